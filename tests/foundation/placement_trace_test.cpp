@@ -1,4 +1,4 @@
-#include "foundation/AppFolder.h"
+#include "foundation/AppIniTestFolder.h"
 #include "foundation/LoadedForms.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/TraceLog.h"
@@ -33,27 +33,7 @@ struct FakeWindow : PlacementWindow {
     }
 };
 
-class Placement : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        setProgramFolder(dir.path());
-    }
-    void TearDown() override { setProgramFolder(QString()); }
-    void put(const QByteArray &bytes) const
-    {
-        QFile f(AppIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytes() const
-    {
-        QFile f(AppIniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir dir;
-};
+using Placement = vantor::testing::AppIniTestFolder;
 
 } // namespace
 

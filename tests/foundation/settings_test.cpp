@@ -1,4 +1,4 @@
-#include "foundation/AppFolder.h"
+#include "foundation/AppIniTestFolder.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
 #include "platform/profile.h"
@@ -15,32 +15,12 @@ using namespace vantor;
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public vantor::testing::AppIniTestFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        setProgramFolder(dir.path());
-    }
-    void TearDown() override { setProgramFolder(QString()); }
-
-    void put(const QByteArray &bytes) const
-    {
-        QFile f(AppIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytes() const
-    {
-        QFile f(AppIniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static QString stored(const QString &section, const QString &key)
     {
         return GetPrivateProfileString(section, key, QStringLiteral("<none>"), 1000, AppIniPath());
     }
-
-    QTemporaryDir dir;
 };
 
 // One key of the store: how to read it, its default, a value other than the
