@@ -1,3 +1,4 @@
+#include "ui/ensureApplication.h"
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
@@ -12,14 +13,6 @@
 using namespace vantor;
 
 namespace {
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // Waits for the modal file dialog that the call opens and acts on it.
 void whenDialogOpens(std::function<void(QFileDialog *)> act)
