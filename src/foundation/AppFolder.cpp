@@ -13,12 +13,12 @@ QString &overrideFolder()
     static QString folder;
     return folder;
 }
+} // namespace
 
 bool isDrivePath(const QString &p)
 {
     return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
 }
-} // namespace
 
 QString programFolder()
 {

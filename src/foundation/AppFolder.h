@@ -21,6 +21,8 @@ QString userFolder();
 // Stored form ("\home\me\a.png", ".\a.png") to host form ("/home/me/a.png",
 // "./a.png"). A drive path ("C:\...") stays as it is and so never exists here.
 QString toHostPath(const QString &stored);
+// A Windows drive path ("C:\...", "c:x"), which names nothing here.
+bool isDrivePath(const QString &path);
 // Host form to stored form.
 QString toStoredPath(const QString &host);
 
