@@ -15,9 +15,10 @@ QString &overrideFolder()
 }
 } // namespace
 
-bool isDrivePath(const QString &p)
+bool isForeignPath(const QString &p)
 {
-    return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
+    const bool drive = p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
+    return drive || p.startsWith(QLatin1String("\\\\"));
 }
 
 QString programFolder()
@@ -62,7 +63,7 @@ QString writablePath(const QString &relative)
 
 QString toHostPath(const QString &stored)
 {
-    if (isDrivePath(stored))
+    if (isForeignPath(stored))
         return stored;
     QString p = stored;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -424,7 +424,7 @@ void clsCSV::CreateParentFolders(const QString &hostPath) const
 bool clsCSV::SaveToFile(const QString &path)
 {
     const QString host = toHostPath(path);
-    if (host.isEmpty() || isDrivePath(host))
+    if (host.isEmpty() || isForeignPath(host))
         raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), path);
     CreateParentFolders(host);
     const QFileInfo target(host);
@@ -466,7 +466,7 @@ bool clsCSV::SaveToFile(const QString &path)
 bool clsCSV::LoadFromFile(const QString &path)
 {
     const QString host = toHostPath(path);
-    if (host.isEmpty() || isDrivePath(host) || !QFileInfo(host).isFile())
+    if (host.isEmpty() || isForeignPath(host) || !QFileInfo(host).isFile())
         return false;
     QFile file(host);
     if (!file.open(QIODevice::ReadOnly))
