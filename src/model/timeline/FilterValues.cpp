@@ -1,0 +1,78 @@
+#include "model/timeline/FilterValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantor::filtervalues {
+
+int roundHalfEven(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    // The default rounding mode sends halves to the even neighbour.
+    return int(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
+
+float roundFourDecimals(float v)
+{
+    const float product = v * 10000.0f; // a single product, as the setters compute it
+    const double held = std::nearbyint(double(product));
+    return float(held / 10000.0);
+}
+
+float blurClamp(float v)
+{
+    if (v < kBlurMin)
+        return kBlurMin;
+    if (v > kBlurMax)
+        return kBlurMax;
+    return roundFourDecimals(v);
+}
+
+float strengthClamp(float v)
+{
+    if (v < kStrengthMin)
+        return kStrengthMin;
+    if (v > kStrengthMax)
+        return kStrengthMax;
+    return roundFourDecimals(v);
+}
+
+float blurRange(float v)
+{
+    return std::isnan(v) ? 0.0f : std::clamp(v, kBlurMin, kBlurMax);
+}
+
+float strengthRange(float v)
+{
+    return std::isnan(v) ? 0.0f : std::clamp(v, kStrengthMin, kStrengthMax);
+}
+
+QString FilterColor::text() const
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(int(m_r), 2, 16, QLatin1Char('0'))
+        .arg(int(m_g), 2, 16, QLatin1Char('0'))
+        .arg(int(m_b), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+void FilterColor::setChannels(int red, int green, int blue)
+{
+    // A channel beyond a byte counts as its bound, as the colour function did.
+    m_r = std::uint8_t(std::clamp(red, 0, 255));
+    m_g = std::uint8_t(std::clamp(green, 0, 255));
+    m_b = std::uint8_t(std::clamp(blue, 0, 255));
+}
+
+FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2) const
+{
+    FilterColor r;
+    r.setChannels(roundHalfEven(blend(m_r, w1, other.m_r, w2)),
+                  roundHalfEven(blend(m_g, w1, other.m_g, w2)),
+                  roundHalfEven(blend(m_b, w1, other.m_b, w2)));
+    r.setAlpha(roundHalfEven(blend(m_a, w1, other.m_a, w2)));
+    return r;
+}
+
+} // namespace vantor::filtervalues

@@ -1,0 +1,134 @@
+#include "model/timeline/clsFilterData.h"
+
+namespace vantor {
+
+clsFilterData::clsFilterData()
+    : m_editColor(std::make_shared<clsFilterEditColor>()),
+      m_dropShadow(std::make_shared<clsFilterDropShadow>()),
+      m_blur(std::make_shared<clsFilterBlur>()),
+      m_glow(std::make_shared<clsFilterGlow>()),
+      m_bevel(std::make_shared<clsFilterBevel>()),
+      m_convolution(std::make_shared<clsFilterConvolution>()),
+      m_colorMatrix(std::make_shared<clsFilterColorMatrix>())
+{
+}
+
+bool clsFilterData::CkUpDate(const clsFilterData &o) const
+{
+    if (m_blEditColor != o.m_blEditColor || m_blDropShadow != o.m_blDropShadow || m_blBlur != o.m_blBlur
+        || m_blGlow != o.m_blGlow || m_blBevel != o.m_blBevel || m_blConvolution != o.m_blConvolution
+        || m_blColorMatrix != o.m_blColorMatrix)
+        return true;
+    return m_editColor->CkUpDate(*o.m_editColor) || m_dropShadow->CkUpDate(*o.m_dropShadow)
+        || m_blur->CkUpDate(*o.m_blur) || m_glow->CkUpDate(*o.m_glow) || m_bevel->CkUpDate(*o.m_bevel)
+        || m_convolution->CkUpDate(*o.m_convolution) || m_colorMatrix->CkUpDate(*o.m_colorMatrix);
+}
+
+std::shared_ptr<clsFilterData> clsFilterData::Copy() const
+{
+    std::shared_ptr<clsFilterData> r;
+    CopyTo(r);
+    return r;
+}
+
+void clsFilterData::CopyTo(std::shared_ptr<clsFilterData> &dest) const
+{
+    if (!dest)
+        dest = std::make_shared<clsFilterData>();
+    dest->m_blEditColor = m_blEditColor;
+    m_editColor->CopyTo(dest->m_editColor);
+    dest->m_blDropShadow = m_blDropShadow;
+    m_dropShadow->CopyTo(dest->m_dropShadow);
+    dest->m_blBlur = m_blBlur;
+    m_blur->CopyTo(dest->m_blur);
+    dest->m_blGlow = m_blGlow;
+    m_glow->CopyTo(dest->m_glow);
+    dest->m_blBevel = m_blBevel;
+    m_bevel->CopyTo(dest->m_bevel);
+    dest->m_blConvolution = m_blConvolution;
+    m_convolution->CopyTo(dest->m_convolution);
+    dest->m_blColorMatrix = m_blColorMatrix;
+    m_colorMatrix->CopyTo(dest->m_colorMatrix);
+}
+
+namespace {
+
+// One filter of AuthoringCopy: on here, copied; off here, the neutral form
+// of the other end's filter (otherOn is false when there is no other end).
+template <typename F>
+void authorShaped(bool on, const F &mine, const F *otherFilter, bool otherOn, bool &outOn,
+                  std::shared_ptr<F> &out)
+{
+    outOn = on || otherOn;
+    if (on)
+        mine.CopyTo(out);
+    else
+        mine.AuthoringCopyTo(out, otherFilter);
+}
+
+// The same for the filters whose neutral form is their default.
+template <typename F>
+void authorDefault(bool on, const F &mine, bool otherOn, bool &outOn, std::shared_ptr<F> &out)
+{
+    outOn = on || otherOn;
+    if (on)
+        mine.CopyTo(out);
+    else
+        mine.AuthoringCopyTo(out);
+}
+
+} // namespace
+
+std::shared_ptr<clsFilterData> clsFilterData::AuthoringCopy(const clsFilterData *other, bool /*flag*/) const
+{
+    auto r = std::make_shared<clsFilterData>();
+    r->m_blEditColor = m_blEditColor;
+    if (m_blEditColor)
+        m_editColor->CopyTo(r->m_editColor);
+    const bool o = other != nullptr;
+    authorShaped(m_blDropShadow, *m_dropShadow, o ? other->m_dropShadow.get() : nullptr,
+                 o && other->m_blDropShadow, r->m_blDropShadow, r->m_dropShadow);
+    authorShaped(m_blBlur, *m_blur, o ? other->m_blur.get() : nullptr, o && other->m_blBlur, r->m_blBlur,
+                 r->m_blur);
+    authorShaped(m_blGlow, *m_glow, o ? other->m_glow.get() : nullptr, o && other->m_blGlow, r->m_blGlow,
+                 r->m_glow);
+    authorShaped(m_blBevel, *m_bevel, o ? other->m_bevel.get() : nullptr, o && other->m_blBevel, r->m_blBevel,
+                 r->m_bevel);
+    authorDefault(m_blConvolution, *m_convolution, o && other->m_blConvolution, r->m_blConvolution,
+                  r->m_convolution);
+    authorDefault(m_blColorMatrix, *m_colorMatrix, o && other->m_blColorMatrix, r->m_blColorMatrix,
+                  r->m_colorMatrix);
+    return r;
+}
+
+std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterData &o, double w1, double w2) const
+{
+    auto r = std::make_shared<clsFilterData>();
+    if (m_blDropShadow) {
+        r->m_blDropShadow = true;
+        r->m_dropShadow = o.m_dropShadow->Morphing(*m_dropShadow, w1, w2);
+    }
+    if (m_blBlur) {
+        r->m_blBlur = true;
+        r->m_blur = o.m_blur->Morphing(*m_blur, w1, w2);
+    }
+    if (m_blGlow) {
+        r->m_blGlow = true;
+        r->m_glow = o.m_glow->Morphing(*m_glow, w1, w2);
+    }
+    if (m_blBevel) {
+        r->m_blBevel = true;
+        r->m_bevel = o.m_bevel->Morphing(*m_bevel, w1, w2);
+    }
+    if (m_blConvolution) {
+        r->m_blConvolution = true;
+        r->m_convolution = o.m_convolution->Morphing(*m_convolution, w1, w2);
+    }
+    if (m_blColorMatrix) {
+        r->m_blColorMatrix = true;
+        r->m_colorMatrix = o.m_colorMatrix->Morphing(*m_colorMatrix, w1, w2);
+    }
+    return r;
+}
+
+} // namespace vantor

@@ -1,0 +1,80 @@
+#pragma once
+// The filter set of a placed object: seven filters in a fixed order (colour
+// adjustment, drop shadow, blur, glow, bevel, convolution, colour matrix), each
+// an on/off flag and a parameter object that keeps its values while off.
+#include "model/timeline/clsFilterBevel.h"
+#include "model/timeline/clsFilterBlur.h"
+#include "model/timeline/clsFilterColorMatrix.h"
+#include "model/timeline/clsFilterConvolution.h"
+#include "model/timeline/clsFilterDropShadow.h"
+#include "model/timeline/clsFilterEditColor.h"
+#include "model/timeline/clsFilterGlow.h"
+
+#include <memory>
+
+namespace vantor {
+
+class clsFilterData {
+public:
+    clsFilterData();
+
+    bool blEditColor() const { return m_blEditColor; }
+    void setBlEditColor(bool v) { m_blEditColor = v; }
+    const std::shared_ptr<clsFilterEditColor> &fltEditColor() const { return m_editColor; }
+    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v) { m_editColor = std::move(v); }
+    bool blDropShadow() const { return m_blDropShadow; }
+    void setBlDropShadow(bool v) { m_blDropShadow = v; }
+    const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const { return m_dropShadow; }
+    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v) { m_dropShadow = std::move(v); }
+    bool blBlur() const { return m_blBlur; }
+    void setBlBlur(bool v) { m_blBlur = v; }
+    const std::shared_ptr<clsFilterBlur> &fltBlur() const { return m_blur; }
+    void setFltBlur(std::shared_ptr<clsFilterBlur> v) { m_blur = std::move(v); }
+    bool blGlow() const { return m_blGlow; }
+    void setBlGlow(bool v) { m_blGlow = v; }
+    const std::shared_ptr<clsFilterGlow> &fltGlow() const { return m_glow; }
+    void setFltGlow(std::shared_ptr<clsFilterGlow> v) { m_glow = std::move(v); }
+    bool blBevel() const { return m_blBevel; }
+    void setBlBevel(bool v) { m_blBevel = v; }
+    const std::shared_ptr<clsFilterBevel> &fltBevel() const { return m_bevel; }
+    void setFltBevel(std::shared_ptr<clsFilterBevel> v) { m_bevel = std::move(v); }
+    bool blConvolution() const { return m_blConvolution; }
+    void setBlConvolution(bool v) { m_blConvolution = v; }
+    const std::shared_ptr<clsFilterConvolution> &fltConvolution() const { return m_convolution; }
+    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v) { m_convolution = std::move(v); }
+    bool blColorMatrix() const { return m_blColorMatrix; }
+    void setBlColorMatrix(bool v) { m_blColorMatrix = v; }
+    const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const { return m_colorMatrix; }
+    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { m_colorMatrix = std::move(v); }
+
+    // True when anything differs, in a filter that is off too.
+    bool CkUpDate(const clsFilterData &other) const;
+    std::shared_ptr<clsFilterData> Copy() const;
+    // dest keeps its parameter objects; only their values change.
+    void CopyTo(std::shared_ptr<clsFilterData> &dest) const;
+    // This set as written for one end of a tween whose other end carries other:
+    // a filter on at either end is on here, in a neutral form built from the
+    // other end where it is off here. The flag has no effect.
+    std::shared_ptr<clsFilterData> AuthoringCopy(const clsFilterData *other = nullptr, bool flag = false) const;
+    // The set of an in-between frame: other x w1 + this x w2 for every filter
+    // on in this set (the colour adjustment is blended by the writer itself).
+    std::shared_ptr<clsFilterData> MorphingFilters(const clsFilterData &other, double w1, double w2) const;
+
+private:
+    bool m_blEditColor = false;
+    std::shared_ptr<clsFilterEditColor> m_editColor;
+    bool m_blDropShadow = false;
+    std::shared_ptr<clsFilterDropShadow> m_dropShadow;
+    bool m_blBlur = false;
+    std::shared_ptr<clsFilterBlur> m_blur;
+    bool m_blGlow = false;
+    std::shared_ptr<clsFilterGlow> m_glow;
+    bool m_blBevel = false;
+    std::shared_ptr<clsFilterBevel> m_bevel;
+    bool m_blConvolution = false;
+    std::shared_ptr<clsFilterConvolution> m_convolution;
+    bool m_blColorMatrix = false;
+    std::shared_ptr<clsFilterColorMatrix> m_colorMatrix;
+};
+
+} // namespace vantor

@@ -1,0 +1,36 @@
+#include "model/timeline/clsFilterEditColor.h"
+
+namespace vantor {
+
+bool clsFilterEditColor::CkUpDate(const clsFilterEditColor &o) const
+{
+    return m_mult != o.m_mult || m_add != o.m_add;
+}
+
+bool clsFilterEditColor::CkDefault() const
+{
+    return m_mult == Block{100, 100, 100, 100} && m_add == Block{0, 0, 0, 0};
+}
+
+void clsFilterEditColor::SetDefault()
+{
+    m_mult = {100, 100, 100, 100};
+    m_add = {0, 0, 0, 0};
+}
+
+std::shared_ptr<clsFilterEditColor> clsFilterEditColor::Copy() const
+{
+    std::shared_ptr<clsFilterEditColor> r;
+    CopyTo(r);
+    return r;
+}
+
+void clsFilterEditColor::CopyTo(std::shared_ptr<clsFilterEditColor> &dest) const
+{
+    if (!dest)
+        dest = std::make_shared<clsFilterEditColor>();
+    dest->setMultRGBA(m_mult);
+    dest->setAddRGBA(m_add);
+}
+
+} // namespace vantor
