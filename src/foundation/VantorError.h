@@ -11,11 +11,13 @@ namespace vantor {
 namespace ErrNo {
 constexpr int InvalidCall = 5;         // invalid procedure call or argument
 constexpr int Overflow = 6;            // a number does not fit its type
+constexpr int DivisionByZero = 11;
 constexpr int SubscriptOutOfRange = 9; // a collection or array index is out of range
 constexpr int TypeMismatch = 13;       // a text does not convert to the wanted type
 constexpr int FileNotFound = 53;
 constexpr int FileIO = 57;             // device or read/write failure
 constexpr int PathNotFound = 76;
+constexpr int InvalidPattern = 93;     // a malformed Like pattern
 constexpr int BadFileFormat = 321;     // a damaged or foreign file
 constexpr int ObjectError = static_cast<int>(0x80040000u); // base of class errors
 } // namespace ErrNo
