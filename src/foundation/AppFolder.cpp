@@ -13,12 +13,13 @@ QString &overrideFolder()
     static QString folder;
     return folder;
 }
-
-bool isDrivePath(const QString &p)
-{
-    return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
-}
 } // namespace
+
+bool isForeignPath(const QString &p)
+{
+    const bool drive = p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].isLetter();
+    return drive || p.startsWith(QLatin1String("\\\\"));
+}
 
 QString programFolder()
 {
@@ -62,7 +63,7 @@ QString writablePath(const QString &relative)
 
 QString toHostPath(const QString &stored)
 {
-    if (isDrivePath(stored))
+    if (isForeignPath(stored))
         return stored;
     QString p = stored;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));

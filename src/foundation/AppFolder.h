@@ -18,8 +18,13 @@ QString writablePath(const QString &relative);
 // The per-user folder used when the program folder is read-only.
 QString userFolder();
 
+// A Windows drive path ("C:\...") or network path ("\\server\share\...")
+// names nothing on this system: file functions treat it as missing and never
+// create it.
+bool isForeignPath(const QString &stored);
+
 // Stored form ("\home\me\a.png", ".\a.png") to host form ("/home/me/a.png",
-// "./a.png"). A drive path ("C:\...") stays as it is and so never exists here.
+// "./a.png"). A foreign path stays as it is and so never exists here.
 QString toHostPath(const QString &stored);
 // Host form to stored form.
 QString toStoredPath(const QString &host);

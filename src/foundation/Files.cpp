@@ -1,0 +1,164 @@
+#include "foundation/Files.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/Paths.h"
+#include "foundation/VantorError.h"
+#include "platform/MessageSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace vantor {
+
+namespace {
+// The program's own version; the project writer stores it in every file
+// header, and the record readers' version gates compare against it.
+constexpr quint16 kProgramVersion[4] = {0, 8, 1, 0};
+
+// Host path of a stored path, or empty when it names nothing here.
+QString hostOf(const QString &stored)
+{
+    if (stored.isEmpty() || isForeignPath(stored))
+        return QString();
+    return toHostPath(stored);
+}
+
+bool isProgramFile(const QString &path)
+{
+    const QString host = hostOf(path);
+    if (host.isEmpty())
+        return false;
+    const QFileInfo info(host);
+    if (QCoreApplication::instance() && info.exists()
+        && info.canonicalFilePath() == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
+        return true;
+    const QString name = info.fileName();
+    if (name.compare(QLatin1String("vantor"), Qt::CaseInsensitive) != 0
+        && name.compare(QLatin1String("vantor.exe"), Qt::CaseInsensitive) != 0)
+        return false;
+    return QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QFileInfo(programFolder()).absoluteFilePath());
+}
+} // namespace
+
+FileVersionNumber GetFileVersionNumber(const QString &path)
+{
+    if (!isProgramFile(path))
+        return {};
+    return {quint32(kProgramVersion[0]) << 16 | kProgramVersion[1],
+            quint32(kProgramVersion[2]) << 16 | kProgramVersion[3]};
+}
+
+QString GetFileVersionText(const QString &path)
+{
+    if (!isProgramFile(path))
+        return QString();
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(kProgramVersion[0])
+        .arg(kProgramVersion[1])
+        .arg(kProgramVersion[2])
+        .arg(kProgramVersion[3]);
+}
+
+bool FileExists(const QString &path)
+{
+    const QString host = hostOf(path);
+    if (host.isEmpty())
+        return false;
+    const QFileInfo info(host);
+    return info.exists() && !info.isDir();
+}
+
+bool FolderExists(const QString &path)
+{
+    const QString host = hostOf(path);
+    return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+int ReadFileHead(QByteArray &bytes, const QString &path)
+{
+    const QString host = hostOf(path);
+    if (host.isEmpty())
+        return 0;
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 n = file.read(bytes.data(), bytes.size());
+    return n < 0 ? 0 : int(n);
+}
+
+bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1, int d2, int d3)
+{
+    if (!FileExists(path))
+        raiseError(ErrNo::FileNotFound, QStringLiteral("ReadFileBytes"), QStringLiteral("ファイルが見つかりません。"));
+    const QString host = hostOf(path);
+    const qint64 length = QFileInfo(host).size();
+    if (length > std::numeric_limits<int>::max() - 64)
+        return false; // beyond a byte array and a 32-bit length
+
+    if (d1 != -1) {
+        qint64 expected = qint64(d1) + 1;
+        if (d3 >= 0)
+            expected *= (qint64(d2) + 1) * (qint64(d3) + 1);
+        else if (d2 >= 0)
+            expected *= qint64(d2) + 1;
+        if (expected != length)
+            return false;
+        bytes.resize(qsizetype(expected));
+    } else if (bytes.isEmpty()) {
+        if (length == 0) {
+            // Sizing an array to an empty file fails as a bad subscript.
+            MsgBox(QStringLiteral("インデックスが有効範囲にありません。"), Msg::OKOnly);
+            return false;
+        }
+        bytes.resize(qsizetype(length));
+    } else if (bytes.size() != length) {
+        return false;
+    }
+
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(bytes.data(), length) == length;
+}
+
+bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions)
+{
+    if (dimensions < 1 || dimensions > 3)
+        return false;
+    const QString host = hostOf(path);
+    if (host.isEmpty())
+        return false;
+    QSaveFile file(host);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool MakeDirectories(const QString &path)
+{
+    // Network shares and drives do not exist here: nothing can be made on them.
+    if (isForeignPath(path))
+        return false;
+    const QChar sep = QLatin1Char('\\');
+    auto makeLevel = [](const QString &level) {
+        const QString host = toHostPath(level);
+        return QFileInfo::exists(host) || QDir().mkdir(host);
+    };
+    for (qsizetype i = path.indexOf(sep, path.startsWith(sep) ? 1 : 0); i >= 0; i = path.indexOf(sep, i + 1)) {
+        if (i > 0 && !makeLevel(path.left(i)))
+            return false;
+    }
+    return path.isEmpty() || makeLevel(path);
+}
+
+} // namespace vantor
