@@ -22,9 +22,6 @@ void stepRight(clsCSV &csv);
 // The cell at the cursor, without stepping ("" past the end of the row).
 QString peek(const clsCSV &csv);
 bool atEmptyCell(const clsCSV &csv);
-// The cell at a column of a row, relative to nothing (for count checks).
-QString cellAt(const clsCSV &csv, qint32 col, qint32 row);
-qint32 cursorRow(const clsCSV &csv);
 
 QString take(clsCSV &csv);
 float takeSingle(clsCSV &csv);

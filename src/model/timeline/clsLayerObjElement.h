@@ -81,14 +81,18 @@ public:
     // Position, scales, angle, skews, brightness, opacity, easing strength and
     // custom flag; the filters and the movement points on request. Blend mode,
     // fixed ratio, easing mode and curves are not compared.
-    virtual bool Compare(const clsLayerObjElement &other, bool withTweenPoints = false,
-                         bool withFilters = false) const;
-    virtual std::shared_ptr<clsLayerObjElement> Copy(bool withTweenPoints = true) const;
-    virtual void CopyTo(std::shared_ptr<clsLayerObjElement> &dest, bool withTweenPoints = true) const;
+    // A display object then compares its own members.
+    bool Compare(const clsLayerObjElement &other, bool withTweenPoints = false, bool withFilters = false) const;
+    // A new object of the same class.
+    std::shared_ptr<clsLayerObjElement> Copy(bool withTweenPoints = true) const;
+    // Into dest (made of this class when empty); a display object's own
+    // members go only into an object of its own class.
+    void CopyTo(std::shared_ptr<clsLayerObjElement> &dest, bool withTweenPoints = true) const;
     void TPCopyTo(clsLayerObjElement &dest) const;
 
-    virtual void Load(clsCSV &csv);
-    virtual void Save(clsCSV &csv) const;
+    // The element record, then the display object's own cells on the same row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
     PointF Point() const { return PointF{m_x, m_y}; }
     void setPoint(PointF p);
@@ -103,10 +107,18 @@ public:
     qint32 heldSkewY() const { return m_skewY; }
 
 protected:
-    // The element part of CopyTo, into any element.
-    void copyElementTo(clsLayerObjElement &dest, bool withTweenPoints) const;
+    // What a display object class adds to the element.
+    virtual std::shared_ptr<clsLayerObjElement> newOfSameClass() const;
+    virtual void copyOwnTo(clsLayerObjElement & /*dest*/) const {}
+    virtual bool compareOwn(const clsLayerObjElement & /*other*/) const { return true; }
+    virtual void saveOwn(clsCSV & /*csv*/) const {}
+    virtual void loadOwn(clsCSV & /*csv*/) {}
 
 private:
+    void copyElementTo(clsLayerObjElement &dest, bool withTweenPoints) const;
+    void saveElement(clsCSV &csv) const;
+    void loadElement(clsCSV &csv);
+
     static float heldToSingle(qint32 held) { return float(held) / 10000.0f; }
 
     float m_x = 0;
