@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libfreetype-dev libfontconfig-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  python3
+  python3 python3-yaswfp
 )
 
 missing=()

@@ -224,3 +224,23 @@ TEST_F(Profile, BrokenFilesReadAsDefaultsAndStayWritable)
     put("[S\r\nk=2\r\n");
     EXPECT_EQ(get("S", "k"), QStringLiteral("2"));
 }
+
+TEST_F(Profile, AWriteReadsBackWhateverTheFileHeldBefore)
+{
+    // Files made of the characters that matter to the parser, in random order.
+    const char alphabet[] = "[]=;\"' \t\r\nSsKk1\x82\xA0\xEF";
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray file;
+        const int length = int(next() >> 24);
+        for (int i = 0; i < length; ++i)
+            file += alphabet[(next() >> 16) % (sizeof alphabet - 1)];
+        put(file);
+        ASSERT_TRUE(write("S", QStringLiteral("k"), QStringLiteral("v%1").arg(round))) << file.toHex().constData();
+        EXPECT_EQ(get("S", "k"), QStringLiteral("v%1").arg(round)) << file.toHex().constData();
+        EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("s"), QStringLiteral("K"), -7, path()), 0);
+        ASSERT_TRUE(write("S", QStringLiteral("k"), std::nullopt));
+        EXPECT_EQ(get("S", "k", "gone"), QStringLiteral("gone")) << file.toHex().constData();
+    }
+}

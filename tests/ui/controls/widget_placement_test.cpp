@@ -2,6 +2,7 @@
 #include "foundation/SettingsStore.h"
 #include "platform/profile.h"
 #include "ui/controls/WidgetPlacement.h"
+#include "ui/ensureApplication.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,17 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace vantor;
-
-namespace {
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-} // namespace
 
 TEST(WidgetPlacement, AWindowComesBackWhereItWasAndMaximised)
 {

@@ -1,0 +1,535 @@
+#include "foundation/clsCSV.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <limits>
+
+namespace vantor {
+
+namespace {
+
+// A project file larger than this is taken for a damaged or foreign one.
+constexpr qint64 kMaxFileBytes = qint64(512) * 1024 * 1024;
+
+// Never in a text that went through CP932 (it has no such character).
+constexpr char16_t kNoChar = 0xFFFF;
+
+[[noreturn]] void raiseRange()
+{
+    raiseError(clsCSV::RangeError, QStringLiteral("clsCSV"), QStringLiteral("範囲外の値が入力されました"));
+}
+
+[[noreturn]] void raiseFile(int number, const QString &message, const QString &hostPath)
+{
+    raiseError(number, QStringLiteral("clsCSV"), QStringLiteral("%1 (%2)").arg(message, hostPath));
+}
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The character whose CP932 code is code (0..255).
+QChar ansiChar(qint32 code)
+{
+    if (code < 0x80)
+        return QChar(char16_t(code));
+    const QString s = codepage::fromAnsi(QByteArray(1, char(code)));
+    if (s.size() == 1 && s[0] != QChar::ReplacementCharacter)
+        return s[0];
+    return QChar(kNoChar); // a lead byte alone is no character
+}
+
+} // namespace
+
+void clsCSV::Row::resize(qint32 n)
+{
+    size = n;
+    if (cells.size() > std::size_t(n))
+        cells.resize(std::size_t(n));
+}
+
+clsCSV::clsCSV()
+{
+    Clear();
+}
+
+void clsCSV::setX(qint32 col)
+{
+    if (col < 0)
+        raiseRange();
+    m_x = col;
+}
+
+void clsCSV::setY(qint32 row)
+{
+    if (row < 0)
+        raiseRange();
+    m_y = row;
+}
+
+void clsCSV::setQuoteCode(qint32 code)
+{
+    if (code < 0 || code > 255)
+        raiseRange();
+    m_quoteCode = code;
+}
+
+void clsCSV::setSeparateCode(qint32 code)
+{
+    if (code < 0 || code > 255)
+        raiseRange();
+    m_separateCode = code;
+}
+
+void clsCSV::setDefColSize(qint32 size)
+{
+    if (size < 1)
+        raiseRange();
+    m_defColSize = size;
+}
+
+QChar clsCSV::quoteChar() const { return ansiChar(m_quoteCode); }
+QChar clsCSV::separateChar() const { return ansiChar(m_separateCode); }
+
+bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
+{
+    if (col == -1)
+        col = m_x;
+    if (row == -1)
+        row = m_y;
+    if (col < 0 || row < 0)
+        return false;
+    if (std::size_t(row) >= m_rows.size())
+        m_rows.resize(std::size_t(row) + 1);
+    Row &r = m_rows[std::size_t(row)];
+    if (col >= r.size)
+        r.size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+    if (m_colS < col + 1)
+        m_colS = col + 1;
+    if (r.cells.size() <= std::size_t(col)) {
+        if (value.isEmpty())
+            return true; // a padding cell stays unstored
+        r.cells.resize(std::size_t(col) + 1);
+    }
+    r.cells[std::size_t(col)] = value;
+    return true;
+}
+
+QString clsCSV::GetValue(qint32 col, qint32 row) const
+{
+    if (col == -1)
+        col = m_x;
+    if (row == -1)
+        row = m_y;
+    if (col < 0 || row < 0 || std::size_t(row) >= m_rows.size())
+        return QString();
+    return m_rows[std::size_t(row)].at(col);
+}
+
+qint32 clsCSV::RowCells(qint32 row) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return 0;
+    return m_rows[std::size_t(row)].size;
+}
+
+void clsCSV::setClip(const QStringList &cells)
+{
+    for (qsizetype i = cells.size() - 1; i >= 0; --i)
+        SetValue(cells[i], qint32(i), -1);
+}
+
+void clsCSV::Clear()
+{
+    m_rows.assign(1, Row());
+    m_colS = 1;
+    m_x = 0;
+    m_y = 0;
+}
+
+void clsCSV::InsertRows(qint32 row, qint32 count)
+{
+    if (row == -1)
+        row = m_y;
+    if (row < 0 || row >= Rows() || count <= 0)
+        return;
+    m_rows.insert(m_rows.begin() + row, std::size_t(count), Row());
+    if (m_y >= row)
+        m_y = qint32(std::min<qint64>(qint64(m_y) + count, std::numeric_limits<qint32>::max()));
+}
+
+void clsCSV::DeleteRows(qint32 row, qint32 count)
+{
+    if (row == -1)
+        row = m_y;
+    if (row < 0 || row >= Rows() || count <= 0)
+        return;
+    if (row == 0 && count > Rows() - 1) {
+        Clear();
+        return;
+    }
+    const qint64 end = std::min<qint64>(qint64(row) + count, Rows());
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + end);
+    if (m_y > Rows() - 1)
+        m_y = Rows() - 1;
+}
+
+void clsCSV::DeleteColumns(qint32 col, qint32 count)
+{
+    if (col == -1)
+        col = m_x;
+    if (col < 0 || col >= m_colS || count <= 0)
+        return;
+    if (col == 0 && count >= m_colS) {
+        Clear();
+        return;
+    }
+    const qint64 end = qint64(col) + count;
+    for (Row &r : m_rows) {
+        if (r.size <= col)
+            continue;
+        if (end >= r.size) {
+            r.resize(col);
+        } else {
+            if (r.cells.size() > std::size_t(col)) {
+                const auto last = std::min<std::size_t>(r.cells.size(), std::size_t(end));
+                r.cells.erase(r.cells.begin() + col, r.cells.begin() + qsizetype(last));
+            }
+            r.size -= count;
+        }
+        if (r.size == 0)
+            r.size = 1; // every row keeps a cell
+    }
+    m_colS = qint64(m_colS) > end ? m_colS - count : col;
+    if (m_x >= m_colS)
+        m_x = m_colS - 1;
+}
+
+bool clsCSV::NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const
+{
+    const qint32 lastRow = Rows() - 1;
+    if (col1 < 0)
+        col1 = 0;
+    if (row1 < 0)
+        row1 = 0;
+    if (col2 < 0)
+        col2 = m_colS - 1;
+    if (row2 < 0)
+        row2 = lastRow;
+    if (col1 > col2)
+        std::swap(col1, col2);
+    if (row1 > row2)
+        std::swap(row1, row2);
+    col2 = std::min(col2, m_colS - 1);
+    row2 = std::min(row2, lastRow);
+    return col1 <= col2 && row1 <= row2;
+}
+
+qint32 clsCSV::SeekColumn(const QString &pattern, qint32 col, qint32 row, bool backwards) const
+{
+    if (col == -1)
+        col = m_x;
+    if (row == -1)
+        row = m_y;
+    if (col < 0 || col >= m_colS || row < 0 || row >= Rows())
+        return -1;
+    const qint32 step = backwards ? -1 : 1;
+    for (qint32 r = row; r >= 0 && r < Rows(); r += step) {
+        const Row &cells = m_rows[std::size_t(r)];
+        if (col < cells.size && vb::Like(cells.at(col), pattern))
+            return r;
+    }
+    return -1;
+}
+
+double clsCSV::Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+{
+    if (!NormalizeCsvRange(col1, row1, col2, row2))
+        return 0;
+    double sum = 0;
+    for (qint32 r = row1; r <= row2; ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        const qint32 last = std::min(col2, row.size - 1);
+        for (qint32 c = col1; c <= last; ++c) {
+            const QString cell = row.at(c);
+            if (vb::IsNumeric(cell))
+                sum += vb::CDbl(cell);
+        }
+    }
+    return sum;
+}
+
+double clsCSV::Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+{
+    if (!NormalizeCsvRange(col1, row1, col2, row2))
+        return 0;
+    double sum = 0;
+    qint64 n = 0;
+    for (qint32 r = row1; r <= row2; ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        const qint32 last = std::min(col2, row.size - 1);
+        for (qint32 c = col1; c <= last; ++c) {
+            const QString cell = row.at(c);
+            if (vb::IsNumeric(cell)) {
+                sum += vb::CDbl(cell);
+                ++n;
+            }
+        }
+    }
+    return n ? sum / double(n) : 0;
+}
+
+qint32 clsCSV::Count(qint32 col1, qint32 row1, qint32 col2, qint32 row2, const QString &pattern) const
+{
+    if (!NormalizeCsvRange(col1, row1, col2, row2))
+        return 0;
+    qint64 n = 0;
+    for (qint32 r = row1; r <= row2; ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        const qint32 last = std::min(col2, row.size - 1);
+        for (qint32 c = col1; c <= last; ++c)
+            if (vb::Like(row.at(c), pattern))
+                ++n;
+        if (pattern.isEmpty()) // missing cells count as empty ones
+            n += col2 - std::max(col1 - 1, last);
+    }
+    return qint32(std::min<qint64>(n, std::numeric_limits<qint32>::max()));
+}
+
+void clsCSV::appendRow(QString &out, const Row &row, qint32 first, qint32 last) const
+{
+    const QChar quote = quoteChar();
+    const QChar sep = separateChar();
+    const QString doubled(2, quote);
+    for (qint32 c = first; c <= last; ++c) {
+        if (c > first)
+            out += sep;
+        if (std::size_t(c) >= row.cells.size())
+            continue; // padding: empty cells to the row's end
+        const QString &cell = row.cells[std::size_t(c)];
+        if (cell.isEmpty())
+            continue;
+        if (cell.contains(quote)) {
+            QString q = cell;
+            q.replace(quote, doubled);
+            out += quote + q + quote;
+        } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
+            out += quote + cell + quote;
+        } else {
+            out += cell;
+        }
+    }
+}
+
+QString clsCSV::GetSelText(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+{
+    if (!NormalizeCsvRange(col1, row1, col2, row2))
+        return QString();
+    QString out;
+    out.reserve(qsizetype(row2 - row1 + 1) * 128);
+    for (qint32 r = row1; r <= row2; ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        appendRow(out, row, col1, std::min(col2, row.size - 1));
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void clsCSV::setText(const QString &text)
+{
+    ParseCsvText(text);
+}
+
+void clsCSV::ParseCsvText(const QString &input)
+{
+    // Each character counts by its CP932 code: those CP932 lacks become "?".
+    m_firstUnmappable.reset();
+    const QString text = isAscii(input) ? input : codepage::fromAnsi(codepage::toAnsi(input, &m_firstUnmappable));
+
+    Clear();
+    const QChar quote = quoteChar();
+    const QChar sep = separateChar();
+    enum { Outside, Inside, QuoteSeen } state = Outside;
+    QString field;
+    qint32 col = 0, row = 0;
+    const qint32 n = qint32(std::min<qsizetype>(text.size(), std::numeric_limits<qint32>::max()));
+    const QChar *p = text.constData();
+    for (qint32 i = 0; i < n; ++i) {
+        const QChar c = p[i];
+        if (c == quote) {
+            if (state == Outside) {
+                state = Inside;
+            } else if (state == Inside) {
+                state = QuoteSeen;
+            } else {
+                field += quote;
+                state = Inside;
+            }
+        } else if (c == sep) {
+            if (state == Inside) {
+                field += c;
+            } else {
+                SetValue(field, col, row);
+                field.clear();
+                ++col;
+                state = Outside;
+            }
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            if (state == Inside) {
+                field += QLatin1String("\r\n");
+            } else {
+                SetValue(field, col, row);
+                field.clear();
+                ++row;
+                col = 0;
+                state = Outside;
+                if (m_progress)
+                    m_progress(i + 1, n);
+            }
+        } else if (state == QuoteSeen) {
+            field += quote;
+            field += c;
+            state = Inside;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty())
+        SetValue(field, col, row);
+    if (m_progress)
+        m_progress(n, n);
+}
+
+void clsCSV::CreateParentFolders(const QString &hostPath) const
+{
+    const QString parent = QFileInfo(hostPath).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), parent);
+}
+
+bool clsCSV::SaveToFile(const QString &path)
+{
+    const QString host = toHostPath(path);
+    if (host.isEmpty() || isForeignPath(host))
+        raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), path);
+    CreateParentFolders(host);
+    const QFileInfo target(host);
+    if (target.isDir() || (target.exists() && !target.isWritable()))
+        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
+
+    // Every cell of every row, padding included; encoded a block of rows at a time.
+    m_firstUnmappable.reset();
+    QByteArray bytes;
+    QString block;
+    auto flush = [&] {
+        std::optional<char32_t> miss;
+        bytes += codepage::toAnsi(block, &miss);
+        if (miss && !m_firstUnmappable)
+            m_firstUnmappable = miss;
+        block.clear();
+    };
+    for (const Row &row : m_rows) {
+        appendRow(block, row, 0, row.size - 1);
+        block += QLatin1String("\r\n");
+        if (block.size() >= 65536)
+            flush();
+    }
+    flush();
+
+    QSaveFile file(host);
+    if (!file.open(QIODevice::WriteOnly))
+        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + why, host);
+    }
+    if (!file.commit())
+        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
+    return true;
+}
+
+bool clsCSV::LoadFromFile(const QString &path)
+{
+    const QString host = toHostPath(path);
+    if (host.isEmpty() || isForeignPath(host) || !QFileInfo(host).isFile())
+        return false;
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
+    if (file.size() > kMaxFileBytes)
+        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
+    file.close();
+    if (bytes.size() > kMaxFileBytes)
+        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
+    if (bytes.isEmpty())
+        raiseFile(ErrNo::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"), host);
+    ParseCsvText(codepage::fromAnsi(bytes));
+    m_firstUnmappable.reset(); // undecodable bytes are the file's, not the user's
+    return true;
+}
+
+void clsCSV::Up()
+{
+    if (m_y > 0)
+        --m_y;
+}
+
+void clsCSV::Down()
+{
+    if (m_y < std::numeric_limits<qint32>::max())
+        ++m_y;
+}
+
+void clsCSV::Right()
+{
+    if (m_x < std::numeric_limits<qint32>::max())
+        ++m_x;
+}
+
+void clsCSV::Left()
+{
+    if (m_x > 0)
+        --m_x;
+}
+
+void clsCSV::CrLf()
+{
+    m_x = 0;
+    Down();
+}
+
+void clsCSV::SetPosition(qint32 col, qint32 row)
+{
+    setX(col);
+    setY(row);
+}
+
+void clsCSV::MovePosition(qint32 dCol, qint32 dRow)
+{
+    auto move = [](qint32 v, qint32 d) {
+        const qint64 s = qint64(v) + d;
+        return qint32(std::clamp<qint64>(s, 0, std::numeric_limits<qint32>::max()));
+    };
+    m_x = move(m_x, dCol);
+    m_y = move(m_y, dRow);
+}
+
+} // namespace vantor

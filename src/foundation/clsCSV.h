@@ -1,0 +1,126 @@
+#pragma once
+// A jagged table of text cells with a cursor, and its CSV dialect: the
+// carrier of every stored record. A record writer puts each field at the
+// cursor and steps Right, and ends its row with CrLf; readers walk the same
+// way. Files are CP932 with CR LF; the reader accepts LF, CR and CR LF.
+//
+// Rows and cells are indexed from 0. Misuse (a negative cursor, a code
+// outside 0..255, a DefColSize below 1) raises the range error
+// &H80040001 "clsCSV" "範囲外の値が入力されました".
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantor {
+
+class clsCSV {
+public:
+    // The range error's number.
+    static constexpr int RangeError = static_cast<int>(0x80040001u);
+
+    clsCSV();
+
+    qint32 X() const { return m_x; }
+    void setX(qint32 col);
+    qint32 Y() const { return m_y; }
+    void setY(qint32 row);
+    // The cell under the cursor; "" outside the table.
+    QString Value() const { return GetValue(m_x, m_y); }
+    void setValue(const QString &value) { SetValue(value, m_x, m_y); }
+    qint32 QuoteCode() const { return m_quoteCode; }
+    void setQuoteCode(qint32 code);
+    qint32 SeparateCode() const { return m_separateCode; }
+    void setSeparateCode(qint32 code);
+    qint32 Rows() const { return qint32(m_rows.size()); }
+    // One more than the highest column index set since the last Clear.
+    qint32 colS() const { return m_colS; }
+    // Cells by which a row grows when a cell past its end is set.
+    qint32 DefColSize() const { return m_defColSize; }
+    void setDefColSize(qint32 size);
+
+    // The range as CSV text, every line ended by CR LF; -1 as col2 / row2
+    // means the last column / row.
+    QString GetSelText(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const;
+    // The whole table as CSV text (up to column colS - 1), or parse a text
+    // into the table. Characters CP932 lacks become "?" (see FirstUnmappable).
+    QString Text() const { return GetSelText(0, 0, -1, -1); }
+    void setText(const QString &text);
+    // Cells 0..n-1 of the cursor row from the list.
+    void setClip(const QStringList &cells);
+
+    // -1 as col or row means the cursor's; False when a position is negative.
+    bool SetValue(const QString &value, qint32 col, qint32 row);
+    QString GetValue(qint32 col, qint32 row) const;
+    // Cells the row holds (padding cells included), 0 outside the table.
+    qint32 RowCells(qint32 row) const;
+
+    void Clear();
+    void InsertRows(qint32 row, qint32 count);
+    void DeleteRows(qint32 row, qint32 count);
+    void DeleteColumns(qint32 col, qint32 count);
+    // First row from row on (or back to 0) whose cell in col matches the
+    // Like pattern; -1 when none.
+    qint32 SeekColumn(const QString &pattern, qint32 col, qint32 row, bool backwards) const;
+    double Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const;
+    double Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const;
+    qint32 Count(qint32 col1, qint32 row1, qint32 col2, qint32 row2, const QString &pattern) const;
+
+    // Writes every row with all its cells as CP932 with CR LF, beside the
+    // target and renamed over it, creating missing folders. Returns True;
+    // a failure raises its error and leaves an existing file as it was.
+    bool SaveToFile(const QString &path);
+    // False when there is no such file (the table unchanged); a read
+    // failure (an empty file included) raises its error.
+    bool LoadFromFile(const QString &path);
+
+    // The first character CP932 lacks that the last SaveToFile or Text
+    // write met (written as "?"), so that a save can warn once.
+    std::optional<char32_t> FirstUnmappable() const { return m_firstUnmappable; }
+
+    void Up();
+    void Down();
+    void Right();
+    void Left();
+    void CrLf();
+    void SetPosition(qint32 col, qint32 row);
+    // Adds the offsets; an overflow gives 2147483647, a negative result 0.
+    void MovePosition(qint32 dCol, qint32 dRow);
+
+    // Raised while a text is parsed: (position reached, text length), after
+    // every record and once more at the end with (length, length).
+    void setProgress(std::function<void(qint32 position, qint32 length)> handler)
+    {
+        m_progress = std::move(handler);
+    }
+
+private:
+    // A row's cells; only cells up to the last one set are stored, the
+    // padding beyond them is counted.
+    struct Row {
+        std::vector<QString> cells;
+        qint32 size = 1;
+        QString at(qint32 i) const { return std::size_t(i) < cells.size() ? cells[std::size_t(i)] : QString(); }
+        void resize(qint32 n);
+    };
+
+    void ParseCsvText(const QString &text);
+    bool NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const;
+    void CreateParentFolders(const QString &hostPath) const;
+    void appendRow(QString &out, const Row &row, qint32 first, qint32 last) const;
+    QChar quoteChar() const;
+    QChar separateChar() const;
+
+    std::vector<Row> m_rows;
+    qint32 m_x = 0;
+    qint32 m_y = 0;
+    qint32 m_quoteCode = 34;
+    qint32 m_separateCode = 44;
+    qint32 m_colS = 1;
+    qint32 m_defColSize = 1;
+    std::optional<char32_t> m_firstUnmappable;
+    std::function<void(qint32, qint32)> m_progress;
+};
+
+} // namespace vantor

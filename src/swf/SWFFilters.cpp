@@ -1,0 +1,127 @@
+#include "swf/SWFFilters.h"
+
+namespace vantor {
+
+namespace {
+void rgba(mdlSWFTag &out, int32_t rgb, int alphaPercent)
+{
+    out.SetBytes(1, rgb & 0xFF);
+    out.SetBytes(1, (rgb >> 8) & 0xFF);
+    out.SetBytes(1, (rgb >> 16) & 0xFF);
+    out.SetBytes(1, ClampSigned(alphaPercent, 0, 100) * 255 / 100);
+}
+
+void fixed(mdlSWFTag &out, float v)
+{
+    out.SetBytes(4, RoundHalfEven(double(v) * 65536.0));
+}
+
+void angle(mdlSWFTag &out, float degrees)
+{
+    out.SetBytes(4, RoundHalfEven(double(degrees) * 3.14159265358979 / 180.0 * 65536.0));
+}
+
+void fixed8(mdlSWFTag &out, float v)
+{
+    out.SetBytes(2, ClampSigned(RoundHalfEven(double(v) * 256.0), 0, 65535));
+}
+
+// The passes share their byte with the flags: keep them to their field.
+int passes(int n, int fieldMax)
+{
+    return ClampSigned(n, 0, fieldMax);
+}
+} // namespace
+
+int SWFFilterSet::EnabledCount() const
+{
+    return int(blDropShadow) + int(blBlur) + int(blGlow) + int(blBevel) + int(blConvolution) +
+           int(blColorMatrix);
+}
+
+void WriteFilterList(mdlSWFTag &out, const SWFFilterSet &set)
+{
+    out.SetBytes(1, set.EnabledCount());
+    if (set.blColorMatrix)
+        WriteColorMatrixFilter(out, set.fltColorMatrix);
+    if (set.blConvolution)
+        WriteConvolutionFilter(out, set.fltConvolution);
+    if (set.blBevel)
+        WriteBevelFilter(out, set.fltBevel);
+    if (set.blDropShadow)
+        WriteDropShadowFilter(out, set.fltDropShadow);
+    if (set.blGlow)
+        WriteGlowFilter(out, set.fltGlow);
+    if (set.blBlur)
+        WriteBlurFilter(out, set.fltBlur);
+}
+
+void WriteDropShadowFilter(mdlSWFTag &out, const SWFDropShadowFilter &f)
+{
+    out.SetBytes(1, 0);
+    rgba(out, f.DropShadowColor, f.DropShadowColorA);
+    fixed(out, f.BlurX);
+    fixed(out, f.BlurY);
+    angle(out, f.Angle);
+    fixed(out, f.Distance);
+    fixed8(out, f.Strength);
+    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
+                        passes(f.Passes, 31));
+}
+
+void WriteBlurFilter(mdlSWFTag &out, const SWFBlurFilter &f)
+{
+    out.SetBytes(1, 1);
+    fixed(out, f.BlurX);
+    fixed(out, f.BlurY);
+    out.SetBytes(1, passes(f.Passes, 31) * 8);
+}
+
+void WriteGlowFilter(mdlSWFTag &out, const SWFGlowFilter &f)
+{
+    out.SetBytes(1, 2);
+    rgba(out, f.GlowColor, f.GlowColorA);
+    fixed(out, f.BlurX);
+    fixed(out, f.BlurY);
+    fixed8(out, f.Strength);
+    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
+                        passes(f.Passes, 31));
+}
+
+void WriteBevelFilter(mdlSWFTag &out, const SWFBevelFilter &f)
+{
+    out.SetBytes(1, 3);
+    // Highlight first: the order players read the two colours in.
+    rgba(out, f.HighlightColor, f.HighlightColorA);
+    rgba(out, f.ShadowColor, f.ShadowColorA);
+    fixed(out, f.BlurX);
+    fixed(out, f.BlurY);
+    angle(out, f.Angle);
+    fixed(out, f.Distance);
+    fixed8(out, f.Strength);
+    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
+                        (f.blOnTop ? 0x10 : 0) | passes(f.Passes, 15));
+}
+
+void WriteConvolutionFilter(mdlSWFTag &out, const SWFConvolutionFilter &f)
+{
+    const int cols = ClampSigned(f.MatrixX, 0, 255), rows = ClampSigned(f.MatrixY, 0, 255);
+    out.SetBytes(1, 5);
+    out.SetBytes(1, cols);
+    out.SetBytes(1, rows);
+    out.WriteFloat(f.Divisor);
+    out.WriteFloat(f.Bias);
+    // Exactly columns × rows values, whatever the stored matrix holds.
+    for (int i = 0; i < cols * rows; ++i)
+        out.WriteFloat(std::size_t(i) < f.Matrix.size() ? f.Matrix[std::size_t(i)] : 0.0f);
+    rgba(out, f.DefaultColor, f.DefaultColorA);
+    out.SetBytes(1, (f.blClamp ? 0x02 : 0) | (f.blPreserveAlpha ? 0x01 : 0));
+}
+
+void WriteColorMatrixFilter(mdlSWFTag &out, const SWFColorMatrixFilter &f)
+{
+    out.SetBytes(1, 6);
+    out.WriteFloats(f.Matrix);
+}
+
+} // namespace vantor

@@ -1,0 +1,333 @@
+#include "swf/clsSWFAdmin.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/VantorError.h"
+#include "platform/MessageSink.h"
+#include "swf/SWFScriptServices.h"
+#include "swf/clsSWFTagDefineScalingGrid.h"
+#include "swf/clsSWFTagFileAttributes.h"
+#include "swf/clsSWFTagImport.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/clsSWFTagRemoveObject.h"
+#include "swf/clsSWFTagSetBackgroundColor.h"
+
+#include <QSaveFile>
+#include <cstring>
+#include <zlib.h>
+
+namespace vantor {
+
+namespace {
+// Holds the character ID of an embedded font until the font is written.
+class FontPlaceholder : public clsSWFTag {
+public:
+    explicit FontPlaceholder(int id) : m_id(id) {}
+    int TagNum() const override { return 48; }
+    int ID() const override { return m_id; }
+    void Save(mdlSWFTag &) override {}
+
+private:
+    int m_id;
+};
+
+const QString kSource = QStringLiteral("clsSWFAdmin");
+} // namespace
+
+clsSWFAdmin::clsSWFAdmin()
+{
+    InitSWF();
+}
+
+clsSWFAdmin::~clsSWFAdmin()
+{
+    // The collection holds the sprite tags whose nested movies share it;
+    // emptying it here lets them go.
+    if (m_ownsDefineObj && m_defineObj)
+        m_defineObj->Clear();
+}
+
+SWFTagPtr clsSWFAdmin::DefineObj(int index) const
+{
+    if (index < 1 || index > m_defineObj->Count())
+        return nullptr;
+    return m_defineObj->Item(index);
+}
+
+void clsSWFAdmin::setColDefineObj(std::shared_ptr<SWFDefineCollection> collection)
+{
+    m_defineObj = std::move(collection);
+    m_ownsDefineObj = false;
+    DefineID = m_defineObj->Count();
+}
+
+int clsSWFAdmin::AddDefineObj(const SWFTagPtr &tag)
+{
+    DefineID += 1;
+    tag->setID(DefineID);
+    m_defineObj->Add(tag);
+    return DefineID;
+}
+
+void clsSWFAdmin::setFrameCount(int n)
+{
+    if (n < 1)
+        n = 1;
+    const std::size_t old = m_frames.size();
+    m_frames.resize(std::size_t(n));
+    for (std::size_t i = old; i < m_frames.size(); ++i)
+        m_frames[i] = std::make_unique<clsSWFrame>();
+}
+
+void clsSWFAdmin::ensureFrames(int frame)
+{
+    if (frame > FrameCount())
+        setFrameCount(frame);
+}
+
+void clsSWFAdmin::SetFrameLabel(int frame, const QString &name, bool blAnchor)
+{
+    if (frame < 1)
+        return;
+    ensureFrames(frame);
+    Frame(frame).SetLabelName(name, blAnchor);
+}
+
+void clsSWFAdmin::InitSWF()
+{
+    m_initActions.clear();
+    if (m_ownsDefineObj && m_defineObj)
+        m_defineObj->Clear();
+    m_defineObj = std::make_shared<SWFDefineCollection>();
+    m_ownsDefineObj = true;
+    m_fontGroup1.clear();
+    m_fontGroup2.clear();
+    m_fontGroupsBuilt = false;
+    m_endTags.clear();
+    m_frames.clear();
+    DefineID = 0;
+    if (FontAdmin) {
+        DefineID = FontAdmin->FontCount();
+        FontAdmin->InitAuthorFrame();
+        for (int i = 1; i <= DefineID; ++i)
+            m_defineObj->Add(std::make_shared<FontPlaceholder>(i));
+    }
+    BackGroundColor = -1;
+    m_streamWarning = true;
+}
+
+std::shared_ptr<clsSWFTagDefineScalingGrid> clsSWFAdmin::GetNewScalingGrid(int characterID, int xmin,
+                                                                          int xmax, int ymin, int ymax)
+{
+    auto t = std::make_shared<clsSWFTagDefineScalingGrid>();
+    t->setID(characterID);
+    t->XMin = xmin;
+    t->XMax = xmax;
+    t->YMin = ymin;
+    t->YMax = ymax;
+    return t;
+}
+
+void clsSWFAdmin::GetNewDoAction(const QString &script, bool &blOK,
+                                 std::shared_ptr<clsSWFTagDoAction> &doAction)
+{
+    doAction = nullptr;
+    if (script.isEmpty())
+        return;
+    QByteArray bytes;
+    SWFScriptServices *svc = scriptServices();
+    blOK = svc && svc->CompileActionScript(bytes, script, Ver, true);
+    if (blOK && !bytes.isEmpty()) {
+        doAction = std::make_shared<clsSWFTagDoAction>();
+        doAction->bufAction = bytes;
+    }
+}
+
+std::shared_ptr<clsSWFTagRemoveObject> clsSWFAdmin::GetNewRemoveObject(int depth, int count)
+{
+    auto t = std::make_shared<clsSWFTagRemoveObject>();
+    t->depth = depth;
+    t->RemoveCnt = count;
+    return t;
+}
+
+std::shared_ptr<clsSWFTagImport> clsSWFAdmin::GetNewImport(const QString &url, const QString &name)
+{
+    auto t = std::make_shared<clsSWFTagImport>();
+    t->URL = url;
+    DefineID += 1;
+    t->AddSymbol(DefineID, name);
+    m_defineObj->Add(t);
+    return t;
+}
+
+bool clsSWFAdmin::AddTagSoundBlock(int frame, SWFTagPtr block)
+{
+    if (frame < 1 || !block)
+        return true;
+    ensureFrames(frame);
+    bool first = true;
+    Frame(frame).AddTagSoundBlock(std::move(block), first);
+    if (first)
+        return true;
+    if (m_streamWarning) {
+        MsgBox(QStringLiteral("サウンドのストリーミング定義が重複しています。\n"
+                              "ストリーミング再生は重複させることができません。"),
+               Msg::OKOnly | Msg::Exclamation);
+        m_streamWarning = false;
+    }
+    return false;
+}
+
+bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)
+{
+    if (frame < 1 || !tag)
+        return false;
+    ensureFrames(frame);
+    if (blDefine && FontAdmin) {
+        const int code = tag->TagNum();
+        if (code == 11 || code == 33 || code == 37)
+            FontAdmin->SetAuthorFrame(tag->FontID(), frame);
+    }
+    Frame(frame).AddTag(std::move(tag), blDefine);
+    return true;
+}
+
+void clsSWFAdmin::AddColInitAction(int frame)
+{
+    if (m_initActions.empty())
+        return;
+    if (frame >= 1) {
+        ensureFrames(frame);
+        Frame(frame).AddColInitAction(m_initActions);
+    }
+    m_initActions.clear();
+}
+
+void clsSWFAdmin::AddInitAction(std::shared_ptr<clsSWFTagDoAction> doAction, int orderNum, int spriteID)
+{
+    if (!doAction)
+        return;
+    doAction->OrderNum = orderNum;
+    doAction->SpriteID = spriteID;
+    m_initActions.push_back(std::move(doAction));
+}
+
+void clsSWFAdmin::IncPlaceCount(int firstID, int count)
+{
+    if (firstID == 0)
+        return;
+    for (int id = firstID; id < firstID + count; ++id)
+        if (SWFTagPtr t = DefineObj(id))
+            t->IncPlaceCnt();
+}
+
+bool clsSWFAdmin::AddPlaceObj(int frame, std::shared_ptr<clsSWFTagPlaceObject> placeObject)
+{
+    if (frame < 1 || !placeObject)
+        return false;
+    const int id = placeObject->PlaceID;
+    const int count = placeObject->PlaceCnt;
+    AddTag(frame, std::move(placeObject), false);
+    IncPlaceCount(id, count);
+    return true;
+}
+
+void clsSWFAdmin::SetDimension(int xmin, int xmax, int ymin, int ymax, int margin)
+{
+    FrameRect = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
+}
+
+void clsSWFAdmin::FramesSave(mdlSWFTag &out)
+{
+    if (BackGroundColor >= 0) {
+        clsSWFTagSetBackgroundColor bg;
+        bg.setColor(BackGroundColor);
+        bg.Save(out);
+    }
+    if (!m_fontGroupsBuilt) {
+        m_fontGroupsBuilt = true;
+        if (FontAdmin) {
+            for (int i = 1; i <= FontAdmin->FontCount(); ++i) {
+                const int frame = FontAdmin->AuthorFrame(i);
+                if (frame == 0)
+                    continue;
+                const QString key = FontAdmin->FontName(i);
+                const int cut = key.lastIndexOf(QLatin1Char('_'));
+                const QString name = cut < 0 ? key : key.left(cut);
+                const QString style = cut < 0 ? QString() : key.mid(cut + 1);
+                SWFTagPtr font = FontAdmin->NewDefineFont(i, name, style.contains(QLatin1String("Bo")),
+                                                          style.contains(QLatin1String("It")), 0, 16);
+                if (font)
+                    (frame == 1 ? m_fontGroup1 : m_fontGroup2).push_back(font);
+            }
+        }
+    }
+    if (FrameCount() == 0)
+        return;
+    for (const auto &t : m_fontGroup1)
+        t->Save(out);
+    Frame(1).Save(out);
+    for (const auto &t : m_fontGroup2)
+        t->Save(out);
+    for (int f = 2; f <= FrameCount(); ++f)
+        Frame(f).Save(out);
+    for (const auto &t : m_endTags)
+        t->Save(out);
+}
+
+QByteArray clsSWFAdmin::SaveToBytes()
+{
+    mdlSWFTag out;
+    out.SetBytes(1, 'F');
+    out.SetBytes(1, 'W');
+    out.SetBytes(1, 'S');
+    out.SetBytes(1, Ver);
+    out.SetBytes(4, 0);
+    out.WriteRect(FrameRect.Xmin, FrameRect.Xmax, FrameRect.Ymin, FrameRect.Ymax);
+    // The header fields are 16 bits: a rate of 256 or more, or more than
+    // 65535 frames, is kept at the largest value they hold.
+    out.SetBytes(2, ClampSigned(RoundHalfEven(double(FrameRate) * 256.0), 0, 65535));
+    out.SetBytes(2, ClampSigned(FrameCount(), 0, 65535));
+    if (Ver >= 8)
+        clsSWFTagFileAttributes().Save(out);
+    FramesSave(out);
+    out.WriteEndTag();
+    out.PatchBytes(4, 4, uint32_t(out.BytePos));
+    QByteArray bytes = out.bytes();
+    if (blCompress) {
+        if (Ver <= 4) {
+            MsgBox(QStringLiteral("SWF%1では、SWF圧縮できません").arg(Ver), Msg::OKOnly | Msg::Information);
+        } else {
+            bytes = CompressSWF(bytes);
+        }
+    }
+    return bytes;
+}
+
+QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
+{
+    const uLong n = uLong(plain.size() - 8);
+    uLongf bound = compressBound(n);
+    QByteArray out(qsizetype(8 + bound), Qt::Uninitialized);
+    std::memcpy(out.data(), plain.constData(), 8);
+    const int rc = compress(reinterpret_cast<Bytef *>(out.data() + 8), &bound,
+                            reinterpret_cast<const Bytef *>(plain.constData() + 8), n);
+    if (rc != Z_OK)
+        raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
+                   QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));
+    out.resize(qsizetype(8 + bound));
+    out[0] = 'C';
+    return out;
+}
+
+void clsSWFAdmin::Save(const QString &fileName)
+{
+    const QByteArray bytes = SaveToBytes();
+    const QString path = toHostPath(fileName);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
+                   QStringLiteral("SWFファイルを書き込めません。[%1]").arg(fileName));
+}
+
+} // namespace vantor

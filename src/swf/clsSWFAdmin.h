@@ -1,0 +1,108 @@
+#pragma once
+// The movie being written: a whole SWF file, or the timeline of a sprite
+// nested in another movie. It hands out character IDs, keeps every defined
+// character (a nested timeline shares its parent's collection, so IDs stay
+// unique), files tags into frames, places the embedded fonts, and writes the
+// header, the frames and the End tag.
+#include "foundation/Collection.h"
+#include "swf/SWFFontSource.h"
+#include "swf/clsSWFTag.h"
+#include "swf/clsSWFTagDoAction.h"
+#include "swf/clsSWFrame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vantor {
+
+class clsPropertyClass;
+class clsSWFTagDefineScalingGrid;
+class clsSWFTagRemoveObject;
+class clsSWFTagImport;
+class clsSWFTagPlaceObject;
+
+using SWFDefineCollection = Collection<SWFTagPtr>;
+
+class clsSWFAdmin {
+public:
+    clsSWFAdmin();
+    ~clsSWFAdmin();
+    clsSWFAdmin(const clsSWFAdmin &) = delete;
+    clsSWFAdmin &operator=(const clsSWFAdmin &) = delete;
+
+    int Ver = 6;              // header version; scripts compile for it
+    int32_t BackGroundColor = -1; // red in the low byte; negative: no tag
+    float FrameRate = 12.0f;
+    bool blCompress = false;
+    int DefineID = 0;         // the last character ID handed out
+    std::shared_ptr<clsPropertyClass> inClass;
+    std::shared_ptr<SWFFontSource> FontAdmin;
+
+    struct Rect {
+        int32_t Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;
+    } FrameRect;
+
+    // The tag at 1-based position index of colDefineObj, null outside.
+    SWFTagPtr DefineObj(int index) const;
+    const std::shared_ptr<SWFDefineCollection> &colDefineObj() const { return m_defineObj; }
+    // Shares another movie's collection; DefineID continues after its count.
+    void setColDefineObj(std::shared_ptr<SWFDefineCollection> collection);
+    // Appends a defining tag with the next character ID; answers the ID.
+    int AddDefineObj(const SWFTagPtr &tag);
+
+    int FrameCount() const { return int(m_frames.size()); }
+    void setFrameCount(int n);
+    clsSWFrame &Frame(int frame) { return *m_frames[std::size_t(frame - 1)]; }
+
+    std::vector<std::shared_ptr<clsSWFTagDoAction>> &colInitAction() { return m_initActions; }
+    void setColInitAction(std::vector<std::shared_ptr<clsSWFTagDoAction>> actions)
+    {
+        m_initActions = std::move(actions);
+    }
+
+    void SetFrameLabel(int frame, const QString &name, bool blAnchor);
+    void InitSWF();
+
+    std::shared_ptr<clsSWFTagDefineScalingGrid> GetNewScalingGrid(int characterID, int xmin, int xmax,
+                                                                 int ymin, int ymax);
+    // Compiles script for Ver; an empty script leaves blOK as it was.
+    void GetNewDoAction(const QString &script, bool &blOK, std::shared_ptr<clsSWFTagDoAction> &doAction);
+    std::shared_ptr<clsSWFTagRemoveObject> GetNewRemoveObject(int depth, int count);
+    std::shared_ptr<clsSWFTagImport> GetNewImport(const QString &url, const QString &name);
+
+    bool AddTagSoundBlock(int frame, SWFTagPtr block);
+    bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
+    void AddColInitAction(int frame);
+    void AddInitAction(std::shared_ptr<clsSWFTagDoAction> doAction, int orderNum, int spriteID);
+    void IncPlaceCount(int firstID, int count);
+    bool AddPlaceObj(int frame, std::shared_ptr<clsSWFTagPlaceObject> placeObject);
+    void AddTagEnd(SWFTagPtr tag) { m_endTags.push_back(std::move(tag)); }
+    void SetDimension(int xmin, int xmax, int ymin, int ymax, int margin);
+
+    // The movie's body between header and End tag (also a sprite's frames).
+    void FramesSave(mdlSWFTag &out);
+    // The whole file as bytes, compressed when asked and allowed.
+    QByteArray SaveToBytes();
+    // Writes the file beside fileName and renames it; raises an error when
+    // the movie cannot be compressed or written, leaving any old file.
+    void Save(const QString &fileName);
+
+    // Compresses a whole plain movie into a CWS one; raises on failure.
+    static QByteArray CompressSWF(const QByteArray &plain);
+
+private:
+    void ensureFrames(int frame);
+
+    std::shared_ptr<SWFDefineCollection> m_defineObj;
+    bool m_ownsDefineObj = true;
+    std::vector<std::unique_ptr<clsSWFrame>> m_frames;
+    bool m_fontGroupsBuilt = false;
+    std::vector<SWFTagPtr> m_fontGroup1, m_fontGroup2;
+    std::vector<SWFTagPtr> m_endTags;
+    std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
+    bool m_streamWarning = true;
+};
+
+} // namespace vantor

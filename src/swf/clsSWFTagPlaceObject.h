@@ -1,0 +1,113 @@
+#pragma once
+// One placement of a character: PlaceObject2 (26), or PlaceObject3 (70) when
+// the target version is 8 or later and the placement has a blend mode or
+// filters. PlaceCnt > 1 stands for a run of consecutive characters and depths.
+#include "swf/SWFFilters.h"
+#include "swf/clsSWFTag.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vantor {
+
+// The colour adjustment of a placed object (multipliers in percent, 100 =
+// unchanged), as SetEditColorFilter combines it with brightness and opacity.
+struct SWFEditColor {
+    int MultR = 100, MultG = 100, MultB = 100, MultA = 100;
+    int AddR = 0, AddG = 0, AddB = 0, AddA = 0;
+};
+
+class clsSWFTagPlaceObject : public clsSWFTag {
+public:
+    struct ClipAction {
+        uint32_t flags;
+        uint8_t keyCode;
+        QByteArray actions;
+    };
+
+    // 3 when the target version is 8 or more and there is a blend mode or a
+    // filter, else 2.
+    int Ver() const;
+    int TagNum() const override { return Ver() == 3 ? 70 : 26; }
+
+    int LayerIndex = 0, ObjIndex = 0; // where the placement came from; never written
+    int PlaceID = 0;                  // 0: modify the character at the depth
+    int depth = 0;
+    int PlaceCnt = 1;
+    int ClippingDepth = 0;            // depths masked above depth; 0: no mask
+    QString Name;
+    bool blHasMatrix = false;
+    bool blHasColorTransform = false;
+    bool blHasRatio = false;
+    bool blHasBlend = false;
+    bool blFilterMorphing = true;
+
+    int Ratio() const { return m_ratio; }
+    void setRatio(int r)
+    {
+        m_ratio = r;
+        blHasRatio = true;
+    }
+    int eBlend() const { return m_blend; }
+    void seteBlend(int b)
+    {
+        m_blend = b;
+        blHasBlend = true;
+    }
+    bool blMatrixMorphing() const { return m_matrixMorphing; }
+    void setblMatrixMorphing(bool b) { m_matrixMorphing = blHasMatrix = b; }
+    bool blColorMorphing() const { return m_colorMorphing; }
+    void setblColorMorphing(bool b) { m_colorMorphing = blHasColorTransform = b; }
+
+    // The filter set is kept (as a snapshot) only for target version 8 and up.
+    const std::optional<SWFFilterSet> &inFilter() const { return m_filter; }
+    void setinFilter(const std::optional<SWFFilterSet> &set);
+    int FilterCount() const { return m_filter ? m_filter->EnabledCount() : 0; }
+
+    // Clip event handlers.
+    const std::vector<ClipAction> &MCActions() const { return m_actions; }
+    QByteArray MCAction(int index) const { return m_actions.at(std::size_t(index)).actions; }
+    void setMCAction(uint32_t flags, const QByteArray &actions) { m_actions.push_back({flags, 0, actions}); }
+    void addMCAction(uint32_t flags, uint8_t keyCode, const QByteArray &actions)
+    {
+        m_actions.push_back({flags, keyCode, actions});
+    }
+    uint32_t GetAllEventFlags() const;
+    // Compiles a clip script into handlers; ok false (and none kept) when a
+    // handler does not parse or compile.
+    void SetAnction(const QString &script, bool &ok);
+
+    float ScaleX = 0, ScaleY = 0, Rotate = 0, SkewX = 0, SkewY = 0; // skews and rotation in degrees
+    int TranslateX = 0, TranslateY = 0, CtrlX = 0, CtrlY = 0;       // twips
+    SWFColorTransform Color;
+
+    void SetMatrix(float scaleX, float scaleY, float rotate, int translateX, int translateY, int ctrlX,
+                   int ctrlY, float skewX, float skewY);
+    void InitColorTransform() { Color = SWFColorTransform(); }
+    void SetColorAddTerm(int value);
+    void SetColorAlpha(int value);
+    void SetEditColorFilter(const SWFEditColor &filter, int brightness, int opacity);
+    void SetColorTransform(int multRed, int multGreen, int multBlue, int addRed, int addGreen, int addBlue,
+                           int multAlpha, int addAlpha);
+
+    bool CkMatrixDefault() const;
+    bool CkColorDefault() const;
+    bool CkMatrixMorphing(const clsSWFTagPlaceObject &other) const;
+    bool CkColorMorphing(const clsSWFTagPlaceObject &other) const;
+    bool CkFilterMorphing(const clsSWFTagPlaceObject &other) const;
+
+    std::shared_ptr<clsSWFTagPlaceObject> Copy() const;
+    void Save(mdlSWFTag &out) override;
+
+private:
+    int m_ratio = 0;
+    int m_blend = 0;
+    bool m_matrixMorphing = true;
+    bool m_colorMorphing = false;
+    std::optional<SWFFilterSet> m_filter;
+    std::vector<ClipAction> m_actions;
+};
+
+} // namespace vantor

@@ -1,0 +1,64 @@
+#include "swf/clsSWFrame.h"
+
+#include "swf/clsSWFTagFrameLabel.h"
+
+namespace vantor {
+
+void clsSWFrame::SetLabelName(const QString &name, bool blAnchor)
+{
+    if (name.isEmpty())
+        return;
+    for (const Label &l : LabelList)
+        if (l.LabelName == name)
+            return;
+    LabelList.push_back({name, blAnchor});
+}
+
+void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
+{
+    (blDefine ? colDefineTag : colControlTag).push_back(std::move(tag));
+}
+
+void clsSWFrame::AddTagSoundBlock(SWFTagPtr block, bool &blFirst)
+{
+    blFirst = inStreamBlock == nullptr;
+    inStreamBlock = std::move(block);
+}
+
+void clsSWFrame::AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions)
+{
+    for (const auto &a : actions) {
+        const int o = a->OrderNum;
+        auto at = colActionTag.end();
+        if (o >= 0) {
+            for (auto it = colActionTag.begin(); it != colActionTag.end(); ++it)
+                if ((*it)->OrderNum > o) {
+                    at = it;
+                    break;
+                }
+        }
+        colActionTag.insert(at, a);
+    }
+}
+
+void clsSWFrame::Save(mdlSWFTag &out)
+{
+    clsSWFTagFrameLabel label;
+    for (const Label &l : LabelList) {
+        label.LabelName = l.LabelName;
+        label.blAnchor = l.blAnchor;
+        label.Save(out);
+    }
+    for (const auto &t : colDefineTag)
+        t->Save(out);
+    for (const auto &t : colControlTag)
+        t->Save(out);
+    for (const auto &t : colActionTag)
+        t->Save(out);
+    // A stream block belongs to the frame whose ShowFrame follows it.
+    if (inStreamBlock)
+        inStreamBlock->Save(out);
+    out.WriteTagHeader(1, 0, false);
+}
+
+} // namespace vantor

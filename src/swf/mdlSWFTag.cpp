@@ -1,0 +1,414 @@
+#include "swf/mdlSWFTag.h"
+
+#include "foundation/VantorError.h"
+#include "platform/codepage.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace vantor {
+
+int TargetSWFVersion = 6;
+
+namespace {
+constexpr std::size_t kGrowStep = 1048576;
+
+[[noreturn]] void raiseBuffer(const char *source)
+{
+    raiseError(SWFBufferError, QString::fromLatin1(source), QString());
+}
+} // namespace
+
+int32_t RoundHalfEven(double v)
+{
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    if (std::isnan(r))
+        return 0;
+    return static_cast<int32_t>(r);
+}
+
+int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
+{
+    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
+}
+
+mdlSWFTag::mdlSWFTag()
+{
+    InitTagBuffer();
+}
+
+void mdlSWFTag::InitTagBuffer()
+{
+    m_buf.assign(kGrowStep + 1, 0);
+    BytePos = 0;
+    BitPos = 7;
+}
+
+QByteArray mdlSWFTag::bytes() const
+{
+    return QByteArray(reinterpret_cast<const char *>(m_buf.data()), size());
+}
+
+void mdlSWFTag::grow(std::size_t needed)
+{
+    if (needed > m_buf.size())
+        m_buf.resize(needed + kGrowStep, 0);
+}
+
+void mdlSWFTag::PatchBytes(int pos, int n, uint32_t value)
+{
+    for (int i = 0; i < n; ++i)
+        m_buf[std::size_t(pos + i)] = uint8_t(value >> (8 * i));
+}
+
+void mdlSWFTag::ByteAlign()
+{
+    if (BitPos != 7) {
+        ++BytePos;
+        grow(std::size_t(BytePos) + 1);
+    }
+    BitPos = 7;
+}
+
+void mdlSWFTag::EnsureBufferSpace(int n)
+{
+    grow(std::size_t(BytePos) + std::size_t(n) + 1);
+}
+
+void mdlSWFTag::SetBytes(int n, int32_t value)
+{
+    if (n < 1 || n > 4)
+        raiseBuffer("SetBytes");
+    ByteAlign();
+    EnsureBufferSpace(n);
+    PatchBytes(BytePos, n, uint32_t(value));
+    BytePos += n;
+}
+
+void mdlSWFTag::SetBits(int n, int32_t value)
+{
+    if (n < 1 || n > 32)
+        raiseBuffer("SetBits");
+    EnsureBufferSpace(5);
+    const uint64_t bits = (n == 32) ? uint64_t(uint32_t(value)) : uint64_t(uint32_t(value) & ((1u << n) - 1));
+    int remaining = n;
+    while (remaining > 0) {
+        const int room = BitPos + 1;
+        const int take = remaining < room ? remaining : room;
+        const uint32_t chunk = uint32_t(bits >> (remaining - take)) & ((1u << take) - 1);
+        m_buf[std::size_t(BytePos)] |= uint8_t(chunk << (room - take));
+        remaining -= take;
+        if (take == room) {
+            ++BytePos;
+            BitPos = 7;
+        } else {
+            BitPos -= take;
+        }
+    }
+}
+
+void mdlSWFTag::WriteByteArray(std::span<const uint8_t> data)
+{
+    ByteAlign();
+    if (data.empty())
+        return;
+    EnsureBufferSpace(int(data.size()));
+    std::memcpy(m_buf.data() + BytePos, data.data(), data.size());
+    BytePos += int(data.size());
+}
+
+void mdlSWFTag::WriteByteArray(const QByteArray &data)
+{
+    WriteByteArray(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(data.constData()),
+                                            std::size_t(data.size())));
+}
+
+void mdlSWFTag::WriteIntegerArray(std::span<const int16_t> values)
+{
+    ByteAlign();
+    EnsureBufferSpace(int(values.size() * 2));
+    for (int16_t v : values)
+        SetBytes(2, v);
+}
+
+void mdlSWFTag::WriteFloat(float value)
+{
+    SetBytes(4, std::bit_cast<int32_t>(value));
+}
+
+void mdlSWFTag::WriteFloats(std::span<const float> values)
+{
+    ByteAlign();
+    for (float v : values)
+        WriteFloat(v);
+}
+
+int32_t mdlSWFTag::ExtractBits(int32_t value, int hi, int lo)
+{
+    const int width = hi - lo + 1;
+    const int32_t shifted = value >> lo;
+    if (width >= 32)
+        return shifted;
+    return int32_t(uint32_t(shifted) & ((1u << width) - 1));
+}
+
+int mdlSWFTag::GetBitCount(int32_t value, bool blUnsigned)
+{
+    if (value == 0)
+        return 1;
+    if (value > 0) {
+        const int k = std::bit_width(uint32_t(value));
+        return blUnsigned ? k : k + 1;
+    }
+    return std::bit_width(uint32_t(~value)) + 1;
+}
+
+QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8)
+{
+    if (TargetSWFVersion < 6 || !blUTF8)
+        return codepage::toAnsi(text);
+    return text.toUtf8();
+}
+
+void mdlSWFTag::WriteSWFString(const QString &text, bool blZero, bool blUTF8)
+{
+    QByteArray b = SWFStringBytes(text, blUTF8);
+    if (blZero)
+        b.append('\0');
+    WriteByteArray(b);
+}
+
+void mdlSWFTag::WriteTagHeader(int code, int length, bool blLong)
+{
+    if (length < 63 && !blLong) {
+        SetBytes(2, code * 64 + length);
+    } else {
+        SetBytes(2, code * 64 + 63);
+        SetBytes(4, length);
+    }
+}
+
+void mdlSWFTag::WriteEndTag()
+{
+    ByteAlign();
+    EnsureBufferSpace(2);
+    BytePos += 2;
+}
+
+int mdlSWFTag::BeginLongTag(int code)
+{
+    WriteTagHeader(code, 63, false);
+    return BytePos - 4;
+}
+
+void mdlSWFTag::EndLongTag(int lengthPos)
+{
+    ByteAlign();
+    PatchBytes(lengthPos, 4, uint32_t(BytePos - lengthPos - 4));
+}
+
+void mdlSWFTag::EndTagShortIfFits(int lengthPos, int code)
+{
+    ByteAlign();
+    const int length = BytePos - lengthPos - 4;
+    if (length >= 63) {
+        PatchBytes(lengthPos, 4, uint32_t(length));
+        return;
+    }
+    const int header = lengthPos - 2;
+    PatchBytes(header, 2, uint32_t(code * 64 + length));
+    std::memmove(m_buf.data() + lengthPos, m_buf.data() + lengthPos + 4, std::size_t(length));
+    // Bytes past the position must stay zero: later bits are ORed into them.
+    std::memset(m_buf.data() + lengthPos + length, 0, 4);
+    BytePos -= 4;
+}
+
+void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
+{
+    ByteAlign();
+    // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
+    int32_t v[4] = {ClampSigned(xmin, SB31Min, SB31Max), ClampSigned(xmax, SB31Min, SB31Max),
+                    ClampSigned(ymin, SB31Min, SB31Max), ClampSigned(ymax, SB31Min, SB31Max)};
+    int n = 1;
+    for (int32_t x : v)
+        n = MaxLong(n, GetBitCount(x, false));
+    SetBits(5, n);
+    for (int32_t x : v)
+        SetBits(n, x);
+}
+
+void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &in)
+{
+    ByteAlign();
+    auto c = [](int32_t v) { return ClampSigned(v, SB31Min, SB31Max); };
+    const SWFMatrix m{c(in.ScaleX), c(in.ScaleY), c(in.RotateSkew0),
+                      c(in.RotateSkew1), c(in.TranslateX), c(in.TranslateY)};
+    if (m.ScaleX == 65536 && m.ScaleY == 65536) {
+        SetBits(1, 0);
+    } else {
+        SetBits(1, 1);
+        const int n = MaxLong(GetBitCount(m.ScaleX, false), GetBitCount(m.ScaleY, false));
+        SetBits(5, n);
+        SetBits(n, m.ScaleX);
+        SetBits(n, m.ScaleY);
+    }
+    if (m.RotateSkew0 == 0 && m.RotateSkew1 == 0) {
+        SetBits(1, 0);
+    } else {
+        SetBits(1, 1);
+        const int n = MaxLong(GetBitCount(m.RotateSkew0, false), GetBitCount(m.RotateSkew1, false));
+        SetBits(5, n);
+        SetBits(n, m.RotateSkew0);
+        SetBits(n, m.RotateSkew1);
+    }
+    const int n = MaxLong(GetBitCount(m.TranslateX, false), GetBitCount(m.TranslateY, false));
+    SetBits(5, n);
+    SetBits(n, m.TranslateX);
+    SetBits(n, m.TranslateY);
+}
+
+namespace {
+// 16.16 of a matrix term, kept within the 31 bits the width field allows
+// (a scale of about ±16384).
+int32_t FX(float v)
+{
+    return ClampSigned(RoundHalfEven(double(v) * 65536.0), SB31Min, SB31Max);
+}
+} // namespace
+
+namespace {
+struct MatrixTerms {
+    float A, B, C, D;
+    int32_t TX, TY;
+};
+
+// The editor's terms as the four matrix terms (in single precision, as the
+// stored movies have them) and the translation that puts the pivot on it.
+MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                         SWFPoint pivot, float skewX, float skewY)
+{
+    const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
+    const float s = float(std::sin(double(theta)));
+    const float c = float(std::cos(double(theta)));
+    MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
+    if (skewX != 0.0f) {
+        t.C = t.C + t.A * skewX;
+        t.D = t.D + t.B * skewX;
+    }
+    if (skewY != 0.0f) {
+        t.A = t.A + t.C * skewY;
+        t.B = t.B + t.D * skewY;
+    }
+    float tx = 0.0f, ty = 0.0f;
+    if (pivot.x != 0 || pivot.y != 0) {
+        const float px = float(-double(pivot.x)), py = float(-double(pivot.y));
+        tx = t.A * px + t.C * py;
+        ty = t.B * px + t.D * py;
+    }
+    t.TX = ClampSigned(RoundHalfEven(double(tx) + double(translate.x)), SB31Min, SB31Max);
+    t.TY = ClampSigned(RoundHalfEven(double(ty) + double(translate.y)), SB31Min, SB31Max);
+    return t;
+}
+} // namespace
+
+SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY)
+{
+    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
+    SWFMatrix m;
+    if (!(t.A == 1.0f && t.D == 1.0f)) {
+        m.ScaleX = FX(t.A);
+        m.ScaleY = FX(t.D);
+    }
+    if (!(t.B == 0.0f && t.C == 0.0f)) {
+        m.RotateSkew0 = FX(t.B);
+        m.RotateSkew1 = FX(t.C);
+    }
+    m.TranslateX = t.TX;
+    m.TranslateY = t.TY;
+    return m;
+}
+
+void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                            SWFPoint pivot, float skewX, float skewY)
+{
+    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
+    ByteAlign();
+    // The parts are left out only when the terms are exactly the identity's;
+    // a term that merely rounds to it still writes its part.
+    auto part = [this](bool present, float a, float b) {
+        if (!present) {
+            SetBits(1, 0);
+            return;
+        }
+        SetBits(1, 1);
+        const int32_t fa = FX(a), fb = FX(b);
+        const int n = MaxLong(GetBitCount(fa, false), GetBitCount(fb, false));
+        SetBits(5, n);
+        SetBits(n, fa);
+        SetBits(n, fb);
+    };
+    part(!(t.A == 1.0f && t.D == 1.0f), t.A, t.D);
+    part(!(t.B == 0.0f && t.C == 0.0f), t.B, t.C);
+    const int n = MaxLong(GetBitCount(t.TX, false), GetBitCount(t.TY, false));
+    SetBits(5, n);
+    SetBits(n, t.TX);
+    SetBits(n, t.TY);
+}
+
+void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
+{
+    ByteAlign();
+    // Each term must fit the widths a 4-bit field can give (15 bits).
+    auto c = [](int32_t v) { return ClampSigned(v, SB15Min, SB15Max); };
+    const int32_t mult[4] = {c(in.MultRed), c(in.MultGreen), c(in.MultBlue), c(in.MultAlpha)};
+    const int32_t add[4] = {c(in.AddRed), c(in.AddGreen), c(in.AddBlue), c(in.AddAlpha)};
+    const bool hasMult = mult[0] != 256 || mult[1] != 256 || mult[2] != 256 || mult[3] != 256;
+    const bool hasAdd = add[0] != 0 || add[1] != 0 || add[2] != 0 || add[3] != 0;
+    SetBits(1, hasAdd ? 1 : 0);
+    SetBits(1, hasMult ? 1 : 0);
+    int n = 0;
+    if (hasMult)
+        for (int32_t v : mult)
+            n = MaxLong(n, GetBitCount(v, false));
+    if (hasAdd)
+        for (int32_t v : add)
+            n = MaxLong(n, GetBitCount(v, false));
+    SetBits(4, n);
+    if (hasMult)
+        for (int32_t v : mult)
+            SetBits(n, v);
+    if (hasAdd)
+        for (int32_t v : add)
+            SetBits(n, v);
+}
+
+void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)
+{
+    SetBytes(TargetSWFVersion < 6 ? 2 : 4, int32_t(flags));
+    if (flags & 0x20000u) {
+        SetBytes(4, int32_t(actions.size() + 2));
+        SetBytes(1, keyCode);
+    } else {
+        SetBytes(4, int32_t(actions.size() + 1));
+    }
+    WriteByteArray(actions);
+    SetBytes(1, 0);
+}
+
+void mdlSWFTag::WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode)
+{
+    ByteAlign();
+    SetBytes(2, int32_t(actions.size() + 5));
+    SetBytes(2, int32_t(keyCode) * 512 + int32_t(conditions & 0x1FFu));
+    WriteByteArray(actions);
+    SetBytes(1, 0);
+}
+
+} // namespace vantor

@@ -1,0 +1,120 @@
+#pragma once
+// The SWF output buffer: one growable byte array with a byte and a bit
+// position, the byte/bit/array/string writers, tag headers, RECT, and the
+// shared records (MATRIX, CXFORMWITHALPHA, clip and button actions).
+//
+// A movie's Save creates one buffer and hands it to every tag it writes;
+// nested sprites write into the same one. Reading SWF files is SWFReader's
+// business and never goes through this buffer.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vantor {
+
+// The program-wide target SWF version (4 to 8): tag layouts and string
+// encodings follow it. The main window sets it; movies copy it into Ver.
+extern int TargetSWFVersion;
+
+// Error number of the buffer's own errors ("SetBytes", "SetBits", "GetUI",
+// "GetString"): the first application-defined error number.
+constexpr int SWFBufferError = static_cast<int>(0x80040000u);
+
+// Largest magnitudes the variable-width fields can carry: a width kept in a
+// 5-bit field (RECT, MATRIX, shape moves) holds at most 31 bits, one kept in
+// a 4-bit field (colour transforms) at most 15.
+constexpr int32_t SB31Max = 1073741823, SB31Min = -1073741824;
+constexpr int32_t SB15Max = 16383, SB15Min = -16384;
+
+// The six values of a MATRIX: scales and rotate-skews in 16.16, translation
+// in twips.
+struct SWFMatrix {
+    int32_t ScaleX = 65536, ScaleY = 65536;
+    int32_t RotateSkew0 = 0, RotateSkew1 = 0;
+    int32_t TranslateX = 0, TranslateY = 0;
+    bool operator==(const SWFMatrix &) const = default;
+};
+
+// The eight terms of a colour transform with alpha (multipliers 256 = 1.0).
+struct SWFColorTransform {
+    int32_t MultRed = 256, MultGreen = 256, MultBlue = 256, MultAlpha = 256;
+    int32_t AddRed = 0, AddGreen = 0, AddBlue = 0, AddAlpha = 0;
+    bool operator==(const SWFColorTransform &) const = default;
+};
+
+struct SWFPoint {
+    int32_t x = 0, y = 0;
+};
+
+class mdlSWFTag {
+public:
+    mdlSWFTag();
+
+    // A fresh, empty buffer at position 0.
+    void InitTagBuffer();
+
+    int BytePos = 0; // next whole byte; while a byte is partly written, that byte
+    int BitPos = 7;  // next bit in the byte at BytePos, 7 = its top bit (aligned)
+
+    // The bytes written so far (a partly written byte included).
+    QByteArray bytes() const;
+    int size() const { return BitPos == 7 ? BytePos : BytePos + 1; }
+    uint8_t at(int pos) const { return m_buf[std::size_t(pos)]; }
+    // Overwrites bytes already written (length patches).
+    void PatchBytes(int pos, int n, uint32_t value);
+
+    void ByteAlign();
+    void EnsureBufferSpace(int n);
+
+    void SetBytes(int n, int32_t value);
+    void SetBits(int n, int32_t value);
+    void WriteByteArray(std::span<const uint8_t> bytes);
+    void WriteByteArray(const QByteArray &bytes);
+    void WriteIntegerArray(std::span<const int16_t> values);
+    void WriteFloat(float value);
+    void WriteFloats(std::span<const float> values);
+
+    static int32_t ExtractBits(int32_t value, int hi, int lo);
+    static int GetBitCount(int32_t value, bool blUnsigned);
+    static int32_t MaxLong(int32_t a, int32_t b) { return a > b ? a : b; }
+
+    // Text as SWF bytes: UTF-8 when blUTF8 and the target version is 6 or
+    // more, else the ANSI code page; with blZero a terminating 0.
+    void WriteSWFString(const QString &text, bool blZero, bool blUTF8);
+    static QByteArray SWFStringBytes(const QString &text, bool blUTF8);
+
+    void WriteTagHeader(int code, int length, bool blLong);
+    void WriteEndTag();
+    void WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+
+    // A long tag header whose length is patched by EndLongTag.
+    int BeginLongTag(int code);
+    void EndLongTag(int lengthPos);
+    // As EndLongTag, but a body under 63 bytes gets the short header: the
+    // body moves back over the length field.
+    void EndTagShortIfFits(int lengthPos, int code);
+
+    // Records shared by the tags.
+    void WriteMatrixRecord(const SWFMatrix &m);
+    void WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                     SWFPoint pivot, float skewX, float skewY);
+    static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY);
+    void WriteCXFormWithAlpha(const SWFColorTransform &t);
+    void WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode);
+    void WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode);
+
+private:
+    void grow(std::size_t needed);
+
+    std::vector<uint8_t> m_buf;
+};
+
+// v rounded to the nearest integer, halves to even, held in 32 bits.
+int32_t RoundHalfEven(double v);
+// v brought into the signed range of a field of the given width.
+int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi);
+
+} // namespace vantor

@@ -1,0 +1,203 @@
+#include "SWFTestUtil.h"
+#include "foundation/VantorError.h"
+#include "swf/mdlSWFTag.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace vantor::swftest;
+
+TEST(SWFBuffer, BitsPackFromTheTopAndWholeBytesAlignFirst)
+{
+    {
+        mdlSWFTag b;
+        b.SetBits(8, 0xA5);
+        EXPECT_EQ(b.BytePos, 1);
+        EXPECT_EQ(b.BitPos, 7);
+        b.SetBits(3, 5);
+        b.SetBits(5, 1);
+        EXPECT_EQ(hexOf(b.bytes()), "A5 A1");
+        EXPECT_EQ(b.BitPos, 7);
+    }
+    {
+        mdlSWFTag b;
+        b.SetBits(1, 1);
+        b.SetBytes(1, 0xFF);
+        EXPECT_EQ(hexOf(b.bytes()), "80 FF");
+    }
+    {
+        // 32 bits from the lowest bit of a byte: five bytes touched.
+        mdlSWFTag b;
+        b.SetBits(7, 0);
+        EXPECT_EQ(b.BitPos, 0);
+        b.SetBits(32, -1);
+        EXPECT_EQ(b.BytePos, 4);
+        EXPECT_EQ(b.BitPos, 0);
+        EXPECT_EQ(hexOf(b.bytes()), "01 FF FF FF FE");
+    }
+    {
+        mdlSWFTag b;
+        b.SetBytes(4, 0x12345678);
+        b.SetBytes(2, -2);
+        EXPECT_EQ(hexOf(b.bytes()), "78 56 34 12 FE FF");
+    }
+}
+
+TEST(SWFBuffer, WidthsOutsideTheirRangeRaiseAndWriteNothing)
+{
+    struct Case {
+        const char *source;
+        std::function<void(mdlSWFTag &)> call;
+    } cases[] = {
+        {"SetBytes", [](mdlSWFTag &b) { b.SetBytes(0, 1); }},
+        {"SetBytes", [](mdlSWFTag &b) { b.SetBytes(5, 1); }},
+        {"SetBits", [](mdlSWFTag &b) { b.SetBits(0, 1); }},
+        {"SetBits", [](mdlSWFTag &b) { b.SetBits(33, 1); }},
+    };
+    for (const auto &c : cases) {
+        mdlSWFTag b;
+        b.SetBits(3, 7);
+        try {
+            c.call(b);
+            ADD_FAILURE() << c.source;
+        } catch (const VantorError &e) {
+            EXPECT_EQ(e.number(), -2147221504);
+            EXPECT_EQ(e.source(), QString::fromLatin1(c.source));
+        }
+        EXPECT_EQ(b.BytePos, 0);
+        EXPECT_EQ(b.BitPos, 4);
+        EXPECT_EQ(hexOf(b.bytes()), "E0");
+    }
+}
+
+TEST(SWFBuffer, GetBitCountTable)
+{
+    struct Case {
+        int32_t v;
+        int sb, ub;
+    } cases[] = {
+        {0, 1, 1}, {1, 2, 1}, {127, 8, 7}, {128, 9, 8}, {-1, 1, 1}, {-2, 2, 2}, {-128, 8, 8},
+        {-129, 9, 9}, {1073741824, 32, 31}, {1073741823, 31, 30}, {-1073741824, 31, 31},
+        {-1073741825, 32, 32}, {INT32_MIN, 32, 32}, {INT32_MAX, 32, 31},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(mdlSWFTag::GetBitCount(c.v, false), c.sb) << c.v;
+        EXPECT_EQ(mdlSWFTag::GetBitCount(c.v, true), c.ub) << c.v;
+    }
+    EXPECT_EQ(mdlSWFTag::ExtractBits(0x1234, 11, 4), 0x23);
+    EXPECT_EQ(mdlSWFTag::ExtractBits(-16, 31, 4), 0x0FFFFFFF);
+    EXPECT_EQ(mdlSWFTag::ExtractBits(-16, 31, 0), -16);
+}
+
+TEST(SWFBuffer, RectPacking)
+{
+    struct Case {
+        int32_t xmin, xmax, ymin, ymax;
+        const char *bytes;
+    } cases[] = {
+        {0, 0, 0, 0, "08 00"},
+        {0, 11000, 0, 8000, "78 00 05 5F 00 00 0F A0 00"},
+        {-1, 1, -2, 2, "1F 39 00"}, // width 3: 111 001 110 010
+        // Edges needing 32 bits are kept to 31 so that the width fits its field.
+        {INT32_MIN, INT32_MAX, 0, 0, "FC 00 00 00 07 FF FF FF E0 00 00 00 00 00 00 00 00"},
+    };
+    for (const auto &c : cases) {
+        mdlSWFTag b;
+        b.WriteRect(c.xmin, c.xmax, c.ymin, c.ymax);
+        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.xmin << " " << c.xmax;
+        SWFReader r(b.bytes());
+        const SWFRect got = r.ReadRect();
+        EXPECT_EQ(got.Xmin, ClampSigned(c.xmin, SB31Min, SB31Max));
+        EXPECT_EQ(got.Xmax, ClampSigned(c.xmax, SB31Min, SB31Max));
+        EXPECT_EQ(got.Ymin, c.ymin);
+        EXPECT_EQ(got.Ymax, c.ymax);
+    }
+}
+
+TEST(SWFBuffer, TagHeadersShortBelow63BytesAndLongFromIt)
+{
+    struct Case {
+        int code, length;
+        bool blLong;
+        const char *bytes;
+    } cases[] = {
+        {9, 3, false, "43 02"},
+        {1, 0, false, "40 00"},
+        {0, 0, false, "00 00"},
+        {26, 62, false, "BE 06"},
+        {26, 63, false, "BF 06 3F 00 00 00"},
+        {26, 5, true, "BF 06 05 00 00 00"},
+        {39, 70000, false, "FF 09 70 11 01 00"},
+    };
+    for (const auto &c : cases) {
+        mdlSWFTag b;
+        b.WriteTagHeader(c.code, c.length, c.blLong);
+        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.code << " " << c.length;
+    }
+    mdlSWFTag b;
+    b.SetBits(1, 1);
+    b.WriteEndTag();
+    EXPECT_EQ(hexOf(b.bytes()), "80 00 00");
+}
+
+TEST(SWFBuffer, StringsFollowTheTargetVersion)
+{
+    struct Case {
+        int target;
+        const char *text;
+        bool zero, utf8;
+        const char *bytes;
+    } cases[] = {
+        {6, "あ", true, true, "E3 81 82 00"},
+        {8, "あ", false, true, "E3 81 82"},
+        {4, "あ", true, true, "82 A0 00"},
+        {6, "あ", true, false, "82 A0 00"},
+        {6, "", false, true, ""},
+        {6, "", true, true, "00"},
+        {5, "ab", true, true, "61 62 00"},
+    };
+    for (const auto &c : cases) {
+        TargetVersion tv(c.target);
+        mdlSWFTag b;
+        b.WriteSWFString(QString::fromUtf8(c.text), c.zero, c.utf8);
+        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.target << " " << c.text;
+    }
+}
+
+TEST(SWFBuffer, GrowsPastTheFirstMegabyteKeepingItsContent)
+{
+    mdlSWFTag b;
+    QByteArray chunk(1000, 'x');
+    chunk[0] = 'a';
+    for (int i = 0; i < 1100; ++i)
+        b.WriteByteArray(chunk);
+    b.SetBits(4, 0xF);
+    b.SetBytes(4, 0x01020304);
+    const QByteArray all = b.bytes();
+    ASSERT_EQ(all.size(), 1100000 + 5);
+    EXPECT_EQ(all.at(0), 'a');
+    EXPECT_EQ(all.at(1048000), 'a');
+    EXPECT_EQ(all.at(1099999), 'x');
+    EXPECT_EQ(hexOf(all.right(5)), "F0 04 03 02 01");
+}
+
+TEST(SWFBuffer, ShortTagFitsMovesTheBodyBackAndKeepsFreedBytesClear)
+{
+    for (int body : {62, 63}) {
+        mdlSWFTag b;
+        const int at = b.BeginLongTag(26);
+        for (int i = 0; i < body; ++i)
+            b.SetBytes(1, 0x11);
+        b.EndTagShortIfFits(at, 26);
+        b.SetBits(1, 1); // ORs into the first byte after the tag
+        const QByteArray all = b.bytes();
+        if (body == 62) {
+            EXPECT_EQ(all.size(), 2 + 62 + 1);
+            EXPECT_EQ(hexOf(all.left(2)), "BE 06");
+        } else {
+            EXPECT_EQ(all.size(), 6 + 63 + 1);
+            EXPECT_EQ(hexOf(all.left(6)), "BF 06 3F 00 00 00");
+        }
+        EXPECT_EQ(uint8_t(all.back()), 0x80);
+    }
+}
