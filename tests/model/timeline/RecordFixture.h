@@ -4,6 +4,13 @@
 #include "foundation/clsCSV.h"
 
 #include <QString>
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace vantor::test {
 

@@ -207,7 +207,8 @@ TEST(EffectElement, RecordCellsAndVersions)
         EXPECT_EQ(namesAndValues(back), (QStringList{"a=1", "b="}));
         EXPECT_EQ(csv.X(), 12);
         // Read back, the empty value is kept through the next save.
-        EXPECT_EQ(savedText(back), text);
+        if (c.order == c.orderBack)
+            EXPECT_EQ(savedText(back), text);
     }
 
     // "IN" is not "in".

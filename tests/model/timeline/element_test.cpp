@@ -57,7 +57,8 @@ TEST(Element, SettersRoundAndClampAsHeld)
         {"ScaleY", ssy, gsy, hsy, 16383.99f, 16383.990234375f, 163839904},
         {"Angle", sa, ga, ha, 40000, 32767.990234375f, 327679904},
         {"Angle", sa, ga, ha, -32768, -32768, -327680000},
-        {"Angle", sa, ga, ha, 45.00005f, 45.0001f, 450001},
+        {"Angle", sa, ga, ha, 45.00005f, 45.0f, 450000},   // the single product is 450000.5
+        {"Angle", sa, ga, ha, 45.00015f, 45.0002f, 450002}, // and here 450001.5
         {"SkewX", sk, gk, hk, 90, 89, 890000},
         {"SkewX", sk, gk, hk, -100, -89, -890000},
         {"SkewY", sky, gky, hky, 12.5f, 12.5f, 125000},
@@ -216,7 +217,7 @@ TEST(Element, RecordsRoundTripExactly)
         auto on = std::make_shared<clsTweenPointData>();
         on->setPointXY(PointF{1.26f, -3.5f});
         auto off = std::make_shared<clsTweenPointData>();
-        off->setPointType(2); // any type but 0 is written "Off"
+        off->setPointType(1);
         off->setPointXY(PointF{100, 0.125f});
         e.Addtp(on);
         e.Addtp(off);
@@ -264,10 +265,20 @@ TEST(Element, RecordsRoundTripExactly)
         EXPECT_EQ(back.EdgingTblXY()->EdgingPointTbl().size(), e.EdgingTblXY()->EdgingPointTbl().size());
         if (e.EdgingAllMode() != 5)
             EXPECT_EQ(savedText(back), text) << c.name;
-        if (c.fill.target_type() == typeid(points)) {
-            EXPECT_EQ(back.TweenPoint(2)->PointType(), 1);
-            EXPECT_EQ(back.TweenPoint(1)->PointXY(), (PointF{1.26f, -3.5f}));
-        }
+    }
+
+    // Any type but 0 is written "Off" and read back as 1.
+    {
+        clsLayerObjElement e;
+        auto odd = std::make_shared<clsTweenPointData>();
+        odd->setPointType(2);
+        e.Addtp(odd);
+        clsCSV csv = tableOf(savedText(e));
+        clsLayerObjElement back;
+        back.Load(csv);
+        ASSERT_EQ(back.tpCount(), 1);
+        EXPECT_EQ(back.TweenPoint(1)->PointType(), 1);
+        EXPECT_TRUE(savedText(back).endsWith(",1\r\nOff,0,0\r\n"));
     }
 
     // The curve set with a short array reads back ending at (1, 1).

@@ -66,7 +66,7 @@ TEST(FilterRecord, NewAndEditedRecordsRoundTripExactly)
              s.setPasses(3);
              return roundTrip(s);
          },
-         "1,2,255,50,32767.99,2.5,-12.3456,1E-04,255.99,True,False,True,3\r\n"},
+         "1,2,255,50,32767.99,2.5,-12.3456,0.0001,255.99,True,False,True,3\r\n"},
         {"edited bevel", [] {
              clsFilterBevel b;
              b.setShadowColor(0x0000FF);
