@@ -203,6 +203,91 @@ std::optional<double> toDouble(const std::string &mantissa, bool negative, long 
     return negative ? -v : v;
 }
 
+// A decimal number read from position i on: sign, digits with at most one
+// point, and an exponent ("E" or "D"); it stops at the first character that
+// does not continue the number.
+struct DecimalScan {
+    bool negative = false;
+    std::string mantissa; // digits and the point
+    bool digits = false;
+    long exp10 = 0;
+    bool badExponent = false; // an "E" without digits
+    qsizetype end = 0;
+};
+
+DecimalScan scanDecimal(const QString &s, qsizetype i, qsizetype n)
+{
+    DecimalScan d;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        d.negative = s[i] == u'-';
+        ++i;
+    }
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= '0' && c <= '9') {
+            d.mantissa += char(c);
+            d.digits = true;
+        } else if (c == '.' && !point) {
+            d.mantissa += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    d.end = i;
+    if (!d.digits || i >= n)
+        return d;
+    const char16_t c = s[i].unicode();
+    if (c != 'e' && c != 'E' && c != 'd' && c != 'D')
+        return d;
+    ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        expNegative = s[i] == u'-';
+        ++i;
+    }
+    bool expDigits = false;
+    for (; i < n; ++i) {
+        const int v = digitValue(s[i], 10);
+        if (v < 0)
+            break;
+        expDigits = true;
+        if (d.exp10 < 100000)
+            d.exp10 = d.exp10 * 10 + v;
+    }
+    if (expNegative)
+        d.exp10 = -d.exp10;
+    d.badExponent = !expDigits;
+    d.end = i;
+    return d;
+}
+
+// Digits of the radix from i on, up to the first other character; false
+// when the value passes 32 bits.
+bool scanRadix(const QString &s, qsizetype &i, qsizetype n, int radix, quint64 &v)
+{
+    v = 0;
+    for (; i < n; ++i) {
+        const int d = digitValue(s[i], radix);
+        if (d < 0)
+            break;
+        v = v * quint64(radix) + quint64(d);
+        if (v > 0xFFFFFFFFull)
+            return false;
+    }
+    return true;
+}
+
+// The radix of an "&H" / "&O" prefix at i, 0 when there is none.
+int radixPrefix(const QString &s, qsizetype i, qsizetype n)
+{
+    if (i + 1 >= n || s[i] != u'&')
+        return 0;
+    const QChar k = s[i + 1].toUpper();
+    return k == u'H' ? 16 : k == u'O' ? 8 : 0;
+}
+
 // The strict number form of the conversions. For "&H"/"&O" texts, hex holds
 // the unsigned value.
 struct Number {
@@ -222,73 +307,25 @@ Parse parseNumber(const QString &text, Number &out)
         --n;
     if (i >= n)
         return Parse::NotANumber;
-    if (text[i] == u'&' && i + 1 < n) {
-        const QChar k = text[i + 1].toUpper();
-        const int radix = k == u'H' ? 16 : k == u'O' ? 8 : 0;
-        if (radix == 0)
-            return Parse::NotANumber;
+    if (text[i] == u'&') {
+        const int radix = radixPrefix(text, i, n);
         i += 2;
-        if (i >= n)
-            return Parse::NotANumber;
         quint64 v = 0;
-        for (; i < n; ++i) {
-            const int d = digitValue(text[i], radix);
-            if (d < 0)
-                return Parse::NotANumber;
-            v = v * quint64(radix) + quint64(d);
-            if (v > 0xFFFFFFFFull)
-                return Parse::Overflow;
-        }
+        if (radix == 0 || i >= n)
+            return Parse::NotANumber;
+        if (!scanRadix(text, i, n, radix, v))
+            return Parse::Overflow;
+        if (i != n)
+            return Parse::NotANumber;
         out.isRadix = true;
         out.radixValue = v;
         out.value = double(qint32(quint32(v)));
         return Parse::Ok;
     }
-    bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    std::string mantissa;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= '0' && c <= '9') {
-            mantissa += char(c);
-            digits = true;
-        } else if (c == '.' && !point) {
-            mantissa += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
+    const DecimalScan d = scanDecimal(text, i, n);
+    if (!d.digits || d.badExponent || d.end != n)
         return Parse::NotANumber;
-    long exp10 = 0;
-    if (i < n) {
-        const char16_t c = text[i].unicode();
-        if (c != 'e' && c != 'E' && c != 'd' && c != 'D')
-            return Parse::NotANumber;
-        ++i;
-        bool expNegative = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            expNegative = text[i] == u'-';
-            ++i;
-        }
-        if (i >= n)
-            return Parse::NotANumber;
-        for (; i < n; ++i) {
-            const int d = digitValue(text[i], 10);
-            if (d < 0)
-                return Parse::NotANumber;
-            if (exp10 < 100000)
-                exp10 = exp10 * 10 + d;
-        }
-        if (expNegative)
-            exp10 = -exp10;
-    }
-    const auto v = toDouble(mantissa, negative, exp10);
+    const auto v = toDouble(d.mantissa, d.negative, d.exp10);
     if (!v)
         return Parse::Overflow;
     out.value = *v;
@@ -382,67 +419,21 @@ double Val(const QString &text)
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n')
             s += c;
-    qsizetype i = 0;
     const qsizetype n = s.size();
-    if (n >= 2 && s[0] == u'&' && (s[1].toUpper() == u'H' || s[1].toUpper() == u'O')) {
-        const int radix = s[1].toUpper() == u'H' ? 16 : 8;
+    if (const int radix = radixPrefix(s, 0, n)) {
+        qsizetype i = 2;
         quint64 v = 0;
-        for (i = 2; i < n; ++i) {
-            const int d = digitValue(s[i], radix);
-            if (d < 0)
-                break;
-            v = v * quint64(radix) + quint64(d);
-            if (v > 0xFFFFFFFFull)
-                raiseOverflow("Val");
-        }
+        if (!scanRadix(s, i, n, radix, v))
+            raiseOverflow("Val");
         const bool longSuffix = i < n && s[i] == u'&';
         if (v <= 0xFFFF && !longSuffix)
             return double(qint16(quint16(v)));
         return double(qint32(quint32(v)));
     }
-    bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
-    std::string mantissa;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= '0' && c <= '9') {
-            mantissa += char(c);
-            digits = true;
-        } else if (c == '.' && !point) {
-            mantissa += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
+    const DecimalScan d = scanDecimal(s, 0, n);
+    if (!d.digits)
         return 0;
-    long exp10 = 0;
-    if (i < n) {
-        const char16_t c = s[i].unicode();
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-            qsizetype j = i + 1;
-            bool expNegative = false;
-            if (j < n && (s[j] == u'+' || s[j] == u'-')) {
-                expNegative = s[j] == u'-';
-                ++j;
-            }
-            for (; j < n; ++j) {
-                const int d = digitValue(s[j], 10);
-                if (d < 0)
-                    break;
-                if (exp10 < 100000)
-                    exp10 = exp10 * 10 + d;
-            }
-            if (expNegative)
-                exp10 = -exp10;
-        }
-    }
-    const auto v = toDouble(mantissa, negative, exp10);
+    const auto v = toDouble(d.mantissa, d.negative, d.exp10);
     if (!v)
         raiseOverflow("Val");
     return *v;

@@ -1,5 +1,6 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
+#include "foundation/RaisedError.h"
 
 #include <QLocale>
 #include <clocale>
@@ -9,21 +10,7 @@
 #include <limits>
 
 using namespace vantor;
-
-namespace {
-
-// The error number a call raises, 0 when it returns.
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VantorError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using vantor::test::errorOf;
 
 TEST(VBConvert, CStrOfSingleHasSevenDigitsInTheRuntimeForm)
 {

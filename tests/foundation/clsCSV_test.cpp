@@ -1,5 +1,6 @@
 #include "foundation/AppFolder.h"
 #include "foundation/VantorError.h"
+#include "foundation/RaisedError.h"
 #include "foundation/clsCSV.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace vantor;
+using vantor::test::errorOf;
 
 namespace {
 
@@ -60,16 +62,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VantorError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+#pragma once
+// The dictionary entries of a movie and the timelines (the root and each
+// sprite's) as the parser leaves them.
+#include "player/SwfShape.h"
+
+#include <QHash>
+#include <QImage>
+#include <map>
+#include <memory>
+
+namespace vantor {
+
+// One PlaceObject, PlaceObject2 or PlaceObject3 with what it carries.
+struct SwfPlace {
+    int depth = 0;
+    bool move = false;
+    bool hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false, hasName = false;
+    bool hasClipDepth = false, hasFilters = false, hasBlend = false;
+    quint16 charId = 0;
+    QTransform matrix;
+    SwfCxForm cx;
+    int ratio = 0;
+    QString name;
+    int clipDepth = 0;
+    QVector<SwfFilter> filters;
+    int blendMode = 0;
+    QByteArray clipActions; // kept for the action runner
+};
+
+// The tags of a frame that change the display list or carry actions.
+struct SwfControlTag {
+    enum Kind { Place, Remove, DoAction };
+    Kind kind = Place;
+    SwfPlace place;     // Place
+    int depth = 0;      // Remove
+    QByteArray actions; // DoAction: the action records
+};
+
+struct SwfTimeline {
+    int frameCount = 1;
+    QVector<QVector<SwfControlTag>> frames; // frameCount entries
+    QHash<QString, int> labels;             // 0-based frame of each label
+};
+
+struct SwfCharacter {
+    enum Kind { Shape, Morph, Bitmap, Font, Text, EditText, Button, Sprite, Video };
+    explicit SwfCharacter(Kind k) : kind(k) {}
+    virtual ~SwfCharacter() = default;
+    Kind kind;
+    quint16 id = 0;
+};
+
+struct SwfShapeChar : SwfCharacter {
+    SwfShapeChar() : SwfCharacter(Shape) {}
+    SwfShape shape;
+    SwfGeometry geometry;
+};
+
+struct SwfMorphChar : SwfCharacter {
+    SwfMorphChar() : SwfCharacter(Morph) {}
+    QRectF startBounds, endBounds;
+    QVector<SwfShapeRecord> start, end;
+    QVector<SwfFillStyle> startFills, endFills;
+    QVector<SwfLineStyle> startLines, endLines;
+    // The shape at a ratio (0..65535), built on demand and kept.
+    const SwfGeometry &at(int ratio) const;
+
+private:
+    mutable std::map<int, SwfGeometry> m_cache;
+};
+
+struct SwfBitmapChar : SwfCharacter {
+    SwfBitmapChar() : SwfCharacter(Bitmap) {}
+    QImage image; // ARGB32 premultiplied
+};
+
+struct SwfFontChar : SwfCharacter {
+    SwfFontChar() : SwfCharacter(Font) {}
+    int fontVersion = 1; // DefineFont, 2 or 3
+    QString name;
+    bool bold = false, italic = false;
+    QVector<QPainterPath> glyphs; // in font units (emSize units per em)
+    QVector<quint16> codes;       // character code of each glyph
+    QHash<quint16, int> codeIndex; // code -> glyph
+    bool hasLayout = false;
+    double ascent = 0, descent = 0, leading = 0;
+    QVector<double> advances;
+    double emSize() const { return fontVersion == 3 ? 20480.0 : 1024.0; }
+    int glyphOf(QChar c) const;
+};
+
+struct SwfTextChar : SwfCharacter {
+    SwfTextChar() : SwfCharacter(Text) {}
+    QRectF bounds;
+    QTransform matrix;
+    struct Glyph {
+        int index;
+        double advance;
+    };
+    struct Run {
+        quint16 fontId = 0;
+        QColor color;
+        double height = 0; // twips
+        double x = 0, y = 0;
+        QVector<Glyph> glyphs;
+    };
+    QVector<Run> runs;
+};
+
+struct SwfEditTextChar : SwfCharacter {
+    SwfEditTextChar() : SwfCharacter(EditText) {}
+    QRectF bounds;
+    bool wordWrap = false, multiline = false, password = false, readOnly = false, autoSize = false;
+    bool noSelect = false, border = false, html = false, useOutlines = false;
+    bool hasFont = false;
+    quint16 fontId = 0;
+    int fontHeight = 240;
+    QColor color = Qt::black;
+    int maxLength = 0;
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
+    int leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
+    QString variableName;
+    QString initialText;
+};
+
+struct SwfButtonChar : SwfCharacter {
+    SwfButtonChar() : SwfCharacter(Button) {}
+    enum State { Up = 1, Over = 2, Down = 4, HitTest = 8 };
+    struct Record {
+        int states = 0;
+        quint16 charId = 0;
+        int depth = 0;
+        QTransform matrix;
+        SwfCxForm cx;
+        QVector<SwfFilter> filters;
+        int blendMode = 0;
+    };
+    QVector<Record> records;
+    bool trackAsMenu = false;
+    QByteArray actions; // the button's action records, kept for the action runner
+};
+
+struct SwfSpriteChar : SwfCharacter {
+    SwfSpriteChar() : SwfCharacter(Sprite) {}
+    SwfTimeline timeline;
+};
+
+struct SwfVideoChar : SwfCharacter {
+    SwfVideoChar() : SwfCharacter(Video) {}
+    int width = 0, height = 0; // pixels
+};
+
+} // namespace vantor

@@ -1,0 +1,69 @@
+#pragma once
+// The display list of one timeline instance (the root, a placed sprite, the
+// shown state of a button), advanced frame by frame.
+#include "player/SwfMovie.h"
+
+#include <map>
+#include <memory>
+
+namespace vantor {
+
+class SwfTimelineInstance;
+
+// Shared limits for all instances of one movie: nesting and count, so that a
+// sprite that places itself, or a tree of sprites placing each other, stops.
+struct SwfInstanceBudget {
+    static constexpr int MaxNesting = 24;
+    static constexpr qint64 MaxItems = 200000;
+    qint64 items = 0;
+};
+
+struct SwfDisplayItem {
+    int depth = 0;
+    quint16 charId = 0;
+    const SwfCharacter *character = nullptr;
+    QTransform matrix;
+    SwfCxForm cx;
+    int ratio = 0;
+    QString name;
+    int clipDepth = 0;
+    QVector<SwfFilter> filters;
+    int blendMode = 0;
+    std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
+    int buttonState = SwfButtonChar::Up;
+};
+
+class SwfTimelineInstance {
+public:
+    // timeline null: a button's content, set by showButtonState.
+    SwfTimelineInstance(const SwfMovie &movie, const SwfTimeline *timeline, SwfInstanceBudget &budget, int nesting);
+    ~SwfTimelineInstance();
+
+    int currentFrame() const { return m_frame; } // 0-based; -1 before the first
+    int frameCount() const { return m_timeline ? m_timeline->frameCount : 1; }
+
+    // Advances nested sprites, then shows the next frame (the first after the last).
+    void step();
+    // Shows a frame, rebuilding from the first when going back.
+    void gotoFrame(int frame);
+    void clear();
+
+    // Rebuilds a button item's content for a state (Up, Over, Down, HitTest).
+    static void showButtonState(SwfDisplayItem &item, int state, const SwfMovie &movie, SwfInstanceBudget &budget,
+                                int nesting);
+
+    std::map<int, SwfDisplayItem> items; // by depth
+
+private:
+    void applyFrame(int frame);
+    void place(const SwfPlace &p);
+    void attach(SwfDisplayItem &item);
+
+    const SwfMovie &m_movie;
+    const SwfTimeline *m_timeline;
+    SwfInstanceBudget &m_budget;
+    int m_nesting;
+    int m_frame = -1;
+};
+
+} // namespace vantor

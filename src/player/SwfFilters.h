@@ -1,0 +1,25 @@
+#pragma once
+// The SWF 8 filters on a rendered layer: blur, drop shadow, glow, colour
+// matrix and convolution. Bevels and the gradient filters are left out (the
+// layer stays as it is).
+#include "player/SwfRecords.h"
+
+#include <QImage>
+
+namespace vantor {
+
+class SwfFilters {
+public:
+    // layer: ARGB32 premultiplied. scale: device pixels per stage pixel.
+    static void apply(QImage &layer, const QVector<SwfFilter> &filters, double scale);
+
+    // Box blur of radius (rx, ry) pixels, repeated passes times.
+    static void blur(QImage &img, double rx, double ry, int passes);
+    static void colorMatrix(QImage &img, const QVector<float> &m);
+    static void convolution(QImage &img, const SwfFilter &f);
+
+private:
+    static void shadow(QImage &img, const SwfFilter &f, double scale);
+};
+
+} // namespace vantor

@@ -1,0 +1,566 @@
+#include "player/SwfMovie.h"
+
+#include "foundation/VantorError.h"
+#include "platform/codepage.h"
+#include "player/SwfBitmapDecoder.h"
+#include "player/SwfInflate.h"
+
+#include <QFile>
+
+namespace vantor {
+
+namespace {
+
+enum Tag {
+    End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4, RemoveObject = 5, DefineBits = 6,
+    DefineButton = 7, JPEGTables = 8, SetBackgroundColor = 9, DefineFont = 10, DefineText = 11,
+    DoAction = 12, DefineFontInfo = 13, DefineBitsLossless = 20, DefineBitsJPEG2 = 21, DefineShape2 = 22,
+    DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
+    DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
+    DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48, DefineVideoStream = 60,
+    DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineShape4 = 83, DefineMorphShape2 = 84,
+};
+
+// Each sprite holds at most this many frames; a movie at most this many tags,
+// so that a hostile header cannot make us loop or allocate for long.
+constexpr int MaxTags = 4 * 1024 * 1024;
+
+QString errorText(const QString &why)
+{
+    return QStringLiteral("The movie cannot be read: %1").arg(why);
+}
+
+SwfPlace readPlace(SwfReader &t, int code)
+{
+    SwfPlace p;
+    if (code == PlaceObject) {
+        p.hasChar = p.hasMatrix = true;
+        p.charId = t.u16();
+        p.depth = t.u16();
+        p.matrix = swfrec::readMatrix(t);
+        if (!t.atEnd()) {
+            p.hasCx = true;
+            p.cx = swfrec::readCxForm(t, false);
+        }
+        return p;
+    }
+    const quint8 f = t.u8();
+    const quint8 f2 = code == PlaceObject3 ? t.u8() : 0;
+    p.depth = t.u16();
+    p.move = f & 0x01;
+    p.hasChar = f & 0x02;
+    p.hasMatrix = f & 0x04;
+    p.hasCx = f & 0x08;
+    p.hasRatio = f & 0x10;
+    p.hasName = f & 0x20;
+    p.hasClipDepth = f & 0x40;
+    if ((f2 & 0x08) || ((f2 & 0x10) && p.hasChar))
+        t.string(); // class name
+    if (p.hasChar)
+        p.charId = t.u16();
+    if (p.hasMatrix)
+        p.matrix = swfrec::readMatrix(t);
+    if (p.hasCx)
+        p.cx = swfrec::readCxForm(t, true);
+    if (p.hasRatio)
+        p.ratio = t.u16();
+    if (p.hasName)
+        p.name = t.string();
+    if (p.hasClipDepth)
+        p.clipDepth = t.u16();
+    if (f2 & 0x01) {
+        p.hasFilters = true;
+        p.filters = swfrec::readFilters(t);
+    }
+    if (f2 & 0x02) {
+        p.hasBlend = true;
+        p.blendMode = t.u8();
+    }
+    if (f2 & 0x04)
+        t.u8(); // cache as bitmap
+    if (f & 0x80)
+        p.clipActions = t.rest();
+    return p;
+}
+
+// Codes of movies before version 6 are in the ANSI code page.
+quint16 toUnicode(quint16 code, int version)
+{
+    if (version >= 6 || code < 0x80)
+        return code;
+    QByteArray b;
+    if (code > 0xff)
+        b.append(char(code >> 8));
+    b.append(char(code & 0xff));
+    const QString s = codepage::fromAnsi(b);
+    return s.size() == 1 ? s.at(0).unicode() : code;
+}
+
+} // namespace
+
+std::shared_ptr<SwfMovie> SwfMovie::load(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The movie cannot be opened: %1").arg(path);
+        return nullptr;
+    }
+    if (f.size() > MaxMovieBytes) {
+        if (error)
+            *error = errorText(QStringLiteral("the file is too large"));
+        return nullptr;
+    }
+    return parse(f.readAll(), error);
+}
+
+std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::shared_ptr<SwfMovie> {
+        if (error)
+            *error = errorText(why);
+        return nullptr;
+    };
+    if (file.size() < 8)
+        return fail(QStringLiteral("the file is too short"));
+    const bool cws = file.startsWith("CWS");
+    if (!cws && !file.startsWith("FWS"))
+        return fail(file.startsWith("ZWS") ? QStringLiteral("LZMA compression is not supported")
+                                           : QStringLiteral("not an SWF file"));
+    auto movie = std::make_shared<SwfMovie>();
+    movie->version = quint8(file[3]);
+    movie->compressed = cws;
+    SwfReader head(file, movie->version);
+    head.skip(4);
+    const quint32 declared = head.u32();
+    if (declared < 8)
+        return fail(QStringLiteral("bad file length"));
+    QByteArray body;
+    if (cws) {
+        const qsizetype want = qMin<qsizetype>(qsizetype(declared) - 8, MaxMovieBytes);
+        const auto inflated = swfInflate(file.constData() + 8, file.size() - 8, want);
+        if (!inflated)
+            return fail(QStringLiteral("the compressed data is damaged"));
+        body = *inflated;
+    } else {
+        body = file.mid(8, qMin<qsizetype>(qsizetype(declared) - 8, file.size() - 8));
+    }
+    try {
+        SwfReader r(body, movie->version);
+        movie->parseBody(r);
+    } catch (const VantorError &e) {
+        return fail(e.description());
+    } catch (const std::bad_alloc &) {
+        return fail(QStringLiteral("out of memory"));
+    }
+    if (error)
+        error->clear();
+    return movie;
+}
+
+void SwfMovie::parseBody(SwfReader &r)
+{
+    frameRect = swfrec::readRect(r);
+    frameRate = r.u16() / 256.0;
+    root.frameCount = qMax(1, int(r.u16()));
+    parseTags(r, root, false);
+}
+
+void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
+{
+    tl.frames.resize(tl.frameCount);
+    int frame = 0;
+    int tags = 0;
+    while (!r.atEnd()) {
+        if (++tags > MaxTags)
+            r.fail("too many tags");
+        const quint16 head = r.u16();
+        const int code = head >> 6;
+        qsizetype len = head & 0x3f;
+        if (len == 0x3f)
+            len = r.u32();
+        SwfReader t = r.sub(len);
+        if (code == End)
+            break;
+        auto control = [&](SwfControlTag c) {
+            if (frame < tl.frameCount)
+                tl.frames[frame].push_back(std::move(c));
+        };
+        switch (code) {
+        case ShowFrame:
+            ++frame;
+            break;
+        case PlaceObject:
+        case PlaceObject2:
+        case PlaceObject3: {
+            SwfControlTag c;
+            c.kind = SwfControlTag::Place;
+            c.place = readPlace(t, code);
+            control(std::move(c));
+            break;
+        }
+        case RemoveObject:
+        case RemoveObject2: {
+            SwfControlTag c;
+            c.kind = SwfControlTag::Remove;
+            if (code == RemoveObject)
+                t.u16();
+            c.depth = t.u16();
+            control(std::move(c));
+            break;
+        }
+        case DoAction: {
+            SwfControlTag c;
+            c.kind = SwfControlTag::DoAction;
+            c.actions = t.rest();
+            control(std::move(c));
+            break;
+        }
+        case FrameLabel:
+            if (frame < tl.frameCount)
+                tl.labels.insert(t.string(), frame);
+            break;
+        case SetBackgroundColor:
+            if (!inSprite)
+                background = swfrec::readRGB(t);
+            break;
+        case DefineSprite: {
+            if (inSprite)
+                r.fail("sprite inside a sprite");
+            auto s = std::make_shared<SwfSpriteChar>();
+            s->id = t.u16();
+            s->timeline.frameCount = qMax(1, int(t.u16()));
+            parseTags(t, s->timeline, true);
+            add(s);
+            break;
+        }
+        default:
+            if (!inSprite)
+                defineTag(code, t);
+        }
+    }
+}
+
+void SwfMovie::add(std::shared_ptr<SwfCharacter> c)
+{
+    // The first definition of an id holds, as players keep it.
+    m_dict.emplace(c->id, std::move(c));
+}
+
+const SwfCharacter *SwfMovie::character(quint16 id) const
+{
+    auto it = m_dict.find(id);
+    return it == m_dict.end() ? nullptr : it->second.get();
+}
+
+void SwfMovie::defineTag(int code, SwfReader &t)
+{
+    switch (code) {
+    case DefineShape:
+    case DefineShape2:
+    case DefineShape3:
+    case DefineShape4: {
+        const int v = code == DefineShape ? 1 : code == DefineShape2 ? 2 : code == DefineShape3 ? 3 : 4;
+        auto s = std::make_shared<SwfShapeChar>();
+        s->id = t.u16();
+        s->shape.bounds = swfrec::readRect(t);
+        if (v == 4) {
+            swfrec::readRect(t); // edge bounds
+            const quint8 flags = t.u8();
+            s->shape.windingRule = flags & 4;
+        }
+        s->shape.readWithStyles(t, v);
+        s->geometry = s->shape.geometry();
+        add(s);
+        break;
+    }
+    case DefineMorphShape:
+    case DefineMorphShape2: {
+        const int v = code == DefineMorphShape ? 1 : 2;
+        auto m = std::make_shared<SwfMorphChar>();
+        m->id = t.u16();
+        m->startBounds = swfrec::readRect(t);
+        m->endBounds = swfrec::readRect(t);
+        if (v == 2) {
+            swfrec::readRect(t);
+            swfrec::readRect(t);
+            t.u8();
+        }
+        const quint32 offset = t.u32();
+        const qsizetype endAt = t.pos() + qsizetype(offset);
+        swfrec::readMorphFillStyles(t, m->startFills, m->endFills);
+        swfrec::readMorphLineStyles(t, v, m->startLines, m->endLines);
+        SwfShape start;
+        start.readPlain(t, 3);
+        SwfShapeRecord first;
+        first.group = 0;
+        start.records.prepend(first);
+        SwfShape end;
+        SwfReader e = t.range(endAt, t.size());
+        end.readPlain(e, 3);
+        m->start = start.records;
+        m->end = end.records;
+        add(m);
+        break;
+    }
+    case JPEGTables:
+        m_jpegTables = t.rest();
+        break;
+    case DefineBits: {
+        auto b = std::make_shared<SwfBitmapChar>();
+        b->id = t.u16();
+        b->image = SwfBitmapDecoder::decodeJpeg(m_jpegTables, t.rest());
+        add(b);
+        break;
+    }
+    case DefineBitsJPEG2:
+    case DefineBitsJPEG3: {
+        auto b = std::make_shared<SwfBitmapChar>();
+        b->id = t.u16();
+        if (code == DefineBitsJPEG2) {
+            b->image = SwfBitmapDecoder::decodeEmbedded(t.rest());
+        } else {
+            const quint32 size = t.u32();
+            const QByteArray data = t.bytes(size);
+            b->image = SwfBitmapDecoder::applyAlpha(SwfBitmapDecoder::decodeEmbedded(data), t.rest());
+        }
+        add(b);
+        break;
+    }
+    case DefineBitsLossless:
+    case DefineBitsLossless2: {
+        auto b = std::make_shared<SwfBitmapChar>();
+        b->id = t.u16();
+        b->image = SwfBitmapDecoder::decodeLossless(t.rest(), code == DefineBitsLossless ? 1 : 2);
+        add(b);
+        break;
+    }
+    case DefineFont: {
+        auto f = std::make_shared<SwfFontChar>();
+        f->id = t.u16();
+        if (!t.atEnd()) {
+            const qsizetype base = t.pos();
+            const quint16 first = t.u16();
+            const int n = first / 2;
+            QVector<quint32> offsets{first};
+            for (int i = 1; i < n; ++i)
+                offsets.push_back(t.u16());
+            for (int i = 0; i < n; ++i) {
+                const qsizetype from = base + offsets[i];
+                const qsizetype to = i + 1 < n ? base + offsets[i + 1] : t.size();
+                SwfReader g = t.range(from, to);
+                SwfShape s;
+                s.readPlain(g, 1);
+                f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
+            }
+        }
+        add(f);
+        break;
+    }
+    case DefineFontInfo:
+    case DefineFontInfo2: {
+        const quint16 id = t.u16();
+        auto it = m_dict.find(id);
+        if (it == m_dict.end() || it->second->kind != SwfCharacter::Font)
+            break;
+        auto *f = static_cast<SwfFontChar *>(it->second.get());
+        const int nameLen = t.u8();
+        f->name = t.text(t.bytes(nameLen));
+        const quint8 flags = t.u8();
+        f->italic = flags & 4;
+        f->bold = flags & 2;
+        const bool wide = flags & 1;
+        if (code == DefineFontInfo2)
+            t.u8();
+        f->codes.clear();
+        f->codeIndex.clear();
+        for (int i = 0; i < f->glyphs.size() && !t.atEnd(); ++i) {
+            const quint16 c = toUnicode(wide ? t.u16() : t.u8(), version);
+            f->codes.push_back(c);
+            f->codeIndex.insert(c, i);
+        }
+        break;
+    }
+    case DefineFont2:
+    case DefineFont3: {
+        auto f = std::make_shared<SwfFontChar>();
+        f->fontVersion = code == DefineFont2 ? 2 : 3;
+        f->id = t.u16();
+        const quint8 flags = t.u8();
+        const bool hasLayout = flags & 0x80, wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+        f->italic = flags & 0x02;
+        f->bold = flags & 0x01;
+        t.u8(); // language
+        const int nameLen = t.u8();
+        f->name = t.text(t.bytes(nameLen));
+        const int n = t.u16();
+        const qsizetype base = t.pos();
+        if (qsizetype(n) * (wideOffsets ? 4 : 2) > t.remaining())
+            t.fail("glyph table too long");
+        QVector<quint32> offsets;
+        for (int i = 0; i <= n; ++i) // the last is the code table's offset
+            offsets.push_back(wideOffsets ? t.u32() : t.u16());
+        for (int i = 0; i < n; ++i) {
+            if (offsets[i + 1] < offsets[i])
+                t.fail("glyph offsets out of order");
+            SwfReader g = t.range(base + offsets[i], base + offsets[i + 1]);
+            SwfShape s;
+            s.readPlain(g, 1);
+            f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
+        }
+        t.seek(base + offsets[n]);
+        for (int i = 0; i < n; ++i) {
+            const quint16 c = toUnicode(wideCodes ? t.u16() : t.u8(), version);
+            f->codes.push_back(c);
+            f->codeIndex.insert(c, i);
+        }
+        if (hasLayout) {
+            f->hasLayout = true;
+            f->ascent = t.u16();
+            f->descent = t.u16();
+            f->leading = t.s16();
+            for (int i = 0; i < n; ++i)
+                f->advances.push_back(t.s16());
+            // Bounds and kerning follow; the layout we do needs neither.
+        }
+        add(f);
+        break;
+    }
+    case DefineText:
+    case DefineText2: {
+        auto x = std::make_shared<SwfTextChar>();
+        x->id = t.u16();
+        x->bounds = swfrec::readRect(t);
+        x->matrix = swfrec::readMatrix(t);
+        const int glyphBits = t.u8(), advanceBits = t.u8();
+        SwfTextChar::Run style;
+        for (;;) {
+            const quint8 flags = t.u8();
+            if (flags == 0)
+                break;
+            if (flags & 0x08) {
+                style.fontId = t.u16();
+            }
+            if (flags & 0x04)
+                style.color = code == DefineText2 ? swfrec::readRGBA(t) : swfrec::readRGB(t);
+            if (flags & 0x01)
+                style.x = t.s16();
+            if (flags & 0x02)
+                style.y = t.s16();
+            if (flags & 0x08)
+                style.height = t.u16();
+            const int count = t.u8();
+            SwfTextChar::Run run = style;
+            run.glyphs.clear();
+            for (int i = 0; i < count; ++i) {
+                const int index = int(t.ub(glyphBits));
+                const double adv = t.sb(advanceBits);
+                run.glyphs.push_back({index, adv});
+            }
+            t.align();
+            double advance = 0;
+            for (const auto &g : run.glyphs)
+                advance += g.advance;
+            x->runs.push_back(run);
+            style.x += advance; // the next run without an offset follows on
+        }
+        add(x);
+        break;
+    }
+    case DefineEditText: {
+        auto e = std::make_shared<SwfEditTextChar>();
+        e->id = t.u16();
+        e->bounds = swfrec::readRect(t);
+        const quint8 f1 = t.u8(), f2 = t.u8();
+        const bool hasText = f1 & 0x80;
+        e->wordWrap = f1 & 0x40;
+        e->multiline = f1 & 0x20;
+        e->password = f1 & 0x10;
+        e->readOnly = f1 & 0x08;
+        const bool hasColor = f1 & 0x04, hasMax = f1 & 0x02;
+        e->hasFont = f1 & 0x01;
+        const bool hasFontClass = f2 & 0x80;
+        e->autoSize = f2 & 0x40;
+        const bool hasLayout = f2 & 0x20;
+        e->noSelect = f2 & 0x10;
+        e->border = f2 & 0x08;
+        e->html = f2 & 0x02;
+        e->useOutlines = f2 & 0x01;
+        if (e->hasFont)
+            e->fontId = t.u16();
+        if (hasFontClass)
+            t.string();
+        if (e->hasFont || hasFontClass)
+            e->fontHeight = t.u16();
+        if (hasColor)
+            e->color = swfrec::readRGBA(t);
+        if (hasMax)
+            e->maxLength = t.u16();
+        if (hasLayout) {
+            e->align = t.u8();
+            e->leftMargin = t.u16();
+            e->rightMargin = t.u16();
+            e->indent = t.u16();
+            e->leading = t.s16();
+        }
+        e->variableName = t.string();
+        if (hasText)
+            e->initialText = t.string();
+        add(e);
+        break;
+    }
+    case DefineButton:
+    case DefineButton2: {
+        auto b = std::make_shared<SwfButtonChar>();
+        b->id = t.u16();
+        if (code == DefineButton2) {
+            b->trackAsMenu = t.u8() & 1;
+            t.u16(); // action offset
+        }
+        for (;;) {
+            const quint8 flags = t.u8();
+            if (flags == 0)
+                break;
+            SwfButtonChar::Record rec;
+            rec.states = flags & 0x0f;
+            rec.charId = t.u16();
+            rec.depth = t.u16();
+            rec.matrix = swfrec::readMatrix(t);
+            if (code == DefineButton2) {
+                rec.cx = swfrec::readCxForm(t, true);
+                if (flags & 0x10)
+                    rec.filters = swfrec::readFilters(t);
+                if (flags & 0x20)
+                    rec.blendMode = t.u8();
+            }
+            b->records.push_back(rec);
+        }
+        b->actions = t.rest();
+        add(b);
+        break;
+    }
+    case DefineButtonCxform: {
+        const quint16 id = t.u16();
+        auto it = m_dict.find(id);
+        if (it != m_dict.end() && it->second->kind == SwfCharacter::Button) {
+            const SwfCxForm cx = swfrec::readCxForm(t, false);
+            for (auto &rec : static_cast<SwfButtonChar *>(it->second.get())->records)
+                rec.cx = cx;
+        }
+        break;
+    }
+    case DefineVideoStream: {
+        auto v = std::make_shared<SwfVideoChar>();
+        v->id = t.u16();
+        t.u16(); // frames
+        v->width = t.u16();
+        v->height = t.u16();
+        add(v);
+        break;
+    }
+    default:
+        break; // sounds, exports, metadata and the like draw nothing
+    }
+}
+
+} // namespace vantor

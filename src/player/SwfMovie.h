@@ -1,0 +1,47 @@
+#pragma once
+// A parsed movie: the header, the dictionary of characters and the root
+// timeline. Parsing is all-or-nothing: a damaged or hostile file is refused
+// with a reason, never half-loaded.
+#include "player/SwfCharacter.h"
+
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+
+namespace vantor {
+
+class SwfMovie {
+public:
+    // Largest uncompressed movie we accept.
+    static constexpr qsizetype MaxMovieBytes = 256LL * 1024 * 1024;
+
+    // Parses a whole file. Returns null and sets *error for a file we refuse.
+    static std::shared_ptr<SwfMovie> parse(const QByteArray &file, QString *error = nullptr);
+    static std::shared_ptr<SwfMovie> load(const QString &path, QString *error = nullptr);
+
+    int version = 0;
+    bool compressed = false;
+    QRectF frameRect; // twips
+    double frameRate = 12;
+    QColor background; // invalid unless the movie sets one
+    SwfTimeline root;
+    QStringList warnings; // tags skipped as damaged
+
+    const SwfCharacter *character(quint16 id) const;
+    template <class T> const T *characterAs(quint16 id, SwfCharacter::Kind k) const
+    {
+        const SwfCharacter *c = character(id);
+        return c && c->kind == k ? static_cast<const T *>(c) : nullptr;
+    }
+
+private:
+    void parseBody(SwfReader &r);
+    void parseTags(SwfReader &r, SwfTimeline &timeline, bool inSprite);
+    void defineTag(int code, SwfReader &t);
+    void add(std::shared_ptr<SwfCharacter> c);
+
+    std::unordered_map<quint16, std::shared_ptr<SwfCharacter>> m_dict;
+    QByteArray m_jpegTables;
+};
+
+} // namespace vantor

@@ -1,0 +1,123 @@
+#pragma once
+// The movie player that windows host: loads a movie synchronously, plays it
+// on a timer at its frame rate, shows any frame, and paints the current frame
+// into any painter (so it renders while hidden). No window of its own.
+#include "player/SwfDisplayList.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QSize>
+#include <QTimer>
+#include <memory>
+
+class QPainter;
+
+namespace vantor {
+
+class SwfPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit SwfPlayer(QObject *parent = nullptr);
+    ~SwfPlayer() override;
+
+    // The movie path. "Window" (or an empty path) unloads and shows nothing;
+    // any other path is read anew, even when unchanged, and its first frame is
+    // ready when the call returns. A movie that cannot be read leaves the
+    // player empty with lastError() telling why.
+    void setMovie(const QString &path);
+    QString movie() const { return m_path; }
+    bool isLoaded() const { return m_movie != nullptr; }
+    QString lastError() const { return m_error; }
+    // Loads from bytes already in memory (the path stays as it was).
+    bool loadBytes(const QByteArray &bytes);
+
+    // 0 low (no anti-aliasing), 1 high; 2 and 3 (automatic) count as low and high.
+    void setQuality(int q);
+    int quality() const { return m_quality; }
+    bool highQuality() const { return m_quality != 0 && m_quality != 2; }
+
+    void setLoop(bool loop) { m_loop = loop; }
+    bool loop() const { return m_loop; }
+
+    // 0-based current frame; a write shows that frame.
+    int frameNum() const;
+    void setFrameNum(int frame);
+    int totalFrames() const;
+    // A frame label of the root timeline, or -1.
+    int frameOfLabel(const QString &label) const;
+
+    bool isPlaying() const { return m_playing; }
+    void play();
+    void stop();
+    // One timer tick: the next frame, looping or stopping at the end.
+    void advance();
+
+    // 0xRRGGBB. Reads give the last value written, or the movie's own
+    // background before any write (white without a movie).
+    void setBackgroundColor(int rgb);
+    int backgroundColor() const;
+
+    // The version this player plays, major << 16.
+    static int flashVersion() { return 8 << 16; }
+
+    // Root timeline variables (the action runner reads and writes them too).
+    void setVariable(const QString &name, const QString &value);
+    QString getVariable(const QString &name) const;
+    const QHash<QString, QString> &variables() const { return m_vars; }
+
+    // Raised by the action runner for fscommand and "FSCommand:" addresses.
+    void raiseCommand(const QString &command, const QString &args) { Q_EMIT fsCommand(command, args); }
+
+    // Stage size in pixels (the movie's frame size), empty without a movie.
+    QSize stageSize() const;
+    // The player's size in pixels as its host placed it; the stage size until set.
+    void setSize(const QSize &size) { m_size = size; }
+    QSize size() const;
+
+    // Paints the current frame fitted into target (aspect kept, centred, the
+    // rest in the background colour).
+    void render(QPainter &p, const QRectF &target) const;
+    // The current frame as an image of a size (default: size()).
+    QImage renderImage(const QSize &size = QSize()) const;
+
+    // Pointer in player pixels (0..size()), for buttons' over and down states.
+    void pointerMove(const QPointF &pos);
+    void pointerPress(const QPointF &pos);
+    void pointerRelease(const QPointF &pos);
+    void pointerLeave();
+
+    const SwfMovie *parsedMovie() const { return m_movie.get(); }
+    const SwfTimelineInstance *rootInstance() const { return m_root.get(); }
+
+Q_SIGNALS:
+    // The movie's command event (command, arguments).
+    void fsCommand(const QString &command, const QString &args);
+    // The picture changed: a new frame, a button state, a new movie.
+    void updated();
+
+private:
+    void unload();
+    void install(std::shared_ptr<SwfMovie> movie);
+    void updateTimer();
+    void updateButtons();
+    QTransform deviceTransform() const;
+
+    QString m_path;
+    QString m_error;
+    int m_quality = 1;
+    bool m_loop = true;
+    bool m_playing = false;
+    int m_background = -1;
+    QSize m_size;
+    QHash<QString, QString> m_vars;
+    QPointF m_pointer;
+    bool m_pointerIn = false, m_pointerDown = false;
+    std::shared_ptr<SwfMovie> m_movie;
+    SwfInstanceBudget m_budget;
+    std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first
+    QTimer m_timer;
+};
+
+} // namespace vantor

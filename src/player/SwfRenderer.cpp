@@ -1,0 +1,398 @@
+#include "player/SwfRenderer.h"
+
+#include "player/SwfFilters.h"
+#include "player/SwfTextLayout.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+namespace vantor {
+
+namespace {
+
+double scaleOf(const QTransform &m)
+{
+    return std::sqrt(std::abs(m.m11() * m.m22() - m.m12() * m.m21()));
+}
+
+QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
+{
+    *known = true;
+    switch (mode) {
+    case 3: return QPainter::CompositionMode_Multiply;
+    case 4: return QPainter::CompositionMode_Screen;
+    case 5: return QPainter::CompositionMode_Lighten;
+    case 6: return QPainter::CompositionMode_Darken;
+    case 7: return QPainter::CompositionMode_Difference;
+    case 8: return QPainter::CompositionMode_Plus;
+    case 11: // alpha and erase act on the enclosing layer only
+        if (inLayer)
+            return QPainter::CompositionMode_DestinationIn;
+        break;
+    case 12:
+        if (inLayer)
+            return QPainter::CompositionMode_DestinationOut;
+        break;
+    case 13: return QPainter::CompositionMode_Overlay;
+    case 14: return QPainter::CompositionMode_HardLight;
+    default: break;
+    }
+    *known = mode == 2; // layer
+    return QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_movie(movie), m_high(highQuality)
+{
+}
+
+QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &target)
+{
+    const QRectF stage = movie.frameRect;
+    if (stage.width() <= 0 || stage.height() <= 0 || target.isEmpty())
+        return QTransform::fromTranslate(target.left(), target.top()).scale(1 / 20.0, 1 / 20.0);
+    const double s = qMin(target.width() / stage.width(), target.height() / stage.height());
+    const double ox = target.left() + (target.width() - stage.width() * s) / 2;
+    const double oy = target.top() + (target.height() - stage.height() * s) / 2;
+    return QTransform(s, 0, 0, s, ox - stage.left() * s, oy - stage.top() * s);
+}
+
+void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
+                              const QColor &background)
+{
+    p.save();
+    const QTransform base = p.worldTransform();
+    p.fillRect(target, background);
+    p.setClipRect(target, Qt::IntersectClip);
+    const QTransform m = stageTransform(m_movie, target) * base;
+    m_stageScale = scaleOf(m) * 20;
+    p.setRenderHint(QPainter::Antialiasing, m_high);
+    p.setRenderHint(QPainter::TextAntialiasing, m_high);
+    drawList(p, root, m, SwfCxForm(), 0, false);
+    p.restore();
+}
+
+void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
+                           int nesting, bool inLayer)
+{
+    if (nesting > SwfInstanceBudget::MaxNesting)
+        return;
+    struct Mask {
+        int clipDepth;
+        QPainterPath path;
+    };
+    QVector<Mask> masks;
+    for (const auto &[depth, item] : list.items) {
+        while (!masks.isEmpty() && masks.last().clipDepth < depth)
+            masks.removeLast();
+        if (item.clipDepth > 0) {
+            Mask mk{item.clipDepth, QPainterPath()};
+            mk.path.setFillRule(Qt::WindingFill);
+            addClipPath(mk.path, item, m, nesting);
+            masks.push_back(mk);
+            continue;
+        }
+        if (masks.isEmpty()) {
+            drawItem(p, item, m, cx, nesting, inLayer);
+            continue;
+        }
+        p.save();
+        p.resetTransform();
+        for (const Mask &mk : masks)
+            p.setClipPath(mk.path, Qt::IntersectClip);
+        drawItem(p, item, m, cx, nesting, inLayer);
+        p.restore();
+    }
+}
+
+void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &parent, const SwfCxForm &pcx,
+                           int nesting, bool inLayer)
+{
+    if (!item.character)
+        return;
+    const QTransform m = item.matrix * parent;
+    const SwfCxForm cx = pcx.after(item.cx);
+    bool known = false;
+    const QPainter::CompositionMode mode = blendMode(item.blendMode, inLayer, &known);
+    const bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
+    QPaintDevice *dev = p.device();
+    if (!layered || !dev || dev->width() <= 0 || dev->height() <= 0) {
+        drawContent(p, item, m, cx, nesting, inLayer);
+        return;
+    }
+    QImage layer(dev->width(), dev->height(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        drawContent(p, item, m, cx, nesting, inLayer);
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        drawContent(lp, item, m, cx, nesting, true);
+    }
+    if (!item.filters.isEmpty())
+        SwfFilters::apply(layer, item.filters, m_stageScale);
+    p.save();
+    p.resetTransform();
+    p.setCompositionMode(mode);
+    p.drawImage(0, 0, layer);
+    p.restore();
+}
+
+void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
+                              int nesting, bool inLayer)
+{
+    const SwfCharacter *c = item.character;
+    switch (c->kind) {
+    case SwfCharacter::Shape:
+        drawGeometry(p, static_cast<const SwfShapeChar *>(c)->geometry, m, cx);
+        break;
+    case SwfCharacter::Morph:
+        drawGeometry(p, static_cast<const SwfMorphChar *>(c)->at(item.ratio), m, cx);
+        break;
+    case SwfCharacter::Text:
+        drawText(p, *static_cast<const SwfTextChar *>(c), m, cx);
+        break;
+    case SwfCharacter::EditText:
+        drawEditText(p, *static_cast<const SwfEditTextChar *>(c), m, cx);
+        break;
+    case SwfCharacter::Sprite:
+    case SwfCharacter::Button:
+        if (item.children)
+            drawList(p, *item.children, m, cx, nesting + 1, inLayer);
+        break;
+    case SwfCharacter::Video: {
+        // No decoder: a placeholder of the video's size.
+        const auto *v = static_cast<const SwfVideoChar *>(c);
+        p.setWorldTransform(m);
+        p.fillRect(QRectF(0, 0, v->width * 20.0, v->height * 20.0), cx.apply(QColor(64, 64, 64)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QImage SwfRenderer::transformedBitmap(quint16 id, const SwfCxForm &cx) const
+{
+    const auto *b = m_movie.characterAs<SwfBitmapChar>(id, SwfCharacter::Bitmap);
+    if (!b || b->image.isNull())
+        return QImage();
+    if (cx.isIdentity())
+        return b->image;
+    QImage img = b->image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = cx.apply(QColor::fromRgba(line[x])).rgba();
+    }
+    return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const
+{
+    *smooth = false;
+    if (f.isGradient()) {
+        const auto &stops = f.gradient.stops;
+        if (stops.isEmpty())
+            return QBrush();
+        if (stops.size() == 1)
+            return QBrush(cx.apply(stops.first().color));
+        QGradientStops qs;
+        double last = -1;
+        for (const auto &s : stops) {
+            double pos = qBound(0.0, s.ratio / 255.0, 1.0);
+            if (pos <= last) // Qt wants rising positions; keep hard steps hard
+                pos = qMin(1.0, last + 1e-6);
+            last = pos;
+            qs.push_back({pos, cx.apply(s.color)});
+        }
+        QGradient g;
+        if (f.type == SwfFillStyle::Linear) {
+            g = QLinearGradient(-16384, 0, 16384, 0);
+        } else {
+            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(f.type == SwfFillStyle::Focal ? f.gradient.focal * 16384 : 0, 0));
+        }
+        g.setStops(qs);
+        g.setSpread(f.gradient.spread == 1   ? QGradient::ReflectSpread
+                    : f.gradient.spread == 2 ? QGradient::RepeatSpread
+                                             : QGradient::PadSpread);
+        QBrush b(g);
+        b.setTransform(f.matrix);
+        return b;
+    }
+    if (f.isBitmap()) {
+        const QImage img = transformedBitmap(f.bitmapId, cx);
+        if (img.isNull())
+            return QBrush();
+        *smooth = f.type == SwfFillStyle::BitmapRepeat || f.type == SwfFillStyle::BitmapClip;
+        QBrush b(img);
+        b.setTransform(f.matrix);
+        return b;
+    }
+    return QBrush(cx.apply(f.color));
+}
+
+void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx)
+{
+    const double s = scaleOf(m);
+    p.setWorldTransform(m);
+    p.setPen(Qt::NoPen);
+    for (const auto &layer : g.layers) {
+        for (int i = 1; i < layer.fillPaths.size(); ++i) {
+            const QPainterPath &path = layer.fillPaths[i];
+            if (path.isEmpty())
+                continue;
+            const SwfFillStyle &f = layer.styles.fills[i - 1];
+            bool smooth = false;
+            const bool clipped = f.type == SwfFillStyle::BitmapClip || f.type == SwfFillStyle::BitmapClipHard;
+            if (clipped) {
+                const QImage img = transformedBitmap(f.bitmapId, cx);
+                if (img.isNull())
+                    continue;
+                p.save();
+                p.setClipPath(path, Qt::IntersectClip);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, m_high && f.type == SwfFillStyle::BitmapClip);
+                p.setWorldTransform(f.matrix * m);
+                p.drawImage(0, 0, img);
+                p.restore();
+                continue;
+            }
+            const QBrush b = fillBrush(f, cx, &smooth);
+            if (b.style() == Qt::NoBrush)
+                continue;
+            p.setRenderHint(QPainter::SmoothPixmapTransform, m_high && smooth);
+            p.fillPath(path, b);
+        }
+        for (int i = 1; i < layer.linePaths.size(); ++i) {
+            const QPainterPath &path = layer.linePaths[i];
+            if (path.isEmpty())
+                continue;
+            const SwfLineStyle &l = layer.styles.lines[i - 1];
+            bool smooth = false;
+            QBrush brush = l.hasFill ? fillBrush(l.fill, cx, &smooth) : QBrush(cx.apply(l.color));
+            double w = l.width;
+            if (l.noHScale || l.noVScale)
+                w = s > 0 ? l.width * (m_stageScale / 20) / s : l.width;
+            QPen pen(brush, w);
+            pen.setCapStyle(l.startCap == 1 ? Qt::FlatCap : l.startCap == 2 ? Qt::SquareCap : Qt::RoundCap);
+            pen.setJoinStyle(l.join == 1 ? Qt::BevelJoin : l.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
+            if (l.join == 2)
+                pen.setMiterLimit(qMax(1.0, l.miterLimit));
+            if (w * s < 1) { // hairlines and thinner lines show one device pixel wide
+                pen.setCosmetic(true);
+                pen.setWidthF(1);
+            }
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+            p.setPen(Qt::NoPen);
+        }
+    }
+}
+
+void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &m, const SwfCxForm &cx)
+{
+    const QTransform tm = t.matrix * m;
+    p.setPen(Qt::NoPen);
+    for (const auto &run : t.runs) {
+        const auto *font = m_movie.characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
+        if (!font)
+            continue;
+        const double k = run.height / font->emSize();
+        const QBrush brush(cx.apply(run.color));
+        double x = run.x;
+        for (const auto &g : run.glyphs) {
+            if (g.index >= 0 && g.index < font->glyphs.size() && !font->glyphs[g.index].isEmpty()) {
+                p.setWorldTransform(QTransform(k, 0, 0, k, x, run.y) * tm);
+                p.fillPath(font->glyphs[g.index], brush);
+            }
+            x += g.advance;
+        }
+    }
+}
+
+void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx)
+{
+    QString text = e.initialText;
+    if (!e.variableName.isEmpty() && m_vars) {
+        QString name = e.variableName;
+        for (const char *prefix : {"_root.", "_level0.", "/:"})
+            if (name.startsWith(QLatin1String(prefix)))
+                name = name.mid(int(qstrlen(prefix)));
+        auto it = m_vars->find(name);
+        if (it != m_vars->end())
+            text = it.value();
+    }
+    const auto *font = e.hasFont ? m_movie.characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
+    p.save();
+    p.setWorldTransform(m);
+    if (e.border) {
+        p.setPen(QPen(cx.apply(Qt::black), 0));
+        p.setBrush(cx.apply(Qt::white));
+        p.drawRect(e.bounds);
+    }
+    p.setClipRect(e.bounds, Qt::IntersectClip);
+    SwfTextLayout::draw(p, e, font, text, cx);
+    p.restore();
+}
+
+void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &parent,
+                              int nesting) const
+{
+    if (!item.character || nesting > SwfInstanceBudget::MaxNesting)
+        return;
+    const QTransform m = item.matrix * parent;
+    auto addGeometry = [&](const SwfGeometry &g) {
+        for (const auto &layer : g.layers)
+            for (const auto &path : layer.fillPaths)
+                if (!path.isEmpty())
+                    out.addPath(m.map(path));
+    };
+    const SwfCharacter *c = item.character;
+    switch (c->kind) {
+    case SwfCharacter::Shape:
+        addGeometry(static_cast<const SwfShapeChar *>(c)->geometry);
+        break;
+    case SwfCharacter::Morph:
+        addGeometry(static_cast<const SwfMorphChar *>(c)->at(item.ratio));
+        break;
+    case SwfCharacter::Text: {
+        const auto *t = static_cast<const SwfTextChar *>(c);
+        const QTransform tm = t->matrix * m;
+        for (const auto &run : t->runs) {
+            const auto *font = m_movie.characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
+            if (!font)
+                continue;
+            const double k = run.height / font->emSize();
+            double x = run.x;
+            for (const auto &g : run.glyphs) {
+                if (g.index >= 0 && g.index < font->glyphs.size())
+                    out.addPath((QTransform(k, 0, 0, k, x, run.y) * tm).map(font->glyphs[g.index]));
+                x += g.advance;
+            }
+        }
+        break;
+    }
+    case SwfCharacter::EditText: {
+        QPainterPath r;
+        r.addRect(static_cast<const SwfEditTextChar *>(c)->bounds);
+        out.addPath(m.map(r));
+        break;
+    }
+    case SwfCharacter::Sprite:
+    case SwfCharacter::Button:
+        if (item.children)
+            for (const auto &[d, child] : item.children->items)
+                if (child.clipDepth == 0)
+                    addClipPath(out, child, m, nesting + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,47 @@
+#pragma once
+// Draws a display list with QPainter: shapes, morphs, bitmaps, texts, sprites,
+// buttons, colour transforms, masks, blend modes and filters.
+#include "player/SwfDisplayList.h"
+
+#include <QHash>
+#include <QPainter>
+
+namespace vantor {
+
+class SwfRenderer {
+public:
+    SwfRenderer(const SwfMovie &movie, bool highQuality);
+
+    // Root variables, for edit texts bound to one.
+    void setVariables(const QHash<QString, QString> *vars) { m_vars = vars; }
+
+    // The stage fitted into target, aspect kept and centred ("show all").
+    static QTransform stageTransform(const SwfMovie &movie, const QRectF &target);
+
+    // Fills target with the background and draws the list over it.
+    void renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background);
+
+    // Draws a list with a twips-to-device matrix and colour transform.
+    void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
+                  int nesting, bool inLayer);
+
+private:
+    void drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx, int nesting,
+                  bool inLayer);
+    void drawContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
+                     int nesting, bool inLayer);
+    void drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx);
+    void drawText(QPainter &p, const SwfTextChar &t, const QTransform &m, const SwfCxForm &cx);
+    void drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx);
+    QBrush fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const;
+    QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
+    // The item's outline in device coordinates, for masking.
+    void addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m, int nesting) const;
+
+    const SwfMovie &m_movie;
+    bool m_high;
+    double m_stageScale = 1; // device pixels per stage pixel
+    const QHash<QString, QString> *m_vars = nullptr;
+};
+
+} // namespace vantor

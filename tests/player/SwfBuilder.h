@@ -1,0 +1,297 @@
+#pragma once
+// A tiny writer of SWF bytes for the player's tests: just enough to spell
+// headers, tags, shapes, matrices and colour transforms by hand.
+#include <QByteArray>
+#include <QColor>
+#include <QVector>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+namespace swfb {
+
+class Bits {
+public:
+    QByteArray out;
+    void ub(uint32_t v, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) {
+            if (m_used == 0)
+                out.append('\0');
+            if ((v >> i) & 1)
+                out[out.size() - 1] = char(uint8_t(out[out.size() - 1]) | (0x80 >> m_used));
+            m_used = (m_used + 1) % 8;
+        }
+    }
+    void sb(int32_t v, int bits) { ub(uint32_t(v) & (bits >= 32 ? 0xffffffffu : ((1u << bits) - 1)), bits); }
+    void align() { m_used = 0; }
+    void u8(int v) { align(); out.append(char(v)); }
+    void u16(int v) { u8(v & 0xff); u8((v >> 8) & 0xff); }
+    void u32(uint32_t v) { u16(int(v & 0xffff)); u16(int(v >> 16)); }
+    void bytes(const QByteArray &b) { align(); out.append(b); }
+    void rgb(QColor c) { u8(c.red()); u8(c.green()); u8(c.blue()); }
+    void rgba(QColor c) { rgb(c); u8(c.alpha()); }
+    void str(const char *s) { align(); out.append(s); out.append('\0'); }
+
+private:
+    int m_used = 0;
+};
+
+// Signed bits needed for every value.
+inline int sbits(std::initializer_list<int32_t> vs)
+{
+    int n = 1;
+    for (int32_t v : vs) {
+        int b = 1;
+        while (b < 32 && (v < -(1 << (b - 1)) || v >= (1 << (b - 1))))
+            ++b;
+        n = b > n ? b : n;
+    }
+    return n;
+}
+
+inline void rect(Bits &b, int xmin, int xmax, int ymin, int ymax)
+{
+    b.align();
+    const int n = sbits({xmin, xmax, ymin, ymax});
+    b.ub(n, 5);
+    b.sb(xmin, n);
+    b.sb(xmax, n);
+    b.sb(ymin, n);
+    b.sb(ymax, n);
+    b.align();
+}
+
+// Scale and skew as plain numbers (16.16 inside), translation in twips.
+inline void matrix(Bits &b, double sx = 1, double sy = 1, double r0 = 0, double r1 = 0, int tx = 0, int ty = 0)
+{
+    b.align();
+    const bool scale = sx != 1 || sy != 1, rot = r0 != 0 || r1 != 0;
+    b.ub(scale, 1);
+    if (scale) {
+        const int32_t a = int32_t(sx * 65536), c = int32_t(sy * 65536);
+        const int n = sbits({a, c});
+        b.ub(n, 5);
+        b.sb(a, n);
+        b.sb(c, n);
+    }
+    b.ub(rot, 1);
+    if (rot) {
+        const int32_t a = int32_t(r0 * 65536), c = int32_t(r1 * 65536);
+        const int n = sbits({a, c});
+        b.ub(n, 5);
+        b.sb(a, n);
+        b.sb(c, n);
+    }
+    const int n = (tx || ty) ? sbits({tx, ty}) : 0;
+    b.ub(n, 5);
+    b.sb(tx, n);
+    b.sb(ty, n);
+    b.align();
+}
+
+// CXFORMWITHALPHA: mult in 1/256, add in 0..255 units.
+inline void cxform(Bits &b, std::initializer_list<int> mult, std::initializer_list<int> add, bool alpha = true)
+{
+    b.align();
+    const bool hasMult = mult.size() > 0, hasAdd = add.size() > 0;
+    b.ub(hasAdd, 1);
+    b.ub(hasMult, 1);
+    int n = 1;
+    for (int v : mult)
+        n = std::max(n, sbits({v}));
+    for (int v : add)
+        n = std::max(n, sbits({v}));
+    b.ub(n, 4);
+    const size_t count = alpha ? 4 : 3;
+    if (hasMult)
+        for (size_t i = 0; i < count; ++i)
+            b.sb(mult.begin()[i], n);
+    if (hasAdd)
+        for (size_t i = 0; i < count; ++i)
+            b.sb(add.begin()[i], n);
+    b.align();
+}
+
+inline QByteArray tag(int code, const QByteArray &body, bool longForm = false)
+{
+    Bits b;
+    if (body.size() < 0x3f && !longForm) {
+        b.u16((code << 6) | int(body.size()));
+    } else {
+        b.u16((code << 6) | 0x3f);
+        b.u32(uint32_t(body.size()));
+    }
+    b.bytes(body);
+    return b.out;
+}
+
+inline QByteArray zlib(const QByteArray &data)
+{
+    uLongf len = compressBound(uLong(data.size()));
+    QByteArray out(int(len), '\0');
+    compress(reinterpret_cast<Bytef *>(out.data()), &len, reinterpret_cast<const Bytef *>(data.constData()),
+             uLong(data.size()));
+    out.resize(int(len));
+    return out;
+}
+
+// A whole movie: stage in twips, frame rate, frame count, tags (End added).
+inline QByteArray movie(const QByteArray &tags, int width = 2000, int height = 2000, int frames = 1,
+                        int version = 8, bool compressed = false, double rate = 12)
+{
+    Bits body;
+    rect(body, 0, width, 0, height);
+    body.u16(int(rate * 256));
+    body.u16(frames);
+    body.bytes(tags);
+    body.bytes(tag(0, {}));
+    Bits head;
+    head.bytes(compressed ? "CWS" : "FWS");
+    head.u8(version);
+    head.u32(uint32_t(body.out.size() + 8));
+    head.bytes(compressed ? zlib(body.out) : body.out);
+    return head.out;
+}
+
+// Shape records over a bit stream, after the styles.
+class ShapeWriter {
+public:
+    ShapeWriter(int fillBits = 4, int lineBits = 4) : m_fb(fillBits), m_lb(lineBits)
+    {
+        bits.u8((fillBits << 4) | lineBits);
+    }
+    // Style change: -1 leaves a field unchanged.
+    ShapeWriter &style(int fill0, int fill1, int line, bool move = false, int x = 0, int y = 0)
+    {
+        bits.ub(0, 1);
+        bits.ub(0, 1); // new styles
+        bits.ub(line >= 0, 1);
+        bits.ub(fill1 >= 0, 1);
+        bits.ub(fill0 >= 0, 1);
+        bits.ub(move, 1);
+        if (move) {
+            const int n = sbits({x, y});
+            bits.ub(n, 5);
+            bits.sb(x, n);
+            bits.sb(y, n);
+        }
+        if (fill0 >= 0)
+            bits.ub(fill0, m_fb);
+        if (fill1 >= 0)
+            bits.ub(fill1, m_fb);
+        if (line >= 0)
+            bits.ub(line, m_lb);
+        return *this;
+    }
+    ShapeWriter &moveTo(int x, int y) { return style(-1, -1, -1, true, x, y); }
+    ShapeWriter &line(int dx, int dy)
+    {
+        const int n = std::max(2, sbits({dx, dy}));
+        bits.ub(1, 1);
+        bits.ub(1, 1);
+        bits.ub(n - 2, 4);
+        bits.ub(1, 1); // general line
+        bits.sb(dx, n);
+        bits.sb(dy, n);
+        return *this;
+    }
+    ShapeWriter &curve(int cdx, int cdy, int adx, int ady)
+    {
+        const int n = std::max(2, sbits({cdx, cdy, adx, ady}));
+        bits.ub(1, 1);
+        bits.ub(0, 1);
+        bits.ub(n - 2, 4);
+        bits.sb(cdx, n);
+        bits.sb(cdy, n);
+        bits.sb(adx, n);
+        bits.sb(ady, n);
+        return *this;
+    }
+    // A closed axis-aligned rectangle from the pen at (x, y).
+    ShapeWriter &rect(int x, int y, int w, int h)
+    {
+        moveTo(x, y);
+        return line(w, 0).line(0, h).line(-w, 0).line(0, -h);
+    }
+    QByteArray end()
+    {
+        bits.ub(0, 6);
+        bits.align();
+        return bits.out;
+    }
+    Bits bits;
+
+private:
+    int m_fb, m_lb;
+};
+
+// Fill style bytes: a solid colour (RGBA from shape version 3).
+inline QByteArray solidFill(QColor c, int shapeVersion = 3)
+{
+    Bits b;
+    b.u8(0);
+    if (shapeVersion >= 3)
+        b.rgba(c);
+    else
+        b.rgb(c);
+    return b.out;
+}
+
+// DefineShape{version} of one style group: fills and lines already written.
+inline QByteArray defineShape(int id, int version, const QVector<QByteArray> &fills,
+                              const QVector<QByteArray> &lines, const QByteArray &records,
+                              int bx0 = 0, int bx1 = 2000, int by0 = 0, int by1 = 2000)
+{
+    Bits b;
+    b.u16(id);
+    rect(b, bx0, bx1, by0, by1);
+    if (version == 4) {
+        rect(b, bx0, bx1, by0, by1);
+        b.u8(0);
+    }
+    b.u8(int(fills.size()));
+    for (const auto &f : fills)
+        b.bytes(f);
+    b.u8(int(lines.size()));
+    for (const auto &l : lines)
+        b.bytes(l);
+    b.bytes(records);
+    const int code = version == 1 ? 2 : version == 2 ? 22 : version == 3 ? 32 : 83;
+    return tag(code, b.out);
+}
+
+// A filled rectangle shape with one solid style.
+inline QByteArray rectShape(int id, QColor c, int x, int y, int w, int h)
+{
+    ShapeWriter s;
+    s.style(-1, 1, -1).rect(x, y, w, h);
+    return defineShape(id, 3, {solidFill(c)}, {}, s.end(), x, x + w, y, y + h);
+}
+
+// PlaceObject2 with a character (new) and an optional matrix translation.
+inline QByteArray place(int id, int depth, int tx = 0, int ty = 0, double sx = 1, double sy = 1)
+{
+    Bits b;
+    b.u8(0x02 | 0x04);
+    b.u16(depth);
+    b.u16(id);
+    matrix(b, sx, sy, 0, 0, tx, ty);
+    return tag(26, b.out);
+}
+
+inline QByteArray showFrame()
+{
+    return tag(1, {});
+}
+
+inline QByteArray background(QColor c)
+{
+    Bits b;
+    b.rgb(c);
+    return tag(9, b.out);
+}
+
+} // namespace swfb

@@ -1,0 +1,114 @@
+#include "player/SwfMovie.h"
+#include "SwfBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace swfb;
+
+namespace {
+QByteArray twoFrameMovie(bool compressed, int version = 8)
+{
+    QByteArray tags = background(QColor(0x11, 0x22, 0x33)) + rectShape(1, Qt::red, 0, 0, 200, 200) + place(1, 1)
+                      + showFrame() + showFrame();
+    return movie(tags, 4000, 3000, 2, version, compressed, 24.5);
+}
+} // namespace
+
+TEST(SwfMovie, ReadsPlainAndCompressedHeaders)
+{
+    for (bool compressed : {false, true}) {
+        QString err;
+        auto m = SwfMovie::parse(twoFrameMovie(compressed, 6), &err);
+        ASSERT_TRUE(m) << err.toStdString();
+        EXPECT_EQ(m->version, 6);
+        EXPECT_EQ(m->compressed, compressed);
+        EXPECT_EQ(m->frameRect, QRectF(0, 0, 4000, 3000));
+        EXPECT_DOUBLE_EQ(m->frameRate, 24.5);
+        EXPECT_EQ(m->root.frameCount, 2);
+        EXPECT_EQ(m->background, QColor(0x11, 0x22, 0x33));
+        ASSERT_TRUE(m->character(1));
+        EXPECT_EQ(m->character(1)->kind, SwfCharacter::Shape);
+        EXPECT_EQ(m->root.frames[0].size(), 1);
+        EXPECT_TRUE(m->root.frames[1].isEmpty());
+    }
+}
+
+TEST(SwfMovie, RefusesDamagedAndHostileFilesWithAReason)
+{
+    const QByteArray good = twoFrameMovie(false);
+    const QByteArray goodZ = twoFrameMovie(true);
+
+    QByteArray hugeTag = movie({});
+    hugeTag.chop(2); // drop End, add a tag that claims 2 GB
+    hugeTag += QByteArray::fromHex("bf0f") + QByteArray::fromHex("ffffff7f") + "abc";
+
+    QByteArray badRectBits = good;
+    badRectBits[8] = char(0xff); // 31-bit rectangle fields run past the end
+    badRectBits.truncate(12);
+
+    QByteArray zLength = goodZ; // compressed movie claiming 4 GB: bounded by what inflates
+    zLength[4] = zLength[5] = zLength[6] = zLength[7] = char(0xff);
+
+    Bits spr;
+    spr.u16(5);
+    spr.u16(1);
+    spr.bytes(tag(39, QByteArray::fromHex("06000100") + tag(0, {}))); // a sprite in a sprite
+    spr.bytes(tag(0, {}));
+    const QByteArray nested = movie(tag(39, spr.out));
+
+    Bits badFill; // a shape whose fill style has an unknown type
+    badFill.u16(3);
+    rect(badFill, 0, 10, 0, 10);
+    badFill.u8(1);
+    badFill.u8(0x77);
+    const QByteArray unknownFill = movie(tag(32, badFill.out));
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"not swf", QByteArray("GIF89a..........")},
+        {"lzma", QByteArray("ZWS\x0d\x10\x00\x00\x00......", 16)},
+        {"truncated header", good.left(10)},
+        {"truncated tag", good.left(good.size() - 12)},
+        {"truncated compressed", goodZ.left(20)},
+        {"damaged compressed", goodZ.left(8) + QByteArray(40, 'x')},
+        {"huge tag length", hugeTag},
+        {"bad rect bits", badRectBits},
+        {"sprite in sprite", nested},
+        {"unknown fill", unknownFill},
+    };
+    for (const auto &c : cases) {
+        QString err;
+        EXPECT_FALSE(SwfMovie::parse(c.bytes, &err)) << c.name;
+        EXPECT_FALSE(err.isEmpty()) << c.name;
+    }
+    // A claimed length beyond the data reads what is there.
+    QString err;
+    EXPECT_TRUE(SwfMovie::parse(zLength, &err)) << err.toStdString();
+}
+
+TEST(SwfMovie, EveryPrefixOfAMovieIsRefusedOrReadWithoutFault)
+{
+    // Cut a movie with every kind of tag at every byte: nothing may crash.
+    Bits font;
+    font.u16(9);
+    font.u8(0x00);
+    font.u8(0);
+    font.u8(1);
+    font.bytes("A");
+    font.u16(1);
+    font.u16(4);
+    font.u16(4 + 2);
+    font.bytes(QByteArray::fromHex("1000"));
+    font.u8('A');
+    QByteArray tags = rectShape(1, Qt::red, 0, 0, 200, 200) + tag(48, font.out) + place(1, 1) + showFrame();
+    for (bool z : {false, true}) {
+        const QByteArray full = movie(tags, 2000, 2000, 1, 8, z);
+        ASSERT_TRUE(SwfMovie::parse(full));
+        for (int n = 0; n < full.size(); ++n)
+            SwfMovie::parse(full.left(n));
+    }
+}

@@ -1,0 +1,80 @@
+// vantor-render FILE.swf OUT.png [--frame N] [--width W --height H]
+// Renders frame N (1-based, default 1) of a movie into a PNG, scaled to the
+// given size (default the stage size).
+#include "player/SwfPlayer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString in, out;
+    int frame = 1, width = 0, height = 0;
+    auto usage = [] {
+        std::fprintf(stderr, "usage: vantor-render FILE.swf OUT.png [--frame N] [--width W --height H]\n");
+        return 2;
+    };
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto number = [&](int &v) {
+            bool ok = false;
+            if (i + 1 < args.size())
+                v = args[++i].toInt(&ok);
+            return ok && v > 0;
+        };
+        if (a == QLatin1String("--frame")) {
+            if (!number(frame))
+                return usage();
+        } else if (a == QLatin1String("--width")) {
+            if (!number(width))
+                return usage();
+        } else if (a == QLatin1String("--height")) {
+            if (!number(height))
+                return usage();
+        } else if (in.isEmpty()) {
+            in = a;
+        } else if (out.isEmpty()) {
+            out = a;
+        } else {
+            return usage();
+        }
+    }
+    if (in.isEmpty() || out.isEmpty())
+        return usage();
+
+    vantor::SwfPlayer player;
+    player.setMovie(in);
+    if (!player.isLoaded()) {
+        std::fprintf(stderr, "%s\n", qPrintable(player.lastError()));
+        return 1;
+    }
+    player.stop();
+    if (frame > player.totalFrames()) {
+        std::fprintf(stderr, "frame %d is beyond the movie's %d frames\n", frame, player.totalFrames());
+        return 1;
+    }
+    player.setFrameNum(frame - 1);
+    QSize size = player.stageSize();
+    if (width > 0 && height > 0)
+        size = QSize(width, height);
+    else if (width > 0 && size.width() > 0) // one side given: keep the aspect
+        size = QSize(width, qMax(1, size.height() * width / size.width()));
+    else if (height > 0 && size.height() > 0)
+        size = QSize(qMax(1, size.width() * height / size.height()), height);
+    if (size.isEmpty() || size.width() > 16384 || size.height() > 16384) {
+        std::fprintf(stderr, "bad output size %dx%d\n", size.width(), size.height());
+        return 1;
+    }
+    const QImage img = player.renderImage(size);
+    if (!img.save(out, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
