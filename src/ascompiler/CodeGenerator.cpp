@@ -900,6 +900,10 @@ void CodeGenerator::genName(const Expr &e)
         return;
     }
     if (m_version < 5) {
+        if (e.text == "this") { // the current clip as a target path
+            pushString(QString());
+            return;
+        }
         auto p = propertyTable().constFind(e.text);
         if (p != propertyTable().constEnd()) {
             pushString(QString());

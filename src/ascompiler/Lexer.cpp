@@ -236,11 +236,17 @@ Token Lexer::readPunct()
     Token t;
     t.kind = Token::Punct;
     t.line = m_line;
-    for (const char *p : kPuncts) {
-        const qsizetype len = qsizetype(qstrlen(p));
-        if (QStringView(m_src).mid(m_pos, len) == QLatin1String(p, len)) {
-            t.text = QString::fromLatin1(p, len);
-            m_pos += len;
+    static const std::vector<QLatin1String> puncts = [] {
+        std::vector<QLatin1String> v;
+        for (const char *p : kPuncts)
+            v.emplace_back(p);
+        return v;
+    }();
+    const QStringView rest = QStringView(m_src).mid(m_pos);
+    for (const QLatin1String &p : puncts) {
+        if (p.front() == rest.front() && rest.startsWith(p)) {
+            t.text = p;
+            m_pos += p.size();
             return t;
         }
     }

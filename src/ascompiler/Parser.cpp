@@ -3,6 +3,7 @@
 #include "ascompiler/ScriptError.h"
 
 #include <QLocale>
+#include <QHash>
 #include <QSet>
 
 namespace vantor::asc {
@@ -21,22 +22,19 @@ const QSet<QString> &reservedWords()
     return words;
 }
 
-// Binary operator levels, loosest first.
-const std::vector<std::vector<const char *>> &binaryLevels()
+// Binary operators by level, loosest first.
+int binaryLevel(const Token &t)
 {
-    static const std::vector<std::vector<const char *>> levels = {
-        {"||", "or"},
-        {"&&", "and"},
-        {"|"},
-        {"^"},
-        {"&"},
-        {"==", "!=", "===", "!==", "eq", "ne"},
-        {"<", ">", "<=", ">=", "instanceof", "lt", "gt", "le", "ge"},
-        {"<<", ">>", ">>>"},
-        {"+", "-", "add"},
-        {"*", "/", "%"},
+    static const QHash<QString, int> levels = {
+        {"||", 0}, {"or", 0}, {"&&", 1}, {"and", 1}, {"|", 2}, {"^", 3}, {"&", 4},
+        {"==", 5}, {"!=", 5}, {"===", 5}, {"!==", 5}, {"eq", 5}, {"ne", 5},
+        {"<", 6}, {">", 6}, {"<=", 6}, {">=", 6}, {"instanceof", 6}, {"lt", 6}, {"gt", 6},
+        {"le", 6}, {"ge", 6}, {"<<", 7}, {">>", 7}, {">>>", 7}, {"+", 8}, {"-", 8}, {"add", 8},
+        {"*", 9}, {"/", 9}, {"%", 9},
     };
-    return levels;
+    if (t.kind != Token::Punct && t.kind != Token::Name)
+        return -1;
+    return levels.value(t.text, -1);
 }
 
 bool isAssignOp(const Token &t)
@@ -511,24 +509,14 @@ ExprPtr Parser::parseConditional(bool noIn)
     return c;
 }
 
-ExprPtr Parser::parseBinary(int level, bool noIn)
+// Precedence climbing: operators of at least minLevel, left-associative.
+ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 {
-    const auto &levels = binaryLevels();
-    if (level >= int(levels.size()))
-        return parseUnary();
-    ExprPtr left = parseBinary(level + 1, noIn);
+    ExprPtr left = parseUnary();
     for (;;) {
         const Token &t = peek();
-        if (t.kind != Token::Punct && t.kind != Token::Name)
-            return left;
-        bool match = false;
-        for (const char *op : levels[size_t(level)]) {
-            if (t.text == QLatin1String(op)) {
-                match = true;
-                break;
-            }
-        }
-        if (!match)
+        const int level = binaryLevel(t);
+        if (level < minLevel)
             return left;
         next();
         auto b = std::make_unique<Expr>(Expr::Binary, t.line);
