@@ -1,10 +1,10 @@
 #include "foundation/TextEncoding.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Files.h"
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vantor {
@@ -560,13 +560,10 @@ void DetectTextEncodingOfHead(const QByteArray &head, bool moreFollows, int &cod
 
 void DetectTextEncoding(const QString &path, int &code, std::uint32_t &flags)
 {
-    QFile file(toHostPath(path));
-    QByteArray head;
-    bool more = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        head = file.read(kHeadSize);
-        more = !file.atEnd();
-    }
+    QByteArray head(kHeadSize, '\0');
+    const int n = ReadFileHead(head, path);
+    head.truncate(n);
+    const bool more = n == kHeadSize && QFileInfo(toHostPath(path)).size() > n;
     DetectTextEncodingOfHead(head, more, code, flags);
 }
 
@@ -629,20 +626,19 @@ QString NormalizeNewLine(const QString &text)
 
 bool ReadTextFile(const QString &path, QString &text, int code)
 {
-    const QString host = toHostPath(path);
     std::uint32_t flags = 0;
     const bool detect = code == TextEncodingCode::Detect;
     if (detect)
         DetectTextEncoding(path, code, flags);
-    QFile file(host);
-    if (!QFileInfo::exists(host)) {
-        text.clear();
-        raiseError(ErrNo::FileNotFound, QStringLiteral("ReadTextFile"), QStringLiteral("ファイルが見つかりません。"));
-    }
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (bytes.isEmpty()) {
+    bool read = false;
+    try {
+        read = ReadFileBytes(bytes, path);
+    } catch (...) {
+        text.clear();
+        throw;
+    }
+    if (!read) {
         text.clear();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/VantorError.h"
+#include "platform/MessageSink.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -190,10 +191,14 @@ TEST(TextEncoding, ReadTextFileWithAGivenOrDetectedCode)
     // A UTF-16 mark and nothing else is an empty text, not an error.
     EXPECT_TRUE(ReadTextFile(write("mark.as", QByteArray::fromHex("fffe")), text, Code::Detect));
     EXPECT_TRUE(text.isEmpty());
-    // An empty file reads as nothing.
+    // An empty file reads as nothing (after the whole-file read's message).
+    auto sink = std::make_shared<RecordingMessageSink>();
+    auto previous = setMessageSink(sink);
     text = QStringLiteral("old");
     EXPECT_FALSE(ReadTextFile(write("empty.as", QByteArray()), text, Code::Detect));
     EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(sink->entries.size(), 1u);
+    setMessageSink(previous);
     // One variable as path and result.
     QString both = write("same.as", QByteArray("x=1;\n"));
     EXPECT_TRUE(ReadTextFile(both, both, Code::Detect));

@@ -71,7 +71,7 @@ TEST(SWFMovie, EmptyMovieHeaderByVersion)
         EXPECT_EQ(qFromLittleEndian<quint32>(b.constData() + 4), quint32(b.size()));
         EXPECT_EQ(hexOf(b.mid(8, 9)), "78 00 05 5F 00 00 0F A0 00");
         EXPECT_EQ(hexOf(b.mid(17, 4)), "00 0C 00 00"); // 12 fps, 0 frames
-        EXPECT_EQ(hexOf(b.mid(21)), QString::fromLatin1(c.tags)) << c.ver;
+        EXPECT_EQ(hexOf(b.mid(21)), std::string(c.tags)) << c.ver;
     }
 }
 
@@ -93,7 +93,7 @@ TEST(SWFMovie, FrameRateAndCountFields)
         movie.FrameRate = c.rate;
         movie.setFrameCount(c.frames);
         const QByteArray b = movie.SaveToBytes();
-        EXPECT_EQ(hexOf(b.mid(10, 4)), QString::fromLatin1(c.bytes)) << c.rate;
+        EXPECT_EQ(hexOf(b.mid(10, 4)), std::string(c.bytes)) << c.rate;
     }
 }
 

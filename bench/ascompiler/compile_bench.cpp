@@ -1,0 +1,66 @@
+// Compile speed on a large generated script, beside the time to merely read
+// through the same text.
+#include "ascompiler/ActionCompiler.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString largeScript(int functions)
+{
+    QString s;
+    for (int i = 0; i < functions; ++i) {
+        s += QStringLiteral("function step%1(a:Number, b:Number):Number {\n").arg(i);
+        s += QStringLiteral("  var total = 0;\n");
+        s += QStringLiteral("  for (var k = 0; k < a; k++) {\n");
+        s += QStringLiteral("    if (k % 2 == 0 && b > k) { total += k * b; } else { total -= 1; }\n");
+        s += QStringLiteral("  }\n");
+        s += QStringLiteral("  switch (total) { case 0: trace(\"zero\"); break; default: trace(\"n=\" + total); }\n");
+        s += QStringLiteral("  _root.mc%1._x = total; gotoAndPlay(\"label%1\");\n").arg(i);
+        s += QStringLiteral("  return total;\n}\n");
+        s += QStringLiteral("o%1 = {name:\"item%1\", list:[1, 2, 3], f:step%1};\n").arg(i);
+    }
+    return s;
+}
+
+int lines(const QString &s)
+{
+    return int(s.count('\n'));
+}
+
+void compileLarge(benchmark::State &state, int version)
+{
+    const QString script = largeScript(int(state.range(0)));
+    for (auto _ : state) {
+        vantor::ActionCodeResult r = vantor::compileActionScript(script, version);
+        if (!r.ok)
+            state.SkipWithError("compile failed");
+        benchmark::DoNotOptimize(r.bytes.data());
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(lines(script)) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_CompileSwf6(benchmark::State &state) { compileLarge(state, 6); }
+void BM_CompileSwf8(benchmark::State &state) { compileLarge(state, 8); }
+
+// The floor: one pass over the same text, as reading the file costs.
+void BM_ReadOnly(benchmark::State &state)
+{
+    const QString script = largeScript(int(state.range(0)));
+    const QByteArray bytes = script.toUtf8();
+    for (auto _ : state) {
+        QString text = QString::fromUtf8(bytes);
+        benchmark::DoNotOptimize(text.count('\n'));
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(lines(script)) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+
+
+} // namespace
+
+BENCHMARK(BM_CompileSwf6)->Arg(60);
+BENCHMARK(BM_CompileSwf8)->Arg(60);
+BENCHMARK(BM_ReadOnly)->Arg(60);

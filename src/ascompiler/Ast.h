@@ -1,0 +1,109 @@
+#pragma once
+// The syntax tree the parser builds and the code generator walks.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace vantor::asc {
+
+struct Expr;
+struct Stmt;
+struct Function;
+using ExprPtr = std::unique_ptr<Expr>;
+using StmtPtr = std::unique_ptr<Stmt>;
+using StmtList = std::vector<StmtPtr>;
+
+struct Expr {
+    enum Kind {
+        Number,      // number
+        String,      // text
+        Bool,        // number 0 or 1
+        Null,
+        Undefined,
+        Name,        // text: an identifier (this, super, _root ... included)
+        Member,      // kids[0] . text
+        Index,       // kids[0] [ kids[1] ]
+        Call,        // kids[0] ( kids[1..] )
+        New,         // new kids[0] ( kids[1..] )
+        Unary,       // text: "!", "-", "+", "~", "typeof", "void", "delete"
+        Binary,      // kids[0] text kids[1]; text also "&&", "||", "instanceof", "add", "eq" ...
+        Conditional, // kids[0] ? kids[1] : kids[2]
+        Assign,      // kids[0] text kids[1]; text "=" or a compound operator ("+=")
+        Update,      // text "++" or "--" on kids[0]; prefix tells the form
+        Array,       // [ kids ]
+        Object,      // { keys[i] : kids[i] }
+        FunctionExpr,
+        Comma,       // kids[0], kids[1]
+    };
+    Kind kind;
+    int line = 0;
+    QString text;
+    double number = 0;
+    bool prefix = false;
+    std::vector<ExprPtr> kids;
+    QStringList keys;
+    std::shared_ptr<Function> function;
+
+    Expr(Kind k, int l) : kind(k), line(l) {}
+};
+
+struct SwitchCase {
+    ExprPtr test; // null for default
+    StmtList body;
+    int line = 0;
+};
+
+struct Stmt {
+    enum Kind {
+        ExprStmt,    // expr
+        Var,         // names / inits
+        If,          // expr ? body : other
+        While,       // while (expr) body
+        DoWhile,     // do body while (expr)
+        For,         // for (init; expr; update) body
+        ForIn,       // for (target in expr) body; isVar with names[0]
+        Switch,      // switch (expr) cases
+        Break,
+        Continue,
+        Return,      // expr may be null
+        With,        // with (expr) body
+        TellTarget,  // tellTarget (expr) body
+        IfFrameLoaded, // ifFrameLoaded (expr) body
+        FunctionDecl,
+        Block,       // list
+        Empty,
+        Try,         // list; names[0] catch name (when hasCatch), other list = catch, finallyList
+        Throw,       // expr
+    };
+    Kind kind;
+    int line = 0;
+    ExprPtr expr;
+    ExprPtr update;   // for: the update expression
+    ExprPtr target;   // for-in: the assigned expression (when not a var)
+    StmtPtr init;     // for: the init statement
+    StmtPtr body;
+    StmtPtr other;    // if: else branch
+    StmtList list;    // block, try body
+    StmtList catchList;
+    StmtList finallyList;
+    bool hasCatch = false;
+    bool hasFinally = false;
+    bool isVar = false;
+    QStringList names;
+    std::vector<ExprPtr> inits; // var: one per name, null when none
+    std::vector<SwitchCase> cases;
+    std::shared_ptr<Function> function;
+
+    Stmt(Kind k, int l) : kind(k), line(l) {}
+};
+
+struct Function {
+    QString name; // empty for a function expression
+    QStringList params;
+    StmtList body;
+    int line = 0;
+};
+
+} // namespace vantor::asc

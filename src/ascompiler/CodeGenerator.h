@@ -1,0 +1,122 @@
+#pragma once
+// Turns the syntax tree into SWF action records for one target version:
+// SWF 4 actions only for version 4, the constant pool and DefineFunction for
+// 5 and 6, DefineFunction2 with registers and try/throw for 7 and later.
+#include "ascompiler/ActionBuffer.h"
+#include "ascompiler/Ast.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+namespace vantor::asc {
+
+class CodeGenerator {
+public:
+    explicit CodeGenerator(int swfVersion);
+    // The action records of the whole script, without the closing end byte.
+    // Throws ScriptError.
+    QByteArray generate(const StmtList &program);
+
+private:
+    struct Loop {
+        int breakLabel;
+        int continueLabel; // -1 for a switch
+        bool forIn;
+    };
+    struct Context {
+        bool inFunction = false;
+        bool df2 = false;
+        QHash<QString, int> regs; // locals held in registers (DefineFunction2)
+        QHash<QString, int> special; // this, arguments, super, _root, _parent, _global
+        int nextReg = 0;
+        int maxReg = -1;
+        quint8 freeGlobal = 0x0F; // outside DefineFunction2: the four global registers
+        std::vector<Loop> loops;
+        int endLabel = -1;
+    };
+    // A member reference whose object and key can be pushed more than once.
+    struct MemberRef {
+        const Expr *object = nullptr;
+        const Expr *key = nullptr; // null: the name below
+        QString name;
+        int objectTemp = -1;
+        int keyTemp = -1;
+    };
+
+    // Values
+    QByteArray encode(const QString &s) const;
+    void pushString(const QString &s);
+    void pushNumber(double d);
+    void pushBool(bool b);
+    void pushNull();
+    void pushUndefined();
+    void pushRegister(int r);
+    void storeRegister(int r);
+    int allocTemp();
+    void freeTemp(int r);
+    [[noreturn]] void fail(int line, const QString &message) const;
+    void requireVersion(int version, int line, const QString &what) const;
+
+    // Statements
+    void genStatements(const StmtList &list);
+    void genStatement(const Stmt &s);
+    void genVar(const Stmt &s);
+    void genIf(const Stmt &s);
+    void genLoop(const Stmt &s);
+    void genForIn(const Stmt &s);
+    void genSwitch(const Stmt &s);
+    void genBreakContinue(const Stmt &s);
+    void genReturn(const Stmt &s);
+    void genWith(const Stmt &s);
+    void genTellTarget(const Stmt &s);
+    void genIfFrameLoaded(const Stmt &s);
+    void genTry(const Stmt &s);
+    void genFunction(const Function &f, int line);
+    void drainEnumeration();
+    void jumpUnless(const Expr &cond, int label);
+
+    // Expressions
+    void genExpr(const Expr &e);
+    void genEffect(const Expr &e);
+    void genName(const Expr &e);
+    void genMember(const Expr &e);
+    void genBinary(const Expr &e);
+    void genBinaryOp(const QString &op, const Expr &left, const Expr &right, int line);
+    void genLogical(const Expr &e);
+    void genUnary(const Expr &e, bool want);
+    void genConditional(const Expr &e);
+    void genAssign(const Expr &e, bool want);
+    void genStore(const Expr &target, const QString &binop, const Expr &value, bool want, int line);
+    void genUpdate(const Expr &e, bool want);
+    void genCall(const Expr &e, bool want);
+    void genNew(const Expr &e);
+    void genArguments(const Expr &e, size_t first);
+    bool genBuiltin(const QString &name, const Expr &call, bool want);
+    void genGoto(const Expr &call, bool play);
+    void genGetURL2(const Expr *url, const Expr *target, const QString &targetText, quint8 flags);
+    quint8 methodFlag(const Expr *e) const;
+    int propertyIndex(const Expr &e) const;
+
+    // Assignment targets
+    int registerOf(const QString &name) const;
+    void prepareMember(MemberRef &ref, const Expr &target);
+    void emitObject(const MemberRef &ref);
+    void emitKey(const MemberRef &ref);
+    void releaseMember(MemberRef &ref);
+    void storeWithValue(quint8 setAction, bool want, const std::function<void()> &reread);
+    bool isPure(const Expr &e) const;
+    QString clipPath(const Expr &e) const; // SWF 4: a dotted clip reference as a target path
+    bool looksLikeString(const Expr &e) const;
+    void emitBinaryAction(const QString &op, int line);
+
+    int m_version;
+    ActionBuffer m_out;
+    Context *m_ctx = nullptr;
+    QStringList m_pool;
+    QHash<QString, int> m_poolIndex;
+    int m_poolBytes = 0;
+};
+
+} // namespace vantor::asc

@@ -1,0 +1,263 @@
+#include "ascompiler/Lexer.h"
+
+#include "ascompiler/ScriptError.h"
+
+#include <cmath>
+
+namespace vantor::asc {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == 0x3000 || u == 0xFEFF
+        || u == 0x0B || u == 0x0C || u == 0xA0;
+}
+
+bool isNameStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '$'
+        || (u >= 0x80 && !isBlank(c));
+}
+
+bool isNamePart(QChar c)
+{
+    return isNameStart(c) || (c.unicode() >= '0' && c.unicode() <= '9');
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Longest first, so that ">>>=" wins over ">>" and ">".
+const char *const kPuncts[] = {
+    ">>>=", "===", "!==", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--",
+    "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<", ">>", "{", "}", "(", ")", "[", "]",
+    ";", ",", ".", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "!", "~", "?", ":", "=",
+};
+
+} // namespace
+
+Lexer::Lexer(const QString &source) : m_src(source) {}
+
+void Lexer::fail(const QString &message) const
+{
+    throw ScriptError(m_line, message);
+}
+
+std::vector<Token> Lexer::tokenize()
+{
+    std::vector<Token> out;
+    out.reserve(m_src.size() / 3 + 1);
+    for (;;) {
+        const bool newline = skipBlanksAndComments();
+        Token t;
+        if (m_pos >= m_src.size()) {
+            t.kind = Token::End;
+            t.line = m_line;
+        } else {
+            const QChar c = m_src[m_pos];
+            if (isNameStart(c))
+                t = readName();
+            else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
+                t = readNumber();
+            else if (c == '"' || c == '\'')
+                t = readString(c);
+            else
+                t = readPunct();
+        }
+        t.newlineBefore = newline || out.empty();
+        out.push_back(std::move(t));
+        if (out.back().kind == Token::End)
+            return out;
+    }
+}
+
+bool Lexer::skipBlanksAndComments()
+{
+    bool newline = false;
+    const qsizetype n = m_src.size();
+    while (m_pos < n) {
+        const QChar c = m_src[m_pos];
+        if (c == '\n') {
+            ++m_line;
+            newline = true;
+            ++m_pos;
+        } else if (isBlank(c)) {
+            ++m_pos;
+        } else if (c == '/' && m_pos + 1 < n && m_src[m_pos + 1] == '/') {
+            while (m_pos < n && m_src[m_pos] != '\n')
+                ++m_pos;
+        } else if (c == '/' && m_pos + 1 < n && m_src[m_pos + 1] == '*') {
+            const int startLine = m_line;
+            m_pos += 2;
+            for (;;) {
+                if (m_pos >= n)
+                    throw ScriptError(startLine, QStringLiteral("コメントが閉じていません。"));
+                if (m_src[m_pos] == '*' && m_pos + 1 < n && m_src[m_pos + 1] == '/') {
+                    m_pos += 2;
+                    break;
+                }
+                if (m_src[m_pos] == '\n') {
+                    ++m_line;
+                    newline = true;
+                }
+                ++m_pos;
+            }
+        } else {
+            break;
+        }
+    }
+    return newline;
+}
+
+Token Lexer::readName()
+{
+    Token t;
+    t.kind = Token::Name;
+    t.line = m_line;
+    const qsizetype start = m_pos;
+    while (m_pos < m_src.size() && isNamePart(m_src[m_pos]))
+        ++m_pos;
+    t.text = m_src.mid(start, m_pos - start);
+    return t;
+}
+
+Token Lexer::readNumber()
+{
+    Token t;
+    t.kind = Token::Number;
+    t.line = m_line;
+    const qsizetype start = m_pos;
+    const qsizetype n = m_src.size();
+    if (m_src[m_pos] == '0' && m_pos + 1 < n && (m_src[m_pos + 1] == 'x' || m_src[m_pos + 1] == 'X')) {
+        m_pos += 2;
+        double v = 0;
+        const qsizetype digits = m_pos;
+        while (m_pos < n && hexValue(m_src[m_pos]) >= 0)
+            v = v * 16 + hexValue(m_src[m_pos++]);
+        if (m_pos == digits)
+            fail(QStringLiteral("数値が正しくありません。"));
+        t.number = v;
+    } else {
+        while (m_pos < n && m_src[m_pos].isDigit())
+            ++m_pos;
+        if (m_pos < n && m_src[m_pos] == '.') {
+            ++m_pos;
+            while (m_pos < n && m_src[m_pos].isDigit())
+                ++m_pos;
+        }
+        if (m_pos < n && (m_src[m_pos] == 'e' || m_src[m_pos] == 'E')) {
+            qsizetype p = m_pos + 1;
+            if (p < n && (m_src[p] == '+' || m_src[p] == '-'))
+                ++p;
+            if (p < n && m_src[p].isDigit()) {
+                m_pos = p;
+                while (m_pos < n && m_src[m_pos].isDigit())
+                    ++m_pos;
+            }
+        }
+        bool ok = false;
+        t.number = m_src.mid(start, m_pos - start).toDouble(&ok);
+        if (!ok)
+            fail(QStringLiteral("数値が正しくありません。"));
+    }
+    if (m_pos < n && isNamePart(m_src[m_pos]))
+        fail(QStringLiteral("数値が正しくありません。"));
+    t.text = m_src.mid(start, m_pos - start);
+    return t;
+}
+
+Token Lexer::readString(QChar quote)
+{
+    Token t;
+    t.kind = Token::String;
+    t.line = m_line;
+    const qsizetype n = m_src.size();
+    ++m_pos;
+    QString s;
+    for (;;) {
+        if (m_pos >= n || m_src[m_pos] == '\n')
+            fail(QStringLiteral("文字列が閉じていません。"));
+        const QChar c = m_src[m_pos++];
+        if (c == quote)
+            break;
+        if (c != '\\') {
+            s.append(c);
+            continue;
+        }
+        if (m_pos >= n)
+            fail(QStringLiteral("文字列が閉じていません。"));
+        const QChar e = m_src[m_pos++];
+        switch (e.unicode()) {
+        case 'n': s.append(QChar('\n')); break;
+        case 'r': s.append(QChar('\r')); break;
+        case 't': s.append(QChar('\t')); break;
+        case 'b': s.append(QChar('\b')); break;
+        case 'f': s.append(QChar('\f')); break;
+        case 'x':
+        case 'u': {
+            const int digits = e == 'x' ? 2 : 4;
+            int v = 0;
+            int i = 0;
+            for (; i < digits && m_pos + i < n && hexValue(m_src[m_pos + i]) >= 0; ++i)
+                v = v * 16 + hexValue(m_src[m_pos + i]);
+            if (i < digits) {
+                s.append(e); // not an escape after all: keep the letter
+            } else {
+                s.append(QChar(char16_t(v)));
+                m_pos += digits;
+            }
+            break;
+        }
+        case '\n': // a line continuation
+            ++m_line;
+            break;
+        default:
+            s.append(e);
+        }
+    }
+    t.text = s;
+    return t;
+}
+
+Token Lexer::readPunct()
+{
+    Token t;
+    t.kind = Token::Punct;
+    t.line = m_line;
+    static const std::vector<QLatin1String> puncts = [] {
+        std::vector<QLatin1String> v;
+        for (const char *p : kPuncts)
+            v.emplace_back(p);
+        return v;
+    }();
+    const QStringView rest = QStringView(m_src).mid(m_pos);
+    for (const QLatin1String &p : puncts) {
+        if (p.front() == rest.front() && rest.startsWith(p)) {
+            t.text = p;
+            m_pos += p.size();
+            return t;
+        }
+    }
+    const QChar c = m_src[m_pos];
+    if (c == '#') {
+        qsizetype end = m_pos + 1;
+        while (end < m_src.size() && isNamePart(m_src[end]))
+            ++end;
+        fail(QStringLiteral("%1 はここでは使用できません。").arg(m_src.mid(m_pos, end - m_pos)));
+    }
+    fail(QStringLiteral("使用できない文字 '%1' があります。").arg(c));
+}
+
+} // namespace vantor::asc

@@ -1,0 +1,736 @@
+#include "ascompiler/Parser.h"
+
+#include "ascompiler/ScriptError.h"
+
+#include <QLocale>
+#include <QHash>
+#include <QSet>
+
+namespace vantor::asc {
+
+namespace {
+
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = {
+        "break", "case", "continue", "default", "delete", "do", "else", "for", "function", "if",
+        "in", "instanceof", "new", "return", "switch", "typeof", "var", "void", "while", "with",
+        "try", "catch", "finally", "throw", "true", "false", "null", "undefined", "class",
+        "interface", "extends", "implements", "import", "tellTarget", "ifFrameLoaded",
+        "add", "and", "or", "not", "eq", "ne", "lt", "gt", "le", "ge",
+    };
+    return words;
+}
+
+// Binary operators by level, loosest first.
+int binaryLevel(const Token &t)
+{
+    static const QHash<QString, int> levels = {
+        {"||", 0}, {"or", 0}, {"&&", 1}, {"and", 1}, {"|", 2}, {"^", 3}, {"&", 4},
+        {"==", 5}, {"!=", 5}, {"===", 5}, {"!==", 5}, {"eq", 5}, {"ne", 5},
+        {"<", 6}, {">", 6}, {"<=", 6}, {">=", 6}, {"instanceof", 6}, {"lt", 6}, {"gt", 6},
+        {"le", 6}, {"ge", 6}, {"<<", 7}, {">>", 7}, {">>>", 7}, {"+", 8}, {"-", 8}, {"add", 8},
+        {"*", 9}, {"/", 9}, {"%", 9},
+    };
+    if (t.kind != Token::Punct && t.kind != Token::Name)
+        return -1;
+    return levels.value(t.text, -1);
+}
+
+bool isAssignOp(const Token &t)
+{
+    static const QSet<QString> ops = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=",
+                                      "&=", "|=", "^="};
+    return t.kind == Token::Punct && ops.contains(t.text);
+}
+
+bool isLValue(const Expr &e)
+{
+    return e.kind == Expr::Name || e.kind == Expr::Member || e.kind == Expr::Index
+        || (e.kind == Expr::Call && e.kids[0]->kind == Expr::Name && e.kids[0]->text == "eval"
+            && e.kids.size() == 2);
+}
+
+QString describe(const Token &t)
+{
+    switch (t.kind) {
+    case Token::End: return QStringLiteral("スクリプトの終わり");
+    case Token::String: return QStringLiteral("文字列");
+    default: return t.text;
+    }
+}
+
+} // namespace
+
+Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+const Token &Parser::peek(int ahead) const
+{
+    const size_t i = std::min(m_pos + size_t(ahead), m_tokens.size() - 1);
+    return m_tokens[i];
+}
+
+const Token &Parser::next()
+{
+    const Token &t = m_tokens[m_pos];
+    if (m_pos + 1 < m_tokens.size())
+        ++m_pos;
+    return t;
+}
+
+bool Parser::acceptPunct(const char *p)
+{
+    if (!peek().isPunct(p))
+        return false;
+    next();
+    return true;
+}
+
+void Parser::failAt(const Token &t, const QString &message) const
+{
+    throw ScriptError(t.line, message);
+}
+
+void Parser::unexpected(const Token &t) const
+{
+    if (t.kind == Token::End)
+        failAt(t, QStringLiteral("スクリプトが途中で終わっています。"));
+    failAt(t, QStringLiteral("%1 があるべきではない場所にあります。").arg(describe(t)));
+}
+
+void Parser::expectPunct(const char *p)
+{
+    if (!acceptPunct(p))
+        failAt(peek(), QStringLiteral("%1 が必要です。").arg(QLatin1String(p)));
+}
+
+QString Parser::expectName()
+{
+    const Token &t = peek();
+    if (t.kind != Token::Name || reservedWords().contains(t.text))
+        failAt(t, QStringLiteral("名前が必要です。"));
+    return next().text;
+}
+
+// A statement ends at ";", or, as the authoring tool's scripts often rely on,
+// at a line break, a "}" or the end of the script.
+void Parser::endStatement()
+{
+    if (acceptPunct(";"))
+        return;
+    const Token &t = peek();
+    if (t.kind == Token::End || t.isPunct("}") || t.newlineBefore)
+        return;
+    failAt(t, QStringLiteral("; が必要です。"));
+}
+
+void Parser::skipTypeAnnotation()
+{
+    if (!acceptPunct(":"))
+        return;
+    if (peek().kind != Token::Name)
+        failAt(peek(), QStringLiteral("型の名前が必要です。"));
+    next();
+    while (peek().isPunct(".") && peek(1).kind == Token::Name) {
+        next();
+        next();
+    }
+    if (peek().isPunct(".") && peek(1).isPunct("*")) { // import-style wildcard
+        next();
+        next();
+    }
+}
+
+StmtList Parser::parseProgram()
+{
+    StmtList out;
+    while (peek().kind != Token::End)
+        out.push_back(parseStatement());
+    return out;
+}
+
+StmtPtr Parser::parseBlockOrStatement()
+{
+    return parseStatement();
+}
+
+StmtPtr Parser::parseBlock()
+{
+    const Token &open = peek();
+    expectPunct("{");
+    auto s = std::make_unique<Stmt>(Stmt::Block, open.line);
+    while (!peek().isPunct("}")) {
+        if (peek().kind == Token::End)
+            failAt(peek(), QStringLiteral("} が必要です。"));
+        s->list.push_back(parseStatement());
+    }
+    next();
+    return s;
+}
+
+StmtPtr Parser::parseStatement()
+{
+    const Token &t = peek();
+    const int line = t.line;
+    if (t.isPunct("{"))
+        return parseBlock();
+    if (t.isPunct(";")) {
+        next();
+        return std::make_unique<Stmt>(Stmt::Empty, line);
+    }
+    if (t.kind == Token::Name) {
+        const QString &w = t.text;
+        if (w == "var")
+            return parseVar(false);
+        if (w == "if")
+            return parseIf();
+        if (w == "while")
+            return parseWhile();
+        if (w == "do")
+            return parseDoWhile();
+        if (w == "for")
+            return parseFor();
+        if (w == "switch")
+            return parseSwitch();
+        if (w == "try")
+            return parseTry();
+        if (w == "with")
+            return parseKeywordBlock(Stmt::With);
+        if (w == "tellTarget")
+            return parseKeywordBlock(Stmt::TellTarget);
+        if (w == "ifFrameLoaded")
+            return parseKeywordBlock(Stmt::IfFrameLoaded);
+        if (w == "break" || w == "continue") {
+            next();
+            auto s = std::make_unique<Stmt>(w == "break" ? Stmt::Break : Stmt::Continue, line);
+            endStatement();
+            return s;
+        }
+        if (w == "return") {
+            next();
+            auto s = std::make_unique<Stmt>(Stmt::Return, line);
+            const Token &n = peek();
+            if (!(n.isPunct(";") || n.isPunct("}") || n.kind == Token::End || n.newlineBefore))
+                s->expr = parseExpression();
+            endStatement();
+            return s;
+        }
+        if (w == "throw") {
+            next();
+            auto s = std::make_unique<Stmt>(Stmt::Throw, line);
+            s->expr = parseExpression();
+            endStatement();
+            return s;
+        }
+        if (w == "function" && peek(1).kind == Token::Name) {
+            next();
+            const QString name = expectName();
+            auto s = std::make_unique<Stmt>(Stmt::FunctionDecl, line);
+            s->function = parseFunctionRest(name, line);
+            return s;
+        }
+        if (w == "class" || w == "interface" || w == "import")
+            failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
+        if (w == "else" || w == "case" || w == "default" || w == "catch" || w == "finally")
+            unexpected(t);
+    }
+    return parseExpressionStatement();
+}
+
+StmtPtr Parser::parseVar(bool inForHead)
+{
+    const int line = next().line; // "var"
+    auto s = std::make_unique<Stmt>(Stmt::Var, line);
+    do {
+        s->names.append(expectName());
+        skipTypeAnnotation();
+        if (acceptPunct("="))
+            s->inits.push_back(parseAssignment(inForHead));
+        else
+            s->inits.push_back(nullptr);
+    } while (acceptPunct(","));
+    if (!inForHead)
+        endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseIf()
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(Stmt::If, line);
+    expectPunct("(");
+    s->expr = parseExpression();
+    expectPunct(")");
+    s->body = parseBlockOrStatement();
+    if (peek().isName("else")) {
+        next();
+        s->other = parseBlockOrStatement();
+    }
+    return s;
+}
+
+StmtPtr Parser::parseWhile()
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(Stmt::While, line);
+    expectPunct("(");
+    s->expr = parseExpression();
+    expectPunct(")");
+    s->body = parseBlockOrStatement();
+    return s;
+}
+
+StmtPtr Parser::parseDoWhile()
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(Stmt::DoWhile, line);
+    s->body = parseBlockOrStatement();
+    if (!peek().isName("while"))
+        failAt(peek(), QStringLiteral("while が必要です。"));
+    next();
+    expectPunct("(");
+    s->expr = parseExpression();
+    expectPunct(")");
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseFor()
+{
+    const int line = next().line;
+    expectPunct("(");
+    // for (var k in o) / for (k in o) / for (init; cond; update)
+    StmtPtr init;
+    ExprPtr target;
+    if (peek().isName("var")) {
+        init = parseVar(true);
+        if (peek().isName("in") && init->names.size() == 1 && !init->inits[0]) {
+            next();
+            auto s = std::make_unique<Stmt>(Stmt::ForIn, line);
+            s->isVar = true;
+            s->names = init->names;
+            s->expr = parseExpression();
+            expectPunct(")");
+            s->body = parseBlockOrStatement();
+            return s;
+        }
+    } else if (!peek().isPunct(";")) {
+        const int initLine = peek().line;
+        ExprPtr e = parseExpression(true);
+        if (peek().isName("in")) {
+            if (!isLValue(*e))
+                failAt(peek(), QStringLiteral("for-in の変数が正しくありません。"));
+            next();
+            auto s = std::make_unique<Stmt>(Stmt::ForIn, line);
+            s->target = std::move(e);
+            s->expr = parseExpression();
+            expectPunct(")");
+            s->body = parseBlockOrStatement();
+            return s;
+        }
+        init = std::make_unique<Stmt>(Stmt::ExprStmt, initLine);
+        init->expr = std::move(e);
+    }
+    auto s = std::make_unique<Stmt>(Stmt::For, line);
+    s->init = std::move(init);
+    expectPunct(";");
+    if (!peek().isPunct(";"))
+        s->expr = parseExpression();
+    expectPunct(";");
+    if (!peek().isPunct(")"))
+        s->update = parseExpression();
+    expectPunct(")");
+    s->body = parseBlockOrStatement();
+    return s;
+}
+
+StmtPtr Parser::parseSwitch()
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(Stmt::Switch, line);
+    expectPunct("(");
+    s->expr = parseExpression();
+    expectPunct(")");
+    expectPunct("{");
+    bool haveDefault = false;
+    while (!acceptPunct("}")) {
+        const Token &t = peek();
+        SwitchCase c;
+        c.line = t.line;
+        if (t.isName("case")) {
+            next();
+            c.test = parseExpression();
+        } else if (t.isName("default")) {
+            if (haveDefault)
+                failAt(t, QStringLiteral("default が二つあります。"));
+            haveDefault = true;
+            next();
+        } else if (t.kind == Token::End) {
+            failAt(t, QStringLiteral("} が必要です。"));
+        } else {
+            failAt(t, QStringLiteral("case が必要です。"));
+        }
+        expectPunct(":");
+        while (!(peek().isName("case") || peek().isName("default") || peek().isPunct("}")
+                 || peek().kind == Token::End))
+            c.body.push_back(parseStatement());
+        s->cases.push_back(std::move(c));
+    }
+    return s;
+}
+
+StmtPtr Parser::parseTry()
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(Stmt::Try, line);
+    s->list = std::move(parseBlock()->list);
+    if (peek().isName("catch")) {
+        next();
+        s->hasCatch = true;
+        expectPunct("(");
+        s->names.append(expectName());
+        skipTypeAnnotation();
+        expectPunct(")");
+        s->catchList = std::move(parseBlock()->list);
+    }
+    if (peek().isName("finally")) {
+        next();
+        s->hasFinally = true;
+        s->finallyList = std::move(parseBlock()->list);
+    }
+    if (!s->hasCatch && !s->hasFinally)
+        failAt(peek(), QStringLiteral("catch または finally が必要です。"));
+    return s;
+}
+
+StmtPtr Parser::parseKeywordBlock(Stmt::Kind kind)
+{
+    const int line = next().line;
+    auto s = std::make_unique<Stmt>(kind, line);
+    expectPunct("(");
+    s->expr = parseExpression();
+    if (kind == Stmt::IfFrameLoaded && acceptPunct(",")) {
+        // ifFrameLoaded(scene, frame): movies here have one scene
+        s->expr = parseExpression();
+    }
+    expectPunct(")");
+    s->body = parseBlockOrStatement();
+    return s;
+}
+
+StmtPtr Parser::parseExpressionStatement()
+{
+    const int line = peek().line;
+    auto s = std::make_unique<Stmt>(Stmt::ExprStmt, line);
+    ExprPtr e = parseAssignment();
+    // "name:Type = value;", as generated class code writes typed members
+    if (peek().isPunct(":") && isLValue(*e)) {
+        skipTypeAnnotation();
+        if (isAssignOp(peek())) {
+            const Token &op = next();
+            auto a = std::make_unique<Expr>(Expr::Assign, op.line);
+            a->text = op.text;
+            a->kids.push_back(std::move(e));
+            a->kids.push_back(parseAssignment());
+            e = std::move(a);
+        }
+    }
+    while (peek().isPunct(",")) {
+        const int l = next().line;
+        auto c = std::make_unique<Expr>(Expr::Comma, l);
+        c->kids.push_back(std::move(e));
+        c->kids.push_back(parseAssignment());
+        e = std::move(c);
+    }
+    s->expr = std::move(e);
+    endStatement();
+    return s;
+}
+
+std::shared_ptr<Function> Parser::parseFunctionRest(const QString &name, int line)
+{
+    auto f = std::make_shared<Function>();
+    f->name = name;
+    f->line = line;
+    expectPunct("(");
+    if (!peek().isPunct(")")) {
+        do {
+            f->params.append(expectName());
+            skipTypeAnnotation();
+        } while (acceptPunct(","));
+    }
+    expectPunct(")");
+    skipTypeAnnotation();
+    f->body = std::move(parseBlock()->list);
+    return f;
+}
+
+ExprPtr Parser::parseExpression(bool noIn)
+{
+    ExprPtr e = parseAssignment(noIn);
+    while (peek().isPunct(",")) {
+        const int line = next().line;
+        auto c = std::make_unique<Expr>(Expr::Comma, line);
+        c->kids.push_back(std::move(e));
+        c->kids.push_back(parseAssignment(noIn));
+        e = std::move(c);
+    }
+    return e;
+}
+
+ExprPtr Parser::parseAssignment(bool noIn)
+{
+    ExprPtr left = parseConditional(noIn);
+    if (isAssignOp(peek())) {
+        const Token &op = peek();
+        if (!isLValue(*left))
+            failAt(op, QStringLiteral("代入先が正しくありません。"));
+        next();
+        auto a = std::make_unique<Expr>(Expr::Assign, op.line);
+        a->text = op.text;
+        a->kids.push_back(std::move(left));
+        a->kids.push_back(parseAssignment(noIn));
+        return a;
+    }
+    return left;
+}
+
+ExprPtr Parser::parseConditional(bool noIn)
+{
+    ExprPtr cond = parseBinary(0, noIn);
+    if (!peek().isPunct("?"))
+        return cond;
+    const int line = next().line;
+    auto c = std::make_unique<Expr>(Expr::Conditional, line);
+    c->kids.push_back(std::move(cond));
+    c->kids.push_back(parseAssignment());
+    expectPunct(":");
+    c->kids.push_back(parseAssignment(noIn));
+    return c;
+}
+
+// Precedence climbing: operators of at least minLevel, left-associative.
+ExprPtr Parser::parseBinary(int minLevel, bool noIn)
+{
+    ExprPtr left = parseUnary();
+    for (;;) {
+        const Token &t = peek();
+        const int level = binaryLevel(t);
+        if (level < minLevel)
+            return left;
+        next();
+        auto b = std::make_unique<Expr>(Expr::Binary, t.line);
+        b->text = t.text;
+        b->kids.push_back(std::move(left));
+        b->kids.push_back(parseBinary(level + 1, noIn));
+        left = std::move(b);
+    }
+}
+
+ExprPtr Parser::parseUnary()
+{
+    const Token &t = peek();
+    const bool op = (t.kind == Token::Punct
+                     && (t.text == "!" || t.text == "-" || t.text == "+" || t.text == "~"))
+        || (t.kind == Token::Name
+            && (t.text == "typeof" || t.text == "void" || t.text == "delete" || t.text == "not"));
+    if (op) {
+        next();
+        auto u = std::make_unique<Expr>(Expr::Unary, t.line);
+        u->text = t.text == "not" ? QStringLiteral("!") : t.text;
+        u->kids.push_back(parseUnary());
+        if (u->text == "delete" && !isLValue(*u->kids[0]))
+            failAt(t, QStringLiteral("delete の対象が正しくありません。"));
+        return u;
+    }
+    if (t.isPunct("++") || t.isPunct("--")) {
+        next();
+        auto u = std::make_unique<Expr>(Expr::Update, t.line);
+        u->text = t.text;
+        u->prefix = true;
+        u->kids.push_back(parseUnary());
+        if (!isLValue(*u->kids[0]))
+            failAt(t, QStringLiteral("代入先が正しくありません。"));
+        return u;
+    }
+    return parsePostfix();
+}
+
+ExprPtr Parser::parsePostfix()
+{
+    ExprPtr e = parseCallOrMember(true);
+    const Token &t = peek();
+    if ((t.isPunct("++") || t.isPunct("--")) && !t.newlineBefore) {
+        if (!isLValue(*e))
+            failAt(t, QStringLiteral("代入先が正しくありません。"));
+        next();
+        auto u = std::make_unique<Expr>(Expr::Update, t.line);
+        u->text = t.text;
+        u->kids.push_back(std::move(e));
+        return u;
+    }
+    return e;
+}
+
+std::vector<ExprPtr> Parser::parseArguments()
+{
+    std::vector<ExprPtr> args;
+    expectPunct("(");
+    if (!peek().isPunct(")")) {
+        do {
+            args.push_back(parseAssignment());
+        } while (acceptPunct(","));
+    }
+    expectPunct(")");
+    return args;
+}
+
+ExprPtr Parser::parseCallOrMember(bool allowCall)
+{
+    ExprPtr e;
+    if (peek().isName("new")) {
+        const int line = next().line;
+        auto n = std::make_unique<Expr>(Expr::New, line);
+        n->kids.push_back(parseCallOrMember(false));
+        if (peek().isPunct("(")) {
+            for (auto &a : parseArguments())
+                n->kids.push_back(std::move(a));
+        }
+        e = std::move(n);
+    } else {
+        e = parsePrimary();
+    }
+    for (;;) {
+        const Token &t = peek();
+        if (t.isPunct(".")) {
+            next();
+            const Token &name = peek();
+            if (name.kind != Token::Name)
+                failAt(name, QStringLiteral("名前が必要です。"));
+            next();
+            auto m = std::make_unique<Expr>(Expr::Member, name.line);
+            m->text = name.text;
+            m->kids.push_back(std::move(e));
+            e = std::move(m);
+        } else if (t.isPunct("[")) {
+            next();
+            auto m = std::make_unique<Expr>(Expr::Index, t.line);
+            m->kids.push_back(std::move(e));
+            m->kids.push_back(parseExpression());
+            expectPunct("]");
+            e = std::move(m);
+        } else if (t.isPunct("(") && allowCall) {
+            auto c = std::make_unique<Expr>(Expr::Call, t.line);
+            c->kids.push_back(std::move(e));
+            for (auto &a : parseArguments())
+                c->kids.push_back(std::move(a));
+            e = std::move(c);
+        } else {
+            return e;
+        }
+    }
+}
+
+ExprPtr Parser::parsePrimary()
+{
+    const Token &t = peek();
+    const int line = t.line;
+    switch (t.kind) {
+    case Token::Number: {
+        next();
+        auto e = std::make_unique<Expr>(Expr::Number, line);
+        e->number = t.number;
+        return e;
+    }
+    case Token::String: {
+        next();
+        auto e = std::make_unique<Expr>(Expr::String, line);
+        e->text = t.text;
+        return e;
+    }
+    case Token::Name: {
+        const QString &w = t.text;
+        if (w == "true" || w == "false") {
+            next();
+            auto e = std::make_unique<Expr>(Expr::Bool, line);
+            e->number = w == "true" ? 1 : 0;
+            return e;
+        }
+        if (w == "null" || w == "undefined") {
+            next();
+            return std::make_unique<Expr>(w == "null" ? Expr::Null : Expr::Undefined, line);
+        }
+        if (w == "newline") {
+            next();
+            auto e = std::make_unique<Expr>(Expr::String, line);
+            e->text = QStringLiteral("\n");
+            return e;
+        }
+        if (w == "function") {
+            next();
+            QString name;
+            if (peek().kind == Token::Name)
+                name = expectName();
+            auto e = std::make_unique<Expr>(Expr::FunctionExpr, line);
+            e->function = parseFunctionRest(QString(), line);
+            Q_UNUSED(name); // a named function expression is still only a value
+            return e;
+        }
+        if (reservedWords().contains(w))
+            unexpected(t);
+        next();
+        auto e = std::make_unique<Expr>(Expr::Name, line);
+        e->text = w;
+        return e;
+    }
+    case Token::Punct:
+        if (t.text == "(") {
+            next();
+            ExprPtr e = parseExpression();
+            expectPunct(")");
+            return e;
+        }
+        if (t.text == "[") {
+            next();
+            auto e = std::make_unique<Expr>(Expr::Array, line);
+            while (!peek().isPunct("]")) {
+                if (peek().isPunct(",")) { // an elision
+                    next();
+                    e->kids.push_back(std::make_unique<Expr>(Expr::Undefined, line));
+                    continue;
+                }
+                e->kids.push_back(parseAssignment());
+                if (!acceptPunct(","))
+                    break;
+            }
+            expectPunct("]");
+            return e;
+        }
+        if (t.text == "{") {
+            next();
+            auto e = std::make_unique<Expr>(Expr::Object, line);
+            while (!peek().isPunct("}")) {
+                const Token &k = peek();
+                if (k.kind == Token::Name || k.kind == Token::String)
+                    e->keys.append(k.text);
+                else if (k.kind == Token::Number)
+                    e->keys.append(QString::number(k.number, 'g', QLocale::FloatingPointShortest));
+                else
+                    failAt(k, QStringLiteral("プロパティ名が必要です。"));
+                next();
+                expectPunct(":");
+                e->kids.push_back(parseAssignment());
+                if (!acceptPunct(","))
+                    break;
+            }
+            expectPunct("}");
+            return e;
+        }
+        break;
+    case Token::End:
+        break;
+    }
+    unexpected(t);
+}
+
+} // namespace vantor::asc

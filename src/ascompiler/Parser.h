@@ -1,0 +1,56 @@
+#pragma once
+// Recursive-descent parser for ActionScript 1 with the ActionScript 2 surface
+// syntax (type annotations are read and dropped).
+#include "ascompiler/Ast.h"
+#include "ascompiler/Token.h"
+
+#include <vector>
+
+namespace vantor::asc {
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens);
+    // The whole script. Throws ScriptError.
+    StmtList parseProgram();
+
+private:
+    const Token &peek(int ahead = 0) const;
+    const Token &next();
+    bool acceptPunct(const char *p);
+    void expectPunct(const char *p);
+    QString expectName();
+    [[noreturn]] void failAt(const Token &t, const QString &message) const;
+    [[noreturn]] void unexpected(const Token &t) const;
+    void endStatement();
+    void skipTypeAnnotation();
+
+    StmtPtr parseStatement();
+    StmtPtr parseBlockOrStatement();
+    StmtPtr parseBlock();
+    StmtPtr parseVar(bool inForHead);
+    StmtPtr parseIf();
+    StmtPtr parseWhile();
+    StmtPtr parseDoWhile();
+    StmtPtr parseFor();
+    StmtPtr parseSwitch();
+    StmtPtr parseTry();
+    StmtPtr parseKeywordBlock(Stmt::Kind kind); // with, tellTarget, ifFrameLoaded
+    StmtPtr parseExpressionStatement();
+    std::shared_ptr<Function> parseFunctionRest(const QString &name, int line);
+
+    ExprPtr parseExpression(bool noIn = false);
+    ExprPtr parseAssignment(bool noIn = false);
+    ExprPtr parseConditional(bool noIn);
+    ExprPtr parseBinary(int level, bool noIn);
+    ExprPtr parseUnary();
+    ExprPtr parsePostfix();
+    ExprPtr parseCallOrMember(bool allowCall);
+    ExprPtr parsePrimary();
+    std::vector<ExprPtr> parseArguments();
+
+    std::vector<Token> m_tokens;
+    size_t m_pos = 0;
+};
+
+} // namespace vantor::asc

@@ -1,0 +1,25 @@
+#pragma once
+// While a modal dialog is open, a floating script editor that stays on top
+// would cover it: every dialog minimises the editor as it opens and gives it
+// its window state back as it closes.
+#include <functional>
+
+class QWidget;
+
+namespace vantor {
+
+// What the helpers need of the script editor; the editor registers itself
+// when it loads and clears the registration when it unloads.
+struct ScriptEditorHooks {
+    QWidget *window = nullptr;
+    std::function<bool()> docking;  // docked in the main window
+    std::function<bool()> mostTop;  // its "always on top" box is ticked
+};
+void setScriptEditorHooks(ScriptEditorHooks hooks);
+void clearScriptEditorHooks();
+
+// Called by each modal dialog as it loads and as it unloads.
+void SuspendScriptEditorTopMost();
+void ResumeScriptEditorTopMost();
+
+} // namespace vantor
