@@ -1,12 +1,14 @@
 #include "foundation/TraceLog.h"
 
+#include "foundation/StringBuffer.h"
+
 namespace vantor {
 
 namespace {
-constexpr qsizetype kSwitchLength = 2049;
+constexpr qint32 kSwitchLength = 2049;
 
 struct TraceState {
-    QString buffers[2];
+    StringBuffer buffers[2];
     int index = 0; // the buffer that receives new text
     TraceView *view = nullptr;
 };
@@ -26,35 +28,32 @@ void setTraceView(TraceView *view)
 void InitTraceLog()
 {
     TraceState &s = state();
-    for (QString &b : s.buffers) {
-        b.clear();
-        b.reserve(128);
-    }
+    for (StringBuffer &b : s.buffers)
+        b.Init(128);
     s.index = 0;
 }
 
 void AppendTraceText(const QString &text)
 {
     TraceState &s = state();
-    QString &active = s.buffers[s.index];
+    StringBuffer &active = s.buffers[s.index];
     const QString line = QStringLiteral("\r\n") + text;
-    active += line;
-    if (active.size() < kSwitchLength) {
+    active.Append(line);
+    if (active.length() < kSwitchLength) {
         if (s.view)
             s.view->appendTraceText(line);
         return;
     }
     if (s.view)
-        s.view->TraceLog(active);
+        s.view->TraceLog(active.Text());
     s.index = 1 - s.index;
-    s.buffers[s.index].clear();
-    s.buffers[s.index].reserve(128);
+    s.buffers[s.index].Init(128);
 }
 
 QString GetTraceText()
 {
     const TraceState &s = state();
-    return s.buffers[1 - s.index] + s.buffers[s.index];
+    return s.buffers[1 - s.index].Text() + s.buffers[s.index].Text();
 }
 
 } // namespace vantor

@@ -331,9 +331,11 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
     p.save();
     p.setWorldTransform(m);
     if (e.border) {
+        // A one-pixel frame just inside the bounds.
+        const double half = 0.5 / qMax(1e-9, scaleOf(m));
         p.setPen(QPen(cx.apply(Qt::black), 0));
         p.setBrush(cx.apply(Qt::white));
-        p.drawRect(e.bounds);
+        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
     }
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);

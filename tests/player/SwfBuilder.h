@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <QString>
 #include <initializer_list>
 
 namespace swfb {
@@ -292,6 +294,104 @@ inline QByteArray background(QColor c)
     Bits b;
     b.rgb(c);
     return tag(9, b.out);
+}
+
+} // namespace swfb
+
+namespace swfb {
+
+// PlaceObject3 with the optional parts a test names; flags follow the tag.
+struct Place3 {
+    int depth = 1;
+    int charId = -1; // -1: none (a move)
+    bool move = false;
+    int tx = 0, ty = 0;
+    double sx = 1, sy = 1;
+    bool hasMatrix = true;
+    int ratio = -1;
+    int clipDepth = 0;
+    int blend = 0;
+    QByteArray filters; // the filter list bytes (count first)
+    QByteArray bytes() const
+    {
+        Bits b;
+        int f = (move ? 1 : 0) | (charId >= 0 ? 2 : 0) | (hasMatrix ? 4 : 0) | (ratio >= 0 ? 0x10 : 0)
+                | (clipDepth ? 0x40 : 0);
+        int f2 = (filters.isEmpty() ? 0 : 1) | (blend ? 2 : 0);
+        b.u8(f);
+        b.u8(f2);
+        b.u16(depth);
+        if (charId >= 0)
+            b.u16(charId);
+        if (hasMatrix)
+            matrix(b, sx, sy, 0, 0, tx, ty);
+        if (ratio >= 0)
+            b.u16(ratio);
+        if (clipDepth)
+            b.u16(clipDepth);
+        if (!filters.isEmpty())
+            b.bytes(filters);
+        if (blend)
+            b.u8(blend);
+        return tag(70, b.out);
+    }
+};
+
+inline QByteArray remove(int depth)
+{
+    Bits b;
+    b.u16(depth);
+    return tag(28, b.out);
+}
+
+inline QByteArray sprite(int id, int frames, const QByteArray &tags)
+{
+    Bits b;
+    b.u16(id);
+    b.u16(frames);
+    b.bytes(tags);
+    b.bytes(tag(0, {}));
+    return tag(39, b.out, true);
+}
+
+// DefineFont2 (or 3) with square glyphs: glyph i covers (0, -size)..(size, 0)
+// in font units, for the characters of codes.
+inline QByteArray squareFont(int id, const QString &codes, int version = 2, const char *name = "Sq")
+{
+    const int em = version == 3 ? 20480 : 1024;
+    const int size = em / 2;
+    QVector<QByteArray> glyphs;
+    for (int i = 0; i < codes.size(); ++i) {
+        ShapeWriter s(1, 0);
+        s.style(-1, 1, -1, true, 0, 0).line(size, 0).line(0, -size).line(-size, 0).line(0, size);
+        glyphs.push_back(s.end());
+    }
+    Bits b;
+    b.u16(id);
+    b.u8(0x80 | 0x04 | 0x08); // layout, wide codes, wide offsets
+    b.u8(1);
+    b.u8(int(strlen(name)));
+    b.bytes(name);
+    b.u16(int(codes.size()));
+    uint32_t off = uint32_t(4 * (codes.size() + 1));
+    for (const auto &g : glyphs) {
+        b.u32(off);
+        off += uint32_t(g.size());
+    }
+    b.u32(off);
+    for (const auto &g : glyphs)
+        b.bytes(g);
+    for (QChar c : codes)
+        b.u16(c.unicode());
+    b.u16(em * 3 / 4); // ascent
+    b.u16(em / 4);     // descent
+    b.u16(0);          // leading
+    for (int i = 0; i < codes.size(); ++i)
+        b.u16(em * 3 / 4); // advance
+    for (int i = 0; i < codes.size(); ++i)
+        rect(b, 0, size, -size, 0);
+    b.u16(0); // no kerning
+    return tag(version == 3 ? 75 : 48, b.out, true);
 }
 
 } // namespace swfb

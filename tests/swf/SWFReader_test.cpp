@@ -178,7 +178,7 @@ TEST(SWFReading, DamagedMoviesFailWithAnErrorAndLeaveNothingLoaded)
     };
     for (const QByteArray &file : cases) {
         SWFReader r;
-        EXPECT_THROW(r.LoadMovie(file), VantorError) << hexOf(file).toStdString();
+        EXPECT_THROW(r.LoadMovie(file), VantorError) << hexOf(file);
         EXPECT_EQ(r.size(), 0);
     }
 }

@@ -104,7 +104,7 @@ TEST(SWFBuffer, RectPacking)
     for (const auto &c : cases) {
         mdlSWFTag b;
         b.WriteRect(c.xmin, c.xmax, c.ymin, c.ymax);
-        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.xmin << " " << c.xmax;
+        EXPECT_EQ(hexOf(b.bytes()), std::string(c.bytes)) << c.xmin << " " << c.xmax;
         SWFReader r(b.bytes());
         const SWFRect got = r.ReadRect();
         EXPECT_EQ(got.Xmin, ClampSigned(c.xmin, SB31Min, SB31Max));
@@ -132,7 +132,7 @@ TEST(SWFBuffer, TagHeadersShortBelow63BytesAndLongFromIt)
     for (const auto &c : cases) {
         mdlSWFTag b;
         b.WriteTagHeader(c.code, c.length, c.blLong);
-        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.code << " " << c.length;
+        EXPECT_EQ(hexOf(b.bytes()), std::string(c.bytes)) << c.code << " " << c.length;
     }
     mdlSWFTag b;
     b.SetBits(1, 1);
@@ -160,7 +160,7 @@ TEST(SWFBuffer, StringsFollowTheTargetVersion)
         TargetVersion tv(c.target);
         mdlSWFTag b;
         b.WriteSWFString(QString::fromUtf8(c.text), c.zero, c.utf8);
-        EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes)) << c.target << " " << c.text;
+        EXPECT_EQ(hexOf(b.bytes()), std::string(c.bytes)) << c.target << " " << c.text;
     }
 }
 

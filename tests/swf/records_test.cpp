@@ -90,7 +90,7 @@ TEST(SWFRecords, ColourTransformWidthsAndClamps)
         mdlSWFTag b;
         b.WriteCXFormWithAlpha(c.t);
         if (c.bytes)
-            EXPECT_EQ(hexOf(b.bytes()), QString::fromLatin1(c.bytes));
+            EXPECT_EQ(hexOf(b.bytes()), std::string(c.bytes));
         SWFReader r(b.bytes());
         EXPECT_EQ(r.ReadCXFormWithAlpha(), c.readBack);
         EXPECT_EQ(r.BytePos + (r.BitPos == 7 ? 0 : 1), b.size());

@@ -1,0 +1,217 @@
+// The control's surface: movie path, loading anew, frames, play and stop on
+// the timer, loop, background colour, version, variables, buttons.
+#include "TestSupport.h"
+#include "SwfBuilder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vantor;
+using namespace vantor::test;
+using namespace swfb;
+
+namespace {
+
+// n frames; frame i shows a rectangle at x = 100 * i twips.
+QByteArray countingMovie(int frames, QColor c = Qt::red, double rate = 50)
+{
+    QByteArray tags = background(Qt::white) + rectShape(1, c, 0, 0, 100, 100);
+    for (int i = 0; i < frames; ++i) {
+        if (i == 0) {
+            tags += place(1, 1);
+        } else {
+            Place3 m;
+            m.move = true;
+            m.tx = 100 * i;
+            tags += m.bytes();
+        }
+        tags += showFrame();
+    }
+    return movie(tags, 2000, 2000, frames, 8, false, rate);
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST(SwfPlayer, LoadsAPathAnewEvenWhenUnchangedAndWindowUnloads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SyblPrev.swf");
+    write(path, countingMovie(3, Qt::red));
+    SwfPlayer a, b;
+    a.setMovie(path);
+    ASSERT_TRUE(a.isLoaded()) << a.lastError().toStdString();
+    EXPECT_EQ(a.movie(), path);
+    EXPECT_EQ(a.totalFrames(), 3);
+    EXPECT_EQ(a.frameNum(), 0);
+    EXPECT_EQ(a.stageSize(), QSize(100, 100));
+    EXPECT_TRUE(near(pixel(a.renderImage(), 2, 2).rgba(), Qt::red, 4)); // first frame ready at once
+
+    write(path, countingMovie(5, Qt::blue)); // rewritten: a keeps what it read, b reads the new one
+    b.setMovie(path);
+    EXPECT_EQ(b.totalFrames(), 5);
+    EXPECT_EQ(a.totalFrames(), 3);
+    EXPECT_TRUE(near(pixel(a.renderImage(), 2, 2).rgba(), Qt::red, 4));
+    a.setMovie(path);
+    EXPECT_EQ(a.totalFrames(), 5);
+    EXPECT_TRUE(near(pixel(a.renderImage(), 2, 2).rgba(), Qt::blue, 4));
+
+    a.setMovie("Window");
+    EXPECT_FALSE(a.isLoaded());
+    EXPECT_EQ(a.totalFrames(), 0);
+    a.setBackgroundColor(0x123456);
+    EXPECT_TRUE(regionIs(a.renderImage({10, 10}), QRect(0, 0, 10, 10), QColor(0x12, 0x34, 0x56)));
+
+    write(path, QByteArray("FWS\x08garbage"));
+    a.setMovie(path);
+    EXPECT_FALSE(a.isLoaded());
+    EXPECT_FALSE(a.lastError().isEmpty());
+    a.setMovie(dir.filePath("missing.swf"));
+    EXPECT_FALSE(a.isLoaded());
+    EXPECT_FALSE(a.lastError().isEmpty());
+}
+
+TEST(SwfPlayer, FramesPlayStopAndGoto)
+{
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(countingMovie(4)));
+    EXPECT_TRUE(p.isPlaying()); // a loaded movie plays
+    p.stop();
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(p.frameNum(), 0);
+    p.setFrameNum(2);
+    EXPECT_EQ(p.frameNum(), 2);
+    EXPECT_TRUE(near(pixel(p.renderImage(), 12, 2).rgba(), Qt::red, 4));
+    EXPECT_TRUE(near(pixel(p.renderImage(), 2, 2).rgba(), Qt::white, 4));
+    p.setFrameNum(99); // beyond the end: the last frame
+    EXPECT_EQ(p.frameNum(), 3);
+    p.setFrameNum(-5);
+    EXPECT_EQ(p.frameNum(), 0);
+
+    // Stepping as the timer does: looping by default, stopping at the end without loop.
+    struct Case {
+        bool loop;
+        int steps;
+        int frame;
+        bool playing;
+    } cases[] = {{true, 3, 3, true}, {true, 4, 0, true}, {false, 3, 3, true}, {false, 5, 3, false}};
+    for (const auto &c : cases) {
+        p.setLoop(c.loop);
+        p.setFrameNum(0);
+        p.play();
+        for (int i = 0; i < c.steps; ++i)
+            p.advance();
+        EXPECT_EQ(p.frameNum(), c.frame) << c.loop << " " << c.steps;
+        EXPECT_EQ(p.isPlaying(), c.playing) << c.loop << " " << c.steps;
+    }
+    p.play(); // played out without loop: play starts again
+    EXPECT_EQ(p.frameNum(), 0);
+    EXPECT_TRUE(p.isPlaying());
+}
+
+TEST(SwfPlayer, TheTimerAdvancesAtTheMovieRateWhilePlaying)
+{
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(countingMovie(100, Qt::red, 100)));
+    waitUntil([&] { return p.frameNum() >= 5; });
+    EXPECT_GE(p.frameNum(), 5);
+    p.stop();
+    const int at = p.frameNum();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(p.frameNum(), at);
+}
+
+TEST(SwfPlayer, BackgroundVersionAndVariables)
+{
+    SwfPlayer p;
+    EXPECT_EQ(SwfPlayer::flashVersion(), 8 << 16);
+    EXPECT_EQ(p.backgroundColor(), 0xFFFFFF);
+    ASSERT_TRUE(p.loadBytes(movie(background(QColor(0x10, 0x20, 0x30)) + showFrame())));
+    EXPECT_EQ(p.backgroundColor(), 0x102030); // the movie's own before any write
+    EXPECT_TRUE(regionIs(p.renderImage({4, 4}), QRect(0, 0, 4, 4), QColor(0x10, 0x20, 0x30)));
+    p.setBackgroundColor(0xFF8000);
+    EXPECT_EQ(p.backgroundColor(), 0xFF8000);
+    EXPECT_TRUE(regionIs(p.renderImage({4, 4}), QRect(0, 0, 4, 4), QColor(0xFF, 0x80, 0x00)));
+    ASSERT_TRUE(p.loadBytes(movie(background(Qt::black) + showFrame())));
+    EXPECT_EQ(p.backgroundColor(), 0xFF8000); // the last value written holds across loads
+
+    p.setVariable("blGetVersion", "true");
+    EXPECT_EQ(p.getVariable("blGetVersion"), QStringLiteral("true"));
+    EXPECT_EQ(p.getVariable("none"), QString());
+
+    QStringList seen;
+    QObject::connect(&p, &SwfPlayer::fsCommand, [&](const QString &c, const QString &a) { seen << c << a; });
+    p.raiseCommand("CorvixTrace", "hello");
+    EXPECT_EQ(seen, QStringList({"CorvixTrace", "hello"}));
+
+    p.setQuality(0);
+    EXPECT_FALSE(p.highQuality());
+    p.setQuality(1);
+    EXPECT_TRUE(p.highQuality());
+}
+
+TEST(SwfPlayer, ButtonsShowOverAndDownUnderThePointer)
+{
+    // DefineButton2: up red, over green, down blue; hit area the left half.
+    auto record = [](int states, int id, int depth) {
+        Bits b;
+        b.u8(states);
+        b.u16(id);
+        b.u16(depth);
+        matrix(b);
+        cxform(b, {}, {});
+        return b.out;
+    };
+    Bits btn;
+    btn.u16(30);
+    btn.u8(0);
+    btn.u16(0);
+    btn.bytes(record(1, 1, 1) + record(2, 2, 1) + record(4, 3, 1) + record(8, 4, 1));
+    btn.u8(0);
+    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 1000)
+                                 + rectShape(2, Qt::green, 0, 0, 1000, 1000) + rectShape(3, Qt::blue, 0, 0, 1000, 1000)
+                                 + rectShape(4, Qt::black, 0, 0, 500, 1000) + tag(34, btn.out) + place(30, 1)
+                                 + showFrame());
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(swf));
+    p.setSize(QSize(200, 200)); // the pointer is in player pixels: 10 twips each
+    int updates = 0;
+    QObject::connect(&p, &SwfPlayer::updated, [&] { ++updates; });
+    auto colour = [&] { return pixel(p.renderImage(), 20, 20).rgba(); };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        QColor c;
+    } steps[] = {
+        {"up", [] {}, Qt::red},
+        {"outside the hit area", [&] { p.pointerMove({75, 20}); }, Qt::red},
+        {"over", [&] { p.pointerMove({20, 20}); }, Qt::green},
+        {"down", [&] { p.pointerPress({20, 20}); }, Qt::blue},
+        {"released", [&] { p.pointerRelease({20, 20}); }, Qt::green},
+        {"left", [&] { p.pointerLeave(); }, Qt::red},
+    };
+    for (const auto &s : steps) {
+        s.act();
+        EXPECT_TRUE(near(colour(), s.c, 4)) << s.what;
+    }
+    EXPECT_GE(updates, 4);
+}

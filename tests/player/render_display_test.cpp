@@ -1,0 +1,209 @@
+// The display list frame by frame: place, move, remove, sprites with their
+// own timelines, masks, morphs at a ratio, blend modes, filters.
+#include "TestSupport.h"
+#include "SwfBuilder.h"
+
+using namespace vantor;
+using namespace vantor::test;
+using namespace swfb;
+
+namespace {
+QColor at(const QByteArray &swf, int frame, int x, int y, QSize size = {100, 100})
+{
+    return pixel(renderMovie(swf, size, frame), x, y);
+}
+} // namespace
+
+TEST(SwfDisplayList, PlaceMoveAndRemoveFrameByFrame)
+{
+    Place3 move;
+    move.depth = 1;
+    move.move = true;
+    move.tx = 1000;
+    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 400, 400)
+                                     + rectShape(2, Qt::blue, 0, 0, 400, 400) + place(1, 1) + showFrame() // 0
+                                     + move.bytes() + showFrame()                                         // 1
+                                     + remove(1) + place(2, 2, 0, 1000) + showFrame()                     // 2
+                                     + place(1, 2) + showFrame(),                                         // 3: replaces
+                                 2000, 2000, 4);
+    struct Case {
+        int frame, x, y;
+        QColor c;
+    } cases[] = {
+        {0, 10, 10, Qt::red}, {0, 60, 10, Qt::white},
+        {1, 10, 10, Qt::white}, {1, 60, 10, Qt::red},
+        {2, 60, 10, Qt::white}, {2, 10, 60, Qt::blue},
+        {3, 10, 60, Qt::white}, {3, 10, 10, Qt::red},
+        {1, 60, 10, Qt::red}, // going back rebuilds from the first frame
+    };
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(swf));
+    for (const auto &c : cases) {
+        p.setFrameNum(c.frame);
+        EXPECT_EQ(p.frameNum(), c.frame);
+        EXPECT_TRUE(near(pixel(p.renderImage({100, 100}), c.x, c.y).rgba(), c.c, 4)) << c.frame << " " << c.x;
+    }
+}
+
+TEST(SwfDisplayList, SpritesRunTheirOwnTimelineAndLoop)
+{
+    // A two-frame sprite: red, then blue; the root has three frames.
+    const QByteArray spr = sprite(10, 2, place(1, 1) + showFrame() + remove(1) + place(2, 1) + showFrame());
+    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 400, 400)
+                                     + rectShape(2, Qt::blue, 0, 0, 400, 400) + spr + place(10, 1, 200, 200)
+                                     + showFrame() + showFrame() + showFrame(),
+                                 2000, 2000, 3);
+    EXPECT_TRUE(near(at(swf, 0, 15, 15).rgba(), Qt::red, 4));
+    EXPECT_TRUE(near(at(swf, 1, 15, 15).rgba(), Qt::blue, 4));
+    EXPECT_TRUE(near(at(swf, 2, 15, 15).rgba(), Qt::red, 4));
+    EXPECT_TRUE(near(at(swf, 2, 5, 5).rgba(), Qt::white, 4)); // placed at (200, 200) twips
+}
+
+TEST(SwfDisplayList, ClipDepthMasksTheDepthsItCovers)
+{
+    // Mask: the left half at depth 1 over depths 2..3; depth 4 is above the mask.
+    Place3 mask;
+    mask.depth = 1;
+    mask.charId = 1;
+    mask.clipDepth = 3;
+    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::black, 0, 0, 1000, 2000)
+                                 + rectShape(2, Qt::red, 0, 0, 2000, 1000) + rectShape(3, Qt::blue, 0, 1000, 2000, 1000)
+                                 + rectShape(4, Qt::green, 1500, 0, 500, 2000) + mask.bytes() + place(2, 2)
+                                 + place(3, 3) + place(4, 4) + showFrame());
+    const QImage img = renderMovie(swf, {100, 100});
+    EXPECT_TRUE(regionIs(img, QRect(2, 2, 46, 46), Qt::red));
+    EXPECT_TRUE(regionIs(img, QRect(2, 52, 46, 46), Qt::blue));
+    EXPECT_TRUE(regionIs(img, QRect(52, 2, 22, 96), Qt::white)); // masked away; the mask itself never shows
+    EXPECT_TRUE(regionIs(img, QRect(76, 2, 22, 96), Qt::green));
+}
+
+TEST(SwfDisplayList, MorphShapesInterpolateGeometryAndColour)
+{
+    // From a red square at x 0..400 to a blue one at x 1000..1400 (y 0..400).
+    Bits b;
+    b.u16(1);
+    rect(b, 0, 400, 0, 400);
+    rect(b, 1000, 1400, 0, 400);
+    Bits fills;
+    fills.u8(1);
+    fills.u8(0);
+    fills.rgba(Qt::red);
+    fills.rgba(Qt::blue);
+    fills.u8(0); // no line styles
+    ShapeWriter start;
+    start.style(-1, 1, -1).rect(0, 0, 400, 400);
+    const QByteArray startEdges = start.end();
+    ShapeWriter end;
+    end.rect(1000, 0, 400, 400);
+    const QByteArray endEdges = end.end();
+    b.u32(uint32_t(fills.out.size() + startEdges.size()));
+    b.bytes(fills.out);
+    b.bytes(startEdges);
+    b.bytes(endEdges);
+    const QByteArray def = tag(46, b.out, true);
+    for (int ratio : {0, 32768, 65535}) {
+        Place3 p;
+        p.charId = 1;
+        p.ratio = ratio;
+        const QImage img = renderMovie(movie(background(Qt::white) + def + p.bytes() + showFrame()), {100, 100});
+        const double t = ratio / 65535.0;
+        const int left = int(std::lround(t * 1000 / 20));
+        const QColor c(int(std::lround(255 * (1 - t))), 0, int(std::lround(255 * t)));
+        EXPECT_TRUE(regionIs(img, QRect(left + 1, 1, 18, 18), c, 3)) << ratio;
+        EXPECT_TRUE(regionIs(img, QRect(left + 22, 1, 4, 18), Qt::white)) << ratio;
+        if (left > 3)
+            EXPECT_TRUE(regionIs(img, QRect(0, 1, left - 2, 18), Qt::white)) << ratio;
+    }
+}
+
+TEST(SwfDisplayList, BlendModesCombineWithWhatIsBelow)
+{
+    struct Case {
+        int mode;
+        QColor expected; // yellow below, cyan above
+    } cases[] = {
+        {1, Qt::cyan}, {3, Qt::green}, {4, Qt::white}, {5, Qt::white}, {6, Qt::green},
+        {7, QColor(255, 0, 255)}, {8, Qt::white},
+    };
+    for (const auto &c : cases) {
+        Place3 top;
+        top.depth = 2;
+        top.charId = 2;
+        top.blend = c.mode;
+        const QByteArray swf = movie(background(Qt::black) + rectShape(1, Qt::yellow, 0, 0, 2000, 2000)
+                                     + rectShape(2, Qt::cyan, 0, 0, 2000, 2000) + place(1, 1) + top.bytes()
+                                     + showFrame());
+        EXPECT_TRUE(regionIs(renderMovie(swf, {20, 20}), QRect(2, 2, 16, 16), c.expected, 3)) << c.mode;
+    }
+}
+
+TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
+{
+    auto fixed = [](Bits &b, double v) { b.u32(uint32_t(int32_t(v * 65536))); };
+    Bits blur;
+    blur.u8(1);
+    blur.u8(1);
+    fixed(blur, 10);
+    fixed(blur, 10);
+    blur.u8(1 << 3); // one pass
+    Bits shadow;
+    shadow.u8(1);
+    shadow.u8(0);
+    shadow.rgba(Qt::black);
+    fixed(shadow, 0);
+    fixed(shadow, 0);
+    fixed(shadow, 0);  // angle 0: to the right
+    fixed(shadow, 20); // 20 px
+    shadow.u16(256);   // strength 1
+    shadow.u8(0x20 | 1); // composite source, one pass
+    Bits bad; // a bevel, which is not drawn
+    bad.u8(1);
+    bad.u8(3);
+    bad.rgba(Qt::white);
+    bad.rgba(Qt::black);
+    for (int i = 0; i < 4; ++i)
+        fixed(bad, 4);
+    bad.u16(256);
+    bad.u8(0x20 | 1);
+
+    auto render = [](const QByteArray &filters) {
+        Place3 p;
+        p.charId = 1;
+        p.filters = filters;
+        return renderMovie(movie(background(Qt::white) + rectShape(1, Qt::red, 600, 600, 800, 800) + p.bytes()
+                                 + showFrame()),
+                           {100, 100});
+    };
+    const QImage blurred = render(blur.out);
+    EXPECT_TRUE(regionIs(blurred, QRect(40, 40, 20, 20), Qt::red, 4));
+    EXPECT_GT(pixel(blurred, 28, 50).green(), 40); // the edge softened: the 30-px edge is pink
+    EXPECT_LT(pixel(blurred, 28, 50).green(), 220);
+    EXPECT_TRUE(regionIs(blurred, QRect(0, 0, 20, 100), Qt::white, 2));
+
+    const QImage shadowed = render(shadow.out);
+    EXPECT_TRUE(regionIs(shadowed, QRect(31, 31, 38, 38), Qt::red, 4));
+    EXPECT_TRUE(regionIs(shadowed, QRect(72, 32, 16, 36), Qt::black, 4));   // the shadow, 20 px right
+    EXPECT_TRUE(regionIs(shadowed, QRect(10, 31, 18, 38), Qt::white, 4));
+
+    const QImage bevelled = render(bad.out); // bevels are not drawn: the shape stays as it is
+    EXPECT_TRUE(regionIs(bevelled, QRect(31, 31, 38, 38), Qt::red, 4));
+    EXPECT_TRUE(regionIs(bevelled, QRect(0, 0, 28, 100), Qt::white, 2));
+}
+
+TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
+{
+    // Sprite 10 places itself; sprites 20..35 each place the next one twice.
+    QByteArray tags = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200)
+                      + sprite(10, 1, place(1, 1) + place(10, 2, 10, 10) + showFrame());
+    for (int id = 20; id < 36; ++id)
+        tags += sprite(id, 2, place(id + 1, 1) + place(id + 1, 2, 5, 0) + place(1, 3) + showFrame() + showFrame());
+    tags += place(10, 1) + place(20, 2, 1000, 1000) + showFrame() + showFrame();
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 2)));
+    for (int i = 0; i < 3; ++i) {
+        const QImage img = p.renderImage({100, 100});
+        EXPECT_TRUE(near(pixel(img, 2, 2).rgba(), Qt::red, 4));
+        EXPECT_TRUE(near(pixel(img, 52, 52).rgba(), Qt::red, 4));
+        p.advance();
+    }
+}

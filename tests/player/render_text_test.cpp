@@ -1,0 +1,162 @@
+// Static texts with embedded glyphs, edit texts with embedded or device fonts.
+#include "TestSupport.h"
+#include "SwfBuilder.h"
+
+#include "player/SwfTextLayout.h"
+
+using namespace vantor;
+using namespace vantor::test;
+using namespace swfb;
+
+namespace {
+
+// DefineText{version}: one run in font 5 at a height, from (x, y), glyphs by index.
+QByteArray staticText(int version, int height, int x, int y, QColor c, const QVector<int> &glyphs, int advance)
+{
+    Bits b;
+    b.u16(20);
+    rect(b, 0, 2000, 0, 2000);
+    matrix(b);
+    b.u8(4);  // glyph bits
+    b.u8(12); // advance bits
+    b.u8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);
+    b.u16(5);
+    version == 2 ? b.rgba(c) : b.rgb(c);
+    b.u16(x);
+    b.u16(y);
+    b.u16(height);
+    b.u8(int(glyphs.size()));
+    for (int g : glyphs) {
+        b.ub(g, 4);
+        b.sb(advance, 12);
+    }
+    b.align();
+    b.u8(0);
+    return tag(version == 2 ? 33 : 11, b.out);
+}
+
+// DefineEditText over the given bounds, flags as named.
+QByteArray editText(int id, QRect bounds, const char *text, int fontId, int height, bool outlines, bool html = false,
+                    const char *var = "", bool border = false, bool wrap = false)
+{
+    Bits b;
+    b.u16(id);
+    rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
+    b.u8(0x80 | (wrap ? 0x60 : 0x20) | 0x04 | (fontId ? 0x01 : 0));
+    b.u8((html ? 0x02 : 0) | (outlines ? 0x01 : 0) | (border ? 0x08 : 0));
+    if (fontId) {
+        b.u16(fontId);
+        b.u16(height);
+    }
+    b.rgba(Qt::black);
+    b.str(var);
+    b.str(text);
+    return tag(37, b.out);
+}
+
+int darkPixels(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += pixel(img, x, y).lightness() < 100;
+    return n;
+}
+
+} // namespace
+
+TEST(SwfText, StaticTextPlacesGlyphsAtTheirHeightAndAdvance)
+{
+    // Square glyphs half an em wide: at height 400 twips each is 200 twips (10 px).
+    for (int fontVersion : {2, 3}) {
+        for (int textVersion : {1, 2}) {
+            const QByteArray swf = movie(background(Qt::white) + squareFont(5, "AB", fontVersion)
+                                         + staticText(textVersion, 400, 200, 600, Qt::blue, {0, 1, 0}, 400)
+                                         + place(20, 1) + showFrame());
+            const QImage img = renderMovie(swf, {100, 100});
+            const auto tag = QStringLiteral("font %1 text %2").arg(fontVersion).arg(textVersion).toStdString();
+            for (int i = 0; i < 3; ++i) // glyphs at x 10, 30, 50 px; baseline y 30 px
+                EXPECT_TRUE(regionIs(img, QRect(11 + 20 * i, 21, 8, 8), Qt::blue)) << tag << " glyph " << i;
+            EXPECT_TRUE(regionIs(img, QRect(21, 21, 8, 8), Qt::white)) << tag;
+            EXPECT_TRUE(regionIs(img, QRect(0, 31, 100, 69), Qt::white)) << tag;
+        }
+    }
+}
+
+TEST(SwfText, EditTextWithOutlinesUsesTheEmbeddedGlyphs)
+{
+    // Font height 400: squares of 10 px; ascent 0.75 em = 15 px below the 2-px gutter.
+    const QByteArray swf = movie(background(Qt::white) + squareFont(5, "AB") +
+                                 editText(21, QRect(0, 0, 2000, 2000), "ABA", 5, 400, true) + place(21, 1)
+                                 + showFrame());
+    const QImage img = renderMovie(swf, {100, 100});
+    // Gutter 2 px; glyphs 15 px apart; baseline at 2 + 15 = 17 px.
+    EXPECT_TRUE(regionIs(img, QRect(3, 8, 8, 8), Qt::black));
+    EXPECT_TRUE(regionIs(img, QRect(18, 8, 8, 8), Qt::black));
+    EXPECT_TRUE(regionIs(img, QRect(12, 8, 5, 8), Qt::white));
+    EXPECT_TRUE(regionIs(img, QRect(0, 19, 100, 81), Qt::white));
+}
+
+TEST(SwfText, EditTextWithDeviceFontsDrawsInsideItsBounds)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        bool html;
+        const char *fontName;
+    } cases[] = {
+        {"latin", "Hello", false, "_sans"},
+        {"japanese", "日本語のテキスト", false, "ＭＳ ゴシック"},
+        {"mincho", "明朝体", false, "ＭＳ 明朝"},
+        {"html", "<p><b>Bold</b> <font size=\"20\">big</font></p>", true, "_serif"},
+    };
+    for (const auto &c : cases) {
+        Bits f; // a device font: DefineFont2 without glyphs
+        f.u16(5);
+        f.u8(0);
+        f.u8(1);
+        const QByteArray name = QByteArray(c.fontName);
+        f.u8(int(name.size()));
+        f.bytes(name);
+        f.u16(0);
+        f.u16(2); // code table offset
+        const QByteArray swf = movie(background(Qt::white) + tag(48, f.out)
+                                     + editText(21, QRect(400, 400, 1200, 600), c.text, 5, 240, false, c.html)
+                                     + place(21, 1) + showFrame());
+        const QImage img = renderMovie(swf, {100, 100});
+        EXPECT_GT(darkPixels(img, QRect(20, 20, 60, 30)), 15) << c.name;
+        EXPECT_EQ(darkPixels(img, QRect(0, 0, 100, 19)), 0) << c.name;
+        EXPECT_EQ(darkPixels(img, QRect(0, 51, 100, 49)), 0) << c.name;
+    }
+}
+
+TEST(SwfText, EditTextShowsItsBoundVariable)
+{
+    const QByteArray swf = movie(background(Qt::white)
+                                 + editText(21, QRect(0, 0, 2000, 600), "", 0, 240, false, false, "_root.msg", true)
+                                 + place(21, 1) + showFrame());
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(swf));
+    const QRect inside(3, 3, 94, 24);
+    const int border = darkPixels(p.renderImage({100, 100}), QRect(0, 0, 100, 30));
+    EXPECT_GT(border, 150); // the black frame alone
+    EXPECT_EQ(darkPixels(p.renderImage({100, 100}), inside), 0);
+    p.setVariable("msg", "WWWW");
+    EXPECT_GT(darkPixels(p.renderImage({100, 100}), inside), 20);
+}
+
+TEST(SwfText, DeviceFontNamesResolveToInstalledFamilies)
+{
+    struct Case {
+        const char *name;
+        const char *family;
+    } cases[] = {
+        {"_sans", "IPAPGothic"}, {"_serif", "IPAPMincho"}, {"_typewriter", "IPAGothic"},
+        {"_ゴシック", "IPAGothic"}, {"_明朝", "IPAMincho"}, {"_等幅", "IPAGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"}, {"DejaVu Sans", "DejaVu Sans"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SwfTextLayout::deviceFamily(QString::fromUtf8(c.name)), QString::fromUtf8(c.family)) << c.name;
+    EXPECT_EQ(SwfTextLayout::plainOfHtml("<p>a &amp; b</p><p>c<br/>d</p>"), QStringLiteral("a & b\nc\nd"));
+}
