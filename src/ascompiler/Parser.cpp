@@ -64,6 +64,15 @@ QString describe(const Token &t)
 
 Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
 
+Parser::Depth::Depth(Parser &p) : m_parser(p)
+{
+    constexpr int kMaxDepth = 300;
+    if (++m_parser.m_depth > kMaxDepth) {
+        --m_parser.m_depth;
+        m_parser.failAt(m_parser.peek(), QStringLiteral("入れ子が深すぎます。"));
+    }
+}
+
 const Token &Parser::peek(int ahead) const
 {
     const size_t i = std::min(m_pos + size_t(ahead), m_tokens.size() - 1);
@@ -170,6 +179,7 @@ StmtPtr Parser::parseBlock()
 
 StmtPtr Parser::parseStatement()
 {
+    Depth depth(*this);
     const Token &t = peek();
     const int line = t.line;
     if (t.isPunct("{"))
@@ -430,16 +440,16 @@ StmtPtr Parser::parseExpressionStatement()
             const Token &op = next();
             auto a = std::make_unique<Expr>(Expr::Assign, op.line);
             a->text = op.text;
-            a->kids.push_back(std::move(e));
-            a->kids.push_back(parseAssignment());
+            adopt(*a, std::move(e));
+            adopt(*a, parseAssignment());
             e = std::move(a);
         }
     }
     while (peek().isPunct(",")) {
         const int l = next().line;
         auto c = std::make_unique<Expr>(Expr::Comma, l);
-        c->kids.push_back(std::move(e));
-        c->kids.push_back(parseAssignment());
+        adopt(*c, std::move(e));
+        adopt(*c, parseAssignment());
         e = std::move(c);
     }
     s->expr = std::move(e);
@@ -452,6 +462,8 @@ std::shared_ptr<Function> Parser::parseFunctionRest(const QString &name, int lin
     auto f = std::make_shared<Function>();
     f->name = name;
     f->line = line;
+    const int outerHeight = m_bodyHeight;
+    m_bodyHeight = 0;
     expectPunct("(");
     if (!peek().isPunct(")")) {
         do {
@@ -462,6 +474,8 @@ std::shared_ptr<Function> Parser::parseFunctionRest(const QString &name, int lin
     expectPunct(")");
     skipTypeAnnotation();
     f->body = std::move(parseBlock()->list);
+    f->height = m_bodyHeight + 1;
+    m_bodyHeight = std::max(outerHeight, f->height);
     return f;
 }
 
@@ -471,8 +485,8 @@ ExprPtr Parser::parseExpression(bool noIn)
     while (peek().isPunct(",")) {
         const int line = next().line;
         auto c = std::make_unique<Expr>(Expr::Comma, line);
-        c->kids.push_back(std::move(e));
-        c->kids.push_back(parseAssignment(noIn));
+        adopt(*c, std::move(e));
+        adopt(*c, parseAssignment(noIn));
         e = std::move(c);
     }
     return e;
@@ -480,6 +494,7 @@ ExprPtr Parser::parseExpression(bool noIn)
 
 ExprPtr Parser::parseAssignment(bool noIn)
 {
+    Depth depth(*this);
     ExprPtr left = parseConditional(noIn);
     if (isAssignOp(peek())) {
         const Token &op = peek();
@@ -488,8 +503,8 @@ ExprPtr Parser::parseAssignment(bool noIn)
         next();
         auto a = std::make_unique<Expr>(Expr::Assign, op.line);
         a->text = op.text;
-        a->kids.push_back(std::move(left));
-        a->kids.push_back(parseAssignment(noIn));
+        adopt(*a, std::move(left));
+        adopt(*a, parseAssignment(noIn));
         return a;
     }
     return left;
@@ -502,10 +517,10 @@ ExprPtr Parser::parseConditional(bool noIn)
         return cond;
     const int line = next().line;
     auto c = std::make_unique<Expr>(Expr::Conditional, line);
-    c->kids.push_back(std::move(cond));
-    c->kids.push_back(parseAssignment());
+    adopt(*c, std::move(cond));
+    adopt(*c, parseAssignment());
     expectPunct(":");
-    c->kids.push_back(parseAssignment(noIn));
+    adopt(*c, parseAssignment(noIn));
     return c;
 }
 
@@ -521,14 +536,15 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
         next();
         auto b = std::make_unique<Expr>(Expr::Binary, t.line);
         b->text = t.text;
-        b->kids.push_back(std::move(left));
-        b->kids.push_back(parseBinary(level + 1, noIn));
+        adopt(*b, std::move(left));
+        adopt(*b, parseBinary(level + 1, noIn));
         left = std::move(b);
     }
 }
 
 ExprPtr Parser::parseUnary()
 {
+    Depth depth(*this);
     const Token &t = peek();
     const bool op = (t.kind == Token::Punct
                      && (t.text == "!" || t.text == "-" || t.text == "+" || t.text == "~"))
@@ -538,7 +554,7 @@ ExprPtr Parser::parseUnary()
         next();
         auto u = std::make_unique<Expr>(Expr::Unary, t.line);
         u->text = t.text == "not" ? QStringLiteral("!") : t.text;
-        u->kids.push_back(parseUnary());
+        adopt(*u, parseUnary());
         if (u->text == "delete" && !isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("delete の対象が正しくありません。"));
         return u;
@@ -548,7 +564,7 @@ ExprPtr Parser::parseUnary()
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
         u->text = t.text;
         u->prefix = true;
-        u->kids.push_back(parseUnary());
+        adopt(*u, parseUnary());
         if (!isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("代入先が正しくありません。"));
         return u;
@@ -566,10 +582,20 @@ ExprPtr Parser::parsePostfix()
         next();
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
         u->text = t.text;
-        u->kids.push_back(std::move(e));
+        adopt(*u, std::move(e));
         return u;
     }
     return e;
+}
+
+void Parser::adopt(Expr &parent, ExprPtr kid)
+{
+    constexpr int kMaxHeight = 1500;
+    parent.height = std::max(parent.height, kid->height + 1);
+    if (parent.height > kMaxHeight)
+        failAt(peek(), QStringLiteral("式が複雑すぎます。"));
+    m_bodyHeight = std::max(m_bodyHeight, parent.height);
+    parent.kids.push_back(std::move(kid));
 }
 
 std::vector<ExprPtr> Parser::parseArguments()
@@ -587,14 +613,15 @@ std::vector<ExprPtr> Parser::parseArguments()
 
 ExprPtr Parser::parseCallOrMember(bool allowCall)
 {
+    Depth depth(*this);
     ExprPtr e;
     if (peek().isName("new")) {
         const int line = next().line;
         auto n = std::make_unique<Expr>(Expr::New, line);
-        n->kids.push_back(parseCallOrMember(false));
+        adopt(*n, parseCallOrMember(false));
         if (peek().isPunct("(")) {
             for (auto &a : parseArguments())
-                n->kids.push_back(std::move(a));
+                adopt(*n, std::move(a));
         }
         e = std::move(n);
     } else {
@@ -610,20 +637,20 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
             next();
             auto m = std::make_unique<Expr>(Expr::Member, name.line);
             m->text = name.text;
-            m->kids.push_back(std::move(e));
+            adopt(*m, std::move(e));
             e = std::move(m);
         } else if (t.isPunct("[")) {
             next();
             auto m = std::make_unique<Expr>(Expr::Index, t.line);
-            m->kids.push_back(std::move(e));
-            m->kids.push_back(parseExpression());
+            adopt(*m, std::move(e));
+            adopt(*m, parseExpression());
             expectPunct("]");
             e = std::move(m);
         } else if (t.isPunct("(") && allowCall) {
             auto c = std::make_unique<Expr>(Expr::Call, t.line);
-            c->kids.push_back(std::move(e));
+            adopt(*c, std::move(e));
             for (auto &a : parseArguments())
-                c->kids.push_back(std::move(a));
+                adopt(*c, std::move(a));
             e = std::move(c);
         } else {
             return e;
@@ -673,6 +700,7 @@ ExprPtr Parser::parsePrimary()
                 name = expectName();
             auto e = std::make_unique<Expr>(Expr::FunctionExpr, line);
             e->function = parseFunctionRest(QString(), line);
+            e->height = e->function->height + 1;
             Q_UNUSED(name); // a named function expression is still only a value
             return e;
         }
@@ -696,10 +724,10 @@ ExprPtr Parser::parsePrimary()
             while (!peek().isPunct("]")) {
                 if (peek().isPunct(",")) { // an elision
                     next();
-                    e->kids.push_back(std::make_unique<Expr>(Expr::Undefined, line));
+                    adopt(*e, std::make_unique<Expr>(Expr::Undefined, line));
                     continue;
                 }
-                e->kids.push_back(parseAssignment());
+                adopt(*e, parseAssignment());
                 if (!acceptPunct(","))
                     break;
             }
@@ -719,7 +747,7 @@ ExprPtr Parser::parsePrimary()
                     failAt(k, QStringLiteral("プロパティ名が必要です。"));
                 next();
                 expectPunct(":");
-                e->kids.push_back(parseAssignment());
+                adopt(*e, parseAssignment());
                 if (!acceptPunct(","))
                     break;
             }

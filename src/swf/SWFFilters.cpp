@@ -1,5 +1,7 @@
 #include "swf/SWFFilters.h"
 
+#include "model/timeline/clsFilterData.h"
+
 namespace vantor {
 
 namespace {
@@ -37,6 +39,46 @@ int SWFFilterSet::EnabledCount() const
 {
     return int(blDropShadow) + int(blBlur) + int(blGlow) + int(blBevel) + int(blConvolution) +
            int(blColorMatrix);
+}
+
+SWFFilterSet SWFFilterSet::FromModel(const clsFilterData &m)
+{
+    SWFFilterSet s;
+    s.blDropShadow = m.blDropShadow() && m.fltDropShadow();
+    s.blBlur = m.blBlur() && m.fltBlur();
+    s.blGlow = m.blGlow() && m.fltGlow();
+    s.blBevel = m.blBevel() && m.fltBevel();
+    s.blConvolution = m.blConvolution() && m.fltConvolution();
+    s.blColorMatrix = m.blColorMatrix() && m.fltColorMatrix();
+    if (const auto &f = m.fltDropShadow())
+        s.fltDropShadow = {f->DropShadowColor(), f->DropShadowColorA(), f->BlurX(), f->BlurY(), f->Angle(),
+                           f->Distance(), f->Strength(), f->blInner(), f->blKnockout(),
+                           f->blCompositeSource(), f->Passes()};
+    if (const auto &f = m.fltBlur())
+        s.fltBlur = {f->BlurX(), f->BlurY(), f->Passes()};
+    if (const auto &f = m.fltGlow())
+        s.fltGlow = {f->GlowColor(), f->GlowColorA(), f->BlurX(), f->BlurY(), f->Strength(), f->blInner(),
+                     f->blKnockout(), f->blCompositeSource(), f->Passes()};
+    if (const auto &f = m.fltBevel())
+        s.fltBevel = {f->ShadowColor(), f->ShadowColorA(), f->HighlightColor(), f->HighlightColorA(),
+                      f->BlurX(), f->BlurY(), f->Angle(), f->Distance(), f->Strength(), f->blInner(),
+                      f->blKnockout(), f->blCompositeSource(), f->blOnTop(), f->Passes()};
+    if (const auto &f = m.fltConvolution()) {
+        auto &c = s.fltConvolution;
+        c.MatrixX = f->MatrixX();
+        c.MatrixY = f->MatrixY();
+        c.Divisor = f->Divisor();
+        c.Bias = f->Bias();
+        const int n = qBound(0, c.MatrixX * c.MatrixY, int(clsFilterConvolution::kSize));
+        c.Matrix.assign(f->MatrixTblPtr(), f->MatrixTblPtr() + n);
+        c.DefaultColor = f->DefaultColor();
+        c.DefaultColorA = f->DefaultColorA();
+        c.blClamp = f->blClamp();
+        c.blPreserveAlpha = f->blPreserveAlpha();
+    }
+    if (const auto &f = m.fltColorMatrix())
+        std::copy(f->MatrixTblPtr(), f->MatrixTblPtr() + 20, s.fltColorMatrix.Matrix.begin());
+    return s;
 }
 
 void WriteFilterList(mdlSWFTag &out, const SWFFilterSet &set)

@@ -10,6 +10,8 @@
 
 namespace vantor {
 
+class clsFilterData;
+
 struct SWFDropShadowFilter {
     int32_t DropShadowColor = 0;
     int DropShadowColorA = 0;
@@ -73,6 +75,9 @@ struct SWFFilterSet {
 
     // The number of filters switched on: the records WriteFilterList writes.
     int EnabledCount() const;
+    // The six surface filters of a placed object's set as they stand now
+    // (the colour adjustment becomes the colour transform instead).
+    static SWFFilterSet FromModel(const clsFilterData &filters);
     bool operator==(const SWFFilterSet &) const = default;
 };
 

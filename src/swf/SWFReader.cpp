@@ -1,18 +1,16 @@
 #include "swf/SWFReader.h"
 
+#include "foundation/Compression.h"
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 
 #include <QFile>
 #include <bit>
-#include <zlib.h>
 
 namespace vantor {
 
 namespace {
-// No movie this program reads comes near this; a larger announced length is
-// a damaged or hostile file.
-constexpr uint32_t kMaxMovieLength = 1u << 30;
+constexpr uint32_t kMaxMovieLength = uint32_t(kMaxInflatedSize);
 
 [[noreturn]] void raiseShort(const char *source)
 {
@@ -53,34 +51,12 @@ SWFHeader SWFReader::LoadMovie(const QByteArray &file)
     } else {
         if (h.FileLength < 8 || h.FileLength > kMaxMovieLength)
             raiseBadFile(QStringLiteral("LoadMovie"), QStringLiteral("圧縮SWFの長さが不正です。"));
-        const qsizetype want = qsizetype(h.FileLength) - 8;
-        QByteArray out;
-        out.reserve(qMin<qsizetype>(want, 16 * 1024 * 1024) + 8);
-        out.append(file.left(8));
-        z_stream zs{};
-        if (inflateInit(&zs) != Z_OK)
+        // Bounded by what a stream of this size can give; the result must
+        // be exactly as long as the header says.
+        QByteArray body = file.mid(8);
+        if (UncompressBytes(body, h.FileLength - 8) != 0 || body.size() != qsizetype(h.FileLength) - 8)
             raiseBadFile(QStringLiteral("LoadMovie"), QStringLiteral("圧縮SWFを展開できません。"));
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(file.constData() + 8));
-        zs.avail_in = uInt(file.size() - 8);
-        char chunk[65536];
-        int rc = Z_OK;
-        bool tooLong = false;
-        while (rc == Z_OK) {
-            zs.next_out = reinterpret_cast<Bytef *>(chunk);
-            zs.avail_out = sizeof chunk;
-            rc = inflate(&zs, Z_NO_FLUSH);
-            const qsizetype got = qsizetype(sizeof chunk - zs.avail_out);
-            if (out.size() - 8 + got > want) {
-                tooLong = true;
-                break;
-            }
-            out.append(chunk, got);
-            if (rc == Z_BUF_ERROR && zs.avail_in == 0)
-                break;
-        }
-        inflateEnd(&zs);
-        if (tooLong || rc != Z_STREAM_END || out.size() - 8 != want)
-            raiseBadFile(QStringLiteral("LoadMovie"), QStringLiteral("圧縮SWFを展開できません。"));
+        QByteArray out = file.left(8) + body;
         m_buf = std::move(out);
     }
     try {

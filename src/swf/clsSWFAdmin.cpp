@@ -1,6 +1,8 @@
 #include "swf/clsSWFAdmin.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Compression.h"
+#include "foundation/Geometry.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFScriptServices.h"
@@ -13,7 +15,6 @@
 
 #include <QSaveFile>
 #include <cstring>
-#include <zlib.h>
 
 namespace vantor {
 
@@ -306,18 +307,32 @@ QByteArray clsSWFAdmin::SaveToBytes()
 
 QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 {
-    const uLong n = uLong(plain.size() - 8);
-    uLongf bound = compressBound(n);
-    QByteArray out(qsizetype(8 + bound), Qt::Uninitialized);
-    std::memcpy(out.data(), plain.constData(), 8);
-    const int rc = compress(reinterpret_cast<Bytef *>(out.data() + 8), &bound,
-                            reinterpret_cast<const Bytef *>(plain.constData() + 8), n);
-    if (rc != Z_OK)
+    QByteArray body = plain.mid(8);
+    const int rc = CompressBytes(body);
+    if (rc != 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
                    QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));
-    out.resize(qsizetype(8 + bound));
+    QByteArray out = plain.left(8) + body;
     out[0] = 'C';
     return out;
+}
+
+int32_t clsSWFAdmin::EasedRatio(float x, std::span<const SWFEaseSegment> curve, int &segment)
+{
+    const int last = int(curve.size()) - 1;
+    if (segment < 0)
+        segment = 0;
+    while (segment <= last && x > curve[std::size_t(segment)].c)
+        segment += 1;
+    if (segment > last || curve.empty())
+        return 0;
+    // At or before the curve's start: its first value.
+    if (segment == 0)
+        return RoundHalfEven(double(curve[0].y0) * 65535.0);
+    const SWFEaseSegment &s = curve[std::size_t(segment - 1)];
+    const double t = SolveQuadraticT(x, s.a, s.b, s.c);
+    const float y = float((1 - t) * (1 - t) * s.y0 + 2 * (1 - t) * t * s.y1 + t * t * s.y2);
+    return RoundHalfEven(double(y) * 65535.0);
 }
 
 void clsSWFAdmin::Save(const QString &fileName)

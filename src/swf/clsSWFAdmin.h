@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vantor {
@@ -24,6 +25,13 @@ class clsSWFTagImport;
 class clsSWFTagPlaceObject;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
+
+// One piece of a custom easing curve: its x course a·t² + 2·b·t + c (c its
+// starting x) and its three Bezier y values. The last entry only closes the
+// curve: its c is the curve's final x.
+struct SWFEaseSegment {
+    float a = 0, b = 0, c = 0, y0 = 0, y1 = 0, y2 = 0;
+};
 
 class clsSWFAdmin {
 public:
@@ -88,6 +96,11 @@ public:
     // Writes the file beside fileName and renames it; raises an error when
     // the movie cannot be compressed or written, leaving any old file.
     void Save(const QString &fileName);
+
+    // The ratio (0 to 65535) of a custom easing curve at progress x; segment
+    // is where the search resumes, kept by the caller between frames. 0 past
+    // the curve's end.
+    static int32_t EasedRatio(float x, std::span<const SWFEaseSegment> curve, int &segment);
 
     // Compresses a whole plain movie into a CWS one; raises on failure.
     static QByteArray CompressSWF(const QByteArray &plain);

@@ -1,5 +1,7 @@
 #include "swf/clsSWFTagPlaceObject.h"
 
+#include "model/timeline/clsFilterData.h"
+#include "model/timeline/clsFilterEditColor.h"
 #include "swf/SWFScriptServices.h"
 
 #include <cmath>
@@ -20,6 +22,14 @@ void clsSWFTagPlaceObject::setinFilter(const std::optional<SWFFilterSet> &set)
     m_filter.reset();
     if (TargetSWFVersion >= 8 && set)
         m_filter = set;
+}
+
+void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)
+{
+    if (filters)
+        setinFilter(SWFFilterSet::FromModel(*filters));
+    else
+        setinFilter(std::nullopt);
 }
 
 uint32_t clsSWFTagPlaceObject::GetAllEventFlags() const
@@ -107,6 +117,13 @@ void clsSWFTagPlaceObject::SetEditColorFilter(const SWFEditColor &f, int brightn
     Color.AddBlue = add(f.AddB);
     Color.AddAlpha = f.AddA;
     blHasColorTransform = true;
+}
+
+void clsSWFTagPlaceObject::SetEditColorFilter(const clsFilterEditColor &f, int brightness, int opacity)
+{
+    SetEditColorFilter(SWFEditColor{f.MultR(), f.MultG(), f.MultB(), f.MultA(), f.AddR(), f.AddG(), f.AddB(),
+                                    f.AddA()},
+                       brightness, opacity);
 }
 
 void clsSWFTagPlaceObject::SetColorTransform(int multRed, int multGreen, int multBlue, int addRed, int addGreen,

@@ -12,6 +12,9 @@
 
 namespace vantor {
 
+class clsFilterData;
+class clsFilterEditColor;
+
 // The colour adjustment of a placed object (multipliers in percent, 100 =
 // unchanged), as SetEditColorFilter combines it with brightness and opacity.
 struct SWFEditColor {
@@ -64,6 +67,8 @@ public:
     // The filter set is kept (as a snapshot) only for target version 8 and up.
     const std::optional<SWFFilterSet> &inFilter() const { return m_filter; }
     void setinFilter(const std::optional<SWFFilterSet> &set);
+    // The placed object's filter set as it stands now (none: no filters).
+    void setinFilter(const clsFilterData *filters);
     int FilterCount() const { return m_filter ? m_filter->EnabledCount() : 0; }
 
     // Clip event handlers.
@@ -89,6 +94,7 @@ public:
     void SetColorAddTerm(int value);
     void SetColorAlpha(int value);
     void SetEditColorFilter(const SWFEditColor &filter, int brightness, int opacity);
+    void SetEditColorFilter(const clsFilterEditColor &filter, int brightness, int opacity);
     void SetColorTransform(int multRed, int multGreen, int multBlue, int addRed, int addGreen, int addBlue,
                            int multAlpha, int addAlpha);
 

@@ -341,3 +341,32 @@ TEST(SWFMovie, SaveWritesTheFileAndReportsAFailedWrite)
     QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
 }
+
+TEST(SWFMovie, EasedRatioAlongACustomCurve)
+{
+    // A straight piece from (0, 0) to (0.5, 0.5), a bent one to (1, 1), then the closing entry.
+    const SWFEaseSegment curve[] = {{0, 0.25f, 0, 0, 0.25f, 0.5f}, {0, 0.25f, 0.5f, 0.5f, 1, 1}, {0, 0, 1, 0, 0, 0}};
+    struct Case {
+        float x;
+        int32_t ratio;
+        int segmentAfter;
+    } cases[] = {
+        {0.25f, 16384, 1}, // linear: t = (x - c) / (2b) = 0.5
+        {0.5f, 32768, 1},
+        {0.75f, 57343, 2}, // t 0.5 on the bent piece: y = 0.125 + 0.5 + 0.25
+        {1.0f, 65535, 2},  // the final x: the last real piece at its end
+        {1.5f, 0, 3},      // beyond it
+    };
+    for (const auto &c : cases) {
+        int segment = 0;
+        EXPECT_EQ(clsSWFAdmin::EasedRatio(c.x, curve, segment), c.ratio) << c.x;
+        EXPECT_EQ(segment, c.segmentAfter) << c.x;
+    }
+    // The search resumes where it stopped.
+    int segment = 0;
+    clsSWFAdmin::EasedRatio(0.75f, curve, segment);
+    int fresh = 0;
+    const int32_t fromStart = clsSWFAdmin::EasedRatio(0.8f, curve, fresh);
+    EXPECT_EQ(clsSWFAdmin::EasedRatio(0.8f, curve, segment), fromStart);
+    EXPECT_EQ(segment, fresh);
+}

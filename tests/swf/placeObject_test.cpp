@@ -1,5 +1,6 @@
 #include "FakeScripts.h"
 #include "SWFTestUtil.h"
+#include "model/timeline/clsFilterData.h"
 #include "swf/clsSWFTagPlaceObject.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,40 @@ TEST(SWFPlaceObject, ComparisonsAndCopy)
     // Filters on only in the other placement do not count.
     clsSWFTagPlaceObject plain;
     EXPECT_FALSE(plain.CkFilterMorphing(a));
+}
+
+TEST(SWFPlaceObject, TakesThePlacedObjectsFiltersAndColourAdjustment)
+{
+    TargetVersion tv(8);
+    clsFilterData model;
+    model.setBlBlur(true);
+    model.fltBlur()->setBlurX(3);
+    model.fltBlur()->setPasses(2);
+    model.setBlBevel(true);
+    model.fltBevel()->setHighlightColor(0x0000FF);
+    model.setBlEditColor(true); // the colour adjustment is no surface filter
+    clsSWFTagPlaceObject p;
+    p.PlaceID = 1;
+    p.setinFilter(&model);
+    EXPECT_EQ(p.FilterCount(), 2);
+    model.setBlGlow(true); // later edits do not reach a placement already made
+    EXPECT_EQ(p.FilterCount(), 2);
+    ASSERT_TRUE(p.inFilter().has_value());
+    EXPECT_EQ(p.inFilter()->fltBlur.BlurX, 3.0f);
+    EXPECT_EQ(p.inFilter()->fltBlur.Passes, 2);
+    EXPECT_EQ(p.inFilter()->fltBevel.HighlightColor, 0x0000FF);
+    mdlSWFTag out;
+    p.Save(out);
+    out.WriteEndTag();
+    const Placed got = decodePlace(readTags(out.bytes())[0], 8);
+    EXPECT_EQ(got.filterIds, (std::vector<int>{3, 1}));
+    EXPECT_TRUE(got.atEnd);
+    p.setinFilter(static_cast<const clsFilterData *>(nullptr));
+    EXPECT_EQ(p.FilterCount(), 0);
+
+    clsFilterEditColor adjust;
+    adjust.setMultR(50);
+    adjust.setAddR(200);
+    p.SetEditColorFilter(adjust, 100, 50);
+    EXPECT_EQ(p.Color, (SWFColorTransform{128, 256, 256, 128, 255, 255, 255, 0}));
 }

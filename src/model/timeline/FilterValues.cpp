@@ -1,5 +1,8 @@
 #include "model/timeline/FilterValues.h"
 
+#include "foundation/VBConvert.h"
+#include "model/timeline/RecordCells.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,14 +12,13 @@ int roundHalfEven(double v)
 {
     if (std::isnan(v))
         return 0;
-    // The default rounding mode sends halves to the even neighbour.
-    return int(std::nearbyint(std::clamp(v, -2147483648.0, 2147483647.0)));
+    return int(vb::RoundHalfEven(std::clamp(v, -2147483648.0, 2147483647.0)));
 }
 
 float roundFourDecimals(float v)
 {
     const float product = v * 10000.0f; // a single product, as the setters compute it
-    const double held = std::nearbyint(double(product));
+    const double held = vb::RoundHalfEven(double(product));
     return float(held / 10000.0);
 }
 
@@ -73,6 +75,23 @@ FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2)
                   roundHalfEven(blend(m_b, w1, other.m_b, w2)));
     r.setAlpha(roundHalfEven(blend(m_a, w1, other.m_a, w2)));
     return r;
+}
+
+void saveColor(clsCSV &csv, const FilterColor &color)
+{
+    record::putInt(csv, color.red());
+    record::putInt(csv, color.green());
+    record::putInt(csv, color.blue());
+    record::putInt(csv, color.alpha());
+}
+
+void loadColor(clsCSV &csv, FilterColor &color)
+{
+    const int red = record::takeByte(csv);
+    const int green = record::takeByte(csv);
+    const int blue = record::takeByte(csv);
+    color.setChannels(red, green, blue);
+    color.setAlpha(record::takeByte(csv));
 }
 
 } // namespace vantor::filtervalues

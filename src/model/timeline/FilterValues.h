@@ -6,6 +6,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace vantor {
+class clsCSV;
+}
+
 namespace vantor::filtervalues {
 
 constexpr float kBlurMin = -32768.0f;
@@ -68,5 +72,9 @@ public:
 private:
     std::uint8_t m_b, m_g, m_r, m_a;
 };
+
+// The four byte cells red, green, blue, alpha of a filter record.
+void saveColor(clsCSV &csv, const FilterColor &color);
+void loadColor(clsCSV &csv, FilterColor &color);
 
 } // namespace vantor::filtervalues

@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterBevel.h"
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -95,6 +97,38 @@ void clsFilterBevel::AuthoringCopyTo(std::shared_ptr<clsFilterBevel> &dest, cons
     dest->setShadowColorA(0);
     dest->setDistance(0);
     dest->setStrength(0);
+}
+
+void clsFilterBevel::Save(clsCSV &csv) const
+{
+    saveColor(csv, m_shadow);
+    saveColor(csv, m_highlight);
+    record::putSingle(csv, m_blurX);
+    record::putSingle(csv, m_blurY);
+    record::putSingle(csv, m_angle);
+    record::putSingle(csv, m_distance);
+    record::putSingle(csv, m_strength);
+    record::putBool(csv, m_inner);
+    record::putBool(csv, m_knockout);
+    record::putBool(csv, m_compositeSource);
+    record::putBool(csv, m_onTop);
+    record::putInt(csv, m_passes);
+}
+
+void clsFilterBevel::Load(clsCSV &csv)
+{
+    loadColor(csv, m_shadow);
+    loadColor(csv, m_highlight);
+    m_blurX = blurRange(record::takeSingle(csv));
+    m_blurY = blurRange(record::takeSingle(csv));
+    m_angle = blurRange(record::takeSingle(csv));
+    m_distance = blurRange(record::takeSingle(csv));
+    m_strength = strengthRange(record::takeSingle(csv));
+    m_inner = record::takeBool(csv);
+    m_knockout = record::takeBool(csv);
+    m_compositeSource = record::takeBool(csv);
+    m_onTop = record::takeBool(csv);
+    m_passes = record::takeInt(csv);
 }
 
 } // namespace vantor

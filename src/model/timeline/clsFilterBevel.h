@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterBevel {
 public:
     int ShadowColor() const { return m_shadow.rgb(); }
@@ -49,6 +51,10 @@ public:
     // The invisible bevel (both alphas, distance, strength 0) shaped like src;
     // this instance takes no part.
     void AuthoringCopyTo(std::shared_ptr<clsFilterBevel> &dest, const clsFilterBevel *src = nullptr) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     filtervalues::FilterColor m_shadow{0, 0, 0, 100};

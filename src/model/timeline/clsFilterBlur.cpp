@@ -2,6 +2,8 @@
 
 #include "model/timeline/FilterValues.h"
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -54,6 +56,20 @@ void clsFilterBlur::AuthoringCopyTo(std::shared_ptr<clsFilterBlur> &dest, const 
         dest->setPasses(src->Passes());
     dest->setBlurX(0);
     dest->setBlurY(0);
+}
+
+void clsFilterBlur::Save(clsCSV &csv) const
+{
+    record::putSingle(csv, m_blurX);
+    record::putSingle(csv, m_blurY);
+    record::putInt(csv, m_passes);
+}
+
+void clsFilterBlur::Load(clsCSV &csv)
+{
+    m_blurX = blurRange(record::takeSingle(csv));
+    m_blurY = blurRange(record::takeSingle(csv));
+    m_passes = record::takeInt(csv);
 }
 
 } // namespace vantor

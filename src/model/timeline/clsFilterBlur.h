@@ -4,6 +4,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterBlur {
 public:
     float BlurX() const { return m_blurX; }
@@ -21,6 +23,10 @@ public:
     std::shared_ptr<clsFilterBlur> AuthoringCopy() const;
     // The neutral blur (0 by 0) with src's passes; this instance takes no part.
     void AuthoringCopyTo(std::shared_ptr<clsFilterBlur> &dest, const clsFilterBlur *src = nullptr) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     float m_blurX = 4;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 clsFilterColorMatrix::clsFilterColorMatrix()
@@ -65,6 +67,18 @@ std::shared_ptr<clsFilterColorMatrix> clsFilterColorMatrix::AuthoringCopy() cons
 void clsFilterColorMatrix::AuthoringCopyTo(std::shared_ptr<clsFilterColorMatrix> &dest) const
 {
     dest = std::make_shared<clsFilterColorMatrix>();
+}
+
+void clsFilterColorMatrix::Save(clsCSV &csv) const
+{
+    for (float v : m_values)
+        record::putSingle(csv, v);
+}
+
+void clsFilterColorMatrix::Load(clsCSV &csv)
+{
+    for (float &v : m_values)
+        v = record::takeSingle(csv);
 }
 
 } // namespace vantor

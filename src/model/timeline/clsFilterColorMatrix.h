@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterColorMatrix {
 public:
     static constexpr int kSize = 20;
@@ -29,6 +31,10 @@ public:
     std::shared_ptr<clsFilterColorMatrix> AuthoringCopy() const;
     // dest becomes a new identity matrix, whatever it held.
     void AuthoringCopyTo(std::shared_ptr<clsFilterColorMatrix> &dest) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     std::array<float, kSize> m_values{};

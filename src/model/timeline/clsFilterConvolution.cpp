@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -107,6 +109,33 @@ std::shared_ptr<clsFilterConvolution> clsFilterConvolution::AuthoringCopy() cons
 void clsFilterConvolution::AuthoringCopyTo(std::shared_ptr<clsFilterConvolution> &dest) const
 {
     dest = std::make_shared<clsFilterConvolution>();
+}
+
+void clsFilterConvolution::Save(clsCSV &csv) const
+{
+    record::putInt(csv, m_matrixX);
+    record::putInt(csv, m_matrixY);
+    record::putSingle(csv, m_divisor);
+    record::putSingle(csv, m_bias);
+    for (float v : m_values)
+        record::putSingle(csv, v);
+    saveColor(csv, m_color);
+    record::putBool(csv, m_clamp);
+    record::putBool(csv, m_preserveAlpha);
+}
+
+void clsFilterConvolution::Load(clsCSV &csv)
+{
+    // The kernel size is kept within the block of 25 values it indexes.
+    setMatrixX(record::takeInt(csv));
+    setMatrixY(record::takeInt(csv));
+    m_divisor = record::takeSingle(csv);
+    m_bias = record::takeSingle(csv);
+    for (float &v : m_values)
+        v = record::takeSingle(csv);
+    loadColor(csv, m_color);
+    m_clamp = record::takeBool(csv);
+    m_preserveAlpha = record::takeBool(csv);
 }
 
 } // namespace vantor

@@ -11,6 +11,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterConvolution {
 public:
     static constexpr int kSize = 25;
@@ -56,6 +58,10 @@ public:
     std::shared_ptr<clsFilterConvolution> AuthoringCopy() const;
     // dest becomes a new default filter (the pass-through kernel), whatever it held.
     void AuthoringCopyTo(std::shared_ptr<clsFilterConvolution> &dest) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     std::array<float, kSize> m_values{};

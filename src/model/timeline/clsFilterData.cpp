@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterData.h"
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 clsFilterData::clsFilterData()
@@ -129,6 +131,42 @@ std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterDat
         r->m_colorMatrix = o.m_colorMatrix->Morphing(*m_colorMatrix, w1, w2);
     }
     return r;
+}
+
+void clsFilterData::Save(clsCSV &csv) const
+{
+    record::putBool(csv, m_blEditColor);
+    m_editColor->Save(csv);
+    record::putBool(csv, m_blDropShadow);
+    m_dropShadow->Save(csv);
+    record::putBool(csv, m_blBlur);
+    m_blur->Save(csv);
+    record::putBool(csv, m_blGlow);
+    m_glow->Save(csv);
+    record::putBool(csv, m_blBevel);
+    m_bevel->Save(csv);
+    record::putBool(csv, m_blConvolution);
+    m_convolution->Save(csv);
+    record::putBool(csv, m_blColorMatrix);
+    m_colorMatrix->Save(csv);
+}
+
+void clsFilterData::Load(clsCSV &csv)
+{
+    m_blEditColor = record::takeBool(csv);
+    m_editColor->Load(csv);
+    m_blDropShadow = record::takeBool(csv);
+    m_dropShadow->Load(csv);
+    m_blBlur = record::takeBool(csv);
+    m_blur->Load(csv);
+    m_blGlow = record::takeBool(csv);
+    m_glow->Load(csv);
+    m_blBevel = record::takeBool(csv);
+    m_bevel->Load(csv);
+    m_blConvolution = record::takeBool(csv);
+    m_convolution->Load(csv);
+    m_blColorMatrix = record::takeBool(csv);
+    m_colorMatrix->Load(csv);
 }
 
 } // namespace vantor

@@ -14,6 +14,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterData {
 public:
     clsFilterData();
@@ -59,6 +61,10 @@ public:
     // The set of an in-between frame: other x w1 + this x w2 for every filter
     // on in this set (the colour adjustment is blended by the writer itself).
     std::shared_ptr<clsFilterData> MorphingFilters(const clsFilterData &other, double w1, double w2) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     bool m_blEditColor = false;

@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterDropShadow {
 public:
     int DropShadowColor() const { return m_color.rgb(); }
@@ -43,6 +45,10 @@ public:
     // like src; this instance takes no part.
     void AuthoringCopyTo(std::shared_ptr<clsFilterDropShadow> &dest,
                          const clsFilterDropShadow *src = nullptr) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     filtervalues::FilterColor m_color{0, 0, 0, 100};

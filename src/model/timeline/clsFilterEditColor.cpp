@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterEditColor.h"
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 bool clsFilterEditColor::CkUpDate(const clsFilterEditColor &o) const
@@ -31,6 +33,22 @@ void clsFilterEditColor::CopyTo(std::shared_ptr<clsFilterEditColor> &dest) const
         dest = std::make_shared<clsFilterEditColor>();
     dest->setMultRGBA(m_mult);
     dest->setAddRGBA(m_add);
+}
+
+void clsFilterEditColor::Save(clsCSV &csv) const
+{
+    for (int v : m_mult)
+        record::putInt(csv, v);
+    for (int v : m_add)
+        record::putInt(csv, v);
+}
+
+void clsFilterEditColor::Load(clsCSV &csv)
+{
+    for (int &v : m_mult)
+        v = record::takeInt(csv);
+    for (int &v : m_add)
+        v = record::takeInt(csv);
 }
 
 } // namespace vantor

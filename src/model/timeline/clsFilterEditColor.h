@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterEditColor {
 public:
     using Block = std::array<int, 4>; // red, green, blue, alpha
@@ -39,6 +41,10 @@ public:
     void setMultRGBA(const Block &v) { m_mult = v; }
     const Block &AddRGBA() const { return m_add; }
     void setAddRGBA(const Block &v) { m_add = v; }
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     Block m_mult{100, 100, 100, 100};

@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterGlow.h"
 
+#include "model/timeline/RecordCells.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -78,6 +80,30 @@ void clsFilterGlow::AuthoringCopyTo(std::shared_ptr<clsFilterGlow> &dest, const 
     }
     dest->setGlowColorA(0);
     dest->setStrength(0);
+}
+
+void clsFilterGlow::Save(clsCSV &csv) const
+{
+    saveColor(csv, m_color);
+    record::putSingle(csv, m_blurX);
+    record::putSingle(csv, m_blurY);
+    record::putSingle(csv, m_strength);
+    record::putBool(csv, m_inner);
+    record::putBool(csv, m_knockout);
+    record::putBool(csv, m_compositeSource);
+    record::putInt(csv, m_passes);
+}
+
+void clsFilterGlow::Load(clsCSV &csv)
+{
+    loadColor(csv, m_color);
+    m_blurX = blurRange(record::takeSingle(csv));
+    m_blurY = blurRange(record::takeSingle(csv));
+    m_strength = strengthRange(record::takeSingle(csv));
+    m_inner = record::takeBool(csv);
+    m_knockout = record::takeBool(csv);
+    m_compositeSource = record::takeBool(csv);
+    m_passes = record::takeInt(csv);
 }
 
 } // namespace vantor

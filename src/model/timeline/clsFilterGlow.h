@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class clsFilterGlow {
 public:
     int GlowColor() const { return m_color.rgb(); }
@@ -37,6 +39,10 @@ public:
     std::shared_ptr<clsFilterGlow> AuthoringCopy() const;
     // The invisible glow (alpha and strength 0) shaped like src; this instance takes no part.
     void AuthoringCopyTo(std::shared_ptr<clsFilterGlow> &dest, const clsFilterGlow *src = nullptr) const;
+
+    // The project-file record at the cursor of the table; it never ends the row.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
 
 private:
     filtervalues::FilterColor m_color{255, 255, 0, 100};

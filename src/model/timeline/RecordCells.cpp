@@ -1,0 +1,44 @@
+#include "model/timeline/RecordCells.h"
+
+#include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
+#include "foundation/clsCSV.h"
+
+namespace vantor::record {
+
+void put(clsCSV &csv, const QString &text)
+{
+    csv.setValue(text);
+    csv.Right();
+}
+
+void putSingle(clsCSV &csv, float v) { put(csv, vb::CStr(v)); }
+void putInt(clsCSV &csv, qint32 v) { put(csv, vb::CStr(int(v))); }
+void putBool(clsCSV &csv, bool v) { put(csv, vb::CStr(v)); }
+void endRow(clsCSV &csv) { csv.CrLf(); }
+void stepRight(clsCSV &csv) { csv.Right(); }
+
+QString peek(const clsCSV &csv) { return csv.Value(); }
+bool atEmptyCell(const clsCSV &csv) { return csv.Value().isEmpty(); }
+
+QString take(clsCSV &csv)
+{
+    QString text = csv.Value();
+    csv.Right();
+    return text;
+}
+
+float takeSingle(clsCSV &csv) { return vb::CSng(take(csv)); }
+qint32 takeInt(clsCSV &csv) { return vb::CLng(take(csv)); }
+quint8 takeByte(clsCSV &csv) { return vb::CByte(take(csv)); }
+bool takeBool(clsCSV &csv) { return vb::CBool(take(csv)); }
+
+void checkCountOnNextRow(const clsCSV &csv, qint32 count, qint32 cellsPerItem, const QString &source)
+{
+    const qint64 last = qint64(count) * cellsPerItem - 1;
+    if (count < 0 || last > qint64(csv.RowCells(csv.Y() + 1)) - 1
+        || csv.GetValue(qint32(last), csv.Y() + 1).isEmpty())
+        raiseBadFile(source, QStringLiteral("ファイルが壊れています。(個数 %1 がデータと合いません)").arg(count));
+}
+
+} // namespace vantor::record

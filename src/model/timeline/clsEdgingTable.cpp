@@ -1,0 +1,40 @@
+#include "model/timeline/clsEdgingTable.h"
+
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+using namespace record;
+
+void clsEdgingTable::Save(clsCSV &csv) const
+{
+    // The upper bound of the array: the stored points without the end point.
+    const qint32 n = m_points.empty() ? 0 : qint32(m_points.size()) - 1;
+    putInt(csv, n);
+    if (n == 0)
+        return;
+    endRow(csv);
+    for (qint32 i = 0; i < n; ++i) {
+        putSingle(csv, m_points[std::size_t(i)].x);
+        putSingle(csv, m_points[std::size_t(i)].y);
+    }
+}
+
+void clsEdgingTable::Load(clsCSV &csv)
+{
+    const qint32 n = takeInt(csv);
+    if (n != 0) {
+        checkCountOnNextRow(csv, n, 2, QStringLiteral("clsEdgingTable"));
+        endRow(csv);
+        m_points.assign(std::size_t(n) + 1, PointF{});
+        for (qint32 i = 0; i < n; ++i) {
+            m_points[std::size_t(i)].x = takeSingle(csv);
+            m_points[std::size_t(i)].y = takeSingle(csv);
+        }
+    } else if (m_points.size() != 1) {
+        m_points.assign(1, PointF{});
+    }
+    m_points[std::size_t(n)] = PointF{1, 1};
+}
+
+} // namespace vantor

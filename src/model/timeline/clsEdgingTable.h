@@ -1,0 +1,29 @@
+#pragma once
+// A custom easing curve over the unit square: the stored points 0 to n - 1
+// (control points of a chain of quadratic pieces from (0, 0)) and, at index
+// n, the end point (1, 1). With no stored points the easing is linear.
+#include "foundation/ValueTypes.h"
+
+#include <vector>
+
+namespace vantor {
+
+class clsCSV;
+
+class clsEdgingTable {
+public:
+    clsEdgingTable() : m_points{PointF{1, 1}} {}
+
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
+
+    // The whole array, elements 0 to n, copied both ways. The setter takes the
+    // array as it is: only creation and Load put (1, 1) at the end.
+    std::vector<PointF> EdgingPointTbl() const { return m_points; }
+    void setEdgingPointTbl(const std::vector<PointF> &points) { m_points = points; }
+
+private:
+    std::vector<PointF> m_points;
+};
+
+} // namespace vantor

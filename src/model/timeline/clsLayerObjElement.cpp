@@ -1,0 +1,271 @@
+#include "model/timeline/clsLayerObjElement.h"
+
+#include "foundation/VBConvert.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+using namespace record;
+
+namespace {
+
+float roundOneDecimal(float v)
+{
+    return vb::RoundByFormat(v, QStringLiteral("#0.0"));
+}
+
+// value x 10000 as a single product, halves to even, after the clamps.
+qint32 holdClamped(float v, float low, qint32 heldLow, float high, qint32 heldHigh)
+{
+    if (v < low)
+        return heldLow;
+    if (v > high)
+        return heldHigh;
+    const float product = v * 10000.0f;
+    return vb::CLng(double(product));
+}
+
+constexpr float kScaleLow = -16384.0f;
+constexpr float kScaleHigh = 16383.99f;
+constexpr float kAngleLow = -32768.0f;
+constexpr float kAngleHigh = 32767.99f;
+constexpr float kSkewLow = -89.0f;
+constexpr float kSkewHigh = 89.0f;
+
+} // namespace
+
+clsLayerObjElement::clsLayerObjElement()
+    : m_tblXY(std::make_shared<clsEdgingTable>()),
+      m_tblPrm(std::make_shared<clsEdgingTable>()),
+      m_filter(std::make_shared<clsFilterData>())
+{
+}
+
+void clsLayerObjElement::setX(float v) { m_x = roundOneDecimal(v); }
+void clsLayerObjElement::setY(float v) { m_y = roundOneDecimal(v); }
+void clsLayerObjElement::setOffsetX(float v) { m_offsetX = roundOneDecimal(v); }
+void clsLayerObjElement::setOffsetY(float v) { m_offsetY = roundOneDecimal(v); }
+
+void clsLayerObjElement::setPoint(PointF p)
+{
+    setX(p.x);
+    setY(p.y);
+}
+
+void clsLayerObjElement::setOffset(PointF p)
+{
+    setOffsetX(p.x);
+    setOffsetY(p.y);
+}
+
+void clsLayerObjElement::setScaleX(float v) { m_scaleX = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
+void clsLayerObjElement::setScaleY(float v) { m_scaleY = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
+void clsLayerObjElement::setAngle(float v) { m_angle = holdClamped(v, kAngleLow, -327680000, kAngleHigh, 327679904); }
+void clsLayerObjElement::setSkewX(float v) { m_skewX = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
+void clsLayerObjElement::setSkewY(float v) { m_skewY = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
+
+const std::shared_ptr<clsEdgingTable> &clsLayerObjElement::EdgingTbl(qint32 kind) const
+{
+    if (m_edgingAllMode == 1)
+        return m_tblXY;
+    if (m_edgingAllMode == 2)
+        return m_tblPrm;
+    return kind != 0 ? m_tblPrm : m_tblXY;
+}
+
+void clsLayerObjElement::Addtp(std::shared_ptr<clsTweenPointData> point, qint32 before)
+{
+    m_points.Add(std::move(point), QString(), before);
+}
+
+bool clsLayerObjElement::Compare(const clsLayerObjElement &o, bool withTweenPoints, bool withFilters) const
+{
+    if (X() != o.X() || Y() != o.Y() || OffsetX() != o.OffsetX() || OffsetY() != o.OffsetY()
+        || ScaleX() != o.ScaleX() || ScaleY() != o.ScaleY() || Angle() != o.Angle() || SkewX() != o.SkewX()
+        || SkewY() != o.SkewY())
+        return false;
+    if (m_bright != o.m_bright || m_toumei != o.m_toumei || m_edging != o.m_edging
+        || m_customEdging != o.m_customEdging)
+        return false;
+    if (withFilters && m_filter->CkUpDate(*o.m_filter))
+        return false;
+    if (withTweenPoints) {
+        if (tpCount() != o.tpCount())
+            return false;
+        for (qint32 i = 1; i <= tpCount(); ++i) {
+            const clsTweenPointData &a = *m_points.Item(i);
+            const clsTweenPointData &b = *o.m_points.Item(i);
+            if (a.PointType() != b.PointType() || a.X() != b.X() || a.Y() != b.Y())
+                return false;
+        }
+    }
+    return compareOwn(o);
+}
+
+std::shared_ptr<clsLayerObjElement> clsLayerObjElement::newOfSameClass() const
+{
+    return std::make_shared<clsLayerObjElement>();
+}
+
+std::shared_ptr<clsLayerObjElement> clsLayerObjElement::Copy(bool withTweenPoints) const
+{
+    std::shared_ptr<clsLayerObjElement> r;
+    CopyTo(r, withTweenPoints);
+    return r;
+}
+
+void clsLayerObjElement::CopyTo(std::shared_ptr<clsLayerObjElement> &dest, bool withTweenPoints) const
+{
+    if (!dest)
+        dest = newOfSameClass();
+    copyElementTo(*dest, withTweenPoints);
+    copyOwnTo(*dest);
+}
+
+void clsLayerObjElement::copyElementTo(clsLayerObjElement &dest, bool withTweenPoints) const
+{
+    dest.setX(m_x);
+    dest.setY(m_y);
+    dest.setOffsetX(m_offsetX);
+    dest.setOffsetY(m_offsetY);
+    dest.setScaleX(ScaleX());
+    dest.setScaleY(ScaleY());
+    dest.setChkFixedRatio(m_fixedRatio);
+    dest.setAngle(Angle());
+    dest.setSkewX(SkewX());
+    dest.setSkewY(SkewY());
+    dest.setBright(m_bright);
+    dest.setToumei(m_toumei);
+    dest.setEdging(m_edging);
+    dest.setBlCustomEdging(m_customEdging);
+    dest.setEdgingAllMode(m_edgingAllMode);
+    dest.m_tblXY->setEdgingPointTbl(m_tblXY->EdgingPointTbl());
+    dest.m_tblPrm->setEdgingPointTbl(m_tblPrm->EdgingPointTbl());
+    dest.setEBlend(m_blend);
+    if (withTweenPoints)
+        TPCopyTo(dest);
+    m_filter->CopyTo(dest.m_filter);
+}
+
+void clsLayerObjElement::TPCopyTo(clsLayerObjElement &dest) const
+{
+    dest.Cleartp();
+    for (const auto &p : m_points) {
+        auto q = std::make_shared<clsTweenPointData>();
+        q->setPointType(p->PointType());
+        q->setPointXY(p->PointXY());
+        dest.Addtp(std::move(q), 0);
+    }
+}
+
+void clsLayerObjElement::Save(clsCSV &csv) const
+{
+    saveElement(csv);
+    saveOwn(csv);
+}
+
+void clsLayerObjElement::Load(clsCSV &csv)
+{
+    loadElement(csv);
+    loadOwn(csv);
+}
+
+void clsLayerObjElement::saveElement(clsCSV &csv) const
+{
+    putSingle(csv, m_x);
+    putSingle(csv, m_y);
+    putSingle(csv, m_offsetX);
+    putSingle(csv, m_offsetY);
+    putBool(csv, m_fixedRatio);
+    putInt(csv, m_scaleX);
+    putInt(csv, m_scaleY);
+    putInt(csv, m_bright);
+    putInt(csv, m_toumei);
+    putInt(csv, m_angle);
+    putInt(csv, m_skewX);
+    putInt(csv, m_skewY);
+    putInt(csv, m_edging);
+    switch (m_edgingAllMode) {
+    case 0: put(csv, QStringLiteral("NON")); break;
+    case 1: put(csv, QStringLiteral("XY")); break;
+    case 2: put(csv, QStringLiteral("PRM")); break;
+    default: stepRight(csv); break; // no word: the cell stays empty
+    }
+    putBool(csv, m_customEdging);
+    m_tblXY->Save(csv);
+    m_tblPrm->Save(csv);
+    endRow(csv);
+
+    putInt(csv, m_blend);
+    m_filter->Save(csv);
+    putInt(csv, m_points.Count());
+    if (m_points.Count() == 0)
+        return;
+    endRow(csv);
+    for (const auto &p : m_points) {
+        put(csv, p->PointType() == 0 ? QStringLiteral("On") : QStringLiteral("Off"));
+        putSingle(csv, p->X());
+        putSingle(csv, p->Y());
+    }
+}
+
+void clsLayerObjElement::loadElement(clsCSV &csv)
+{
+    m_x = takeSingle(csv);
+    m_y = takeSingle(csv);
+    m_offsetX = takeSingle(csv);
+    m_offsetY = takeSingle(csv);
+    m_fixedRatio = takeBool(csv);
+    m_scaleX = takeInt(csv);
+    m_scaleY = takeInt(csv);
+    m_bright = takeInt(csv);
+    m_toumei = takeInt(csv);
+    m_angle = takeInt(csv);
+    if (ProjectFileVersion() >= FileVersionGate::V0_6_2) {
+        m_skewX = takeInt(csv);
+        m_skewY = takeInt(csv);
+    }
+    m_edging = takeInt(csv);
+
+    // A number here is the blend mode of the old layout, without easing
+    // mode, curves or row end.
+    if (!vb::IsNumeric(peek(csv))) {
+        const QString word = take(csv);
+        if (word == QLatin1String("NON"))
+            m_edgingAllMode = 0;
+        else if (word == QLatin1String("PRM"))
+            m_edgingAllMode = 2;
+        else
+            m_edgingAllMode = 1;
+        m_customEdging = takeBool(csv);
+        m_tblXY->Load(csv);
+        if (word != QLatin1String("ALL")) // those records carry one curve only
+            m_tblPrm->Load(csv);
+        endRow(csv);
+    }
+
+    m_blend = takeInt(csv);
+    m_filter->Load(csv);
+
+    m_points.Clear();
+    const qint32 n = takeInt(csv);
+    if (n == 0)
+        return;
+    checkCountOnNextRow(csv, n, 3, QStringLiteral("clsLayerObjElement"));
+    endRow(csv);
+    for (qint32 i = 0; i < n; ++i) {
+        auto p = std::make_shared<clsTweenPointData>();
+        p->setPointType(take(csv) == QLatin1String("On") ? 0 : 1);
+        p->setX(takeSingle(csv));
+        p->setY(takeSingle(csv));
+        m_points.Add(std::move(p));
+    }
+}
+
+PointF GetObjElementPoint(const clsLayerObjElement &element)
+{
+    return element.Point();
+}
+
+} // namespace vantor

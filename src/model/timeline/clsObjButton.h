@@ -1,0 +1,15 @@
+#pragma once
+// A placed button: the element and its type code.
+#include "model/timeline/clsLayerObjElement.h"
+
+namespace vantor {
+
+class clsObjButton : public clsLayerObjElement {
+public:
+    qint32 eType() const override { return 11; }
+
+protected:
+    std::shared_ptr<clsLayerObjElement> newOfSameClass() const override { return std::make_shared<clsObjButton>(); }
+};
+
+} // namespace vantor

@@ -1,0 +1,65 @@
+#include "model/timeline/clsObjVector.h"
+
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+using namespace record;
+
+bool clsObjVector::blFreeTransEx() const
+{
+    return m_freeTrans && (m_corners[2] != POINT{} || m_corners[0] != POINT{});
+}
+
+POINT clsObjVector::FreeTransPoint(int index) const
+{
+    return (index >= 0 && index < 4) ? m_corners[std::size_t(index)] : POINT{};
+}
+
+void clsObjVector::setFreeTransPoint(int index, POINT p)
+{
+    if (index >= 0 && index < 4)
+        m_corners[std::size_t(index)] = p;
+}
+
+void clsObjVector::copyOwnTo(clsLayerObjElement &dest) const
+{
+    auto *v = dynamic_cast<clsObjVector *>(&dest);
+    if (!v)
+        return; // another kind takes the element part only
+    v->setBlFreeTrans(m_freeTrans);
+    v->setBlDivide(m_divide);
+    for (int i = 0; i < 4; ++i)
+        v->setFreeTransPoint(i, m_corners[std::size_t(i)]);
+}
+
+bool clsObjVector::compareOwn(const clsLayerObjElement &other) const
+{
+    const auto *v = dynamic_cast<const clsObjVector *>(&other);
+    return v && v->m_freeTrans == m_freeTrans && v->m_divide == m_divide && v->m_corners == m_corners;
+}
+
+void clsObjVector::saveOwn(clsCSV &csv) const
+{
+    putBool(csv, m_freeTrans);
+    for (const POINT &p : m_corners) {
+        putInt(csv, p.x);
+        putInt(csv, p.y);
+    }
+    putBool(csv, m_divide);
+}
+
+void clsObjVector::loadOwn(clsCSV &csv)
+{
+    if (atEmptyCell(csv))
+        return; // a record of a file without the free transformation
+    m_freeTrans = takeBool(csv);
+    for (POINT &p : m_corners) {
+        p.x = takeInt(csv);
+        p.y = takeInt(csv);
+    }
+    if (!atEmptyCell(csv))
+        m_divide = takeBool(csv);
+}
+
+} // namespace vantor

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers for the record tests: write an object at the cursor of a new table
+// and read the table's text; parse a record text into a table.
+#include "foundation/clsCSV.h"
+
+#include <QString>
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace vantor::test {
+
+template <typename T>
+QString savedText(const T &object)
+{
+    clsCSV csv;
+    object.Save(csv);
+    return csv.Text();
+}
+
+inline clsCSV tableOf(const QString &text)
+{
+    clsCSV csv;
+    csv.setText(text);
+    csv.SetPosition(0, 0);
+    return csv;
+}
+
+// The 115 cells of a new filter set, without a separator at either end.
+inline QString newFilterSetCells()
+{
+    QString conv = QStringLiteral("5,5,1,0,");
+    for (int i = 0; i < 25; ++i)
+        conv += (i == 12 ? QStringLiteral("1,") : QStringLiteral("0,"));
+    conv += QStringLiteral("0,0,0,0,False,False");
+    return QStringLiteral("False,100,100,100,100,0,0,0,0,"
+                          "False,0,0,0,100,2,2,45,5,1,False,False,True,2,"
+                          "False,4,4,2,"
+                          "False,255,255,0,100,10,10,1,False,False,True,2,"
+                          "False,0,0,0,100,255,255,255,100,2,2,45,5,1,True,False,True,False,2,"
+                          "False,")
+        + conv + QStringLiteral(",False,1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0");
+}
+
+} // namespace vantor::test
