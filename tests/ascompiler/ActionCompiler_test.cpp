@@ -322,6 +322,17 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {4, "for (k in o) {}", "for-in は SWF5 以降で使用できます（SWF4 では使用できません）。", 1, "for (k in o) {}"},
         {5, "x = a instanceof B;", "instanceof は SWF6 以降で使用できます（SWF5 では使用できません）。", 1,
          "x = a instanceof B;"},
+        {6, "x =", "スクリプトが途中で終わっています。", 1, "x ="},
+        {6, "var 1;", "名前が必要です。", 1, "var 1;"},
+        {6, "var x: = 1;", "型の名前が必要です。", 1, "var x: = 1;"},
+        {6, "for (f() in o) {}", "for-in の変数が正しくありません。", 1, "for (f() in o) {}"},
+        {6, "do { stop(); } until (a);", "while が必要です。", 1, "do { stop(); } until (a);"},
+        {6, "switch (a) {\ndefault: stop();\ndefault: play(); }", "default が二つあります。", 3, "default: play(); }"},
+        {6, "switch (a) { stop(); }", "case が必要です。", 1, "switch (a) { stop(); }"},
+        {6, "delete 1;", "delete の対象が正しくありません。", 1, "delete 1;"},
+        {6, "o = {+: 1};", "プロパティ名が必要です。", 1, "o = {+: 1};"},
+        {6, "x = o.;", "名前が必要です。", 1, "x = o.;"},
+        {5, "for (k in a.b) {}", "SWF5 の for-in には変数名を指定してください。", 1, "for (k in a.b) {}"},
     };
     for (const Case &c : cases) {
         const ActionCodeResult r = compileActionScript(QString::fromUtf8(c.script), c.version);
@@ -410,6 +421,14 @@ TEST(ActionCompiler, LimitsGiveErrorsOrValidRecords)
               QStringLiteral("Error:分岐先が遠すぎます。ブロックを小さく分けてください。"));
     EXPECT_EQ(messageOf(QStringLiteral("function f() {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
               QStringLiteral("Error:関数が大きすぎます。小さな関数に分けてください。"));
+    EXPECT_EQ(messageOf(QStringLiteral("with (o) {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
+              QStringLiteral("Error:with のブロックが大きすぎます。"));
+    EXPECT_EQ(messageOf(QStringLiteral("try {") + QStringLiteral("trace(\"x\");").repeated(11000) + "} finally {}", 7),
+              QStringLiteral("Error:try のブロックが大きすぎます。"));
+    // the skip count of ifFrameLoaded counts actions, at most 255
+    EXPECT_EQ(messageOf(QStringLiteral("ifFrameLoaded(2) {") + QStringLiteral("stop();").repeated(256) + "}", 6),
+              QStringLiteral("Error:ifFrameLoaded のブロックが大きすぎます。"));
+    EXPECT_TRUE(compileActionScript(QStringLiteral("ifFrameLoaded(2) {") + QStringLiteral("stop();").repeated(255) + "}", 6).ok);
 
     // More text than one constant pool holds: the rest is pushed in place.
     QString many;
