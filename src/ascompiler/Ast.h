@@ -42,6 +42,7 @@ struct Expr {
     QString text;
     double number = 0;
     bool prefix = false;
+    int height = 1; // of the tree below, function bodies included
     std::vector<ExprPtr> kids;
     QStringList keys;
     std::shared_ptr<Function> function;
@@ -53,6 +54,7 @@ struct SwitchCase {
     ExprPtr test; // null for default
     StmtList body;
     int line = 0;
+    int height = 1;
 };
 
 struct Stmt {
@@ -104,6 +106,7 @@ struct Function {
     QStringList params;
     StmtList body;
     int line = 0;
+    int height = 1;
 };
 
 } // namespace vantor::asc

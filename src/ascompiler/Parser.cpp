@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace vantor::asc {
 
 namespace {
@@ -47,7 +49,7 @@ bool isAssignOp(const Token &t)
 bool isLValue(const Expr &e)
 {
     return e.kind == Expr::Name || e.kind == Expr::Member || e.kind == Expr::Index
-        || (e.kind == Expr::Call && e.kids[0]->kind == Expr::Name && e.kids[0]->text == "eval"
+        || (e.kind == Expr::Call && e.kids[0]->kind == Expr::Name && e.kids[0]->text == "eval"_L1
             && e.kids.size() == 2);
 }
 
@@ -63,6 +65,15 @@ QString describe(const Token &t)
 } // namespace
 
 Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+Parser::Depth::Depth(Parser &p) : m_parser(p)
+{
+    constexpr int kMaxDepth = 300;
+    if (++m_parser.m_depth > kMaxDepth) {
+        --m_parser.m_depth;
+        m_parser.failAt(m_parser.peek(), QStringLiteral("入れ子が深すぎます。"));
+    }
+}
 
 const Token &Parser::peek(int ahead) const
 {
@@ -80,7 +91,7 @@ const Token &Parser::next()
 
 bool Parser::acceptPunct(const char *p)
 {
-    if (!peek().isPunct(p))
+    if (!peek().is(Token::Punct, QLatin1StringView(p)))
         return false;
     next();
     return true;
@@ -170,6 +181,7 @@ StmtPtr Parser::parseBlock()
 
 StmtPtr Parser::parseStatement()
 {
+    Depth depth(*this);
     const Token &t = peek();
     const int line = t.line;
     if (t.isPunct("{"))
@@ -180,33 +192,33 @@ StmtPtr Parser::parseStatement()
     }
     if (t.kind == Token::Name) {
         const QString &w = t.text;
-        if (w == "var")
+        if (w == "var"_L1)
             return parseVar(false);
-        if (w == "if")
+        if (w == "if"_L1)
             return parseIf();
-        if (w == "while")
+        if (w == "while"_L1)
             return parseWhile();
-        if (w == "do")
+        if (w == "do"_L1)
             return parseDoWhile();
-        if (w == "for")
+        if (w == "for"_L1)
             return parseFor();
-        if (w == "switch")
+        if (w == "switch"_L1)
             return parseSwitch();
-        if (w == "try")
+        if (w == "try"_L1)
             return parseTry();
-        if (w == "with")
+        if (w == "with"_L1)
             return parseKeywordBlock(Stmt::With);
-        if (w == "tellTarget")
+        if (w == "tellTarget"_L1)
             return parseKeywordBlock(Stmt::TellTarget);
-        if (w == "ifFrameLoaded")
+        if (w == "ifFrameLoaded"_L1)
             return parseKeywordBlock(Stmt::IfFrameLoaded);
-        if (w == "break" || w == "continue") {
+        if (w == "break"_L1 || w == "continue"_L1) {
             next();
-            auto s = std::make_unique<Stmt>(w == "break" ? Stmt::Break : Stmt::Continue, line);
+            auto s = std::make_unique<Stmt>(w == "break"_L1 ? Stmt::Break : Stmt::Continue, line);
             endStatement();
             return s;
         }
-        if (w == "return") {
+        if (w == "return"_L1) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Return, line);
             const Token &n = peek();
@@ -215,23 +227,23 @@ StmtPtr Parser::parseStatement()
             endStatement();
             return s;
         }
-        if (w == "throw") {
+        if (w == "throw"_L1) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Throw, line);
             s->expr = parseExpression();
             endStatement();
             return s;
         }
-        if (w == "function" && peek(1).kind == Token::Name) {
+        if (w == "function"_L1 && peek(1).kind == Token::Name) {
             next();
             const QString name = expectName();
             auto s = std::make_unique<Stmt>(Stmt::FunctionDecl, line);
             s->function = parseFunctionRest(name, line);
             return s;
         }
-        if (w == "class" || w == "interface" || w == "import")
+        if (w == "class"_L1 || w == "interface"_L1 || w == "import"_L1)
             failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
-        if (w == "else" || w == "case" || w == "default" || w == "catch" || w == "finally")
+        if (w == "else"_L1 || w == "case"_L1 || w == "default"_L1 || w == "catch"_L1 || w == "finally"_L1)
             unexpected(t);
     }
     return parseExpressionStatement();
@@ -430,16 +442,16 @@ StmtPtr Parser::parseExpressionStatement()
             const Token &op = next();
             auto a = std::make_unique<Expr>(Expr::Assign, op.line);
             a->text = op.text;
-            a->kids.push_back(std::move(e));
-            a->kids.push_back(parseAssignment());
+            adopt(*a, std::move(e));
+            adopt(*a, parseAssignment());
             e = std::move(a);
         }
     }
     while (peek().isPunct(",")) {
         const int l = next().line;
         auto c = std::make_unique<Expr>(Expr::Comma, l);
-        c->kids.push_back(std::move(e));
-        c->kids.push_back(parseAssignment());
+        adopt(*c, std::move(e));
+        adopt(*c, parseAssignment());
         e = std::move(c);
     }
     s->expr = std::move(e);
@@ -452,6 +464,8 @@ std::shared_ptr<Function> Parser::parseFunctionRest(const QString &name, int lin
     auto f = std::make_shared<Function>();
     f->name = name;
     f->line = line;
+    const int outerHeight = m_bodyHeight;
+    m_bodyHeight = 0;
     expectPunct("(");
     if (!peek().isPunct(")")) {
         do {
@@ -462,6 +476,8 @@ std::shared_ptr<Function> Parser::parseFunctionRest(const QString &name, int lin
     expectPunct(")");
     skipTypeAnnotation();
     f->body = std::move(parseBlock()->list);
+    f->height = m_bodyHeight + 1;
+    m_bodyHeight = std::max(outerHeight, f->height);
     return f;
 }
 
@@ -471,8 +487,8 @@ ExprPtr Parser::parseExpression(bool noIn)
     while (peek().isPunct(",")) {
         const int line = next().line;
         auto c = std::make_unique<Expr>(Expr::Comma, line);
-        c->kids.push_back(std::move(e));
-        c->kids.push_back(parseAssignment(noIn));
+        adopt(*c, std::move(e));
+        adopt(*c, parseAssignment(noIn));
         e = std::move(c);
     }
     return e;
@@ -480,6 +496,7 @@ ExprPtr Parser::parseExpression(bool noIn)
 
 ExprPtr Parser::parseAssignment(bool noIn)
 {
+    Depth depth(*this);
     ExprPtr left = parseConditional(noIn);
     if (isAssignOp(peek())) {
         const Token &op = peek();
@@ -488,8 +505,8 @@ ExprPtr Parser::parseAssignment(bool noIn)
         next();
         auto a = std::make_unique<Expr>(Expr::Assign, op.line);
         a->text = op.text;
-        a->kids.push_back(std::move(left));
-        a->kids.push_back(parseAssignment(noIn));
+        adopt(*a, std::move(left));
+        adopt(*a, parseAssignment(noIn));
         return a;
     }
     return left;
@@ -502,10 +519,10 @@ ExprPtr Parser::parseConditional(bool noIn)
         return cond;
     const int line = next().line;
     auto c = std::make_unique<Expr>(Expr::Conditional, line);
-    c->kids.push_back(std::move(cond));
-    c->kids.push_back(parseAssignment());
+    adopt(*c, std::move(cond));
+    adopt(*c, parseAssignment());
     expectPunct(":");
-    c->kids.push_back(parseAssignment(noIn));
+    adopt(*c, parseAssignment(noIn));
     return c;
 }
 
@@ -521,25 +538,26 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
         next();
         auto b = std::make_unique<Expr>(Expr::Binary, t.line);
         b->text = t.text;
-        b->kids.push_back(std::move(left));
-        b->kids.push_back(parseBinary(level + 1, noIn));
+        adopt(*b, std::move(left));
+        adopt(*b, parseBinary(level + 1, noIn));
         left = std::move(b);
     }
 }
 
 ExprPtr Parser::parseUnary()
 {
+    Depth depth(*this);
     const Token &t = peek();
     const bool op = (t.kind == Token::Punct
-                     && (t.text == "!" || t.text == "-" || t.text == "+" || t.text == "~"))
+                     && (t.text == "!"_L1 || t.text == "-"_L1 || t.text == "+"_L1 || t.text == "~"_L1))
         || (t.kind == Token::Name
-            && (t.text == "typeof" || t.text == "void" || t.text == "delete" || t.text == "not"));
+            && (t.text == "typeof"_L1 || t.text == "void"_L1 || t.text == "delete"_L1 || t.text == "not"_L1));
     if (op) {
         next();
         auto u = std::make_unique<Expr>(Expr::Unary, t.line);
-        u->text = t.text == "not" ? QStringLiteral("!") : t.text;
-        u->kids.push_back(parseUnary());
-        if (u->text == "delete" && !isLValue(*u->kids[0]))
+        u->text = t.text == "not"_L1 ? QStringLiteral("!") : t.text;
+        adopt(*u, parseUnary());
+        if (u->text == "delete"_L1 && !isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("delete の対象が正しくありません。"));
         return u;
     }
@@ -548,7 +566,7 @@ ExprPtr Parser::parseUnary()
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
         u->text = t.text;
         u->prefix = true;
-        u->kids.push_back(parseUnary());
+        adopt(*u, parseUnary());
         if (!isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("代入先が正しくありません。"));
         return u;
@@ -566,10 +584,20 @@ ExprPtr Parser::parsePostfix()
         next();
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
         u->text = t.text;
-        u->kids.push_back(std::move(e));
+        adopt(*u, std::move(e));
         return u;
     }
     return e;
+}
+
+void Parser::adopt(Expr &parent, ExprPtr kid)
+{
+    constexpr int kMaxHeight = 1500;
+    parent.height = std::max(parent.height, kid->height + 1);
+    if (parent.height > kMaxHeight)
+        failAt(peek(), QStringLiteral("式が複雑すぎます。"));
+    m_bodyHeight = std::max(m_bodyHeight, parent.height);
+    parent.kids.push_back(std::move(kid));
 }
 
 std::vector<ExprPtr> Parser::parseArguments()
@@ -587,14 +615,15 @@ std::vector<ExprPtr> Parser::parseArguments()
 
 ExprPtr Parser::parseCallOrMember(bool allowCall)
 {
+    Depth depth(*this);
     ExprPtr e;
     if (peek().isName("new")) {
         const int line = next().line;
         auto n = std::make_unique<Expr>(Expr::New, line);
-        n->kids.push_back(parseCallOrMember(false));
+        adopt(*n, parseCallOrMember(false));
         if (peek().isPunct("(")) {
             for (auto &a : parseArguments())
-                n->kids.push_back(std::move(a));
+                adopt(*n, std::move(a));
         }
         e = std::move(n);
     } else {
@@ -610,20 +639,20 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
             next();
             auto m = std::make_unique<Expr>(Expr::Member, name.line);
             m->text = name.text;
-            m->kids.push_back(std::move(e));
+            adopt(*m, std::move(e));
             e = std::move(m);
         } else if (t.isPunct("[")) {
             next();
             auto m = std::make_unique<Expr>(Expr::Index, t.line);
-            m->kids.push_back(std::move(e));
-            m->kids.push_back(parseExpression());
+            adopt(*m, std::move(e));
+            adopt(*m, parseExpression());
             expectPunct("]");
             e = std::move(m);
         } else if (t.isPunct("(") && allowCall) {
             auto c = std::make_unique<Expr>(Expr::Call, t.line);
-            c->kids.push_back(std::move(e));
+            adopt(*c, std::move(e));
             for (auto &a : parseArguments())
-                c->kids.push_back(std::move(a));
+                adopt(*c, std::move(a));
             e = std::move(c);
         } else {
             return e;
@@ -650,29 +679,30 @@ ExprPtr Parser::parsePrimary()
     }
     case Token::Name: {
         const QString &w = t.text;
-        if (w == "true" || w == "false") {
+        if (w == "true"_L1 || w == "false"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Bool, line);
-            e->number = w == "true" ? 1 : 0;
+            e->number = w == "true"_L1 ? 1 : 0;
             return e;
         }
-        if (w == "null" || w == "undefined") {
+        if (w == "null"_L1 || w == "undefined"_L1) {
             next();
-            return std::make_unique<Expr>(w == "null" ? Expr::Null : Expr::Undefined, line);
+            return std::make_unique<Expr>(w == "null"_L1 ? Expr::Null : Expr::Undefined, line);
         }
-        if (w == "newline") {
+        if (w == "newline"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::String, line);
             e->text = QStringLiteral("\n");
             return e;
         }
-        if (w == "function") {
+        if (w == "function"_L1) {
             next();
             QString name;
             if (peek().kind == Token::Name)
                 name = expectName();
             auto e = std::make_unique<Expr>(Expr::FunctionExpr, line);
             e->function = parseFunctionRest(QString(), line);
+            e->height = e->function->height + 1;
             Q_UNUSED(name); // a named function expression is still only a value
             return e;
         }
@@ -684,29 +714,29 @@ ExprPtr Parser::parsePrimary()
         return e;
     }
     case Token::Punct:
-        if (t.text == "(") {
+        if (t.text == "("_L1) {
             next();
             ExprPtr e = parseExpression();
             expectPunct(")");
             return e;
         }
-        if (t.text == "[") {
+        if (t.text == "["_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Array, line);
             while (!peek().isPunct("]")) {
                 if (peek().isPunct(",")) { // an elision
                     next();
-                    e->kids.push_back(std::make_unique<Expr>(Expr::Undefined, line));
+                    adopt(*e, std::make_unique<Expr>(Expr::Undefined, line));
                     continue;
                 }
-                e->kids.push_back(parseAssignment());
+                adopt(*e, parseAssignment());
                 if (!acceptPunct(","))
                     break;
             }
             expectPunct("]");
             return e;
         }
-        if (t.text == "{") {
+        if (t.text == "{"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
@@ -719,7 +749,7 @@ ExprPtr Parser::parsePrimary()
                     failAt(k, QStringLiteral("プロパティ名が必要です。"));
                 next();
                 expectPunct(":");
-                e->kids.push_back(parseAssignment());
+                adopt(*e, parseAssignment());
                 if (!acceptPunct(","))
                     break;
             }

@@ -48,9 +48,20 @@ private:
     ExprPtr parseCallOrMember(bool allowCall);
     ExprPtr parsePrimary();
     std::vector<ExprPtr> parseArguments();
+    void adopt(Expr &parent, ExprPtr kid);
+
+    // Counts nested statements and expressions, so that a hostile script
+    // cannot exhaust the stack here or in the code generator.
+    struct Depth {
+        Depth(Parser &p);
+        ~Depth() { --m_parser.m_depth; }
+        Parser &m_parser;
+    };
 
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
+    int m_bodyHeight = 0; // the highest expression of the function being read
 };
 
 } // namespace vantor::asc

@@ -541,6 +541,17 @@ double RoundDecimals(double value, int decimals)
     return RoundHalfEven(value * scale) / scale;
 }
 
+float RoundDecimals(float value, int decimals)
+{
+    const float scale = float(std::pow(10.0, decimals));
+    return float(RoundHalfEven(double(value * scale)) / double(scale));
+}
+
+qint32 RoundSingleProduct(float value, float factor)
+{
+    return CLng(double(value * factor));
+}
+
 float RoundByFormat(float value, const QString &pattern)
 {
     return CSng(Format(value, pattern));

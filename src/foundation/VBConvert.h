@@ -80,6 +80,13 @@ float CSng(double value);
 double RoundHalfEven(double value);
 // value × 10^decimals rounded halves to even, divided back ("rounded to four decimals").
 double RoundDecimals(double value, int decimals);
+// The same for a single: the product is a single, as the runtime multiplies
+// a Single by an Integer; the quotient is stored as a single.
+float RoundDecimals(float value, int decimals);
+// A single held as a scaled Long ("held as the value × 10000"): the product
+// in single precision, rounded halves to even (16383.99 × 10000 holds
+// 163839904). Overflow beyond the Long range.
+qint32 RoundSingleProduct(float value, float factor);
 // The value formatted with the pattern and read back as a single
 // ("rounded to one decimal place" through "#0.0").
 float RoundByFormat(float value, const QString &pattern);

@@ -356,8 +356,11 @@ void clsCSV::ParseCsvText(const QString &input)
 {
     // Each character counts by its CP932 code: those CP932 lacks become "?".
     m_firstUnmappable.reset();
-    const QString text = isAscii(input) ? input : codepage::fromAnsi(codepage::toAnsi(input, &m_firstUnmappable));
+    parseAnsiText(isAscii(input) ? input : codepage::fromAnsi(codepage::toAnsi(input, &m_firstUnmappable)));
+}
 
+void clsCSV::parseAnsiText(const QString &text)
+{
     Clear();
     const QChar quote = quoteChar();
     const QChar sep = separateChar();
@@ -366,8 +369,18 @@ void clsCSV::ParseCsvText(const QString &input)
     qint32 col = 0, row = 0;
     const qint32 n = qint32(std::min<qsizetype>(text.size(), std::numeric_limits<qint32>::max()));
     const QChar *p = text.constData();
+    // Ordinary characters are taken over in runs, not one at a time.
+    qint32 run = 0;
     for (qint32 i = 0; i < n; ++i) {
         const QChar c = p[i];
+        if (c != quote && c != sep && c != u'\r' && c != u'\n') {
+            if (state == QuoteSeen) { // a lone quote stays, and quoting goes on
+                field += quote;
+                state = Inside;
+            }
+            continue;
+        }
+        field.append(p + run, i - run);
         if (c == quote) {
             if (state == Outside) {
                 state = Inside;
@@ -386,7 +399,7 @@ void clsCSV::ParseCsvText(const QString &input)
                 ++col;
                 state = Outside;
             }
-        } else if (c == u'\r' || c == u'\n') {
+        } else {
             if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             if (state == Inside) {
@@ -400,14 +413,10 @@ void clsCSV::ParseCsvText(const QString &input)
                 if (m_progress)
                     m_progress(i + 1, n);
             }
-        } else if (state == QuoteSeen) {
-            field += quote;
-            field += c;
-            state = Inside;
-        } else {
-            field += c;
         }
+        run = i + 1;
     }
+    field.append(p + run, n - run);
     if (!field.isEmpty())
         SetValue(field, col, row);
     if (m_progress)
@@ -481,8 +490,12 @@ bool clsCSV::LoadFromFile(const QString &path)
         raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
     if (bytes.isEmpty())
         raiseFile(ErrNo::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"), host);
-    ParseCsvText(codepage::fromAnsi(bytes));
-    m_firstUnmappable.reset(); // undecodable bytes are the file's, not the user's
+    // Decoded text holds only CP932 characters, and the replacement
+    // character for bytes that decode to none: those read as "?".
+    QString text = codepage::fromAnsi(bytes);
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    m_firstUnmappable.reset();
+    parseAnsiText(text);
     return true;
 }
 

@@ -106,6 +106,8 @@ private:
     };
 
     void ParseCsvText(const QString &text);
+    // The parser proper, over a text that holds only CP932 characters.
+    void parseAnsiText(const QString &text);
     bool NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const;
     void CreateParentFolders(const QString &hostPath) const;
     void appendRow(QString &out, const Row &row, qint32 first, qint32 last) const;

@@ -28,11 +28,24 @@ void fixed8(mdlSWFTag &out, float v)
     out.SetBytes(2, ClampSigned(RoundHalfEven(double(v) * 256.0), 0, 65535));
 }
 
-// The passes share their byte with the flags: keep them to their field.
-int passes(int n, int fieldMax)
+// The shadow-like filters' last byte: inner, knockout and composite flags
+// with the passes in the low bits, kept to their field so that they never
+// reach the flags.
+// Blur, angle, distance and strength, as the drop shadow and bevel share them.
+void shadowBody(mdlSWFTag &out, float blurX, float blurY, float degrees, float distance, float strength)
 {
-    return ClampSigned(n, 0, fieldMax);
+    fixed(out, blurX);
+    fixed(out, blurY);
+    angle(out, degrees);
+    fixed(out, distance);
+    fixed8(out, strength);
 }
+
+int flagByte(bool inner, bool knockout, bool composite, int passes, int passesMax)
+{
+    return (inner ? 0x80 : 0) | (knockout ? 0x40 : 0) | (composite ? 0x20 : 0) | ClampSigned(passes, 0, passesMax);
+}
+
 } // namespace
 
 int SWFFilterSet::EnabledCount() const
@@ -102,13 +115,8 @@ void WriteDropShadowFilter(mdlSWFTag &out, const SWFDropShadowFilter &f)
 {
     out.SetBytes(1, 0);
     rgba(out, f.DropShadowColor, f.DropShadowColorA);
-    fixed(out, f.BlurX);
-    fixed(out, f.BlurY);
-    angle(out, f.Angle);
-    fixed(out, f.Distance);
-    fixed8(out, f.Strength);
-    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
-                        passes(f.Passes, 31));
+    shadowBody(out, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
+    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31));
 }
 
 void WriteBlurFilter(mdlSWFTag &out, const SWFBlurFilter &f)
@@ -116,7 +124,7 @@ void WriteBlurFilter(mdlSWFTag &out, const SWFBlurFilter &f)
     out.SetBytes(1, 1);
     fixed(out, f.BlurX);
     fixed(out, f.BlurY);
-    out.SetBytes(1, passes(f.Passes, 31) * 8);
+    out.SetBytes(1, ClampSigned(f.Passes, 0, 31) * 8); // passes in the high five bits
 }
 
 void WriteGlowFilter(mdlSWFTag &out, const SWFGlowFilter &f)
@@ -126,8 +134,7 @@ void WriteGlowFilter(mdlSWFTag &out, const SWFGlowFilter &f)
     fixed(out, f.BlurX);
     fixed(out, f.BlurY);
     fixed8(out, f.Strength);
-    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
-                        passes(f.Passes, 31));
+    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31));
 }
 
 void WriteBevelFilter(mdlSWFTag &out, const SWFBevelFilter &f)
@@ -136,13 +143,8 @@ void WriteBevelFilter(mdlSWFTag &out, const SWFBevelFilter &f)
     // Highlight first: the order players read the two colours in.
     rgba(out, f.HighlightColor, f.HighlightColorA);
     rgba(out, f.ShadowColor, f.ShadowColorA);
-    fixed(out, f.BlurX);
-    fixed(out, f.BlurY);
-    angle(out, f.Angle);
-    fixed(out, f.Distance);
-    fixed8(out, f.Strength);
-    out.SetBytes(1, (f.blInner ? 0x80 : 0) | (f.blKnockout ? 0x40 : 0) | (f.blCompositeSource ? 0x20 : 0) |
-                        (f.blOnTop ? 0x10 : 0) | passes(f.Passes, 15));
+    shadowBody(out, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
+    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 15) | (f.blOnTop ? 0x10 : 0));
 }
 
 void WriteConvolutionFilter(mdlSWFTag &out, const SWFConvolutionFilter &f)

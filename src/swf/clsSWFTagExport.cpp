@@ -20,11 +20,7 @@ void clsSWFTagExport::Save(mdlSWFTag &out)
         return;
     }
     const int at = out.BeginLongTag(56);
-    out.SetBytes(2, int(entries.size()));
-    for (const Entry &e : entries) {
-        out.SetBytes(2, e.characterID);
-        out.WriteSWFString(e.name, true, true);
-    }
+    WriteSymbolEntries(out, entries);
     out.EndLongTag(at);
 }
 

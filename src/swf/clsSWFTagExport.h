@@ -1,4 +1,5 @@
 #pragma once
+#include "swf/SWFSymbolEntry.h"
 #include "swf/clsSWFTag.h"
 
 #include <QString>
@@ -10,10 +11,7 @@ namespace vantor {
 // ExportAssets (56) with all of them from SWF 5.
 class clsSWFTagExport : public clsSWFTag {
 public:
-    struct Entry {
-        int characterID;
-        QString name;
-    };
+    using Entry = SWFSymbolEntry;
 
     int TagNum() const override;
     void AddSymbol(int characterID, const QString &name) { entries.push_back({characterID, name}); }

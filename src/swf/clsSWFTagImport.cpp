@@ -20,11 +20,7 @@ void clsSWFTagImport::Save(mdlSWFTag &out)
         out.SetBytes(1, 1);
         out.SetBytes(1, 0);
     }
-    out.SetBytes(2, int(entries.size()));
-    for (const Entry &e : entries) {
-        out.SetBytes(2, e.characterID);
-        out.WriteSWFString(e.name, true, true);
-    }
+    WriteSymbolEntries(out, entries);
     out.EndLongTag(at);
 }
 

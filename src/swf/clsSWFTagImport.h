@@ -1,4 +1,5 @@
 #pragma once
+#include "swf/SWFSymbolEntry.h"
 #include "swf/clsSWFTag.h"
 
 #include <QString>
@@ -10,10 +11,7 @@ namespace vantor {
 // from SWF 8, nothing below SWF 5.
 class clsSWFTagImport : public clsSWFTag {
 public:
-    struct Entry {
-        int characterID;
-        QString name;
-    };
+    using Entry = SWFSymbolEntry;
 
     int TagNum() const override;
     // The character ID of the first entry: the import defines it.

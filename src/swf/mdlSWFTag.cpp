@@ -243,34 +243,33 @@ void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax
         SetBits(n, x);
 }
 
+void mdlSWFTag::writeMatrixPart(bool present, int32_t a, int32_t b)
+{
+    if (!present) {
+        SetBits(1, 0);
+        return;
+    }
+    SetBits(1, 1);
+    writeWidthPair(a, b);
+}
+
+void mdlSWFTag::writeWidthPair(int32_t a, int32_t b)
+{
+    const int n = MaxLong(GetBitCount(a, false), GetBitCount(b, false));
+    SetBits(5, n);
+    SetBits(n, a);
+    SetBits(n, b);
+}
+
 void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &in)
 {
     ByteAlign();
     auto c = [](int32_t v) { return ClampSigned(v, SB31Min, SB31Max); };
     const SWFMatrix m{c(in.ScaleX), c(in.ScaleY), c(in.RotateSkew0),
                       c(in.RotateSkew1), c(in.TranslateX), c(in.TranslateY)};
-    if (m.ScaleX == 65536 && m.ScaleY == 65536) {
-        SetBits(1, 0);
-    } else {
-        SetBits(1, 1);
-        const int n = MaxLong(GetBitCount(m.ScaleX, false), GetBitCount(m.ScaleY, false));
-        SetBits(5, n);
-        SetBits(n, m.ScaleX);
-        SetBits(n, m.ScaleY);
-    }
-    if (m.RotateSkew0 == 0 && m.RotateSkew1 == 0) {
-        SetBits(1, 0);
-    } else {
-        SetBits(1, 1);
-        const int n = MaxLong(GetBitCount(m.RotateSkew0, false), GetBitCount(m.RotateSkew1, false));
-        SetBits(5, n);
-        SetBits(n, m.RotateSkew0);
-        SetBits(n, m.RotateSkew1);
-    }
-    const int n = MaxLong(GetBitCount(m.TranslateX, false), GetBitCount(m.TranslateY, false));
-    SetBits(5, n);
-    SetBits(n, m.TranslateX);
-    SetBits(n, m.TranslateY);
+    writeMatrixPart(!(m.ScaleX == 65536 && m.ScaleY == 65536), m.ScaleX, m.ScaleY);
+    writeMatrixPart(!(m.RotateSkew0 == 0 && m.RotateSkew1 == 0), m.RotateSkew0, m.RotateSkew1);
+    writeWidthPair(m.TranslateX, m.TranslateY);
 }
 
 namespace {
@@ -342,24 +341,9 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
     ByteAlign();
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
-    auto part = [this](bool present, float a, float b) {
-        if (!present) {
-            SetBits(1, 0);
-            return;
-        }
-        SetBits(1, 1);
-        const int32_t fa = FX(a), fb = FX(b);
-        const int n = MaxLong(GetBitCount(fa, false), GetBitCount(fb, false));
-        SetBits(5, n);
-        SetBits(n, fa);
-        SetBits(n, fb);
-    };
-    part(!(t.A == 1.0f && t.D == 1.0f), t.A, t.D);
-    part(!(t.B == 0.0f && t.C == 0.0f), t.B, t.C);
-    const int n = MaxLong(GetBitCount(t.TX, false), GetBitCount(t.TY, false));
-    SetBits(5, n);
-    SetBits(n, t.TX);
-    SetBits(n, t.TY);
+    writeMatrixPart(!(t.A == 1.0f && t.D == 1.0f), FX(t.A), FX(t.D));
+    writeMatrixPart(!(t.B == 0.0f && t.C == 0.0f), FX(t.B), FX(t.C));
+    writeWidthPair(t.TX, t.TY);
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)

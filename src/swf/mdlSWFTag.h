@@ -108,6 +108,9 @@ public:
 
 private:
     void grow(std::size_t needed);
+    // A MATRIX part: its presence bit, then both values in one width.
+    void writeMatrixPart(bool present, int32_t a, int32_t b);
+    void writeWidthPair(int32_t a, int32_t b);
 
     std::vector<uint8_t> m_buf;
 };

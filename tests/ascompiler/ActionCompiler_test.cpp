@@ -394,3 +394,34 @@ TEST(ActionCompiler, GeneratedClassCodeCompiles)
         }
     }
 }
+
+// Hostile or huge scripts end in an error or in valid records, never a crash.
+TEST(ActionCompiler, LimitsGiveErrorsOrValidRecords)
+{
+    auto messageOf = [](const QString &script, int version) {
+        const ActionCodeResult r = compileActionScript(script, version);
+        return r.ok ? QString() : r.errorText.section('\n', 0, 0);
+    };
+    EXPECT_EQ(messageOf(QString(100000, '(') + "1" + QString(100000, ')') + ";", 6),
+              QStringLiteral("Error:入れ子が深すぎます。"));
+    EXPECT_EQ(messageOf(QStringLiteral("x = a") + QStringLiteral(" + a").repeated(100000) + ";", 6),
+              QStringLiteral("Error:式が複雑すぎます。"));
+    EXPECT_EQ(messageOf(QStringLiteral("if (a) {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
+              QStringLiteral("Error:分岐先が遠すぎます。ブロックを小さく分けてください。"));
+    EXPECT_EQ(messageOf(QStringLiteral("function f() {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
+              QStringLiteral("Error:関数が大きすぎます。小さな関数に分けてください。"));
+
+    // More text than one constant pool holds: the rest is pushed in place.
+    QString many;
+    for (int i = 0; i < 8000; ++i)
+        many += QStringLiteral("trace(\"string number %1\");\n").arg(i);
+    const ActionCodeResult r = compileActionScript(many, 6);
+    ASSERT_TRUE(r.ok);
+    const int poolLength = quint8(r.bytes[1]) | (quint8(r.bytes[2]) << 8);
+    const int poolCount = quint8(r.bytes[3]) | (quint8(r.bytes[4]) << 8);
+    EXPECT_LT(poolCount, 8000);
+    EXPECT_GT(poolCount, 3000);
+    const QByteArray last = QByteArray("\x96\x14\x00\x00string number 7999\x00\x26", 24);
+    EXPECT_TRUE(r.bytes.endsWith(last));
+    EXPECT_EQ(quint8(r.bytes[3 + poolLength]), 0x96); // the pool ends where the pushes start
+}

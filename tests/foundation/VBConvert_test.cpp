@@ -251,8 +251,17 @@ TEST(VBConvert, RoundingHelpers)
     for (const auto &c : halves)
         EXPECT_EQ(vb::RoundHalfEven(c.value), c.rounded) << c.value;
 
-    EXPECT_EQ(float(vb::RoundDecimals(1.23456f, 4)), 1.2346f);
-    EXPECT_EQ(float(vb::RoundDecimals(0.123456f, 4)), 0.1235f);
+    EXPECT_EQ(vb::RoundDecimals(1.23456f, 4), 1.2346f);
+    EXPECT_EQ(vb::RoundDecimals(0.123456f, 4), 0.1235f);
+    EXPECT_EQ(vb::RoundDecimals(0.125, 2), 0.12); // an exact half goes to even
+    const struct {
+        float value;
+        qint32 held;
+    } held[] = {{16383.99f, 163839904}, {32767.99f, 327679904}, {0.03125f, 312},
+                {-16384.0f, -163840000}, {1.0f, 10000}, {0.0312f, 312}};
+    for (const auto &c : held)
+        EXPECT_EQ(vb::RoundSingleProduct(c.value, 10000), c.held) << c.value;
+    EXPECT_EQ(errorOf([] { vb::RoundSingleProduct(1e6f, 10000); }), ErrNo::Overflow);
     EXPECT_EQ(vb::CStr(vb::RoundByFormat(12.34f, QStringLiteral("#0.0"))), QStringLiteral("12.3"));
     EXPECT_EQ(vb::CStr(vb::RoundByFormat(-0.06f, QStringLiteral("#0.0"))), QStringLiteral("-0.1"));
     EXPECT_EQ(vb::CStr(vb::CSng(vb::Format(300 / 256.0, QStringLiteral("#0.00")))), QStringLiteral("1.17"));
