@@ -6,7 +6,11 @@
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFScriptServices.h"
+#include "import/vector/clsVectorData2.h"
+#include "swf/clsSWFTagDefineBitsJPEG.h"
+#include "swf/clsSWFTagDefineBitsLossless.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
+#include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagFileAttributes.h"
 #include "swf/clsSWFTagImport.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -158,6 +162,80 @@ std::shared_ptr<clsSWFTagImport> clsSWFAdmin::GetNewImport(const QString &url, c
     DefineID += 1;
     t->AddSymbol(DefineID, name);
     m_defineObj->Add(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewShape(int version,
+                                                              const std::shared_ptr<clsVectorData2> &data)
+{
+    auto t = std::make_shared<clsSWFTagDefineShape>();
+    if (!data) {
+        t->Ver = version;
+        t->blUsesNonScalingStrokes = false;
+        t->blUsesScalingStrokes = true;
+    } else {
+        if (TargetSWFVersion() >= 8)
+            t->Ver = data->Ver;
+        t->blUsesNonScalingStrokes = data->blUsesNonScalingStrokes;
+        t->blUsesScalingStrokes = data->blUsesScalingStrokes;
+        t->colFillStyles = data->colFillStyles;
+        t->colLineStyles = data->colLineStyles;
+        t->ShapeRecords = data->inSWFTShapeRecords;
+    }
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewMorphShape(const std::shared_ptr<clsVectorData2> &start,
+                                                                   const std::shared_ptr<clsVectorData2> &end)
+{
+    auto t = std::make_shared<clsSWFTagDefineShape>();
+    t->Ver = start->Ver >= 4 && TargetSWFVersion() >= 8 ? -2 : -1;
+    t->blUsesNonScalingStrokes = start->blUsesNonScalingStrokes;
+    t->blUsesScalingStrokes = start->blUsesScalingStrokes;
+    t->colFillStyles = start->colFillStyles;
+    t->colLineStyles = start->colLineStyles;
+    t->ShapeRecords = start->inSWFTShapeRecords;
+    t->colFillStyles2 = end->colFillStyles;
+    t->colLineStyles2 = end->colLineStyles;
+    t->ShapeRecords2 = end->inSWFTShapeRecords;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewBitmapShape(int bitmapID, int w, int h)
+{
+    auto t = GetNewShape(1, nullptr);
+    const int index = t->AddBitmapFill(bitmapID, 0, 0);
+    clsSWFTShapeRecords &r = *t->ShapeRecords;
+    r.SetFill0(index);
+    r.MovePenTo(20 * w, 20 * h);
+    r.DrawLineHTo(0);
+    r.DrawLineVTo(0);
+    r.DrawLineHTo(20 * w);
+    r.DrawLineVTo(20 * h);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsLossless> clsSWFAdmin::GetNewBitmap(const QByteArray &pixels, int bitCount,
+                                                                       int width, int height)
+{
+    auto t = std::make_shared<clsSWFTagDefineBitsLossless>();
+    t->Width = width;
+    t->height = height;
+    t->SetBitmap(pixels, bitCount);
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsJPEG> clsSWFAdmin::GetNewJpeg(const QByteArray &jpeg, bool hasAlpha,
+                                                                 const QByteArray &alpha)
+{
+    auto t = std::make_shared<clsSWFTagDefineBitsJPEG>();
+    t->bufJpeg = jpeg;
+    if (hasAlpha)
+        t->setBufAlpha(alpha);
+    AddDefineObj(t);
     return t;
 }
 

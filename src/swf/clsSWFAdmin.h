@@ -23,6 +23,10 @@ class clsSWFTagDefineScalingGrid;
 class clsSWFTagRemoveObject;
 class clsSWFTagImport;
 class clsSWFTagPlaceObject;
+class clsSWFTagDefineShape;
+class clsSWFTagDefineBitsLossless;
+class clsSWFTagDefineBitsJPEG;
+class clsVectorData2;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
 
@@ -79,6 +83,21 @@ public:
     void GetNewDoAction(const QString &script, bool &blOK, std::shared_ptr<clsSWFTagDoAction> &doAction);
     std::shared_ptr<clsSWFTagRemoveObject> GetNewRemoveObject(int depth, int count);
     std::shared_ptr<clsSWFTagImport> GetNewImport(const QString &url, const QString &name);
+
+    // Shape tags (each takes the next character ID). Without data the tag
+    // keeps its own empty builder for the caller; with data it shares the
+    // shape's objects, as DefineShape3 below SWF 8.
+    std::shared_ptr<clsSWFTagDefineShape> GetNewShape(int version, const std::shared_ptr<clsVectorData2> &data);
+    std::shared_ptr<clsSWFTagDefineShape> GetNewMorphShape(const std::shared_ptr<clsVectorData2> &start,
+                                                           const std::shared_ptr<clsVectorData2> &end);
+    // A DefineShape showing the bitmap as a w x h pixel rectangle.
+    std::shared_ptr<clsSWFTagDefineShape> GetNewBitmapShape(int bitmapID, int w, int h);
+    // Bitmap tags: compressed lossless pixel data of 8, 16 or 32 bits, or a
+    // JPEG file with an optional (uncompressed) alpha channel.
+    std::shared_ptr<clsSWFTagDefineBitsLossless> GetNewBitmap(const QByteArray &pixels, int bitCount, int width,
+                                                              int height);
+    std::shared_ptr<clsSWFTagDefineBitsJPEG> GetNewJpeg(const QByteArray &jpeg, bool hasAlpha,
+                                                         const QByteArray &alpha);
 
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
