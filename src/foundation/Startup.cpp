@@ -22,6 +22,12 @@ FileVersionHalves Riched32Version{(5u << 16) | 1u, 0};
 FileVersionHalves Riched20Version{(5u << 16) | 30u, 0};
 bool HasMSComCtl = true;
 
+void GetComCtlVersion(int &major, int &minor)
+{
+    major = 6;
+    minor = 0;
+}
+
 namespace {
 
 const QString kCannotStart = QStringLiteral("起動できません。");

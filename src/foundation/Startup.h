@@ -30,6 +30,8 @@ struct FileVersionHalves {
 extern FileVersionHalves Riched32Version;
 extern FileVersionHalves Riched20Version;
 extern bool HasMSComCtl;
+// The common-controls version the tool tips ask for: the modern 6.0.
+void GetComCtlVersion(int &major, int &minor);
 
 // ---- outside libraries -------------------------------------------------------
 

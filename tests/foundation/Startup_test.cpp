@@ -73,6 +73,9 @@ TEST(Startup, VersionTextAndCommandLine)
     EXPECT_EQ(GetVersionString(ProgramVersionNumber{1, 2, 3, 4}), QStringLiteral("1.2.3.4"));
     EXPECT_EQ(GetVersionString(ProgramVersionNumber{10, 0, 0, 0}), QStringLiteral("10.0.0"));
     EXPECT_EQ(GetVersionString(), QStringLiteral("0.8.1"));
+    int major = -1, minor = -1;
+    GetComCtlVersion(major, minor);
+    EXPECT_GE(major, 6);
 
     EXPECT_EQ(CommandLineText({}), QString());
     EXPECT_EQ(CommandLineText({QStringLiteral("/home/me/a.vpj")}), QStringLiteral("/home/me/a.vpj"));
