@@ -1,5 +1,7 @@
 #include "model/library/clsPropertyButton.h"
 
+#include "model/library/LoopWalk.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
@@ -28,6 +30,25 @@ qint32 clsPropertyButton::height() const
 {
     const SymbolDefinition *d = upDefinition();
     return d ? d->height() : 0;
+}
+
+bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollection *target, LoopWalk *walk) const
+{
+    if (!target)
+        path.clear();
+    for (const auto &state : {m_up, m_over, m_down, m_hit}) {
+        const SymbolPtr symbol = AsSymbolData(state);
+        if (!symbol || symbol->eType() != SymbolTypeCode::Sprite)
+            continue;
+        auto sprite = symbol->PropertyAs<clsPropertySprite>();
+        if (!sprite)
+            continue;
+        const bool found = target ? (sprite->colLayer().get() == target || sprite->CkHasLoop(path, level, target, walk))
+                                  : sprite->CkHasLoop(path, 0, nullptr);
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 bool clsPropertyButton::IsMatrixSet(const clsButtonMatrix &matrix)

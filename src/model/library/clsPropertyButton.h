@@ -10,6 +10,8 @@
 
 namespace vantor {
 
+struct LoopWalk;
+
 class clsPropertyButton : public SymbolDefinition {
 public:
     qint32 eType() const override { return 11; }
@@ -56,6 +58,13 @@ public:
     // Left (XMin), top (YMin), right (XMax), bottom (YMax), twips.
     RECT Scale9Rect() const { return m_scale9; }
     void setScale9Rect(const RECT &r) { m_scale9 = r; }
+
+    // True when a sprite shown in the states (up, over, down, hit area)
+    // reaches itself; from a sprite's walk (target given), also when a state
+    // shows the sprite whose layers are target. States without a symbol or
+    // with another kind than a sprite are passed over.
+    bool CkHasLoop(QString &path, qint32 level = 0, const LayerCollection *target = nullptr,
+                   LoopWalk *walk = nullptr) const;
 
     // The name, the state symbols, the automatic hit flag and the down and
     // over transforms; the target keeps its 9-slice settings, IDs and up

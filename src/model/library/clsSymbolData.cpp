@@ -10,11 +10,8 @@
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertyMovieEmp.h"
 #include "model/library/clsPropertySound.h"
-#if __has_include("model/timeline/clsLayer.h")
-#define VANTOR_HAS_LAYERS 1
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
-#endif
 #include "model/library/clsPropertySymbolFolder.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
@@ -84,10 +81,8 @@ SymbolDefinitionPtr NewSymbolDefinition(qint32 type)
     case SymbolTypeCode::Text: return std::make_shared<clsPropertyText>();
     case SymbolTypeCode::Sound: return std::make_shared<clsPropertySound>();
     case SymbolTypeCode::Vector: return std::make_shared<clsPropertyVector>();
-#ifdef VANTOR_HAS_LAYERS
     case SymbolTypeCode::Sprite: return std::make_shared<clsPropertySprite>();
     case SymbolTypeCode::Class: return std::make_shared<clsPropertyClass>();
-#endif
     case SymbolTypeCode::Movie: return std::make_shared<clsPropertyMovie>();
     case SymbolTypeCode::MovieEmpty: return std::make_shared<clsPropertyMovieEmp>();
     case SymbolTypeCode::Button: return std::make_shared<clsPropertyButton>();
@@ -194,7 +189,6 @@ QString clsSymbolData::Value() const
     case SymbolTypeCode::Movie:
         return FileNamePart();
     case SymbolTypeCode::Text: return TextValue();
-#ifdef VANTOR_HAS_LAYERS
     case SymbolTypeCode::Sprite:
         if (auto d = PropertyAs<clsPropertySprite>())
             return d->SpriteName();
@@ -207,7 +201,6 @@ QString clsSymbolData::Value() const
             return s;
         }
         break;
-#endif
     case SymbolTypeCode::MovieEmpty:
         if (auto d = PropertyAs<clsPropertyMovieEmp>())
             return d->MovieName();
@@ -334,12 +327,10 @@ QString clsSymbolData::ExportName() const
 {
     if (!m_objectName.isEmpty())
         return m_objectName;
-#ifdef VANTOR_HAS_LAYERS
     if (m_type == SymbolTypeCode::Class) {
         if (auto cls = PropertyAs<clsPropertyClass>())
             return QStringLiteral("__Packages.") + cls->className();
     }
-#endif
     return Value();
 }
 
