@@ -207,3 +207,85 @@ TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
         p.advance();
     }
 }
+
+TEST(SwfDisplayList, VideoShowsAPlaceholderOfItsSize)
+{
+    Bits v;
+    v.u16(40);
+    v.u16(10); // frames
+    v.u16(40); // width
+    v.u16(20); // height
+    v.u8(0);
+    v.u8(2);
+    const QImage img = renderMovie(movie(background(Qt::white) + tag(60, v.out) + place(40, 1) + showFrame()),
+                                   {100, 100});
+    EXPECT_TRUE(regionIs(img, QRect(1, 1, 38, 18), QColor(64, 64, 64)));
+    EXPECT_TRUE(regionIs(img, QRect(41, 0, 59, 100), Qt::white));
+    EXPECT_TRUE(regionIs(img, QRect(0, 21, 100, 79), Qt::white));
+}
+
+TEST(SwfDisplayList, SpritesInsideButtonsKeepMoving)
+{
+    // A button whose up state is a two-frame sprite: red, then blue.
+    const QByteArray spr = sprite(10, 2, place(1, 1) + showFrame() + remove(1) + place(2, 1) + showFrame());
+    Bits btn;
+    btn.u16(30);
+    btn.u8(0);
+    btn.u16(0);
+    btn.u8(0x01 | 0x08);
+    btn.u16(10);
+    btn.u16(1);
+    matrix(btn);
+    cxform(btn, {}, {});
+    btn.u8(0);
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 2000, 2000)
+                                  + rectShape(2, Qt::blue, 0, 0, 2000, 2000) + spr + tag(34, btn.out) + place(30, 1)
+                                  + showFrame())));
+    EXPECT_TRUE(near(pixel(p.renderImage({10, 10}), 5, 5).rgba(), Qt::red, 4));
+    p.advance();
+    EXPECT_TRUE(near(pixel(p.renderImage({10, 10}), 5, 5).rgba(), Qt::blue, 4));
+}
+
+TEST(SwfDisplayList, MorphLineStylesInterpolateTheirWidth)
+{
+    // DefineMorphShape2: a horizontal line from 40 to 200 twips wide, black to black.
+    Bits b;
+    b.u16(1);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    b.u8(0);
+    Bits styles;
+    styles.u8(0); // no fills
+    styles.u8(1);
+    styles.u16(40);
+    styles.u16(200);
+    styles.ub(1, 2); // flat caps
+    styles.ub(0, 2);
+    styles.ub(0, 1);
+    styles.ub(0, 5);
+    styles.ub(0, 1);
+    styles.ub(1, 2);
+    styles.rgba(Qt::black);
+    styles.rgba(Qt::black);
+    ShapeWriter start(0, 1);
+    start.style(-1, -1, 1, true, 200, 1000).line(1600, 0);
+    const QByteArray startEdges = start.end();
+    ShapeWriter end(0, 1);
+    end.moveTo(200, 1000).line(1600, 0);
+    const QByteArray endEdges = end.end();
+    b.u32(uint32_t(styles.out.size() + startEdges.size()));
+    b.bytes(styles.out);
+    b.bytes(startEdges);
+    b.bytes(endEdges);
+    Place3 p;
+    p.charId = 1;
+    p.ratio = 32768; // 120 twips: 6 px about y = 50
+    const QImage img = renderMovie(movie(background(Qt::white) + tag(84, b.out, true) + p.bytes() + showFrame()),
+                                   {100, 100});
+    EXPECT_TRUE(regionIs(img, QRect(12, 48, 76, 4), Qt::black, 12));
+    EXPECT_TRUE(regionIs(img, QRect(12, 40, 76, 6), Qt::white, 12));
+    EXPECT_TRUE(regionIs(img, QRect(12, 54, 76, 6), Qt::white, 12));
+}
