@@ -137,7 +137,7 @@ TEST(SwfDisplayList, BlendModesCombineWithWhatIsBelow)
     }
 }
 
-TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
+TEST(SwfDisplayList, FiltersBlurShadowAndBevelTheShape)
 {
     auto fixed = [](Bits &b, double v) { b.u32(uint32_t(int32_t(v * 65536))); };
     Bits blur;
@@ -156,15 +156,17 @@ TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
     fixed(shadow, 20); // 20 px
     shadow.u16(256);   // strength 1
     shadow.u8(0x20 | 1); // composite source, one pass
-    Bits bad; // a bevel, which is not drawn
-    bad.u8(1);
-    bad.u8(3);
-    bad.rgba(Qt::white);
-    bad.rgba(Qt::black);
-    for (int i = 0; i < 4; ++i)
-        fixed(bad, 4);
-    bad.u16(256);
-    bad.u8(0x20 | 1);
+    Bits bevel; // inner, highlight white first, shadow black, 45 degrees
+    bevel.u8(1);
+    bevel.u8(3);
+    bevel.rgba(Qt::white);
+    bevel.rgba(Qt::black);
+    fixed(bevel, 4);
+    fixed(bevel, 4);
+    fixed(bevel, M_PI / 4);
+    fixed(bevel, 4);
+    bevel.u16(256);
+    bevel.u8(0x80 | 0x20 | 1); // inner, composite source, one pass
 
     auto render = [](const QByteArray &filters) {
         Place3 p;
@@ -185,18 +187,33 @@ TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
     EXPECT_TRUE(regionIs(shadowed, QRect(72, 32, 16, 36), Qt::black, 4));   // the shadow, 20 px right
     EXPECT_TRUE(regionIs(shadowed, QRect(10, 31, 18, 38), Qt::white, 4));
 
-    const QImage bevelled = render(bad.out); // bevels are not drawn: the shape stays as it is
-    EXPECT_TRUE(regionIs(bevelled, QRect(31, 31, 38, 38), Qt::red, 4));
+    const QImage bevelled = render(bevel.out);
+    EXPECT_TRUE(regionIs(bevelled, QRect(40, 40, 20, 20), Qt::red, 4));
+    EXPECT_GT(pixel(bevelled, 31, 31).green(), 100); // lit inside the top left edge
+    EXPECT_LT(pixel(bevelled, 68, 68).red(), 150);   // shaded inside the bottom right edge
     EXPECT_TRUE(regionIs(bevelled, QRect(0, 0, 28, 100), Qt::white, 2));
 }
 
 TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
 {
-    // Sprite 10 places itself; sprites 20..35 each place the next one twice.
+    // Sprite 10 places itself; sprites 20..35 each place the next one twice,
+    // once blurred (each blur wants a picture of its own).
     QByteArray tags = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200)
                       + sprite(10, 1, place(1, 1) + place(10, 2, 10, 10) + showFrame());
-    for (int id = 20; id < 36; ++id)
-        tags += sprite(id, 2, place(id + 1, 1) + place(id + 1, 2, 5, 0) + place(1, 3) + showFrame() + showFrame());
+    Bits blur;
+    blur.u8(1);
+    blur.u8(1);
+    blur.u32(0x20000);
+    blur.u32(0x20000);
+    blur.u8(1 << 3);
+    for (int id = 20; id < 36; ++id) {
+        Place3 blurred;
+        blurred.depth = 2;
+        blurred.charId = id + 1;
+        blurred.tx = 5;
+        blurred.filters = blur.out;
+        tags += sprite(id, 2, place(id + 1, 1) + blurred.bytes() + place(1, 3) + showFrame() + showFrame());
+    }
     tags += place(10, 1) + place(20, 2, 1000, 1000) + showFrame() + showFrame();
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 2)));
