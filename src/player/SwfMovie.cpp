@@ -413,7 +413,8 @@ void SwfMovie::defineTag(int code, SwfReader &t)
                 t.fail("glyph offsets out of order");
             SwfReader g = t.range(base + offsets[i], base + offsets[i + 1]);
             SwfShape s;
-            s.readPlain(g, 1);
+            if (g.size() > 0) // device fonts may leave their outlines out
+                s.readPlain(g, 1);
             f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
         }
         t.seek(base + offsets[n]);

@@ -196,11 +196,24 @@ TEST(SwfDisplayList, FiltersBlurShadowAndBevelTheShape)
 
 TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
 {
-    // Sprite 10 places itself; sprites 20..35 each place the next one twice.
+    // Sprite 10 places itself; sprites 20..35 each place the next one twice,
+    // once blurred (each blur wants a picture of its own).
     QByteArray tags = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200)
                       + sprite(10, 1, place(1, 1) + place(10, 2, 10, 10) + showFrame());
-    for (int id = 20; id < 36; ++id)
-        tags += sprite(id, 2, place(id + 1, 1) + place(id + 1, 2, 5, 0) + place(1, 3) + showFrame() + showFrame());
+    Bits blur;
+    blur.u8(1);
+    blur.u8(1);
+    blur.u32(0x20000);
+    blur.u32(0x20000);
+    blur.u8(1 << 3);
+    for (int id = 20; id < 36; ++id) {
+        Place3 blurred;
+        blurred.depth = 2;
+        blurred.charId = id + 1;
+        blurred.tx = 5;
+        blurred.filters = blur.out;
+        tags += sprite(id, 2, place(id + 1, 1) + blurred.bytes() + place(1, 3) + showFrame() + showFrame());
+    }
     tags += place(10, 1) + place(20, 2, 1000, 1000) + showFrame() + showFrame();
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 2)));
