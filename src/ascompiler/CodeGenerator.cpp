@@ -1193,7 +1193,27 @@ void CodeGenerator::prepareMember(MemberRef &ref, const Expr &target)
         ref.key = target.kids[1].get();
     else
         ref.name = target.text;
-    if (!isPure(*ref.object)) {
+    const bool objectPure = isPure(*ref.object);
+    const bool keyPure = !ref.key || isPure(*ref.key);
+    if (!objectPure && !keyPure) {
+        // Both are evaluated before either is stored: a function called by
+        // the key may use the registers too (DefineFunction shares them).
+        ref.objectTemp = allocTemp();
+        ref.keyTemp = allocTemp();
+        if (ref.keyTemp < 0) {
+            freeTemp(ref.objectTemp);
+            ref.objectTemp = ref.keyTemp = -1;
+            return; // no registers: both are evaluated again at each use
+        }
+        genExpr(*ref.object);
+        genExpr(*ref.key);
+        storeRegister(ref.keyTemp);
+        m_out.simple(op::Pop);
+        storeRegister(ref.objectTemp);
+        m_out.simple(op::Pop);
+        return;
+    }
+    if (!objectPure) {
         ref.objectTemp = allocTemp();
         if (ref.objectTemp >= 0) {
             genExpr(*ref.object);
@@ -1201,7 +1221,7 @@ void CodeGenerator::prepareMember(MemberRef &ref, const Expr &target)
             m_out.simple(op::Pop);
         }
     }
-    if (ref.key && !isPure(*ref.key)) {
+    if (!keyPure) {
         ref.keyTemp = allocTemp();
         if (ref.keyTemp >= 0) {
             genExpr(*ref.key);
