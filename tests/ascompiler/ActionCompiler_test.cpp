@@ -323,6 +323,8 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {5, "x = a instanceof B;", "instanceof は SWF6 以降で使用できます（SWF5 では使用できません）。", 1,
          "x = a instanceof B;"},
         {6, "x =", "スクリプトが途中で終わっています。", 1, "x ="},
+        {8, "import flash.filters.*;", "import にはクラス名まで書いてください（* は使用できません）。", 1,
+         "import flash.filters.*;"},
         {6, "var 1;", "名前が必要です。", 1, "var 1;"},
         {6, "var x: = 1;", "型の名前が必要です。", 1, "var x: = 1;"},
         {6, "for (f() in o) {}", "for-in の変数が正しくありません。", 1, "for (f() in o) {}"},
@@ -494,4 +496,35 @@ TEST(ActionCompiler, AssignmentFormsAndTheirValues)
     };
     for (const Golden &g : swf7)
         expectGolden(g, 7);
+}
+
+// SWF 5 has the pool and functions but not Greater, StrictEquals or Enumerate2.
+TEST(ActionCompiler, Swf5UsesItsOwnComparisons)
+{
+    const Golden cases[] = {
+        {"x = a > b; y = a === b;",
+         "88 0a00 0400 7800 6100 6200 7900  96 0400 0800 0801 1c  96 0200 0802 1c  4d  48  1d"
+         "  96 0400 0803 0801 1c  96 0200 0802 1c  49  1d"},
+        {"x = a gt b;", "88 0800 0300 7800 6100 6200  96 0400 0800 0801 1c  96 0200 0802 1c  4d  29  1d"},
+        {"for (k in o) trace(k);",
+         "88 0600 0200 6f00 6b00  96 0200 0800  46  87 0100 00  96 0100 02  49  9d 0200 1400"
+         "  96 0400 0801 0400  1d  96 0200 0801 1c  26  99 0200 deff"},
+        {"switch (a) { case \"s\": stop(); }",
+         "88 0600 0200 6100 7300  96 0200 0800 1c  87 0100 00  17  96 0400 0400 0801  49"
+         "  9d 0200 0500  99 0200 0100  07"},
+    };
+    for (const Golden &g : cases)
+        expectGolden(g, 5);
+}
+
+// import a.b.C lets the short name stand for the full path, as ActionScript 2 has it.
+TEST(ActionCompiler, ImportedClassNamesCompileAsTheirFullPath)
+{
+    expectGolden({"import flash.filters.BlurFilter;\nmc.filters = [new BlurFilter(4, 4, 2)];",
+                  "88 1e00 0400 6d6300 66696c7465727300 666c61736800 426c757246696c74657200"
+                  "  96 0200 0800 1c"
+                  "  96 1800 0801 0702000000 0704000000 0704000000 0703000000 0802  1c"
+                  "  96 0200 0801 4e  96 0200 0803  53"
+                  "  96 0500 0701000000  42  4f"},
+                 8);
 }
