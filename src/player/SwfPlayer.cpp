@@ -3,6 +3,7 @@
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace vantor {
@@ -117,7 +118,7 @@ void SwfPlayer::stop()
 
 void SwfPlayer::updateTimer()
 {
-    if (!m_playing || !m_movie) {
+    if (!m_playing || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
         m_timer.stop();
         return;
     }
@@ -132,9 +133,7 @@ void SwfPlayer::advance()
     const int last = totalFrames() - 1;
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.
-        for (auto &[d, item] : m_root->items)
-            if (item.children && item.character && item.character->kind == SwfCharacter::Sprite)
-                item.children->step();
+        m_root->stepChildren();
         if (last > 0)
             stop();
     } else {

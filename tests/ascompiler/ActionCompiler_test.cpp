@@ -262,7 +262,7 @@ TEST(ActionCompiler, StringsAreUtf8From6AndCp932Below)
 TEST(ActionCompiler, ByteEntryPointDecodesByVersionAndAnswersInCp932)
 {
     // What the front end sends: LF line ends and one NUL.
-    const QByteArray utf8 = QByteArray("trace(\"\xE3\x81\x82\");\n", 20) + '\0';
+    const QByteArray utf8 = QByteArray("trace(\"\xE3\x81\x82\");\n") + '\0';
     ActionCodeResult r = compileSWFActionCode(utf8, 6);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.bytes.contains(QByteArray::fromHex("e3818200")));
