@@ -241,12 +241,33 @@ StmtPtr Parser::parseStatement()
             s->function = parseFunctionRest(name, line);
             return s;
         }
-        if (w == "class"_L1 || w == "interface"_L1 || w == "import"_L1)
+        if (w == "import"_L1)
+            return parseImport();
+        if (w == "class"_L1 || w == "interface"_L1)
             failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
         if (w == "else"_L1 || w == "case"_L1 || w == "default"_L1 || w == "catch"_L1 || w == "finally"_L1)
             unexpected(t);
     }
     return parseExpressionStatement();
+}
+
+// import a.b.C; lets C stand for a.b.C in the rest of the script.
+StmtPtr Parser::parseImport()
+{
+    const Token &keyword = next();
+    QStringList path;
+    path.append(expectName());
+    while (acceptPunct(".")) {
+        if (peek().isPunct("*"))
+            failAt(peek(), QStringLiteral("import にはクラス名まで書いてください（* は使用できません）。"));
+        if (peek().kind != Token::Name)
+            failAt(peek(), QStringLiteral("名前が必要です。"));
+        path.append(next().text);
+    }
+    endStatement();
+    if (path.size() > 1)
+        m_imports.insert(path.last(), path);
+    return std::make_unique<Stmt>(Stmt::Empty, keyword.line);
 }
 
 StmtPtr Parser::parseVar(bool inForHead)
@@ -711,6 +732,15 @@ ExprPtr Parser::parsePrimary()
         next();
         auto e = std::make_unique<Expr>(Expr::Name, line);
         e->text = w;
+        if (auto it = m_imports.constFind(w); it != m_imports.constEnd()) {
+            e->text = it->first();
+            for (qsizetype i = 1; i < it->size(); ++i) {
+                auto m = std::make_unique<Expr>(Expr::Member, line);
+                m->text = it->at(i);
+                adopt(*m, std::move(e));
+                e = std::move(m);
+            }
+        }
         return e;
     }
     case Token::Punct:

@@ -323,6 +323,8 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {5, "x = a instanceof B;", "instanceof は SWF6 以降で使用できます（SWF5 では使用できません）。", 1,
          "x = a instanceof B;"},
         {6, "x =", "スクリプトが途中で終わっています。", 1, "x ="},
+        {8, "import flash.filters.*;", "import にはクラス名まで書いてください（* は使用できません）。", 1,
+         "import flash.filters.*;"},
         {6, "var 1;", "名前が必要です。", 1, "var 1;"},
         {6, "var x: = 1;", "型の名前が必要です。", 1, "var x: = 1;"},
         {6, "for (f() in o) {}", "for-in の変数が正しくありません。", 1, "for (f() in o) {}"},
@@ -513,4 +515,16 @@ TEST(ActionCompiler, Swf5UsesItsOwnComparisons)
     };
     for (const Golden &g : cases)
         expectGolden(g, 5);
+}
+
+// import a.b.C lets the short name stand for the full path, as ActionScript 2 has it.
+TEST(ActionCompiler, ImportedClassNamesCompileAsTheirFullPath)
+{
+    expectGolden({"import flash.filters.BlurFilter;\nmc.filters = [new BlurFilter(4, 4, 2)];",
+                  "88 1e00 0400 6d6300 66696c7465727300 666c61736800 426c757246696c74657200"
+                  "  96 0200 0800 1c"
+                  "  96 1800 0801 0702000000 0704000000 0704000000 0703000000 0802  1c"
+                  "  96 0200 0801 4e  96 0200 0803  53"
+                  "  96 0500 0701000000  42  4f"},
+                 8);
 }
