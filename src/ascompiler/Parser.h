@@ -41,6 +41,7 @@ private:
     StmtPtr parseKeywordBlock(Stmt::Kind kind); // with, tellTarget, ifFrameLoaded
     StmtPtr parseExpressionStatement();
     StmtPtr parseImport();
+    StmtPtr parseModifiedMember(ExprPtr modified, int line);
     std::shared_ptr<Function> parseFunctionRest(const QString &name, int line);
 
     ExprPtr parseExpression(bool noIn = false);

@@ -374,25 +374,26 @@ TEST(ActionCompiler, GeneratedClassCodeCompiles)
         "ASSetPropFlags(v1,null,1);",
         "v1.v = 1;",
         "v1.w:Number = 5;",
-        "v1.private var z = 2;", // a member with a modifier, copied as written
+        // members with modifiers, copied as written
+        "v1.private var z:Number = 2;",
+        "v1.static var s;",
+        "v1.public function k(a:Number):Number { return a; };",
         "}",
     };
     QString body;
     for (const char *l : lines)
         body += QString::fromUtf8(l) + QStringLiteral("\r\n"); // as stored; CR is a blank
+    // ... mean what the plain assignments mean
+    QString plain = body;
+    plain.replace(QStringLiteral("v1.private var z:Number = 2;"), QStringLiteral("v1.z = 2;"));
+    plain.remove(QStringLiteral("v1.static var s;\r\n"));
+    plain.replace(QStringLiteral("v1.public function k("), QStringLiteral("v1.k = function ("));
     for (int version : {6, 7, 8}) {
-        ActionCodeResult r = compileActionScript(body, version);
-        if (version == 6 || version == 7) {
-            // the modifier line is the one line here that is not ActionScript 1
-            ASSERT_FALSE(r.ok);
-            EXPECT_TRUE(r.errorText.startsWith(QStringLiteral("Error:"))) << r.errorText.toStdString();
-            EXPECT_TRUE(r.errorText.contains(QStringLiteral("\nLine 21: 'v1.private var z = 2;'\nWarning:")))
-                << r.errorText.toStdString();
-        }
-        QString good = body;
-        good.remove(QStringLiteral("v1.private var z = 2;\r\n"));
-        r = compileActionScript(good, version);
+        const ActionCodeResult r = compileActionScript(body, version);
         ASSERT_TRUE(r.ok) << "SWF" << version << "\n" << r.errorText.toStdString();
+        const ActionCodeResult same = compileActionScript(plain, version);
+        ASSERT_TRUE(same.ok) << same.errorText.toStdString();
+        EXPECT_EQ(r.bytes.toHex().toStdString(), same.bytes.toHex().toStdString());
         const QByteArray &b = r.bytes;
         EXPECT_EQ(quint8(b[0]), 0x88) << "starts with the constant pool";
         EXPECT_TRUE(b.contains(QByteArray("registerClass\0", 14)));
