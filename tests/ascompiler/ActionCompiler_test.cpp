@@ -165,6 +165,12 @@ TEST(ActionCompiler, Swf7FunctionsUseRegistersAndTry)
          "  96 0700 0800 0700000000  3c"
          "  8e 0800 00 0000 01 2a00 0700  96 0200 0800 1c  3e"
          "  87 0100 02  17  96 0200 0401  3e"},
+        // eval in a nested function may reach any local by name: none goes into a register
+        {"function f() { var x = 1; var g = function () { return eval(\"x\"); }; return g; }",
+         "88 0600 0200 7800 6700  8e 0900 6600 0000 01 2a00 2a00"
+         "  96 0700 0800 0701000000  3c  96 0200 0801"
+         "  8e 0800 00 0000 01 0000 0700  96 0200 0800 1c  3e"
+         "  3c  96 0200 0801 1c  3e"},
         // this, arguments and _root preloaded into registers 1, 2, 3
         {"function k() { this.x = arguments[0]; _root.stop(); }",
          "88 0900 0200 7800 73746f7000  8e 0900 6b00 0000 04 6500 1e00"
