@@ -74,6 +74,8 @@ TEST(UndoRedo, InitStepsUndoAndRedo)
     EXPECT_EQ(h.undo.MaxHistory(), 2147483645);
     clsUndoRedo::Snapshot none;
     EXPECT_FALSE(h.undo.Ondo(none, h.symbols));
+    EXPECT_THROW(h.step(QStringLiteral("before Init")), VantorError);
+    EXPECT_EQ(h.undoName(), QStringLiteral("-"));
     h.undo.RaiseOnUndoRedo();
     EXPECT_EQ(h.events, (std::vector<std::pair<char, bool>>{{'U', false}, {'R', false}}));
 
