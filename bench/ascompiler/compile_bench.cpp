@@ -2,6 +2,9 @@
 // through the same text.
 #include "ascompiler/ActionCompiler.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -44,23 +47,29 @@ void compileLarge(benchmark::State &state, int version)
 void BM_CompileSwf6(benchmark::State &state) { compileLarge(state, 6); }
 void BM_CompileSwf8(benchmark::State &state) { compileLarge(state, 8); }
 
-// The floor: one pass over the same text, as reading the file costs.
-void BM_ReadOnly(benchmark::State &state)
+// The floor: reading the same script from a file and decoding it.
+void BM_ReadFileOnly(benchmark::State &state)
 {
     const QString script = largeScript(int(state.range(0)));
-    const QByteArray bytes = script.toUtf8();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.as"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(script.toUtf8());
+    }
     for (auto _ : state) {
-        QString text = QString::fromUtf8(bytes);
-        benchmark::DoNotOptimize(text.count('\n'));
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QString text = QString::fromUtf8(f.readAll());
+        benchmark::DoNotOptimize(text.data());
     }
     state.counters["lines/s"] = benchmark::Counter(double(lines(script)) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
 
-
-
 } // namespace
 
 BENCHMARK(BM_CompileSwf6)->Arg(60);
 BENCHMARK(BM_CompileSwf8)->Arg(60);
-BENCHMARK(BM_ReadOnly)->Arg(60);
+BENCHMARK(BM_ReadFileOnly)->Arg(60);

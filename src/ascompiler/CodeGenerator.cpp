@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace vantor::asc {
 
 namespace {
@@ -121,7 +123,7 @@ struct Usage {
             }
         }
         if (!inNested && e->kind == Expr::Call && e->kids[0]->kind == Expr::Name
-            && e->kids[0]->text == "eval")
+            && e->kids[0]->text == "eval"_L1)
             dynamic = true;
         for (const auto &k : e->kids)
             expr(k.get(), inNested);
@@ -401,7 +403,7 @@ void CodeGenerator::genVar(const Stmt &s)
 
 void CodeGenerator::jumpUnless(const Expr &cond, int label)
 {
-    if (cond.kind == Expr::Unary && cond.text == "!") {
+    if (cond.kind == Expr::Unary && cond.text == "!"_L1) {
         genExpr(*cond.kids[0]);
     } else {
         genExpr(cond);
@@ -753,9 +755,8 @@ void CodeGenerator::genFunction(const Function &f, int line)
                 flags |= sp.preload;
                 fn.special.insert(name, next++);
             } else if (!use.dynamic && sp.suppress
-                       && !(name == "this" && use.specials.contains(QStringLiteral("super")))) {
-                // super calls still need the function's this
-                flags |= sp.suppress;
+                       && !(name == "this"_L1 && use.specials.contains(QStringLiteral("super")))) {
+                flags |= sp.suppress; // (super calls still need the function's this)
             }
         }
         auto inRegister = [&](const QString &name) {
@@ -818,7 +819,7 @@ void CodeGenerator::genEffect(const Expr &e)
     case Expr::Update: genUpdate(e, false); return;
     case Expr::Call: genCall(e, false); return;
     case Expr::Unary:
-        if (e.text == "void" || e.text == "delete") {
+        if (e.text == "void"_L1 || e.text == "delete"_L1) {
             genUnary(e, false);
             return;
         }
@@ -849,7 +850,7 @@ void CodeGenerator::genExpr(const Expr &e)
     case Expr::New: genNew(e); return;
     case Expr::Unary: genUnary(e, true); return;
     case Expr::Binary:
-        if (e.text == "&&" || e.text == "||" || e.text == "and" || e.text == "or")
+        if (e.text == "&&"_L1 || e.text == "||"_L1 || e.text == "and"_L1 || e.text == "or"_L1)
             genLogical(e);
         else
             genBinary(e);
@@ -900,7 +901,7 @@ void CodeGenerator::genName(const Expr &e)
         return;
     }
     if (m_version < 5) {
-        if (e.text == "this") { // the current clip as a target path
+        if (e.text == "this"_L1) { // the current clip as a target path
             pushString(QString());
             return;
         }
@@ -921,17 +922,17 @@ QString CodeGenerator::clipPath(const Expr &e) const
     if (e.kind == Expr::String)
         return e.text;
     if (e.kind == Expr::Name) {
-        if (e.text == "_root")
+        if (e.text == "_root"_L1)
             return QStringLiteral("/");
-        if (e.text == "_parent")
+        if (e.text == "_parent"_L1)
             return QStringLiteral("..");
-        if (e.text == "this")
+        if (e.text == "this"_L1)
             return QString();
         return e.text;
     }
     if (e.kind == Expr::Member) {
         const QString base = clipPath(*e.kids[0]);
-        const QString part = e.text == "_parent" ? QStringLiteral("..") : e.text;
+        const QString part = e.text == "_parent"_L1 ? QStringLiteral("..") : e.text;
         if (base.isEmpty())
             return part;
         return base.endsWith('/') ? base + part : base + '/' + part;
@@ -968,7 +969,7 @@ bool CodeGenerator::looksLikeString(const Expr &e) const
 {
     if (e.kind == Expr::String)
         return true;
-    if (e.kind == Expr::Binary && (e.text == "+" || e.text == "add"))
+    if (e.kind == Expr::Binary && (e.text == "+"_L1 || e.text == "add"_L1))
         return looksLikeString(*e.kids[0]) || looksLikeString(*e.kids[1]);
     return false;
 }
@@ -1017,10 +1018,10 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
         }
         m_out.simple(action);
     };
-    if (op == "+" && v4) {
+    if (op == "+"_L1 && v4) {
         both();
         m_out.simple(looksLikeString(a) || looksLikeString(b) ? op::StringAdd : op::Add);
-    } else if (op == "==" || op == "!=" || op == "===" || op == "!==") {
+    } else if (op == "=="_L1 || op == "!="_L1 || op == "==="_L1 || op == "!=="_L1) {
         both();
         if (v4)
             m_out.simple(looksLikeString(a) || looksLikeString(b) ? op::StringEquals : op::Equals);
@@ -1030,12 +1031,12 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
             m_out.simple(op::Equals2);
         if (op.startsWith('!'))
             m_out.simple(op::Not);
-    } else if (op == "<" || op == ">=") {
+    } else if (op == "<"_L1 || op == ">="_L1) {
         both();
         m_out.simple(v4 ? (looksLikeString(a) || looksLikeString(b) ? op::StringLess : op::Less) : op::Less2);
-        if (op == ">=")
+        if (op == ">="_L1)
             m_out.simple(op::Not);
-    } else if (op == ">" || op == "<=") {
+    } else if (op == ">"_L1 || op == "<="_L1) {
         const quint8 less = v4 ? (looksLikeString(a) || looksLikeString(b) ? op::StringLess : op::Less) : op::Less2;
         if (v6) {
             both();
@@ -1043,28 +1044,28 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
         } else {
             swapped(less);
         }
-        if (op == "<=")
+        if (op == "<="_L1)
             m_out.simple(op::Not);
-    } else if (op == "eq" || op == "ne") {
+    } else if (op == "eq"_L1 || op == "ne"_L1) {
         both();
         m_out.simple(op::StringEquals);
-        if (op == "ne")
+        if (op == "ne"_L1)
             m_out.simple(op::Not);
-    } else if (op == "lt" || op == "ge") {
+    } else if (op == "lt"_L1 || op == "ge"_L1) {
         both();
         m_out.simple(op::StringLess);
-        if (op == "ge")
+        if (op == "ge"_L1)
             m_out.simple(op::Not);
-    } else if (op == "gt" || op == "le") {
+    } else if (op == "gt"_L1 || op == "le"_L1) {
         if (v6) {
             both();
             m_out.simple(op::StringGreater);
         } else {
             swapped(op::StringLess);
         }
-        if (op == "le")
+        if (op == "le"_L1)
             m_out.simple(op::Not);
-    } else if (op == "instanceof") {
+    } else if (op == "instanceof"_L1) {
         requireVersion(6, line, QStringLiteral("instanceof "));
         both();
         m_out.simple(op::InstanceOf);
@@ -1076,7 +1077,7 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
 
 void CodeGenerator::genLogical(const Expr &e)
 {
-    const bool isAnd = e.text == "&&" || e.text == "and";
+    const bool isAnd = e.text == "&&"_L1 || e.text == "and"_L1;
     if (m_version < 5) { // no PushDuplicate: both sides are evaluated
         genExpr(*e.kids[0]);
         genExpr(*e.kids[1]);
@@ -1111,7 +1112,7 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
 {
     const Expr &x = *e.kids[0];
     const QString &op = e.text;
-    if (op == "-") {
+    if (op == "-"_L1) {
         if (x.kind == Expr::Number) {
             pushNumber(-x.number);
             return;
@@ -1119,7 +1120,7 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
         pushNumber(0);
         genExpr(x);
         m_out.simple(op::Subtract);
-    } else if (op == "+") {
+    } else if (op == "+"_L1) {
         genExpr(x);
         if (m_version >= 5) {
             m_out.simple(op::ToNumber);
@@ -1127,24 +1128,24 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
             pushNumber(0);
             m_out.simple(op::Add);
         }
-    } else if (op == "!") {
+    } else if (op == "!"_L1) {
         genExpr(x);
         m_out.simple(op::Not);
-    } else if (op == "~") {
+    } else if (op == "~"_L1) {
         requireVersion(5, e.line, QStringLiteral("演算子 ~ "));
         genExpr(x);
         pushNumber(4294967295.0);
         m_out.simple(op::BitXor);
-    } else if (op == "typeof") {
+    } else if (op == "typeof"_L1) {
         requireVersion(5, e.line, QStringLiteral("typeof "));
         genExpr(x);
         m_out.simple(op::TypeOf);
-    } else if (op == "void") {
+    } else if (op == "void"_L1) {
         genEffect(x);
         if (want)
             pushUndefined();
         return;
-    } else if (op == "delete") {
+    } else if (op == "delete"_L1) {
         requireVersion(5, e.line, QStringLiteral("delete "));
         if (x.kind == Expr::Name) {
             pushString(x.text);
@@ -1192,7 +1193,27 @@ void CodeGenerator::prepareMember(MemberRef &ref, const Expr &target)
         ref.key = target.kids[1].get();
     else
         ref.name = target.text;
-    if (!isPure(*ref.object)) {
+    const bool objectPure = isPure(*ref.object);
+    const bool keyPure = !ref.key || isPure(*ref.key);
+    if (!objectPure && !keyPure) {
+        // Both are evaluated before either is stored: a function called by
+        // the key may use the registers too (DefineFunction shares them).
+        ref.objectTemp = allocTemp();
+        ref.keyTemp = allocTemp();
+        if (ref.keyTemp < 0) {
+            freeTemp(ref.objectTemp);
+            ref.objectTemp = ref.keyTemp = -1;
+            return; // no registers: both are evaluated again at each use
+        }
+        genExpr(*ref.object);
+        genExpr(*ref.key);
+        storeRegister(ref.keyTemp);
+        m_out.simple(op::Pop);
+        storeRegister(ref.objectTemp);
+        m_out.simple(op::Pop);
+        return;
+    }
+    if (!objectPure) {
         ref.objectTemp = allocTemp();
         if (ref.objectTemp >= 0) {
             genExpr(*ref.object);
@@ -1200,7 +1221,7 @@ void CodeGenerator::prepareMember(MemberRef &ref, const Expr &target)
             m_out.simple(op::Pop);
         }
     }
-    if (ref.key && !isPure(*ref.key)) {
+    if (!keyPure) {
         ref.keyTemp = allocTemp();
         if (ref.keyTemp >= 0) {
             genExpr(*ref.key);
@@ -1258,7 +1279,7 @@ void CodeGenerator::storeWithValue(quint8 setAction, bool want, const std::funct
 
 void CodeGenerator::genAssign(const Expr &e, bool want)
 {
-    const QString binop = e.text == "=" ? QString() : e.text.left(e.text.size() - 1);
+    const QString binop = e.text == "="_L1 ? QString() : e.text.left(e.text.size() - 1);
     genStore(*e.kids[0], binop, *e.kids[1], want, e.line);
 }
 
@@ -1270,7 +1291,7 @@ void CodeGenerator::genStore(const Expr &target, const QString &binop, const Exp
         if (compound) {
             current();
             genExpr(value);
-            if (binop == "+" && m_version < 5)
+            if (binop == "+"_L1 && m_version < 5)
                 m_out.simple(looksLikeString(value) ? op::StringAdd : op::Add);
             else
                 emitBinaryAction(binop, line);
@@ -1355,7 +1376,7 @@ void CodeGenerator::genStore(const Expr &target, const QString &binop, const Exp
 void CodeGenerator::genUpdate(const Expr &e, bool want)
 {
     const Expr &target = *e.kids[0];
-    const quint8 step = e.text == "++" ? op::Increment : op::Decrement;
+    const quint8 step = e.text == "++"_L1 ? op::Increment : op::Decrement;
     const bool postfixValue = want && !e.prefix;
     if (m_version < 5) {
         // SWF 4 has no Increment: x = x + 1, with the old value read first.
@@ -1363,7 +1384,7 @@ void CodeGenerator::genUpdate(const Expr &e, bool want)
         one.number = 1;
         if (postfixValue)
             genExpr(target);
-        genStore(target, e.text == "++" ? QStringLiteral("+") : QStringLiteral("-"), one,
+        genStore(target, e.text == "++"_L1 ? QStringLiteral("+") : QStringLiteral("-"), one,
                  want && e.prefix, e.line);
         return;
     }
@@ -1449,7 +1470,7 @@ void CodeGenerator::genCall(const Expr &e, bool want)
         fail(e.line, QStringLiteral("SWF4 では関数を使用できません。"));
     }
     genArguments(e, 1);
-    if (callee.kind == Expr::Name && callee.text != "super" && registerOf(callee.text) == 0) {
+    if (callee.kind == Expr::Name && callee.text != "super"_L1 && registerOf(callee.text) == 0) {
         pushString(callee.text);
         m_out.simple(op::CallFunction);
     } else if (callee.kind == Expr::Member) {
@@ -1511,9 +1532,9 @@ quint8 CodeGenerator::methodFlag(const Expr *e) const
         return 0;
     if (e->kind == Expr::String) {
         const QString m = e->text.toUpper();
-        if (m == "GET")
+        if (m == "GET"_L1)
             return 1;
-        if (m == "POST")
+        if (m == "POST"_L1)
             return 2;
         if (m.isEmpty())
             return 0;
@@ -1584,7 +1605,7 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
     if (it == table.constEnd())
         return false;
     const int argc = int(call.kids.size()) - 1;
-    if (argc < it->minArgs || argc > it->maxArgs || (name == "startDrag" && argc > 2 && argc != 6))
+    if (argc < it->minArgs || argc > it->maxArgs || (name == "startDrag"_L1 && argc > 2 && argc != 6))
         fail(call.line, QStringLiteral("%1 の引数の数が正しくありません。").arg(name));
     auto arg = [&](int i) -> const Expr & { return *call.kids[size_t(i) + 1]; };
     auto argOrNull = [&](int i) -> const Expr * { return i < argc ? call.kids[size_t(i) + 1].get() : nullptr; };
@@ -1611,16 +1632,16 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
         m_out.action(op::GetURL, p);
     };
 
-    if (name == "play") m_out.simple(op::Play);
-    else if (name == "stop") m_out.simple(op::Stop);
-    else if (name == "nextFrame") m_out.simple(op::NextFrame);
-    else if (name == "prevFrame") m_out.simple(op::PrevFrame);
-    else if (name == "nextScene" || name == "prevScene") {
+    if (name == "play"_L1) m_out.simple(op::Play);
+    else if (name == "stop"_L1) m_out.simple(op::Stop);
+    else if (name == "nextFrame"_L1) m_out.simple(op::NextFrame);
+    else if (name == "prevFrame"_L1) m_out.simple(op::PrevFrame);
+    else if (name == "nextScene"_L1 || name == "prevScene"_L1) {
         // A movie made here has one scene: there is no other scene to go to.
-    } else if (name == "stopAllSounds") m_out.simple(op::StopSounds);
-    else if (name == "toggleHighQuality") m_out.simple(op::ToggleQuality);
-    else if (name == "gotoAndPlay" || name == "gotoAndStop") genGoto(call, name == "gotoAndPlay");
-    else if (name == "getURL") {
+    } else if (name == "stopAllSounds"_L1) m_out.simple(op::StopSounds);
+    else if (name == "toggleHighQuality"_L1) m_out.simple(op::ToggleQuality);
+    else if (name == "gotoAndPlay"_L1 || name == "gotoAndStop"_L1) genGoto(call, name == "gotoAndPlay"_L1);
+    else if (name == "getURL"_L1) {
         const Expr *target = argOrNull(1);
         const Expr *method = argOrNull(2);
         if (arg(0).kind == Expr::String && (!target || target->kind == Expr::String) && !method) {
@@ -1629,15 +1650,15 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             const quint8 m = methodFlag(method);
             genGetURL2(&arg(0), target, QString(), m);
         }
-    } else if (name == "loadMovie" || name == "loadVariables") {
-        const bool vars = name == "loadVariables";
+    } else if (name == "loadMovie"_L1 || name == "loadVariables"_L1) {
+        const bool vars = name == "loadVariables"_L1;
         const quint8 m = methodFlag(argOrNull(2));
         if (auto level = levelTarget(arg(1), QStringLiteral("_level")))
             genGetURL2(&arg(0), nullptr, *level, quint8(m | (vars ? 0x80 : 0)));
         else
             genGetURL2(&arg(0), &arg(1), QString(), quint8(m | 0x40 | (vars ? 0x80 : 0)));
-    } else if (name == "loadMovieNum" || name == "loadVariablesNum") {
-        const bool vars = name == "loadVariablesNum";
+    } else if (name == "loadMovieNum"_L1 || name == "loadVariablesNum"_L1) {
+        const bool vars = name == "loadVariablesNum"_L1;
         const Expr *method = argOrNull(2);
         const quint8 m = methodFlag(method);
         auto level = levelTarget(arg(1), QStringLiteral("_level"));
@@ -1650,12 +1671,12 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushLevel(arg(1));
             m_out.action(op::GetURL2, QByteArray(1, char(m | (vars ? 0x80 : 0))));
         }
-    } else if (name == "unloadMovie") {
+    } else if (name == "unloadMovie"_L1) {
         if (auto level = levelTarget(arg(0), QStringLiteral("_level")))
             getURL(QString(), *level);
         else
             genGetURL2(nullptr, &arg(0), QString(), 0x40);
-    } else if (name == "unloadMovieNum") {
+    } else if (name == "unloadMovieNum"_L1) {
         if (auto level = levelTarget(arg(0), QStringLiteral("_level"))) {
             getURL(QString(), *level);
         } else {
@@ -1663,7 +1684,7 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushLevel(arg(0));
             m_out.action(op::GetURL2, QByteArray(1, '\0'));
         }
-    } else if (name == "fscommand") {
+    } else if (name == "fscommand"_L1) {
         const Expr *args = argOrNull(1);
         if (arg(0).kind == Expr::String && (!args || args->kind == Expr::String)) {
             getURL(QStringLiteral("FSCommand:") + arg(0).text, args ? args->text : QString());
@@ -1677,17 +1698,17 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
                 pushString(QString());
             m_out.action(op::GetURL2, QByteArray(1, '\0'));
         }
-    } else if (name == "trace") simpleWith({0}, op::Trace);
-    else if (name == "getProperty") {
+    } else if (name == "trace"_L1) simpleWith({0}, op::Trace);
+    else if (name == "getProperty"_L1) {
         genExpr(arg(0));
         pushNumber(propertyIndex(arg(1)));
         m_out.simple(op::GetProperty);
-    } else if (name == "setProperty") {
+    } else if (name == "setProperty"_L1) {
         genExpr(arg(0));
         pushNumber(propertyIndex(arg(1)));
         genExpr(arg(2));
         m_out.simple(op::SetProperty);
-    } else if (name == "duplicateMovieClip") {
+    } else if (name == "duplicateMovieClip"_L1) {
         genExpr(arg(0));
         genExpr(arg(1));
         // Clips made by a script live in the depths from 16384 up.
@@ -1699,8 +1720,8 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             m_out.simple(m_version < 5 ? op::Add : op::Add2);
         }
         m_out.simple(op::CloneSprite);
-    } else if (name == "removeMovieClip") simpleWith({0}, op::RemoveSprite);
-    else if (name == "startDrag") {
+    } else if (name == "removeMovieClip"_L1) simpleWith({0}, op::RemoveSprite);
+    else if (name == "startDrag"_L1) {
         if (argc == 6) {
             for (int i = 2; i < 6; ++i)
                 genExpr(arg(i));
@@ -1714,26 +1735,26 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushBool(false);
         genExpr(arg(0));
         m_out.simple(op::StartDrag);
-    } else if (name == "stopDrag") m_out.simple(op::EndDrag);
-    else if (name == "getTimer") m_out.simple(op::GetTime);
-    else if (name == "random") simpleWith({0}, op::RandomNumber);
-    else if (name == "int") simpleWith({0}, op::ToInteger);
-    else if (name == "length") simpleWith({0}, op::StringLength);
-    else if (name == "substring") simpleWith({0, 1, 2}, op::StringExtract);
-    else if (name == "mblength") simpleWith({0}, op::MBStringLength);
-    else if (name == "mbsubstring") simpleWith({0, 1, 2}, op::MBStringExtract);
-    else if (name == "ord") simpleWith({0}, op::CharToAscii);
-    else if (name == "chr") simpleWith({0}, op::AsciiToChar);
-    else if (name == "mbord") simpleWith({0}, op::MBCharToAscii);
-    else if (name == "mbchr") simpleWith({0}, op::MBAsciiToChar);
-    else if (name == "targetPath") {
+    } else if (name == "stopDrag"_L1) m_out.simple(op::EndDrag);
+    else if (name == "getTimer"_L1) m_out.simple(op::GetTime);
+    else if (name == "random"_L1) simpleWith({0}, op::RandomNumber);
+    else if (name == "int"_L1) simpleWith({0}, op::ToInteger);
+    else if (name == "length"_L1) simpleWith({0}, op::StringLength);
+    else if (name == "substring"_L1) simpleWith({0, 1, 2}, op::StringExtract);
+    else if (name == "mblength"_L1) simpleWith({0}, op::MBStringLength);
+    else if (name == "mbsubstring"_L1) simpleWith({0, 1, 2}, op::MBStringExtract);
+    else if (name == "ord"_L1) simpleWith({0}, op::CharToAscii);
+    else if (name == "chr"_L1) simpleWith({0}, op::AsciiToChar);
+    else if (name == "mbord"_L1) simpleWith({0}, op::MBCharToAscii);
+    else if (name == "mbchr"_L1) simpleWith({0}, op::MBAsciiToChar);
+    else if (name == "targetPath"_L1) {
         requireVersion(5, call.line, QStringLiteral("targetPath "));
         simpleWith({0}, op::TargetPath);
-    } else if (name == "eval") simpleWith({0}, op::GetVariable);
-    else if (name == "call") {
+    } else if (name == "eval"_L1) simpleWith({0}, op::GetVariable);
+    else if (name == "call"_L1) {
         genExpr(arg(0));
         m_out.action(op::Call, QByteArray());
-    } else if (name == "set") simpleWith({0, 1}, op::SetVariable);
+    } else if (name == "set"_L1) simpleWith({0, 1}, op::SetVariable);
 
     if (it->value && !want)
         m_out.simple(op::Pop);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace vantor::asc {
 
 namespace {
@@ -47,7 +49,7 @@ bool isAssignOp(const Token &t)
 bool isLValue(const Expr &e)
 {
     return e.kind == Expr::Name || e.kind == Expr::Member || e.kind == Expr::Index
-        || (e.kind == Expr::Call && e.kids[0]->kind == Expr::Name && e.kids[0]->text == "eval"
+        || (e.kind == Expr::Call && e.kids[0]->kind == Expr::Name && e.kids[0]->text == "eval"_L1
             && e.kids.size() == 2);
 }
 
@@ -89,7 +91,7 @@ const Token &Parser::next()
 
 bool Parser::acceptPunct(const char *p)
 {
-    if (!peek().isPunct(p))
+    if (!peek().is(Token::Punct, QLatin1StringView(p)))
         return false;
     next();
     return true;
@@ -190,33 +192,33 @@ StmtPtr Parser::parseStatement()
     }
     if (t.kind == Token::Name) {
         const QString &w = t.text;
-        if (w == "var")
+        if (w == "var"_L1)
             return parseVar(false);
-        if (w == "if")
+        if (w == "if"_L1)
             return parseIf();
-        if (w == "while")
+        if (w == "while"_L1)
             return parseWhile();
-        if (w == "do")
+        if (w == "do"_L1)
             return parseDoWhile();
-        if (w == "for")
+        if (w == "for"_L1)
             return parseFor();
-        if (w == "switch")
+        if (w == "switch"_L1)
             return parseSwitch();
-        if (w == "try")
+        if (w == "try"_L1)
             return parseTry();
-        if (w == "with")
+        if (w == "with"_L1)
             return parseKeywordBlock(Stmt::With);
-        if (w == "tellTarget")
+        if (w == "tellTarget"_L1)
             return parseKeywordBlock(Stmt::TellTarget);
-        if (w == "ifFrameLoaded")
+        if (w == "ifFrameLoaded"_L1)
             return parseKeywordBlock(Stmt::IfFrameLoaded);
-        if (w == "break" || w == "continue") {
+        if (w == "break"_L1 || w == "continue"_L1) {
             next();
-            auto s = std::make_unique<Stmt>(w == "break" ? Stmt::Break : Stmt::Continue, line);
+            auto s = std::make_unique<Stmt>(w == "break"_L1 ? Stmt::Break : Stmt::Continue, line);
             endStatement();
             return s;
         }
-        if (w == "return") {
+        if (w == "return"_L1) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Return, line);
             const Token &n = peek();
@@ -225,23 +227,23 @@ StmtPtr Parser::parseStatement()
             endStatement();
             return s;
         }
-        if (w == "throw") {
+        if (w == "throw"_L1) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Throw, line);
             s->expr = parseExpression();
             endStatement();
             return s;
         }
-        if (w == "function" && peek(1).kind == Token::Name) {
+        if (w == "function"_L1 && peek(1).kind == Token::Name) {
             next();
             const QString name = expectName();
             auto s = std::make_unique<Stmt>(Stmt::FunctionDecl, line);
             s->function = parseFunctionRest(name, line);
             return s;
         }
-        if (w == "class" || w == "interface" || w == "import")
+        if (w == "class"_L1 || w == "interface"_L1 || w == "import"_L1)
             failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
-        if (w == "else" || w == "case" || w == "default" || w == "catch" || w == "finally")
+        if (w == "else"_L1 || w == "case"_L1 || w == "default"_L1 || w == "catch"_L1 || w == "finally"_L1)
             unexpected(t);
     }
     return parseExpressionStatement();
@@ -547,15 +549,15 @@ ExprPtr Parser::parseUnary()
     Depth depth(*this);
     const Token &t = peek();
     const bool op = (t.kind == Token::Punct
-                     && (t.text == "!" || t.text == "-" || t.text == "+" || t.text == "~"))
+                     && (t.text == "!"_L1 || t.text == "-"_L1 || t.text == "+"_L1 || t.text == "~"_L1))
         || (t.kind == Token::Name
-            && (t.text == "typeof" || t.text == "void" || t.text == "delete" || t.text == "not"));
+            && (t.text == "typeof"_L1 || t.text == "void"_L1 || t.text == "delete"_L1 || t.text == "not"_L1));
     if (op) {
         next();
         auto u = std::make_unique<Expr>(Expr::Unary, t.line);
-        u->text = t.text == "not" ? QStringLiteral("!") : t.text;
+        u->text = t.text == "not"_L1 ? QStringLiteral("!") : t.text;
         adopt(*u, parseUnary());
-        if (u->text == "delete" && !isLValue(*u->kids[0]))
+        if (u->text == "delete"_L1 && !isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("delete の対象が正しくありません。"));
         return u;
     }
@@ -677,23 +679,23 @@ ExprPtr Parser::parsePrimary()
     }
     case Token::Name: {
         const QString &w = t.text;
-        if (w == "true" || w == "false") {
+        if (w == "true"_L1 || w == "false"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Bool, line);
-            e->number = w == "true" ? 1 : 0;
+            e->number = w == "true"_L1 ? 1 : 0;
             return e;
         }
-        if (w == "null" || w == "undefined") {
+        if (w == "null"_L1 || w == "undefined"_L1) {
             next();
-            return std::make_unique<Expr>(w == "null" ? Expr::Null : Expr::Undefined, line);
+            return std::make_unique<Expr>(w == "null"_L1 ? Expr::Null : Expr::Undefined, line);
         }
-        if (w == "newline") {
+        if (w == "newline"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::String, line);
             e->text = QStringLiteral("\n");
             return e;
         }
-        if (w == "function") {
+        if (w == "function"_L1) {
             next();
             QString name;
             if (peek().kind == Token::Name)
@@ -712,13 +714,13 @@ ExprPtr Parser::parsePrimary()
         return e;
     }
     case Token::Punct:
-        if (t.text == "(") {
+        if (t.text == "("_L1) {
             next();
             ExprPtr e = parseExpression();
             expectPunct(")");
             return e;
         }
-        if (t.text == "[") {
+        if (t.text == "["_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Array, line);
             while (!peek().isPunct("]")) {
@@ -734,7 +736,7 @@ ExprPtr Parser::parsePrimary()
             expectPunct("]");
             return e;
         }
-        if (t.text == "{") {
+        if (t.text == "{"_L1) {
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {

@@ -1,5 +1,7 @@
 #include "foundation/AppFolder.h"
 
+#include "foundation/Paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,30 @@ QString toStoredPath(const QString &host)
 {
     QString p = host;
     p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p;
+}
+
+namespace {
+const QString kAppDirMacro = QStringLiteral("$(VANTORDIR)");
+}
+
+QString ExpandAppDirMacro(const QString &path)
+{
+    QString p = path;
+    p.replace(kAppDirMacro, toStoredPath(programFolder()), Qt::CaseSensitive);
+    return AddBackslash(p);
+}
+
+QString CollapseAppDirMacro(const QString &path)
+{
+    QString p = path;
+    const QString host = programFolder();
+    const QString stored = toStoredPath(host);
+    if (stored.isEmpty())
+        return p;
+    p.replace(stored, kAppDirMacro, Qt::CaseSensitive);
+    if (host != stored)
+        p.replace(host, kAppDirMacro, Qt::CaseSensitive);
     return p;
 }
 

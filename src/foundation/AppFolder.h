@@ -29,4 +29,12 @@ QString toHostPath(const QString &stored);
 // Host form to stored form.
 QString toStoredPath(const QString &host);
 
+// Stored paths name the program folder as "$(VANTORDIR)" (exact case).
+// Expand: every "$(VANTORDIR)" becomes the program folder (stored form),
+// and the result ends with "\".
+QString ExpandAppDirMacro(const QString &path);
+// Collapse: every occurrence of the program folder (stored or host form)
+// becomes "$(VANTORDIR)"; nothing else changes.
+QString CollapseAppDirMacro(const QString &path);
+
 } // namespace vantor

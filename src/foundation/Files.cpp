@@ -1,4 +1,5 @@
 #include "foundation/Files.h"
+#include "foundation/ProgramVersion.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
@@ -18,7 +19,8 @@ namespace vantor {
 namespace {
 // The program's own version; the project writer stores it in every file
 // header, and the record readers' version gates compare against it.
-constexpr quint16 kProgramVersion[4] = {0, 8, 1, 0};
+constexpr quint16 kProgramVersion[4] = {quint16(ProgramVersion.major), quint16(ProgramVersion.minor),
+                                        quint16(ProgramVersion.build), quint16(ProgramVersion.revision)};
 
 // Host path of a stored path, or empty when it names nothing here.
 QString hostOf(const QString &stored)

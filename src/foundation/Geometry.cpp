@@ -145,6 +145,34 @@ float QuadraticArcLength(const QuadCurve &q, double n)
     return float(h * sum);
 }
 
+namespace {
+
+// One pass of the walk towards the curve's end (dir 1) or start (dir -1) in
+// steps of h, adding (or taking) the speed times h to len until L would be
+// reached; t ends on the step that would reach it, else on the last visited.
+void walkPass(const ArcCoefficients &c, double L, double h, int dir, double &t, double &len)
+{
+    auto inRange = [&](double u) { return dir > 0 ? u <= 1 - h : u >= -h; };
+    if (!inRange(t))
+        return;
+    double last = t;
+    for (double u = t; inRange(u); u += dir * h) {
+        const double s = c.speedSquared(u);
+        if (s >= 0) {
+            const double next = len + dir * std::sqrt(s) * h;
+            if (dir > 0 ? next >= L : next <= L) {
+                t = u;
+                return;
+            }
+            len = next;
+        }
+        last = u;
+    }
+    t = last;
+}
+
+} // namespace
+
 double QuadraticParamAtLength(const QuadCurve &q, double L, double &t, double &len, double n)
 {
     constexpr double kTolerance = 5;
@@ -155,69 +183,12 @@ double QuadraticParamAtLength(const QuadCurve &q, double L, double &t, double &l
     double wl = len;
     bool firstPass = true;
     n = usableSteps(n);
-
-    if (L >= wl) {
-        for (;;) {
-            if (wl + kTolerance > L)
-                break;
-            const double h = 1.0 / n;
-            if (wt <= 1 - h) {
-                double last = wt;
-                bool reached = false;
-                double u = wt;
-                for (; u <= 1 - h; u += h) {
-                    const double s = c.speedSquared(u);
-                    if (s >= 0) {
-                        const double next = wl + std::sqrt(s) * h;
-                        if (next >= L) {
-                            reached = true;
-                            break;
-                        }
-                        wl = next;
-                    }
-                    last = u;
-                }
-                wt = reached ? u : last;
-            }
-            if (wt >= 1)
-                break;
-            if (firstPass) {
-                t = wt;
-                len = wl;
-                firstPass = false;
-            }
-            n *= 2;
-            // A target beyond the curve's end keeps the walk at the end for
-            // ever: stop once the step cannot usefully be halved.
-            if (n > kMaxSteps)
-                break;
-        }
-        return wt < 0.995 ? wt + 0.005 : 1;
-    }
-
+    const int dir = L >= wl ? 1 : -1;
     for (;;) {
-        if (wl - kTolerance <= L)
+        if (dir > 0 ? wl + kTolerance > L : wl - kTolerance <= L)
             break;
-        const double h = 1.0 / n;
-        if (wt >= -h) {
-            double last = wt;
-            bool reached = false;
-            double u = wt;
-            for (; u >= -h; u -= h) {
-                const double s = c.speedSquared(u);
-                if (s >= 0) {
-                    const double next = wl - std::sqrt(s) * h;
-                    if (next <= L) {
-                        reached = true;
-                        break;
-                    }
-                    wl = next;
-                }
-                last = u;
-            }
-            wt = reached ? u : last;
-        }
-        if (wt < 0)
+        walkPass(c, L, 1.0 / n, dir, wt, wl);
+        if (dir > 0 ? wt >= 1 : wt < 0)
             break;
         if (firstPass) {
             t = wt;
@@ -225,9 +196,13 @@ double QuadraticParamAtLength(const QuadCurve &q, double L, double &t, double &l
             firstPass = false;
         }
         n *= 2;
+        // A target beyond the curve's end keeps the walk at the end for ever:
+        // stop once the step cannot usefully be halved.
         if (n > kMaxSteps)
             break;
     }
+    if (dir > 0)
+        return wt < 0.995 ? wt + 0.005 : 1;
     return wt > 0.005 ? wt - 0.005 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace vantor {
@@ -117,7 +118,7 @@ void SwfPlayer::stop()
 
 void SwfPlayer::updateTimer()
 {
-    if (!m_playing || !m_movie) {
+    if (!m_playing || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
         m_timer.stop();
         return;
     }

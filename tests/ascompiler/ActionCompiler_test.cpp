@@ -322,6 +322,17 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {4, "for (k in o) {}", "for-in は SWF5 以降で使用できます（SWF4 では使用できません）。", 1, "for (k in o) {}"},
         {5, "x = a instanceof B;", "instanceof は SWF6 以降で使用できます（SWF5 では使用できません）。", 1,
          "x = a instanceof B;"},
+        {6, "x =", "スクリプトが途中で終わっています。", 1, "x ="},
+        {6, "var 1;", "名前が必要です。", 1, "var 1;"},
+        {6, "var x: = 1;", "型の名前が必要です。", 1, "var x: = 1;"},
+        {6, "for (f() in o) {}", "for-in の変数が正しくありません。", 1, "for (f() in o) {}"},
+        {6, "do { stop(); } until (a);", "while が必要です。", 1, "do { stop(); } until (a);"},
+        {6, "switch (a) {\ndefault: stop();\ndefault: play(); }", "default が二つあります。", 3, "default: play(); }"},
+        {6, "switch (a) { stop(); }", "case が必要です。", 1, "switch (a) { stop(); }"},
+        {6, "delete 1;", "delete の対象が正しくありません。", 1, "delete 1;"},
+        {6, "o = {+: 1};", "プロパティ名が必要です。", 1, "o = {+: 1};"},
+        {6, "x = o.;", "名前が必要です。", 1, "x = o.;"},
+        {5, "for (k in a.b) {}", "SWF5 の for-in には変数名を指定してください。", 1, "for (k in a.b) {}"},
     };
     for (const Case &c : cases) {
         const ActionCodeResult r = compileActionScript(QString::fromUtf8(c.script), c.version);
@@ -410,6 +421,14 @@ TEST(ActionCompiler, LimitsGiveErrorsOrValidRecords)
               QStringLiteral("Error:分岐先が遠すぎます。ブロックを小さく分けてください。"));
     EXPECT_EQ(messageOf(QStringLiteral("function f() {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
               QStringLiteral("Error:関数が大きすぎます。小さな関数に分けてください。"));
+    EXPECT_EQ(messageOf(QStringLiteral("with (o) {") + QStringLiteral("trace(\"x\");").repeated(11000) + "}", 6),
+              QStringLiteral("Error:with のブロックが大きすぎます。"));
+    EXPECT_EQ(messageOf(QStringLiteral("try {") + QStringLiteral("trace(\"x\");").repeated(11000) + "} finally {}", 7),
+              QStringLiteral("Error:try のブロックが大きすぎます。"));
+    // the skip count of ifFrameLoaded counts actions, at most 255
+    EXPECT_EQ(messageOf(QStringLiteral("ifFrameLoaded(2) {") + QStringLiteral("stop();").repeated(256) + "}", 6),
+              QStringLiteral("Error:ifFrameLoaded のブロックが大きすぎます。"));
+    EXPECT_TRUE(compileActionScript(QStringLiteral("ifFrameLoaded(2) {") + QStringLiteral("stop();").repeated(255) + "}", 6).ok);
 
     // More text than one constant pool holds: the rest is pushed in place.
     QString many;
@@ -424,4 +443,55 @@ TEST(ActionCompiler, LimitsGiveErrorsOrValidRecords)
     const QByteArray last = QByteArray("\x96\x14\x00\x00string number 7999\x00\x26", 24);
     EXPECT_TRUE(r.bytes.endsWith(last));
     EXPECT_EQ(quint8(r.bytes[3 + poolLength]), 0x96); // the pool ends where the pushes start
+}
+
+// Assignments as values, compound and ++/-- on members, and the registers
+// that keep a value while the rest is computed.
+TEST(ActionCompiler, AssignmentFormsAndTheirValues)
+{
+    const Golden swf6[] = {
+        // the value of b = 1 is kept in register 0 for a
+        {"a = b = 1;", "88 0600 0200 6100 6200  96 0900 0800 0801 0701000000  87 0100 00  1d  96 0200 0400  1d"},
+        {"x = ++i;", "88 0600 0200 7800 6900  96 0600 0800 0801 0801  1c  50  87 0100 00  1d  96 0200 0400  1d"},
+        // a plain object is simply read twice
+        {"o.p += 2;", "88 0600 0200 6f00 7000  96 0200 0800 1c  96 0400 0801 0800 1c  96 0200 0801  4e"
+                      "  96 0500 0702000000  47  4f"},
+        {"x = o.p++;", "88 0800 0300 7800 6f00 7000  96 0400 0800 0801 1c  96 0200 0802 4e"
+                       "  96 0200 0801 1c  96 0400 0802 0801 1c  96 0200 0802 4e  50  4f  1d"},
+        // a call is made once, its result kept in a register
+        {"f().p += 1;", "88 0600 0200 6600 7000  96 0700 0700000000 0800  3d  87 0100 00  17"
+                        "  96 0800 0400 0801 0400 0801  4e  96 0500 0701000000  47  4f"},
+        {"o[g()]++;", "88 0600 0200 6700 6f00  96 0700 0700000000 0800  3d  87 0100 00  17"
+                      "  96 0200 0801 1c  96 0400 0400 0801 1c  96 0200 0400  4e  50  4f"},
+        // both calls are made before either result goes into a register
+        {"f()[g()] += 1;", "88 0600 0200 6600 6700  96 0700 0700000000 0800  3d  96 0700 0700000000 0801  3d"
+                           "  87 0100 01  17  87 0100 00  17  96 0800 0400 0401 0400 0401  4e"
+                           "  96 0500 0701000000  47  4f"},
+        {"eval(\"v\" + i) = 3; set(\"w\", 4);",
+         "88 0800 0300 7600 6900 7700  96 0400 0800 0801 1c  47  96 0500 0703000000  1d"
+         "  96 0700 0802 0704000000  1d"},
+        {"tellTarget(mc) { stop(); }", "88 0500 0100 6d6300  96 0200 0800 1c  20  07  8b 0100 00"},
+        {"ifFrameLoaded(n) { play(); }", "88 0400 0100 6e00  96 0200 0800 1c  8d 0100 01  06"},
+        // return inside for-in: the value waits in a register while the names are dropped
+        {"function r(o) { for (var k in o) { return k; } }",
+         "88 0600 0200 6f00 6b00  9b 0800 7200 0100 6f00 3e00"
+         "  96 0200 0800 1c  55  87 0100 00  96 0100 02  49  9d 0200 2900"
+         "  96 0400 0801 0400  3c  96 0200 0801 1c  87 0100 00  17"
+         "  96 0100 02  49  12  9d 0200 f5ff  96 0200 0400  3e  99 0200 c9ff"},
+    };
+    for (const Golden &g : swf6)
+        expectGolden(g, 6);
+    const Golden swf7[] = {
+        {"function f(n) { var i = n++; return ++n + i; }",
+         "8e 0c00 6600 0100 03 2a00 01 6e00 2300"
+         "  96 0400 0401 0401  50  87 0100 01  17  87 0100 02  17"
+         "  96 0200 0401  50  87 0100 01  96 0200 0402  47  3e"},
+        // the switch value takes the register after the locals
+        {"function s(v) { switch (v) { case 1: return \"a\"; } }",
+         "88 0400 0100 6100  8e 0c00 7300 0100 03 2a00 01 7600 2500"
+         "  96 0200 0401  87 0100 02  17  96 0700 0402 0701000000  66  9d 0200 0500"
+         "  99 0200 0600  96 0200 0800  3e"},
+    };
+    for (const Golden &g : swf7)
+        expectGolden(g, 7);
 }

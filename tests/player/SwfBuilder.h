@@ -354,7 +354,7 @@ inline QByteArray sprite(int id, int frames, const QByteArray &tags)
     return tag(39, b.out, true);
 }
 
-// DefineFont2 (or 3) with square glyphs: glyph i covers (0, -size)..(size, 0)
+// DefineFont2 (or 3, or 1 with its info) with square glyphs: glyph i covers (0, -size)..(size, 0)
 // in font units, for the characters of codes.
 inline QByteArray squareFont(int id, const QString &codes, int version = 2, const char *name = "Sq")
 {
@@ -365,6 +365,25 @@ inline QByteArray squareFont(int id, const QString &codes, int version = 2, cons
         ShapeWriter s(1, 0);
         s.style(-1, 1, -1, true, 0, 0).line(size, 0).line(0, -size).line(-size, 0).line(0, size);
         glyphs.push_back(s.end());
+    }
+    if (version == 1) { // DefineFont and DefineFontInfo
+        Bits f;
+        f.u16(id);
+        int off = int(2 * codes.size());
+        for (const auto &g : glyphs) {
+            f.u16(off);
+            off += int(g.size());
+        }
+        for (const auto &g : glyphs)
+            f.bytes(g);
+        Bits info;
+        info.u16(id);
+        info.u8(int(strlen(name)));
+        info.bytes(name);
+        info.u8(0x01); // wide codes
+        for (QChar c : codes)
+            info.u16(c.unicode());
+        return tag(10, f.out, true) + tag(13, info.out, true);
     }
     Bits b;
     b.u16(id);

@@ -68,7 +68,7 @@ int darkPixels(const QImage &img, const QRect &r)
 TEST(SwfText, StaticTextPlacesGlyphsAtTheirHeightAndAdvance)
 {
     // Square glyphs half an em wide: at height 400 twips each is 200 twips (10 px).
-    for (int fontVersion : {2, 3}) {
+    for (int fontVersion : {1, 2, 3}) {
         for (int textVersion : {1, 2}) {
             const QByteArray swf = movie(background(Qt::white) + squareFont(5, "AB", fontVersion)
                                          + staticText(textVersion, 400, 200, 600, Qt::blue, {0, 1, 0}, 400)

@@ -1,5 +1,6 @@
 #pragma once
 // The drop shadow filter of a placed object's filter set.
+#include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QString>
@@ -9,31 +10,15 @@ namespace vantor {
 
 class clsCSV;
 
-class clsFilterDropShadow {
+class clsFilterDropShadow : public AngledFilterShape {
 public:
+    clsFilterDropShadow() : AngledFilterShape(2, false) {}
+
     int DropShadowColor() const { return m_color.rgb(); }
     void setDropShadowColor(int rgb) { m_color.setRgb(rgb); }
     QString DropShadowColorText() const { return m_color.text(); }
     int DropShadowColorA() const { return m_color.alpha(); }
     void setDropShadowColorA(int v) { m_color.setAlpha(v); }
-    float BlurX() const { return m_blurX; }
-    void setBlurX(float v);
-    float BlurY() const { return m_blurY; }
-    void setBlurY(float v);
-    float Angle() const { return m_angle; }
-    void setAngle(float v);
-    float Distance() const { return m_distance; }
-    void setDistance(float v);
-    float Strength() const { return m_strength; }
-    void setStrength(float v);
-    bool blInner() const { return m_inner; }
-    void setBlInner(bool v) { m_inner = v; }
-    bool blKnockout() const { return m_knockout; }
-    void setBlKnockout(bool v) { m_knockout = v; }
-    bool blCompositeSource() const { return m_compositeSource; }
-    void setBlCompositeSource(bool v) { m_compositeSource = v; }
-    int Passes() const { return m_passes; }
-    void setPasses(int v) { m_passes = v; }
 
     bool CkMorphing(const clsFilterDropShadow &other) const;
     std::shared_ptr<clsFilterDropShadow> Morphing(const clsFilterDropShadow &other, double w1, double w2) const;
@@ -52,15 +37,6 @@ public:
 
 private:
     filtervalues::FilterColor m_color{0, 0, 0, 100};
-    float m_blurX = 2;
-    float m_blurY = 2;
-    float m_angle = 45;
-    float m_distance = 5;
-    float m_strength = 1;
-    bool m_inner = false;
-    bool m_knockout = false;
-    bool m_compositeSource = true;
-    int m_passes = 2;
 };
 
 } // namespace vantor

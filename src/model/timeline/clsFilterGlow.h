@@ -1,5 +1,6 @@
 #pragma once
 // The glow filter of a placed object's filter set.
+#include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QString>
@@ -9,27 +10,15 @@ namespace vantor {
 
 class clsCSV;
 
-class clsFilterGlow {
+class clsFilterGlow : public FilterShape {
 public:
+    clsFilterGlow() : FilterShape(10, false) {}
+
     int GlowColor() const { return m_color.rgb(); }
     void setGlowColor(int rgb) { m_color.setRgb(rgb); }
     QString GlowColorText() const { return m_color.text(); }
     int GlowColorA() const { return m_color.alpha(); }
     void setGlowColorA(int v) { m_color.setAlpha(v); }
-    float BlurX() const { return m_blurX; }
-    void setBlurX(float v);
-    float BlurY() const { return m_blurY; }
-    void setBlurY(float v);
-    float Strength() const { return m_strength; }
-    void setStrength(float v);
-    bool blInner() const { return m_inner; }
-    void setBlInner(bool v) { m_inner = v; }
-    bool blKnockout() const { return m_knockout; }
-    void setBlKnockout(bool v) { m_knockout = v; }
-    bool blCompositeSource() const { return m_compositeSource; }
-    void setBlCompositeSource(bool v) { m_compositeSource = v; }
-    int Passes() const { return m_passes; }
-    void setPasses(int v) { m_passes = v; }
 
     bool CkMorphing(const clsFilterGlow &other) const;
     std::shared_ptr<clsFilterGlow> Morphing(const clsFilterGlow &other, double w1, double w2) const;
@@ -46,13 +35,6 @@ public:
 
 private:
     filtervalues::FilterColor m_color{255, 255, 0, 100};
-    float m_blurX = 10;
-    float m_blurY = 10;
-    float m_strength = 1;
-    bool m_inner = false;
-    bool m_knockout = false;
-    bool m_compositeSource = true;
-    int m_passes = 2;
 };
 
 } // namespace vantor

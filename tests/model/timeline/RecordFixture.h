@@ -1,34 +1,10 @@
 #pragma once
-// Helpers for the record tests: write an object at the cursor of a new table
-// and read the table's text; parse a record text into a table.
-#include "foundation/clsCSV.h"
+// The record of a new filter set, which every element record carries.
+#include "RecordText.h"
 
 #include <QString>
-#include <ostream>
-
-// Texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace vantor::test {
-
-template <typename T>
-QString savedText(const T &object)
-{
-    clsCSV csv;
-    object.Save(csv);
-    return csv.Text();
-}
-
-inline clsCSV tableOf(const QString &text)
-{
-    clsCSV csv;
-    csv.setText(text);
-    csv.SetPosition(0, 0);
-    return csv;
-}
 
 // The 115 cells of a new filter set, without a separator at either end.
 inline QString newFilterSetCells()

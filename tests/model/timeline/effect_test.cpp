@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vantor;
-using vantor::test::savedText;
+using vantor::test::recordOf;
 using vantor::test::tableOf;
 
 namespace {
@@ -90,7 +90,7 @@ TEST(EffectElement, LetterByLetterFlagNeedsItsEnable)
     clsCSV csv = tableOf("True,in,True,0,Left,False,20,wave\r\n");
     sprite.Load(csv);
     EXPECT_FALSE(sprite.blApplyOne());
-    EXPECT_TRUE(savedText(sprite).startsWith("True,in,True,"));
+    EXPECT_TRUE(recordOf(sprite).startsWith("True,in,True,"));
 
     clsEffectElement text;
     text.setApplyOneEnable(true);
@@ -175,7 +175,7 @@ TEST(EffectElement, RecordCellsAndVersions)
     clsEffectElement text;
     text.setApplyOneEnable(true);
     text.setBlApplyOne(true);
-    EXPECT_EQ(savedText(text), "False,in,True,0,Left,False,20,\r\n");
+    EXPECT_EQ(recordOf(text), "False,in,True,0,Left,False,20,\r\n");
 
     struct Case {
         qint32 type, order;
@@ -195,7 +195,7 @@ TEST(EffectElement, RecordCellsAndVersions)
         e.setEffectName("fade");
         // "c" is at its default and is not stored; "b" holds an explicit empty value.
         e.setColEffectPrm(params({param("a", "1", "0"), param("c", "2", "2"), param("b", "", "x")}));
-        const QString text = savedText(e);
+        const QString text = recordOf(e);
         EXPECT_EQ(text, c.expected);
         clsCSV csv = tableOf(text);
         clsEffectElement back;
@@ -208,7 +208,7 @@ TEST(EffectElement, RecordCellsAndVersions)
         EXPECT_EQ(csv.X(), 12);
         // Read back, the empty value is kept through the next save.
         if (c.order == c.orderBack)
-            EXPECT_EQ(savedText(back), text);
+            EXPECT_EQ(recordOf(back), text);
     }
 
     // "IN" is not "in".

@@ -11,7 +11,7 @@
 
 using namespace vantor;
 using vantor::test::newFilterSetCells;
-using vantor::test::savedText;
+using vantor::test::recordOf;
 using vantor::test::tableOf;
 
 TEST(Element, SettersRoundAndClampAsHeld)
@@ -253,7 +253,7 @@ TEST(Element, RecordsRoundTripExactly)
     for (const Case &c : cases) {
         clsLayerObjElement e;
         c.fill(e);
-        const QString text = savedText(e);
+        const QString text = recordOf(e);
         if (!c.expected.isEmpty())
             EXPECT_EQ(text, c.expected) << c.name;
         clsCSV csv = tableOf(text);
@@ -264,7 +264,7 @@ TEST(Element, RecordsRoundTripExactly)
         EXPECT_EQ(back.eBlend(), e.eBlend()) << c.name;
         EXPECT_EQ(back.EdgingTblXY()->EdgingPointTbl().size(), e.EdgingTblXY()->EdgingPointTbl().size());
         if (e.EdgingAllMode() != 5)
-            EXPECT_EQ(savedText(back), text) << c.name;
+            EXPECT_EQ(recordOf(back), text) << c.name;
     }
 
     // Any type but 0 is written "Off" and read back as 1.
@@ -273,18 +273,18 @@ TEST(Element, RecordsRoundTripExactly)
         auto odd = std::make_shared<clsTweenPointData>();
         odd->setPointType(2);
         e.Addtp(odd);
-        clsCSV csv = tableOf(savedText(e));
+        clsCSV csv = tableOf(recordOf(e));
         clsLayerObjElement back;
         back.Load(csv);
         ASSERT_EQ(back.tpCount(), 1);
         EXPECT_EQ(back.TweenPoint(1)->PointType(), 1);
-        EXPECT_TRUE(savedText(back).endsWith(",1\r\nOff,0,0\r\n"));
+        EXPECT_TRUE(recordOf(back).endsWith(",1\r\nOff,0,0\r\n"));
     }
 
     // The curve set with a short array reads back ending at (1, 1).
     clsLayerObjElement e;
     e.EdgingTblPrm()->setEdgingPointTbl({{0.5f, 0.2f}, {0.8f, 0.8f}});
-    clsCSV csv = tableOf(savedText(e));
+    clsCSV csv = tableOf(recordOf(e));
     clsLayerObjElement back;
     back.Load(csv);
     EXPECT_EQ(back.EdgingTblPrm()->EdgingPointTbl(), (std::vector<PointF>{{0.5f, 0.2f}, {1, 1}}));

@@ -10,7 +10,7 @@
 
 using namespace vantor;
 using vantor::test::newFilterSetCells;
-using vantor::test::savedText;
+using vantor::test::recordOf;
 using vantor::test::tableOf;
 
 namespace {
@@ -19,11 +19,11 @@ namespace {
 template <typename T>
 QString roundTrip(const T &object)
 {
-    const QString first = savedText(object);
+    const QString first = recordOf(object);
     clsCSV csv = tableOf(first);
     T back;
     back.Load(csv);
-    EXPECT_EQ(savedText(back), first);
+    EXPECT_EQ(recordOf(back), first);
     EXPECT_FALSE(back.CkUpDate(object)) << first.toStdString();
     return first;
 }

@@ -15,7 +15,7 @@
 
 using namespace vantor;
 using vantor::test::newFilterSetCells;
-using vantor::test::savedText;
+using vantor::test::recordOf;
 using vantor::test::tableOf;
 
 namespace {
@@ -48,13 +48,13 @@ TEST(PlacedObjects, TypeCodesCopiesAndPlainRecords)
         EXPECT_NE(copy, obj);
         EXPECT_TRUE(copy->Compare(*obj));
         obj->setX(0);
-        const QString text = savedText(*obj);
+        const QString text = recordOf(*obj);
         EXPECT_EQ(text, kElementRows + c.ownCells + "\r\n") << c.type;
         auto back = c.make();
         clsCSV csv = tableOf(text);
         back->Load(csv);
         EXPECT_TRUE(back->Compare(*obj, true, true)) << c.type;
-        EXPECT_EQ(savedText(*back), text) << c.type;
+        EXPECT_EQ(recordOf(*back), text) << c.type;
     }
 }
 
@@ -103,7 +103,7 @@ TEST(PlacedObjects, MovieEmptyFlag)
     EXPECT_EQ(movie.Copy()->eType(), 9);
     clsObjMovie other;
     EXPECT_TRUE(movie.Compare(other));
-    EXPECT_EQ(savedText(movie), kElementRows + "\r\n");
+    EXPECT_EQ(recordOf(movie), kElementRows + "\r\n");
 }
 
 TEST(PlacedObjects, VectorFreeTransformation)
@@ -128,7 +128,7 @@ TEST(PlacedObjects, VectorFreeTransformation)
     cv.setFreeTransPoint(3, POINT{1, 2000});
     EXPECT_FALSE(copy->Compare(v));
 
-    const QString text = savedText(v);
+    const QString text = recordOf(v);
     EXPECT_EQ(text, kElementRows + ",True,0,0,2000,0,0,1,0,2000,True\r\n");
     clsCSV csv = tableOf(text);
     clsObjVector back;

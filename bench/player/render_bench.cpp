@@ -1,0 +1,105 @@
+// The cost of parsing and drawing a canvas-sized frame of a few hundred
+// shapes, beside QPainter filling the same paths directly (the limit).
+#include "../../tests/player/SwfBuilder.h"
+#include "player/SwfMovie.h"
+#include "player/SwfPlayer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+using namespace swfb;
+
+namespace {
+
+constexpr int Width = 800, Height = 600, Shapes = 300;
+
+struct Scene {
+    QByteArray swf;
+    QVector<QPainterPath> paths; // the same outlines in pixels
+    QVector<QColor> colours;
+};
+
+const Scene &scene()
+{
+    static const Scene s = [] {
+        Scene sc;
+        QRandomGenerator rng(7);
+        QByteArray tags = background(Qt::white);
+        for (int i = 0; i < Shapes; ++i) {
+            const int x = int(rng.bounded(Width * 20)), y = int(rng.bounded(Height * 20));
+            const int w = 400 + int(rng.bounded(2000)), h = 400 + int(rng.bounded(2000));
+            const QColor c(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), 200);
+            // A rounded box: four lines and four curves.
+            ShapeWriter s;
+            const int r = 200;
+            s.style(-1, 1, -1, true, x + r, y)
+                .line(w - 2 * r, 0)
+                .curve(r, 0, 0, r)
+                .line(0, h - 2 * r)
+                .curve(0, r, -r, 0)
+                .line(-(w - 2 * r), 0)
+                .curve(-r, 0, 0, -r)
+                .line(0, -(h - 2 * r))
+                .curve(0, -r, r, 0);
+            tags += defineShape(i + 1, 3, {solidFill(c)}, {}, s.end(), x, x + w, y, y + h);
+            tags += place(i + 1, i + 1);
+            QPainterPath p;
+            const double k = 1 / 20.0;
+            p.moveTo((x + r) * k, y * k);
+            p.lineTo((x + w - r) * k, y * k);
+            p.quadTo((x + w) * k, y * k, (x + w) * k, (y + r) * k);
+            p.lineTo((x + w) * k, (y + h - r) * k);
+            p.quadTo((x + w) * k, (y + h) * k, (x + w - r) * k, (y + h) * k);
+            p.lineTo((x + r) * k, (y + h) * k);
+            p.quadTo(x * k, (y + h) * k, x * k, (y + h - r) * k);
+            p.lineTo(x * k, (y + r) * k);
+            p.quadTo(x * k, y * k, (x + r) * k, y * k);
+            sc.paths.push_back(p);
+            sc.colours.push_back(c);
+        }
+        sc.swf = movie(tags + showFrame(), Width * 20, Height * 20);
+        return sc;
+    }();
+    return s;
+}
+
+void BM_ParseMovie(benchmark::State &state)
+{
+    const QByteArray &swf = scene().swf;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::SwfMovie::parse(swf));
+    state.SetBytesProcessed(state.iterations() * swf.size());
+}
+BENCHMARK(BM_ParseMovie);
+
+void BM_RenderFrame(benchmark::State &state)
+{
+    vantor::SwfPlayer p;
+    p.loadBytes(scene().swf);
+    p.stop();
+    p.setQuality(int(state.range(0)));
+    QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&img);
+        p.render(painter, QRectF(0, 0, Width, Height));
+    }
+}
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1);
+
+void BM_QPainterDirect(benchmark::State &state)
+{
+    const Scene &sc = scene();
+    QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&img);
+        painter.setRenderHint(QPainter::Antialiasing, state.range(0) != 0);
+        painter.fillRect(img.rect(), Qt::white);
+        for (int i = 0; i < sc.paths.size(); ++i)
+            painter.fillPath(sc.paths[i], sc.colours[i]);
+    }
+}
+BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1);
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// One running program per user: a second start hands its command line to
+// the running instance over a per-user local socket and ends. The running
+// instance listens on instanceServerName() with owner-only access (the main
+// window does, see listenForHandOffs) and reads each message with
+// takeHandOffMessage.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QLocalServer;
+class QObject;
+
+namespace vantor::instance {
+
+// The socket name of this user's running instance (in the user's runtime
+// folder when there is one).
+QString instanceServerName();
+
+// When an instance runs: hands it the command line (nothing for an empty
+// one) and returns true; false when none answers.
+bool handToRunningInstance(const QString &commandLine, int timeoutMs = 1000);
+
+// Starts listening for later starts; nullptr when another instance already
+// listens. A stale socket left by a crashed instance is removed first.
+QLocalServer *listenForHandOffs(QObject *parent);
+
+// One message: its length as 4 bytes little-endian, then its UTF-8 text.
+QByteArray handOffMessage(const QString &commandLine);
+// Takes one whole message from the front of buffer; nullopt until one is
+// complete (or for a length no command line has).
+std::optional<QString> takeHandOffMessage(QByteArray &buffer);
+
+} // namespace vantor::instance
