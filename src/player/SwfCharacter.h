@@ -29,11 +29,12 @@ struct SwfPlace {
 
 // The tags of a frame that change the display list or carry actions.
 struct SwfControlTag {
-    enum Kind { Place, Remove, DoAction };
+    enum Kind { Place, Remove, DoAction, InitAction };
     Kind kind = Place;
     SwfPlace place;     // Place
     int depth = 0;      // Remove
-    QByteArray actions; // DoAction: the action records
+    QByteArray actions; // DoAction, InitAction: the action records
+    quint16 spriteId = 0; // InitAction: the sprite they initialise
 };
 
 struct SwfTimeline {

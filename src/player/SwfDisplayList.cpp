@@ -22,9 +22,7 @@ void SwfTimelineInstance::clear()
 
 void SwfTimelineInstance::step()
 {
-    for (auto &[depth, item] : items)
-        if (item.children && item.character && item.character->kind == SwfCharacter::Sprite)
-            item.children->step();
+    stepChildren();
     if (!m_timeline)
         return;
     const int next = m_frame + 1;
@@ -36,6 +34,14 @@ void SwfTimelineInstance::step()
     } else {
         applyFrame(next);
     }
+}
+
+void SwfTimelineInstance::stepChildren()
+{
+    // Sprites move on; a button's content holds sprites that move on too.
+    for (auto &[depth, item] : items)
+        if (item.children)
+            item.children->step();
 }
 
 void SwfTimelineInstance::gotoFrame(int frame)
@@ -50,9 +56,7 @@ void SwfTimelineInstance::gotoFrame(int frame)
         applyFrame(0);
     }
     while (m_frame < frame) {
-        for (auto &[depth, item] : items)
-            if (item.children && item.character && item.character->kind == SwfCharacter::Sprite)
-                item.children->step();
+        stepChildren();
         applyFrame(m_frame + 1);
     }
 }

@@ -44,6 +44,8 @@ public:
 
     // Advances nested sprites, then shows the next frame (the first after the last).
     void step();
+    // Advances nested sprites only (a timeline held on its frame).
+    void stepChildren();
     // Shows a frame, rebuilding from the first when going back.
     void gotoFrame(int frame);
     void clear();

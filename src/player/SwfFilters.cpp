@@ -50,6 +50,8 @@ void boxPass(QImage &img, int radius, bool horizontal)
     }
 }
 
+std::vector<QRgb> gradientTable(const SwfFilter &f);
+
 } // namespace
 
 void SwfFilters::blur(QImage &img, double rx, double ry, int passes)
@@ -141,6 +143,14 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
         }
     }
     blur(sh, f.blurX * scale / 2, f.blurY * scale / 2, f.passes);
+    if (f.type == SwfFilter::GradientGlow) { // the blurred alpha picks a colour along the gradient
+        const std::vector<QRgb> table = gradientTable(f);
+        for (int y = 0; y < h; ++y) {
+            QRgb *d = reinterpret_cast<QRgb *>(sh.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                d[x] = table[std::size_t(qAlpha(d[x]))];
+        }
+    }
     // Strength scales the shadow's alpha.
     if (f.strength != 1) {
         for (int y = 0; y < h; ++y) {
@@ -184,6 +194,101 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
     img = out;
 }
 
+namespace {
+
+// The source's alpha blurred as the filter asks, one byte per pixel.
+std::vector<int> blurredAlpha(const QImage &img, const SwfFilter &f, double scale)
+{
+    QImage a(img.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *s = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        QRgb *d = reinterpret_cast<QRgb *>(a.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            d[x] = qRgba(0, 0, 0, qAlpha(s[x]));
+    }
+    SwfFilters::blur(a, f.blurX * scale / 2, f.blurY * scale / 2, f.passes);
+    std::vector<int> out(std::size_t(img.width()) * std::size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *s = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            out[std::size_t(y) * std::size_t(img.width()) + std::size_t(x)] = qAlpha(s[x]);
+    }
+    return out;
+}
+
+// 256 colours along a gradient filter's stops.
+std::vector<QRgb> gradientTable(const SwfFilter &f)
+{
+    std::vector<QRgb> t(256, 0);
+    const int n = int(qMin(f.colors.size(), f.ratios.size()));
+    if (n == 0)
+        return t;
+    for (int i = 0; i < 256; ++i) {
+        int k = 0;
+        while (k + 1 < n && f.ratios[k + 1] <= i)
+            ++k;
+        QColor c = f.colors[k];
+        if (k + 1 < n && f.ratios[k + 1] > f.ratios[k] && i > f.ratios[k]) {
+            const double u = double(i - f.ratios[k]) / (f.ratios[k + 1] - f.ratios[k]);
+            c = swfrec::lerp(f.colors[k], f.colors[k + 1], u);
+        } else if (i < f.ratios[0]) {
+            c = f.colors[0];
+        }
+        t[std::size_t(i)] = qPremultiply(c.rgba());
+    }
+    return t;
+}
+
+QRgb scaled(QRgb premul, int alpha255)
+{
+    return qRgba(qRed(premul) * alpha255 / 255, qGreen(premul) * alpha255 / 255, qBlue(premul) * alpha255 / 255,
+                 qAlpha(premul) * alpha255 / 255);
+}
+
+} // namespace
+
+void SwfFilters::bevel(QImage &img, const SwfFilter &f, double scale)
+{
+    // Light falls against the angle: the far side of each edge takes the
+    // highlight, the near side the shadow. The first colour is the highlight.
+    const int w = img.width(), h = img.height();
+    const std::vector<int> a = blurredAlpha(img, f, scale);
+    const int dx = int(std::lround(std::cos(f.angle) * f.distance * scale));
+    const int dy = int(std::lround(std::sin(f.angle) * f.distance * scale));
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : a[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    };
+    const std::vector<QRgb> table = f.type == SwfFilter::GradientBevel ? gradientTable(f) : std::vector<QRgb>();
+    const QRgb hi = qPremultiply(f.color.rgba()), lo = qPremultiply(f.color2.rgba());
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        const QRgb *src = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        QRgb *d = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int v = std::clamp(int((at(x + dx, y + dy) - at(x - dx, y - dy)) * f.strength), -255, 255);
+            QRgb b;
+            if (!table.empty())
+                b = table[std::size_t((v + 255) / 2)];
+            else
+                b = v > 0 ? scaled(hi, v) : scaled(lo, -v);
+            const int sa = qAlpha(src[x]);
+            if (f.inner && !f.onTop)
+                b = scaled(b, sa);
+            else if (!f.onTop)
+                b = scaled(b, 255 - sa);
+            if (f.knockout) {
+                d[x] = f.inner ? b : scaled(b, 255 - sa);
+                continue;
+            }
+            // The bevel over the source.
+            const int ba = qAlpha(b);
+            d[x] = qRgba(qRed(b) + qRed(src[x]) * (255 - ba) / 255, qGreen(b) + qGreen(src[x]) * (255 - ba) / 255,
+                         qBlue(b) + qBlue(src[x]) * (255 - ba) / 255, ba + sa * (255 - ba) / 255);
+        }
+    }
+    img = out;
+}
+
 void SwfFilters::apply(QImage &layer, const QVector<SwfFilter> &filters, double scale)
 {
     for (const SwfFilter &f : filters) {
@@ -195,6 +300,13 @@ void SwfFilters::apply(QImage &layer, const QVector<SwfFilter> &filters, double 
         case SwfFilter::Glow:
             shadow(layer, f, scale);
             break;
+        case SwfFilter::GradientGlow:
+            shadow(layer, f, scale);
+            break;
+        case SwfFilter::Bevel:
+        case SwfFilter::GradientBevel:
+            bevel(layer, f, scale);
+            break;
         case SwfFilter::ColorMatrix:
             colorMatrix(layer, f.matrix);
             break;
@@ -202,7 +314,7 @@ void SwfFilters::apply(QImage &layer, const QVector<SwfFilter> &filters, double 
             convolution(layer, f);
             break;
         default:
-            break; // bevels and gradient filters: not drawn
+            break;
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The SWF 8 filters on a rendered layer: blur, drop shadow, glow, colour
-// matrix and convolution. Bevels and the gradient filters are left out (the
-// layer stays as it is).
+// The SWF 8 filters on a rendered layer: blur, drop shadow, glow, bevel,
+// gradient glow and bevel, colour matrix and convolution.
 #include "player/SwfRecords.h"
 
 #include <QImage>
@@ -20,6 +19,7 @@ public:
 
 private:
     static void shadow(QImage &img, const SwfFilter &f, double scale);
+    static void bevel(QImage &img, const SwfFilter &f, double scale);
 };
 
 } // namespace vantor

@@ -18,7 +18,7 @@ enum Tag {
     DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
     DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
     DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48, DefineVideoStream = 60,
-    DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineShape4 = 83, DefineMorphShape2 = 84,
+    DoInitAction = 59, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineShape4 = 83, DefineMorphShape2 = 84,
 };
 
 // Each sprite holds at most this many frames; a movie at most this many tags,
@@ -216,6 +216,14 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             control(std::move(c));
             break;
         }
+        case DoInitAction: {
+            SwfControlTag c;
+            c.kind = SwfControlTag::InitAction;
+            c.spriteId = t.u16();
+            c.actions = t.rest();
+            control(std::move(c));
+            break;
+        }
         case FrameLabel:
             if (frame < tl.frameCount)
                 tl.labels.insert(t.string(), frame);
@@ -405,7 +413,8 @@ void SwfMovie::defineTag(int code, SwfReader &t)
                 t.fail("glyph offsets out of order");
             SwfReader g = t.range(base + offsets[i], base + offsets[i + 1]);
             SwfShape s;
-            s.readPlain(g, 1);
+            if (g.size() > 0) // device fonts may leave their outlines out
+                s.readPlain(g, 1);
             f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
         }
         t.seek(base + offsets[n]);

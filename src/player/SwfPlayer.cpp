@@ -133,9 +133,7 @@ void SwfPlayer::advance()
     const int last = totalFrames() - 1;
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.
-        for (auto &[d, item] : m_root->items)
-            if (item.children && item.character && item.character->kind == SwfCharacter::Sprite)
-                item.children->step();
+        m_root->stepChildren();
         if (last > 0)
             stop();
     } else {

@@ -116,8 +116,10 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
     const SwfCxForm cx = pcx.after(item.cx);
     bool known = false;
     const QPainter::CompositionMode mode = blendMode(item.blendMode, inLayer, &known);
-    const bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
+    bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
     QPaintDevice *dev = p.device();
+    if (layered && m_layersLeft <= 0)
+        layered = false; // a hostile tree of filtered clips draws plainly past the budget
     if (!layered || !dev || dev->width() <= 0 || dev->height() <= 0) {
         drawContent(p, item, m, cx, nesting, inLayer);
         return;
@@ -127,6 +129,7 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         drawContent(p, item, m, cx, nesting, inLayer);
         return;
     }
+    --m_layersLeft;
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -305,10 +308,25 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
         const double k = run.height / font->emSize();
         const QBrush brush(cx.apply(run.color));
         double x = run.x;
+        QFont device; // for fonts without outlines: their codes in a device font
+        bool haveDevice = false;
         for (const auto &g : run.glyphs) {
             if (g.index >= 0 && g.index < font->glyphs.size() && !font->glyphs[g.index].isEmpty()) {
                 p.setWorldTransform(QTransform(k, 0, 0, k, x, run.y) * tm);
                 p.fillPath(font->glyphs[g.index], brush);
+            } else if (g.index >= 0 && g.index < font->codes.size() && font->codes[g.index] > ' ') {
+                if (!haveDevice) {
+                    device = QFont(SwfTextLayout::deviceFamily(font->name));
+                    device.setPixelSize(qMax(1, int(run.height)));
+                    device.setBold(font->bold);
+                    device.setItalic(font->italic);
+                    haveDevice = true;
+                }
+                p.setWorldTransform(tm);
+                p.setFont(device);
+                p.setPen(brush.color());
+                p.drawText(QPointF(x, run.y), QString(QChar(font->codes[g.index])));
+                p.setPen(Qt::NoPen);
             }
             x += g.advance;
         }

@@ -41,6 +41,7 @@ private:
     const SwfMovie &m_movie;
     bool m_high;
     double m_stageScale = 1; // device pixels per stage pixel
+    int m_layersLeft = 64;   // offscreen layers one picture may use
     const QHash<QString, QString> *m_vars = nullptr;
 };
 

@@ -207,14 +207,18 @@ void SWFReader::ReadGradientRecords(std::vector<uint32_t> &colours, std::vector<
 
 QString SWFReader::GetString(int swfVersion, int length, bool blUTF8)
 {
+    const int oldByte = BytePos, oldBit = BitPos;
     ByteAlign();
     const int start = BytePos;
     int end;
     QByteArray raw;
     if (length <= 0) {
         end = int(m_buf.indexOf('\0', start));
-        if (start > m_buf.size() || end < 0)
+        if (start > m_buf.size() || end < 0) {
+            BytePos = oldByte;
+            BitPos = oldBit;
             raiseError(SWFBufferError, QStringLiteral("GetString"), QString());
+        }
         raw = m_buf.mid(start, end - start);
     } else {
         need(length, "GetString");

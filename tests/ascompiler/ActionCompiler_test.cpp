@@ -262,7 +262,7 @@ TEST(ActionCompiler, StringsAreUtf8From6AndCp932Below)
 TEST(ActionCompiler, ByteEntryPointDecodesByVersionAndAnswersInCp932)
 {
     // What the front end sends: LF line ends and one NUL.
-    const QByteArray utf8 = QByteArray("trace(\"\xE3\x81\x82\");\n", 20) + '\0';
+    const QByteArray utf8 = QByteArray("trace(\"\xE3\x81\x82\");\n") + '\0';
     ActionCodeResult r = compileSWFActionCode(utf8, 6);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.bytes.contains(QByteArray::fromHex("e3818200")));
@@ -494,4 +494,23 @@ TEST(ActionCompiler, AssignmentFormsAndTheirValues)
     };
     for (const Golden &g : swf7)
         expectGolden(g, 7);
+}
+
+// SWF 5 has the pool and functions but not Greater, StrictEquals or Enumerate2.
+TEST(ActionCompiler, Swf5UsesItsOwnComparisons)
+{
+    const Golden cases[] = {
+        {"x = a > b; y = a === b;",
+         "88 0a00 0400 7800 6100 6200 7900  96 0400 0800 0801 1c  96 0200 0802 1c  4d  48  1d"
+         "  96 0400 0803 0801 1c  96 0200 0802 1c  49  1d"},
+        {"x = a gt b;", "88 0800 0300 7800 6100 6200  96 0400 0800 0801 1c  96 0200 0802 1c  4d  29  1d"},
+        {"for (k in o) trace(k);",
+         "88 0600 0200 6f00 6b00  96 0200 0800  46  87 0100 00  96 0100 02  49  9d 0200 1400"
+         "  96 0400 0801 0400  1d  96 0200 0801 1c  26  99 0200 deff"},
+        {"switch (a) { case \"s\": stop(); }",
+         "88 0600 0200 6100 7300  96 0200 0800 1c  87 0100 00  17  96 0400 0400 0801  49"
+         "  9d 0200 0500  99 0200 0100  07"},
+    };
+    for (const Golden &g : cases)
+        expectGolden(g, 5);
 }

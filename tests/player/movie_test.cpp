@@ -70,7 +70,7 @@ TEST(SwfMovie, RefusesDamagedAndHostileFilesWithAReason)
     } cases[] = {
         {"empty", QByteArray()},
         {"not swf", QByteArray("GIF89a..........")},
-        {"lzma", QByteArray("ZWS\x0d\x10\x00\x00\x00......", 16)},
+        {"lzma", QByteArray("ZWS\x0d\x10\x00\x00\x00......", 14)},
         {"truncated header", good.left(10)},
         {"truncated tag", good.left(good.size() - 12)},
         {"truncated compressed", goodZ.left(20)},

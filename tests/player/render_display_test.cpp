@@ -137,7 +137,7 @@ TEST(SwfDisplayList, BlendModesCombineWithWhatIsBelow)
     }
 }
 
-TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
+TEST(SwfDisplayList, FiltersBlurShadowAndBevelTheShape)
 {
     auto fixed = [](Bits &b, double v) { b.u32(uint32_t(int32_t(v * 65536))); };
     Bits blur;
@@ -156,15 +156,17 @@ TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
     fixed(shadow, 20); // 20 px
     shadow.u16(256);   // strength 1
     shadow.u8(0x20 | 1); // composite source, one pass
-    Bits bad; // a bevel, which is not drawn
-    bad.u8(1);
-    bad.u8(3);
-    bad.rgba(Qt::white);
-    bad.rgba(Qt::black);
-    for (int i = 0; i < 4; ++i)
-        fixed(bad, 4);
-    bad.u16(256);
-    bad.u8(0x20 | 1);
+    Bits bevel; // inner, highlight white first, shadow black, 45 degrees
+    bevel.u8(1);
+    bevel.u8(3);
+    bevel.rgba(Qt::white);
+    bevel.rgba(Qt::black);
+    fixed(bevel, 4);
+    fixed(bevel, 4);
+    fixed(bevel, M_PI / 4);
+    fixed(bevel, 4);
+    bevel.u16(256);
+    bevel.u8(0x80 | 0x20 | 1); // inner, composite source, one pass
 
     auto render = [](const QByteArray &filters) {
         Place3 p;
@@ -185,18 +187,33 @@ TEST(SwfDisplayList, BlurAndDropShadowSpreadBeyondTheShape)
     EXPECT_TRUE(regionIs(shadowed, QRect(72, 32, 16, 36), Qt::black, 4));   // the shadow, 20 px right
     EXPECT_TRUE(regionIs(shadowed, QRect(10, 31, 18, 38), Qt::white, 4));
 
-    const QImage bevelled = render(bad.out); // bevels are not drawn: the shape stays as it is
-    EXPECT_TRUE(regionIs(bevelled, QRect(31, 31, 38, 38), Qt::red, 4));
+    const QImage bevelled = render(bevel.out);
+    EXPECT_TRUE(regionIs(bevelled, QRect(40, 40, 20, 20), Qt::red, 4));
+    EXPECT_GT(pixel(bevelled, 31, 31).green(), 100); // lit inside the top left edge
+    EXPECT_LT(pixel(bevelled, 68, 68).red(), 150);   // shaded inside the bottom right edge
     EXPECT_TRUE(regionIs(bevelled, QRect(0, 0, 28, 100), Qt::white, 2));
 }
 
 TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
 {
-    // Sprite 10 places itself; sprites 20..35 each place the next one twice.
+    // Sprite 10 places itself; sprites 20..35 each place the next one twice,
+    // once blurred (each blur wants a picture of its own).
     QByteArray tags = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200)
                       + sprite(10, 1, place(1, 1) + place(10, 2, 10, 10) + showFrame());
-    for (int id = 20; id < 36; ++id)
-        tags += sprite(id, 2, place(id + 1, 1) + place(id + 1, 2, 5, 0) + place(1, 3) + showFrame() + showFrame());
+    Bits blur;
+    blur.u8(1);
+    blur.u8(1);
+    blur.u32(0x20000);
+    blur.u32(0x20000);
+    blur.u8(1 << 3);
+    for (int id = 20; id < 36; ++id) {
+        Place3 blurred;
+        blurred.depth = 2;
+        blurred.charId = id + 1;
+        blurred.tx = 5;
+        blurred.filters = blur.out;
+        tags += sprite(id, 2, place(id + 1, 1) + blurred.bytes() + place(1, 3) + showFrame() + showFrame());
+    }
     tags += place(10, 1) + place(20, 2, 1000, 1000) + showFrame() + showFrame();
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 2)));
@@ -206,4 +223,86 @@ TEST(SwfDisplayList, RecursiveAndExplodingSpritesStopCleanly)
         EXPECT_TRUE(near(pixel(img, 52, 52).rgba(), Qt::red, 4));
         p.advance();
     }
+}
+
+TEST(SwfDisplayList, VideoShowsAPlaceholderOfItsSize)
+{
+    Bits v;
+    v.u16(40);
+    v.u16(10); // frames
+    v.u16(40); // width
+    v.u16(20); // height
+    v.u8(0);
+    v.u8(2);
+    const QImage img = renderMovie(movie(background(Qt::white) + tag(60, v.out) + place(40, 1) + showFrame()),
+                                   {100, 100});
+    EXPECT_TRUE(regionIs(img, QRect(1, 1, 38, 18), QColor(64, 64, 64)));
+    EXPECT_TRUE(regionIs(img, QRect(41, 0, 59, 100), Qt::white));
+    EXPECT_TRUE(regionIs(img, QRect(0, 21, 100, 79), Qt::white));
+}
+
+TEST(SwfDisplayList, SpritesInsideButtonsKeepMoving)
+{
+    // A button whose up state is a two-frame sprite: red, then blue.
+    const QByteArray spr = sprite(10, 2, place(1, 1) + showFrame() + remove(1) + place(2, 1) + showFrame());
+    Bits btn;
+    btn.u16(30);
+    btn.u8(0);
+    btn.u16(0);
+    btn.u8(0x01 | 0x08);
+    btn.u16(10);
+    btn.u16(1);
+    matrix(btn);
+    cxform(btn, {}, {});
+    btn.u8(0);
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 2000, 2000)
+                                  + rectShape(2, Qt::blue, 0, 0, 2000, 2000) + spr + tag(34, btn.out) + place(30, 1)
+                                  + showFrame())));
+    EXPECT_TRUE(near(pixel(p.renderImage({10, 10}), 5, 5).rgba(), Qt::red, 4));
+    p.advance();
+    EXPECT_TRUE(near(pixel(p.renderImage({10, 10}), 5, 5).rgba(), Qt::blue, 4));
+}
+
+TEST(SwfDisplayList, MorphLineStylesInterpolateTheirWidth)
+{
+    // DefineMorphShape2: a horizontal line from 40 to 200 twips wide, black to black.
+    Bits b;
+    b.u16(1);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    rect(b, 0, 2000, 0, 2000);
+    b.u8(0);
+    Bits styles;
+    styles.u8(0); // no fills
+    styles.u8(1);
+    styles.u16(40);
+    styles.u16(200);
+    styles.ub(1, 2); // flat caps
+    styles.ub(0, 2);
+    styles.ub(0, 1);
+    styles.ub(0, 5);
+    styles.ub(0, 1);
+    styles.ub(1, 2);
+    styles.rgba(Qt::black);
+    styles.rgba(Qt::black);
+    ShapeWriter start(0, 1);
+    start.style(-1, -1, 1, true, 200, 1000).line(1600, 0);
+    const QByteArray startEdges = start.end();
+    ShapeWriter end(0, 1);
+    end.moveTo(200, 1000).line(1600, 0);
+    const QByteArray endEdges = end.end();
+    b.u32(uint32_t(styles.out.size() + startEdges.size()));
+    b.bytes(styles.out);
+    b.bytes(startEdges);
+    b.bytes(endEdges);
+    Place3 p;
+    p.charId = 1;
+    p.ratio = 32768; // 120 twips: 6 px about y = 50
+    const QImage img = renderMovie(movie(background(Qt::white) + tag(84, b.out, true) + p.bytes() + showFrame()),
+                                   {100, 100});
+    EXPECT_TRUE(regionIs(img, QRect(12, 48, 76, 4), Qt::black, 12));
+    EXPECT_TRUE(regionIs(img, QRect(12, 40, 76, 6), Qt::white, 12));
+    EXPECT_TRUE(regionIs(img, QRect(12, 54, 76, 6), Qt::white, 12));
 }

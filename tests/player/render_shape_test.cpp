@@ -136,7 +136,7 @@ TEST(SwfRender, HairlinesStayOnePixelWideWhenScaledDown)
 TEST(SwfRender, GradientsRunAlongTheirMatrix)
 {
     // Linear: the gradient square (-16384..16384) scaled to the 2000-twip stage.
-    auto gradientFill = [](int type, QColor a, QColor b, int spreadBits = 0) {
+    auto gradientFill = [](int type, QColor a, QColor b, int spreadBits = 0, int focal = 0) {
         Bits f;
         f.u8(type);
         matrix(f, 2000.0 / 32768, 2000.0 / 32768, 0, 0, 1000, 1000);
@@ -145,9 +145,8 @@ TEST(SwfRender, GradientsRunAlongTheirMatrix)
         f.rgba(a);
         f.u8(255);
         f.rgba(b);
-        if (type == 0x13) {
-            f.u16(0); // focal point 0
-        }
+        if (type == 0x13)
+            f.u16(focal);
         return f.out;
     };
     auto shape = [](const QByteArray &fill, int version = 3) {
@@ -169,6 +168,13 @@ TEST(SwfRender, GradientsRunAlongTheirMatrix)
         EXPECT_TRUE(near(pixel(img, 50, 50).rgba(), Qt::white, 12)) << type;
         EXPECT_TRUE(near(pixel(img, 2, 2).rgba(), Qt::black, 8)) << type;              // padded beyond the radius
         EXPECT_TRUE(near(pixel(img, 75, 50).rgba(), QColor(127, 127, 127), 12)) << type; // half way out
+    }
+    {
+        // Focal point half way to the right: the first colour sits there.
+        const QImage img = renderMovie(
+            movie(shape(gradientFill(0x13, Qt::white, Qt::black, 0, 128), 4) + place(1, 1) + showFrame()), {100, 100});
+        EXPECT_TRUE(near(pixel(img, 75, 50).rgba(), Qt::white, 12));
+        EXPECT_LT(pixel(img, 25, 50).lightness(), 160);
     }
 }
 

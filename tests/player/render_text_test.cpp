@@ -83,6 +83,29 @@ TEST(SwfText, StaticTextPlacesGlyphsAtTheirHeightAndAdvance)
     }
 }
 
+TEST(SwfText, StaticTextInAFontWithoutOutlinesUsesTheDeviceFont)
+{
+    Bits f; // DefineFont2 "_sans" with codes for "漢" and "W" and empty outlines
+    f.u16(5);
+    f.u8(0x04);
+    f.u8(1);
+    f.u8(5);
+    f.bytes("_sans");
+    f.u16(2);
+    f.u16(6); // offsets: both glyphs empty, the code table at 6
+    f.u16(6);
+    f.u16(6);
+    f.u16(QChar(0x6F22).unicode());
+    f.u16('W');
+    const QByteArray swf = movie(background(Qt::white) + tag(48, f.out)
+                                 + staticText(2, 400, 200, 1000, Qt::black, {0, 1}, 400) + place(20, 1) + showFrame());
+    const QImage img = renderMovie(swf, {100, 100});
+    EXPECT_GT(darkPixels(img, QRect(10, 30, 20, 22)), 10); // the first character, 20 px high
+    EXPECT_GT(darkPixels(img, QRect(30, 30, 20, 22)), 10);
+    EXPECT_EQ(darkPixels(img, QRect(0, 0, 100, 29)), 0);
+    EXPECT_EQ(darkPixels(img, QRect(0, 56, 100, 44)), 0);
+}
+
 TEST(SwfText, EditTextWithOutlinesUsesTheEmbeddedGlyphs)
 {
     // Font height 400: squares of 10 px; ascent 0.75 em = 15 px below the 2-px gutter.

@@ -80,6 +80,7 @@ TEST(SWFReading, Strings)
     }
     {
         SWFReader r(hex("41 42"));
+        r.GetBits(3); // a partly read byte stays where it was
         try {
             r.GetString(6, 0, true);
             ADD_FAILURE();
@@ -88,6 +89,7 @@ TEST(SWFReading, Strings)
             EXPECT_EQ(e.source(), "GetString");
         }
         EXPECT_EQ(r.BytePos, 0);
+        EXPECT_EQ(r.BitPos, 4);
     }
     {
         SWFReader r(hex("02 00 01 00 61 00 02 00 62 63 00"));

@@ -43,6 +43,15 @@ TEST(SWFPlaceObject, CharacterOrMoveAndTheSimplestBytes)
     mdlSWFTag m;
     move.Save(m);
     EXPECT_EQ(hexOf(m.bytes()), "83 06 01 02 00");
+
+    TargetVersion tv8(8);
+    clsSWFTagPlaceObject blended;
+    blended.PlaceID = 2;
+    blended.depth = 1;
+    blended.seteBlend(3);
+    mdlSWFTag b3;
+    blended.Save(b3);
+    EXPECT_EQ(hexOf(b3.bytes()), "87 11 02 02 01 00 02 00 03");
 }
 
 TEST(SWFPlaceObject, EveryFieldReadsBack)

@@ -1,0 +1,100 @@
+#include "model/timeline/TimelineSymbol.h"
+
+#include "foundation/VantorError.h"
+
+namespace vantor {
+
+PseudoSymbol::PseudoSymbol(qint32 type) : m_type(type == 2 || type == 10 || type == 16 ? type : 1) {}
+
+qint32 PseudoSymbol::ID() const
+{
+    switch (m_type) {
+    case 2:
+        return -2;
+    case 10:
+        return -3;
+    case 16:
+        return -4;
+    default:
+        return -1;
+    }
+}
+
+QString PseudoSymbol::Value() const
+{
+    switch (m_type) {
+    case 2:
+        return QStringLiteral("フレームラベル");
+    case 10:
+        return QStringLiteral("フレームアクション");
+    case 16:
+        return QStringLiteral("フォルダ");
+    default:
+        return QStringLiteral("背景");
+    }
+}
+
+namespace {
+
+SymbolServices defaults()
+{
+    SymbolServices s;
+    s.newSymbol = [](qint32 type) { return std::make_shared<PseudoSymbol>(type); };
+    s.loadSymbol = [](clsCSV &, const QString &) -> std::shared_ptr<TimelineSymbol> {
+        raiseError(ErrNo::InvalidCall, QStringLiteral("SymbolServices"),
+                   QStringLiteral("シンボルを読み込めません。"));
+    };
+    return s;
+}
+
+SymbolServices &current()
+{
+    static SymbolServices services = defaults();
+    return services;
+}
+
+} // namespace
+
+SymbolServices &symbolServices()
+{
+    return current();
+}
+
+SymbolServices setSymbolServices(SymbolServices services)
+{
+    SymbolServices previous = current();
+    SymbolServices base = defaults();
+    if (!services.newSymbol)
+        services.newSymbol = base.newSymbol;
+    if (!services.loadSymbol)
+        services.loadSymbol = base.loadSymbol;
+    current() = std::move(services);
+    return previous;
+}
+
+std::shared_ptr<TimelineSymbol> NewSymbol(qint32 type)
+{
+    return current().newSymbol(type);
+}
+
+std::shared_ptr<TimelineSymbol> GetSymbolByID(const SymbolCollection &symbols, qint32 id)
+{
+    if (id > 0) {
+        for (const auto &s : symbols)
+            if (s && s->ID() == id)
+                return s;
+        return nullptr;
+    }
+    switch (id) {
+    case -4:
+        return NewSymbol(16);
+    case -3:
+        return NewSymbol(10);
+    case -2:
+        return NewSymbol(2);
+    default:
+        return NewSymbol(1);
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,559 @@
+#include "model/timeline/clsLayer.h"
+
+#include "foundation/VBConvert.h"
+#include "foundation/clsCSV.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
+#include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsObjSprite.h"
+#include "model/timeline/clsObjVector.h"
+
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+struct EventName {
+    qint32 code;
+    const char *name;
+};
+constexpr EventName kEvents[] = {
+    {1024, "press"},     {2048, "release"},   {4096, "releaseOutside"}, {8192, "rollover"},
+    {16384, "rollout"}, {32768, "dragover"}, {65536, "dragout"},
+};
+
+} // namespace
+
+clsLayer::clsLayer() : m_script(std::make_shared<clsScriptData>())
+{
+    m_script->setEScriptMode(-1);
+}
+
+QString clsLayer::OnEventName() const
+{
+    for (const auto &e : kEvents)
+        if (e.code == m_onEvent)
+            return QLatin1String(e.name);
+    return QStringLiteral("press");
+}
+
+void clsLayer::setOnEventName(const QString &name)
+{
+    m_onEvent = 1024;
+    for (const auto &e : kEvents)
+        if (name == QLatin1String(e.name))
+            m_onEvent = e.code;
+}
+
+void clsLayer::setRootDispTbl(const std::vector<qint32> &table)
+{
+    m_rootDispTbl = table;
+    if (auto folder = Folder()) {
+        const qint32 depth = FolderDepth();
+        if (depth >= 0 && std::size_t(depth) < m_rootDispTbl.size())
+            m_rootDispTbl[std::size_t(depth)] -= folder->LayerCount();
+    }
+}
+
+// ---- spans ------------------------------------------------------------------
+
+std::shared_ptr<clsLayerObject> clsLayer::SelectObject() const
+{
+    if (m_selectIndex > ObjectCount())
+        return nullptr;
+    return m_spans.Item(m_selectIndex);
+}
+
+void clsLayer::setSelectObject(std::shared_ptr<clsLayerObject> span)
+{
+    if (m_selectIndex > ObjectCount())
+        m_spans.Add(std::move(span));
+    else
+        m_spans.Item(m_selectIndex) = std::move(span);
+}
+
+std::shared_ptr<clsLayerObject> clsLayer::PreviousObject() const
+{
+    return m_selectIndex < 2 ? nullptr : Object(m_selectIndex - 1);
+}
+
+std::shared_ptr<clsLayerObject> clsLayer::NextObject() const
+{
+    return m_selectIndex >= ObjectCount() ? nullptr : Object(m_selectIndex + 1);
+}
+
+std::shared_ptr<clsLayerObject> clsLayer::Object(qint32 index) const
+{
+    if (index < 1 || index > ObjectCount())
+        return nullptr;
+    return m_spans.Item(index);
+}
+
+// ---- names, symbol, script --------------------------------------------------
+
+QString clsLayer::LayerNameView() const
+{
+    if (!m_name.isEmpty())
+        return m_name;
+    if (blInstance() && !m_instance.isEmpty())
+        return QLatin1Char('{') + m_instance + QLatin1Char('}');
+    return m_symbol ? m_symbol->Value() : QString();
+}
+
+QString clsLayer::ExpText() const
+{
+    if (!m_expText.isEmpty())
+        return m_expText;
+    if (m_symbol && m_symbol->ID() >= 1)
+        return QString::number(m_symbol->ID());
+    return QString();
+}
+
+bool clsLayer::blInstance() const
+{
+    switch (symbolType()) {
+    case 4: {
+        auto *def = m_symbol->PropertyData();
+        return def && def->blDynamic();
+    }
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+        return true;
+    case 17:
+        return m_symbol->eTypeEx() == 7;
+    default:
+        return false;
+    }
+}
+
+bool clsLayer::blEffect() const
+{
+    switch (symbolType()) {
+    case 4: {
+        auto *def = m_symbol->PropertyData();
+        return def && !def->blDynamic() && !def->FontName().startsWith(QLatin1Char('_'));
+    }
+    case 7: {
+        auto span = SelectObject();
+        auto sprite = span ? span->ObjectAs<clsObjSprite>() : nullptr;
+        return sprite && sprite->inEfElement().blEffect();
+    }
+    default:
+        return false;
+    }
+}
+
+void clsLayer::setSymbolData(std::shared_ptr<TimelineSymbol> symbol)
+{
+    if (!m_symbol || ObjectCount() == 0 || !symbol || symbol->eTypeEx() == m_symbol->eTypeEx()) {
+        m_symbol = std::move(symbol);
+        return;
+    }
+    m_symbol = std::move(symbol);
+    SpanCollection old = std::exchange(m_spans, SpanCollection());
+    for (const auto &span : old) {
+        Add(0);
+        auto last = EndObject();
+        span->CopyTo(last, true);
+    }
+}
+
+QString clsLayer::Script() const
+{
+    if (m_script->eScriptMode() == -1)
+        return m_script->Script();
+    return QStringLiteral("on (") + OnEventName() + QStringLiteral(") {\r\n\t") + m_script->Script()
+        + QStringLiteral("\r\n}");
+}
+
+// ---- folders ----------------------------------------------------------------
+
+bool clsLayer::Visible(bool selfOnly) const
+{
+    if (selfOnly)
+        return m_visible;
+    auto parent = ParentFolder();
+    if (!parent || !m_visible)
+        return m_visible;
+    return parent->Visible(false);
+}
+
+void clsLayer::setVisible(bool selfOnly, bool value)
+{
+    if (selfOnly) {
+        m_visible = value;
+        return;
+    }
+    if (auto parent = ParentFolder())
+        parent->setVisible(false, value);
+    else
+        m_visible = value;
+}
+
+bool clsLayer::isFolderLayer() const
+{
+    return symbolType() == 16;
+}
+
+std::shared_ptr<clsLayerFolder> clsLayer::Folder() const
+{
+    if (!isFolderLayer())
+        return nullptr;
+    auto first = FastObject();
+    return first ? first->ObjectAs<clsLayerFolder>() : nullptr;
+}
+
+bool clsLayer::Expand(qint32 depth) const
+{
+    if (depth != 0) {
+        if (auto folder = Folder(); folder && !folder->Expand())
+            return false;
+    }
+    auto parent = ParentFolder();
+    return parent ? parent->Expand(depth + 1) : true;
+}
+
+qint32 clsLayer::FolderDepth() const
+{
+    auto parent = ParentFolder();
+    return parent ? parent->FolderDepth() + 1 : 0;
+}
+
+void clsLayer::AddInFolder(qint32 n)
+{
+    if (auto folder = Folder())
+        folder->setLayerCount(folder->LayerCount() + n);
+    if (auto parent = ParentFolder())
+        parent->AddInFolder(n);
+}
+
+// ---- runs -------------------------------------------------------------------
+
+qint32 clsLayer::tweenStartFrame(qint32 index) const
+{
+    qint32 i = index;
+    while (i - 1 >= 1 && m_spans.Item(i - 1)->blTween())
+        --i;
+    return m_spans.Item(i)->StartFrame();
+}
+
+qint32 clsLayer::tweenEndFrame(qint32 index) const
+{
+    qint32 i = index;
+    while (i < ObjectCount() && m_spans.Item(i)->blTween())
+        ++i;
+    return m_spans.Item(i)->StartFrame();
+}
+
+qint32 clsLayer::blockStartFrame(qint32 index) const
+{
+    qint32 s = m_spans.Item(index)->StartFrame();
+    for (qint32 i = index - 1; i >= 1; --i) {
+        const auto &span = m_spans.Item(i);
+        if (!span->blVisible() || qint64(span->endFrame()) < qint64(s) - 1)
+            break;
+        s = span->StartFrame();
+    }
+    return s;
+}
+
+qint32 clsLayer::blockEndFrame(qint32 index) const
+{
+    if (index >= ObjectCount())
+        return EndObject()->endFrame();
+    qint32 e = m_spans.Item(index)->endFrame();
+    for (qint32 i = index + 1; i <= ObjectCount(); ++i) {
+        const auto &span = m_spans.Item(i);
+        if (!span->blVisible() || qint64(span->StartFrame()) > qint64(e) + 1)
+            break;
+        e = span->endFrame();
+    }
+    return e;
+}
+
+qint32 clsLayer::DepthCnt(bool flag) const
+{
+    switch (symbolType()) {
+    case 2:
+    case 5:
+    case 10:
+    case 16:
+        return 0;
+    case 6: {
+        if (m_clipping != 0)
+            return 1;
+        auto *def = m_symbol->PropertyData();
+        const qint32 shapes = def ? def->ShapeCount() : 0;
+        if (def && def->blDivide())
+            return shapes;
+        if (!flag)
+            return 1;
+        bool previousTweened = false;
+        for (const auto &span : m_spans) {
+            if (span->blTween() || previousTweened) {
+                auto vector = span->ObjectAs<clsObjVector>();
+                if (vector && vector->blFreeTransEx() && vector->blDivide())
+                    return shapes;
+            }
+            previousTweened = span->blTween();
+        }
+        return 1;
+    }
+    default:
+        return m_visible ? 1 : 0;
+    }
+}
+
+// ---- span list and frame operations -----------------------------------------
+
+qint32 clsLayer::Add(qint32 startFrame, std::shared_ptr<clsLayerObject> span)
+{
+    if (!span) {
+        span = std::make_shared<clsLayerObject>();
+        span->setSymbolType(symbolTypeEx());
+    }
+    if (startFrame < 1) {
+        span->setStartFrame(ObjectCount() > 0 ? EndObject()->endFrame() + 1 : 1);
+        m_spans.Add(std::move(span));
+        return ObjectCount();
+    }
+    span->setStartFrame(startFrame);
+    for (qint32 i = ObjectCount(); i >= 1; --i) {
+        const qint32 start = m_spans.Item(i)->StartFrame();
+        if (start == startFrame)
+            return 0;
+        if (start < startFrame) {
+            m_spans.Add(std::move(span), QString(), 0, i);
+            return i + 1;
+        }
+    }
+    if (ObjectCount() > 0)
+        m_spans.Add(std::move(span), QString(), 1);
+    else
+        m_spans.Add(std::move(span));
+    return 1;
+}
+
+void clsLayer::Remove(qint32 index)
+{
+    if (ObjectCount() <= 1 || index < 1 || index > ObjectCount())
+        return;
+    if (m_selectIndex >= index)
+        SelPrevious();
+    m_spans.Remove(index);
+}
+
+void clsLayer::SelNext()
+{
+    if (m_selectIndex < ObjectCount())
+        ++m_selectIndex;
+}
+
+void clsLayer::SelPrevious()
+{
+    if (m_selectIndex > 1)
+        --m_selectIndex;
+}
+
+qint32 clsLayer::SetSelectIndex(qint32 frame)
+{
+    qint32 n = 0;
+    for (const auto &span : m_spans) {
+        if (span->StartFrame() > frame)
+            break;
+        ++n;
+    }
+    if (n >= 1 && m_spans.Item(n)->endFrame() >= frame)
+        m_selectIndex = n;
+    return m_selectIndex;
+}
+
+void clsLayer::ChangeStartFrame(qint32 index, qint32 lastFrame)
+{
+    auto c = m_spans.Item(index);
+    if (index == ObjectCount()) {
+        if (c->blFixed()) {
+            if (c->StartFrame() > lastFrame)
+                c->setDispCount(1);
+            else
+                c->setEndFrame(lastFrame);
+        }
+    } else if (c->blFixed() || c->blTween()) {
+        c->setEndFrame(m_spans.Item(index + 1)->StartFrame() - 1);
+    }
+    if (index > 1) {
+        auto p = m_spans.Item(index - 1);
+        if (p->blFixed() || p->blTween() || p->endFrame() >= c->StartFrame())
+            p->setEndFrame(c->StartFrame() - 1);
+    }
+}
+
+bool clsLayer::ShiftRight(qint32 a, qint32 b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (ObjectCount() == 0 || EndObject()->endFrame() < a)
+        return false;
+    const qint32 n = b - a + 1;
+    qint32 i = ObjectCount();
+    for (; i >= 1; --i) {
+        auto span = m_spans.Item(i);
+        if (span->StartFrame() < a)
+            break;
+        span->setStartFrame(span->StartFrame() + n);
+    }
+    if (i >= 1) {
+        auto span = m_spans.Item(i);
+        if (span->endFrame() >= a)
+            span->setDispCount(span->DispCount() + n);
+    }
+    return true;
+}
+
+bool clsLayer::ShiftLeft(qint32 a, qint32 b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (ObjectCount() == 0)
+        return false;
+    if (ObjectCount() == 1) {
+        const qint32 start = FastObject()->StartFrame();
+        if (start >= a && start <= b)
+            return false;
+    } else if (EndObject()->endFrame() < a) {
+        return false;
+    }
+    const qint32 n = b - a + 1;
+    qint32 i = ObjectCount();
+    for (; i >= 1; --i) {
+        auto span = m_spans.Item(i);
+        if (span->StartFrame() <= b)
+            break;
+        span->setStartFrame(span->StartFrame() - n);
+    }
+    for (; i >= 1; --i) {
+        auto span = m_spans.Item(i);
+        if (span->StartFrame() < a)
+            break;
+        if (ObjectCount() > 1)
+            Remove(i);
+        else
+            span->setStartFrame(a);
+    }
+    if (i < 1)
+        return true;
+    // The span that runs into the deleted frames loses just the frames it
+    // shared with them, so that it cannot overlap the spans moved left.
+    auto p = m_spans.Item(i);
+    const qint32 overlap = p->endFrame() >= a ? qMin(p->endFrame(), b) - a + 1 : 0;
+    if ((p->blFixed() || p->blTween()) && i < ObjectCount())
+        p->setDispCount(m_spans.Item(i + 1)->StartFrame() - p->StartFrame());
+    else if (overlap > 0)
+        p->setDispCount(qMax(p->DispCount() - overlap, 1));
+    return true;
+}
+
+bool clsLayer::RemoveRange(qint32 a, qint32 b, bool alsoLast)
+{
+    if (a > b)
+        std::swap(a, b);
+    bool met = false;
+    for (qint32 i = ObjectCount(); i >= 1; --i) {
+        const qint32 start = m_spans.Item(i)->StartFrame();
+        if (start > b)
+            continue;
+        if (start < a)
+            break;
+        met = true;
+        if (ObjectCount() >= 2)
+            Remove(i);
+        else if (alsoLast)
+            m_spans.Remove(i);
+    }
+    return met;
+}
+
+// ---- copies and records -----------------------------------------------------
+
+void clsLayer::SetObjCollection(const SpanCollection &spans)
+{
+    SpanCollection copies;
+    for (const auto &span : spans)
+        copies.Add(span->Copy());
+    m_spans = std::move(copies);
+}
+
+std::shared_ptr<clsLayer> clsLayer::Copy() const
+{
+    std::shared_ptr<clsLayer> copy;
+    CopyTo(copy);
+    return copy;
+}
+
+void clsLayer::CopyTo(std::shared_ptr<clsLayer> &dest) const
+{
+    if (!dest)
+        dest = std::make_shared<clsLayer>();
+    dest->setBlMouseEdit(false);
+    dest->setSelectIndex(1);
+    dest->setLayerName(m_name);
+    dest->setInstanceName(m_instance);
+    dest->setClippingDepth(m_clipping);
+    dest->setExpText(m_expText);
+    dest->setEOnEvent(m_onEvent);
+    auto script = dest->inScript();
+    m_script->CopyTo(script);
+    dest->setInScript(script);
+    dest->setVisible(true, m_visible);
+    dest->setSymbolData(m_symbol);
+    dest->SetObjCollection(m_spans);
+}
+
+void clsLayer::Load(clsCSV &csv)
+{
+    if (!m_symbol)
+        m_symbol = NewSymbol(1);
+    m_name = record::take(csv);
+    m_instance = record::take(csv);
+    m_clipping = record::takeInt(csv);
+    m_expText.clear();
+    record::stepRight(csv);
+    if (ProjectFileVersion() >= FileVersionGate::V0_5_24) {
+        if (m_symbol->eType() == 11)
+            setOnEventName(record::take(csv));
+    } else {
+        m_onEvent = 1024;
+    }
+    m_script->Load(csv);
+    m_visible = record::takeBool(csv);
+    const qint32 count = vb::CLng(record::peek(csv));
+    record::endRow(csv);
+    for (qint32 i = 1; i <= count; ++i) {
+        auto span = std::make_shared<clsLayerObject>();
+        span->setSymbolType(m_symbol->eTypeEx());
+        span->Load(csv);
+        m_spans.Add(std::move(span));
+    }
+}
+
+void clsLayer::Save(clsCSV &csv) const
+{
+    record::putInt(csv, m_symbol ? m_symbol->ID() : -1);
+    record::put(csv, m_name);
+    record::put(csv, m_instance);
+    record::putInt(csv, m_clipping);
+    record::put(csv, m_expText);
+    if (symbolType() == 11)
+        record::put(csv, OnEventName());
+    m_script->Save(csv);
+    record::putBool(csv, m_visible);
+    csv.setValue(vb::CStr(int(ObjectCount())));
+    record::endRow(csv);
+    for (const auto &span : m_spans)
+        span->Save(csv);
+}
+
+} // namespace vantor

@@ -1,0 +1,217 @@
+#include "model/timeline/clsLayerObject.h"
+
+#include "foundation/VantorError.h"
+#include "foundation/clsCSV.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
+#include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "model/timeline/clsObjBitmap.h"
+#include "model/timeline/clsObjButton.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/clsObjKoma.h"
+#include "model/timeline/clsObjMovie.h"
+#include "model/timeline/clsObjSound.h"
+#include "model/timeline/clsObjSprite.h"
+#include "model/timeline/clsObjText.h"
+#include "model/timeline/clsObjVector.h"
+
+namespace vantor {
+
+namespace {
+
+[[noreturn]] void raiseRange(const char *member)
+{
+    raiseError(ErrNo::ObjectError, QStringLiteral("clsLayer[%1]").arg(QLatin1String(member)),
+               QStringLiteral("範囲外の数値が設定されました。"));
+}
+
+SpanObject makeObject(qint32 code)
+{
+    switch (code) {
+    case 1:
+        return std::make_shared<clsObjBackGround>();
+    case 2:
+        return std::make_shared<clsObjFrameLabel>();
+    case 3:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjBitmap>());
+    case 4:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjText>());
+    case 5:
+        return std::make_shared<clsObjSound>();
+    case 6:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjVector>());
+    case 7:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjSprite>());
+    case 8:
+    case 9: {
+        auto movie = std::make_shared<clsObjMovie>();
+        movie->setBlEmpty(code == 9);
+        return std::shared_ptr<clsLayerObjElement>(movie);
+    }
+    case 10:
+        return std::make_shared<clsObjFrameAction>();
+    case 11:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjButton>());
+    case 12:
+        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjKoma>());
+    case 16:
+        return std::make_shared<clsLayerFolder>();
+    default:
+        return std::monostate{};
+    }
+}
+
+// A null reference of any kind is no object.
+SpanObject normalized(SpanObject object)
+{
+    bool empty = std::visit(
+        [](const auto &p) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
+                return true;
+            else
+                return p == nullptr;
+        },
+        object);
+    return empty ? SpanObject{} : object;
+}
+
+// Copies what two objects share into dest's own object: display objects
+// share their element, frame objects of one class everything; objects of
+// different kinds share nothing.
+void copyInto(const SpanObject &from, SpanObject &to)
+{
+    if (auto src = std::get_if<std::shared_ptr<clsLayerObjElement>>(&from)) {
+        if (auto dst = std::get_if<std::shared_ptr<clsLayerObjElement>>(&to))
+            (*src)->CopyTo(*dst);
+        return;
+    }
+    std::visit(
+        [&to](const auto &src) {
+            using P = std::decay_t<decltype(src)>;
+            if constexpr (!std::is_same_v<P, std::monostate> && !std::is_same_v<P, std::shared_ptr<clsLayerObjElement>>) {
+                if (auto dst = std::get_if<P>(&to))
+                    **dst = *src->Copy();
+            }
+        },
+        from);
+}
+
+} // namespace
+
+void clsLayerObject::setObject(SpanObject object)
+{
+    m_object = normalized(std::move(object));
+}
+
+bool clsLayerObject::hasObject() const
+{
+    return !std::holds_alternative<std::monostate>(m_object);
+}
+
+std::shared_ptr<clsLayerObjElement> clsLayerObject::Element() const
+{
+    if (auto p = std::get_if<std::shared_ptr<clsLayerObjElement>>(&m_object))
+        return *p;
+    return nullptr;
+}
+
+void clsLayerObject::setStartFrame(qint32 frame)
+{
+    if (frame < 1)
+        raiseRange("StartFrame");
+    m_start = frame;
+}
+
+void clsLayerObject::setDispCount(qint32 count)
+{
+    if (count < 1)
+        raiseRange("DispCount");
+    m_count = count;
+}
+
+void clsLayerObject::setEndFrame(qint32 frame)
+{
+    if (qint64(frame) - m_start < 0)
+        raiseRange("EndFrame");
+    m_count = qint32(qint64(frame) - m_start + 1);
+}
+
+void clsLayerObject::setSymbolType(qint32 code)
+{
+    m_type = code;
+    m_object = makeObject(code);
+}
+
+std::shared_ptr<clsLayerObject> clsLayerObject::Copy() const
+{
+    std::shared_ptr<clsLayerObject> copy;
+    CopyTo(copy, false);
+    return copy;
+}
+
+void clsLayerObject::CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarget) const
+{
+    if (!dest) {
+        dest = std::make_shared<clsLayerObject>();
+        dest->setSymbolType(m_type);
+    }
+    dest->setStartFrame(m_start);
+    dest->setDispCount(m_count);
+    dest->setBlFixed(m_fixed);
+    dest->setBlTween(m_tween);
+    dest->setBlVisible(m_visible);
+    if (!hasObject())
+        return;
+    if (keepTarget) {
+        copyInto(m_object, dest->m_object);
+        return;
+    }
+    dest->m_object = std::visit(
+        [](const auto &p) -> SpanObject {
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
+                return std::monostate{};
+            else
+                return p->Copy();
+        },
+        m_object);
+}
+
+void clsLayerObject::Load(clsCSV &csv)
+{
+    m_start = record::takeInt(csv);
+    m_count = qMax(record::takeInt(csv), 1);
+    // The end must stay a frame number.
+    if (qint64(m_start) + m_count - 1 > std::numeric_limits<qint32>::max())
+        raiseBadFile(QStringLiteral("clsLayerObject"), QStringLiteral("フレーム範囲が不正です。"));
+    m_fixed = record::takeBool(csv);
+    m_tween = record::takeBool(csv);
+    if (ProjectFileVersion() >= FileVersionGate::V0_5_10)
+        m_visible = record::takeBool(csv);
+    std::visit(
+        [&csv](const auto &p) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
+                p->Load(csv);
+        },
+        m_object);
+    record::endRow(csv);
+}
+
+void clsLayerObject::Save(clsCSV &csv) const
+{
+    record::putInt(csv, m_start);
+    record::putInt(csv, m_count);
+    record::putBool(csv, m_fixed);
+    record::putBool(csv, m_tween);
+    record::putBool(csv, m_visible);
+    std::visit(
+        [&csv](const auto &p) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
+                p->Save(csv);
+        },
+        m_object);
+    record::endRow(csv);
+}
+
+} // namespace vantor

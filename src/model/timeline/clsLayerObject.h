@@ -1,0 +1,103 @@
+#pragma once
+// One frame span of a layer: a run of frames, from StartFrame for DispCount
+// frames, and the one object that stands on the layer meanwhile. The span
+// makes that object from its type code (SymbolType) and owns it.
+#include "model/timeline/clsLayerObjElement.h"
+
+#include <QtGlobal>
+#include <memory>
+#include <type_traits>
+#include <variant>
+
+namespace vantor {
+
+class clsCSV;
+class clsLayerFolder;
+class clsObjBackGround;
+class clsObjFrameAction;
+class clsObjFrameLabel;
+class clsObjSound;
+
+// The object a span places: nothing, one of the frame objects, the folder
+// object, or a placed display object through its element interface.
+using SpanObject = std::variant<std::monostate, std::shared_ptr<clsObjBackGround>, std::shared_ptr<clsObjFrameLabel>,
+                                std::shared_ptr<clsObjFrameAction>, std::shared_ptr<clsObjSound>,
+                                std::shared_ptr<clsLayerFolder>, std::shared_ptr<clsLayerObjElement>>;
+
+class clsLayerObject {
+public:
+    const SpanObject &Object() const { return m_object; }
+    // Stores the reference as given; SymbolType stays.
+    void setObject(SpanObject object);
+    bool hasObject() const;
+    // The object when it is of class T (display object classes included), else none.
+    template <typename T>
+    std::shared_ptr<T> ObjectAs() const;
+    // The display object, none for the other kinds.
+    std::shared_ptr<clsLayerObjElement> Element() const;
+
+    // The frame setters refuse a start or length below 1 and an end before
+    // the start (&H80040000 "範囲外の数値が設定されました。").
+    qint32 StartFrame() const { return m_start; }
+    void setStartFrame(qint32 frame);
+    qint32 DispCount() const { return m_count; }
+    void setDispCount(qint32 count);
+    qint32 endFrame() const { return qint32(qint64(m_start) + m_count - 1); }
+    void setEndFrame(qint32 frame);
+    bool blTween() const { return m_tween; }
+    void setBlTween(bool v) { m_tween = v; }
+    bool blFixed() const { return m_fixed; }
+    void setBlFixed(bool v) { m_fixed = v; }
+    bool blVisible() const { return m_visible; }
+    void setBlVisible(bool v) { m_visible = v; }
+
+    qint32 SymbolType() const { return m_type; }
+    // Replaces the object by a new one of the code's class (none for codes
+    // without one).
+    void setSymbolType(qint32 code);
+
+    bool CheckFrame(qint32 frame) const { return frame >= m_start && qint64(frame) - m_start < m_count; }
+
+    std::shared_ptr<clsLayerObject> Copy() const;
+    // Frames and flags, then the object: a copy replacing dest's, or with
+    // keepTarget what the two objects share copied into dest's own object.
+    // An empty dest is made with this span's code.
+    void CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarget) const;
+
+    // Start, length, fixed, tweened, visible, then the object's record; the row ended.
+    void Load(clsCSV &csv);
+    void Save(clsCSV &csv) const;
+
+private:
+    SpanObject m_object;
+    qint32 m_start = 1;
+    qint32 m_count = 1;
+    bool m_tween = false;
+    bool m_fixed = false;
+    bool m_visible = true;
+    qint32 m_type = 0;
+};
+
+namespace detail {
+template <typename T, typename V>
+std::shared_ptr<T> spanObjectAs(const V &object)
+{
+    if constexpr (std::is_base_of_v<clsLayerObjElement, T>) {
+        if (auto p = std::get_if<std::shared_ptr<clsLayerObjElement>>(&object))
+            return std::dynamic_pointer_cast<T>(*p);
+        return nullptr;
+    } else {
+        if (auto p = std::get_if<std::shared_ptr<T>>(&object))
+            return *p;
+        return nullptr;
+    }
+}
+} // namespace detail
+
+template <typename T>
+std::shared_ptr<T> clsLayerObject::ObjectAs() const
+{
+    return detail::spanObjectAs<T>(m_object);
+}
+
+} // namespace vantor
