@@ -4,12 +4,12 @@ namespace vantor {
 
 int clsSWFTagExport::TagNum() const
 {
-    return TargetSWFVersion < 5 ? 40 : 56;
+    return TargetSWFVersion() < 5 ? 40 : 56;
 }
 
 void clsSWFTagExport::Save(mdlSWFTag &out)
 {
-    if (TargetSWFVersion < 5) {
+    if (TargetSWFVersion() < 5) {
         for (const Entry &e : entries) {
             const QByteArray name = mdlSWFTag::SWFStringBytes(e.name, false);
             const int length = int(name.size()) + 3;

@@ -4,9 +4,9 @@ namespace vantor {
 
 int clsSWFTagImport::TagNum() const
 {
-    if (TargetSWFVersion < 5)
+    if (TargetSWFVersion() < 5)
         return -1;
-    return TargetSWFVersion >= 8 ? 71 : 57;
+    return TargetSWFVersion() >= 8 ? 71 : 57;
 }
 
 void clsSWFTagImport::Save(mdlSWFTag &out)

@@ -14,13 +14,13 @@ constexpr double kPi = 3.14159265358979;
 
 int clsSWFTagPlaceObject::Ver() const
 {
-    return (TargetSWFVersion >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
+    return (TargetSWFVersion() >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
 }
 
 void clsSWFTagPlaceObject::setinFilter(const std::optional<SWFFilterSet> &set)
 {
     m_filter.reset();
-    if (TargetSWFVersion >= 8 && set)
+    if (TargetSWFVersion() >= 8 && set)
         m_filter = set;
 }
 
@@ -66,7 +66,7 @@ void clsSWFTagPlaceObject::SetAnction(const QString &script, bool &ok)
     std::vector<ClipAction> records;
     for (const SWFEventHandler &h : handlers) {
         QByteArray bytes;
-        if (!svc->CompileActionScript(bytes, h.body, TargetSWFVersion, true)) {
+        if (!svc->CompileActionScript(bytes, h.body, TargetSWFVersion(), true)) {
             ok = false;
             m_actions.clear();
             return;
@@ -229,7 +229,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
                 out.SetBytes(1, m_blend);
         }
         if (events) {
-            const int width = TargetSWFVersion >= 6 ? 4 : 2;
+            const int width = TargetSWFVersion() >= 6 ? 4 : 2;
             out.SetBytes(2, 0);
             out.SetBytes(width, int32_t(events));
             for (const ClipAction &a : m_actions)

@@ -1,6 +1,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include "foundation/VantorError.h"
+#include "model/timeline/ProjectSWFVersion.h"
 #include "platform/codepage.h"
 
 #include <bit>
@@ -9,7 +10,15 @@
 
 namespace vantor {
 
-int TargetSWFVersion = 6;
+int TargetSWFVersion()
+{
+    return ProjectSWFVersion();
+}
+
+void SetTargetSWFVersion(int version)
+{
+    SetProjectSWFVersion(version);
+}
 
 namespace {
 constexpr std::size_t kGrowStep = 1048576;
@@ -171,7 +180,7 @@ int mdlSWFTag::GetBitCount(int32_t value, bool blUnsigned)
 
 QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8)
 {
-    if (TargetSWFVersion < 6 || !blUTF8)
+    if (TargetSWFVersion() < 6 || !blUTF8)
         return codepage::toAnsi(text);
     return text.toUtf8();
 }
@@ -375,7 +384,7 @@ void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
 
 void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)
 {
-    SetBytes(TargetSWFVersion < 6 ? 2 : 4, int32_t(flags));
+    SetBytes(TargetSWFVersion() < 6 ? 2 : 4, int32_t(flags));
     if (flags & 0x20000u) {
         SetBytes(4, int32_t(actions.size() + 2));
         SetBytes(1, keyCode);

@@ -16,7 +16,9 @@ namespace vantor {
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
-extern int TargetSWFVersion;
+// One value with the timeline's ProjectSWFVersion, which stored scripts read.
+int TargetSWFVersion();
+void SetTargetSWFVersion(int version);
 
 // Error number of the buffer's own errors ("SetBytes", "SetBits", "GetUI",
 // "GetString"): the first application-defined error number.

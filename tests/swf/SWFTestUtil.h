@@ -113,8 +113,8 @@ inline Placed decodePlace(const Tag &t, int swfVersion)
 
 class TargetVersion {
 public:
-    explicit TargetVersion(int v) : m_old(TargetSWFVersion) { TargetSWFVersion = v; }
-    ~TargetVersion() { TargetSWFVersion = m_old; }
+    explicit TargetVersion(int v) : m_old(TargetSWFVersion()) { SetTargetSWFVersion(v); }
+    ~TargetVersion() { SetTargetSWFVersion(m_old); }
 
 private:
     int m_old;

@@ -1,5 +1,6 @@
 #include "SWFTestUtil.h"
 #include "foundation/VantorError.h"
+#include "model/timeline/ProjectSWFVersion.h"
 #include "swf/mdlSWFTag.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +201,12 @@ TEST(SWFBuffer, ShortTagFitsMovesTheBodyBackAndKeepsFreedBytesClear)
         }
         EXPECT_EQ(uint8_t(all.back()), 0x80);
     }
+}
+
+TEST(SWFBuffer, TargetVersionIsTheProjectsVersion)
+{
+    TargetVersion tv(4);
+    EXPECT_EQ(ProjectSWFVersion(), 4);
+    SetProjectSWFVersion(8);
+    EXPECT_EQ(TargetSWFVersion(), 8);
 }
