@@ -55,6 +55,7 @@ struct Usage {
     QSet<QString> nested;     // every name that a nested function mentions
     QSet<QString> specials;   // this, arguments, super ... used by the body itself
     bool dynamic = false;     // eval or with: names are looked up at run time
+    bool nestedDynamic = false; // the same in a nested function, which may reach our locals
 
     void stmts(const StmtList &l, bool inNested)
     {
@@ -82,6 +83,8 @@ struct Usage {
         } else {
             for (const QString &n : s->names)
                 nested.insert(n);
+            if (s->kind == Stmt::With)
+                nestedDynamic = true;
         }
         expr(s->expr.get(), inNested);
         expr(s->update.get(), inNested);
@@ -122,9 +125,8 @@ struct Usage {
                         specials.insert(e->text);
             }
         }
-        if (!inNested && e->kind == Expr::Call && e->kids[0]->kind == Expr::Name
-            && e->kids[0]->text == "eval"_L1)
-            dynamic = true;
+        if (e->kind == Expr::Call && e->kids[0]->kind == Expr::Name && e->kids[0]->text == "eval"_L1)
+            (inNested ? nestedDynamic : dynamic) = true;
         for (const auto &k : e->kids)
             expr(k.get(), inNested);
     }
@@ -760,8 +762,8 @@ void CodeGenerator::genFunction(const Function &f, int line)
             }
         }
         auto inRegister = [&](const QString &name) {
-            return !use.dynamic && !use.nested.contains(name) && !use.functions.contains(name)
-                && next < 255;
+            return !use.dynamic && !use.nestedDynamic && !use.nested.contains(name)
+                && !use.functions.contains(name) && next < 255;
         };
         QByteArray params;
         for (const QString &p : f.params) {

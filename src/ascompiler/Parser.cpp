@@ -39,6 +39,11 @@ int binaryLevel(const Token &t)
     return levels.value(t.text, -1);
 }
 
+bool isModifier(const QString &word)
+{
+    return word == "private"_L1 || word == "public"_L1 || word == "static"_L1;
+}
+
 bool isAssignOp(const Token &t)
 {
     static const QSet<QString> ops = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=",
@@ -241,12 +246,73 @@ StmtPtr Parser::parseStatement()
             s->function = parseFunctionRest(name, line);
             return s;
         }
-        if (w == "class"_L1 || w == "interface"_L1 || w == "import"_L1)
+        if (w == "import"_L1)
+            return parseImport();
+        if (w == "class"_L1 || w == "interface"_L1)
             failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
         if (w == "else"_L1 || w == "case"_L1 || w == "default"_L1 || w == "catch"_L1 || w == "finally"_L1)
             unexpected(t);
     }
     return parseExpressionStatement();
+}
+
+// import a.b.C; lets C stand for a.b.C in the rest of the script.
+// Generated class code copies members with modifiers as written:
+// "v1.private var x:Number = 1;" and "v1.public function m() {...}" stand
+// for v1.x = 1 and v1.m = function () {...}.
+StmtPtr Parser::parseModifiedMember(ExprPtr modified, int line)
+{
+    ExprPtr object = std::move(modified->kids[0]);
+    while (peek().kind == Token::Name && isModifier(peek().text))
+        next();
+    QString name;
+    ExprPtr value;
+    if (peek().isName("var")) {
+        next();
+        name = expectName();
+        skipTypeAnnotation();
+        if (acceptPunct("="))
+            value = parseAssignment();
+    } else if (peek().isName("function")) {
+        const int fline = next().line;
+        name = expectName();
+        value = std::make_unique<Expr>(Expr::FunctionExpr, fline);
+        value->function = parseFunctionRest(QString(), fline);
+        value->height = value->function->height + 1;
+    } else {
+        failAt(peek(), QStringLiteral("var または function が必要です。"));
+    }
+    endStatement();
+    if (!value) // a member without a value defines nothing
+        return std::make_unique<Stmt>(Stmt::Empty, line);
+    auto member = std::make_unique<Expr>(Expr::Member, line);
+    member->text = name;
+    adopt(*member, std::move(object));
+    auto assign = std::make_unique<Expr>(Expr::Assign, line);
+    assign->text = QStringLiteral("=");
+    adopt(*assign, std::move(member));
+    adopt(*assign, std::move(value));
+    auto s = std::make_unique<Stmt>(Stmt::ExprStmt, line);
+    s->expr = std::move(assign);
+    return s;
+}
+
+StmtPtr Parser::parseImport()
+{
+    const Token &keyword = next();
+    QStringList path;
+    path.append(expectName());
+    while (acceptPunct(".")) {
+        if (peek().isPunct("*"))
+            failAt(peek(), QStringLiteral("import にはクラス名まで書いてください（* は使用できません）。"));
+        if (peek().kind != Token::Name)
+            failAt(peek(), QStringLiteral("名前が必要です。"));
+        path.append(next().text);
+    }
+    endStatement();
+    if (path.size() > 1)
+        m_imports.insert(path.last(), path);
+    return std::make_unique<Stmt>(Stmt::Empty, keyword.line);
 }
 
 StmtPtr Parser::parseVar(bool inForHead)
@@ -435,6 +501,9 @@ StmtPtr Parser::parseExpressionStatement()
     const int line = peek().line;
     auto s = std::make_unique<Stmt>(Stmt::ExprStmt, line);
     ExprPtr e = parseAssignment();
+    if (e->kind == Expr::Member && isModifier(e->text) && peek().kind == Token::Name
+        && (isModifier(peek().text) || peek().text == "var"_L1 || peek().text == "function"_L1))
+        return parseModifiedMember(std::move(e), line);
     // "name:Type = value;", as generated class code writes typed members
     if (peek().isPunct(":") && isLValue(*e)) {
         skipTypeAnnotation();
@@ -711,6 +780,15 @@ ExprPtr Parser::parsePrimary()
         next();
         auto e = std::make_unique<Expr>(Expr::Name, line);
         e->text = w;
+        if (auto it = m_imports.constFind(w); it != m_imports.constEnd()) {
+            e->text = it->first();
+            for (qsizetype i = 1; i < it->size(); ++i) {
+                auto m = std::make_unique<Expr>(Expr::Member, line);
+                m->text = it->at(i);
+                adopt(*m, std::move(e));
+                e = std::move(m);
+            }
+        }
         return e;
     }
     case Token::Punct:

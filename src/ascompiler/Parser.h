@@ -4,6 +4,9 @@
 #include "ascompiler/Ast.h"
 #include "ascompiler/Token.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <vector>
 
 namespace vantor::asc {
@@ -37,6 +40,8 @@ private:
     StmtPtr parseTry();
     StmtPtr parseKeywordBlock(Stmt::Kind kind); // with, tellTarget, ifFrameLoaded
     StmtPtr parseExpressionStatement();
+    StmtPtr parseImport();
+    StmtPtr parseModifiedMember(ExprPtr modified, int line);
     std::shared_ptr<Function> parseFunctionRest(const QString &name, int line);
 
     ExprPtr parseExpression(bool noIn = false);
@@ -62,6 +67,7 @@ private:
     size_t m_pos = 0;
     int m_depth = 0;
     int m_bodyHeight = 0; // the highest expression of the function being read
+    QHash<QString, QStringList> m_imports; // short class name -> its full path
 };
 
 } // namespace vantor::asc

@@ -2,10 +2,12 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/Files.h"
-#include "foundation/VantorError.h"
 #include "platform/codepage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
 
 namespace vantor {
 

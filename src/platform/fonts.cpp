@@ -50,6 +50,18 @@ struct ObjectSetDeleter {
     void operator()(FcObjectSet *o) const { FcObjectSetDestroy(o); }
 };
 
+struct ConfigDeleter {
+    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
+};
+
+// Our own configuration, loaded once and released at exit (the library's
+// implicit one never is).
+FcConfig *config()
+{
+    static std::unique_ptr<FcConfig, ConfigDeleter> cfg(FcInitLoadConfigAndFonts());
+    return cfg.get();
+}
+
 struct Family {
     QString shown;        // the Japanese name where there is one
     QStringList allNames; // every name fontconfig knows it by
@@ -58,7 +70,8 @@ struct Family {
 std::vector<Family> listFamilies(bool japaneseOnly)
 {
     std::vector<Family> out;
-    if (!FcInit())
+    FcConfig *cfg = config();
+    if (!cfg)
         return out;
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     if (japaneseOnly) {
@@ -68,7 +81,7 @@ std::vector<Family> listFamilies(bool japaneseOnly)
         FcLangSetDestroy(ls);
     }
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(cfg, pattern.get(), objects.get()));
     if (!set)
         return out;
     for (int i = 0; i < set->nfont; ++i) {

@@ -165,6 +165,12 @@ TEST(ActionCompiler, Swf7FunctionsUseRegistersAndTry)
          "  96 0700 0800 0700000000  3c"
          "  8e 0800 00 0000 01 2a00 0700  96 0200 0800 1c  3e"
          "  87 0100 02  17  96 0200 0401  3e"},
+        // eval in a nested function may reach any local by name: none goes into a register
+        {"function f() { var x = 1; var g = function () { return eval(\"x\"); }; return g; }",
+         "88 0600 0200 7800 6700  8e 0900 6600 0000 01 2a00 2a00"
+         "  96 0700 0800 0701000000  3c  96 0200 0801"
+         "  8e 0800 00 0000 01 0000 0700  96 0200 0800 1c  3e"
+         "  3c  96 0200 0801 1c  3e"},
         // this, arguments and _root preloaded into registers 1, 2, 3
         {"function k() { this.x = arguments[0]; _root.stop(); }",
          "88 0900 0200 7800 73746f7000  8e 0900 6b00 0000 04 6500 1e00"
@@ -323,6 +329,8 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {5, "x = a instanceof B;", "instanceof は SWF6 以降で使用できます（SWF5 では使用できません）。", 1,
          "x = a instanceof B;"},
         {6, "x =", "スクリプトが途中で終わっています。", 1, "x ="},
+        {8, "import flash.filters.*;", "import にはクラス名まで書いてください（* は使用できません）。", 1,
+         "import flash.filters.*;"},
         {6, "var 1;", "名前が必要です。", 1, "var 1;"},
         {6, "var x: = 1;", "型の名前が必要です。", 1, "var x: = 1;"},
         {6, "for (f() in o) {}", "for-in の変数が正しくありません。", 1, "for (f() in o) {}"},
@@ -372,25 +380,26 @@ TEST(ActionCompiler, GeneratedClassCodeCompiles)
         "ASSetPropFlags(v1,null,1);",
         "v1.v = 1;",
         "v1.w:Number = 5;",
-        "v1.private var z = 2;", // a member with a modifier, copied as written
+        // members with modifiers, copied as written
+        "v1.private var z:Number = 2;",
+        "v1.static var s;",
+        "v1.public function k(a:Number):Number { return a; };",
         "}",
     };
     QString body;
     for (const char *l : lines)
         body += QString::fromUtf8(l) + QStringLiteral("\r\n"); // as stored; CR is a blank
+    // ... mean what the plain assignments mean
+    QString plain = body;
+    plain.replace(QStringLiteral("v1.private var z:Number = 2;"), QStringLiteral("v1.z = 2;"));
+    plain.remove(QStringLiteral("v1.static var s;\r\n"));
+    plain.replace(QStringLiteral("v1.public function k("), QStringLiteral("v1.k = function ("));
     for (int version : {6, 7, 8}) {
-        ActionCodeResult r = compileActionScript(body, version);
-        if (version == 6 || version == 7) {
-            // the modifier line is the one line here that is not ActionScript 1
-            ASSERT_FALSE(r.ok);
-            EXPECT_TRUE(r.errorText.startsWith(QStringLiteral("Error:"))) << r.errorText.toStdString();
-            EXPECT_TRUE(r.errorText.contains(QStringLiteral("\nLine 21: 'v1.private var z = 2;'\nWarning:")))
-                << r.errorText.toStdString();
-        }
-        QString good = body;
-        good.remove(QStringLiteral("v1.private var z = 2;\r\n"));
-        r = compileActionScript(good, version);
+        const ActionCodeResult r = compileActionScript(body, version);
         ASSERT_TRUE(r.ok) << "SWF" << version << "\n" << r.errorText.toStdString();
+        const ActionCodeResult same = compileActionScript(plain, version);
+        ASSERT_TRUE(same.ok) << same.errorText.toStdString();
+        EXPECT_EQ(r.bytes.toHex().toStdString(), same.bytes.toHex().toStdString());
         const QByteArray &b = r.bytes;
         EXPECT_EQ(quint8(b[0]), 0x88) << "starts with the constant pool";
         EXPECT_TRUE(b.contains(QByteArray("registerClass\0", 14)));
@@ -513,4 +522,16 @@ TEST(ActionCompiler, Swf5UsesItsOwnComparisons)
     };
     for (const Golden &g : cases)
         expectGolden(g, 5);
+}
+
+// import a.b.C lets the short name stand for the full path, as ActionScript 2 has it.
+TEST(ActionCompiler, ImportedClassNamesCompileAsTheirFullPath)
+{
+    expectGolden({"import flash.filters.BlurFilter;\nmc.filters = [new BlurFilter(4, 4, 2)];",
+                  "88 1e00 0400 6d6300 66696c7465727300 666c61736800 426c757246696c74657200"
+                  "  96 0200 0800 1c"
+                  "  96 1800 0801 0702000000 0704000000 0704000000 0703000000 0802  1c"
+                  "  96 0200 0801 4e  96 0200 0803  53"
+                  "  96 0500 0701000000  42  4f"},
+                 8);
 }

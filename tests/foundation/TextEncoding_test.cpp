@@ -211,3 +211,27 @@ TEST(TextEncoding, ReadTextFileWithAGivenOrDetectedCode)
         EXPECT_EQ(e.number(), ErrNo::FileNotFound);
     }
 }
+
+TEST(TextEncoding, AnyBytesDetectAndDecodeWithoutFault)
+{
+    // Short random heads biased towards the bytes the scorers look at.
+    const unsigned char interesting[] = {0x1B, 0x24, 0x28, 0x42, 0x49, 0x0E, 0x0F, '+', '-', '&', 'A', 0x8E, 0x8F,
+                                         0xA4, 0xA1, 0xFE, 0xFD, 0xFF, 0xEF, 0xBB, 0xBF, 0xE3, 0xC0, 0x00, '\r', '\n'};
+    std::uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int n = int(next() % 40);
+        for (int i = 0; i < n; ++i)
+            bytes.append(char(next() % 3 ? interesting[next() % sizeof interesting] : next() & 0xFF));
+        int code = -9;
+        std::uint32_t flags = 0;
+        DetectTextEncodingOfHead(bytes, round % 2 == 0, code, flags);
+        ASSERT_TRUE(code >= 0 && code <= 6) << bytes.toHex().constData();
+        for (int c = -1; c <= 7; ++c)
+            (void)DecodeTextBytes(bytes, c, flags);
+    }
+}

@@ -8,6 +8,7 @@
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjVector.h"
 
+#include <limits>
 #include <utility>
 
 namespace vantor {
@@ -397,7 +398,11 @@ bool clsLayer::ShiftRight(qint32 a, qint32 b)
         std::swap(a, b);
     if (ObjectCount() == 0 || EndObject()->endFrame() < a)
         return false;
-    const qint32 n = b - a + 1;
+    const qint64 wide = qint64(b) - a + 1;
+    // Frames moved past the last frame number would wrap: nothing moves.
+    if (qint64(EndObject()->endFrame()) + wide > std::numeric_limits<qint32>::max())
+        return false;
+    const qint32 n = qint32(wide);
     qint32 i = ObjectCount();
     for (; i >= 1; --i) {
         auto span = m_spans.Item(i);

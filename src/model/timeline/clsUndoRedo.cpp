@@ -67,6 +67,9 @@ void clsUndoRedo::SetUndoRedoData(const clsUndoRedoData &data)
 
 void clsUndoRedo::Change(const clsUndoRedoData &data, qint32 setIndex)
 {
+    if (!m_history)
+        raiseError(91, QStringLiteral("clsUndoRedo"),
+                   QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     if (setIndex != 0) {
         SetUndoRedoData(data);
         m_history->Add(std::move(*m_pending), QString(), 0, setIndex);

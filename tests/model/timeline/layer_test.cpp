@@ -111,6 +111,7 @@ TEST(Layer, FrameOperations)
         {"insert at a span start", {{1, 4}, {8, 9}}, Right, 8, 8, true, "1..4 9..10"},
         {"insert in a gap", {{1, 4}, {8, 9}}, Right, 6, 6, true, "1..4 9..10"},
         {"insert on the last frame", {{1, 4}, {8, 9}}, Right, 9, 10, true, "1..4 8..11"},
+        {"insert past the last frame number", {{1, 4}, {8, 9}}, Right, 3, 2147483646, false, "1..4 8..9"},
         {"delete inside", {{1, 10}, {12, 14}}, Left, 5, 6, true, "1..8 10..12"},
         // the span that runs into the deleted frames loses only its overlap
         {"delete over a span end", {{1, 5}, {12, 14}}, Left, 3, 10, true, "1..2 4..6"},

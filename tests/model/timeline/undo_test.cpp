@@ -53,24 +53,17 @@ struct History {
 
     void step(const QString &name) { undo.Change(snapshot(name), 0); }
 
-    QString undoName()
+    // The first layer's name of the state an undo or redo restores; "-" when none.
+    QString restore(bool undoStep)
     {
         clsUndoRedo::Snapshot out;
         std::shared_ptr<TimelineSymbol> sprite;
         qint32 sel = 0, obj = 0;
-        if (!undo.Undo(out, symbols, sprite, sel, obj))
-            return QStringLiteral("-");
-        return nameOf(*out);
+        const bool done = undoStep ? undo.Undo(out, symbols, sprite, sel, obj) : undo.Redo(out, symbols, sprite, sel, obj);
+        return done ? nameOf(*out) : QStringLiteral("-");
     }
-    QString redoName()
-    {
-        clsUndoRedo::Snapshot out;
-        std::shared_ptr<TimelineSymbol> sprite;
-        qint32 sel = 0, obj = 0;
-        if (!undo.Redo(out, symbols, sprite, sel, obj))
-            return QStringLiteral("-");
-        return nameOf(*out);
-    }
+    QString undoName() { return restore(true); }
+    QString redoName() { return restore(false); }
 };
 
 } // namespace
@@ -81,6 +74,8 @@ TEST(UndoRedo, InitStepsUndoAndRedo)
     EXPECT_EQ(h.undo.MaxHistory(), 2147483645);
     clsUndoRedo::Snapshot none;
     EXPECT_FALSE(h.undo.Ondo(none, h.symbols));
+    EXPECT_THROW(h.step(QStringLiteral("before Init")), VantorError);
+    EXPECT_EQ(h.undoName(), QStringLiteral("-"));
     h.undo.RaiseOnUndoRedo();
     EXPECT_EQ(h.events, (std::vector<std::pair<char, bool>>{{'U', false}, {'R', false}}));
 

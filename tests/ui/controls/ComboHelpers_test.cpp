@@ -74,6 +74,7 @@ TEST(ComboHelpers, FontSelectionFallsBackWithMessages)
     QComboBox japanese;
     FillFontComboBox(&japanese);
     EXPECT_GT(japanese.count(), 0);
+    setProgramFolder(QString());
 }
 
 TEST(ScriptEditorTopMost, ResumeOnlyUndoesAnEffectiveSuspend)
