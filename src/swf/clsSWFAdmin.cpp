@@ -9,7 +9,14 @@
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsPropertyBmp.h"
+#include "model/library/clsPropertyText.h"
+#include "swf/clsSWFTagCSMTextSettings.h"
+#include "swf/clsSWFTagDefineEditText.h"
+#include "swf/clsSWFTagDefineFont.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
+#include "swf/clsSWFTagDefineText.h"
 #include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagFileAttributes.h"
 #include "swf/clsSWFTagImport.h"
@@ -235,6 +242,99 @@ std::shared_ptr<clsSWFTagDefineBitsJPEG> clsSWFAdmin::GetNewJpeg(const QByteArra
     t->bufJpeg = jpeg;
     if (hasAlpha)
         t->setBufAlpha(alpha);
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsJPEG> clsSWFAdmin::GetNewJpeg(const clsPropertyBmp &bitmap)
+{
+    return GetNewJpeg(bitmap.bufBmp(), bitmap.HasAlphaTbl(), bitmap.bufAlpha());
+}
+
+clsFontAdmin &clsSWFAdmin::fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font)
+{
+    auto *admin = dynamic_cast<clsFontAdmin *>(FontAdmin.get());
+    const QString key = clsFontAdmin::MkFontName(text.FontName(), text.FontBold(), text.FontItalic());
+    index = admin ? admin->GetIndex(key) : 0;
+    if (!admin || index > admin->FontCount())
+        raiseError(ErrNo::InvalidCall, kSource + QStringLiteral("[GetNewText]"),
+                   QStringLiteral("フォントが埋め込まれていません。[%1]").arg(key));
+    font = admin->FontObject(index);
+    return *admin;
+}
+
+std::shared_ptr<clsSWFTagDefineFont> clsSWFAdmin::GetNewFont(int version, const clsPropertyText &text,
+                                                             std::shared_ptr<clsFontObject> fontObject)
+{
+    auto t = std::make_shared<clsSWFTagDefineFont>();
+    t->Ver = version;
+    t->FontName = text.FontName();
+    t->Italic = text.FontItalic();
+    t->Bold = text.FontBold();
+    t->FontObject = std::move(fontObject);
+    t->FontLeading = 0;
+    t->FontCharSpace = 16;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineText> clsSWFAdmin::GetNewText(int version, const clsPropertyText &text)
+{
+    int index = 0;
+    std::shared_ptr<clsFontObject> font;
+    fontsOf(text, index, font);
+    auto t = std::make_shared<clsSWFTagDefineText>();
+    t->Ver = version;
+    t->m_fontID = index;
+    t->FontSize = text.FontSize() * 20;
+    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
+    t->FontCharSpace = RoundHalfEven(double(text.FontCharSpace()) * 20.0);
+    t->setFontColor(text.FontColor());
+    t->Alignment = text.Alignment();
+    t->FontObject = font;
+    t->setText(text.InitialText());
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagCSMTextSettings> clsSWFAdmin::GetNewCSMTextSettings(int textID, const clsPropertyText &text)
+{
+    auto t = std::make_shared<clsSWFTagCSMTextSettings>();
+    t->TextID = textID;
+    t->UseFlashType = text.blFlashType() ? 1 : 0;
+    t->GridFit = 0;
+    t->Thickness = float(text.Thickness() * 2);
+    t->Sharpness = float(text.Sharpness() * 4);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPropertyText &text)
+{
+    int index = 0;
+    std::shared_ptr<clsFontObject> font;
+    fontsOf(text, index, font);
+    auto t = std::make_shared<clsSWFTagDefineEditText>();
+    if (!text.blAutoSize()) {
+        t->Width = text.Width() * 20;
+        t->height = text.height() * 20;
+    }
+    t->blWordWrap = text.blWordWrap();
+    t->blMultiLine = text.blMultiLine();
+    t->blPassword = text.blPassword();
+    t->blReadOnly = !text.blInput();
+    t->MaxLength = 0;
+    t->blAutoSize = text.blAutoSize();
+    t->blNoSelect = !text.blSelect();
+    t->blBorder = text.blBorder();
+    t->blHtml = text.blHtml();
+    t->blUseOutLines = !text.FontName().startsWith(QLatin1Char('_'));
+    t->m_fontID = index;
+    t->FontSize = text.FontSize() * 20;
+    t->setFontColor(text.FontColor());
+    t->Alignment = text.Alignment();
+    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
+    t->VariableName = text.VariableName();
+    t->setInitialText(text.InitialText());
     AddDefineObj(t);
     return t;
 }

@@ -27,6 +27,14 @@ class clsSWFTagDefineShape;
 class clsSWFTagDefineBitsLossless;
 class clsSWFTagDefineBitsJPEG;
 class clsVectorData2;
+class clsPropertyBmp;
+class clsPropertyText;
+class clsFontAdmin;
+class clsFontObject;
+class clsSWFTagDefineFont;
+class clsSWFTagDefineText;
+class clsSWFTagDefineEditText;
+class clsSWFTagCSMTextSettings;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
 
@@ -99,6 +107,19 @@ public:
     std::shared_ptr<clsSWFTagDefineBitsJPEG> GetNewJpeg(const QByteArray &jpeg, bool hasAlpha,
                                                          const QByteArray &alpha);
 
+    // The bitmap definition's JPEG, with its alpha channel when it has one.
+    std::shared_ptr<clsSWFTagDefineBitsJPEG> GetNewJpeg(const clsPropertyBmp &bitmap);
+
+    // Text tags. A text names its font by the font object's position in the
+    // font administration, which must already hold the text's font key
+    // (SetOutLine); another key raises an error instead of defining a font
+    // whose ID another character already has.
+    std::shared_ptr<clsSWFTagDefineFont> GetNewFont(int version, const clsPropertyText &text,
+                                                    std::shared_ptr<clsFontObject> fontObject);
+    std::shared_ptr<clsSWFTagDefineText> GetNewText(int version, const clsPropertyText &text);
+    std::shared_ptr<clsSWFTagCSMTextSettings> GetNewCSMTextSettings(int textID, const clsPropertyText &text);
+    std::shared_ptr<clsSWFTagDefineEditText> GetNewEditText(const clsPropertyText &text);
+
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
     void AddColInitAction(int frame);
@@ -126,6 +147,8 @@ public:
 
 private:
     void ensureFrames(int frame);
+    // The font administration and the index of the text's font key.
+    clsFontAdmin &fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font);
 
     std::shared_ptr<SWFDefineCollection> m_defineObj;
     bool m_ownsDefineObj = true;
