@@ -3,6 +3,9 @@
 #include "FakeSoundDefinition.h"
 #include "SoundTestFiles.h"
 #include "foundation/AppFolder.h"
+#include "media/sound/SoundFacts.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsSymbolData.h"
 #include "platform/sound/SoundEngine.h"
 
 #include <QFile>
@@ -167,4 +170,24 @@ TEST_F(SoundWorkFiles, DecodedSoundsAreMonoAtAQuarterOfTheRate)
     EXPECT_FALSE(ConvertSoundToWavFiles(broken, writeFile(src, "b.mp3", QByteArray(3000, 'x'))));
     EXPECT_EQ(NextWavFileNum(), 3);
     EXPECT_FALSE(QFile::exists(dir.filePath("_wav3.tmp")));
+}
+
+TEST_F(SoundWorkFiles, SoundSymbolsGetFactsAndWorkFiles)
+{
+    auto def = std::make_shared<clsPropertySound>();
+    ASSERT_TRUE(ReadWaveMp3Info(*def, toStoredPath(fixture("pcm8_mono_22k.wav"))));
+    EXPECT_EQ(def->eFormat(), 3);
+    EXPECT_EQ(def->BitRate(), 176400);
+    EXPECT_FALSE(def->bl16Bits());
+    EXPECT_FALSE(def->blStereo());
+    clsSymbolData symbol;
+    symbol.setEType(def->eType()); // a sound symbol, holding a sound definition
+    symbol.setPropertyData(def);
+    symbol.setFilePathName(toStoredPath(fixture("pcm8_mono_22k.wav")));
+    ASSERT_TRUE(ConvertSoundToWavFiles(symbol));
+    EXPECT_EQ(def->WavFileNum(), 1);
+    EXPECT_EQ(workFile(1).size(), 4410);
+
+    clsSymbolData other; // no sound definition
+    EXPECT_FALSE(ConvertSoundToWavFiles(other));
 }

@@ -4,6 +4,8 @@
 #include "foundation/Files.h"
 #include "foundation/VantorError.h"
 #include "media/sound/mdlSound.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsSymbolData.h"
 #include "platform/sound/SoundEngine.h"
 
 #include <QDir>
@@ -125,6 +127,12 @@ bool MakeSoundWorkFile(const SoundWorkSource &source, qint32 &wavFileNum, Progre
     wavFileNum = number;
     ++g_nextWavFileNum;
     return true;
+}
+
+bool ConvertSoundToWavFiles(clsSymbolData &symbol, ProgressDisplay *progress)
+{
+    auto *def = dynamic_cast<clsPropertySound *>(symbol.PropertyData());
+    return def && ConvertSoundToWavFiles(*def, symbol.FilePathName(), progress);
 }
 
 void RemoveSoundWorkFiles()

@@ -46,6 +46,11 @@ bool ConvertSoundToWavFiles(Definition &def, const QString &filePathName, Progre
     return true;
 }
 
+class clsSymbolData;
+// For a sound symbol: its definition (a clsPropertySound) and FilePathName.
+// False for a symbol of another kind.
+bool ConvertSoundToWavFiles(clsSymbolData &symbol, ProgressDisplay *progress = nullptr);
+
 // Deletes every "_wav*.tmp" work file (at exit).
 void RemoveSoundWorkFiles();
 
