@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyButton.h"
 
 #include "model/library/LoopWalk.h"
+#include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
@@ -85,11 +86,7 @@ void clsPropertyButton::SaveMatrix(clsCSV &csv, const clsButtonMatrix &matrix)
     putBool(csv, true);
     putInt(csv, matrix.TranslatePosX());
     putInt(csv, matrix.TranslatePosY());
-    const clsFilterEditColor &c = *matrix.fltEditColor;
-    for (int v : c.MultRGBA())
-        putInt(csv, v);
-    for (int v : c.AddRGBA())
-        putInt(csv, v);
+    matrix.fltEditColor->Save(csv);
 }
 
 void clsPropertyButton::LoadMatrix(clsCSV &csv, clsButtonMatrix &matrix)
@@ -103,13 +100,7 @@ void clsPropertyButton::LoadMatrix(clsCSV &csv, clsButtonMatrix &matrix)
     }
     matrix.setTranslatePosX(takeInt(csv));
     matrix.setTranslatePosY(takeInt(csv));
-    clsFilterEditColor::Block mult, add;
-    for (int &v : mult)
-        v = takeInt(csv);
-    for (int &v : add)
-        v = takeInt(csv);
-    c.setMultRGBA(mult);
-    c.setAddRGBA(add);
+    c.Load(csv);
 }
 
 void clsPropertyButton::Save(clsCSV &csv) const
@@ -118,10 +109,7 @@ void clsPropertyButton::Save(clsCSV &csv) const
     put(csv, m_name);
     putBool(csv, m_autoHitTest);
     putBool(csv, m_9scale);
-    putInt(csv, m_scale9.left);
-    putInt(csv, m_scale9.right);
-    putInt(csv, m_scale9.top);
-    putInt(csv, m_scale9.bottom);
+    SaveScale9Cells(csv, m_scale9);
     SaveMatrix(csv, *m_matrixDown);
     SaveMatrix(csv, *m_matrixOver);
 }
@@ -134,10 +122,7 @@ void clsPropertyButton::Load(clsCSV &csv)
     if (atEmptyCell(csv))
         return;
     m_9scale = takeBool(csv);
-    m_scale9.left = takeInt(csv);
-    m_scale9.right = takeInt(csv);
-    m_scale9.top = takeInt(csv);
-    m_scale9.bottom = takeInt(csv);
+    m_scale9 = LoadScale9Cells(csv);
     if (ProjectFileVersion() >= kStateMatrixCells) {
         LoadMatrix(csv, *m_matrixDown);
         LoadMatrix(csv, *m_matrixOver);

@@ -2,6 +2,7 @@
 
 #include "foundation/TypedReference.h"
 #include "model/library/LoopWalk.h"
+#include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
@@ -101,10 +102,7 @@ void clsPropertySprite::Save(clsCSV &csv) const
     putInt(csv, m_baseX);
     putInt(csv, m_baseY);
     putBool(csv, m_9scale);
-    putInt(csv, m_scale9.left);
-    putInt(csv, m_scale9.right);
-    putInt(csv, m_scale9.top);
-    putInt(csv, m_scale9.bottom);
+    SaveScale9Cells(csv, m_scale9);
 }
 
 void clsPropertySprite::Load(clsCSV &csv)
@@ -118,10 +116,7 @@ void clsPropertySprite::Load(clsCSV &csv)
     if (atEmptyCell(csv))
         return;
     m_9scale = takeBool(csv);
-    m_scale9.left = takeInt(csv);
-    m_scale9.right = takeInt(csv);
-    m_scale9.top = takeInt(csv);
-    m_scale9.bottom = takeInt(csv);
+    m_scale9 = LoadScale9Cells(csv);
 }
 
 } // namespace vantor

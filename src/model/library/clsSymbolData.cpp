@@ -17,6 +17,11 @@
 #include "model/library/clsPropertyVector.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "platform/MessageSink.h"
+#include "platform/fonts.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <typeinfo>
 
@@ -68,6 +73,17 @@ double measureSymbolText(const QString &text)
 {
     if (installedMeasure())
         return installedMeasure()(text);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // The panel's proportional Gothic, 9 pt bold, at 15 twips a pixel.
+        static const QFont font = [] {
+            QString family = fonts::resolveFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+            QFont f(family.isEmpty() ? QStringLiteral("IPAPGothic") : family);
+            f.setPointSize(9);
+            f.setBold(true);
+            return f;
+        }();
+        return QFontMetricsF(font).horizontalAdvance(text) * 15.0;
+    }
     double width = 0;
     for (QChar c : text)
         width += isHalfWidth(c) ? 90 : 180;

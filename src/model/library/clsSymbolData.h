@@ -161,9 +161,9 @@ void InstallLibrarySymbolServices();
 
 // The width in twips of a display text in the library panel's font (a
 // proportional Japanese Gothic, 9 pt bold), which decides where a text
-// symbol's display name is cut. The program installs Qt's font metrics;
-// tests install a fake. Without one a half-width character counts 90 twips
-// and any other 180.
+// symbol's display name is cut. Qt's font metrics measure it while a
+// QGuiApplication runs; tests may install a fake. Without either a
+// half-width character counts 90 twips and any other 180.
 using SymbolTextMeasure = std::function<double(const QString &)>;
 SymbolTextMeasure setSymbolTextMeasure(SymbolTextMeasure measure);
 double measureSymbolText(const QString &text);
