@@ -381,7 +381,7 @@ bool clsSusie::MemorySupported(HLOCAL hMem, const QString &nameHint)
         if (IsLocalHandleValid(hMem)) {
             const unsigned char *p = LockLocalHandle(hMem);
             result = journaled("IsSupported", true, "IsSupported", [&] {
-                         return susie::IsSupported(m_entries[eIsSupported], nameHint, p);
+                         return susie::IsSupported(m_entries[eIsSupported], nameHint, p, GetLocalHandleSize(hMem));
                      }) == 1;
             UnlockLocalHandle(hMem);
         }
