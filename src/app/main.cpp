@@ -1,6 +1,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/Startup.h"
+#include "media/CollectionSusie.h"
 #include "platform/MessageSink.h"
 #include "platform/instance.h"
 #include "ui/shell/WidgetMessageSink.h"
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
 
     // 8 to 14. Libraries, plug-ins, the obsolete keyword file, trace buffers
     // and class names; a failure has shown its message.
+    setImagePluginRegistrar([](const QString &) {
+        StartSusiePlugins();
+        return SusieFilterString();
+    });
     if (!PrepareStartup())
         return 1;
 
