@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   python3 python3-yaswfp
+  ffmpeg sox libsox-fmt-mp3
 )
 
 missing=()

@@ -309,19 +309,14 @@ bool IntersectSegments(POINT P, POINT Q, POINT R_, POINT S, POINT &out)
         out.y = m1 > m2 ? RI((x - float(Q.x)) * m1 + float(Q.y)) : RI((x - float(S.x)) * m2 + float(S.y));
         return true;
     }
-    if (rsVertical) {
-        const float m1 = float(double(P.y) - Q.y) / float(double(P.x) - Q.x);
-        const float y = m1 * float(R_.x) + float(P.y) - m1 * float(P.x);
-        if (!within(y, R_.y, S.y) || !within(float(R_.x), P.x, Q.x))
-            return false;
-        out = POINT{R_.x, RI(y)};
-        return true;
-    }
-    const float m2 = float(double(R_.y) - S.y) / float(double(R_.x) - S.x);
-    const float y = m2 * float(P.x) + float(R_.y) - m2 * float(R_.x);
-    if (!within(y, P.y, Q.y) || !within(float(P.x), R_.x, S.x))
+    // One vertical segment: the same computation whichever of the two it is.
+    if (pqVertical)
+        return IntersectSegments(R_, S, P, Q, out);
+    const float m1 = float(double(P.y) - Q.y) / float(double(P.x) - Q.x);
+    const float y = m1 * float(R_.x) + float(P.y) - m1 * float(P.x);
+    if (!within(y, R_.y, S.y) || !within(float(R_.x), P.x, Q.x))
         return false;
-    out = POINT{P.x, RI(y)};
+    out = POINT{R_.x, RI(y)};
     return true;
 }
 

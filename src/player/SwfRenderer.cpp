@@ -26,6 +26,9 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
     case 6: return QPainter::CompositionMode_Darken;
     case 7: return QPainter::CompositionMode_Difference;
     case 8: return QPainter::CompositionMode_Plus;
+    case 9:  // subtract and invert: composed by hand in drawItem
+    case 10:
+        return QPainter::CompositionMode_SourceOver;
     case 11: // alpha and erase act on the enclosing layer only
         if (inLayer)
             return QPainter::CompositionMode_DestinationIn;
@@ -140,8 +143,32 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         SwfFilters::apply(layer, item.filters, m_stageScale);
     p.save();
     p.resetTransform();
-    p.setCompositionMode(mode);
-    p.drawImage(0, 0, layer);
+    if (item.blendMode == 9 || item.blendMode == 10) {
+        // No painter mode for these: difference with white inverts.
+        QImage white(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        white.fill(Qt::white);
+        if (item.blendMode == 10) { // invert where the item covers
+            for (int y = 0; y < layer.height(); ++y) {
+                QRgb *line = reinterpret_cast<QRgb *>(layer.scanLine(y));
+                for (int x = 0; x < layer.width(); ++x) {
+                    const int a = qAlpha(line[x]);
+                    line[x] = qRgba(a, a, a, a);
+                }
+            }
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, layer);
+        } else { // subtract: invert, add, invert back gives max(0, below - item)
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, white);
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+            p.drawImage(0, 0, layer);
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, white);
+        }
+    } else {
+        p.setCompositionMode(mode);
+        p.drawImage(0, 0, layer);
+    }
     p.restore();
 }
 

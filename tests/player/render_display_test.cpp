@@ -123,7 +123,7 @@ TEST(SwfDisplayList, BlendModesCombineWithWhatIsBelow)
         QColor expected; // yellow below, cyan above
     } cases[] = {
         {1, Qt::cyan}, {3, Qt::green}, {4, Qt::white}, {5, Qt::white}, {6, Qt::green},
-        {7, QColor(255, 0, 255)}, {8, Qt::white},
+        {7, QColor(255, 0, 255)}, {8, Qt::white}, {9, Qt::red}, {10, Qt::blue}, {13, Qt::yellow}, {14, Qt::cyan},
     };
     for (const auto &c : cases) {
         Place3 top;
