@@ -192,29 +192,52 @@ void GdiPainter::polygon(const std::vector<QPoint> &points)
 {
     if (points.size() < 2)
         return;
-    QPolygonF poly;
-    for (const QPoint &pt : points)
-        poly << QPointF(pt.x() + 0.5, pt.y() + 0.5);
-    const QImage fill = figureMask(m_image.size(), [&](QPainter &p) {
-        if (m_brush) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
-            p.drawPolygon(poly);
+    // Inside by the alternate rule at the pixel's own coordinate, then the
+    // closed outline in the pen, each pixel plotted once.
+    std::set<std::pair<int, int>> edge;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        QPoint a = points[i], b = points[(i + 1) % n];
+        int dx = std::abs(b.x() - a.x()), sx = a.x() < b.x() ? 1 : -1;
+        int dy = -std::abs(b.y() - a.y()), sy = a.y() < b.y() ? 1 : -1;
+        int err = dx + dy, x = a.x(), y = a.y();
+        while (true) {
+            edge.insert({x, y});
+            if (x == b.x() && y == b.y())
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
         }
-    });
-    const QImage edge = figureMask(m_image.size(), [&](QPainter &p) {
-        if (m_pen) {
-            p.setPen(QPen(Qt::black, 0));
-            p.drawPolygon(poly);
-        }
-    });
-    for (int y = m_clip.top(); y <= m_clip.bottom(); ++y)
-        for (int x = m_clip.left(); x <= m_clip.right(); ++x) {
-            if (qAlpha(edge.pixel(x, y)))
-                plot(x, y, m_penColor);
-            else if (qAlpha(fill.pixel(x, y)))
-                plot(x, y, m_brushColor);
-        }
+    }
+    QRect bounds;
+    for (const QPoint &p : points)
+        bounds |= QRect(p, QSize(1, 1));
+    bounds &= m_clip;
+    if (m_brush)
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                if (m_pen && edge.count({x, y}))
+                    continue;
+                bool inside = false;
+                for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+                    const QPoint &pi = points[i], &pj = points[j];
+                    if ((pi.y() > y) != (pj.y() > y) &&
+                        x < double(pj.x() - pi.x()) * (y - pi.y()) / double(pj.y() - pi.y()) + pi.x())
+                        inside = !inside;
+                }
+                if (inside)
+                    plot(x, y, m_brushColor);
+            }
+    if (m_pen)
+        for (const auto &p : edge)
+            plot(p.first, p.second, m_penColor);
 }
 
 void GdiPainter::focusRect(int l, int t, int r, int b)

@@ -2,15 +2,13 @@
 // The one spin control of the program, attached to whichever numeric box
 // has the focus: it moves into that box's container, flush against the
 // box's right edge, and its clicks become Up and Down steps of the box.
+#include "ui/controls/UpDownControl.h"
+#include "ui/controls/clsNumTextBox.h"
+
 #include <QObject>
 #include <QPointer>
 
-class QWidget;
-
 namespace vantor {
-
-class clsNumTextBox;
-class UpDownControl;
 
 class clsUpDown : public QObject {
     Q_OBJECT
