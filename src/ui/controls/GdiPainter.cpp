@@ -113,19 +113,16 @@ void GdiPainter::rectangle(int l, int t, int r, int b)
     fillBand(std::max(ir, il), it, orr, ib, m_penColor);             // right
 }
 
-void GdiPainter::line(int x1, int y1, int x2, int y2)
+namespace {
+// The pixels of a line from a to b, the end point included when asked.
+template <typename Visit>
+void walkLine(QPoint a, QPoint b, bool withEnd, Visit visit)
 {
-    if (!m_pen)
-        return;
-    std::set<std::pair<int, int>> pixels;
-    const int lo = -(m_penWidth / 2), hi = (m_penWidth - 1) / 2;
-    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy, x = x1, y = y1;
-    while (!(x == x2 && y == y2)) {
-        for (int oy = lo; oy <= hi; ++oy)
-            for (int ox = lo; ox <= hi; ++ox)
-                pixels.insert({x + ox, y + oy});
+    int dx = std::abs(b.x() - a.x()), sx = a.x() < b.x() ? 1 : -1;
+    int dy = -std::abs(b.y() - a.y()), sy = a.y() < b.y() ? 1 : -1;
+    int err = dx + dy, x = a.x(), y = a.y();
+    while (!(x == b.x() && y == b.y())) {
+        visit(x, y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -136,6 +133,22 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
             y += sy;
         }
     }
+    if (withEnd)
+        visit(x, y);
+}
+} // namespace
+
+void GdiPainter::line(int x1, int y1, int x2, int y2)
+{
+    if (!m_pen)
+        return;
+    std::set<std::pair<int, int>> pixels;
+    const int lo = -(m_penWidth / 2), hi = (m_penWidth - 1) / 2;
+    walkLine(QPoint(x1, y1), QPoint(x2, y2), false, [&](int x, int y) {
+        for (int oy = lo; oy <= hi; ++oy)
+            for (int ox = lo; ox <= hi; ++ox)
+                pixels.insert({x + ox, y + oy});
+    });
     for (const auto &p : pixels)
         plot(p.first, p.second, m_penColor);
 }
@@ -197,24 +210,7 @@ void GdiPainter::polygon(const std::vector<QPoint> &points)
     std::set<std::pair<int, int>> edge;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
-        QPoint a = points[i], b = points[(i + 1) % n];
-        int dx = std::abs(b.x() - a.x()), sx = a.x() < b.x() ? 1 : -1;
-        int dy = -std::abs(b.y() - a.y()), sy = a.y() < b.y() ? 1 : -1;
-        int err = dx + dy, x = a.x(), y = a.y();
-        while (true) {
-            edge.insert({x, y});
-            if (x == b.x() && y == b.y())
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
+        walkLine(points[i], points[(i + 1) % n], true, [&](int x, int y) { edge.insert({x, y}); });
     }
     QRect bounds;
     for (const QPoint &p : points)

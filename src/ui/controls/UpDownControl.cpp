@@ -1,5 +1,7 @@
 #include "ui/controls/UpDownControl.h"
 
+#include "ui/controls/InputState.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionSpinBox>
@@ -48,10 +50,7 @@ void UpDownControl::autoRepeat()
 
 void UpDownControl::mousePressEvent(QMouseEvent *e)
 {
-    const Qt::KeyboardModifiers m = e->modifiers();
-    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
-    Q_EMIT mouseDown(button, shift);
+    Q_EMIT mouseDown(buttonOf(e->button()), shiftOf(e->modifiers()));
     if (e->button() != Qt::LeftButton)
         return;
     m_held = e->position().y() < height() / 2.0 ? 1 : -1;

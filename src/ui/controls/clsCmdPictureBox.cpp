@@ -3,6 +3,7 @@
 #include "foundation/KeyNames.h"
 #include "foundation/VBConvert.h"
 #include "ui/controls/ContrastColor.h"
+#include "ui/controls/InputState.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsPicture.h"
 
@@ -16,20 +17,6 @@ namespace vantor {
 namespace {
 int R(double v) { return int(vb::RoundHalfEven(v)); }
 
-int buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons bs)
-{
-    return (bs & Qt::LeftButton ? 1 : 0) | (bs & Qt::RightButton ? 2 : 0) | (bs & Qt::MiddleButton ? 4 : 0);
-}
 } // namespace
 
 clsCmdPictureBox::clsCmdPictureBox(QObject *parent) : QObject(parent) {}

@@ -2,6 +2,7 @@
 
 #include "foundation/KeyNames.h"
 #include "foundation/VBConvert.h"
+#include "ui/controls/InputState.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsPicture.h"
 #include "ui/controls/mdlMsimg32.h"
@@ -20,21 +21,6 @@ namespace {
 clsPicture *g_icons = nullptr;
 
 int R(double v) { return int(vb::RoundHalfEven(v)); }
-
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int buttonOf(Qt::MouseButton b)
-{
-    return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
-
-int buttonsOf(Qt::MouseButtons bs)
-{
-    return (bs & Qt::LeftButton ? 1 : 0) | (bs & Qt::RightButton ? 2 : 0) | (bs & Qt::MiddleButton ? 4 : 0);
-}
 
 // A code cell's whole number; nullopt for a cell that holds none.
 std::optional<qint32> wholeNumber(const QString &t)

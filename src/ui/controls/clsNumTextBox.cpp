@@ -3,6 +3,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "ui/controls/InputState.h"
 #include "ui/controls/UpDownControl.h"
 #include "ui/controls/clsUpDown.h"
 
@@ -281,10 +282,7 @@ bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *e = static_cast<QKeyEvent *>(event);
         if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
-            const Qt::KeyboardModifiers m = e->modifiers();
-            const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                              (m & Qt::AltModifier ? 4 : 0);
-            UpDown(e->key() == Qt::Key_Up ? 38 : 40, shift);
+            UpDown(e->key() == Qt::Key_Up ? 38 : 40, shiftOf(e->modifiers()));
             return true;
         }
         int k = keyAsciiOf(e);
