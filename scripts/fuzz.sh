@@ -60,7 +60,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$(dirname "$log")"
   echo "== fuzz_$name: ${SECONDS_EACH}s (log: $log)"
   "$ROOT/$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 \
-    -rss_limit_mb=2048 -malloc_limit_mb=1024 -jobs=1 -workers=1 -print_final_stats=1 \
+    -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${seeds[@]}" >"$log" 2>&1
   rc=$?
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
