@@ -144,6 +144,7 @@ struct SwfButtonChar : SwfCharacter {
 struct SwfSpriteChar : SwfCharacter {
     SwfSpriteChar() : SwfCharacter(Sprite) {}
     SwfTimeline timeline;
+    QRectF scalingGrid; // DefineScalingGrid's centre, in the sprite's twips; null without one
 };
 
 struct SwfVideoChar : SwfCharacter {

@@ -18,7 +18,7 @@ enum Tag {
     DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
     DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
     DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48, DefineVideoStream = 60,
-    DoInitAction = 59, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineShape4 = 83, DefineMorphShape2 = 84,
+    DoInitAction = 59, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineScalingGrid = 78, DefineShape4 = 83, DefineMorphShape2 = 84,
 };
 
 // Each sprite holds at most this many frames; a movie at most this many tags,
@@ -556,6 +556,13 @@ void SwfMovie::defineTag(int code, SwfReader &t)
             for (auto &rec : static_cast<SwfButtonChar *>(it->second.get())->records)
                 rec.cx = cx;
         }
+        break;
+    }
+    case DefineScalingGrid: {
+        const quint16 id = t.u16();
+        auto it = m_dict.find(id);
+        if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
+            static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
         break;
     }
     case DefineVideoStream: {

@@ -26,6 +26,9 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
     case 6: return QPainter::CompositionMode_Darken;
     case 7: return QPainter::CompositionMode_Difference;
     case 8: return QPainter::CompositionMode_Plus;
+    case 9:  // subtract and invert: composed by hand in drawItem
+    case 10:
+        return QPainter::CompositionMode_SourceOver;
     case 11: // alpha and erase act on the enclosing layer only
         if (inLayer)
             return QPainter::CompositionMode_DestinationIn;
@@ -140,8 +143,32 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         SwfFilters::apply(layer, item.filters, m_stageScale);
     p.save();
     p.resetTransform();
-    p.setCompositionMode(mode);
-    p.drawImage(0, 0, layer);
+    if (item.blendMode == 9 || item.blendMode == 10) {
+        // No painter mode for these: difference with white inverts.
+        QImage white(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        white.fill(Qt::white);
+        if (item.blendMode == 10) { // invert where the item covers
+            for (int y = 0; y < layer.height(); ++y) {
+                QRgb *line = reinterpret_cast<QRgb *>(layer.scanLine(y));
+                for (int x = 0; x < layer.width(); ++x) {
+                    const int a = qAlpha(line[x]);
+                    line[x] = qRgba(a, a, a, a);
+                }
+            }
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, layer);
+        } else { // subtract: invert, add, invert back gives max(0, below - item)
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, white);
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+            p.drawImage(0, 0, layer);
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            p.drawImage(0, 0, white);
+        }
+    } else {
+        p.setCompositionMode(mode);
+        p.drawImage(0, 0, layer);
+    }
     p.restore();
 }
 
@@ -163,6 +190,9 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
         drawEditText(p, *static_cast<const SwfEditTextChar *>(c), m, cx);
         break;
     case SwfCharacter::Sprite:
+        if (item.children && !drawNineSlice(p, item, m, cx, nesting))
+            drawList(p, *item.children, m, cx, nesting + 1, inLayer);
+        break;
     case SwfCharacter::Button:
         if (item.children)
             drawList(p, *item.children, m, cx, nesting + 1, inLayer);
@@ -177,6 +207,94 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
     default:
         break;
     }
+}
+
+namespace {
+
+// Maps one axis of a nine-slice sprite: the ends keep their size, the middle
+// takes what the scale leaves.
+struct SliceAxis {
+    double lo, hi, cutLo, cutHi; // bounds and the grid's edges, sprite twips
+    double scale;
+    double middle; // the middle's scale
+    double map(double v) const
+    {
+        if (v <= cutLo)
+            return lo * scale + (v - lo);
+        if (v >= cutHi)
+            return hi * scale - (hi - v);
+        return lo * scale + (cutLo - lo) + (v - cutLo) * middle;
+    }
+};
+
+QPainterPath mapPath(const QPainterPath &path, const SliceAxis &ax, const SliceAxis &ay)
+{
+    QPainterPath out = path;
+    for (int i = 0; i < out.elementCount(); ++i) {
+        const QPainterPath::Element e = out.elementAt(i);
+        out.setElementPositionAt(i, ax.map(e.x), ay.map(e.y));
+    }
+    return out;
+}
+
+} // namespace
+
+bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
+                                int nesting)
+{
+    const auto *s = static_cast<const SwfSpriteChar *>(item.character);
+    const QTransform &im = item.matrix;
+    if (s->scalingGrid.isNull() || im.m12() != 0 || im.m21() != 0 || im.m11() <= 0 || im.m22() <= 0
+        || (im.m11() == 1 && im.m22() == 1) || !im.isInvertible())
+        return false;
+    // The grid cuts the bounds of the sprite's own shapes.
+    auto geometryOf = [](const SwfDisplayItem &child) -> const SwfGeometry * {
+        if (!child.character)
+            return nullptr;
+        if (child.character->kind == SwfCharacter::Shape)
+            return &static_cast<const SwfShapeChar *>(child.character)->geometry;
+        if (child.character->kind == SwfCharacter::Morph)
+            return &static_cast<const SwfMorphChar *>(child.character)->at(child.ratio);
+        return nullptr;
+    };
+    QRectF bounds;
+    for (const auto &[d, child] : item.children->items)
+        if (const SwfGeometry *g = geometryOf(child))
+            bounds |= child.matrix.mapRect(g->bounds);
+    const QRectF grid = s->scalingGrid;
+    if (bounds.isEmpty() || grid.left() < bounds.left() || grid.right() > bounds.right()
+        || grid.top() < bounds.top() || grid.bottom() > bounds.bottom() || grid.width() <= 0 || grid.height() <= 0)
+        return false;
+    auto axis = [](double lo, double hi, double cutLo, double cutHi, double scale) {
+        const double ends = (cutLo - lo) + (hi - cutHi);
+        const double middle = qMax(0.0, ((hi - lo) * scale - ends) / (cutHi - cutLo));
+        return SliceAxis{lo, hi, cutLo, cutHi, scale, middle};
+    };
+    const SliceAxis ax = axis(bounds.left(), bounds.right(), grid.left(), grid.right(), im.m11());
+    const SliceAxis ay = axis(bounds.top(), bounds.bottom(), grid.top(), grid.bottom(), im.m22());
+    const QTransform parent = im.inverted() * m;
+    const QTransform placed = QTransform::fromTranslate(im.dx(), im.dy()) * parent;
+    const QTransform scale = QTransform::fromScale(im.m11(), im.m22());
+    for (const auto &[d, child] : item.children->items) {
+        if (child.clipDepth > 0)
+            continue;
+        const SwfGeometry *g = geometryOf(child);
+        if (!g) { // other content scales as usual
+            drawItem(p, child, m, cx, nesting + 1, false);
+            continue;
+        }
+        SwfGeometry sliced = *g;
+        for (auto &layer : sliced.layers) {
+            for (auto &path : layer.fillPaths)
+                path = mapPath(child.matrix.map(path), ax, ay);
+            for (auto &path : layer.linePaths)
+                path = mapPath(child.matrix.map(path), ax, ay);
+            for (auto &f : layer.styles.fills)
+                f.matrix = f.matrix * child.matrix * scale;
+        }
+        drawGeometry(p, sliced, placed, cx.after(child.cx));
+    }
+    return true;
 }
 
 QImage SwfRenderer::transformedBitmap(quint16 id, const SwfCxForm &cx) const

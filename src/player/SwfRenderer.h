@@ -31,6 +31,9 @@ private:
     void drawContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
                      int nesting, bool inLayer);
     void drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx);
+    // A scaled sprite with a scaling grid: its shapes cut in nine. False when it does not apply.
+    bool drawNineSlice(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
+                       int nesting);
     void drawText(QPainter &p, const SwfTextChar &t, const QTransform &m, const SwfCxForm &cx);
     void drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx);
     QBrush fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const;

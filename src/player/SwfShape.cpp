@@ -1,6 +1,7 @@
 #include "player/SwfShape.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 namespace vantor {
 
@@ -118,9 +119,15 @@ QPainterPath linkContours(const QVector<Segment> &segs, bool windingRule)
 {
     QPainterPath path;
     path.setFillRule(windingRule ? Qt::WindingFill : Qt::OddEvenFill);
-    std::multimap<QPointF, int, PointLess> byStart;
+    // Segments sorted by their start point, searched by binary search.
+    std::vector<std::pair<QPointF, int>> byStart;
+    byStart.reserve(std::size_t(segs.size()));
     for (int i = 0; i < segs.size(); ++i)
-        byStart.emplace(segs[i].from, i);
+        byStart.emplace_back(segs[i].from, i);
+    const auto less = [](const std::pair<QPointF, int> &a, const std::pair<QPointF, int> &b) {
+        return PointLess()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::sort(byStart.begin(), byStart.end(), less);
     QVector<bool> used(segs.size(), false);
     for (int i = 0; i < segs.size(); ++i) {
         if (used[i])
@@ -135,8 +142,8 @@ QPainterPath linkContours(const QVector<Segment> &segs, bool windingRule)
             if (end == start)
                 break;
             int next = -1;
-            auto range = byStart.equal_range(end);
-            for (auto it = range.first; it != range.second; ++it)
+            auto it = std::lower_bound(byStart.begin(), byStart.end(), std::make_pair(end, -1), less);
+            for (; it != byStart.end() && it->first == end; ++it)
                 if (!used[it->second]) {
                     next = it->second;
                     break;

@@ -413,4 +413,34 @@ inline QByteArray squareFont(int id, const QString &codes, int version = 2, cons
     return tag(version == 3 ? 75 : 48, b.out, true);
 }
 
+// A button over a 1000-twip square: up red, over green, down blue, its hit
+// area the left half. DefineButton (version 1) or DefineButton2.
+inline QByteArray buttonMovie(int version)
+{
+    auto record = [version](int states, int id, int depth) {
+        Bits b;
+        b.u8(states);
+        b.u16(id);
+        b.u16(depth);
+        matrix(b);
+        if (version == 2)
+            cxform(b, {}, {});
+        return b.out;
+    };
+    Bits btn;
+    btn.u16(30);
+    if (version == 2) {
+        btn.u8(0);
+        btn.u16(0);
+    }
+    btn.bytes(record(1, 1, 1) + record(2, 2, 1) + record(4, 3, 1) + record(8, 4, 1));
+    btn.u8(0);
+    if (version == 1)
+        btn.u8(0); // no actions
+    return movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 1000)
+                 + rectShape(2, Qt::green, 0, 0, 1000, 1000) + rectShape(3, Qt::blue, 0, 0, 1000, 1000)
+                 + rectShape(4, Qt::black, 0, 0, 500, 1000) + tag(version == 2 ? 34 : 7, btn.out) + place(30, 1)
+                 + showFrame());
+}
+
 } // namespace swfb

@@ -171,47 +171,30 @@ TEST(SwfPlayer, BackgroundVersionAndVariables)
 
 TEST(SwfPlayer, ButtonsShowOverAndDownUnderThePointer)
 {
-    // DefineButton2: up red, over green, down blue; hit area the left half.
-    auto record = [](int states, int id, int depth) {
-        Bits b;
-        b.u8(states);
-        b.u16(id);
-        b.u16(depth);
-        matrix(b);
-        cxform(b, {}, {});
-        return b.out;
-    };
-    Bits btn;
-    btn.u16(30);
-    btn.u8(0);
-    btn.u16(0);
-    btn.bytes(record(1, 1, 1) + record(2, 2, 1) + record(4, 3, 1) + record(8, 4, 1));
-    btn.u8(0);
-    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 1000)
-                                 + rectShape(2, Qt::green, 0, 0, 1000, 1000) + rectShape(3, Qt::blue, 0, 0, 1000, 1000)
-                                 + rectShape(4, Qt::black, 0, 0, 500, 1000) + tag(34, btn.out) + place(30, 1)
-                                 + showFrame());
-    SwfPlayer p;
-    ASSERT_TRUE(p.loadBytes(swf));
-    p.setSize(QSize(200, 200)); // the pointer is in player pixels: 10 twips each
-    int updates = 0;
-    QObject::connect(&p, &SwfPlayer::updated, [&] { ++updates; });
-    auto colour = [&] { return pixel(p.renderImage(), 20, 20).rgba(); };
-    struct Step {
-        const char *what;
-        std::function<void()> act;
-        QColor c;
-    } steps[] = {
-        {"up", [] {}, Qt::red},
-        {"outside the hit area", [&] { p.pointerMove({75, 20}); }, Qt::red},
-        {"over", [&] { p.pointerMove({20, 20}); }, Qt::green},
-        {"down", [&] { p.pointerPress({20, 20}); }, Qt::blue},
-        {"released", [&] { p.pointerRelease({20, 20}); }, Qt::green},
-        {"left", [&] { p.pointerLeave(); }, Qt::red},
-    };
-    for (const auto &s : steps) {
-        s.act();
-        EXPECT_TRUE(near(colour(), s.c, 4)) << s.what;
+    for (int version : {1, 2}) {
+        const QByteArray swf = buttonMovie(version);
+        SwfPlayer p;
+        ASSERT_TRUE(p.loadBytes(swf));
+        p.setSize(QSize(200, 200)); // the pointer is in player pixels: 10 twips each
+        int updates = 0;
+        QObject::connect(&p, &SwfPlayer::updated, [&] { ++updates; });
+        auto colour = [&] { return pixel(p.renderImage(), 20, 20).rgba(); };
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+            QColor c;
+        } steps[] = {
+            {"up", [] {}, Qt::red},
+            {"outside the hit area", [&] { p.pointerMove({75, 20}); }, Qt::red},
+            {"over", [&] { p.pointerMove({20, 20}); }, Qt::green},
+            {"down", [&] { p.pointerPress({20, 20}); }, Qt::blue},
+            {"released", [&] { p.pointerRelease({20, 20}); }, Qt::green},
+            {"left", [&] { p.pointerLeave(); }, Qt::red},
+        };
+        for (const auto &s : steps) {
+            s.act();
+            EXPECT_TRUE(near(colour(), s.c, 4)) << s.what << " DefineButton" << version;
+        }
+        EXPECT_GE(updates, 4);
     }
-    EXPECT_GE(updates, 4);
 }

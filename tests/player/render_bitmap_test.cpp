@@ -156,7 +156,21 @@ TEST(SwfBitmaps, JpegTagsWithSharedTablesAndWithAlpha)
     bits2.bytes(QByteArray::fromHex("ffd9ffd8") + jpeg);
     const QByteArray jpeg2 = tag(21, bits2.out, true);
 
-    for (const QByteArray &def : {jpeg1, jpeg2}) {
+    // DefineBitsJPEG2 holding a PNG, as version 8 allows.
+    QByteArray png;
+    {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+    }
+    Bits bitsPng;
+    bitsPng.u16(7);
+    bitsPng.bytes(png);
+    const QByteArray jpeg2png = tag(21, bitsPng.out, true);
+
+    for (const QByteArray &def : {jpeg1, jpeg2, jpeg2png}) {
         const QImage img = renderMovie(movie(def + bitmapShape(1, 7, 0x43, 2000.0 / 16) + place(1, 1) + showFrame()),
                                        {40, 40});
         EXPECT_TRUE(regionIs(img, QRect(4, 4, 32, 32), Qt::blue, 12));

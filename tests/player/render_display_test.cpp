@@ -123,7 +123,7 @@ TEST(SwfDisplayList, BlendModesCombineWithWhatIsBelow)
         QColor expected; // yellow below, cyan above
     } cases[] = {
         {1, Qt::cyan}, {3, Qt::green}, {4, Qt::white}, {5, Qt::white}, {6, Qt::green},
-        {7, QColor(255, 0, 255)}, {8, Qt::white},
+        {7, QColor(255, 0, 255)}, {8, Qt::white}, {9, Qt::red}, {10, Qt::blue}, {13, Qt::yellow}, {14, Qt::cyan},
     };
     for (const auto &c : cases) {
         Place3 top;
@@ -305,4 +305,28 @@ TEST(SwfDisplayList, MorphLineStylesInterpolateTheirWidth)
     EXPECT_TRUE(regionIs(img, QRect(12, 48, 76, 4), Qt::black, 12));
     EXPECT_TRUE(regionIs(img, QRect(12, 40, 76, 6), Qt::white, 12));
     EXPECT_TRUE(regionIs(img, QRect(12, 54, 76, 6), Qt::white, 12));
+}
+
+TEST(SwfDisplayList, ScalingGridsKeepTheCornersOfAScaledSprite)
+{
+    // A red 1000-twip square with a blue 100-twip corner; the grid cuts 100 twips in.
+    const QByteArray spr = sprite(10, 1, place(1, 1) + place(2, 2) + showFrame());
+    Bits grid;
+    grid.u16(10);
+    rect(grid, 100, 900, 100, 900);
+    const QByteArray defs = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 1000)
+                            + rectShape(2, Qt::blue, 0, 0, 100, 100) + spr;
+    struct Case {
+        bool withGrid;
+        QColor at7; // 7 px in: past the unscaled corner, inside the scaled one
+    } cases[] = {{true, Qt::red}, {false, Qt::blue}};
+    for (const auto &c : cases) {
+        const QByteArray swf = movie(defs + (c.withGrid ? tag(78, grid.out) : QByteArray()) + place(10, 1, 0, 0, 2, 1)
+                                     + showFrame());
+        const QImage img = renderMovie(swf, {100, 100});
+        EXPECT_TRUE(regionIs(img, QRect(0, 0, 4, 4), Qt::blue)) << c.withGrid;
+        EXPECT_TRUE(near(pixel(img, 7, 2).rgba(), c.at7, 4)) << c.withGrid;
+        EXPECT_TRUE(regionIs(img, QRect(12, 10, 86, 38), Qt::red)) << c.withGrid; // the whole 2000 twips wide
+        EXPECT_TRUE(regionIs(img, QRect(0, 52, 100, 48), Qt::white)) << c.withGrid;
+    }
 }

@@ -168,6 +168,37 @@ TEST(SwfText, EditTextShowsItsBoundVariable)
     EXPECT_GT(darkPixels(p.renderImage({100, 100}), inside), 20);
 }
 
+TEST(SwfText, PasswordsShowStarsAndMaxLengthCuts)
+{
+    // Square glyphs for "*" and "A": the field shows what it would type.
+    auto field = [](const char *text, bool password, int maxLength) {
+        Bits b;
+        b.u16(21);
+        rect(b, 0, 2000, 0, 2000);
+        b.u8(0x80 | 0x20 | (password ? 0x10 : 0) | 0x04 | (maxLength ? 0x02 : 0) | 0x01);
+        b.u8(0x01);
+        b.u16(5);
+        b.u16(400);
+        b.rgba(Qt::black);
+        if (maxLength)
+            b.u16(maxLength);
+        b.str("");
+        b.str(text);
+        return movie(background(Qt::white) + squareFont(5, "*A") + tag(37, b.out) + place(21, 1) + showFrame());
+    };
+    struct Case {
+        const char *text;
+        bool password;
+        int maxLength;
+        int glyphs;
+    } cases[] = {{"AAA", false, 0, 3}, {"AAAA", false, 2, 2}, {"xyzw", true, 0, 4}, {"xy", false, 0, 0}};
+    for (const auto &c : cases) {
+        const QImage img = renderMovie(field(c.text, c.password, c.maxLength), {100, 100});
+        for (int i = 0; i < 5; ++i) // glyph i at 2 + 15 i px, 10 px wide, above the baseline at 17 px
+            EXPECT_EQ(darkPixels(img, QRect(4 + 15 * i, 9, 6, 6)) == 36, i < c.glyphs) << c.text << " " << i;
+    }
+}
+
 TEST(SwfText, DeviceFontNamesResolveToInstalledFamilies)
 {
     struct Case {

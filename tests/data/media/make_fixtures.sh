@@ -41,11 +41,14 @@ sox -D -n -r 48000 -b 16 -c 1 pcm16_mono_48k.wav synth 0.1 sine 1000
 # IMA ADPCM WAVE: the format tag is not PCM.
 sox -D -n -r 22050 -c 1 -e ima-adpcm adpcm.wav synth 0.1 sine 300
 
-# What the tools report, one "file key value" line each.
+# What the tools report, one "file key value" line each. For MP3, duration_ts
+# (in time_base units) is the length of the audio frames from the stream's
+# headers; nb_read_frames is what ffmpeg's decoder gave back, which for
+# MPEG-2 is one frame short of the frames in the file.
 {
   for f in *.mp3; do
     ffprobe -v error -count_frames -select_streams a:0 \
-      -show_entries stream=sample_rate,channels,bit_rate,nb_read_frames:format_tags=title,artist,album,date,comment,genre \
+      -show_entries stream=sample_rate,channels,bit_rate,duration_ts,time_base,nb_read_frames:format_tags=title,artist,album,date,comment,genre \
       -of default=noprint_wrappers=1 "$f" | sed "s|^|$f |; s|=| |"
   done
   for f in *.wav; do

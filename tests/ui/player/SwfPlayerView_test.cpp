@@ -2,7 +2,9 @@
 #include "ui/player/SwfPlayerView.h"
 #include "player/SwfBuilder.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -30,4 +32,28 @@ TEST(SwfPlayerView, PaintsTheCurrentFrameFittedIntoTheWidget)
     view.player().setBackgroundColor(0x00FF00);
     view.render(&shot);
     EXPECT_EQ(QColor(shot.pixel(10, 50)), QColor(Qt::green));
+}
+
+TEST(SwfPlayerView, ThePointerReachesTheMoviesButtons)
+{
+    ensureApplication();
+    SwfPlayerView view;
+    view.resize(200, 200); // 10 twips a pixel: the hit area is x < 50
+    ASSERT_TRUE(view.player().loadBytes(swfb::buttonMovie(2)));
+    auto colourAt20 = [&] {
+        QImage shot(view.size(), QImage::Format_ARGB32);
+        view.render(&shot);
+        return QColor(shot.pixel(20, 20));
+    };
+    EXPECT_EQ(colourAt20(), QColor(Qt::red));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    EXPECT_EQ(colourAt20(), QColor(Qt::green));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    EXPECT_EQ(colourAt20(), QColor(Qt::blue));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(colourAt20(), QColor(Qt::red));
 }

@@ -1,0 +1,23 @@
+#include "model/library/clsButtonMatrix.h"
+
+namespace vantor {
+
+std::shared_ptr<clsButtonMatrix> clsButtonMatrix::Copy() const
+{
+    std::shared_ptr<clsButtonMatrix> copy;
+    CopyTo(copy);
+    return copy;
+}
+
+void clsButtonMatrix::CopyTo(std::shared_ptr<clsButtonMatrix> &target) const
+{
+    if (!target)
+        target = std::make_shared<clsButtonMatrix>();
+    if (!target->fltEditColor)
+        target->fltEditColor = std::make_shared<clsFilterEditColor>();
+    fltEditColor->CopyTo(target->fltEditColor);
+    target->m_x = m_x;
+    target->m_y = m_y;
+}
+
+} // namespace vantor

@@ -1,0 +1,132 @@
+#include "model/library/clsPropertyButton.h"
+
+#include "model/library/LoopWalk.h"
+#include "model/library/Scale9Cells.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+namespace {
+// Files from this version on carry the down and over transforms.
+constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
+} // namespace
+
+QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
+
+const SymbolDefinition *clsPropertyButton::upDefinition() const
+{
+    const SymbolPtr up = AsSymbolData(m_up);
+    return up ? up->PropertyData() : nullptr;
+}
+
+qint32 clsPropertyButton::Width() const
+{
+    const SymbolDefinition *d = upDefinition();
+    return d ? d->Width() : 0;
+}
+
+qint32 clsPropertyButton::height() const
+{
+    const SymbolDefinition *d = upDefinition();
+    return d ? d->height() : 0;
+}
+
+bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollection *target, LoopWalk *walk) const
+{
+    if (!target)
+        path.clear();
+    for (const auto &state : {m_up, m_over, m_down, m_hit}) {
+        const SymbolPtr symbol = AsSymbolData(state);
+        if (!symbol || symbol->eType() != SymbolTypeCode::Sprite)
+            continue;
+        auto sprite = symbol->PropertyAs<clsPropertySprite>();
+        if (!sprite)
+            continue;
+        const bool found = target ? (sprite->colLayer().get() == target || sprite->CkHasLoop(path, level, target, walk))
+                                  : sprite->CkHasLoop(path, 0, nullptr);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+bool clsPropertyButton::IsMatrixSet(const clsButtonMatrix &matrix)
+{
+    return matrix.TranslatePosX() != 0 || matrix.TranslatePosY() != 0 || !matrix.fltEditColor->CkDefault();
+}
+
+void clsPropertyButton::CopyMatrix(clsButtonMatrix &dest, const clsButtonMatrix &source)
+{
+    dest.setTranslatePos(source.TranslatePos());
+    source.fltEditColor->CopyTo(dest.fltEditColor);
+}
+
+void clsPropertyButton::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
+{
+    auto t = CopyTarget<clsPropertyButton>(target);
+    t->m_name = m_name;
+    t->m_hit = m_hit;
+    t->m_down = m_down;
+    t->m_over = m_over;
+    t->m_up = m_up;
+    t->m_autoHitTest = m_autoHitTest;
+    CopyMatrix(*t->m_matrixDown, *m_matrixDown);
+    CopyMatrix(*t->m_matrixOver, *m_matrixOver);
+}
+
+void clsPropertyButton::SaveMatrix(clsCSV &csv, const clsButtonMatrix &matrix)
+{
+    using namespace record;
+    if (!IsMatrixSet(matrix)) {
+        putBool(csv, false);
+        return;
+    }
+    putBool(csv, true);
+    putInt(csv, matrix.TranslatePosX());
+    putInt(csv, matrix.TranslatePosY());
+    matrix.fltEditColor->Save(csv);
+}
+
+void clsPropertyButton::LoadMatrix(clsCSV &csv, clsButtonMatrix &matrix)
+{
+    using namespace record;
+    clsFilterEditColor &c = *matrix.fltEditColor;
+    if (!takeBool(csv)) {
+        matrix.setTranslatePos(POINT{0, 0});
+        c.SetDefault();
+        return;
+    }
+    matrix.setTranslatePosX(takeInt(csv));
+    matrix.setTranslatePosY(takeInt(csv));
+    c.Load(csv);
+}
+
+void clsPropertyButton::Save(clsCSV &csv) const
+{
+    using namespace record;
+    put(csv, m_name);
+    putBool(csv, m_autoHitTest);
+    putBool(csv, m_9scale);
+    SaveScale9Cells(csv, m_scale9);
+    SaveMatrix(csv, *m_matrixDown);
+    SaveMatrix(csv, *m_matrixOver);
+}
+
+void clsPropertyButton::Load(clsCSV &csv)
+{
+    using namespace record;
+    m_name = take(csv);
+    m_autoHitTest = takeBool(csv);
+    if (atEmptyCell(csv))
+        return;
+    m_9scale = takeBool(csv);
+    m_scale9 = LoadScale9Cells(csv);
+    if (ProjectFileVersion() >= kStateMatrixCells) {
+        LoadMatrix(csv, *m_matrixDown);
+        LoadMatrix(csv, *m_matrixOver);
+    }
+}
+
+} // namespace vantor

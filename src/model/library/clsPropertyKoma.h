@@ -1,0 +1,50 @@
+#pragma once
+// The definition of a frame-sequence symbol: a flip book of library symbols
+// shown one after another, each for the display count, with the size of the
+// largest picture. The pictures are stored by the project writer's index
+// rows, not in this record.
+#include "model/library/SymbolDefinition.h"
+#include "model/library/clsSymbolData.h"
+
+namespace vantor {
+
+class clsPropertyKoma : public SymbolDefinition {
+public:
+    clsPropertyKoma();
+
+    qint32 eType() const override { return 12; }
+    QString TypeText() const override;
+
+    const QString &KomaName() const { return m_name; }
+    void setKomaName(const QString &v) { m_name = v; }
+    // The pictures in display order; the same symbol may come more than once.
+    const std::shared_ptr<SymbolCollection> &Komas() const { return m_komas; }
+    void setKomas(const std::shared_ptr<SymbolCollection> &v) { m_komas = v; }
+    std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const override { return m_komas->items(); }
+    auto begin() const { return m_komas->begin(); }
+    auto end() const { return m_komas->end(); }
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return m_width; }
+    void setWidth(qint32 v) { m_width = v; }
+    qint32 height() const override { return m_height; }
+    void setHeight(qint32 v) { m_height = v; }
+    qint32 DispCount() const { return m_dispCount; }
+    void setDispCount(qint32 v) { m_dispCount = v; }
+
+    // The largest width and height of the pictures.
+    void SetSize();
+    // The name and a new list of the same pictures; the target keeps its
+    // display count and size.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    QString m_name;
+    qint32 m_dispCount = 1;
+    std::shared_ptr<SymbolCollection> m_komas;
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+};
+
+} // namespace vantor

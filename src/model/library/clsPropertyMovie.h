@@ -1,0 +1,48 @@
+#pragma once
+// The definition of a movie symbol made from an FLV file: the reader that
+// holds the file's contents (shared by the copies) and the user's settings,
+// the first frame used, the sound and smoothing. Only the settings are
+// stored; the reader is made again from the file after every open.
+#include "model/library/SymbolDefinition.h"
+#include "model/library/clsMovie.h"
+
+namespace vantor {
+
+class clsPropertyMovie : public SymbolDefinition {
+public:
+    qint32 eType() const override { return 8; }
+    QString TypeText() const override;
+
+    // The reader's facts; they need a reader.
+    qint32 MovieType() const { return movie().MovieType(); }
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return movie().Width(); }
+    qint32 height() const override { return movie().height(); }
+    float FrameRate() const { return movie().FrameRate(); }
+    qint32 CodecID() const { return movie().CodecID(); }
+    qint32 FrameCount() const { return movie().FrameCount(); }
+
+    qint32 StartFrame() const { return m_startFrame; }
+    void setStartFrame(qint32 v) { m_startFrame = v; }
+    bool blSound() const { return m_sound; }
+    void setblSound(bool v) { m_sound = v; }
+    const std::shared_ptr<clsMovie> &inMovie() const { return m_movie; }
+    void setInMovie(const std::shared_ptr<clsMovie> &v) { m_movie = v; }
+    bool blSmoothing() const { return m_smoothing; }
+    void setblSmoothing(bool v) { m_smoothing = v; }
+
+    // The same reader, the first frame and the sound; the target keeps its smoothing.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    const clsMovie &movie() const;
+
+    std::shared_ptr<clsMovie> m_movie;
+    qint32 m_startFrame = 1;
+    bool m_sound = true;
+    bool m_smoothing = false;
+};
+
+} // namespace vantor

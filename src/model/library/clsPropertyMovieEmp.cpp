@@ -1,0 +1,31 @@
+#include "model/library/clsPropertyMovieEmp.h"
+
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+QString clsPropertyMovieEmp::TypeText() const { return QStringLiteral("空動画"); }
+
+void clsPropertyMovieEmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
+{
+    auto t = CopyTarget<clsPropertyMovieEmp>(target);
+    t->m_name = m_name;
+    t->m_width = m_width;
+    t->m_height = m_height;
+}
+
+void clsPropertyMovieEmp::Save(clsCSV &csv) const
+{
+    record::put(csv, m_name);
+    record::putInt(csv, m_width);
+    record::putInt(csv, m_height);
+}
+
+void clsPropertyMovieEmp::Load(clsCSV &csv)
+{
+    m_name = record::take(csv);
+    m_width = record::takeInt(csv);
+    m_height = record::takeInt(csv);
+}
+
+} // namespace vantor

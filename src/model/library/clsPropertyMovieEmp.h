@@ -1,0 +1,31 @@
+#pragma once
+#include "model/library/SymbolDefinition.h"
+
+namespace vantor {
+
+// An empty movie symbol: a video stream of a size without frames, to which
+// a script attaches video at run time.
+class clsPropertyMovieEmp : public SymbolDefinition {
+public:
+    qint32 eType() const override { return 9; }
+    QString TypeText() const override;
+
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return m_width; }
+    void setWidth(qint32 v) { m_width = v; }
+    qint32 height() const override { return m_height; }
+    void setHeight(qint32 v) { m_height = v; }
+    const QString &MovieName() const { return m_name; }
+    void setMovieName(const QString &v) { m_name = v; }
+
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    QString m_name;
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,70 @@
+#pragma once
+// The definition of a sound symbol, and the description of an FLV movie's
+// sound track: the facts of the sound file, which the media readers fill
+// after every open, and the one stored setting, whether the waveform is
+// shown.
+#include "model/library/SymbolDefinition.h"
+
+namespace vantor {
+
+class clsPropertySound : public SymbolDefinition {
+public:
+    qint32 eType() const override { return 5; }
+    QString TypeText() const override;
+
+    // The SWF sound format (0..6) or 15 for the MIDI-type sounds.
+    qint32 eFormat() const { return m_format; }
+    void setEFormat(qint32 v) { m_format = v; }
+    static QString FormatName(qint32 format);
+    QString FormatName() const { return FormatName(m_format); }
+    // The kind of source file.
+    qint32 eSubFormat() const { return m_subFormat; }
+    void setESubFormat(qint32 v) { m_subFormat = v; }
+    static QString SubFormatName(qint32 subFormat);
+    QString SubFormatName() const { return SubFormatName(m_subFormat); }
+
+    qint32 sampleRate() const { return m_sampleRate; }
+    void setSampleRate(qint32 v) { m_sampleRate = v; }
+    qint32 BitRate() const { return m_bitRate; }
+    void setBitRate(qint32 v) { m_bitRate = v; }
+    qint32 SamplesCount() const { return m_samples; }
+    void setSamplesCount(qint32 v) { m_samples = v; }
+    qint32 Frames() const { return m_frames; }
+    void setFrames(qint32 v) { m_frames = v; }
+    bool bl16Bits() const { return m_16bits; }
+    void setbl16Bits(bool v) { m_16bits = v; }
+    bool blStereo() const { return m_stereo; }
+    void setblStereo(bool v) { m_stereo = v; }
+    qint32 TotalSec() const { return m_totalSec; }
+    void setTotalSec(qint32 v) { m_totalSec = v; }
+    const QString &strTitle() const { return m_title; }
+    void setStrTitle(const QString &v) { m_title = v; }
+    const QString &strInfo() const { return m_info; }
+    void setStrInfo(const QString &v) { m_info = v; }
+    qint32 WavFileNum() const { return m_wavFileNum; }
+    void setWavFileNum(qint32 v) { m_wavFileNum = v; }
+    bool blWavRead() const { return m_wavRead; }
+    void setblWavRead(bool v) { m_wavRead = v; }
+
+    // All thirteen fields.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    qint32 m_format = 0;
+    qint32 m_subFormat = 0;
+    qint32 m_sampleRate = 0;
+    qint32 m_bitRate = 0;
+    bool m_16bits = true;
+    bool m_stereo = false;
+    qint32 m_samples = 0;
+    qint32 m_frames = 0;
+    qint32 m_totalSec = 0;
+    QString m_title;
+    QString m_info;
+    bool m_wavRead = true;
+    qint32 m_wavFileNum = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,122 @@
+#include "model/library/clsPropertySprite.h"
+
+#include "foundation/TypedReference.h"
+#include "model/library/LoopWalk.h"
+#include "model/library/Scale9Cells.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/LinkLayerFolderChildren.h"
+#include "model/timeline/RecordCells.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsUndoRedo.h"
+
+namespace vantor {
+
+clsPropertySprite::clsPropertySprite() : m_layers(std::make_shared<LayerCollection>()) {}
+
+clsPropertySprite::~clsPropertySprite()
+{
+    m_undo.reset();
+    ClearCollection(m_layers.get());
+}
+
+QString clsPropertySprite::TypeText() const { return QStringLiteral("ｽﾌﾟﾗｲﾄ"); }
+
+bool clsPropertySprite::CkHasLoop(QString &path, qint32 depth, const LayerCollection *rootLayers, LoopWalk *walk) const
+{
+    LoopWalk own;
+    if (!rootLayers) {
+        path.clear();
+        rootLayers = m_layers.get();
+        walk = &own;
+    } else if (!walk) {
+        walk = &own;
+    }
+    // A sprite met again on the way holds a loop of its own.
+    if (walk->onPath.count(this))
+        return true;
+    if (walk->clear.count(this))
+        return false;
+    walk->onPath.insert(this);
+    const bool found = FindLoopPath(path, depth, rootLayers, *walk);
+    walk->onPath.erase(this);
+    if (!found)
+        walk->clear.insert(this);
+    return found;
+}
+
+bool clsPropertySprite::FindLoopPath(QString &path, qint32 depth, const LayerCollection *rootLayers,
+                                     LoopWalk &walk) const
+{
+    if (!m_layers)
+        return false;
+    for (const auto &layer : *m_layers) {
+        const SymbolPtr symbol = layer ? AsSymbolData(layer->SymbolData()) : nullptr;
+        if (!symbol)
+            continue;
+        QString name;
+        bool found = false;
+        if (symbol->eType() == SymbolTypeCode::Sprite) {
+            if (auto sprite = symbol->PropertyAs<clsPropertySprite>())
+                found = sprite->m_layers.get() == rootLayers || sprite->CkHasLoop(path, depth + 1, rootLayers, &walk);
+        } else if (symbol->eType() == SymbolTypeCode::Button) {
+            if (auto button = symbol->PropertyAs<clsPropertyButton>()) {
+                name = QStringLiteral(" | ") + symbol->Value();
+                found = button->CkHasLoop(path, depth + 1, rootLayers, &walk);
+            }
+        }
+        if (found) {
+            const QString line = QString(depth + 1, QChar(0x3000)) + QStringLiteral("└「") + m_name + name
+                                 + QStringLiteral("」");
+            path = path.isEmpty() ? line : line + QStringLiteral("\r\n") + path;
+            return true;
+        }
+    }
+    return false;
+}
+
+void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
+{
+    auto t = CopyTarget<clsPropertySprite>(target);
+    t->m_name = m_name;
+    t->m_width = m_width;
+    t->m_height = m_height;
+    t->m_baseX = m_baseX;
+    t->m_baseY = m_baseY;
+    t->m_9scale = m_9scale;
+    t->m_scale9 = m_scale9;
+    auto layers = std::make_shared<LayerCollection>();
+    for (const auto &layer : *m_layers)
+        layers->Add(layer->Copy());
+    LinkAllLayerFolders(*layers);
+    t->m_layers = layers;
+    t->m_undo.reset();
+}
+
+void clsPropertySprite::Save(clsCSV &csv) const
+{
+    using namespace record;
+    put(csv, m_name);
+    putInt(csv, m_width);
+    putInt(csv, m_height);
+    putInt(csv, m_baseX);
+    putInt(csv, m_baseY);
+    putBool(csv, m_9scale);
+    SaveScale9Cells(csv, m_scale9);
+}
+
+void clsPropertySprite::Load(clsCSV &csv)
+{
+    using namespace record;
+    m_name = take(csv);
+    m_width = takeInt(csv);
+    m_height = takeInt(csv);
+    m_baseX = takeInt(csv);
+    m_baseY = takeInt(csv);
+    if (atEmptyCell(csv))
+        return;
+    m_9scale = takeBool(csv);
+    m_scale9 = LoadScale9Cells(csv);
+}
+
+} // namespace vantor

@@ -1,0 +1,79 @@
+#pragma once
+// The definition of a sprite symbol: a movie clip with its own timeline of
+// layers, its name, canvas size, base point and 9-slice rectangle, and the
+// undo history used while its timeline is edited. The layers themselves are
+// stored by the project writer after the symbol records. The preview movie
+// comes with the movie writer.
+#include "foundation/ValueTypes.h"
+#include "model/library/SymbolDefinition.h"
+#include "model/timeline/TimelineSymbol.h"
+
+#include <memory>
+
+namespace vantor {
+
+class clsUndoRedo;
+struct LoopWalk;
+
+class clsPropertySprite : public SymbolDefinition {
+public:
+    clsPropertySprite();
+    ~clsPropertySprite() override;
+
+    qint32 eType() const override { return 7; }
+    QString TypeText() const override;
+
+    bool hasColLayer() const override { return true; }
+    std::shared_ptr<LayerCollection> colLayer() const override { return m_layers; }
+    void setColLayer(std::shared_ptr<LayerCollection> layers) override { m_layers = std::move(layers); }
+    const std::shared_ptr<clsUndoRedo> &cUndoRedo() const { return m_undo; }
+    void setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v) { m_undo = v; }
+    const QString &SpriteName() const { return m_name; }
+    void setSpriteName(const QString &v) { m_name = v; }
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return m_width; }
+    void setWidth(qint32 v) { m_width = v; }
+    qint32 height() const override { return m_height; }
+    void setHeight(qint32 v) { m_height = v; }
+    qint32 baseX() const { return m_baseX; }
+    void setBaseX(qint32 v) { m_baseX = v; }
+    qint32 baseY() const { return m_baseY; }
+    void setBaseY(qint32 v) { m_baseY = v; }
+    POINT BasePoint() const { return POINT{m_baseX, m_baseY}; }
+    void setBasePoint(POINT p)
+    {
+        m_baseX = p.x;
+        m_baseY = p.y;
+    }
+    bool bl9Scale() const { return m_9scale; }
+    void setbl9Scale(bool v) { m_9scale = v; }
+    // Left, top, right, bottom in twips on the sprite's canvas.
+    RECT Scale9Rect() const { return m_scale9; }
+    void setScale9Rect(const RECT &r) { m_scale9 = r; }
+
+    // True when the sprite reaches itself through the sprites and buttons
+    // placed on its layers; path then lists the way, outermost first.
+    // Callers give only path; the walk gives the rest.
+    bool CkHasLoop(QString &path, qint32 depth = 0, const LayerCollection *rootLayers = nullptr,
+                   LoopWalk *walk = nullptr) const;
+
+    // Copies of the layers (folders linked again), no undo history.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    bool FindLoopPath(QString &path, qint32 depth, const LayerCollection *rootLayers, LoopWalk &walk) const;
+
+    QString m_name;
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+    qint32 m_baseX = 0;
+    qint32 m_baseY = 0;
+    bool m_9scale = false;
+    RECT m_scale9{};
+    std::shared_ptr<LayerCollection> m_layers;
+    std::shared_ptr<clsUndoRedo> m_undo;
+};
+
+} // namespace vantor

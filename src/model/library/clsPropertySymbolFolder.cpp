@@ -1,0 +1,31 @@
+#include "model/library/clsPropertySymbolFolder.h"
+
+#include "model/timeline/RecordCells.h"
+
+namespace vantor {
+
+QString clsPropertySymbolFolder::TypeText() const { return QStringLiteral("Sﾌｫﾙﾀﾞ"); }
+
+void clsPropertySymbolFolder::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
+{
+    auto t = CopyTarget<clsPropertySymbolFolder>(target);
+    t->m_name = m_name;
+    t->m_count = m_count;
+    t->m_expand = m_expand;
+}
+
+void clsPropertySymbolFolder::Save(clsCSV &csv) const
+{
+    record::put(csv, m_name);
+    record::putInt(csv, m_count);
+    record::putBool(csv, m_expand);
+}
+
+void clsPropertySymbolFolder::Load(clsCSV &csv)
+{
+    m_name = record::take(csv);
+    m_count = record::takeInt(csv);
+    m_expand = record::takeBool(csv);
+}
+
+} // namespace vantor

@@ -1,0 +1,35 @@
+#pragma once
+// The definition of a symbol folder of the library list: its name, how many
+// of the symbols that follow it in the library belong to it (members of
+// nested folders included), and whether the list shows it open.
+#include "model/library/SymbolDefinition.h"
+
+namespace vantor {
+
+class clsPropertySymbolFolder : public SymbolDefinition {
+public:
+    qint32 eType() const override { return 13; }
+    QString TypeText() const override;
+
+    const QString &FolderName() const { return m_name; }
+    void setFolderName(const QString &v) { m_name = v; }
+    qint32 LayerCount() const { return m_count; }
+    void setLayerCount(qint32 v) { m_count = v; }
+    // Kept for the record of old callers; the depth shown is the symbol's own.
+    qint32 FolderDepth() const { return m_depth; }
+    void setFolderDepth(qint32 v) { m_depth = v; }
+    bool Expand() const { return m_expand; }
+    void setExpand(bool v) { m_expand = v; }
+
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    QString m_name;
+    qint32 m_depth = 0;
+    qint32 m_count = 0;
+    bool m_expand = true;
+};
+
+} // namespace vantor

@@ -1,0 +1,164 @@
+#pragma once
+// The definition of a text symbol: the text, its font, size, style, spacing
+// and colour, the settings of a dynamic (edit) text field, the advanced
+// anti-aliasing settings, and the settings of a text laid along the path of
+// a vector symbol. Nothing here draws or lays out text; the text writers,
+// the font administration and the dialogs read it. The glyph outlines are
+// made by the font service (see CharOutlines).
+#include "model/library/SymbolDefinition.h"
+
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace vantor {
+
+class clsPropertySprite;
+// One character's outline in the font cell, as the font service gives it;
+// the embedded-font code defines it.
+struct CharOutline;
+
+class clsPropertyText : public SymbolDefinition {
+public:
+    clsPropertyText();
+    ~clsPropertyText() override;
+
+    qint32 eType() const override { return 4; }
+    QString TypeText() const override;
+
+    const QString &FontMap() const { return m_fontMap; }
+    void setFontMap(const QString &v) { m_fontMap = v; }
+    const QString &InitialText() const { return m_initialText; }
+    void setInitialText(const QString &v) { m_initialText = v; }
+    const QString &DefineText() const { return m_defineText; }
+    void setDefineText(const QString &v) { m_defineText = v; }
+    QString FontName() const override { return m_fontName; }
+    void setFontName(const QString &v) { m_fontName = v; }
+    qint32 FontSize() const { return m_fontSize; }
+    void setFontSize(qint32 v) { m_fontSize = v; }
+    float FontLeading() const { return m_fontLeading; }
+    void setFontLeading(float v) { m_fontLeading = v; }
+    float FontCharSpace() const { return m_fontCharSpace; }
+    // Kept to one decimal place (through the "#0.0" format).
+    void setFontCharSpace(float v);
+    bool FontBold() const { return m_bold; }
+    void setFontBold(bool v) { m_bold = v; }
+    bool FontItalic() const { return m_italic; }
+    void setFontItalic(bool v) { m_italic = v; }
+    // 0 left, 1 right, 2 centre.
+    qint32 Alignment() const { return m_alignment; }
+    void setAlignment(qint32 v) { m_alignment = v; }
+    // Red + green x 256 + blue x 65536; the highest byte is ignored on set.
+    qint32 FontColor() const;
+    void setFontColor(qint32 rgb);
+    quint8 FontColorRed() const { return m_red; }
+    void setFontColorRed(quint8 v) { m_red = v; }
+    quint8 FontColorGreen() const { return m_green; }
+    void setFontColorGreen(quint8 v) { m_green = v; }
+    quint8 FontColorBlue() const { return m_blue; }
+    void setFontColorBlue(quint8 v) { m_blue = v; }
+    const std::vector<qint32> &TextIndexes() const { return m_textIndexes; }
+    void setTextIndexes(const std::vector<qint32> &v) { m_textIndexes = v; }
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return m_width; }
+    void setWidth(qint32 v) { m_width = v; }
+    qint32 height() const override { return m_height; }
+    void setHeight(qint32 v) { m_height = v; }
+    bool blWordWrap() const { return m_wordWrap; }
+    void setblWordWrap(bool v) { m_wordWrap = v; }
+    bool blAutoSize() const { return m_autoSize; }
+    void setblAutoSize(bool v) { m_autoSize = v; }
+    bool blDynamic() const override { return m_dynamic; }
+    void setblDynamic(bool v) { m_dynamic = v; }
+    const QString &VariableName() const { return m_variableName; }
+    void setVariableName(const QString &v) { m_variableName = v; }
+    bool blInput() const { return m_input; }
+    void setblInput(bool v) { m_input = v; }
+    bool blSelect() const { return m_select; }
+    void setblSelect(bool v) { m_select = v; }
+    bool blMultiLine() const { return m_multiLine; }
+    void setblMultiLine(bool v) { m_multiLine = v; }
+    bool blBorder() const { return m_border; }
+    void setblBorder(bool v) { m_border = v; }
+    bool blPassword() const { return m_password; }
+    void setblPassword(bool v) { m_password = v; }
+    bool blHtml() const { return m_html; }
+    void setblHtml(bool v) { m_html = v; }
+    bool blFlashType() const { return m_flashType; }
+    void setblFlashType(bool v) { m_flashType = v; }
+    qint32 Thickness() const { return m_thickness; }
+    void setThickness(qint32 v) { m_thickness = v; }
+    qint32 Sharpness() const { return m_sharpness; }
+    void setSharpness(qint32 v) { m_sharpness = v; }
+
+    // The fit-to-shape vector symbol's Index and ID, 0 without one.
+    qint32 FitShapeIndex() const;
+    qint32 FitShapeID() const;
+    const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return m_fitShape; }
+    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_fitShape = v; }
+    float FitShapeScaleX() const { return m_fitScaleX; }
+    void setFitShapeScaleX(float v) { m_fitScaleX = v; }
+    float FitShapeScaleY() const { return m_fitScaleY; }
+    void setFitShapeScaleY(float v) { m_fitScaleY = v; }
+    bool blFitAngle() const { return m_fitAngle; }
+    void setblFitAngle(bool v) { m_fitAngle = v; }
+    bool blFitEven() const { return m_fitEven; }
+    void setblFitEven(bool v) { m_fitEven = v; }
+    bool blFitOpposite() const { return m_fitOpposite; }
+    void setblFitOpposite(bool v) { m_fitOpposite = v; }
+    qint32 eBasePos() const { return m_basePos; }
+    void setEBasePos(qint32 v) { m_basePos = v; }
+    // The letters' sprite that the text-on-a-path writer attaches.
+    const std::shared_ptr<clsPropertySprite> &inSprite() const { return m_inSprite; }
+    void setInSprite(const std::shared_ptr<clsPropertySprite> &v) { m_inSprite = v; }
+
+    // The outline list that the font service fills, one per distinct character.
+    const std::vector<std::shared_ptr<CharOutline>> &CharOutlines() const { return m_outlines; }
+    void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v) { m_outlines = v; }
+
+    // The settings that make a look (not DefineText, VariableName, the
+    // anti-aliasing settings or the working data): the target keeps its own.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    QString m_initialText;
+    QString m_defineText;
+    QString m_fontName;
+    qint32 m_fontSize = 0;
+    float m_fontLeading = 0;
+    float m_fontCharSpace = 0;
+    bool m_bold = false;
+    bool m_italic = false;
+    qint32 m_alignment = 0;
+    bool m_wordWrap = false;
+    bool m_autoSize = true;
+    bool m_dynamic = false;
+    QString m_variableName;
+    bool m_input = false;
+    bool m_select = false;
+    bool m_multiLine = false;
+    bool m_border = false;
+    bool m_password = false;
+    bool m_html = false;
+    std::shared_ptr<TimelineSymbol> m_fitShape;
+    float m_fitScaleX = 1.0f;
+    float m_fitScaleY = 1.0f;
+    bool m_fitAngle = true;
+    bool m_fitEven = false;
+    bool m_fitOpposite = false;
+    qint32 m_basePos = 1;
+    std::shared_ptr<clsPropertySprite> m_inSprite;
+    quint8 m_blue = 0, m_green = 0, m_red = 0;
+    std::vector<std::shared_ptr<CharOutline>> m_outlines;
+    std::vector<qint32> m_textIndexes;
+    bool m_flashType = false;
+    qint32 m_thickness = 0;
+    qint32 m_sharpness = 0;
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+    QString m_fontMap;
+};
+
+} // namespace vantor

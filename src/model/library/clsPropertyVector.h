@@ -1,0 +1,80 @@
+#pragma once
+// The definition of a vector symbol: the imported image's shapes (read again
+// from the symbol's file after every open, never stored), its size, an
+// optional morph target, the four corners of an optional free
+// transformation, and the SWF 8 line options. The shapes are held as the
+// vector import's clsVectorData, which this class only passes on; the shape
+// conversions for the movie writer come with the writer.
+#include "foundation/ValueTypes.h"
+#include "model/library/SymbolDefinition.h"
+
+#include <array>
+#include <memory>
+
+namespace vantor {
+
+// The shapes of an imported vector image; the vector import defines it.
+class clsVectorData;
+
+class clsPropertyVector : public SymbolDefinition {
+public:
+    qint32 eType() const override { return 6; }
+    QString TypeText() const override;
+
+    const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }
+    void setInVector(const std::shared_ptr<clsVectorData> &v) { m_vector = v; }
+    // The morph target's Index and ID, 0 without one.
+    qint32 MorphIndex() const;
+    qint32 MorphID() const;
+    std::shared_ptr<TimelineSymbol> MorphSymbol() const override { return m_morph; }
+    void setMorphSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_morph = v; }
+    bool HasSize() const override { return true; }
+    qint32 Width() const override { return m_width; }
+    void setWidth(qint32 v) { m_width = v; }
+    qint32 height() const override { return m_height; }
+    void setHeight(qint32 v) { m_height = v; }
+    // False while there is no morph target; the stored flag comes back with one.
+    bool blDivide() const override { return m_morph && m_divide; }
+    void setblDivide(bool v) { m_divide = v; }
+    bool blFreeTrans() const { return m_freeTrans; }
+    void setblFreeTrans(bool v) { m_freeTrans = v; }
+    bool blLineOption() const { return m_lineOption; }
+    void setblLineOption(bool v) { m_lineOption = v; }
+    bool blNoLineScale() const { return m_noLineScale; }
+    void setblNoLineScale(bool v) { m_noLineScale = v; }
+    bool blPixelHinting() const { return m_pixelHinting; }
+    void setblPixelHinting(bool v) { m_pixelHinting = v; }
+    qint32 CapStyle() const { return m_capStyle; }
+    void setCapStyle(qint32 v) { m_capStyle = v; }
+    qint32 JoinStyle() const { return m_joinStyle; }
+    void setJoinStyle(qint32 v) { m_joinStyle = v; }
+    // 8.8 fixed point (1024 = 4.0).
+    qint32 MiterLimit() const { return m_miterLimit; }
+    void setMiterLimit(qint32 v) { m_miterLimit = v; }
+    // Corners 0 top left, 1 top right, 2 bottom right, 3 bottom left, twips.
+    POINT CornerPoint(int index) const;
+    void setCornerPoint(int index, POINT p);
+
+    // Shares the image and the morph target.
+    void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
+    void CopyToLineOption(clsPropertyVector &target) const;
+    void Load(clsCSV &csv) override;
+    void Save(clsCSV &csv) const override;
+
+private:
+    std::shared_ptr<TimelineSymbol> m_morph;
+    bool m_divide = false;
+    bool m_freeTrans = false;
+    std::array<POINT, 4> m_corners{};
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+    bool m_lineOption = false;
+    bool m_noLineScale = false;
+    bool m_pixelHinting = false;
+    qint32 m_capStyle = 0;
+    qint32 m_joinStyle = 0;
+    qint32 m_miterLimit = 1024;
+    std::shared_ptr<clsVectorData> m_vector;
+};
+
+} // namespace vantor

@@ -1,0 +1,477 @@
+#include "model/library/clsSymbolData.h"
+
+#include "foundation/Paths.h"
+#include "foundation/VBConvert.h"
+#include "foundation/clsCSV.h"
+#include "model/library/clsPropertyBmp.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyLinkSymbol.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsPropertyClass.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertySymbolFolder.h"
+#include "model/library/clsPropertyText.h"
+#include "model/library/clsPropertyVector.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "platform/MessageSink.h"
+#include "platform/fonts.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <typeinfo>
+
+namespace vantor {
+
+namespace {
+
+// Files from this version on hold the linkage class name in cell 5.
+constexpr qint32 kLinkClassNameCell = FileVersionCode(0, 7, 4, 3);
+
+constexpr qint32 kWhite = 0xFFFFFF;
+
+struct TypeRow {
+    qint32 code;
+    const char *text;
+};
+// The stored type texts, in the order the reader matches them.
+const TypeRow kTypeTexts[] = {
+    {3, "画像"}, {5, "ｻｳﾝﾄﾞ"}, {4, "ﾃｷｽﾄ"}, {7, "ｽﾌﾟﾗｲﾄ"}, {8, "動画"}, {9, "空動画"},
+    {11, "ﾎﾞﾀﾝ"}, {6, "ﾍﾞｸﾀ"}, {12, "ｺﾏ動画"}, {1, "―"}, {2, "ﾗﾍﾞﾙ"}, {10, "ｱｸｼｮﾝ"},
+    {16, "ﾌｫﾙﾀﾞ"}, {17, "ﾘﾝｸ"}, {13, "Sﾌｫﾙﾀﾞ"}, {15, "ｸﾗｽ"},
+};
+
+SymbolTextMeasure &installedMeasure()
+{
+    static SymbolTextMeasure measure;
+    return measure;
+}
+
+// The display-name limit of a text symbol, in twips.
+constexpr double kTextValueLimit = 4845;
+
+bool isHalfWidth(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+} // namespace
+
+SymbolTextMeasure setSymbolTextMeasure(SymbolTextMeasure measure)
+{
+    SymbolTextMeasure previous = std::move(installedMeasure());
+    installedMeasure() = std::move(measure);
+    return previous;
+}
+
+double measureSymbolText(const QString &text)
+{
+    if (installedMeasure())
+        return installedMeasure()(text);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // The panel's proportional Gothic, 9 pt bold, at 15 twips a pixel.
+        static const QFont font = [] {
+            QString family = fonts::resolveFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+            QFont f(family.isEmpty() ? QStringLiteral("IPAPGothic") : family);
+            f.setPointSize(9);
+            f.setBold(true);
+            return f;
+        }();
+        return QFontMetricsF(font).horizontalAdvance(text) * 15.0;
+    }
+    double width = 0;
+    for (QChar c : text)
+        width += isHalfWidth(c) ? 90 : 180;
+    return width;
+}
+
+SymbolDefinitionPtr NewSymbolDefinition(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::Bitmap: return std::make_shared<clsPropertyBmp>();
+    case SymbolTypeCode::Text: return std::make_shared<clsPropertyText>();
+    case SymbolTypeCode::Sound: return std::make_shared<clsPropertySound>();
+    case SymbolTypeCode::Vector: return std::make_shared<clsPropertyVector>();
+    case SymbolTypeCode::Sprite: return std::make_shared<clsPropertySprite>();
+    case SymbolTypeCode::Class: return std::make_shared<clsPropertyClass>();
+    case SymbolTypeCode::Movie: return std::make_shared<clsPropertyMovie>();
+    case SymbolTypeCode::MovieEmpty: return std::make_shared<clsPropertyMovieEmp>();
+    case SymbolTypeCode::Button: return std::make_shared<clsPropertyButton>();
+    case SymbolTypeCode::Koma: return std::make_shared<clsPropertyKoma>();
+    case SymbolTypeCode::SymbolFolder: return std::make_shared<clsPropertySymbolFolder>();
+    case SymbolTypeCode::LinkSymbol: return std::make_shared<clsPropertyLinkSymbol>();
+    default: return nullptr;
+    }
+}
+
+qint32 SymbolTypeFromText(const QString &text)
+{
+    for (const TypeRow &row : kTypeTexts)
+        if (text == QString::fromUtf8(row.text))
+            return row.code;
+    return 0;
+}
+
+void clsSymbolData::setEType(qint32 type)
+{
+    m_type = type;
+    m_property = NewSymbolDefinition(type);
+    if (type == SymbolTypeCode::Class)
+        m_id = -5;
+    if (m_property || type == SymbolTypeCode::Class)
+        return;
+    switch (type) {
+    case SymbolTypeCode::FrameLabel: m_id = -2; break;
+    case SymbolTypeCode::FrameAction: m_id = -3; break;
+    case SymbolTypeCode::LayerFolder: m_id = -4; break;
+    default: m_id = -1; break;
+    }
+}
+
+void clsSymbolData::setPropertyData(const SymbolDefinitionPtr &definition)
+{
+    const bool sameClass = (!definition && !m_property)
+                           || (definition && m_property && typeid(*definition) == typeid(*m_property));
+    if (!sameClass) {
+        MsgBox(QStringLiteral("シンボルのタイプが違います。"), Msg::Critical | Msg::OKOnly);
+        return;
+    }
+    m_property = definition;
+}
+
+qint32 clsSymbolData::FolderDepth() const
+{
+    qint32 depth = 0;
+    // A folder chain is a tree; the bound only guards a damaged one.
+    for (auto f = ParentFolder(); f && depth < 1 << 20; f = f->ParentFolder())
+        ++depth;
+    return depth;
+}
+
+void clsSymbolData::AddInFolder(qint32 n)
+{
+    auto folder = PropertyAs<clsPropertySymbolFolder>();
+    if (!folder)
+        raiseError(ErrNo::TypeMismatch, QStringLiteral("clsSymbolData[AddInFolder]"),
+                   QStringLiteral("型が一致しません。"));
+    folder->setLayerCount(folder->LayerCount() + n);
+    if (SymbolPtr parent = AsSymbolData(ParentFolder()))
+        parent->AddInFolder(n);
+}
+
+QString clsSymbolData::FileNamePart() const
+{
+    QString folder, file;
+    SplitFolderAndFile(folder, file, m_filePathName);
+    return file;
+}
+
+QString clsSymbolData::TextValue() const
+{
+    auto text = PropertyAs<clsPropertyText>();
+    if (!text)
+        return QString();
+    QString s = QStringLiteral("[") + text->InitialText().left(50);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("↓"));
+    s.replace(QLatin1Char('\r'), QStringLiteral("←"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("↓"));
+    if (text->blDynamic() && !text->VariableName().isEmpty())
+        s = text->VariableName() + s;
+    if (measureSymbolText(s) > kTextValueLimit) {
+        const double limit = vb::RoundHalfEven(kTextValueLimit - measureSymbolText(QStringLiteral("...")));
+        qsizetype n = s.size() - 1;
+        while (n > 0 && measureSymbolText(s.left(n)) > limit)
+            --n;
+        s = s.left(n) + QStringLiteral("...");
+    }
+    return s + QStringLiteral("]");
+}
+
+QString clsSymbolData::Value() const
+{
+    switch (m_type) {
+    case SymbolTypeCode::BackGround: return QStringLiteral("背景");
+    case SymbolTypeCode::FrameLabel: return QStringLiteral("フレームラベル");
+    case SymbolTypeCode::FrameAction: return QStringLiteral("フレームアクション");
+    case SymbolTypeCode::LayerFolder: return QStringLiteral("フォルダ");
+    case SymbolTypeCode::Bitmap:
+    case SymbolTypeCode::Sound:
+    case SymbolTypeCode::Vector:
+    case SymbolTypeCode::Movie:
+        return FileNamePart();
+    case SymbolTypeCode::Text: return TextValue();
+    case SymbolTypeCode::Sprite:
+        if (auto d = PropertyAs<clsPropertySprite>())
+            return d->SpriteName();
+        break;
+    case SymbolTypeCode::Class:
+        if (auto d = PropertyAs<clsPropertyClass>()) {
+            QString s = d->className();
+            if (!d->Extends().isEmpty())
+                s += QStringLiteral("：") + d->Extends();
+            return s;
+        }
+        break;
+    case SymbolTypeCode::MovieEmpty:
+        if (auto d = PropertyAs<clsPropertyMovieEmp>())
+            return d->MovieName();
+        break;
+    case SymbolTypeCode::Button:
+        if (auto d = PropertyAs<clsPropertyButton>())
+            return d->ButtonName();
+        break;
+    case SymbolTypeCode::Koma:
+        if (auto d = PropertyAs<clsPropertyKoma>())
+            return d->KomaName();
+        break;
+    case SymbolTypeCode::SymbolFolder:
+        if (auto d = PropertyAs<clsPropertySymbolFolder>())
+            return d->FolderName();
+        break;
+    case SymbolTypeCode::LinkSymbol:
+        if (auto d = PropertyAs<clsPropertyLinkSymbol>())
+            return d->SymbolName();
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
+qint32 clsSymbolData::eTypeEx() const
+{
+    if (m_type == SymbolTypeCode::LinkSymbol) {
+        if (auto link = PropertyAs<clsPropertyLinkSymbol>())
+            return link->eTypeEx();
+    } else if (m_type == SymbolTypeCode::SymbolFolder) {
+        if (auto folder = PropertyAs<clsPropertySymbolFolder>())
+            return folder->Expand() ? SymbolTypeCode::SymbolFolderOpen : SymbolTypeCode::SymbolFolder;
+    }
+    return m_type;
+}
+
+qint32 clsSymbolData::BackColor() const
+{
+    switch (m_type) {
+    case SymbolTypeCode::FrameLabel: return 230 + 240 * 256 + 255 * 65536;
+    case SymbolTypeCode::FrameAction: return 255 + 238 * 256 + 255 * 65536;
+    case SymbolTypeCode::LayerFolder: return 255 + 255 * 256 + 220 * 65536;
+    default: return kWhite;
+    }
+}
+
+qint32 clsSymbolData::TypeColor() const
+{
+    return m_type == SymbolTypeCode::Sprite && m_export && !m_linkClassName.isEmpty() ? 255 : 0;
+}
+
+namespace {
+QString textWithoutDefinition(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::BackGround: return QStringLiteral("―");
+    case SymbolTypeCode::FrameLabel: return QStringLiteral("ﾗﾍﾞﾙ");
+    case SymbolTypeCode::FrameAction: return QStringLiteral("ｱｸｼｮﾝ");
+    case SymbolTypeCode::LayerFolder: return QStringLiteral("ﾌｫﾙﾀﾞ");
+    default: return QStringLiteral("不明");
+    }
+}
+} // namespace
+
+QString clsSymbolData::TypeText() const
+{
+    return m_property ? m_property->TypeText() : textWithoutDefinition(m_type);
+}
+
+QString clsSymbolData::TypeTextEx() const
+{
+    if (!m_property)
+        return textWithoutDefinition(m_type);
+    if (auto link = PropertyAs<clsPropertyLinkSymbol>())
+        return QStringLiteral("L:") + link->TypeTextEx();
+    if (m_type == SymbolTypeCode::SymbolFolder)
+        return QStringLiteral("ﾌｫﾙﾀﾞ");
+    return m_property->TypeText();
+}
+
+QString clsSymbolData::OptionText() const
+{
+    SymbolDefinitionPtr definition = m_property;
+    if (auto link = PropertyAs<clsPropertyLinkSymbol>())
+        definition = link->objPropertyData();
+    QString s;
+    switch (eTypeEx()) {
+    case SymbolTypeCode::Text:
+        if (auto text = std::dynamic_pointer_cast<clsPropertyText>(definition)) {
+            if (text->blDynamic())
+                s = QStringLiteral("*");
+            else if (text->FitShapeSymbol())
+                s = QStringLiteral("~");
+            if (text->blFlashType())
+                s += QStringLiteral("$");
+        }
+        break;
+    case SymbolTypeCode::Vector:
+        if (auto vector = std::dynamic_pointer_cast<clsPropertyVector>(definition)) {
+            if (vector->MorphIndex() != 0)
+                s = vector->blDivide() ? QStringLiteral("#") : QStringLiteral("*");
+            if (vector->blLineOption())
+                s += QStringLiteral("$");
+        }
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+bool clsSymbolData::blExportEx() const
+{
+    if (m_type == SymbolTypeCode::Text) {
+        if (auto text = PropertyAs<clsPropertyText>())
+            return m_export && (text->blDynamic() || !text->FitShapeSymbol());
+    }
+    return m_export;
+}
+
+QString clsSymbolData::ExportName() const
+{
+    if (!m_objectName.isEmpty())
+        return m_objectName;
+    if (m_type == SymbolTypeCode::Class) {
+        if (auto cls = PropertyAs<clsPropertyClass>())
+            return QStringLiteral("__Packages.") + cls->className();
+    }
+    return Value();
+}
+
+void clsSymbolData::InitDefineID()
+{
+    m_defineIds = {0, 0, 0};
+    m_defineNum = 0;
+    if (auto button = PropertyAs<clsPropertyButton>())
+        button->setAutoHitTestSymbol(nullptr);
+}
+
+SymbolPtr clsSymbolData::Copy() const
+{
+    if (!m_property)
+        raiseError(91, QStringLiteral("clsSymbolData[Copy]"),
+                   QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+    auto copy = std::make_shared<clsSymbolData>();
+    copy->setEType(m_type);
+    copy->m_filePathName = m_filePathName;
+    m_property->CopyTo(copy->m_property);
+    return copy;
+}
+
+namespace {
+// A stored path that needs no project folder in front: a drive path, and a
+// "\"-rooted one (a network path, or an absolute path of this system).
+bool isAbsoluteStoredPath(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('\\')))
+        return true;
+    return vb::Like(path.toLower(), QStringLiteral("[a-z]:\\*"));
+}
+} // namespace
+
+void clsSymbolData::Save(clsCSV &csv, const QString &folder) const
+{
+    auto put = [&csv](const QString &text) {
+        csv.setValue(text);
+        csv.Right();
+    };
+    put(QString::number(m_id));
+    put(m_filePathName.isEmpty() ? QString() : MakeRelativePath(folder, m_filePathName));
+    put(TypeText());
+    put(m_objectName);
+    put(m_linkClassName);
+    put(!m_export ? QString() : (m_exportTop ? QStringLiteral("ExportTop") : QStringLiteral("Export")));
+    if (m_property)
+        m_property->Save(csv);
+    csv.CrLf();
+}
+
+void clsSymbolData::Load(clsCSV &csv, const QString &folder)
+{
+    auto take = [&csv]() {
+        QString text = csv.Value();
+        csv.Right();
+        return text;
+    };
+    m_id = vb::CLng(take());
+    const QString path = take();
+    if (path.isEmpty())
+        m_filePathName.clear();
+    else if (isAbsoluteStoredPath(path))
+        m_filePathName = path;
+    else
+        m_filePathName = CanonicalizePath(folder + path);
+    // The type through the factory, so the definition is made and forced IDs apply.
+    setEType(SymbolTypeFromText(take()));
+    const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
+    if (m_type == SymbolTypeCode::Button) {
+        csv.Right();
+        if (withClassName)
+            csv.Right();
+        csv.Right();
+        m_export = false;
+        m_exportTop = true;
+    } else {
+        m_objectName = take();
+        if (withClassName)
+            m_linkClassName = take();
+        const QString exportCell = take();
+        m_export = exportCell == QLatin1String("Export") || exportCell == QLatin1String("ExportTop");
+        m_exportTop = exportCell != QLatin1String("Export");
+    }
+    if (m_property)
+        m_property->Load(csv);
+    csv.CrLf();
+}
+
+qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const SymbolPtr &folder)
+{
+    auto definition = folder ? folder->PropertyAs<clsPropertySymbolFolder>() : nullptr;
+    const qint32 count = definition ? definition->LayerCount() : 0;
+    // A count beyond the library is a damaged file: the members stop at its end.
+    const qint64 last = std::min<qint64>(qint64(index) + count - 1, symbols.Count());
+    qint64 i = index;
+    while (i <= last) {
+        const auto &symbol = symbols.Item(int(i));
+        symbol->setParentFolder(folder);
+        if (SymbolPtr nested = AsSymbolData(symbol); nested && nested->eType() == SymbolTypeCode::SymbolFolder)
+            i = LinkSymbolFolderChildren(symbols, qint32(i + 1), nested);
+        ++i;
+    }
+    return qint32(i - 1);
+}
+
+SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol)
+{
+    return std::dynamic_pointer_cast<clsSymbolData>(symbol);
+}
+
+void InstallLibrarySymbolServices()
+{
+    SymbolServices services;
+    services.newSymbol = [](qint32 type) -> std::shared_ptr<TimelineSymbol> {
+        auto symbol = std::make_shared<clsSymbolData>();
+        symbol->setEType(type);
+        return symbol;
+    };
+    services.loadSymbol = [](clsCSV &csv, const QString &folder) -> std::shared_ptr<TimelineSymbol> {
+        auto symbol = std::make_shared<clsSymbolData>();
+        symbol->Load(csv, folder);
+        return symbol;
+    };
+    setSymbolServices(std::move(services));
+}
+
+} // namespace vantor

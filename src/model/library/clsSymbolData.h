@@ -1,0 +1,171 @@
+#pragma once
+// One symbol of the project's library, or a pseudo-symbol of the layer kinds
+// without one (background, label, action, layer folder): its identity, its
+// linkage names, its source file, its place in the library's folders, the
+// character IDs of the movie being written, and its definition, which
+// setting the type creates. It also gives the texts and colours the library
+// list and the timeline show, and reads and writes its project-file record.
+#include "foundation/Collection.h"
+#include "model/library/SymbolDefinition.h"
+#include "model/timeline/TimelineSymbol.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace vantor {
+
+class clsCSV;
+class clsSymbolData;
+
+// The type codes shared by symbols and frame spans.
+namespace SymbolTypeCode {
+constexpr qint32 BackGround = 1;
+constexpr qint32 FrameLabel = 2;
+constexpr qint32 Bitmap = 3;
+constexpr qint32 Text = 4;
+constexpr qint32 Sound = 5;
+constexpr qint32 Vector = 6;
+constexpr qint32 Sprite = 7;
+constexpr qint32 Movie = 8;
+constexpr qint32 MovieEmpty = 9;
+constexpr qint32 FrameAction = 10;
+constexpr qint32 Button = 11;
+constexpr qint32 Koma = 12;
+constexpr qint32 SymbolFolder = 13;
+constexpr qint32 SymbolFolderOpen = 14;
+constexpr qint32 Class = 15;
+constexpr qint32 LayerFolder = 16;
+constexpr qint32 LinkSymbol = 17;
+} // namespace SymbolTypeCode
+
+using SymbolPtr = std::shared_ptr<clsSymbolData>;
+
+// A symbol of the library (or one the timeline holds) as this class; none
+// for another kind.
+SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol);
+
+class clsSymbolData : public TimelineSymbol {
+public:
+    clsSymbolData() = default;
+    clsSymbolData(const clsSymbolData &) = delete;
+    clsSymbolData &operator=(const clsSymbolData &) = delete;
+
+    qint32 Index() const override { return m_index; }
+    void setIndex(qint32 v) override { m_index = v; }
+    qint32 ID() const override { return m_id; }
+    void setID(qint32 v) { m_id = v; }
+
+    // The DefineID slot that DefineNum selects: 0 the first, 1 the second,
+    // any other value the third.
+    qint32 DefineID() const { return m_defineIds[slot()]; }
+    void setDefineID(qint32 v) { m_defineIds[slot()] = v; }
+    qint32 DefineNum() const { return m_defineNum; }
+    void setDefineNum(qint32 v) { m_defineNum = v; }
+
+    bool blExport() const { return m_export; }
+    void setblExport(bool v) { m_export = v; }
+    // The effective export flag: a static text laid along a shape is never exported.
+    bool blExportEx() const;
+    bool blExportTop() const { return m_exportTop; }
+    void setblExportTop(bool v) { m_exportTop = v; }
+    // The identifier the symbol is exported under.
+    QString ExportName() const;
+    const QString &ObjectName() const { return m_objectName; }
+    void setObjectName(const QString &v) { m_objectName = v; }
+    const QString &LinkClassName() const { return m_linkClassName; }
+    void setLinkClassName(const QString &v) { m_linkClassName = v; }
+
+    SymbolDefinition *PropertyData() const override { return m_property.get(); }
+    const SymbolDefinitionPtr &PropertyDataPtr() const { return m_property; }
+    // Refuses (with the message "シンボルのタイプが違います。") a definition of
+    // another class than the current one; none counts as a class of its own.
+    void setPropertyData(const SymbolDefinitionPtr &definition);
+
+    const QString &FilePathName() const { return m_filePathName; }
+    void setFilePathName(const QString &v) { m_filePathName = v; }
+
+    // The symbol folder that holds this symbol; none at the top level. Held
+    // weakly: the library owns every symbol, the folder owns none.
+    std::shared_ptr<TimelineSymbol> ParentFolder() const override { return m_parentFolder.lock(); }
+    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { m_parentFolder = folder; }
+    qint32 FolderDepth() const;
+    // Folder symbols only: adds n to this folder's item count and to every
+    // enclosing folder's.
+    void AddInFolder(qint32 n);
+
+    // The display name.
+    QString Value() const override;
+    qint32 eTypeEx() const override;
+    qint32 BackColor() const;
+    qint32 eType() const override { return m_type; }
+    // The definition factory: creates a fresh definition of the type's class
+    // (also for the same type again) and forces the pseudo-symbols' IDs.
+    void setEType(qint32 type);
+    qint32 TypeColor() const;
+    QString TypeTextEx() const;
+    QString TypeText() const;
+    QString OptionText() const;
+
+    void InitDefineID();
+    // A new symbol of this type and path with a copy of the definition's
+    // settings; no identity, names, folder or IDs.
+    SymbolPtr Copy() const;
+
+    // The symbol record: the cursor at its first cell, the project folder
+    // ending with "\". Both end the row.
+    void Load(clsCSV &csv, const QString &folder);
+    void Save(clsCSV &csv, const QString &folder) const;
+
+    // The definition as its class, none when it is another.
+    template <typename T>
+    std::shared_ptr<T> PropertyAs() const
+    {
+        return std::dynamic_pointer_cast<T>(m_property);
+    }
+
+private:
+    int slot() const { return m_defineNum == 0 ? 0 : (m_defineNum == 1 ? 1 : 2); }
+    QString FileNamePart() const;
+    QString TextValue() const;
+
+    qint32 m_index = 0;
+    qint32 m_id = -1;
+    QString m_filePathName;
+    qint32 m_type = 0;
+    QString m_objectName;
+    QString m_linkClassName;
+    bool m_export = false;
+    bool m_exportTop = true;
+    SymbolDefinitionPtr m_property;
+    std::weak_ptr<TimelineSymbol> m_parentFolder;
+    std::array<qint32, 3> m_defineIds{0, 0, 0};
+    qint32 m_defineNum = 0;
+};
+
+// A definition of the symbol type's class, none for the types without one.
+SymbolDefinitionPtr NewSymbolDefinition(qint32 type);
+// The type code of a stored type text; 0 for any other text.
+qint32 SymbolTypeFromText(const QString &text);
+
+// Gives every symbol in the folder its ParentFolder, from the collection
+// position index on, and answers the position of the folder's last member.
+qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const SymbolPtr &folder);
+
+// Makes the timeline's pseudo-symbols (GetSymbolByID, NewSymbol) and the
+// symbol records it reads library symbols; the program installs this once
+// before a project is read.
+void InstallLibrarySymbolServices();
+
+// The width in twips of a display text in the library panel's font (a
+// proportional Japanese Gothic, 9 pt bold), which decides where a text
+// symbol's display name is cut. Qt's font metrics measure it while a
+// QGuiApplication runs; tests may install a fake. Without either a
+// half-width character counts 90 twips and any other 180.
+using SymbolTextMeasure = std::function<double(const QString &)>;
+SymbolTextMeasure setSymbolTextMeasure(SymbolTextMeasure measure);
+double measureSymbolText(const QString &text);
+
+} // namespace vantor

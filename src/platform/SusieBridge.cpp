@@ -1,0 +1,236 @@
+#include "platform/SusieBridge.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantor::susie {
+
+namespace {
+
+constexpr quint64 kMaxBlock = quint64(1) << 30;
+
+// A block handed back by a plug-in becomes a host block; the plug-in's is freed.
+HLOCAL adopt(void *p)
+{
+    if (!p)
+        return 0;
+    const auto *b = static_cast<const SusieBlock *>(p);
+    if (b->magic != SUSIE_BLOCK_MAGIC || b->size > kMaxBlock)
+        return 0; // not ours to free or to read
+    const HLOCAL h = LocalAllocCopy(susie_block_data(p), qint64(b->size));
+    free(p);
+    return h;
+}
+
+template <typename F>
+int guarded(F f)
+{
+    try {
+        return f();
+    } catch (...) {
+        return 255;
+    }
+}
+
+QString ownerAndModeRefusal(const QByteArray &path, bool folder)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("not found");
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return folder ? QStringLiteral("not a folder") : QStringLiteral("not a regular file");
+    if (st.st_uid != ::getuid() && st.st_uid != 0)
+        return QStringLiteral("owned by another user");
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("writable by other users");
+    return {};
+}
+
+} // namespace
+
+QByteArray nativeName(const QString &path) { return QFile::encodeName(path); }
+
+QString loadRefusal(const QString &path)
+{
+    const QFileInfo fi(path);
+    QString why = ownerAndModeRefusal(nativeName(fi.absoluteFilePath()), false);
+    if (why.isEmpty())
+        why = ownerAndModeRefusal(nativeName(fi.absolutePath()), true);
+    return why;
+}
+
+Module SPILoadLibrary(const QString &path)
+{
+    if (!loadRefusal(path).isEmpty())
+        return nullptr;
+    return ::dlopen(nativeName(QFileInfo(path).absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void SPIFreeLibrary(Module module)
+{
+    if (module)
+        ::dlclose(module);
+}
+
+bool isModuleLoaded(const QString &path)
+{
+    Module m = ::dlopen(nativeName(QFileInfo(path).absoluteFilePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!m)
+        return false;
+    ::dlclose(m);
+    return true;
+}
+
+void *entryPoint(Module module, const char *name) { return module ? ::dlsym(module, name) : nullptr; }
+
+namespace {
+struct SourceArgs {
+    QByteArray name;
+    const char *buf;
+    qint32 len;
+    unsigned flag;
+};
+SourceArgs args(const Source &src)
+{
+    SourceArgs a;
+    if (src.memory) {
+        a.buf = reinterpret_cast<const char *>(src.memory);
+        a.flag = 1;
+    } else {
+        a.name = nativeName(src.file);
+        a.buf = nullptr;
+        a.flag = 0;
+    }
+    a.len = qint32(qBound(qint64(0), src.offsetOrLength, qint64(0x7FFFFFFF)));
+    return a;
+}
+const char *bufOf(const SourceArgs &a) { return a.buf ? a.buf : a.name.constData(); }
+} // namespace
+
+int GetPluginInfo(void *fn, int infono, QByteArray &buffer)
+{
+    if (!fn)
+        return -1;
+    return guarded([&] {
+        return reinterpret_cast<SusieGetPluginInfo>(fn)(infono, buffer.data(), int(buffer.size()));
+    });
+}
+
+int IsSupported(void *fn, const QString &fileName, const unsigned char *head)
+{
+    if (!fn)
+        return -1;
+    QByteArray own(2048, '\0');
+    if (!head) {
+        QFile f(fileName);
+        if (f.open(QIODevice::ReadOnly))
+            f.read(own.data(), own.size());
+        head = reinterpret_cast<const unsigned char *>(own.constData());
+    }
+    const QByteArray name = nativeName(fileName);
+    return guarded([&] {
+        return reinterpret_cast<SusieIsSupported>(fn)(name.constData(), head) != 0 ? 1 : 0;
+    });
+}
+
+int GetPictureInfo(void *fn, const Source &src, SusiePictureInfo &info)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    return guarded([&] { return reinterpret_cast<SusieGetPictureInfo>(fn)(bufOf(a), a.len, a.flag, &info); });
+}
+
+int GetPicture(void *fn, const Source &src, HLOCAL &info, HLOCAL &bits, SusieProgress progress, intptr_t user)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    void *pi = nullptr, *pb = nullptr;
+    const int r = guarded([&] {
+        return reinterpret_cast<SusieGetPicture>(fn)(bufOf(a), a.len, a.flag, &pi, &pb, progress, user);
+    });
+    info = adopt(pi);
+    bits = adopt(pb);
+    return r;
+}
+
+int GetArchiveInfo(void *fn, const Source &src, HLOCAL &info)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    void *p = nullptr;
+    const int r = guarded([&] { return reinterpret_cast<SusieGetArchiveInfo>(fn)(bufOf(a), a.len, a.flag, &p); });
+    info = adopt(p);
+    return r;
+}
+
+int GetFileInfo(void *fn, const Source &src, const QByteArray &name, unsigned flag, SusieFileInfo &info)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    return guarded([&] {
+        return reinterpret_cast<SusieGetFileInfo>(fn)(bufOf(a), a.len, name.constData(), (flag & ~7u) | a.flag, &info);
+    });
+}
+
+int GetFileToMemory(void *fn, const Source &src, HLOCAL &out, SusieProgress progress, intptr_t user)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    void *p = nullptr;
+    const int r = guarded([&] {
+        return reinterpret_cast<SusieGetFile>(fn)(bufOf(a), a.len, reinterpret_cast<char *>(&p), 0x100u | a.flag,
+                                                  progress, user);
+    });
+    out = adopt(p);
+    return r;
+}
+
+int GetFileToFolder(void *fn, const Source &src, const QString &folder, SusieProgress progress, intptr_t user)
+{
+    if (!fn)
+        return -1;
+    const SourceArgs a = args(src);
+    QByteArray dest = nativeName(folder);
+    return guarded([&] {
+        return reinterpret_cast<SusieGetFile>(fn)(bufOf(a), a.len, dest.data(), a.flag, progress, user);
+    });
+}
+
+int ConfigurationDlg(void *fn, void *parent, int fnc)
+{
+    if (!fn)
+        return -1;
+    return guarded([&] { return reinterpret_cast<SusieConfigurationDlg>(fn)(parent, fnc); });
+}
+
+HLOCAL LoadFile(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || quint64(f.size()) > kMaxBlock)
+        return 0;
+    const QByteArray b = f.readAll();
+    if (b.isEmpty())
+        return 0;
+    return LocalAllocCopy(b.constData(), b.size());
+}
+
+int WriteToFile(const QString &fileName, const unsigned char *data, qint64 length)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    if (length > 0 && f.write(reinterpret_cast<const char *>(data), length) != length)
+        return 2;
+    return f.commit() ? 0 : 2;
+}
+
+} // namespace vantor::susie

@@ -1,0 +1,78 @@
+#pragma once
+// Where played sound goes. The engines hand a sink the sound's length and,
+// when it wants them, its samples; the sink keeps the play position. The
+// silent sink only keeps time, by a clock that tests drive by hand; it serves
+// tests and every machine where no audio device opens.
+#include <QByteArray>
+#include <QtGlobal>
+#include <memory>
+
+namespace vantor::sound {
+
+class PlaybackClock {
+public:
+    virtual ~PlaybackClock() = default;
+    virtual qint64 nowMs() const = 0;
+};
+
+// The steady clock of the machine.
+std::shared_ptr<PlaybackClock> systemClock();
+
+// A clock that moves only when told: for tests.
+class ManualClock : public PlaybackClock {
+public:
+    qint64 nowMs() const override { return m_now; }
+    void advance(qint64 ms) { m_now += ms; }
+
+private:
+    qint64 m_now = 0;
+};
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Whether start wants the decoded samples (the silent sink does not).
+    virtual bool wantsSamples() const = 0;
+    // Plays a sound of total frames at rate from frame from on; pcm holds
+    // interleaved signed 16-bit samples of every frame when wantsSamples.
+    virtual bool start(std::shared_ptr<const QByteArray> pcm, int channels, int rate, qint64 from, qint64 total) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+    virtual void seek(qint64 frame) = 0;
+    // Current frame; the total once the end is reached.
+    virtual qint64 position() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual bool isActive() const = 0; // started, not stopped, end not reached
+    // Percent per side.
+    virtual void setVolume(int left, int right) = 0;
+};
+
+class SilentAudioSink : public AudioSink {
+public:
+    explicit SilentAudioSink(std::shared_ptr<PlaybackClock> clock = systemClock());
+    bool wantsSamples() const override { return false; }
+    bool start(std::shared_ptr<const QByteArray> pcm, int channels, int rate, qint64 from, qint64 total) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void seek(qint64 frame) override;
+    qint64 position() const override;
+    bool isPaused() const override { return m_active && m_paused; }
+    bool isActive() const override;
+    void setVolume(int left, int right) override;
+    int volumeLeft() const { return m_left; }
+    int volumeRight() const { return m_right; }
+
+private:
+    std::shared_ptr<PlaybackClock> m_clock;
+    bool m_active = false;
+    bool m_paused = false;
+    int m_rate = 0;
+    qint64 m_total = 0;
+    qint64 m_base = 0;     // frame at m_startedMs
+    qint64 m_startedMs = 0;
+    int m_left = 100, m_right = 100;
+};
+
+} // namespace vantor::sound

@@ -1,0 +1,101 @@
+// The BMP writer, the file-kind sniffer and the local memory blocks.
+#include "platform/DibHeader.h"
+#include "platform/LocalMemory.h"
+#include "platform/imaging.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+
+namespace {
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+} // namespace
+
+TEST(Imaging, BmpWriterRoundTrip)
+{
+    QTemporaryDir dir;
+    struct {
+        const char *name;
+        int bits;
+        quint32 comp;
+        QByteArray table, rows;
+    } cases[] = {
+        {"8 bits", 8, dib::BI_RGB, QByteArray::fromHex("10203000" "40506000"), QByteArray::fromHex("00010000" "01000000")},
+        {"24 bits", 24, dib::BI_RGB, {}, QByteArray::fromHex("0102030405060000" "0708090a0b0c0000")},
+        {"fields", 16, dib::BI_BITFIELDS, QByteArray::fromHex("00f80000e00700001f000000"), QByteArray::fromHex("00f8e007" "1f000000")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray info = dib::header(2, 2, c.bits, c.comp);
+        if (c.bits <= 8)
+            dib::put32(info, dib::biClrUsed, 2);
+        info += c.table;
+        const QString path = dir.filePath("out.bmp");
+        ASSERT_TRUE(imaging::SaveToBITMAPFile(info, c.rows, path));
+        const auto back = imaging::BMPtoDIB(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->info.toHex(), info.toHex());
+        EXPECT_EQ(back->bits.toHex(), c.rows.toHex());
+        EXPECT_EQ(imaging::GetFileInformation(path), 0);
+    }
+    // Blocks shorter than the header says are refused.
+    QByteArray info = dib::header(2, 2, 24);
+    EXPECT_FALSE(imaging::SaveToBITMAPFile(info, QByteArray(15, '\0'), dir.filePath("x.bmp")));
+    EXPECT_FALSE(imaging::SaveToBITMAPFile(info.left(30), QByteArray(16, '\0'), dir.filePath("x.bmp")));
+    QByteArray pal8 = dib::header(2, 2, 8);
+    EXPECT_FALSE(imaging::SaveToBITMAPFile(pal8 + QByteArray(16, '\0'), QByteArray(8, '\0'), dir.filePath("x.bmp")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.bmp")));
+}
+
+TEST(Imaging, FileKinds)
+{
+    QTemporaryDir dir;
+    struct {
+        QByteArray head;
+        int kind;
+    } cases[] = {
+        {"BM\x00\x00", 0},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), 1},
+        {QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), 2},
+        {QByteArray("\xFF\xD8\xFF\xE1\x00\x10Exif\x00", 11), -1},
+        {"GIF89a", 3},
+        {QByteArray("\x20\x00-lh5-xxxx", 11), 16},
+        {"PK\x03\x04zz", 17},
+        {"hello", -1},
+        {{}, -1},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath("f");
+        ASSERT_TRUE(put(path, c.head));
+        EXPECT_EQ(imaging::GetFileInformation(path), c.kind) << c.head.toHex().constData();
+    }
+    EXPECT_EQ(imaging::GetFileInformation(dir.filePath("missing")), -1);
+}
+
+TEST(LocalMemory, HandlesAreNeverReused)
+{
+    const HLOCAL h = LocalAllocCopy("abc", 3);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(LocalSize(h), 3);
+    EXPECT_EQ(LocalFlags(h), 0u);
+    unsigned char *p = LocalLock(h);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[1], 'b');
+    EXPECT_EQ(LocalFlags(h), 1u);
+    EXPECT_EQ(LocalUnlock(h), 0);
+    EXPECT_EQ(LocalFree(h), 0u);
+    EXPECT_EQ(LocalFlags(h), LMEM_INVALID_HANDLE);
+    EXPECT_EQ(LocalLock(h), nullptr);
+    EXPECT_EQ(LocalFree(h), h);
+    const HLOCAL again = LocalAlloc(3);
+    EXPECT_NE(again, h);
+    LocalFree(again);
+    EXPECT_EQ(LocalAlloc(-1), 0u);
+    EXPECT_EQ(LocalAlloc(qint64(1) << 40), 0u);
+}
