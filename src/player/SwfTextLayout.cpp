@@ -1,5 +1,7 @@
 #include "player/SwfTextLayout.h"
 
+#include "platform/fonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -100,15 +102,23 @@ void drawOutlines(QPainter &p, const SwfEditTextChar &e, const SwfFontChar &font
 QString SwfTextLayout::deviceFamily(const QString &name)
 {
     const QString n = name.trimmed();
-    const bool proportional = n.contains(QChar(0xFF30)) || n.contains(QLatin1String(" P")); // "Ｐ"
-    if (n == QLatin1String("_serif") || n.contains(QStringLiteral("明朝")) || n.contains(QLatin1String("Mincho"), Qt::CaseInsensitive))
-        return proportional || n == QLatin1String("_serif") ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
-    if (n == QLatin1String("_typewriter") || n == QStringLiteral("_等幅"))
+    // The player's own device font names.
+    if (n.isEmpty() || n == QLatin1String("_sans"))
+        return QStringLiteral("IPAPGothic");
+    if (n == QLatin1String("_serif"))
+        return QStringLiteral("IPAPMincho");
+    if (n == QLatin1String("_typewriter") || n == QStringLiteral("_等幅") || n == QStringLiteral("_ゴシック"))
         return QStringLiteral("IPAGothic");
-    if (n.isEmpty() || n == QLatin1String("_sans") || n.contains(QStringLiteral("ゴシック"))
-        || n.contains(QLatin1String("Gothic"), Qt::CaseInsensitive))
-        return proportional || n.isEmpty() || n == QLatin1String("_sans") ? QStringLiteral("IPAPGothic")
-                                                                         : QStringLiteral("IPAGothic");
+    if (n == QStringLiteral("_明朝"))
+        return QStringLiteral("IPAMincho");
+    // Installed families and the Windows names of the font layer's alias table.
+    const QString resolved = fonts::resolveFamily(n);
+    if (!resolved.isEmpty())
+        return resolved;
+    if (n.contains(QStringLiteral("明朝")) || n.contains(QLatin1String("Mincho"), Qt::CaseInsensitive))
+        return QStringLiteral("IPAMincho");
+    if (n.contains(QStringLiteral("ゴシック")) || n.contains(QLatin1String("Gothic"), Qt::CaseInsensitive))
+        return QStringLiteral("IPAGothic");
     return n;
 }
 

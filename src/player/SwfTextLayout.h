@@ -15,8 +15,8 @@ public:
                      const SwfCxForm &cx);
 
     // The installed family for a movie's font name: the device names
-    // ("_sans", "_serif", "_typewriter", "_ゴシック", "_明朝", "_等幅") and the
-    // Windows Japanese fonts go to the IPA fonts.
+    // ("_sans", "_serif", "_typewriter", "_ゴシック", "_明朝", "_等幅") go to
+    // the IPA fonts, other names through the font layer's aliases.
     static QString deviceFamily(const QString &name);
 
     // Flash's HTML subset as Qt's rich text (font sizes are pixels there).

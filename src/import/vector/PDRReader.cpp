@@ -20,7 +20,7 @@ struct PdrPoint {
 
 struct PdrShape {
     qint32 id = 0;
-    std::shared_ptr<clsVectorData2> shape;
+    std::shared_ptr<VectorShapeData> shape;
 };
 
 // One table walked cell by cell through a row.
@@ -46,12 +46,12 @@ private:
     int m_col = 0;
 };
 
-std::shared_ptr<clsVectorData2> findOrAddShape(std::vector<PdrShape> &shapes, qint32 id)
+std::shared_ptr<VectorShapeData> findOrAddShape(std::vector<PdrShape> &shapes, qint32 id)
 {
     for (auto &s : shapes)
         if (s.id == id)
             return s.shape;
-    shapes.push_back({id, std::make_shared<clsVectorData2>()});
+    shapes.push_back({id, std::make_shared<VectorShapeData>()});
     return shapes.back().shape;
 }
 
@@ -136,7 +136,7 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
         m_v.setHeight(CLng(csv.GetValue(1, 1)));
         const qint32 N = CLng(csv.GetValue(0, 3));
         m_v.setShapeCount(N);
-        auto image = std::make_shared<clsVectorData>();
+        auto image = std::make_shared<VectorImageData>();
         m_v.setInVector(image);
         // Every shape takes at least one row: a larger count is a damaged file.
         if (N < 0 || N > csv.Rows())
@@ -190,11 +190,11 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
 
             if (!closed)
                 lineOn = true;
-            std::shared_ptr<clsVectorData2> shape;
+            std::shared_ptr<VectorShapeData> shape;
             if (grouped) {
                 shape = findOrAddShape(shapes, groupID);
             } else {
-                shapes.push_back({0, std::make_shared<clsVectorData2>()});
+                shapes.push_back({0, std::make_shared<VectorShapeData>()});
                 shape = shapes.back().shape;
             }
             auto &r = *shape->inSWFTShapeRecords();

@@ -284,7 +284,7 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
     }
 }
 
-void SVGReader::AddSvgShape(const std::shared_ptr<clsVectorData2> &shape)
+void SVGReader::AddSvgShape(const std::shared_ptr<VectorShapeData> &shape)
 {
     m_v.inVector()->colShapeData()->Add(shape);
 }
@@ -330,7 +330,7 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
                     if (isUse) {
                         ParseSvgUse(t, pos, style, depth);
                     } else {
-                        auto shape = std::make_shared<clsVectorData2>();
+                        auto shape = std::make_shared<VectorShapeData>();
                         const bool ok = isPath ? ParseSvgPath(t, pos, *shape, style, name)
                                         : name == QLatin1String("rect") ? ParseSvgRect(t, pos, *shape, style)
                                                                          : ParseSvgLine(t, pos, *shape, style);
@@ -537,7 +537,7 @@ static std::vector<quint32> alphaColours(const clsSvgGradientData &g, qint32 alp
     return out;
 }
 
-static qint32 addGradientFill(clsVectorData2 &shape, qint32 mode, std::vector<quint32> colours,
+static qint32 addGradientFill(VectorShapeData &shape, qint32 mode, std::vector<quint32> colours,
                               const std::vector<qint32> &ratios, qint32 spread, qint32 cx, qint32 cy, qint32 angle,
                               float sx, float sy, float kx, float ky)
 {
@@ -565,7 +565,7 @@ static void mapAll(PointF &p, const clsSvgGradientData &g, const SvgMatrixList &
 
 static float dist(PointF a, PointF b) { return float(std::hypot(double(b.x) - a.x, double(b.y) - a.y)); }
 
-qint32 SVGReader::MakeLinearGradientFill(clsVectorData2 &shape, clsSvgGradientData &g, qint32 alpha,
+qint32 SVGReader::MakeLinearGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
                                          const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                          qint32 w, qint32 h, float invScale)
 {
@@ -597,7 +597,7 @@ qint32 SVGReader::MakeLinearGradientFill(clsVectorData2 &shape, clsSvgGradientDa
                            L1 / 32768, L2 / 32768, 0, 0);
 }
 
-qint32 SVGReader::MakeRadialGradientFill(clsVectorData2 &shape, clsSvgGradientData &g, qint32 alpha,
+qint32 SVGReader::MakeRadialGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
                                          const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                          qint32 w, qint32 h, float invScale)
 {
@@ -638,7 +638,7 @@ qint32 SVGReader::MakeRadialGradientFill(clsVectorData2 &shape, clsSvgGradientDa
 
 // ---- shapes --------------------------------------------------------------
 
-qint32 SVGReader::makeFill(clsVectorData2 &shape, const QString &fillText, const SvgStyle &style,
+qint32 SVGReader::makeFill(VectorShapeData &shape, const QString &fillText, const SvgStyle &style,
                            const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h)
 {
     const qint32 alpha = style.FillOpacity * style.Opacity / 255;
@@ -660,7 +660,7 @@ qint32 SVGReader::makeFill(clsVectorData2 &shape, const QString &fillText, const
     return solid(ParseSvgColor(fillText));
 }
 
-void SVGReader::addLine(clsVectorData2 &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter)
+void SVGReader::addLine(VectorShapeData &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter)
 {
     const qint32 alpha = style.StrokeOpacity * style.Opacity / 255;
     const quint32 colour = (quint32(style.StrokeColor) & 0xFFFFFFu) | (quint32(alpha) << 24);
@@ -686,7 +686,7 @@ static bool nextAttribute(const QString &t, int &pos, QString &name, QString &va
     return true;
 }
 
-bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsVectorData2 &shape, SvgStyle style, const QString &tag)
+bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style, const QString &tag)
 {
     SvgMatrixList own;
     QString fillText, geometry, name, value;
@@ -757,7 +757,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsVectorData2 &shape, 
     return true;
 }
 
-bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsVectorData2 &shape, SvgStyle style)
+bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style)
 {
     SvgMatrixList own;
     QString fillText, name, value;
@@ -815,7 +815,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsVectorData2 &shape, 
     return true;
 }
 
-bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsVectorData2 &shape, SvgStyle style)
+bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style)
 {
     SvgMatrixList own;
     QString fillText, name, value;
@@ -974,7 +974,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             const int at = int(T.indexOf(QLatin1String("?>"), int(T.indexOf(QLatin1String("<?xml")))));
             declEnd = at < 0 ? 0 : at + 2;
         }
-        m_v.setInVector(std::make_shared<clsVectorData>());
+        m_v.setInVector(std::make_shared<VectorImageData>());
         m_ids.clear();
         int after = declEnd;
         const int doctype = int(T.indexOf(QLatin1String("<!DOCTYPE"), declEnd));
@@ -1029,7 +1029,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         return ok;
     } catch (const VantorError &) {
         m_ids.clear();
-        m_v.setInVector(std::make_shared<clsVectorData>());
+        m_v.setInVector(std::make_shared<VectorImageData>());
         return false;
     }
 }

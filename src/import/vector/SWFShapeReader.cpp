@@ -21,7 +21,7 @@ struct ShapeEntry {
 
 class Builder {
 public:
-    Builder(SWFReader &r, clsVectorData &image) : rd(r), img(image) {}
+    Builder(SWFReader &r, VectorImageData &image) : rd(r), img(image) {}
 
     void build(const ShapeEntry &e, std::vector<int> &depths)
     {
@@ -43,9 +43,9 @@ public:
     }
 
 private:
-    static std::shared_ptr<clsVectorData2> newDefine()
+    static std::shared_ptr<VectorShapeData> newDefine()
     {
-        auto d = std::make_shared<clsVectorData2>();
+        auto d = std::make_shared<VectorShapeData>();
         d->AddSolidFill(0); // the blank fill
         return d;
     }
@@ -65,7 +65,7 @@ private:
                 m.TranslateY + entry->ty};
     }
 
-    void readFillStyle(clsVectorData2 &d)
+    void readFillStyle(VectorShapeData &d)
     {
         const int type = int(rd.GetUI(1));
         if (type == 0x00) {
@@ -91,7 +91,7 @@ private:
         } else if (type >= 0x40 && type <= 0x43) {
             const int bitmapID = int(rd.GetUI(2));
             const auto m = matrix();
-            std::shared_ptr<clsVectorBitmap> bitmap;
+            std::shared_ptr<VectorKeptBitmap> bitmap;
             for (int i = 1; i <= img.colBitmap()->Count() && !bitmap; ++i)
                 if (img.colBitmap()->Item(i)->ID() == bitmapID)
                     bitmap = img.colBitmap()->Item(i);
@@ -110,7 +110,7 @@ private:
         }
     }
 
-    void readLineStyle2(clsVectorData2 &d)
+    void readLineStyle2(VectorShapeData &d)
     {
         const qint32 width = qint32(rd.GetUI(2));
         const qint32 startCap = qint32(rd.GetBits(2));
@@ -125,7 +125,7 @@ private:
         if (!hasFill) {
             colour = rd.GetUI(4);
         } else {
-            clsVectorData2 scratch;
+            VectorShapeData scratch;
             readFillStyle(scratch);
             if (!scratch.colFillStyles()->empty())
                 fill = scratch.colFillStyles()->front();
@@ -133,7 +133,7 @@ private:
         d.AddNewLineStyle2(width, colour, startCap, join, endCap, hint, noH, noV, noClose, miter, fill);
     }
 
-    void readStyleArrays(clsVectorData2 &d)
+    void readStyleArrays(VectorShapeData &d)
     {
         const int fills = styleCount();
         for (int i = 0; i < fills; ++i)
@@ -149,16 +149,16 @@ private:
         }
     }
 
-    std::shared_ptr<clsVectorData2> newCurrent()
+    std::shared_ptr<VectorShapeData> newCurrent()
     {
-        auto s = std::make_shared<clsVectorData2>();
+        auto s = std::make_shared<VectorShapeData>();
         if (entry->code == 83)
             s->setVer(4);
         s->inSWFTShapeRecords()->SetFill0(1);
         return s;
     }
 
-    void finish(std::shared_ptr<clsVectorData2> &cur, std::size_t at, std::vector<int> &depths)
+    void finish(std::shared_ptr<VectorShapeData> &cur, std::size_t at, std::vector<int> &depths)
     {
         cur->setColFillStyles(def->colFillStyles());
         cur->setColLineStyles(def->colLineStyles());
@@ -231,9 +231,9 @@ private:
     }
 
     SWFReader &rd;
-    clsVectorData &img;
+    VectorImageData &img;
     const ShapeEntry *entry = nullptr;
-    std::shared_ptr<clsVectorData2> def;
+    std::shared_ptr<VectorShapeData> def;
 };
 
 } // namespace
@@ -250,7 +250,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
     const SWFRect &fr = header.FrameRect;
     m_v.setWidth((fr.Xmax - fr.Xmin) / 20);
     m_v.setHeight((fr.Ymax - fr.Ymin) / 20);
-    auto image = std::make_shared<clsVectorData>();
+    auto image = std::make_shared<VectorImageData>();
     m_v.setInVector(image);
     VectorProgressScope progress(hostPath);
     try {
@@ -307,7 +307,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
                 break;
             }
             case 20: case 21: case 35: case 36: {
-                auto b = std::make_shared<clsVectorBitmap>();
+                auto b = std::make_shared<VectorKeptBitmap>();
                 b->setTagNum(code);
                 b->setID(int(rd.GetUI(2)));
                 b->setBufBitmap(rd.GetBytes(end - rd.BytePos));

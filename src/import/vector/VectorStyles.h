@@ -9,7 +9,7 @@
 
 namespace vantor {
 
-class clsVectorBitmap;
+class VectorKeptBitmap;
 
 struct VectorFillStyle {
     // 0 solid, 1 linear, 2 radial, 3 focal, 4 to 7 the bitmap fills.
@@ -29,7 +29,7 @@ struct VectorFillStyle {
     bool blMatrix2 = false;
     std::array<qint32, 6> Matrix2{65536, 65536, 0, 0, 0, 0};
     // Bitmap fills: the kept bitmap tag the fill refers to.
-    std::shared_ptr<clsVectorBitmap> objBitmap;
+    std::shared_ptr<VectorKeptBitmap> objBitmap;
 
     void SetMatrix2(const std::array<qint32, 6> &m)
     {

@@ -42,7 +42,7 @@ void clsVector::SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colo
 {
     m_width = w;
     m_height = h;
-    auto shape = std::make_shared<clsVectorData2>();
+    auto shape = std::make_shared<VectorShapeData>();
     const qint32 fill = shape->AddSolidFill(quint32(colour));
     auto &r = *shape->inSWFTShapeRecords();
     r.SetFill0(fill);
@@ -51,7 +51,7 @@ void clsVector::SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colo
     r.DrawLineVTo(y + h);
     r.DrawLineHTo(x);
     r.DrawLineVTo(y);
-    m_vector = std::make_shared<clsVectorData>();
+    m_vector = std::make_shared<VectorImageData>();
     m_vector->colShapeData()->Add(shape);
 }
 

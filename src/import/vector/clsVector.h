@@ -2,7 +2,7 @@
 // An imported vector image: the loader that picks a reader by the file's
 // extension (PDR, SWF, SVG/SVGZ), the image size and its shape data, and the
 // one-rectangle images of the edit canvas and of button hit areas.
-#include "import/vector/clsVectorData.h"
+#include "import/vector/VectorImageData.h"
 
 #include <QString>
 #include <memory>
@@ -13,8 +13,8 @@ class ProgressDisplay;
 
 class clsVector {
 public:
-    const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }
-    void setInVector(std::shared_ptr<clsVectorData> v) { m_vector = std::move(v); }
+    const std::shared_ptr<VectorImageData> &inVector() const { return m_vector; }
+    void setInVector(std::shared_ptr<VectorImageData> v) { m_vector = std::move(v); }
     qint32 Width() const { return m_width; }
     void setWidth(qint32 v) { m_width = v; }
     qint32 height() const { return m_height; }
@@ -35,7 +35,7 @@ public:
     static void setProgress(ProgressDisplay *p);
 
 private:
-    std::shared_ptr<clsVectorData> m_vector;
+    std::shared_ptr<VectorImageData> m_vector;
     qint32 m_width = 0;
     qint32 m_height = 0;
     qint32 m_fileKind = 0;

@@ -1,26 +1,29 @@
 #pragma once
-// A bitmap tag taken over unchanged from an imported SWF file; bitmap fills
-// refer to this object, so a renumbered ID is what they all write.
+// A bitmap tag kept unchanged from an imported SWF file: written again with
+// its kept code in the long form, its current ID, then the kept body.
+#include "swf/clsSWFTag.h"
+
 #include <QByteArray>
-#include <QtGlobal>
 
 namespace vantor {
 
-class clsVectorBitmap {
+class clsVectorBitmap : public clsSWFTag {
 public:
-    qint32 TagNum() const { return m_tagNum; }
-    void setTagNum(qint32 v) { m_tagNum = v; }
-    qint32 ID() const { return m_id; }
-    void setID(qint32 v) { m_id = v; }
-    QByteArray bufBitmap() const { return m_buf; }
-    void setBufBitmap(const QByteArray &v) { m_buf = v; }
-    // The tag as the movie writes it: long header, ID, the kept body.
-    QByteArray Save() const;
+    int TagCode = 0;
+    QByteArray Body; // the tag body after the character ID
+
+    int TagNum() const override { return TagCode; }
+    int ID() const override { return m_id; }
+    void setID(int id) override { m_id = id; }
+    void Save(mdlSWFTag &out) override
+    {
+        out.WriteTagHeader(TagCode, int(Body.size()) + 2, true);
+        out.SetBytes(2, m_id);
+        out.WriteByteArray(Body);
+    }
 
 private:
-    qint32 m_tagNum = 0;
-    qint32 m_id = 0;
-    QByteArray m_buf;
+    int m_id = 0;
 };
 
 } // namespace vantor

@@ -1,37 +1,19 @@
 #pragma once
-// One imported vector image: its shapes back to front and the bitmap tags
-// their bitmap fills use.
+// An imported vector image: its shapes in depth order and the bitmap tags
+// its bitmap fills use.
 #include "foundation/Collection.h"
-#include "foundation/ValueTypes.h"
 #include "import/vector/clsVectorBitmap.h"
 #include "import/vector/clsVectorData2.h"
-
-#include <array>
-#include <memory>
 
 namespace vantor {
 
 class clsVectorData {
 public:
-    using ShapeList = Collection<std::shared_ptr<clsVectorData2>>;
-    using BitmapList = Collection<std::shared_ptr<clsVectorBitmap>>;
+    Collection<std::shared_ptr<clsVectorData2>> colShapeData;
+    Collection<std::shared_ptr<clsVectorBitmap>> colBitmap;
 
-    clsVectorData();
-
-    const std::shared_ptr<ShapeList> &colShapeData() const { return m_shapes; }
-    void setColShapeData(std::shared_ptr<ShapeList> v) { m_shapes = std::move(v); }
-    const std::shared_ptr<BitmapList> &colBitmap() const { return m_bitmaps; }
-    void setColBitmap(std::shared_ptr<BitmapList> v) { m_bitmaps = std::move(v); }
-    // 1-based; outside the collection raises its subscript error.
-    std::shared_ptr<clsVectorData2> ShapeDataTbl(int index) const { return m_shapes->Item(index); }
-
-    // A copy distorted onto four corners; shares the bitmaps and line styles.
-    std::shared_ptr<clsVectorData> TransformVectorData(qint32 width, qint32 height,
-                                                       const std::array<POINT, 4> &corners) const;
-
-private:
-    std::shared_ptr<ShapeList> m_shapes;
-    std::shared_ptr<BitmapList> m_bitmaps;
+    // The shape at a 1-based position; outside raises the collection's error.
+    const std::shared_ptr<clsVectorData2> &ShapeDataTbl(int index) const { return colShapeData.Item(index); }
 };
 
 } // namespace vantor

@@ -24,7 +24,7 @@ TEST(VectorData, RectShapeIsOneClosedSolidPath)
 
 namespace {
 
-std::shared_ptr<clsVectorData> gradientSquare(clsVector &v)
+std::shared_ptr<VectorImageData> gradientSquare(clsVector &v)
 {
     v.SetRectShape(0, 0, 1000, 1000, 0xFF0000FF);
     auto shape = v.inVector()->ShapeDataTbl(1);
@@ -81,7 +81,7 @@ TEST(VectorData, TransformMapsPointsGradientsAndSharesLineStyles)
 
 TEST(VectorData, KeptBitmapTagIsWrittenWithLongHeader)
 {
-    clsVectorBitmap b;
+    VectorKeptBitmap b;
     b.setTagNum(36);
     b.setID(7);
     b.setBufBitmap(QByteArray("\x01\x02\x03", 3));

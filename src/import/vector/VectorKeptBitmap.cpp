@@ -1,4 +1,4 @@
-#include "import/vector/clsVectorBitmap.h"
+#include "import/vector/VectorKeptBitmap.h"
 
 namespace vantor {
 
@@ -8,7 +8,7 @@ static void putLE(QByteArray &out, quint32 v, int n)
         out.append(char((v >> (8 * i)) & 0xFF));
 }
 
-QByteArray clsVectorBitmap::Save() const
+QByteArray VectorKeptBitmap::Save() const
 {
     QByteArray out;
     putLE(out, quint32(m_tagNum) * 64 + 63, 2);

@@ -1,4 +1,4 @@
-#include "import/vector/clsVectorData2.h"
+#include "import/vector/VectorShapeData.h"
 
 #include "foundation/Geometry.h"
 #include "foundation/VBConvert.h"
@@ -7,26 +7,26 @@
 namespace vantor {
 using namespace vb;
 
-clsVectorData2::clsVectorData2()
+VectorShapeData::VectorShapeData()
     : m_records(std::make_shared<clsVectorShapeRecords>()), m_fills(std::make_shared<VectorFillStyles>()),
       m_lines(std::make_shared<VectorLineStyles>())
 {
 }
 
-qint32 clsVectorData2::AddNewFillStyle(std::shared_ptr<VectorFillStyle> fill)
+qint32 VectorShapeData::AddNewFillStyle(std::shared_ptr<VectorFillStyle> fill)
 {
     m_fills->push_back(std::move(fill));
     return qint32(m_fills->size());
 }
 
-qint32 clsVectorData2::AddSolidFill(quint32 colour)
+qint32 VectorShapeData::AddSolidFill(quint32 colour)
 {
     auto f = std::make_shared<VectorFillStyle>();
     f->SolidColor = colour;
     return AddNewFillStyle(f);
 }
 
-qint32 clsVectorData2::AddNewLineStyle(qint32 width, quint32 colour)
+qint32 VectorShapeData::AddNewLineStyle(qint32 width, quint32 colour)
 {
     auto l = std::make_shared<VectorLineStyle>();
     l->Width = width;
@@ -35,7 +35,7 @@ qint32 clsVectorData2::AddNewLineStyle(qint32 width, quint32 colour)
     return qint32(m_lines->size());
 }
 
-qint32 clsVectorData2::AddNewLineStyle2(qint32 width, quint32 colour, qint32 startCap, qint32 join, qint32 endCap,
+qint32 VectorShapeData::AddNewLineStyle2(qint32 width, quint32 colour, qint32 startCap, qint32 join, qint32 endCap,
                                         bool pixelHinting, bool noHScale, bool noVScale, bool noClose,
                                         qint32 miterLimit, std::shared_ptr<VectorFillStyle> fill)
 {
@@ -56,7 +56,7 @@ qint32 clsVectorData2::AddNewLineStyle2(qint32 width, quint32 colour, qint32 sta
     return qint32(m_lines->size());
 }
 
-POINT clsVectorData2::MapPointToCorners(qint32 x, qint32 y, float *angle) const
+POINT VectorShapeData::MapPointToCorners(qint32 x, qint32 y, float *angle) const
 {
     const double u = double(x) / BoxWidth, v = double(y) / BoxHeight;
     auto lerp = [](POINT a, POINT b, double t) {
@@ -70,16 +70,16 @@ POINT clsVectorData2::MapPointToCorners(qint32 x, qint32 y, float *angle) const
     return POINT{CLng(double(p.x)), CLng(double(p.y))};
 }
 
-std::shared_ptr<clsVectorData2> clsVectorData2::TransformShapeData(qint32 width, qint32 height,
+std::shared_ptr<VectorShapeData> VectorShapeData::TransformShapeData(qint32 width, qint32 height,
                                                                    const std::array<POINT, 4> &corners)
 {
     if (width == 0 || height == 0)
-        raiseError(5, QStringLiteral("clsVectorData2[TransformShapeData]"),
+        raiseError(5, QStringLiteral("VectorShapeData[TransformShapeData]"),
                    QStringLiteral("変形する画像の大きさが0です。"));
     BoxWidth = width;
     BoxHeight = height;
     Corners = corners;
-    auto n = std::make_shared<clsVectorData2>();
+    auto n = std::make_shared<VectorShapeData>();
     auto r = std::make_shared<clsVectorShapeRecords>();
     auto fills = std::make_shared<VectorFillStyles>();
     for (const auto &src : *m_fills) {
@@ -108,7 +108,7 @@ std::shared_ptr<clsVectorData2> clsVectorData2::TransformShapeData(qint32 width,
             VectorShapeRecord c = rec;
             if (rec.StateLineStyle && rec.LineStyle != 0) {
                 if (rec.LineStyle < 1 || rec.LineStyle > qint32(m_lines->size()))
-                    raiseSubscript(QStringLiteral("clsVectorData2[TransformShapeData]"));
+                    raiseSubscript(QStringLiteral("VectorShapeData[TransformShapeData]"));
                 r->LineWidth = (*m_lines)[std::size_t(rec.LineStyle - 1)]->Width / 2;
             }
             if (rec.StateMoveTo) {
