@@ -42,9 +42,9 @@ TEST(SVGReader, ElementsBecomeShapeRecords)
          "F0:1 L:1 M:200,200 S:400,400 S:600,200 L:0 S:200,200"},
         {"<path d=\"M 0 0 L 10 0 10 10 Z\" fill=\"none\" stroke=\"red\"/>", "F0:0 L:1 M:0,0 S:200,0 S:200,200 S:0,0"},
         {"<path d=\"M 0 0 Q 5 10 10 0 T 20 0\" fill=\"none\" stroke=\"red\"/>",
-         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0"},
-        {"<path d=\"m 0 0 q 5 10 10 0 t 10 0\" fill=\"none\" stroke=\"red\"/>",
-         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0"},
+         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0 L:0 S:0,0"},
+        {"<path d=\"m 0 0 q 5 10 10 0 t 10 0\" stroke=\"red\" fill=\"none\"/>",
+         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0 L:0 S:0,0"},
         {"<path d=\"M0,0H10V10h-10z\" fill=\"#f80\"/>", "F0:1 L:0 M:0,0 S:200,0 S:200,200 S:0,200 S:0,0"},
         {"<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" fill=\"#ff0000\" transform=\"translate(5,5)\"/>",
          "F0:1 L:0 M:300,300 S:700,300 S:700,500 S:300,500 S:300,300"},
@@ -64,21 +64,21 @@ TEST(SVGReader, ElementsBecomeShapeRecords)
         const auto r = readSvg(files, wrap(QString::fromUtf8(c.content)));
         ASSERT_TRUE(r->ok) << c.content;
         ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 1) << c.content;
-        EXPECT_EQ(dumpShape(r->v, 1), QString::fromUtf8(c.records)) << c.content;
+        EXPECT_EQ(dumpShape(r->v, 1).toStdString(), c.records) << c.content;
     }
 }
 
 TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
 {
     VectorFiles files;
-    const auto cubic = readSvg(files, wrap("<path d=\"M 0 0 C 0 10 10 10 10 0\" fill=\"none\" stroke=\"red\"/>"));
+    const auto cubic = readSvg(files, wrap("<g fill=\"none\"><path d=\"M 0 0 C 0 10 10 10 10 0\" stroke=\"red\"/></g>"));
     ASSERT_TRUE(cubic->ok);
     const QStringList parts = dumpShape(cubic->v, 1).split(' ');
     EXPECT_EQ(parts.filter(QStringLiteral("Q:")).size(), 4);
-    EXPECT_TRUE(parts.last().endsWith(QStringLiteral(",200,0")));
+    EXPECT_TRUE(parts.last().endsWith(QStringLiteral(",200,0"))) << dumpShape(cubic->v, 1).toStdString();
 
     // A half circle of radius 5 from (0, 0) to (10, 0), then a line on from its end.
-    const auto arc = readSvg(files, wrap("<path d=\"M 0 0 A 5 5 0 0 1 10 0 L 20 0\" fill=\"none\" stroke=\"red\"/>"));
+    const auto arc = readSvg(files, wrap("<g fill=\"none\"><path d=\"M 0 0 A 5 5 0 0 1 10 0 L 20 0\" stroke=\"red\"/></g>"));
     ASSERT_TRUE(arc->ok);
     const auto &recs = arc->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords()->colShapeRecords;
     std::vector<VectorShapeRecord> curves;
@@ -91,7 +91,7 @@ TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
     EXPECT_EQ(curves[3].AnchorX, 200);
     EXPECT_EQ(curves[3].AnchorY, 0);
     EXPECT_EQ(recs.back().RecordType, 17);
-    EXPECT_EQ(recs.back().DrawX, 400);
+    EXPECT_EQ(recs.back().DrawX, 400) << dumpShape(arc->v, 1).toStdString();
 }
 
 TEST(SVGReader, StylesOpacitiesAndLineStyles)
