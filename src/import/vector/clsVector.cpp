@@ -3,14 +3,9 @@
 #include "import/vector/PDRReader.h"
 #include "import/vector/SVGReader.h"
 #include "import/vector/SWFShapeReader.h"
-#include "model/library/ProgressDisplay.h"
+#include "foundation/ProgressDisplay.h"
 
 namespace vantor {
-
-static ProgressDisplay *g_progress = nullptr;
-
-ProgressDisplay *clsVector::progress() { return g_progress; }
-void clsVector::setProgress(ProgressDisplay *p) { g_progress = p; }
 
 QString VectorLoadingCaption(const QString &path)
 {
@@ -20,22 +15,18 @@ QString VectorLoadingCaption(const QString &path)
 
 VectorProgressScope::VectorProgressScope(const QString &path)
 {
-    if (g_progress) {
-        g_progress->StatusText(VectorLoadingCaption(path));
-        g_progress->ShowEx();
-    }
+    progressDisplay().StatusText(VectorLoadingCaption(path));
+    progressDisplay().ShowEx();
 }
 
 VectorProgressScope::~VectorProgressScope()
 {
-    if (g_progress)
-        g_progress->HideEx();
+    progressDisplay().HideEx();
 }
 
 void VectorProgressScope::Disp(int value, int total)
 {
-    if (g_progress)
-        g_progress->Disp(value, total);
+    progressDisplay().Disp(value, total);
 }
 
 void clsVector::SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colour)

@@ -9,8 +9,6 @@
 
 namespace vantor {
 
-class ProgressDisplay;
-
 class clsVector {
 public:
     const std::shared_ptr<VectorImageData> &inVector() const { return m_vector; }
@@ -30,10 +28,6 @@ public:
     void SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colour);
     bool LoadFromFile(const QString &path);
 
-    // The progress window the readers report to; none shows nothing.
-    static ProgressDisplay *progress();
-    static void setProgress(ProgressDisplay *p);
-
 private:
     std::shared_ptr<VectorImageData> m_vector;
     qint32 m_width = 0;
@@ -46,7 +40,7 @@ private:
 // The caption the readers show: "ベクタファイル読込中...[name]".
 QString VectorLoadingCaption(const QString &path);
 
-// Shows the reading caption on construction and hides the window on every way out.
+// Shows the reading caption in the program's progress display on construction and hides the window on every way out.
 class VectorProgressScope {
 public:
     explicit VectorProgressScope(const QString &path);
