@@ -18,12 +18,6 @@ namespace {
 const QString kJournal = QStringLiteral("SPI_ERRORLOG");
 const QString kDates = QStringLiteral("SPI_DATETIME");
 
-QString upperExtensionKey(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return QLatin1Char('.') + (dot < 0 ? QString() : fileName.mid(dot + 1).toUpper()) + QLatin1Char(';');
-}
-
 // File dates are stored as ISO 8601 in UTC, whatever the locale.
 QString dateText(const QDateTime &t) { return t.toUTC().toString(Qt::ISODate); }
 
@@ -144,7 +138,7 @@ clsSusie *CollectionSusie::SetFile(const QString &fileName, qint32 start)
         case 17: kindKey = QStringLiteral(".ZIP;"); break;
         default: break;
         }
-        const QString extKey = upperExtensionKey(fileName);
+        const QString extKey = SusieExtensionKey(fileName);
         for (int i = qMax(start, 1); i <= n; ++i) {
             clsSusie &m = *m_members.Item(i);
             const QString patterns = m.FileFilterString() + QLatin1Char(';');
@@ -174,7 +168,7 @@ clsSusie *CollectionSusie::SetMemoryHandle(HLOCAL hMem, const QString &fileName,
         if (m_LastPluginNumber >= 1 && m_LastPluginNumber <= n
             && m_members.Item(m_LastPluginNumber)->SetMemoryHandle(hMem, fileName))
             return m_members.Item(m_LastPluginNumber).get();
-        const QString extKey = upperExtensionKey(fileName);
+        const QString extKey = SusieExtensionKey(fileName);
         for (int i = qMax(start, 1); i <= n; ++i) {
             clsSusie &m = *m_members.Item(i);
             if ((m.FileFilterString() + QLatin1Char(';')).contains(extKey) && m.SetMemoryHandle(hMem, fileName)) {
@@ -236,7 +230,7 @@ QString CollectionSusie::GetCommonDialogString() const
 
 bool CollectionSusie::IsSupportedExt(const QString &fileName) const
 {
-    const QString key = upperExtensionKey(fileName);
+    const QString key = SusieExtensionKey(fileName);
     for (int i = 1; i <= Count(); ++i)
         if ((m_members.Item(i)->FileFilterString() + QLatin1Char(';')).contains(key))
             return true;

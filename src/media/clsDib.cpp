@@ -450,9 +450,10 @@ QByteArray clsDib::GetAlphaTbl()
     return t;
 }
 
-void clsDib::KeyExact(quint8 r, quint8 g, quint8 b)
+template <typename F>
+void clsDib::forEachKeyed(F key)
 {
-    auto key = [&](uchar *p) { p[3] = (p[0] == b && p[1] == g && p[2] == r) ? 0 : 255; };
+    // A 32-bit image is keyed per pixel, any other per palette entry.
     if (bitCount() == 32) {
         QByteArray &buf = current();
         for (qint64 i = 0; i + 4 <= buf.size(); i += 4)
@@ -463,21 +464,18 @@ void clsDib::KeyExact(quint8 r, quint8 g, quint8 b)
     }
 }
 
+void clsDib::KeyExact(quint8 r, quint8 g, quint8 b)
+{
+    forEachKeyed([&](uchar *p) { p[3] = (p[0] == b && p[1] == g && p[2] == r) ? 0 : 255; });
+}
+
 void clsDib::KeySoft(quint8 r, quint8 g, quint8 b, qint32 amount)
 {
     const qint64 t = qint64(amount) * amount + 1;
-    auto key = [&](uchar *p) {
+    forEachKeyed([&](uchar *p) {
         const qint64 d = qint64(p[2] - r) * (p[2] - r) + qint64(p[1] - g) * (p[1] - g) + qint64(p[0] - b) * (p[0] - b);
         p[3] = uchar(d < t ? d * 255 / t : 255);
-    };
-    if (bitCount() == 32) {
-        QByteArray &buf = current();
-        for (qint64 i = 0; i + 4 <= buf.size(); i += 4)
-            key(bytesOf(buf) + i);
-    } else {
-        for (int i = 0; i < 256; ++i)
-            key(bytesOf(m_BitmapInfo) + kHeaderSize + i * 4);
-    }
+    });
 }
 
 void clsDib::KeyBlur(quint8 r, quint8 g, quint8 b, qint32 amount)

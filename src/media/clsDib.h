@@ -99,6 +99,8 @@ private:
     // Makes `bits` the current buffer of a 32-bit image.
     void setWidened(QByteArray bits, int bitCount);
     void bitFieldsTo32(int srcBits, bool inPlace);
+    template <typename F>
+    void forEachKeyed(F key);
     void KeyExact(quint8 r, quint8 g, quint8 b);
     void KeySoft(quint8 r, quint8 g, quint8 b, qint32 amount);
     void KeyBlur(quint8 r, quint8 g, quint8 b, qint32 amount);

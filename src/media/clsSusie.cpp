@@ -22,6 +22,12 @@ namespace vantor {
 
 extern "C" int SusieProgressCallback(int, int, intptr_t) { return 0; }
 
+QString SusieExtensionKey(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return QLatin1Char('.') + (dot < 0 ? QString() : fileName.mid(dot + 1).toUpper()) + QLatin1Char(';');
+}
+
 namespace {
 
 constexpr quint32 kClassBase = 0x80040000u;
@@ -64,12 +70,6 @@ const QString kNotImplemented = QStringLiteral("呼び出そうとした関数�
 const QString kCallError = QStringLiteral("SPI内部の関数呼び出し時に予期されていないエラーが発生しました");
 const QString kUnexpected = QStringLiteral("予期されていないエラーが発生しました");
 const QString kJournal = QStringLiteral("SPI_ERRORLOG");
-
-QString upperExtensionKey(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return QLatin1Char('.') + (dot < 0 ? QString() : fileName.mid(dot + 1).toUpper()) + QLatin1Char(';');
-}
 
 QString textUpToNul(const QByteArray &buffer, int answer)
 {
@@ -179,9 +179,14 @@ int clsSusie::journaled(const char *journalName, bool counted, const char *error
         return 20;
     }
     EndSpiCallLog();
+    return pluginAnswer(r, counted ? name : QString());
+}
+
+int clsSusie::pluginAnswer(int r, const QString &countedName)
+{
     if (r == 255) {
-        if (counted)
-            SpiSEHError(name);
+        if (!countedName.isEmpty())
+            SpiSEHError(countedName);
         m_ErrorString = kFatal;
         return 255;
     }
@@ -194,16 +199,7 @@ int clsSusie::journaled(const char *journalName, bool counted, const char *error
 
 int clsSusie::callGetPluginInfo(int infono, QByteArray &buffer)
 {
-    const int r = susie::GetPluginInfo(m_entries[eGetPluginInfo], infono, buffer);
-    if (r == 255) {
-        m_ErrorString = kFatal;
-        return 255;
-    }
-    if (r == -1) {
-        m_ErrorString = kNotImplemented;
-        return 21;
-    }
-    return r;
+    return pluginAnswer(susie::GetPluginInfo(m_entries[eGetPluginInfo], infono, buffer), QString());
 }
 
 qint32 clsSusie::ErrorCount(const QString &name) const
@@ -362,7 +358,7 @@ bool clsSusie::FileSupported(const QString &fileName)
         if (!hDll())
             fail(16);
         const bool passes = !m_CheckMode
-            || (m_DllStyle != 255 && (m_FileFilterString + QLatin1Char(';')).contains(upperExtensionKey(fileName)));
+            || (m_DllStyle != 255 && (m_FileFilterString + QLatin1Char(';')).contains(SusieExtensionKey(fileName)));
         if (passes) {
             const QString host = toHostPath(fileName);
             result = journaled("IsSupported", true, "IsSupported", [&] {
@@ -385,7 +381,7 @@ bool clsSusie::MemorySupported(HLOCAL hMem, const QString &nameHint)
         if (IsLocalHandleValid(hMem)) {
             const unsigned char *p = LockLocalHandle(hMem);
             result = journaled("IsSupported", true, "IsSupported", [&] {
-                         return susie::IsSupported(m_entries[eIsSupported], nameHint, p);
+                         return susie::IsSupported(m_entries[eIsSupported], nameHint, p, GetLocalHandleSize(hMem));
                      }) == 1;
             UnlockLocalHandle(hMem);
         }

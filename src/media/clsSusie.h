@@ -21,6 +21,8 @@ class VantorError;
 
 // The progress routine handed to the plug-ins: never cancels.
 extern "C" int SusieProgressCallback(int position, int total, intptr_t user);
+// The key a file's extension is looked up by in the patterns: ".PIC;".
+QString SusieExtensionKey(const QString &fileName);
 
 class clsSusie {
 public:
@@ -107,6 +109,8 @@ private:
     void EndSpiCallLog();
     template <typename F>
     int journaled(const char *journalName, bool counted, const char *errorFunction, F call);
+    // The answer as the calling operations see it: faults counted, 255, 21 or the answer.
+    int pluginAnswer(int answer, const QString &countedName);
     int callGetPluginInfo(int infono, QByteArray &buffer);
 
     void keepError(const VantorError &e);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,20 +121,21 @@ int GetPluginInfo(void *fn, int infono, QByteArray &buffer)
     });
 }
 
-int IsSupported(void *fn, const QString &fileName, const unsigned char *head)
+int IsSupported(void *fn, const QString &fileName, const unsigned char *head, qint64 headSize)
 {
     if (!fn)
         return -1;
     QByteArray own(2048, '\0');
-    if (!head) {
+    if (head) {
+        std::memcpy(own.data(), head, size_t(qBound(qint64(0), headSize, qint64(own.size()))));
+    } else {
         QFile f(fileName);
         if (f.open(QIODevice::ReadOnly))
             f.read(own.data(), own.size());
-        head = reinterpret_cast<const unsigned char *>(own.constData());
     }
     const QByteArray name = nativeName(fileName);
     return guarded([&] {
-        return reinterpret_cast<SusieIsSupported>(fn)(name.constData(), head) != 0 ? 1 : 0;
+        return reinterpret_cast<SusieIsSupported>(fn)(name.constData(), own.constData()) != 0 ? 1 : 0;
     });
 }
 

@@ -42,8 +42,10 @@ struct Source {
 };
 
 int GetPluginInfo(void *fn, int infono, QByteArray &buffer);
-// head nullptr: the bridge reads the file's first 2048 bytes for the plug-in.
-int IsSupported(void *fn, const QString &fileName, const unsigned char *head);
+// The plug-in always sees 2048 bytes of head: the first bytes of the memory
+// image (head, headSize), or with head nullptr the file's first bytes, the
+// rest zero.
+int IsSupported(void *fn, const QString &fileName, const unsigned char *head, qint64 headSize = 0);
 int GetPictureInfo(void *fn, const Source &src, SusiePictureInfo &info);
 int GetPicture(void *fn, const Source &src, HLOCAL &info, HLOCAL &bits, SusieProgress progress, intptr_t user);
 int GetArchiveInfo(void *fn, const Source &src, HLOCAL &info);

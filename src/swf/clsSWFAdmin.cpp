@@ -6,7 +6,18 @@
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFScriptServices.h"
+#include "import/vector/clsVectorData2.h"
+#include "swf/clsSWFTagDefineBitsJPEG.h"
+#include "swf/clsSWFTagDefineBitsLossless.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsPropertyBmp.h"
+#include "model/library/clsPropertyText.h"
+#include "swf/clsSWFTagCSMTextSettings.h"
+#include "swf/clsSWFTagDefineEditText.h"
+#include "swf/clsSWFTagDefineFont.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
+#include "swf/clsSWFTagDefineText.h"
+#include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagFileAttributes.h"
 #include "swf/clsSWFTagImport.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -158,6 +169,173 @@ std::shared_ptr<clsSWFTagImport> clsSWFAdmin::GetNewImport(const QString &url, c
     DefineID += 1;
     t->AddSymbol(DefineID, name);
     m_defineObj->Add(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewShape(int version,
+                                                              const std::shared_ptr<clsVectorData2> &data)
+{
+    auto t = std::make_shared<clsSWFTagDefineShape>();
+    if (!data) {
+        t->Ver = version;
+        t->blUsesNonScalingStrokes = false;
+        t->blUsesScalingStrokes = true;
+    } else {
+        if (TargetSWFVersion() >= 8)
+            t->Ver = data->Ver;
+        t->blUsesNonScalingStrokes = data->blUsesNonScalingStrokes;
+        t->blUsesScalingStrokes = data->blUsesScalingStrokes;
+        t->colFillStyles = data->colFillStyles;
+        t->colLineStyles = data->colLineStyles;
+        t->ShapeRecords = data->inSWFTShapeRecords;
+    }
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewMorphShape(const std::shared_ptr<clsVectorData2> &start,
+                                                                   const std::shared_ptr<clsVectorData2> &end)
+{
+    auto t = std::make_shared<clsSWFTagDefineShape>();
+    t->Ver = start->Ver >= 4 && TargetSWFVersion() >= 8 ? -2 : -1;
+    t->blUsesNonScalingStrokes = start->blUsesNonScalingStrokes;
+    t->blUsesScalingStrokes = start->blUsesScalingStrokes;
+    t->colFillStyles = start->colFillStyles;
+    t->colLineStyles = start->colLineStyles;
+    t->ShapeRecords = start->inSWFTShapeRecords;
+    t->colFillStyles2 = end->colFillStyles;
+    t->colLineStyles2 = end->colLineStyles;
+    t->ShapeRecords2 = end->inSWFTShapeRecords;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewBitmapShape(int bitmapID, int w, int h)
+{
+    auto t = GetNewShape(1, nullptr);
+    const int index = t->AddBitmapFill(bitmapID, 0, 0);
+    clsSWFTShapeRecords &r = *t->ShapeRecords;
+    r.SetFill0(index);
+    r.MovePenTo(20 * w, 20 * h);
+    r.DrawLineHTo(0);
+    r.DrawLineVTo(0);
+    r.DrawLineHTo(20 * w);
+    r.DrawLineVTo(20 * h);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsLossless> clsSWFAdmin::GetNewBitmap(const QByteArray &pixels, int bitCount,
+                                                                       int width, int height)
+{
+    auto t = std::make_shared<clsSWFTagDefineBitsLossless>();
+    t->Width = width;
+    t->height = height;
+    t->SetBitmap(pixels, bitCount);
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsJPEG> clsSWFAdmin::GetNewJpeg(const QByteArray &jpeg, bool hasAlpha,
+                                                                 const QByteArray &alpha)
+{
+    auto t = std::make_shared<clsSWFTagDefineBitsJPEG>();
+    t->bufJpeg = jpeg;
+    if (hasAlpha)
+        t->setBufAlpha(alpha);
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineBitsJPEG> clsSWFAdmin::GetNewJpeg(const clsPropertyBmp &bitmap)
+{
+    return GetNewJpeg(bitmap.bufBmp(), bitmap.HasAlphaTbl(), bitmap.bufAlpha());
+}
+
+clsFontAdmin &clsSWFAdmin::fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font)
+{
+    auto *admin = dynamic_cast<clsFontAdmin *>(FontAdmin.get());
+    const QString key = clsFontAdmin::MkFontName(text.FontName(), text.FontBold(), text.FontItalic());
+    index = admin ? admin->GetIndex(key) : 0;
+    if (!admin || index > admin->FontCount())
+        raiseError(ErrNo::InvalidCall, kSource + QStringLiteral("[GetNewText]"),
+                   QStringLiteral("フォントが埋め込まれていません。[%1]").arg(key));
+    font = admin->FontObject(index);
+    return *admin;
+}
+
+std::shared_ptr<clsSWFTagDefineFont> clsSWFAdmin::GetNewFont(int version, const clsPropertyText &text,
+                                                             std::shared_ptr<clsFontObject> fontObject)
+{
+    auto t = std::make_shared<clsSWFTagDefineFont>();
+    t->Ver = version;
+    t->FontName = text.FontName();
+    t->Italic = text.FontItalic();
+    t->Bold = text.FontBold();
+    t->FontObject = std::move(fontObject);
+    t->FontLeading = 0;
+    t->FontCharSpace = 16;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineText> clsSWFAdmin::GetNewText(int version, const clsPropertyText &text)
+{
+    int index = 0;
+    std::shared_ptr<clsFontObject> font;
+    fontsOf(text, index, font);
+    auto t = std::make_shared<clsSWFTagDefineText>();
+    t->Ver = version;
+    t->m_fontID = index;
+    t->FontSize = text.FontSize() * 20;
+    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
+    t->FontCharSpace = RoundHalfEven(double(text.FontCharSpace()) * 20.0);
+    t->setFontColor(text.FontColor());
+    t->Alignment = text.Alignment();
+    t->FontObject = font;
+    t->setText(text.InitialText());
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagCSMTextSettings> clsSWFAdmin::GetNewCSMTextSettings(int textID, const clsPropertyText &text)
+{
+    auto t = std::make_shared<clsSWFTagCSMTextSettings>();
+    t->TextID = textID;
+    t->UseFlashType = text.blFlashType() ? 1 : 0;
+    t->GridFit = 0;
+    t->Thickness = float(text.Thickness() * 2);
+    t->Sharpness = float(text.Sharpness() * 4);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPropertyText &text)
+{
+    int index = 0;
+    std::shared_ptr<clsFontObject> font;
+    fontsOf(text, index, font);
+    auto t = std::make_shared<clsSWFTagDefineEditText>();
+    if (!text.blAutoSize()) {
+        t->Width = text.Width() * 20;
+        t->height = text.height() * 20;
+    }
+    t->blWordWrap = text.blWordWrap();
+    t->blMultiLine = text.blMultiLine();
+    t->blPassword = text.blPassword();
+    t->blReadOnly = !text.blInput();
+    t->MaxLength = 0;
+    t->blAutoSize = text.blAutoSize();
+    t->blNoSelect = !text.blSelect();
+    t->blBorder = text.blBorder();
+    t->blHtml = text.blHtml();
+    t->blUseOutLines = !text.FontName().startsWith(QLatin1Char('_'));
+    t->m_fontID = index;
+    t->FontSize = text.FontSize() * 20;
+    t->setFontColor(text.FontColor());
+    t->Alignment = text.Alignment();
+    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
+    t->VariableName = text.VariableName();
+    t->setInitialText(text.InitialText());
+    AddDefineObj(t);
     return t;
 }
 

@@ -23,6 +23,18 @@ class clsSWFTagDefineScalingGrid;
 class clsSWFTagRemoveObject;
 class clsSWFTagImport;
 class clsSWFTagPlaceObject;
+class clsSWFTagDefineShape;
+class clsSWFTagDefineBitsLossless;
+class clsSWFTagDefineBitsJPEG;
+class clsVectorData2;
+class clsPropertyBmp;
+class clsPropertyText;
+class clsFontAdmin;
+class clsFontObject;
+class clsSWFTagDefineFont;
+class clsSWFTagDefineText;
+class clsSWFTagDefineEditText;
+class clsSWFTagCSMTextSettings;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
 
@@ -80,6 +92,34 @@ public:
     std::shared_ptr<clsSWFTagRemoveObject> GetNewRemoveObject(int depth, int count);
     std::shared_ptr<clsSWFTagImport> GetNewImport(const QString &url, const QString &name);
 
+    // Shape tags (each takes the next character ID). Without data the tag
+    // keeps its own empty builder for the caller; with data it shares the
+    // shape's objects, as DefineShape3 below SWF 8.
+    std::shared_ptr<clsSWFTagDefineShape> GetNewShape(int version, const std::shared_ptr<clsVectorData2> &data);
+    std::shared_ptr<clsSWFTagDefineShape> GetNewMorphShape(const std::shared_ptr<clsVectorData2> &start,
+                                                           const std::shared_ptr<clsVectorData2> &end);
+    // A DefineShape showing the bitmap as a w x h pixel rectangle.
+    std::shared_ptr<clsSWFTagDefineShape> GetNewBitmapShape(int bitmapID, int w, int h);
+    // Bitmap tags: compressed lossless pixel data of 8, 16 or 32 bits, or a
+    // JPEG file with an optional (uncompressed) alpha channel.
+    std::shared_ptr<clsSWFTagDefineBitsLossless> GetNewBitmap(const QByteArray &pixels, int bitCount, int width,
+                                                              int height);
+    std::shared_ptr<clsSWFTagDefineBitsJPEG> GetNewJpeg(const QByteArray &jpeg, bool hasAlpha,
+                                                         const QByteArray &alpha);
+
+    // The bitmap definition's JPEG, with its alpha channel when it has one.
+    std::shared_ptr<clsSWFTagDefineBitsJPEG> GetNewJpeg(const clsPropertyBmp &bitmap);
+
+    // Text tags. A text names its font by the font object's position in the
+    // font administration, which must already hold the text's font key
+    // (SetOutLine); another key raises an error instead of defining a font
+    // whose ID another character already has.
+    std::shared_ptr<clsSWFTagDefineFont> GetNewFont(int version, const clsPropertyText &text,
+                                                    std::shared_ptr<clsFontObject> fontObject);
+    std::shared_ptr<clsSWFTagDefineText> GetNewText(int version, const clsPropertyText &text);
+    std::shared_ptr<clsSWFTagCSMTextSettings> GetNewCSMTextSettings(int textID, const clsPropertyText &text);
+    std::shared_ptr<clsSWFTagDefineEditText> GetNewEditText(const clsPropertyText &text);
+
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
     void AddColInitAction(int frame);
@@ -107,6 +147,8 @@ public:
 
 private:
     void ensureFrames(int frame);
+    // The font administration and the index of the text's font key.
+    clsFontAdmin &fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font);
 
     std::shared_ptr<SWFDefineCollection> m_defineObj;
     bool m_ownsDefineObj = true;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -373,4 +374,44 @@ TEST_F(DibLoad, TransparencyOfLoadedImagesInAlphaAndDrawing)
     // Rows reversed together with the alpha image.
     rgba.setblBottomUp(false);
     EXPECT_EQ(rgba.GetAlphaTbl().toHex(), QByteArray("ff008040"));
+}
+
+TEST_F(DibLoad, MutatedFilesNeverReadOutOfBounds)
+{
+    // Every fixture truncated at each eighth and with bytes flipped at every
+    // position: a load either fails or gives a buffer its header can hold,
+    // and the operations on it stay inside it.
+    int loaded = 0;
+    // Thousands of small files: in memory where the system offers it.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/vantor-XXXXXX"));
+    const QDir where(shm.isValid() ? shm.path() : dir.path());
+    for (const LoadCase &c : loadCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<QByteArray> variants;
+        for (int k = 1; k < 8; ++k)
+            variants.push_back(c.bytes.left(c.bytes.size() * k / 8));
+        for (qsizetype i = 0; i < c.bytes.size(); ++i)
+            for (char v : {char(0xFF), char(0x80)}) {
+                QByteArray m = c.bytes;
+                m[i] = char(m[i] ^ v);
+                variants.push_back(m);
+            }
+        for (const QByteArray &m : variants) {
+            clsDib d;
+            const QString path = where.filePath(QString::fromLatin1(c.file));
+            ASSERT_TRUE(writeFile(path, m));
+            if (!d.LoadFromFile(path, true))
+                continue;
+            ++loaded;
+            const qint64 h = dib::absHeight(dib::i32(d.BitmapInfo(), dib::biHeight));
+            ASSERT_GE(d.dib().size(), qint64(d.RowBytes()) * h);
+            QByteArray info, bits;
+            d.DrawingSource(info, bits);
+            d.GetAlphaTbl();
+            d.setblBottomUp(!d.blBottomUp());
+            d.MkAlphaTable(1, 2, 3, true, 2, 1);
+            d.BlendAlpha();
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }

@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyText.h"
 
 #include "foundation/SettingKeys.h"
+#include "model/library/CharOutline.h"
 #include "foundation/VBConvert.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
@@ -148,6 +149,39 @@ void clsPropertyText::Load(clsCSV &csv)
         m_fitEven = takeBool(csv);
         m_fitOpposite = takeBool(csv);
         m_basePos = takeInt(csv);
+    }
+}
+
+void clsPropertyText::MakeOutlines()
+{
+    m_outlines.clear();
+    const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * 20, m_bold, m_italic);
+    if (m_initialText.isEmpty()) {
+        m_textIndexes.clear();
+        return;
+    }
+    QString work = m_initialText;
+    work.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    work.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    m_textIndexes.assign(std::size_t(work.size()), 0);
+    QList<bool> done(work.size(), false);
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const QChar c = work.at(i);
+        if (done[i])
+            continue;
+        if (c == QLatin1Char('\r')) {
+            m_textIndexes[std::size_t(i)] = -1;
+            continue;
+        }
+        auto outline = std::make_shared<CharOutline>();
+        GetCharOutline(*outline, QString(c), font);
+        const qint32 n = qint32(m_outlines.size());
+        m_outlines.push_back(outline);
+        for (qsizetype j = i; j < work.size(); ++j)
+            if (!done[j] && work.at(j) == c) {
+                m_textIndexes[std::size_t(j)] = n;
+                done[j] = true;
+            }
     }
 }
 

@@ -115,6 +115,10 @@ public:
     // The outline list that the font service fills, one per distinct character.
     const std::vector<std::shared_ptr<CharOutline>> &CharOutlines() const { return m_outlines; }
     void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v) { m_outlines = v; }
+    // One outline per distinct character of the text at its size, in order
+    // of first appearance, and per position its outline's index (-1 at a
+    // line break).
+    void MakeOutlines();
 
     // The settings that make a look (not DefineText, VariableName, the
     // anti-aliasing settings or the working data): the target keeps its own.

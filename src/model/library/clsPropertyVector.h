@@ -15,6 +15,9 @@ namespace vantor {
 
 // The shapes of an imported vector image; the vector import defines it.
 class clsVectorData;
+class clsVectorData2;
+class clsSWFTShapeRecords;
+class clsSWFTLineStyle;
 
 class clsPropertyVector : public SymbolDefinition {
 public:
@@ -58,6 +61,26 @@ public:
     // Shares the image and the morph target.
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
     void CopyToLineOption(clsPropertyVector &target) const;
+
+    // Conversions for the movie writer. With the line options on and a
+    // target version of 8 or more every line style is replaced by a copy
+    // carrying them, and the shapes become DefineShape4; fill styles are
+    // shared, never copied.
+    // One shape with the line options applied.
+    std::shared_ptr<clsVectorData2> SetPrmVector2(const clsVectorData2 &shape) const;
+    // All shapes joined into one: each bringing its styles as new styles
+    // (joinStyles), or in one style table with shifted indexes.
+    std::shared_ptr<clsVectorData2> inVector2(bool joinStyles) const;
+    // 0 when this image can morph into the target's, else the code of the
+    // first difference. Gradients whose record counts differ cannot morph.
+    qint32 CheckMorph(const clsPropertyVector &target) const;
+    // The dialog text of a CheckMorph code.
+    static QString MorphCheckText(qint32 code);
+    // Writes the one-frame sample movie; a rectangle that is not all 0 is
+    // widened to the shape's bounds and handed back.
+    void PreView(qint32 &xmin, qint32 &xmax, qint32 &ymin, qint32 &ymax) const;
+    // Where PreView writes (host form).
+    static QString PreviewPath();
     void Load(clsCSV &csv) override;
     void Save(clsCSV &csv) const override;
 

@@ -394,3 +394,35 @@ TEST(MovieReader, ReadOnlyFileLoads)
     EXPECT_TRUE(m.LoadFromFile(path));
     EXPECT_EQ(m.FrameCount(), 5);
 }
+
+TEST(MovieReader, EveryCutAndFlippedHeaderByteFailsCleanly)
+{
+    RecordedMessages messages;
+    TempFiles files;
+    const QByteArray good = fixtureBytes("screen.flv");
+    const QString path = files.write(QStringLiteral("cut.flv"), good);
+    auto check = [&path](const QByteArray &bytes) {
+        QFile f(toHostPath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        clsMovie m;
+        if (m.LoadFromFile(path)) {
+            EXPECT_GT(m.FrameCount(), 0);
+        } else {
+            EXPECT_EQ(m.FrameCount(), 0);
+            EXPECT_EQ(m.AudioCount(), 0);
+            EXPECT_NE(m.LastError(), 0);
+        }
+    };
+    for (qsizetype n = 0; n < good.size(); n += 11)
+        check(good.left(n));
+    // The header and the first tags, each byte set to 0x00 and to 0xFF.
+    for (qsizetype i = 0; i < 256 && i < good.size(); ++i) {
+        for (char v : {'\x00', '\xFF'}) {
+            QByteArray bad = good;
+            bad[i] = v;
+            check(bad);
+        }
+    }
+}

@@ -47,6 +47,20 @@ std::shared_ptr<clsObjFrameAction> actionOf(const std::shared_ptr<clsLayer> &lay
     return layer->Object(1)->ObjectAs<clsObjFrameAction>();
 }
 
+// The loops the tests build hold each other; cleared at the end so that
+// nothing outlives the test.
+void breakLoops(std::initializer_list<SymbolPtr> symbols)
+{
+    for (const SymbolPtr &s : symbols) {
+        if (auto sp = s->PropertyAs<clsPropertySprite>())
+            sp->colLayer()->Clear();
+        if (auto b = s->PropertyAs<clsPropertyButton>()) {
+            b->setUpSymbol(nullptr);
+            b->setOverSymbol(nullptr);
+        }
+    }
+}
+
 const QChar kIndent(0x3000);
 
 QString line(int depth, const QString &text)
@@ -132,6 +146,7 @@ TEST(PropertySprite, LoopPaths)
     place(plain, newSymbol(SymbolTypeCode::LinkSymbol));
     EXPECT_FALSE(plain->PropertyAs<clsPropertySprite>()->CkHasLoop(path));
     EXPECT_EQ(path, QString());
+    breakLoops({a, b, c, x});
 }
 
 TEST(PropertySprite, ALoopElsewhereInADamagedProjectEndsTheWalk)
@@ -153,6 +168,7 @@ TEST(PropertySprite, ALoopElsewhereInADamagedProjectEndsTheWalk)
     auto outer = sprite(QStringLiteral("O"));
     place(outer, s);
     EXPECT_TRUE(outer->PropertyAs<clsPropertySprite>()->CkHasLoop(path));
+    breakLoops({b, c, s, self});
 }
 
 TEST(PropertySprite, SharedSpritesAreWalkedOnce)
@@ -194,6 +210,7 @@ TEST(PropertyButton, LoopChecksThroughTheStates)
     // A sprite in the hit area that holds no loop.
     pd->setHitTestSymbol(sprite(QStringLiteral("H")));
     EXPECT_FALSE(pd->CkHasLoop(path));
+    breakLoops({s, b, plain});
 }
 
 TEST(PropertyClass, NamesLayersAndRecord)

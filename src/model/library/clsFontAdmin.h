@@ -1,0 +1,46 @@
+#pragma once
+// The project's embedded fonts: one font object per face and style, keyed
+// by "Face_" + "Bo" + "It" without regard to letter case. A font object's
+// 1-based position is its character ID in every movie of the project.
+#include "foundation/Collection.h"
+#include "model/library/clsFontObject.h"
+#include "swf/SWFFontSource.h"
+
+namespace vantor {
+
+class clsPropertyText;
+
+class clsFontAdmin : public SWFFontSource {
+public:
+    int FontCount() const override { return m_fonts.Count(); }
+    QString FontName(int i) const override { return m_fonts.Item(i)->FontName; }
+    const std::shared_ptr<clsFontObject> &FontObject(int i) const { return m_fonts.Item(i); }
+
+    bool blSJis() const { return m_sjis; }
+    void setblSJis(bool v);
+
+    static QString MkFontName(const QString &face, bool bold, bool italic);
+    // 1-based position of the key, FontCount + 1 when absent.
+    int GetIndex(const QString &key) const;
+    // The font object of the key, appended when there is none.
+    std::shared_ptr<clsFontObject> CinFontObject(const QString &key);
+
+    // Adds the glyphs that a text needs: its initial text, and for a
+    // dynamic text also DefineText. A device font ("_...") gets a font
+    // object without glyphs.
+    void SetOutLine(const clsPropertyText &text);
+
+    int AuthorFrame(int i) const override { return m_fonts.Item(i)->AuthorFrame(); }
+    void SetAuthorFrame(int i, int frame) override;
+    void InitAuthorFrame() override;
+    SWFTagPtr NewDefineFont(int i, const QString &name, bool bold, bool italic, int fontLeading,
+                            int fontCharSpace) override;
+
+private:
+    void addGlyphs(clsFontObject &font, const QString &chars, const QString &face, bool bold, bool italic);
+
+    Collection<std::shared_ptr<clsFontObject>> m_fonts;
+    bool m_sjis = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,50 @@
+#pragma once
+// DefineShape 1 to 4 and DefineMorphShape 1 and 2: style arrays and an
+// outline (a morph also the end arrays and outline, matched by position).
+// Written only when the movie placed it.
+#include "swf/SWFFill.h"
+#include "swf/clsSWFTShapeRecords.h"
+#include "swf/clsSWFTag.h"
+
+namespace vantor {
+
+class clsSWFTFillStyle;
+
+class clsSWFTagDefineShape : public clsSWFTag {
+public:
+    int Ver = 3; // 1 to 4; -1, -2 the morph shapes
+    int PlaceCnt = 0;
+    bool blUsesNonScalingStrokes = false, blUsesScalingStrokes = false;
+    std::shared_ptr<SWFFillStyles> colFillStyles = std::make_shared<SWFFillStyles>();
+    std::shared_ptr<SWFLineStyles> colLineStyles = std::make_shared<SWFLineStyles>();
+    std::shared_ptr<SWFFillStyles> colFillStyles2 = std::make_shared<SWFFillStyles>();
+    std::shared_ptr<SWFLineStyles> colLineStyles2 = std::make_shared<SWFLineStyles>();
+    std::shared_ptr<clsSWFTShapeRecords> ShapeRecords = std::make_shared<clsSWFTShapeRecords>();
+    std::shared_ptr<clsSWFTShapeRecords> ShapeRecords2;
+
+    int TagNum() const override;
+    int ID() const override { return m_id; }
+    void setID(int id) override { m_id = id; }
+    bool IncPlaceCnt() override
+    {
+        ++PlaceCnt;
+        return true;
+    }
+
+    // Each answers the new style's index.
+    int AddNewFillStyle(SWFFillPtr fill);
+    int AddNewLineStyle(int32_t width, uint32_t color);
+    int AddNewLineStyle2(int32_t width, uint32_t color, int startCap, int join, int endCap, bool pixelHinting,
+                         bool noHScale, bool noVScale, bool noClose, int miterLimitFactor,
+                         std::shared_ptr<clsSWFTFillStyle> fill);
+    int AddBitmapFill(int bitmapID, int width, int height);
+
+    // The DefineShape4 and DefineMorphShape2 flags byte starts on the byte
+    // after the last bounds RECT, as the format has it.
+    void Save(mdlSWFTag &out) override;
+
+private:
+    int m_id = 0;
+};
+
+} // namespace vantor

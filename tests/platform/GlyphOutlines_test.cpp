@@ -1,0 +1,94 @@
+// Glyph outlines from the installed fonts: stored Windows names resolve to
+// the Japanese fonts, metrics come in the cell asked for, and the cubic
+// outlines of CFF fonts arrive as quadratics.
+#include "platform/GlyphOutlines.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace vantor::fonts;
+
+namespace {
+int curvesOfType(const GlyphOutline &g, int type)
+{
+    int n = 0;
+    for (const GlyphPolygon &p : g.polygons)
+        for (const GlyphCurve &c : p.curves)
+            n += c.type == type;
+    return n;
+}
+} // namespace
+
+TEST(GlyphOutlines, StoredWindowsNamesResolveToTheJapaneseGothic)
+{
+    const GlyphOutline g = glyphOutline({QString::fromUtf8("ＭＳ ゴシック"), 1024, false, false}, U'あ');
+    ASSERT_TRUE(g.fontFound);
+    if (!g.fontFile.contains(QLatin1String("ipag")))
+        GTEST_SKIP() << "IPA Gothic is not installed: " << g.fontFile.toStdString();
+    // The cell is ascent plus descent, larger than the em of a kana's
+    // advance.
+    EXPECT_EQ(g.ascent + g.descent, 1024);
+    EXPECT_EQ(g.cellIncX, 952);
+    EXPECT_FALSE(g.polygons.empty());
+    EXPECT_GT(curvesOfType(g, 2), 0);
+    EXPECT_EQ(curvesOfType(g, 3), 0);
+    // A blank: no polygons, its advance.
+    const GlyphOutline space = glyphOutline({QStringLiteral("IPAGothic"), 1024, false, false}, U' ');
+    EXPECT_TRUE(space.polygons.empty());
+    EXPECT_EQ(space.cellIncX, 476);
+    // Twice the cell, twice the metrics.
+    const GlyphOutline big = glyphOutline({QStringLiteral("IPAGothic"), 2048, false, false}, U'あ');
+    EXPECT_EQ(big.cellIncX, 1904);
+    EXPECT_NEAR(big.polygons[0].start.x, 2 * g.polygons[0].start.x, 1e-6);
+}
+
+TEST(GlyphOutlines, SynthesisedBoldAndItalicChangeTheOutline)
+{
+    const GlyphOutline plain = glyphOutline({QStringLiteral("IPAGothic"), 1024, false, false}, U'l');
+    const GlyphOutline bold = glyphOutline({QStringLiteral("IPAGothic"), 1024, true, false}, U'l');
+    const GlyphOutline italic = glyphOutline({QStringLiteral("IPAGothic"), 1024, false, true}, U'l');
+    ASSERT_FALSE(plain.polygons.empty());
+    EXPECT_GT(bold.blackBoxX, plain.blackBoxX);
+    EXPECT_GT(bold.cellIncX, plain.cellIncX);
+    EXPECT_GT(italic.blackBoxX, plain.blackBoxX);
+    EXPECT_EQ(italic.cellIncX, plain.cellIncX);
+}
+
+TEST(GlyphOutlines, CubicOutlinesBecomeClosedQuadratics)
+{
+    const GlyphOutline g = glyphOutline({QStringLiteral("Cantarell"), 1024, false, false}, U'O');
+    if (!g.fontFile.endsWith(QLatin1String(".otf")))
+        GTEST_SKIP() << "no CFF font installed";
+    ASSERT_EQ(g.polygons.size(), 2u);
+    for (const GlyphPolygon &p : g.polygons) {
+        ASSERT_FALSE(p.curves.empty());
+        for (const GlyphCurve &c : p.curves) {
+            EXPECT_TRUE(c.type == 1 || c.type == 2);
+            if (c.type == 2)
+                EXPECT_EQ(c.points.size(), 2u);
+        }
+        // Each curve starts where the last ended; the outline closes on the
+        // start (CFF contours end on it or one line away).
+        const GlyphPoint end = p.curves.back().points.back();
+        const double gap = std::hypot(end.x - p.start.x, end.y - p.start.y);
+        EXPECT_LT(gap, 300.0);
+    }
+    EXPECT_GT(curvesOfType(g, 2), 8);
+    // The quadratics stay on the round letter: every on-curve point lies
+    // within the glyph's box.
+    for (const GlyphPolygon &p : g.polygons)
+        for (const GlyphCurve &c : p.curves) {
+            const GlyphPoint q = c.points.back();
+            EXPECT_GE(q.x, g.originX - 1);
+            EXPECT_LE(q.x, g.originX + g.blackBoxX + 1);
+            EXPECT_LE(q.y, g.originY + 1);
+            EXPECT_GE(q.y, g.originY - g.blackBoxY - 1);
+        }
+}
+
+TEST(GlyphOutlines, AnUnknownFaceGetsASubstitute)
+{
+    const GlyphOutline g = glyphOutline({QStringLiteral("No Such Face At All"), 1024, false, false}, U'A');
+    EXPECT_TRUE(g.fontFound);
+    EXPECT_FALSE(g.polygons.empty());
+}
