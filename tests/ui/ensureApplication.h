@@ -10,3 +10,8 @@ inline void ensureApplication()
     if (!QApplication::instance())
         new QApplication(argc, argv);
 }
+
+// As the first member of a fixture that holds widgets.
+struct ApplicationFirst {
+    ApplicationFirst() { ensureApplication(); }
+};

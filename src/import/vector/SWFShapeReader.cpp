@@ -1,0 +1,341 @@
+#include "import/vector/SWFShapeReader.h"
+
+#include "foundation/VantorError.h"
+#include "import/vector/clsVector.h"
+#include "platform/MessageSink.h"
+#include "swf/SWFReader.h"
+
+#include <QFileInfo>
+
+namespace vantor {
+
+namespace {
+
+struct ShapeEntry {
+    int code = 0;
+    int id = 0;
+    int depth = 0;
+    int bodyPos = 0;
+    qint32 tx = 0, ty = 0;
+};
+
+class Builder {
+public:
+    Builder(SWFReader &r, VectorImageData &image) : rd(r), img(image) {}
+
+    void build(const ShapeEntry &e, std::vector<int> &depths)
+    {
+        rd.BytePos = e.bodyPos;
+        rd.BitPos = 7;
+        rd.ReadRect();
+        if (e.code == 83) {
+            rd.ReadRect();
+            rd.GetUI(1);
+        }
+        entry = &e;
+        def = newDefine();
+        readStyleArrays(*def);
+        std::size_t at = 0;
+        while (at < depths.size() && depths[at] < e.depth)
+            ++at;
+        const quint32 bits = rd.GetUI(1);
+        readRecords(int(bits >> 4), int(bits & 15), at, depths);
+    }
+
+private:
+    static std::shared_ptr<VectorShapeData> newDefine()
+    {
+        auto d = std::make_shared<VectorShapeData>();
+        d->AddSolidFill(0); // the blank fill
+        return d;
+    }
+
+    int styleCount()
+    {
+        int n = int(rd.GetUI(1));
+        if (n == 255)
+            n = int(rd.GetUI(2));
+        return n;
+    }
+
+    std::array<qint32, 6> matrix()
+    {
+        const SWFMatrix m = rd.ReadMatrixRecord();
+        return {m.ScaleX, m.ScaleY, m.RotateSkew0, m.RotateSkew1, m.TranslateX + entry->tx,
+                m.TranslateY + entry->ty};
+    }
+
+    void readFillStyle(VectorShapeData &d)
+    {
+        const int type = int(rd.GetUI(1));
+        if (type == 0x00) {
+            d.AddSolidFill(entry->code < 32 ? (rd.GetUI(3) | 0xFF000000u) : rd.GetUI(4));
+        } else if (type == 0x10 || type == 0x12 || type == 0x13) {
+            const auto m = matrix();
+            rd.ByteAlign();
+            auto f = std::make_shared<VectorFillStyle>();
+            f->FillMode = type == 0x10 ? 1 : 2;
+            f->spreadMode = qint32(rd.GetBits(2));
+            f->InterpolationMode = qint32(rd.GetBits(2));
+            std::vector<uint32_t> colours, ratios;
+            rd.ReadGradientRecords(colours, ratios, entry->code);
+            if (type == 0x13) {
+                rd.GetUI(2); // focal point
+                d.AddSolidFill(0);
+                return;
+            }
+            f->Colors.assign(colours.begin(), colours.end());
+            f->Ratios.assign(ratios.begin(), ratios.end());
+            f->SetMatrix2(m);
+            d.AddNewFillStyle(f);
+        } else if (type >= 0x40 && type <= 0x43) {
+            const int bitmapID = int(rd.GetUI(2));
+            const auto m = matrix();
+            std::shared_ptr<VectorKeptBitmap> bitmap;
+            for (int i = 1; i <= img.colBitmap()->Count() && !bitmap; ++i)
+                if (img.colBitmap()->Item(i)->ID() == bitmapID)
+                    bitmap = img.colBitmap()->Item(i);
+            if (!bitmap) {
+                // Keeps the numbering of the later fills of the shape.
+                d.AddSolidFill(0);
+                return;
+            }
+            auto f = std::make_shared<VectorFillStyle>();
+            f->FillMode = 4 + (type - 0x40);
+            f->objBitmap = bitmap;
+            f->SetMatrix2(m);
+            d.AddNewFillStyle(f);
+        } else {
+            raiseError(ErrNo::InvalidCall, QStringLiteral("GetFillStyle"), QStringLiteral("Fill Style Typeが不正です"));
+        }
+    }
+
+    void readLineStyle2(VectorShapeData &d)
+    {
+        const qint32 width = qint32(rd.GetUI(2));
+        const qint32 startCap = qint32(rd.GetBits(2));
+        const qint32 join = qint32(rd.GetBits(2));
+        const bool hasFill = rd.GetBits(1), noH = rd.GetBits(1), noV = rd.GetBits(1), hint = rd.GetBits(1);
+        const quint32 b = rd.GetUI(1);
+        const bool noClose = (b & 4) != 0;
+        const qint32 endCap = qint32(b & 3);
+        const qint32 miter = join == 2 ? qint32(rd.GetUI(2)) : 1024;
+        quint32 colour = 0;
+        std::shared_ptr<VectorFillStyle> fill;
+        if (!hasFill) {
+            colour = rd.GetUI(4);
+        } else {
+            VectorShapeData scratch;
+            readFillStyle(scratch);
+            if (!scratch.colFillStyles()->empty())
+                fill = scratch.colFillStyles()->front();
+        }
+        d.AddNewLineStyle2(width, colour, startCap, join, endCap, hint, noH, noV, noClose, miter, fill);
+    }
+
+    void readStyleArrays(VectorShapeData &d)
+    {
+        const int fills = styleCount();
+        for (int i = 0; i < fills; ++i)
+            readFillStyle(d);
+        const int lines = styleCount();
+        for (int i = 0; i < lines; ++i) {
+            if (entry->code == 83) {
+                readLineStyle2(d);
+            } else {
+                const qint32 w = qint32(rd.GetUI(2));
+                d.AddNewLineStyle(w, entry->code == 32 ? rd.GetUI(4) : (rd.GetUI(3) | 0xFF000000u));
+            }
+        }
+    }
+
+    std::shared_ptr<VectorShapeData> newCurrent()
+    {
+        auto s = std::make_shared<VectorShapeData>();
+        if (entry->code == 83)
+            s->setVer(4);
+        s->inSWFTShapeRecords()->SetFill0(1);
+        return s;
+    }
+
+    void finish(std::shared_ptr<VectorShapeData> &cur, std::size_t at, std::vector<int> &depths)
+    {
+        cur->setColFillStyles(def->colFillStyles());
+        cur->setColLineStyles(def->colLineStyles());
+        auto &shapes = *img.colShapeData();
+        if (int(at) >= shapes.Count())
+            shapes.Add(cur);
+        else
+            shapes.Add(cur, QString(), int(at) + 1);
+        depths.insert(depths.begin() + qsizetype(std::min(at, depths.size())), entry->depth);
+    }
+
+    void readRecords(int fillBits, int lineBits, std::size_t at, std::vector<int> &depths)
+    {
+        auto cur = newCurrent();
+        for (;;) {
+            auto &r = *cur->inSWFTShapeRecords();
+            const bool edge = rd.GetBits(1);
+            if (!edge) {
+                const int flags = int(rd.GetBits(5));
+                if (flags == 0) {
+                    finish(cur, at, depths);
+                    return;
+                }
+                if ((flags & 16) && (def->colFillStyles()->size() > 1 || !def->colLineStyles()->empty())) {
+                    finish(cur, at, depths);
+                    ++at;
+                    def = newDefine();
+                    cur = newCurrent();
+                }
+                auto &rr = *cur->inSWFTShapeRecords();
+                if (flags & 1) {
+                    const int n = int(rd.GetBits(5));
+                    const qint32 x = rd.GetSBits(n), y = rd.GetSBits(n);
+                    rr.MovePenTo(x + entry->tx, y + entry->ty);
+                }
+                if (flags & 2)
+                    rr.SetFill0(qint32(rd.GetBits(fillBits)) + 1);
+                if (flags & 4) {
+                    const qint32 v = qint32(rd.GetBits(fillBits));
+                    rr.SetFill1(v == 0 ? 0 : v + 1);
+                } else if ((flags & 16) && rr.FillStyle1() != 0) {
+                    rr.SetFill1(0);
+                }
+                if (flags & 8)
+                    rr.SetLine(qint32(rd.GetBits(lineBits)));
+                else if ((flags & 16) && rr.LineStyle() != 0)
+                    rr.SetLine(0);
+                if (flags & 16) {
+                    readStyleArrays(*def);
+                    const quint32 bits = rd.GetUI(1);
+                    fillBits = int(bits >> 4);
+                    lineBits = int(bits & 15);
+                }
+                continue;
+            }
+            const bool straight = rd.GetBits(1);
+            const int n = int(rd.GetBits(4)) + 2;
+            if (!straight) {
+                const qint32 cdx = rd.GetSBits(n), cdy = rd.GetSBits(n), adx = rd.GetSBits(n), ady = rd.GetSBits(n);
+                r.DrawCurve(cdx, cdy, adx, ady);
+            } else if (rd.GetBits(1)) {
+                const qint32 dx = rd.GetSBits(n), dy = rd.GetSBits(n);
+                r.DrawLine(dx, dy);
+            } else if (rd.GetBits(1)) {
+                r.DrawLine(0, rd.GetSBits(n));
+            } else {
+                r.DrawLine(rd.GetSBits(n), 0);
+            }
+        }
+    }
+
+    SWFReader &rd;
+    VectorImageData &img;
+    const ShapeEntry *entry = nullptr;
+    std::shared_ptr<VectorShapeData> def;
+};
+
+} // namespace
+
+bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
+{
+    SWFReader rd;
+    SWFHeader header;
+    try {
+        header = rd.LoadMovieFile(hostPath);
+    } catch (const VantorError &) {
+        return false;
+    }
+    const SWFRect &fr = header.FrameRect;
+    m_v.setWidth((fr.Xmax - fr.Xmin) / 20);
+    m_v.setHeight((fr.Ymax - fr.Ymin) / 20);
+    auto image = std::make_shared<VectorImageData>();
+    m_v.setInVector(image);
+    VectorProgressScope progress(hostPath);
+    try {
+        std::vector<ShapeEntry> table;
+        auto place = [&](int id, int depth, SWFPoint t) {
+            for (auto &e : table)
+                if (e.id == id) {
+                    e.depth = depth;
+                    e.tx = t.x;
+                    e.ty = t.y;
+                    return;
+                }
+        };
+        for (bool more = true; more && !rd.atEnd();) {
+            int code = 0, length = 0;
+            rd.ReadTagHeader(code, length);
+            const int start = rd.BytePos;
+            if (length < 0 || length > rd.size() - start)
+                raiseError(ErrNo::InvalidCall, QStringLiteral("ReadSWFTags"),
+                           QStringLiteral("タグの長さがファイルを越えています。"));
+            const int end = start + length;
+            switch (code) {
+            case 2: case 22: case 32: case 83: {
+                ShapeEntry e;
+                e.code = code;
+                e.id = int(rd.GetUI(2));
+                e.bodyPos = rd.BytePos;
+                table.push_back(e);
+                break;
+            }
+            case 4: {
+                const int id = int(rd.GetUI(2));
+                const int depth = int(rd.GetUI(2));
+                place(id, depth, rd.ReadMatrixTranslation());
+                break;
+            }
+            case 26: case 70: {
+                const quint32 flags = rd.GetUI(1);
+                const quint32 flags2 = code == 70 ? rd.GetUI(1) : 0;
+                const int depth = int(rd.GetUI(2));
+                // PlaceObject3 names a class (HasClassName, or HasImage with
+                // a character) before the character ID: skip the string.
+                if ((flags2 & 0x08) || ((flags2 & 0x10) && (flags & 2))) {
+                    while (rd.BytePos < end && rd.GetUI(1) != 0) {
+                    }
+                }
+                if (flags & 2) {
+                    const int id = int(rd.GetUI(2));
+                    SWFPoint t;
+                    if (flags & 4)
+                        t = rd.ReadMatrixTranslation();
+                    place(id, depth, t);
+                }
+                break;
+            }
+            case 20: case 21: case 35: case 36: {
+                auto b = std::make_shared<VectorKeptBitmap>();
+                b->setTagNum(code);
+                b->setID(int(rd.GetUI(2)));
+                b->setBufBitmap(rd.GetBytes(end - rd.BytePos));
+                image->colBitmap()->Add(b);
+                break;
+            }
+            case 0: case 1:
+                more = false;
+                break;
+            default:
+                break;
+            }
+            rd.BytePos = end;
+            rd.BitPos = 7;
+        }
+        std::vector<int> depths;
+        Builder b(rd, *image);
+        int k = 0;
+        for (const auto &e : table) {
+            progress.Disp(++k, int(table.size()));
+            if (e.depth != 0)
+                b.build(e, depths);
+        }
+        return !table.empty();
+    } catch (const VantorError &e) {
+        MsgBox(e.description(), Msg::OKOnly);
+        return false;
+    }
+}
+
+} // namespace vantor

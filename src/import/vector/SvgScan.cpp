@@ -1,0 +1,196 @@
+#include "import/vector/SvgScan.h"
+
+#include "foundation/VantorError.h"
+
+namespace vantor {
+
+bool IsSvgBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == 0x3000 || u == u'\t' || u == u'\r' || u == u'\n';
+}
+
+QString NextSvgTag(const QString &t, int &pos)
+{
+    const int n = int(t.size());
+    for (;;) {
+        const int i = int(t.indexOf(QLatin1Char('<'), pos));
+        if (i < 0)
+            return QString();
+        if (QStringView(t).mid(i + 1, 3) == u"!--") {
+            const int j = int(t.indexOf(QLatin1String("-->"), i + 4));
+            if (j < 0)
+                return QString();
+            pos = j + 3;
+            continue;
+        }
+        // A CDATA section (in a style element) is text, not a tag.
+        if (QStringView(t).mid(i + 1, 8) == u"![CDATA[") {
+            const int j = int(t.indexOf(QLatin1String("]]>"), i + 9));
+            if (j < 0)
+                return QString();
+            pos = j + 3;
+            continue;
+        }
+        int k = i + 1;
+        while (k < n && !IsSvgBlank(t[k]) && t[k] != QLatin1Char('>') &&
+               !(t[k] == QLatin1Char('/') && k > i + 1))
+            ++k;
+        if (k >= n) {
+            pos = n;
+            return QString();
+        }
+        pos = k;
+        return t.mid(i + 1, k - i - 1);
+    }
+}
+
+// Past the ">" of the tag being read (the end of the text when none).
+static void passTag(const QString &t, int &pos)
+{
+    const int g = int(t.indexOf(QLatin1Char('>'), pos));
+    pos = g < 0 ? int(t.size()) : g + 1;
+}
+
+bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth)
+{
+    if (depth > kMaxSvgDepth)
+        throw SvgRefusal(QStringLiteral("要素の入れ子が深すぎます。"));
+    const int g = int(t.indexOf(QLatin1Char('>'), pos));
+    if (g < 0)
+        return false;
+    pos = g + 1;
+    if (g > 0 && t[g - 1] == QLatin1Char('/'))
+        return true;
+    const QString endTag = QLatin1Char('/') + name;
+    for (;;) {
+        const QString tag = NextSvgTag(t, pos);
+        if (tag.isEmpty())
+            return false;
+        if (tag == endTag) {
+            passTag(t, pos);
+            return true;
+        }
+        // Stray end tags, declarations and instructions are no elements.
+        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        if (!SkipSvgElement(t, pos, tag, depth + 1))
+            return false;
+    }
+}
+
+int SkipSvgBlanks(const QString &t, int start, QStringView extra)
+{
+    const int n = int(t.size());
+    int i = std::max(start, 0);
+    while (i < n && (IsSvgBlank(t[i]) || extra.contains(t[i])))
+        ++i;
+    return i;
+}
+
+int FindSvgDelimiter(const QString &t, int start, QChar first, QChar second)
+{
+    const int n = int(t.size());
+    int i = std::max(start, 0);
+    while (i < n && !IsSvgBlank(t[i]) && t[i] != first && t[i] != second)
+        ++i;
+    return i;
+}
+
+QString ReadSvgAttribute(const QString &t, int &pos, QString &value)
+{
+    value.clear();
+    const int n = int(t.size());
+    const int s = SkipSvgBlanks(t, pos);
+    if (s >= n) {
+        pos = n;
+        return QStringLiteral(">");
+    }
+    if (t[s] == QLatin1Char('>')) {
+        pos = s + 1;
+        return QStringLiteral(">");
+    }
+    if ((t[s] == QLatin1Char('/') || t[s] == QLatin1Char('?')) && s + 1 < n && t[s + 1] == QLatin1Char('>')) {
+        pos = s + 2;
+        return t.mid(s, 2);
+    }
+    const int e = FindSvgDelimiter(t, s + 1, QLatin1Char('='), QLatin1Char('<'));
+    const QString name = t.mid(s, e - s);
+    pos = e;
+    const int q1 = int(t.indexOf(QLatin1Char('"'), pos));
+    const int q2 = q1 < 0 ? -1 : int(t.indexOf(QLatin1Char('"'), q1 + 1));
+    if (q2 < 0) {
+        pos = n;
+        return name;
+    }
+    value = t.mid(q1 + 1, q2 - q1 - 1);
+    pos = q2 + 1;
+    return name;
+}
+
+QString GetSvgIdAttribute(const QString &t, int pos)
+{
+    QString value;
+    for (;;) {
+        const QString name = ReadSvgAttribute(t, pos, value);
+        if (name == QLatin1String("id"))
+            return value;
+        if (name == QLatin1String(">") || name == QLatin1String("/>"))
+            return QString();
+    }
+}
+
+QString ReadSvgStyleProperty(const QString &t, int &pos, QString &value)
+{
+    value.clear();
+    const int n = int(t.size());
+    const int s = SkipSvgBlanks(t, pos);
+    if (s >= n - 1) {
+        pos = s;
+        return QString();
+    }
+    const int e = FindSvgDelimiter(t, s, QLatin1Char(':'), QChar());
+    const QString name = t.mid(s, e - s);
+    const int colon = int(t.indexOf(QLatin1Char(':'), s));
+    if (colon >= 0) {
+        const int vs = SkipSvgBlanks(t, colon + 1);
+        const int ve = FindSvgDelimiter(t, vs, QLatin1Char(';'), QChar());
+        value = t.mid(vs, ve - vs);
+    }
+    const int semi = int(t.indexOf(QLatin1Char(';'), colon < 0 ? s : colon));
+    pos = semi < 0 ? n : semi + 1;
+    return name;
+}
+
+QString ParseSvgUrlRef(const QString &t)
+{
+    const int hash = int(t.indexOf(QLatin1Char('#')));
+    const int s = SkipSvgBlanks(t, hash < 0 ? 0 : hash + 1);
+    const int e = FindSvgDelimiter(t, s, QLatin1Char(')'), QChar());
+    return t.mid(s, e - s);
+}
+
+QStringList ReadSvgArgList(const QString &t, int &pos)
+{
+    QStringList tokens;
+    const int n = int(t.size());
+    int i = pos + 1;
+    while (i < n) {
+        const QChar c = t[i];
+        if (IsSvgBlank(c) || c == QLatin1Char(',') || c == QLatin1Char('E') || c == QLatin1Char('e')) {
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            break;
+        } else {
+            const int e = FindSvgDelimiter(t, i, QLatin1Char(','), QLatin1Char(')'));
+            tokens << t.mid(i, e - i);
+            i = e;
+        }
+    }
+    pos = i;
+    return tokens;
+}
+
+} // namespace vantor

@@ -1,0 +1,41 @@
+#pragma once
+// The scanning routines of the SVG reader, which walks the document as one
+// text by (0-based) positions instead of building a tree. A position equal to
+// the text's length is past the end.
+#include "foundation/VantorError.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vantor {
+
+bool IsSvgBlank(QChar c);
+// The name of the next tag at or after pos ("/g" for an end tag); comments and
+// CDATA sections are passed over. Empty at the end of the text.
+QString NextSvgTag(const QString &t, int &pos);
+// Passes over the element whose start tag is being read; False when the text
+// ends inside it. Deeper nesting than the reader allows raises an error.
+bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth = 0);
+// The next attribute of a start tag, or the sign that ends it ("/>", "?>",
+// ">"; ">" also at the end of the text).
+QString ReadSvgAttribute(const QString &t, int &pos, QString &value);
+QString GetSvgIdAttribute(const QString &t, int pos);
+int SkipSvgBlanks(const QString &t, int start, QStringView extra = {});
+int FindSvgDelimiter(const QString &t, int start, QChar first, QChar second);
+// The next property of a style value; empty when there is none.
+QString ReadSvgStyleProperty(const QString &t, int &pos, QString &value);
+QString ParseSvgUrlRef(const QString &t);
+// The tokens of the parenthesised list at pos (on the "("); pos ends on ")".
+QStringList ReadSvgArgList(const QString &t, int &pos);
+
+// A document the reader refuses as a whole (nesting, size of the work),
+// rather than one element it cannot read.
+class SvgRefusal : public VantorError {
+public:
+    explicit SvgRefusal(const QString &what) : VantorError(ErrNo::InvalidCall, QStringLiteral("SVGReader"), what) {}
+};
+
+// How deep elements may nest before a document is refused.
+inline constexpr int kMaxSvgDepth = 256;
+
+} // namespace vantor

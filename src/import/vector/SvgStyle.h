@@ -1,0 +1,22 @@
+#pragma once
+// The SVG reader's current presentation: copied for every group and shape,
+// except the matrix stack, of which a read has one.
+#include "import/vector/clsSvgMatrixData.h"
+
+namespace vantor {
+
+struct SvgStyle {
+    qint32 FillColor = 0; // RGB, -1 none
+    qint32 FillOpacity = 255;
+    qint32 StrokeColor = -1;
+    qint32 StrokeOpacity = 255;
+    qint32 StrokeWidth = 20; // twips
+    qint32 LineCap = 1;      // 0 round, 1 none, 2 square
+    qint32 LineJoin = 2;     // 0 round, 1 bevel, 2 miter
+    qint32 MiterLimit = 1024;
+    qint32 Opacity = 255;
+    std::shared_ptr<SvgMatrixList> colMatrix = std::make_shared<SvgMatrixList>();
+    float ViewScale = 1;
+};
+
+} // namespace vantor

@@ -1,0 +1,35 @@
+#pragma once
+// Value syntaxes of the SVG reader: colours, lengths, numbers, caps and
+// joins, transform lists, number runs and the point mapping.
+#include "foundation/ValueTypes.h"
+#include "import/vector/clsSvgMatrixData.h"
+
+#include <QString>
+#include <vector>
+
+namespace vantor {
+
+// RGB, red in the low byte; 0 (black) for what is not a colour.
+qint32 ParseSvgColor(const QString &text);
+// A length in pixels or twips; consumed is the index after the number (0 without one).
+qint32 ParseSvgLength(const QString &text, int &consumed, bool toTwips);
+// A number with units, or a percentage as a fraction; a text without a number raises.
+float ParseSvgNumber(const QString &text, int &consumed);
+inline float ParseSvgNumber(const QString &text)
+{
+    int c = 0;
+    return ParseSvgNumber(text, c);
+}
+qint32 ParseLineCap(const QString &text);
+qint32 ParseLineJoin(const QString &text);
+// Each recognised item becomes a matrix inserted before the list's first.
+void ParseTransform(const QString &text, SvgMatrixList &list);
+// The run of numbers after pos, in twips; pos ends on the last character read.
+std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos);
+void MapSvgPointF(float &x, float &y, const SvgMatrixList &first, const SvgMatrixList &second);
+void MapSvgPoint(qint32 &x, qint32 &y, const SvgMatrixList &own, const SvgMatrixList &stack);
+PointF GetSvgMatrixScale(const SvgMatrixList &first, const SvgMatrixList &second);
+// Nearest whole number, halves to even; raises for what does not fit.
+qint32 SvgRound(double v);
+
+} // namespace vantor

@@ -1,0 +1,73 @@
+#pragma once
+// Drawing with the pixel rules the controls were designed for: no
+// antialiasing, a rectangle (left, top, right, bottom) leaves out its right
+// column and bottom row, a line leaves out its end point, and an XOR mode in
+// which drawing the same figure twice restores the picture.
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+namespace vantor {
+
+// A colour as the forms runtime holds it: red in the low byte, then green,
+// then blue; &H80000000 + n names the system colour n; -1 means none where
+// a property allows it.
+using VbColor = qint64;
+constexpr VbColor vbRGB(int r, int g, int b) { return VbColor(r) | (VbColor(g) << 8) | (VbColor(b) << 16); }
+constexpr VbColor SysColor(int n) { return VbColor(0x80000000LL) + n; }
+// The colour as an opaque QRgb; system colours come from the palette.
+QRgb toRgb(VbColor color);
+// The QRgb back as a colour value.
+VbColor fromRgb(QRgb rgb);
+
+// Sizes designed in twips convert at 15 twips per pixel.
+constexpr int TwipsPerPixel = 15;
+
+class GdiPainter {
+public:
+    explicit GdiPainter(QImage &image);
+
+    void setPen(VbColor color, int width = 1);
+    void setNullPen() { m_pen = false; }
+    void setBrush(VbColor color);
+    void setNullBrush() { m_brush = false; }
+    void setXor(bool on) { m_xor = on; }
+    void setClip(const QRect &rect) { m_clip = rect & m_image.rect(); }
+    void clearClip() { m_clip = m_image.rect(); }
+
+    QRgb pixel(int x, int y) const;
+    void setPixel(int x, int y, VbColor color);
+    // Fills (l, t)-(r, b) without the right column and bottom row.
+    void fillRect(int l, int t, int r, int b, VbColor color);
+    // Brush inside, pen around; both leave out the right column and bottom row.
+    void rectangle(int l, int t, int r, int b);
+    // The same with corners on a w × h ellipse.
+    void roundRect(int l, int t, int r, int b, int w, int h);
+    // From (x1, y1) towards (x2, y2), the end point left out.
+    void line(int x1, int y1, int x2, int y2);
+    // A filled polygon with its outline in the pen.
+    void polygon(const std::vector<QPoint> &points);
+    // The dotted focus rectangle, drawn by inverting every other pixel of its
+    // border, so that drawing it twice removes it.
+    void focusRect(int l, int t, int r, int b);
+    // Text with its top-left cell corner at (x, y), no background.
+    void textOut(int x, int y, const QString &text, const QFont &font, VbColor color);
+
+private:
+    void plot(int x, int y, QRgb c);
+    void fillBand(int l, int t, int r, int b, QRgb c); // exclusive, plotted once each
+
+    QImage &m_image;
+    QRect m_clip;
+    bool m_pen = true;
+    QRgb m_penColor = 0xFF000000;
+    int m_penWidth = 1;
+    bool m_brush = false;
+    QRgb m_brushColor = 0xFFFFFFFF;
+    bool m_xor = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,76 @@
+#pragma once
+// A plain picture box: a widget that shows a persistent drawing (the image
+// the controls paint into), with a background colour, an optional
+// one-pixel border of its own, a background picture that clearing restores,
+// a scale unit (twips or pixels) and a tag text. The program's own controls
+// attach to such boxes and draw into them.
+#include "ui/controls/GdiPainter.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+
+namespace vantor {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Scale { Twips, Pixels };
+
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // The persistent drawing, the size of the inner area.
+    // (A hidden widget hears of its new size only when shown, so the
+    // drawing follows the size whenever it is reached.)
+    QImage &image()
+    {
+        fitImage();
+        return m_image;
+    }
+
+    VbColor BackColor() const { return m_backColor; }
+    // As the forms toolkit does: a new background colour clears the drawing.
+    void setBackColor(VbColor color);
+    bool hasBorder() const { return m_border; }
+    void setBorder(bool on);
+    Scale scaleMode() const { return m_scale; }
+    void setScaleMode(Scale scale) { m_scale = scale; }
+
+    int innerWidth() const { return std::max(1, width() - (m_border ? 2 : 0)); }
+    int innerHeight() const { return std::max(1, height() - (m_border ? 2 : 0)); }
+    // The inner size in the box's scale unit.
+    double ScaleWidth() const { return fromPixels(innerWidth()); }
+    double ScaleHeight() const { return fromPixels(innerHeight()); }
+    double toPixels(double units) const { return m_scale == Scale::Twips ? units / TwipsPerPixel : units; }
+    double fromPixels(double pixels) const { return m_scale == Scale::Twips ? pixels * TwipsPerPixel : pixels; }
+
+    // Clears to the background picture, or to the background colour.
+    void Cls();
+    // What is drawn now becomes the background picture.
+    void freezePicture() { m_picture = m_image; }
+    void clearPicture() { m_picture = QImage(); }
+
+    QString Tag;
+
+    // Shows the drawing again.
+    void Refresh() { update(); }
+
+Q_SIGNALS:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitImage();
+
+    QImage m_image;
+    QImage m_picture;
+    VbColor m_backColor = SysColor(15);
+    bool m_border = false;
+    Scale m_scale = Scale::Twips;
+};
+
+} // namespace vantor

@@ -1,0 +1,308 @@
+#include "ui/controls/clsNumTextBox.h"
+
+#include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
+#include "platform/MessageSink.h"
+#include "ui/controls/InputState.h"
+#include "ui/controls/UpDownControl.h"
+#include "ui/controls/clsUpDown.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+namespace vantor {
+
+namespace {
+bool g_focusSelect = true;
+
+// The number a key press types, as the forms runtime's KeyAscii: control
+// characters for Ctrl+letter, 0 for keys that type nothing.
+int keyAsciiOf(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            return e->key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.front().unicode();
+}
+} // namespace
+
+void clsNumTextBox::setFocusSelect(bool on) { g_focusSelect = on; }
+bool clsNumTextBox::focusSelect() { return g_focusSelect; }
+
+clsNumTextBox::clsNumTextBox(QObject *parent) : QObject(parent) {}
+
+clsNumTextBox::~clsNumTextBox()
+{
+    if (clsUpDown *u = inUpDown(); u && u->Buddy() == this)
+        u->setBuddy(nullptr);
+    setTextObject(nullptr);
+}
+
+void clsNumTextBox::setTextObject(QLineEdit *box)
+{
+    if (m_box) {
+        m_box->removeEventFilter(this);
+        disconnect(m_box, nullptr, this, nullptr);
+    }
+    m_box = box;
+    if (!box)
+        return;
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, &clsNumTextBox::onTextChanged);
+}
+
+QString clsNumTextBox::ObjectName() const
+{
+    return m_box ? m_box->objectName() : m_objectName;
+}
+
+void clsNumTextBox::setRangeEnable(bool on)
+{
+    if (on)
+        raiseError(ErrNo::ObjectError, QStringLiteral("clsNumTextBox[RangeEnable]"),
+                   QStringLiteral("プロパティの使い方が不正です"));
+    m_min = {};
+    m_max = {};
+}
+
+void clsNumTextBox::setBoxText(const QString &text)
+{
+    if (m_box && m_box->text() != text)
+        m_box->setText(text);
+}
+
+void clsNumTextBox::KeyPress(int &keyAscii)
+{
+    const int k = keyAscii;
+    if ((k >= '0' && k <= '9') || k == 8 || k == 13 || k == 3 || k == 22 || k == 24 || k == 26)
+        return;
+    QString extra;
+    switch (m_mode) {
+    case 1: extra = QStringLiteral("-"); break;
+    case 2: extra = QStringLiteral("."); break;
+    case 3: extra = QStringLiteral(".-"); break;
+    case 4: extra = QStringLiteral("@-W,!;"); break;
+    default: break;
+    }
+    if (k > 0 && k < 0x10000 && extra.contains(QChar(k)))
+        return;
+    keyAscii = 0;
+    QApplication::beep();
+}
+
+void clsNumTextBox::RaiseGotFocus()
+{
+    if (!m_box)
+        return;
+    m_default = m_box->text();
+    if (clsUpDown *u = inUpDown())
+        u->setBuddy(this);
+    if (g_focusSelect) {
+        // After pending events, so that the click that brought the focus
+        // does not undo the selection.
+        QPointer<QLineEdit> box = m_box;
+        const int length = int(m_default.size());
+        QTimer::singleShot(0, box, [box, length] {
+            if (box)
+                box->setSelection(0, length);
+        });
+    }
+}
+
+bool clsNumTextBox::CheckNumber(const QString &text) const
+{
+    if (text.isEmpty() || m_mode > 4)
+        return true;
+    try {
+        switch (m_mode) {
+        case 0: return vb::CLng(text) >= 0;
+        case 1:
+            if (text != QLatin1String("-"))
+                (void)vb::CLng(text);
+            return true;
+        case 2: return vb::CSng(text) >= 0;
+        case 3:
+            if (text != QLatin1String("-"))
+                (void)vb::CSng(text);
+            return true;
+        case 4: {
+            QString t = text;
+            for (QChar c : {QChar('@'), QChar('W'), QChar('!'), QChar(';')})
+                t.replace(c, QChar('0'));
+            if (t.contains(QChar('+')) || t.contains(QChar('.')))
+                return false;
+            // Grouping commas belong to the number syntax, and so does a
+            // sign in front or behind.
+            t.remove(QChar(','));
+            if (t.startsWith(QChar('-')))
+                t.remove(0, 1);
+            else if (t.endsWith(QChar('-')))
+                t.chop(1);
+            if (t.isEmpty())
+                return false;
+            return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QChar('0') && c <= QChar('9'); });
+        }
+        default: return true;
+        }
+    } catch (const VantorError &) {
+        return false;
+    }
+}
+
+QString clsNumTextBox::Change(const QString &text)
+{
+    if (!CheckNumber(text)) {
+        MsgBox(QStringLiteral("半角数字以外の文字が入力されたか、\r\n異常な値が入力されました。"),
+               Msg::OKOnly | Msg::Exclamation, QStringLiteral("値が不正です"));
+        return m_default;
+    }
+    return text;
+}
+
+void clsNumTextBox::onTextChanged(const QString &text)
+{
+    if (m_inChange)
+        return;
+    m_inChange = true;
+    const QString result = Change(text);
+    setBoxText(result);
+    m_inChange = false;
+}
+
+QString clsNumTextBox::boundText(const Bound &b)
+{
+    return b.single ? vb::CStr(float(b.value)) : QString::number(qint64(b.value));
+}
+
+void clsNumTextBox::CheckRange(bool &cancel, const QString &text)
+{
+    if (text.isEmpty()) {
+        setBoxText(m_default);
+        return;
+    }
+    if (text == m_default)
+        return;
+    double value = 0;
+    try {
+        if (m_mode == 0 || m_mode == 1)
+            value = vb::CLng(text);
+        else if (m_mode == 2 || m_mode == 3)
+            value = vb::CSng(text);
+        else
+            return;
+    } catch (const VantorError &) {
+        return;
+    }
+    if (RangeEnable() && (value < m_min.value || value > m_max.value)) {
+        setBoxText(m_default);
+        MsgBox(QStringLiteral("設定値は有効範囲を超えています。\r\n[%1～%2]の数値を入力してください。")
+                   .arg(boundText(m_min), boundText(m_max)),
+               Msg::OKOnly | Msg::Information, QStringLiteral("数値が異常です"));
+        cancel = true;
+    }
+}
+
+bool clsNumTextBox::validate()
+{
+    if (!m_box)
+        return false;
+    bool cancel = false;
+    if (m_box->text() == QLatin1String("-"))
+        setBoxText(QStringLiteral("0"));
+    CheckRange(cancel, m_box->text());
+    if (!cancel) {
+        Q_EMIT Validate(cancel);
+        m_default = m_box->text();
+    }
+    return cancel;
+}
+
+void clsNumTextBox::UpDown(int keyCode, int shift)
+{
+    if (!m_box || (keyCode != 38 && keyCode != 40))
+        return;
+    const float step = shift == 2 ? 10.0f : shift == 4 ? 100.0f : 1.0f;
+    float value;
+    try {
+        value = vb::CSng(m_box->text());
+    } catch (const VantorError &) {
+        return;
+    }
+    value = keyCode == 38 ? value + step : value - step;
+    if (RangeEnable()) {
+        if (keyCode == 38 && value > m_max.value)
+            value = float(m_max.value);
+        if (keyCode == 40 && value < m_min.value)
+            value = float(m_min.value);
+    }
+    m_box->setText(vb::CStr(value));
+}
+
+bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        RaiseGotFocus();
+        return false;
+    case QEvent::FocusOut: {
+        if (clsUpDown *u = inUpDown(); u && u->objUpDown())
+            u->objUpDown()->hide();
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Leaving for another control validates; a window switch or a
+        // menu does not.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (validate()) {
+            QPointer<QLineEdit> box = m_box;
+            QTimer::singleShot(0, box, [box] {
+                if (box)
+                    box->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+            UpDown(e->key() == Qt::Key_Up ? 38 : 40, shiftOf(e->modifiers()));
+            return true;
+        }
+        int k = keyAsciiOf(e);
+        if (k == 0)
+            return false;
+        if (k == 13) {
+            const bool cancel = validate();
+            Q_EMIT PressEnter(cancel);
+            return true;
+        }
+        if (k == 27) {
+            setBoxText(m_default);
+            return true;
+        }
+        KeyPress(k);
+        return k == 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace vantor

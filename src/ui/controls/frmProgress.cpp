@@ -1,0 +1,105 @@
+#include "ui/controls/frmProgress.h"
+
+#include "foundation/VBConvert.h"
+#include "ui/controls/PictureBox.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+namespace vantor {
+
+namespace {
+// The window as designed, in twips.
+constexpr int px(int twips) { return twips / TwipsPerPixel; }
+
+QPointer<frmProgress> &shared()
+{
+    static QPointer<frmProgress> p;
+    return p;
+}
+
+QSize screenSize()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+} // namespace
+
+frmProgress::frmProgress(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
+{
+    resize(px(7350), px(990));
+    auto *frame = new QLabel(this);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setGeometry(0, 0, width(), height());
+    m_caption = new QLabel(this);
+    m_caption->setGeometry(px(120), px(120), px(7215), px(375));
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    m_caption->setFont(f);
+    m_bar = new PictureBox(this);
+    m_bar->setScaleMode(PictureBox::Scale::Pixels);
+    m_bar->setGeometry(px(120), px(480), px(7095), px(375));
+    m_bar->setBackColor(vbRGB(255, 255, 255));
+    // Off screen, vertically centred.
+    move(-width(), (screenSize().height() - height()) / 2);
+}
+
+QString frmProgress::statusText() const
+{
+    return m_caption->text();
+}
+
+void frmProgress::StatusText(const QString &text)
+{
+    m_caption->setText(text);
+}
+
+void frmProgress::Clear()
+{
+    m_bar->Cls();
+    m_bar->Refresh();
+    m_caption->setText(QString());
+}
+
+void frmProgress::Disp(int value, int total)
+{
+    m_bar->Cls();
+    const int w = m_bar->innerWidth(), h = m_bar->innerHeight();
+    // A total of 0 (callers pass more) shows an empty bar.
+    const double part = total > 0 ? double(value) / double(total) : 0.0;
+    GdiPainter g(m_bar->image());
+    g.setPen(m_barColor);
+    g.setBrush(m_barColor);
+    g.rectangle(0, 0, int(vb::RoundHalfEven(w * part)), h);
+    m_bar->Refresh();
+    m_bar->repaint();
+}
+
+void frmProgress::ShowEx()
+{
+    move((screenSize().width() - width()) / 2, y());
+}
+
+void frmProgress::HideEx()
+{
+    move(-width(), y());
+}
+
+frmProgress *frmProgress::instance()
+{
+    if (!shared())
+        shared() = new frmProgress();
+    return shared();
+}
+
+void frmProgress::closeEvent(QCloseEvent *event)
+{
+    if (shared() == this)
+        shared() = nullptr;
+    deleteLater();
+    event->accept();
+}
+
+} // namespace vantor

@@ -1,0 +1,252 @@
+#include "VectorTestUtil.h"
+
+#include "foundation/Compression.h"
+
+#include <QElapsedTimer>
+
+namespace vantor {
+using namespace test;
+
+namespace {
+
+struct SvgResult {
+    bool ok = false;
+    clsVector v;
+};
+
+std::unique_ptr<SvgResult> readSvg(VectorFiles &files, const QString &body, const char *name = "t.svg")
+{
+    auto r = std::make_unique<SvgResult>();
+    r->ok = r->v.LoadFromFile(files.write(QString::fromLatin1(name), body.toUtf8()));
+    return r;
+}
+
+QString wrap(const QString &content) { return QStringLiteral("<svg width=\"200\" height=\"100\">") + content + QStringLiteral("</svg>"); }
+
+const VectorFillStyle &fill(const clsVector &v, int shape, int n)
+{
+    return *(*v.inVector()->ShapeDataTbl(shape)->colFillStyles())[std::size_t(n - 1)];
+}
+
+} // namespace
+
+TEST(SVGReader, ElementsBecomeShapeRecords)
+{
+    struct Case {
+        const char *content;
+        const char *records;
+    };
+    const Case cases[] = {
+        // A filled, stroked polyline path: closed at the end by an unstroked edge.
+        {"<path d=\"M 10 10 20 20 30 10\" stroke=\"#000000\"/>",
+         "F0:1 L:1 M:200,200 S:400,400 S:600,200 L:0 S:200,200"},
+        {"<path d=\"M 0 0 L 10 0 10 10 Z\" fill=\"none\" stroke=\"red\"/>", "F0:0 L:1 M:0,0 S:200,0 S:200,200 S:0,0"},
+        {"<path d=\"M 0 0 Q 5 10 10 0 T 20 0\" fill=\"none\" stroke=\"red\"/>",
+         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0 L:0 S:0,0"},
+        {"<path d=\"m 0 0 q 5 10 10 0 t 10 0\" stroke=\"red\" fill=\"none\"/>",
+         "F0:0 L:1 M:0,0 Q:100,200,200,0 Q:300,-200,400,0 L:0 S:0,0"},
+        {"<path d=\"M0,0H10V10h-10z\" fill=\"#f80\"/>", "F0:1 L:0 M:0,0 S:200,0 S:200,200 S:0,200 S:0,0"},
+        {"<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" fill=\"#ff0000\" transform=\"translate(5,5)\"/>",
+         "F0:1 L:0 M:300,300 S:700,300 S:700,500 S:300,500 S:300,300"},
+        {"<g transform=\"scale(2)\"><polygon points=\"0,0 10,0 10,10\" fill=\"blue\"/></g>",
+         "F0:1 L:0 M:0,0 S:400,0 S:400,400 S:0,0"},
+        {"<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"blue\" stroke-width=\"2\"/>", "F0:0 L:1 M:0,0 S:200,0"},
+        {"<defs><path id=\"p\" d=\"M 0 0 L 10 0 L 10 10\" fill=\"red\"/></defs><use xlink:href=\"#p\" x=\"10\" y=\"0\"/>",
+         "F0:1 L:0 M:200,0 S:400,0 S:400,200 S:200,0"},
+        // Things the reader does not know cost only themselves.
+        {"<!-- <path d=\"M 9 9 L 1 1\"/> --><text><path d=\"M 9 9 L 1 1\"/></text><rect width=\"1\" height=\"1\"/>",
+         "F0:1 L:0 M:0,0 S:20,0 S:20,20 S:0,20 S:0,0"},
+        {"<style><![CDATA[ path { fill: red } ]]></style><rect width=\"1\" height=\"1\" opacity=\"inherit\"/>",
+         "F0:1 L:0 M:0,0 S:20,0 S:20,20 S:0,20 S:0,0"},
+    };
+    VectorFiles files;
+    for (const Case &c : cases) {
+        const auto r = readSvg(files, wrap(QString::fromUtf8(c.content)));
+        ASSERT_TRUE(r->ok) << c.content;
+        ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 1) << c.content;
+        EXPECT_EQ(dumpShape(r->v, 1).toStdString(), c.records) << c.content;
+    }
+}
+
+TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
+{
+    VectorFiles files;
+    const auto cubic = readSvg(files, wrap("<g fill=\"none\"><path d=\"M 0 0 C 0 10 10 10 10 0\" stroke=\"red\"/></g>"));
+    ASSERT_TRUE(cubic->ok);
+    const QStringList parts = dumpShape(cubic->v, 1).split(' ');
+    EXPECT_EQ(parts.filter(QStringLiteral("Q:")).size(), 4);
+    EXPECT_TRUE(parts.last().endsWith(QStringLiteral(",200,0"))) << dumpShape(cubic->v, 1).toStdString();
+
+    // A half circle of radius 5 from (0, 0) to (10, 0), then a line on from its end.
+    const auto arc = readSvg(files, wrap("<g fill=\"none\"><path d=\"M 0 0 A 5 5 0 0 1 10 0 L 20 0\" stroke=\"red\"/></g>"));
+    ASSERT_TRUE(arc->ok);
+    const auto &recs = arc->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords()->colShapeRecords;
+    std::vector<VectorShapeRecord> curves;
+    for (const auto &rec : recs)
+        if (rec.RecordType == 16)
+            curves.push_back(rec);
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_EQ(curves[1].AnchorX, 100);
+    EXPECT_EQ(curves[1].AnchorY, -100);
+    EXPECT_EQ(curves[3].AnchorX, 200);
+    EXPECT_EQ(curves[3].AnchorY, 0);
+    EXPECT_EQ(recs.back().RecordType, 17);
+    EXPECT_EQ(recs.back().DrawX, 400) << dumpShape(arc->v, 1).toStdString();
+}
+
+TEST(SVGReader, StylesOpacitiesAndLineStyles)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap("<g opacity=\"0.5\" fill=\"lime\"><path d=\"M0 0 L10 0 L10 10\" fill-opacity=\"0.5\" "
+                                       "style=\"stroke:#0000ff;stroke-width:2;stroke-linecap:round;stroke-linejoin:round\"/>"
+                                       "<rect width=\"10\" height=\"10\" rx=\"2\" stroke=\"red\"/></g>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 2);
+    EXPECT_EQ(fill(r->v, 1, 1).SolidColor, (quint32(64) << 24) | 0x00FF00u);
+    const auto s1 = r->v.inVector()->ShapeDataTbl(1);
+    const auto &line = *s1->colLineStyles()->front();
+    EXPECT_FALSE(line.blStyle2); // round caps and joins: a plain line style
+    EXPECT_EQ(line.Width, 40);
+    EXPECT_EQ(line.Color, (quint32(128) << 24) | 0xFF0000u);
+    EXPECT_EQ(s1->Ver(), 3);
+    // rx rounds the joins only; rect strokes take no caps.
+    const auto s2 = r->v.inVector()->ShapeDataTbl(2);
+    const auto &rl = *s2->colLineStyles()->front();
+    EXPECT_TRUE(rl.blStyle2);
+    EXPECT_EQ(rl.JoinStyle, 0);
+    EXPECT_EQ(rl.StartCapStyle, 1);
+    EXPECT_EQ(s2->Ver(), 4);
+}
+
+TEST(SVGReader, SizeFromAttributesViewBoxOrShapes)
+{
+    VectorFiles files;
+    const auto centred = readSvg(files, "<svg width=\"400\" height=\"100\" viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\"/></svg>");
+    ASSERT_TRUE(centred->ok);
+    EXPECT_EQ(centred->v.Width(), 400);
+    EXPECT_EQ(centred->v.height(), 100);
+    EXPECT_EQ(dumpShape(centred->v, 1), "F0:1 L:0 M:3000,0 S:5000,0 S:5000,2000 S:3000,2000 S:3000,0");
+
+    const auto boxOnly = readSvg(files, "<svg viewBox=\"0 0 100 50\"><rect width=\"10\" height=\"10\"/></svg>");
+    EXPECT_EQ(boxOnly->v.Width(), 100);
+    EXPECT_EQ(boxOnly->v.height(), 50);
+
+    const auto percent = readSvg(files, "<svg width=\"50%\" height=\"100\" viewBox=\"0 0 200 100\"><rect width=\"1\" height=\"1\"/></svg>");
+    EXPECT_EQ(percent->v.Width(), 100);
+
+    const auto none = readSvg(files, "<svg><rect width=\"100.05\" height=\"20\"/></svg>");
+    ASSERT_TRUE(none->ok);
+    EXPECT_EQ(none->v.Width(), 101);
+    EXPECT_EQ(none->v.height(), 20);
+}
+
+TEST(SVGReader, GradientsBecomeGradientFills)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap(
+        "<rect width=\"100\" height=\"50\" fill=\"url(#lin)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#rad)\"/>"
+        "<rect width=\"10\" height=\"10\" fill=\"url(#second)\"/>"
+        "<rect width=\"10\" height=\"10\" fill=\"url(#empty)\"/>"
+        "<rect width=\"10\" height=\"10\" fill=\"url(#nosuch)\" fill-opacity=\"0.5\"/>"
+        "<defs><linearGradient id=\"lin\" spreadMethod=\"reflect\"><stop offset=\"0\" stop-color=\"red\"></stop>"
+        "<stop offset=\"50%\" style=\"stop-color:blue;stop-opacity:0.5\"/><stop/></linearGradient>"
+        "<radialGradient id=\"rad\" xlink:href=\"#first\"/><linearGradient id=\"first\" xlink:href=\"#lin\"/>"
+        "<linearGradient id=\"second\" xlink:href=\"#first\"/><linearGradient id=\"empty\"></linearGradient></defs>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 5);
+    const auto &lin = fill(r->v, 1, 1);
+    EXPECT_EQ(lin.FillMode, 1);
+    EXPECT_EQ(lin.spreadMode, 1);
+    EXPECT_EQ(lin.GradCenterX, 1000);
+    EXPECT_EQ(lin.GradCenterY, 0);
+    EXPECT_FLOAT_EQ(lin.GradAngle, 0);
+    EXPECT_FLOAT_EQ(lin.GradScaleX, 2000.0f / 32768);
+    EXPECT_FLOAT_EQ(lin.GradScaleY, 0.0006103515625f);
+    EXPECT_EQ(lin.Ratios, (std::vector<quint32>{0, 128, 128}));
+    EXPECT_EQ(lin.Colors, (std::vector<quint32>{0xFF0000FF, 0x80FF0000, 0xFF000000}));
+
+    const auto &rad = fill(r->v, 2, 1);
+    EXPECT_EQ(rad.FillMode, 2);
+    EXPECT_EQ(rad.GradCenterX, 1000);
+    EXPECT_EQ(rad.GradCenterY, 500);
+    EXPECT_FLOAT_EQ(rad.GradScaleX, 1000.0f / 16384);
+    EXPECT_FLOAT_EQ(rad.GradScaleY, 500.0f / 16384);
+    EXPECT_NEAR(rad.skewX2, 0, 1e-6);
+    EXPECT_EQ(rad.Colors, lin.Colors); // through two links
+
+    EXPECT_EQ(fill(r->v, 3, 1).Colors, lin.Colors);
+    // A gradient without stops paints nothing; an unknown one paints black.
+    EXPECT_EQ(dumpShape(r->v, 4).left(9), "F0:0 L:0 ");
+    EXPECT_EQ(fill(r->v, 5, 1).SolidColor, quint32(128) << 24);
+}
+
+TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
+{
+    VectorFiles files;
+    const auto self = readSvg(files, wrap("<g id=\"g1\"><rect width=\"10\" height=\"10\"/><use xlink:href=\"#g1\"/></g>"
+                                          "<use xlink:href=\"#me\" id=\"me\"/><use xlink:href=\"#nothing\"/>"));
+    ASSERT_TRUE(self->ok);
+    EXPECT_EQ(self->v.inVector()->colShapeData()->Count(), 2);
+
+    const auto dup = readSvg(files, wrap("<rect id=\"a\" width=\"1\" height=\"1\"/><rect id=\"a\" width=\"2\" height=\"2\"/>"
+                                         "<use xlink:href=\"#a\" x=\"5\"/>"));
+    ASSERT_TRUE(dup->ok);
+    ASSERT_EQ(dup->v.inVector()->colShapeData()->Count(), 3);
+    EXPECT_EQ(dumpShape(dup->v, 3), "F0:1 L:0 M:100,0 S:120,0 S:120,20 S:100,20 S:100,0");
+}
+
+TEST(SVGReader, CompressedFilesReadLikeText)
+{
+    VectorFiles files;
+    const QByteArray text = wrap("<rect width=\"10\" height=\"10\"/>").toUtf8();
+    QByteArray zlib = text;
+    ASSERT_EQ(CompressBytes(zlib), 0);
+    const QString gz = QStringLiteral(VANTOR_TEST_DATA "/vector/rect.svgz");
+    for (const QString &path : {files.write("z.svgz", zlib), files.write("plain.svgz", text), gz}) {
+        clsVector v;
+        ASSERT_TRUE(v.LoadFromFile(path)) << path.toStdString();
+        EXPECT_EQ(dumpShape(v, 1), "F0:1 L:0 M:0,0 S:200,0 S:200,200 S:0,200 S:0,0") << path.toStdString();
+    }
+    clsVector broken;
+    EXPECT_FALSE(broken.LoadFromFile(files.write("b.svgz", QByteArray("\x1f\x8b\x08\x00garbage", 12))));
+}
+
+TEST(SVGReader, HostileDocumentsAreRefusedQuickly)
+{
+    VectorFiles files;
+    QString deep = QStringLiteral("<svg>");
+    for (int i = 0; i < 5000; ++i)
+        deep += QStringLiteral("<g>");
+    deep += QStringLiteral("<rect width=\"1\" height=\"1\"/>");
+    // Every level uses the one below ten times: 10^8 shapes if followed.
+    QString laughs = QStringLiteral("<svg><defs><rect id=\"l0\" width=\"1\" height=\"1\"/>");
+    for (int i = 1; i <= 8; ++i) {
+        laughs += QStringLiteral("<g id=\"l%1\">").arg(i);
+        for (int k = 0; k < 10; ++k)
+            laughs += QStringLiteral("<use xlink:href=\"#l%1\"/>").arg(i - 1);
+        laughs += QStringLiteral("</g>");
+    }
+    laughs += QStringLiteral("</defs><use xlink:href=\"#l8\"/></svg>");
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"deep nesting", deep},
+        {"use explosion", laughs},
+        {"no svg", QStringLiteral("<html/>")},
+        {"cut in a tag", QStringLiteral("<svg><path d=\"M 0 0 L 10")},
+        {"cut in a number", QStringLiteral("<svg><path d=\"M 0 0 L 1e\"/></svg>")},
+        {"empty", QString()},
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = readSvg(files, c.text);
+        EXPECT_FALSE(r->ok) << c.name;
+        EXPECT_LT(timer.elapsed(), 20000) << c.name;
+    }
+}
+
+} // namespace vantor

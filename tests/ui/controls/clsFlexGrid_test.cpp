@@ -1,0 +1,307 @@
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsFlexGrid.h"
+#include "ui/controls/clsPicture.h"
+#include "ui/ensureApplication.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace vantor;
+
+namespace {
+struct Fixture {
+    ApplicationFirst app;
+    QWidget window;
+    PictureBox *box;
+    QScrollBar *bar;
+    clsFlexGrid grid;
+    int selChanges = 0;
+    int preDowns = 0;
+    bool cancelPress = false;
+    Fixture(std::initializer_list<std::pair<const char *, int>> cols = {{"A", 50}, {"B", -1}}, int height = 100)
+    {
+        window.resize(300, 200);
+        box = new PictureBox(&window);
+        box->setGeometry(0, 0, 200, height);
+        box->setBackColor(vbRGB(255, 255, 255));
+        bar = new QScrollBar(Qt::Vertical, box);
+        bar->resize(16, height);
+        for (auto [t, w] : cols)
+            grid.AddColItem(QString::fromLatin1(t), w, 0);
+        grid.CellBackColor = vbRGB(255, 255, 255);
+        grid.CellForeColor = 0;
+        grid.setVScrollBar(bar);
+        grid.setPictureBox(box);
+        window.show();
+        QObject::connect(&grid, &clsFlexGrid::SelChange, [this] { ++selChanges; });
+        QObject::connect(&grid, &clsFlexGrid::PreMouseDown, [this](int, int, float, float, bool, bool &cancel) {
+            ++preDowns;
+            cancel = cancelPress;
+        });
+    }
+    void rows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            grid.AddItem(QStringLiteral("r%1\tx").arg(i));
+    }
+    void press(int x, int y, Qt::KeyboardModifiers m = {})
+    {
+        QTest::mousePress(box, Qt::LeftButton, m, QPoint(x, y));
+        QTest::mouseRelease(box, Qt::LeftButton, m, QPoint(x, y));
+    }
+    const QImage &img() { return box->image(); }
+};
+} // namespace
+
+TEST(clsFlexGrid, RowsSelectionAndShifts)
+{
+    Fixture f;
+    EXPECT_EQ(f.grid.Rows(), 0);
+    EXPECT_EQ(f.grid.row(), 0);
+    f.grid.AddItem(QStringLiteral("a\tb"));
+    EXPECT_EQ(f.grid.Rows(), 1);
+    EXPECT_EQ(f.grid.TextMatrix(0, 1), QStringLiteral("b"));
+    EXPECT_EQ(f.selChanges, 1);
+    f.rows(4);
+    EXPECT_EQ(f.selChanges, 1);
+    EXPECT_EQ(f.grid.row(), 0);
+
+    f.grid.setRow(0); // unchanged: nothing
+    EXPECT_EQ(f.selChanges, 1);
+    f.grid.setRow(99);
+    EXPECT_EQ(f.grid.row(), 4);
+    f.grid.setRow(-3);
+    EXPECT_EQ(f.grid.row(), 0);
+    EXPECT_EQ(f.selChanges, 3);
+
+    struct Shift {
+        int row, sel, delta, rows, wantRow, wantSel;
+    } shifts[] = {{1, 2, -3, 5, 0, 1}, {2, 3, 2, 4, 2, 3}, {0, 0, 1, 5, 1, 1}, {3, 1, -1, 5, 2, 0}};
+    for (const Shift &s : shifts) {
+        Fixture g;
+        g.rows(s.rows);
+        g.grid.setRow(s.row);
+        g.grid.setRowSel(s.sel);
+        const int before = g.selChanges;
+        g.grid.SelShift(s.delta);
+        EXPECT_EQ(g.grid.row(), s.wantRow) << s.row << "," << s.sel << " by " << s.delta;
+        EXPECT_EQ(g.grid.RowSel(), s.wantSel);
+        EXPECT_EQ(g.selChanges, before + 1);
+    }
+
+    // Twips for the owner: with row 5 and RowSel 2.
+    Fixture h;
+    h.rows(8);
+    h.grid.setRow(5);
+    h.grid.setRowSel(2);
+    EXPECT_EQ(h.grid.SelTop(), (2 * 16 + 16) * 15);
+    EXPECT_EQ(h.grid.SelBottom(), (6 * 16 + 16) * 15);
+    EXPECT_EQ(h.grid.SelHeight(), 4 * 16 * 15);
+
+    // Removing a row above the selection moves it up; the only row leaves none.
+    h.selChanges = 0;
+    h.grid.RemoveItem(0);
+    EXPECT_EQ(h.grid.row(), 4);
+    EXPECT_EQ(h.grid.RowSel(), 1);
+    EXPECT_EQ(h.selChanges, 1);
+    Fixture one;
+    one.rows(1);
+    one.grid.RemoveItem(0);
+    EXPECT_EQ(one.grid.Rows(), 0);
+}
+
+TEST(clsFlexGrid, HitTestsAndMinWidth)
+{
+    Fixture f({{"a", 31}, {"b", 51}, {"c", -1}});
+    f.rows(4);
+    EXPECT_EQ(f.grid.MinWidth(), 81);
+    f.box->setBorder(true);
+    EXPECT_EQ(f.grid.MinWidth(), 83);
+    struct Case {
+        double y;
+        int row, where;
+    } cases[] = {{16, 0, 1}, {19, 0, 1}, {20, 0, 2}, {27, 0, 3}, {28, 0, 4}, {31, 0, 4},
+                 {36, 1, 2}, {40, 1, 3}, {90, 4, 4}, {5, -1, 1}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(f.grid.GetRow(c.y), c.row) << c.y;
+        EXPECT_EQ(f.grid.CheckRow(c.y), c.where) << c.y;
+    }
+}
+
+TEST(clsFlexGrid, PressesSelectAndAskFirst)
+{
+    Fixture f;
+    f.rows(4);
+    f.press(10, 16 + 6 * 16 + 3); // 3 rows below the last
+    EXPECT_EQ(f.grid.row(), 3);
+    EXPECT_EQ(f.preDowns, 0);
+    f.press(10, 5); // the title row: the first visible row
+    EXPECT_EQ(f.grid.row(), 0);
+    EXPECT_EQ(f.preDowns, 0);
+
+    Fixture g;
+    g.rows(8);
+    g.grid.setRow(2);
+    g.selChanges = 0;
+    g.press(10, 16 + 5 * 16 + 4, Qt::ShiftModifier);
+    EXPECT_EQ(g.grid.row(), 2);
+    EXPECT_EQ(g.grid.RowSel(), 5);
+    EXPECT_EQ(g.preDowns, 1);
+    EXPECT_EQ(g.selChanges, 1);
+
+    g.cancelPress = true;
+    g.press(10, 16 + 1 * 16 + 4);
+    EXPECT_EQ(g.grid.row(), 2);
+    EXPECT_EQ(g.grid.RowSel(), 5);
+}
+
+TEST(clsFlexGrid, KeysMoveTheCurrentRow)
+{
+    Fixture f;
+    f.rows(3);
+    f.box->setFocus();
+    QTest::keyClick(f.box, Qt::Key_Down);
+    QTest::keyClick(f.box, Qt::Key_Down);
+    QTest::keyClick(f.box, Qt::Key_Down);
+    EXPECT_EQ(f.grid.row(), 2);
+    QTest::keyClick(f.box, Qt::Key_Up, Qt::ShiftModifier); // with a modifier: no move
+    EXPECT_EQ(f.grid.row(), 2);
+    QTest::keyClick(f.box, Qt::Key_Up);
+    EXPECT_EQ(f.grid.row(), 1);
+}
+
+TEST(clsFlexGrid, GridLinesFromTheLayout)
+{
+    Fixture f;
+    f.grid.blRowSelectDisp = false;
+    f.rows(2);
+    const QImage &img = f.img();
+    const QRgb title = qRgb(0, 192, 0), black = qRgb(0, 0, 0), grey = qRgb(192, 192, 192), below = qRgb(128, 128, 128);
+    EXPECT_FALSE(f.bar->isVisible()); // 2 rows fit: no bar, full width
+    // Title fill (0,0)-(200,15), the line under the titles at y 15, the
+    // column line at x -1 + 50 = 49.
+    EXPECT_EQ(img.pixel(2, 2), title);
+    EXPECT_EQ(img.pixel(199, 14), title);
+    EXPECT_EQ(img.pixel(120, 15), black);
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(img.pixel(49, y), black) << y;
+    for (int y = 16; y < 47; ++y)
+        EXPECT_EQ(img.pixel(49, y), grey) << y;
+    EXPECT_EQ(img.pixel(120, 31), grey);  // between rows 0 and 1
+    EXPECT_EQ(img.pixel(120, 47), black); // under the last row
+    EXPECT_EQ(img.pixel(120, 48), below);
+    EXPECT_EQ(img.pixel(199, 99), below);
+
+    // One row more than fits shows the bar and narrows the rows by its width.
+    f.rows(5);
+    EXPECT_TRUE(f.bar->isVisible());
+    EXPECT_EQ(f.img().pixel(120, 15), black);
+    EXPECT_EQ(f.img().pixel(183, 15), black);
+    EXPECT_NE(f.img().pixel(185, 15), black);
+}
+
+TEST(clsFlexGrid, TreeLinesIconsAndRowColours)
+{
+    Fixture f({{"<FORE>", 0}, {"T", 40}, {"<ICON>", 0}, {"<ROOT>", 0}, {"<SHFT>", 0}, {"N", -1}});
+    f.grid.blRowSelectDisp = false;
+    clsPicture strip;
+    strip.CreateDDB(26, 13, vbRGB(255, 0, 255));
+    GdiPainter(*strip.hDC()).fillRect(13, 0, 26, 13, vbRGB(0, 0, 200));
+    GdiPainter(*strip.hDC()).fillRect(14, 1, 25, 12, vbRGB(0, 200, 0));
+    strip.CreateMask(vbRGB(255, 0, 255));
+    clsFlexGrid::setSymbolIcons(&strip);
+    f.grid.AddItem(QStringLiteral("255\tt\t1\t1,0\t2\t"));
+    const QImage &img = f.img();
+    // The type text takes the row colour red; the name column starts at x 39.
+    bool red = false;
+    for (int y = 16; y < 32; ++y)
+        for (int x = 0; x < 39; ++x)
+            red |= img.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(red);
+    // "1,0": a full dotted line at 39 + 8, then at 39 + 22 a line over 7
+    // pixels and a horizontal one over 7 from y + 7.
+    const QRgb tree = qRgb(128, 128, 128);
+    std::set<std::pair<int, int>> want, got;
+    for (int y = 16; y < 31; ++y)
+        if ((47 + y) % 2 == 0)
+            want.insert({47, y});
+    for (int y = 16; y < 23; ++y)
+        if ((61 + y) % 2 == 0)
+            want.insert({61, y});
+    for (int x = 61; x < 68; ++x)
+        if ((x + 23) % 2 == 0)
+            want.insert({x, 23});
+    for (int y = 16; y < 31; ++y)
+        for (int x = 40; x < 70; ++x)
+            if (img.pixel(x, y) == tree)
+                got.insert({x, y});
+    EXPECT_EQ(got, want);
+    // Indented by 2 × 14, the icon at 39 + 28 + 2, 16 + 1 from the strip's
+    // second cell, border blue.
+    EXPECT_EQ(img.pixel(69, 17), qRgb(0, 0, 200));
+    EXPECT_EQ(img.pixel(70, 18), qRgb(0, 200, 0));
+    EXPECT_EQ(img.pixel(81, 29), qRgb(0, 0, 200));
+    EXPECT_EQ(img.pixel(82, 20), qRgb(255, 255, 255));
+    qint32 row = -1, col = -1, icon = -1;
+    EXPECT_TRUE(f.grid.CheckIcon(73, 20, row, col, icon));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 5);
+    EXPECT_EQ(icon, 1);
+    EXPECT_FALSE(f.grid.CheckIcon(60, 20, row, col, icon));
+
+    // On a selected row the row colour is ignored.
+    f.grid.blRowSelectDisp = true;
+    f.grid.Refresh();
+    red = false;
+    for (int y = 16; y < 32; ++y)
+        for (int x = 0; x < 39; ++x)
+            red |= f.img().pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_FALSE(red);
+    clsFlexGrid::setSymbolIcons(nullptr);
+}
+
+TEST(clsFlexGrid, DropIndicatorIsDrawnOnceAndErasedOnLeave)
+{
+    Fixture f;
+    f.rows(3);
+    QObject::connect(&f.grid, &clsFlexGrid::PreDragOver,
+                     [](QObject *, float, float, int, bool &use) { use = true; });
+    const QImage before = f.img().copy();
+    // Lower quarter of row 0: a line of width 3 at 16 + 16 - 3 = 29.
+    f.grid.DragOver(nullptr, 50, 16 + 13, 2);
+    EXPECT_EQ(f.grid.indicatorKind(), 1);
+    EXPECT_EQ(f.grid.indicatorY(), 29);
+    for (int y = 27; y <= 31; ++y) {
+        const QRgb want = (y >= 28 && y <= 30) ? (before.pixel(100, y) ^ 0xAAAAAA) | 0xFF000000 : before.pixel(100, y);
+        EXPECT_EQ(f.img().pixel(100, y), want) << y;
+    }
+    const QImage drawn = f.img().copy();
+    f.grid.DragOver(nullptr, 50, 16 + 14, 2); // same quarter: nothing new
+    EXPECT_EQ(f.img(), drawn);
+    f.grid.DragOver(nullptr, 50, 16 + 8, 2); // the middle: a box over the row
+    EXPECT_EQ(f.grid.indicatorKind(), 2);
+    f.grid.DragOver(nullptr, 50, 16 + 8, 1); // leave
+    EXPECT_EQ(f.grid.indicatorKind(), 0);
+    EXPECT_EQ(f.img(), before);
+}
+
+TEST(clsFlexGrid, HoveringTheTitlesInvertsOne)
+{
+    Fixture f;
+    f.rows(1);
+    f.grid.blColSelect = true;
+    QMouseEvent over(QEvent::MouseMove, QPointF(100, 5), f.box->mapToGlobal(QPointF(100, 5)), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(f.box, &over);
+    EXPECT_TRUE(f.grid.blColForcus);
+    EXPECT_EQ(f.grid.ColForcusIndex, 1);
+    EXPECT_EQ(f.img().pixel(60, 2), qRgb(0, 0, 0)); // the title fill inverted
+    EXPECT_EQ(f.img().pixel(3, 2), qRgb(0, 192, 0));
+    QMouseEvent off(QEvent::MouseMove, QPointF(100, 40), f.box->mapToGlobal(QPointF(100, 40)), Qt::NoButton,
+                    Qt::NoButton, {});
+    QApplication::sendEvent(f.box, &off);
+    EXPECT_FALSE(f.grid.blColForcus);
+    EXPECT_EQ(f.img().pixel(60, 2), qRgb(0, 192, 0));
+}
