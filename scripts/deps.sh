@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-cantarell
   python3 python3-yaswfp
   ffmpeg sox libsox-fmt-mp3
+  clang libclang-rt-14-dev
 )
 
 missing=()

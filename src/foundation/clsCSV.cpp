@@ -482,7 +482,8 @@ bool clsCSV::LoadFromFile(const QString &path)
         raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
     if (file.size() > kMaxFileBytes)
         raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // read(n) allocates n bytes up front: ask for what the file holds.
+    const QByteArray bytes = file.read(qMin(file.size(), kMaxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
         raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
     file.close();

@@ -139,7 +139,8 @@ Document load(const QString &file)
         doc.readable = false;
         return doc;
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    // read(n) allocates n bytes up front: ask for what the file holds.
+    const QByteArray bytes = f.read(info.size() + 1);
     if (bytes.size() > kMaxFileSize) {
         doc.readable = false;
         return doc;

@@ -757,6 +757,22 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape,
     return true;
 }
 
+// Reads a length attribute (twips) into the slot of its name; false for other names.
+struct LengthSlot {
+    const char *name;
+    qint32 *target;
+};
+static bool readLength(const QString &name, const QString &value, std::initializer_list<LengthSlot> slots)
+{
+    for (const auto &slot : slots)
+        if (name == QLatin1String(slot.name)) {
+            int used = 0;
+            *slot.target = ParseSvgLength(value, used, true);
+            return true;
+        }
+    return false;
+}
+
 bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style)
 {
     SvgMatrixList own;
@@ -764,15 +780,12 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape,
     qint32 x = 0, y = 0, w = 0, h = 0;
     while (nextAttribute(t, pos, name, value)) {
         try {
-            int used = 0;
             if (name == QLatin1String("style"))
                 ParseStyleAttributes(value, fillText, style);
             else if (name == QLatin1String("transform"))
                 ParseTransform(value, own);
-            else if (name == QLatin1String("x")) x = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("y")) y = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("width")) w = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("height")) h = ParseSvgLength(value, used, true);
+            else if (readLength(name, value, {{"x", &x}, {"y", &y}, {"width", &w}, {"height", &h}})) {
+            }
             else if (name == QLatin1String("rx") || name == QLatin1String("ry")) {
                 if (SvgRound(ParseSvgNumber(value)) > 0)
                     style.LineJoin = 0;
@@ -822,15 +835,12 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape,
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     while (nextAttribute(t, pos, name, value)) {
         try {
-            int used = 0;
             if (name == QLatin1String("style"))
                 ParseStyleAttributes(value, fillText, style);
             else if (name == QLatin1String("transform"))
                 ParseTransform(value, own);
-            else if (name == QLatin1String("x1")) x1 = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("y1")) y1 = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("x2")) x2 = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("y2")) y2 = ParseSvgLength(value, used, true);
+            else if (readLength(name, value, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}})) {
+            }
             else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
                 applyPresentation(name, value, style, nullptr, false, false);
         } catch (const SvgRefusal &) {
