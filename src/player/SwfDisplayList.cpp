@@ -64,8 +64,13 @@ void SwfTimelineInstance::gotoFrame(int frame)
 void SwfTimelineInstance::applyFrame(int frame)
 {
     m_frame = frame;
+    if (collectActions)
+        m_actions.clear();
     for (const SwfControlTag &tag : m_timeline->frames[frame]) {
-        if (tag.kind == SwfControlTag::Place) {
+        if (tag.kind == SwfControlTag::DoAction) {
+            if (collectActions)
+                m_actions.append(tag.actions);
+        } else if (tag.kind == SwfControlTag::Place) {
             place(tag.place);
         } else if (tag.kind == SwfControlTag::Remove) {
             auto it = items.find(tag.depth);

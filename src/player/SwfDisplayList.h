@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace vantor {
 
@@ -56,6 +57,12 @@ public:
 
     std::map<int, SwfDisplayItem> items; // by depth
 
+    // When set, the frame actions of the last frame shown are kept for the
+    // action runner, which takes them once the frame is complete (frames
+    // passed over by a goto run none).
+    bool collectActions = false;
+    QVector<QByteArray> takeActions() { return std::exchange(m_actions, {}); }
+
 private:
     void applyFrame(int frame);
     void place(const SwfPlace &p);
@@ -66,6 +73,7 @@ private:
     SwfInstanceBudget &m_budget;
     int m_nesting;
     int m_frame = -1;
+    QVector<QByteArray> m_actions;
 };
 
 } // namespace vantor

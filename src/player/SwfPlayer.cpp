@@ -8,6 +8,52 @@
 
 namespace vantor {
 
+class SwfPlayer::ActionHost : public SwfAvm1Host {
+public:
+    explicit ActionHost(SwfPlayer &p) : m_p(p) {}
+    int currentFrame() const override { return m_p.frameNum(); }
+    int frameCount() const override { return m_p.totalFrames(); }
+    int frameOfLabel(const QString &label) const override { return m_p.frameOfLabel(label); }
+    void gotoFrame(int frame) override { m_p.m_root->gotoFrame(frame); }
+    void setPlaying(bool playing) override { m_p.m_playing = playing; }
+    SwfAvm1Value getVariable(const QString &name) const override
+    {
+        return m_p.m_values.value(name);
+    }
+    void setVariable(const QString &name, const SwfAvm1Value &value) override
+    {
+        m_p.m_values.insert(name, value);
+        m_p.m_vars.insert(name, value.toString(m_p.m_movie->version));
+    }
+    void raiseCommand(const QString &command, const QString &args) override { m_p.raiseCommand(command, args); }
+
+private:
+    SwfPlayer &m_p;
+};
+
+void SwfPlayer::runActions()
+{
+    if (!m_root || m_runningActions)
+        return;
+    m_runningActions = true;
+    ActionHost host(*this);
+    SwfAvm1 vm(host, m_movie->version);
+    // A goto inside a frame's actions runs the reached frame's actions next;
+    // scripts that keep going to each other end with the step budget.
+    constexpr int MaxRounds = 256;
+    for (int round = 0; round < MaxRounds; ++round) {
+        const QVector<QByteArray> list = m_root->takeActions();
+        if (list.isEmpty())
+            break;
+        for (const QByteArray &code : list)
+            if (!vm.run(code))
+                m_scriptError = vm.error();
+    }
+    m_root->takeActions();
+    m_runningActions = false;
+    updateTimer();
+}
+
 SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -33,8 +79,11 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     unload();
     m_movie = std::move(movie);
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
+    m_root->collectActions = true;
+    m_scriptError.clear();
     m_root->gotoFrame(0);
     m_playing = true; // a loaded movie plays until stopped
+    runActions();
     updateButtons();
     updateTimer();
 }
@@ -96,6 +145,7 @@ void SwfPlayer::setFrameNum(int frame)
     if (!m_root)
         return;
     m_root->gotoFrame(qBound(0, frame, totalFrames() - 1));
+    runActions();
     updateButtons();
     Q_EMIT updated();
 }
@@ -107,6 +157,7 @@ void SwfPlayer::play()
     if (!m_loop && frameNum() >= totalFrames() - 1 && totalFrames() > 1)
         m_root->gotoFrame(0); // played out: start again
     m_playing = true;
+    runActions();
     updateTimer();
 }
 
@@ -138,6 +189,7 @@ void SwfPlayer::advance()
             stop();
     } else {
         m_root->step();
+        runActions();
     }
     updateButtons();
     Q_EMIT updated();
@@ -161,6 +213,7 @@ int SwfPlayer::backgroundColor() const
 void SwfPlayer::setVariable(const QString &name, const QString &value)
 {
     m_vars.insert(name, value);
+    m_values.insert(name, SwfAvm1Value::string(value));
     Q_EMIT updated();
 }
 

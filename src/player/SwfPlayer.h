@@ -2,6 +2,7 @@
 // The movie player that windows host: loads a movie synchronously, plays it
 // on a timer at its frame rate, shows any frame, and paints the current frame
 // into any painter (so it renders while hidden). No window of its own.
+#include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 
 #include <QHash>
@@ -67,7 +68,12 @@ public:
     QString getVariable(const QString &name) const;
     const QHash<QString, QString> &variables() const { return m_vars; }
 
-    // Raised by the action runner for fscommand and "FSCommand:" addresses.
+    // Why the frame scripts last stopped early (a bad record, a script that
+    // ran too long); empty when they ran to their end.
+    QString scriptError() const { return m_scriptError; }
+
+    // Raised by the action runner for fscommand and "FSCommand:" addresses,
+    // and as "CorvixTrace" for trace.
     void raiseCommand(const QString &command, const QString &args) { Q_EMIT fsCommand(command, args); }
 
     // Stage size in pixels (the movie's frame size), empty without a movie.
@@ -98,6 +104,10 @@ Q_SIGNALS:
     void updated();
 
 private:
+    class ActionHost;
+    // Runs the frame actions the root timeline collected, and those of the
+    // frames their gotos reach, with one step budget.
+    void runActions();
     void unload();
     void install(std::shared_ptr<SwfMovie> movie);
     void updateTimer();
@@ -112,6 +122,9 @@ private:
     int m_background = -1;
     QSize m_size;
     QHash<QString, QString> m_vars;
+    QHash<QString, SwfAvm1Value> m_values; // the same variables with their types
+    QString m_scriptError;
+    bool m_runningActions = false;
     QPointF m_pointer;
     bool m_pointerIn = false, m_pointerDown = false;
     std::shared_ptr<SwfMovie> m_movie;
