@@ -114,7 +114,8 @@ void defineButtonStates(clsSWFAdmin &movie, clsPropertyButton &button, qint32 fr
         const auto up = button.UpSymbol();
         const qint32 upType = up ? up->eTypeEx() : 0;
         if ((upType == 4 || upType == 6 || upType == 7) && !button.AutoHitTestSymbol()) {
-            if (const SymbolPtr &hit = button.AutoHitTestSymbol()) { // PENDING SetNewHitRect
+            button.SetNewHitRect();
+            if (const SymbolPtr &hit = button.AutoHitTestSymbol()) {
                 DefineSymbol(movie, hit, frame);
                 button.setHitTestID(hit->DefineID());
                 movie.IncPlaceCount(hit->DefineID(), 1);

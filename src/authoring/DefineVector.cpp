@@ -18,8 +18,8 @@ namespace {
 // definition.
 void defineFillBitmaps(clsSWFAdmin &movie, const clsVectorData &image)
 {
-    for (int i = 1; i <= image.colBitmap.Count(); ++i) {
-        const auto &bitmap = image.colBitmap.Item(i);
+    for (int i = 1; i <= image.colBitmap->Count(); ++i) {
+        const auto &bitmap = image.colBitmap->Item(i);
         if (!bitmap)
             continue;
         if (bitmap->ID() > 0 && movie.DefineObj(bitmap->ID()) == bitmap)
@@ -32,6 +32,31 @@ void defineFillBitmaps(clsSWFAdmin &movie, const clsVectorData &image)
 void filePlainShape(clsSWFAdmin &movie, const clsPropertyVector &vector, bool joinStyles, qint32 frame)
 {
     movie.AddTag(frame, movie.GetNewShape(3, vector.inVector2(joinStyles)), true);
+}
+
+// A temporary vector symbol outside the library with the definition's line
+// options and size.
+SymbolPtr newVectorSymbol(const clsPropertyVector &definition)
+{
+    auto symbol = std::make_shared<clsSymbolData>();
+    symbol->setEType(6);
+    auto vector = symbol->PropertyAs<clsPropertyVector>();
+    definition.CopyToLineOption(*vector);
+    vector->setWidth(definition.Width());
+    vector->setHeight(definition.height());
+    return symbol;
+}
+
+// The definition's image, distorted onto the object's corners when its
+// free transformation moved them.
+std::shared_ptr<clsVectorData> distorted(const clsPropertyVector &definition, const clsObjVector &object)
+{
+    const auto &image = definition.inVector();
+    if (!image || !object.blFreeTransEx())
+        return image;
+    const std::array<POINT, 4> corners{object.FreeTransPoint(0), object.FreeTransPoint(1), object.FreeTransPoint(2),
+                                       object.FreeTransPoint(3)};
+    return image->TransformVectorData(definition.Width() * 20, definition.height() * 20, corners);
 }
 
 } // namespace
@@ -66,7 +91,7 @@ void DefineVectorSymbol(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame)
     if (vector->blDivide() && variant == 0 && vector->inVector() && targetVector->inVector()) {
         const clsVectorData &from = *vector->inVector();
         const clsVectorData &to = *targetVector->inVector();
-        const int n = std::min(from.colShapeData.Count(), to.colShapeData.Count());
+        const int n = std::min(from.colShapeData->Count(), to.colShapeData->Count());
         for (int i = 1; i <= n; ++i)
             movie.AddTag(frame,
                          movie.GetNewMorphShape(vector->SetPrmVector2(*from.ShapeDataTbl(i)),
@@ -80,19 +105,34 @@ void DefineVectorSymbol(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame)
 qint32 DefineVectorInstance(clsSWFAdmin &movie, const clsPropertyVector &definition, const clsObjVector &start,
                             const clsObjVector *end, qint32 startFrame, qint32 &count)
 {
-    // Free transformations come with the vector data's corner mapping; until
-    // then a placement shows the shared definition's shape.
-    (void)start;
-    (void)end;
-    auto copy = std::make_shared<clsSymbolData>();
-    copy->setEType(6);
-    auto vector = copy->PropertyAs<clsPropertyVector>();
-    definition.CopyToLineOption(*vector);
-    vector->setInVector(definition.inVector());
-    vector->setWidth(definition.Width());
-    vector->setHeight(definition.height());
-    DefineVectorSymbol(movie, *copy, startFrame == 1 ? 1 : 2);
-    count = 1;
+    auto a = newVectorSymbol(definition);
+    auto aVector = a->PropertyAs<clsPropertyVector>();
+    bool divide = false;
+    aVector->setInVector(distorted(definition, start));
+    if (start.blFreeTransEx())
+        divide = start.blDivide();
+
+    const SymbolPtr target = AsSymbolData(definition.MorphSymbol());
+    const auto targetVector = target ? target->PropertyAs<clsPropertyVector>() : nullptr;
+    if (end && definition.MorphSymbol()) {
+        if (targetVector) {
+            auto b = newVectorSymbol(*targetVector);
+            b->PropertyAs<clsPropertyVector>()->setInVector(distorted(*targetVector, *end));
+            aVector->setMorphSymbol(b);
+            aVector->setblDivide(definition.blDivide() || divide);
+        }
+    } else if (end) {
+        auto b = newVectorSymbol(definition);
+        b->PropertyAs<clsPropertyVector>()->setInVector(distorted(definition, *end));
+        if (end->blFreeTransEx())
+            divide = divide || end->blDivide();
+        aVector->setMorphSymbol(b);
+        aVector->setblDivide(divide);
+    }
+    if (count != 0)
+        aVector->setblDivide(false);
+    DefineVectorSymbol(movie, *a, startFrame == 1 ? 1 : 2);
+    count = aVector->blDivide() && aVector->inVector() ? aVector->inVector()->colShapeData->Count() : 1;
     return movie.DefineID - count + 1;
 }
 
