@@ -23,8 +23,25 @@
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/clsSWFTagRemoveObject.h"
 #include "swf/clsSWFTagSetBackgroundColor.h"
+#include "swf/SWFStreamCutter.h"
+#include "swf/clsSWFTagDefineSound.h"
+#include "swf/clsSWFTagDefineVideoStream.h"
+#include "swf/clsSWFTagSoundStreamBlock.h"
+#include "swf/clsSWFTagSoundStreamHead.h"
+#include "swf/clsSWFTagStartSound.h"
+#include "swf/clsSWFTagVideoFrame.h"
+#include "foundation/Files.h"
+#include "media/sound/VBMP3.h"
+#include "media/sound/mdlSound.h"
+#include "model/library/clsMovie.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsSymbolData.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vantor {
@@ -339,6 +356,235 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     return t;
 }
 
+std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsPropertySound &sound, const QString &filePath)
+{
+    auto t = std::make_shared<clsSWFTagDefineSound>();
+    t->seteFormat(sound.eFormat());
+    QByteArray data;
+    if (sound.eFormat() == 2 || sound.eFormat() == 3) {
+        t->sampleRate = sound.sampleRate();
+        t->blStereo = sound.blStereo();
+        t->SamplesCount = sound.SamplesCount();
+        t->Is16bits = sound.bl16Bits();
+        if (sound.eFormat() == 2)
+            LoadMP3Frames(data, filePath, sound.eSubFormat());
+        else
+            IsRiffWaveFile(filePath, data);
+    } else {
+        // A device sound goes in whole; an unreadable file leaves no data.
+        try {
+            if (FileExists(filePath))
+                ReadFileBytes(data, filePath);
+        } catch (const VantorError &) {
+            data.clear();
+        }
+    }
+    t->SoundData = data;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagStartSound> clsSWFAdmin::GetNewStartSound(int soundID, bool blPlay, int loops, int volumeL,
+                                                                  int volumeR, int inPoint, int outPoint, int fadeIn,
+                                                                  int fadeOut)
+{
+    auto t = std::make_shared<clsSWFTagStartSound>();
+    t->SoundID = soundID;
+    t->blPlay = blPlay;
+    t->setLoops(loops);
+    t->setVolumeL(volumeL);
+    t->setVolumeR(volumeR);
+    t->InPoint = inPoint;
+    // A linked sound is an imported character whose length is unknown here.
+    const auto define = std::dynamic_pointer_cast<clsSWFTagDefineSound>(DefineObj(soundID));
+    const int32_t length = define ? define->SamplesCount2() : 0;
+    t->EndPoint = length;
+    if (outPoint < 0)
+        t->OutPoint = outPoint;
+    else if (outPoint < inPoint)
+        t->OutPoint = inPoint;
+    else if (outPoint < length)
+        t->OutPoint = outPoint;
+    // A stored loop count of 0 plays once, and so does the envelope.
+    const int64_t covered = int64_t((t->OutPoint >= 0 ? t->OutPoint : length) - t->InPoint) * std::max(loops, 1);
+    t->EndPoint = int32_t(std::clamp<int64_t>(covered, INT32_MIN, INT32_MAX));
+    if (define) {
+        t->FadeInTime = fadeIn;
+        t->FadeOutTime = t->EndPoint - fadeOut;
+    } else {
+        t->FadeInTime = 0;
+        t->FadeOutTime = t->EndPoint;
+    }
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineVideoStream> clsSWFAdmin::GetNewVideoStream(const clsPropertyMovie &movie)
+{
+    auto t = std::make_shared<clsSWFTagDefineVideoStream>();
+    t->FrameCount = movie.FrameCount();
+    t->CodecID = movie.CodecID();
+    t->Width = movie.Width();
+    t->height = movie.height();
+    t->blSmoothing = movie.blSmoothing();
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineVideoStream> clsSWFAdmin::GetNewVideoStreamEmp(const clsPropertyMovieEmp &movie)
+{
+    auto t = std::make_shared<clsSWFTagDefineVideoStream>();
+    t->Width = movie.Width();
+    t->height = movie.height();
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagVideoFrame> clsSWFAdmin::GetNewVideoFrame(int videoID, int frameNum, const clsMovie &movie,
+                                                                  int index)
+{
+    auto t = std::make_shared<clsSWFTagVideoFrame>();
+    t->VideoID = videoID;
+    t->FrameNum = frameNum;
+    const int count = movie.FrameCount();
+    if (count > 0) {
+        if (index >= count)
+            index %= count;
+        if (index >= 0)
+            t->setBufVideo(movie.VideoFrameRec(index).Data);
+    }
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamHead> clsSWFAdmin::GetNewSoundStreamHead(const clsPropertySound &sound)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamHead>();
+    t->eFormat = sound.eFormat();
+    t->sampleRate = sound.sampleRate();
+    t->blStereo = sound.blStereo();
+    t->Is16bits = sound.bl16Bits();
+    // A frame rate below one half still gives every frame its samples.
+    t->SamplesSize = sound.sampleRate() / std::max(RoundHalfEven(FrameRate), 1);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamBlock> clsSWFAdmin::GetNewSoundStreamBlock(const QByteArray &data, int start,
+                                                                              int count, int samples, int seek,
+                                                                              int format)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamBlock>();
+    if (count != 0)
+        t->CopyBufSound(data, start, count);
+    t->eFormat = format;
+    t->SampleCount = samples;
+    t->OffsetNum = seek;
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamBlock> clsSWFAdmin::GetNewSoundStreamBlock2(const clsMovie &movie, int first,
+                                                                               int last, int totalBytes, int samples,
+                                                                               int seek, int format)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamBlock>();
+    if (totalBytes != 0) {
+        QByteArray joined;
+        joined.reserve(totalBytes);
+        for (int i = std::max(first, 0); i <= last && i < movie.AudioCount(); ++i)
+            joined += movie.AudioBlockRec(i).Data;
+        t->bufSound = joined;
+    }
+    t->eFormat = format;
+    t->SampleCount = samples;
+    t->OffsetNum = seek;
+    return t;
+}
+
+void clsSWFAdmin::showStreamWarning()
+{
+    if (!m_streamWarning)
+        return;
+    MsgBox(QStringLiteral("サウンドのストリーミング定義が重複しています。\n"
+                          "ストリーミング再生は重複させることができません。"),
+           Msg::OKOnly | Msg::Exclamation);
+    m_streamWarning = false;
+}
+
+bool clsSWFAdmin::beginStream(int startFrame, int &endFrame)
+{
+    if (startFrame < 1)
+        return false;
+    if (startFrame <= FrameCount() && Frame(startFrame).HasSoundBlock()) {
+        showStreamWarning();
+        return false;
+    }
+    if (endFrame == -1)
+        endFrame = FrameCount();
+    // A span ending before it starts still streams its first frame only.
+    endFrame = std::max(endFrame, startFrame);
+    return true;
+}
+
+void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset, const clsSymbolData &symbol)
+{
+    const auto *sound = dynamic_cast<const clsPropertySound *>(symbol.PropertyData());
+    if (!sound || !beginStream(startFrame, endFrame))
+        return;
+    const auto head = GetNewSoundStreamHead(*sound);
+    AddTag(startFrame, head, true);
+    const int32_t perFrame = head->SamplesSize;
+    const int frames = endFrame - startFrame + 1;
+    std::vector<SWFTagPtr> blocks;
+    QByteArray data;
+    if (sound->eFormat() == 2) {
+        LoadMP3Frames(data, symbol.FilePathName(), sound->eSubFormat());
+        const std::vector<SWFMpegFrame> mpeg = WalkMpegFrames(data);
+        std::vector<int32_t> samples;
+        for (const SWFMpegFrame &f : mpeg)
+            samples.push_back(f.Samples);
+        for (const SWFStreamBlockCut &c : CutStreamBlocks(samples, 0, startOffset, perFrame, frames)) {
+            const qsizetype from = c.First < int(mpeg.size()) ? mpeg[std::size_t(c.First)].Offset : data.size();
+            const qsizetype to = c.Count ? mpeg[std::size_t(c.First + c.Count - 1)].Offset
+                                               + mpeg[std::size_t(c.First + c.Count - 1)].Length
+                                         : from;
+            blocks.push_back(GetNewSoundStreamBlock(data, int(from), int(to - from), c.Samples, c.Seek, 2));
+        }
+    } else if (sound->eFormat() == 3) {
+        IsRiffWaveFile(symbol.FilePathName(), data);
+        int32_t bytesPerSample = sound->sampleRate() > 0 ? sound->BitRate() / 8 / sound->sampleRate() : 0;
+        if (sound->blStereo())
+            bytesPerSample *= 2;
+        for (const QByteArray &b : CutPcmBlocks(data, bytesPerSample, startOffset, perFrame, frames))
+            blocks.push_back(GetNewSoundStreamBlock(b, 0, int(b.size()), perFrame, 0, 3));
+    }
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (!AddTagSoundBlock(startFrame + int(k), blocks[k]))
+            break;
+}
+
+void clsSWFAdmin::AddTagStreaming2(int startFrame, int endFrame, int startTime, const clsMovie &movie)
+{
+    const auto &sound = movie.inPropertySound();
+    if (!sound || !beginStream(startFrame, endFrame))
+        return;
+    const auto head = GetNewSoundStreamHead(*sound);
+    AddTag(startFrame, head, true);
+    if (sound->eFormat() != 2 || movie.AudioCount() == 0)
+        return;
+    std::vector<int32_t> samples;
+    for (int i = 0; i < movie.AudioCount(); ++i)
+        samples.push_back(movie.AudioBlockRec(i).SampleCount);
+    const auto cuts =
+        CutStreamBlocks(samples, movie.GetAudioIndex(startTime), 0, head->SamplesSize, endFrame - startFrame + 1);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const SWFStreamBlockCut &c = cuts[k];
+        int bytes = 0;
+        for (int i = c.First; i < c.First + c.Count; ++i)
+            bytes += int(movie.AudioBlockRec(i).Data.size());
+        const auto block = GetNewSoundStreamBlock2(movie, c.First, c.First + c.Count - 1, bytes, c.Samples, c.Seek, 2);
+        if (!AddTagSoundBlock(startFrame + int(k), block))
+            break;
+    }
+}
+
 bool clsSWFAdmin::AddTagSoundBlock(int frame, SWFTagPtr block)
 {
     if (frame < 1 || !block)
@@ -346,15 +592,9 @@ bool clsSWFAdmin::AddTagSoundBlock(int frame, SWFTagPtr block)
     ensureFrames(frame);
     bool first = true;
     Frame(frame).AddTagSoundBlock(std::move(block), first);
-    if (first)
-        return true;
-    if (m_streamWarning) {
-        MsgBox(QStringLiteral("サウンドのストリーミング定義が重複しています。\n"
-                              "ストリーミング再生は重複させることができません。"),
-               Msg::OKOnly | Msg::Exclamation);
-        m_streamWarning = false;
-    }
-    return false;
+    if (!first)
+        showStreamWarning();
+    return first;
 }
 
 bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)

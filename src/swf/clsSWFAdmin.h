@@ -35,6 +35,17 @@ class clsSWFTagDefineFont;
 class clsSWFTagDefineText;
 class clsSWFTagDefineEditText;
 class clsSWFTagCSMTextSettings;
+class clsPropertySound;
+class clsPropertyMovie;
+class clsPropertyMovieEmp;
+class clsMovie;
+class clsSymbolData;
+class clsSWFTagDefineSound;
+class clsSWFTagStartSound;
+class clsSWFTagDefineVideoStream;
+class clsSWFTagVideoFrame;
+class clsSWFTagSoundStreamHead;
+class clsSWFTagSoundStreamBlock;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
 
@@ -120,6 +131,35 @@ public:
     std::shared_ptr<clsSWFTagCSMTextSettings> GetNewCSMTextSettings(int textID, const clsPropertyText &text);
     std::shared_ptr<clsSWFTagDefineEditText> GetNewEditText(const clsPropertyText &text);
 
+    // Sound tags. A DefineSound reads its data from the file again; a
+    // StartSound for a character that is no DefineSound (a linked sound)
+    // takes a length of 0.
+    std::shared_ptr<clsSWFTagDefineSound> GetNewSound(const clsPropertySound &sound, const QString &filePath);
+    std::shared_ptr<clsSWFTagStartSound> GetNewStartSound(int soundID, bool blPlay, int loops, int volumeL,
+                                                          int volumeR, int inPoint, int outPoint, int fadeIn,
+                                                          int fadeOut);
+
+    // Video tags. A frame shares the FLV reader's bytes, so it stays valid
+    // after the reader is gone.
+    std::shared_ptr<clsSWFTagDefineVideoStream> GetNewVideoStream(const clsPropertyMovie &movie);
+    std::shared_ptr<clsSWFTagDefineVideoStream> GetNewVideoStreamEmp(const clsPropertyMovieEmp &movie);
+    std::shared_ptr<clsSWFTagVideoFrame> GetNewVideoFrame(int videoID, int frameNum, const clsMovie &movie,
+                                                          int index);
+
+    // Sound streaming: a head in the start frame and one block per frame up
+    // to the end frame (-1: the movie's last); a start frame that already
+    // holds a block files nothing.
+    std::shared_ptr<clsSWFTagSoundStreamHead> GetNewSoundStreamHead(const clsPropertySound &sound);
+    std::shared_ptr<clsSWFTagSoundStreamBlock> GetNewSoundStreamBlock(const QByteArray &data, int start, int count,
+                                                                      int samples, int seek, int format);
+    std::shared_ptr<clsSWFTagSoundStreamBlock> GetNewSoundStreamBlock2(const clsMovie &movie, int first, int last,
+                                                                       int totalBytes, int samples, int seek,
+                                                                       int format);
+    // startOffset in samples of the sound's own rate.
+    void AddTagStreaming(int startFrame, int endFrame, int startOffset, const clsSymbolData &symbol);
+    // The MP3 sound track of an FLV movie from startTime milliseconds on.
+    void AddTagStreaming2(int startFrame, int endFrame, int startTime, const clsMovie &movie);
+
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
     void AddColInitAction(int frame);
@@ -147,6 +187,10 @@ public:
 
 private:
     void ensureFrames(int frame);
+    // The start of a stream: false (after the one-time warning) when the
+    // start frame already holds a block; else the number of frames it may fill.
+    bool beginStream(int startFrame, int &endFrame);
+    void showStreamWarning();
     // The font administration and the index of the text's font key.
     clsFontAdmin &fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font);
 
