@@ -772,6 +772,10 @@ void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset,
         int32_t bytesPerSample = sound->sampleRate() > 0 ? sound->BitRate() / 8 / sound->sampleRate() : 0;
         if (sound->blStereo())
             bytesPerSample *= 2;
+        // The format holds at most 16-bit stereo; wider facts come from a
+        // file this format cannot carry, and would make huge blocks.
+        if (bytesPerSample > 4)
+            bytesPerSample = 0;
         for (const QByteArray &b : CutPcmBlocks(data, bytesPerSample, startOffset, perFrame, frames))
             blocks.push_back(GetNewSoundStreamBlock(b, 0, int(b.size()), perFrame, 0, 3));
     }
