@@ -2,6 +2,7 @@
 
 #include "authoring/ClassScript.h"
 #include "authoring/DefineVector.h"
+#include "authoring/ScriptCompile.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/ProgressDisplay.h"
 #include "foundation/StringBuffer.h"
@@ -329,6 +330,8 @@ qint32 DefineSymbol(clsSWFAdmin &movie, const std::shared_ptr<TimelineSymbol> &s
     const SymbolPtr s = AsSymbolData(symbol);
     if (!s)
         return 0;
+    // Definitions compile scripts (class code, registrations, nested frames).
+    InstallAuthoringScriptServices();
     DefiningScope scope(s.get());
     if (!scope.entered())
         return 0;
