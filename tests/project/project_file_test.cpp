@@ -368,6 +368,30 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
     }
 }
 
+TEST_F(ProjectFileTest, FoldersNestedBeyondAnyRealProjectAreRefused)
+{
+    for (const bool layers : {false, true}) {
+        sink->entries.clear();
+        ProjectState source;
+        const qint32 depth = 1001;
+        for (qint32 i = 0; i < depth; ++i) {
+            if (layers) {
+                auto folder = layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("f"));
+                folder->Folder()->setLayerCount(depth - 1 - i);
+                source.colMainLayer()->Add(folder, QString(), source.colMainLayer()->Count());
+            } else {
+                auto folder = addSymbol(source, SymbolTypeCode::SymbolFolder, i + 1);
+                folder->PropertyAs<clsPropertySymbolFolder>()->setLayerCount(depth - 1 - i);
+            }
+        }
+        const QString file = path(QStringLiteral("deep.vpj"));
+        ASSERT_TRUE(SaveProjectFile(source, file));
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, file)) << layers;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << layers;
+    }
+}
+
 TEST_F(ProjectFileTest, CharactersCP932LacksWarnOnceNamingTheFirst)
 {
     for (const char *name : {"cp.vpj", "cp.vpjz"}) {
