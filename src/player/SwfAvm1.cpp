@@ -338,8 +338,8 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     if (!v.isObject())
         return v;
     SwfAvm1Object *o = v.o;
-    if (o->kind == SwfAvm1Object::Clip && !preferString)
-        preferString = true;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return SwfAvm1Value::string(o->clip ? targetPath(o->clip, false) : QString());
     if (o->kind == SwfAvm1Object::Date)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
@@ -657,7 +657,9 @@ SwfAvm1Value SwfAvm1::pop()
 
 void SwfAvm1::push(const SwfAvm1Value &v)
 {
-    if (m_stack.size() < MaxStack)
+    if (v.type == SwfAvm1Value::String && v.s.size() > MaxStringLength)
+        fail(QStringLiteral("A string grew longer than %1 characters.").arg(MaxStringLength));
+    else if (m_stack.size() < MaxStack)
         m_stack.append(v);
     else
         fail(QStringLiteral("The script's stack overflowed."));
@@ -1179,7 +1181,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         const V source = pop();
         SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
         if (o && o->clip)
-            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth) + 16384);
+            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth)); // the compiler adds 16384
         break;
     }
     case 0x25: { // RemoveSprite
@@ -1582,6 +1584,15 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             fail(QStringLiteral("Try: blocks beyond the end"));
             return Flow::Abort;
         }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
+        struct Nest {
+            int &d;
+            Nest(int &x) : d(++x) {}
+            ~Nest() { --d; }
+        } nest(m_depth);
         int p = tryStart;
         Flow flow = exec(f, tryStart, catchStart, p);
         if (flow == Flow::Abort)
@@ -1630,10 +1641,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             pc += size;
             break;
         }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
         f.scope.append(o.o);
         const qsizetype depth = f.scope.size();
         int p = pc;
+        ++m_depth;
         const Flow flow = exec(f, pc, pc + size, p);
+        --m_depth;
         f.scope.resize(depth - 1);
         if (flow != Flow::Normal)
             return flow;

@@ -37,6 +37,7 @@ public:
     static constexpr int MaxActions = 100000; // per frame
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
+    static constexpr qsizetype MaxStringLength = 1 << 24;
 
     SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root);
     ~SwfAvm1();

@@ -55,7 +55,13 @@ SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name, SwfAvm
 QString join(SwfAvm1 &vm, SwfAvm1Object *a, const QString &sep, int nesting = 0)
 {
     QStringList parts;
+    qsizetype total = 0;
     for (const V &e : a->elements) {
+        total += (parts.isEmpty() ? 0 : sep.size()) + (parts.isEmpty() ? 0 : parts.last().size());
+        if (total > SwfAvm1::MaxStringLength || vm.aborted()) {
+            vm.fail(QStringLiteral("A string grew longer than %1 characters.").arg(SwfAvm1::MaxStringLength));
+            return QString();
+        }
         if (e.isObject() && e.o->kind == SwfAvm1Object::Array && nesting < 16)
             parts << join(vm, e.o, QStringLiteral(","), nesting + 1);
         else

@@ -302,9 +302,22 @@ void SwfPlayer::stop()
     updateTimer();
 }
 
+bool SwfPlayer::scriptsNeedTicks() const
+{
+    // Clips that play on, or answer frame events, under a stopped root.
+    bool any = false;
+    if (m_root)
+        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+            any = any || (c.parent && c.playing && c.frameCount() > 1)
+                  || (c.owner && !c.owner->clipActions.isEmpty())
+                  || (c.script && c.script->find(QStringLiteral("onEnterFrame")));
+        });
+    return any;
+}
+
 void SwfPlayer::updateTimer()
 {
-    if (!m_playing || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
+    if (!(m_playing || scriptsNeedTicks()) || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
         m_timer.stop();
         return;
     }
@@ -322,6 +335,10 @@ void SwfPlayer::advance()
         m_root->stepChildren();
         if (last > 0)
             stop();
+        runActions(true);
+    } else if (!m_playing) {
+        m_root->stepChildren(); // a stopped root: its clips play on
+        runActions(true);
     } else {
         m_root->step();
         runActions(true);

@@ -120,6 +120,7 @@ private:
     void unload();
     void install(std::shared_ptr<SwfMovie> movie);
     void updateTimer();
+    bool scriptsNeedTicks() const;
     // events: the pointer moved or pressed, so state changes run button actions.
     void updateButtons(bool events = false);
     QTransform deviceTransform() const;
