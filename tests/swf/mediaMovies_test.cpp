@@ -335,3 +335,17 @@ TEST(MediaMovies, FlvVideoWithItsSoundTrack)
     EXPECT_TRUE(dump.contains(QLatin1String("DefineVideoStream")));
     EXPECT_TRUE(dump.contains(QLatin1String("VideoFrame")));
 }
+
+TEST(MediaMovies, FlvWithoutMp3SoundStreamsOnlyItsHead)
+{
+    // A Nellymoser sound track is described but not cut into blocks.
+    clsMovie reader;
+    ASSERT_TRUE(reader.LoadFromFile(mediaFixture("flv", "nelly.flv")));
+    clsSWFAdmin movie;
+    movie.setFrameCount(4);
+    movie.AddTagStreaming2(1, -1, 0, reader);
+    ASSERT_EQ(movie.Frame(1).colDefineTag.size(), 1u);
+    EXPECT_EQ(movie.Frame(1).colDefineTag[0]->TagNum(), 18);
+    for (int f = 1; f <= 4; ++f)
+        EXPECT_FALSE(movie.Frame(f).HasSoundBlock());
+}
