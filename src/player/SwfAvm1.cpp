@@ -75,14 +75,63 @@ void SwfAvm1::beginFrame()
     m_executed = 0;
     m_aborted = false;
     m_error.clear();
-    if (m_depth == 0 && m_heap.size() > 20000)
+    if (m_depth == 0 && m_heap.size() > m_collectAt) {
         m_heap.collect(roots());
+        m_collectAt = qMax<size_t>(20000, m_heap.size() * 2);
+    }
 }
 
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
 {
-    return {m_global, objectProto, functionProto, arrayProto, stringProto, numberProto,
-            booleanProto, dateProto,  clipProto,     errorProto, m_drag};
+    QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
+                               booleanProto, dateProto,  clipProto,     errorProto, m_drag,
+                               pointerOver,  pointerPressed};
+    for (const Interval &i : m_intervals) {
+        r << i.function.o << i.object.o;
+        for (const SwfAvm1Value &a : i.args)
+            r << a.o;
+    }
+    return r;
+}
+
+int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method,
+                         double period, const QVector<SwfAvm1Value> &args)
+{
+    constexpr int MaxIntervals = 10000;
+    if (m_intervals.size() >= MaxIntervals || std::isnan(period))
+        return 0;
+    period = qMax(0.0, period);
+    m_intervals.append({m_nextInterval, function, object, method, args, period, double(m_clock.elapsed()) + period});
+    return m_nextInterval++;
+}
+
+void SwfAvm1::clearInterval(int id)
+{
+    m_intervals.removeIf([id](const Interval &i) { return i.id == id; });
+}
+
+void SwfAvm1::runIntervals()
+{
+    const double now = double(m_clock.elapsed());
+    QVector<int> due;
+    for (Interval &i : m_intervals)
+        if (i.due <= now) {
+            due << i.id;
+            i.due = now + i.period;
+        }
+    for (int id : due) {
+        // Earlier calls may have cleared later ones.
+        const auto it = std::find_if(m_intervals.cbegin(), m_intervals.cend(), [id](const Interval &i) { return i.id == id; });
+        if (it == m_intervals.cend() || m_aborted)
+            continue;
+        const Interval i = *it;
+        m_unwind = false;
+        if (i.method.isEmpty())
+            call(i.function, SwfAvm1Value(), i.args);
+        else
+            callMethod(i.object, i.method, i.args);
+        m_unwind = false;
+    }
 }
 
 void SwfAvm1::abort(const QString &why)

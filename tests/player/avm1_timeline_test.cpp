@@ -230,3 +230,45 @@ TEST(SwfAvm1Timeline, DragFollowsThePointer)
     p.pointerMove(QPointF(90, 90)); // kept inside its rectangle
     EXPECT_EQ(p.getVariable("mc._x"), "50");
 }
+
+TEST(SwfAvm1Timeline, IntervalsRunEachFrameUntilCleared)
+{
+    const int v = 8;
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames(
+        {compiled("n = 0; id = setInterval(function (s) { n++; trace(s + n); if (n == 2) clearInterval(id); }, 0, \"i\");"
+                  "o = {tick: function () { trace(\"m\"); clearInterval(id2); }}; id2 = setInterval(o, \"tick\", 0); stop();",
+                  v)},
+        {}, v)));
+    for (int i = 0; i < 4; ++i)
+        p.advance();
+    EXPECT_EQ(r.out, QStringList({"i1", "m", "i2"}));
+}
+
+TEST(SwfAvm1Timeline, ClipsWithPointerHandlersActAsButtons)
+{
+    const int v = 8;
+    // "mc" holds a 50 x 50 pixel square at the stage's corner.
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 1000, 1000) + sprite(10, 1, place(1, 1) + showFrame())
+                            + placeNamed(10, 1, "mc");
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("mc.onRollOver = function () { trace(\"over\"); };"
+                                                 "mc.onRollOut = function () { trace(\"out\"); };"
+                                                 "mc.onPress = function () { trace(\"press \" + this._name); };"
+                                                 "mc.onRelease = function () { trace(\"release\"); };"
+                                                 "mc.onReleaseOutside = function () { trace(\"outside\"); }; stop();",
+                                                 v)},
+                                       defs, v)));
+    p.pointerMove(QPointF(80, 80));
+    p.pointerMove(QPointF(10, 10));
+    p.pointerPress(QPointF(10, 10));
+    p.pointerRelease(QPointF(10, 10));
+    p.pointerPress(QPointF(10, 10));
+    p.pointerMove(QPointF(80, 80));
+    p.pointerRelease(QPointF(80, 80));
+    EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "out", "outside"}));
+}
