@@ -45,7 +45,7 @@ std::shared_ptr<clsLayerObjElement> SWFFitText::MakeShapePathElement(const clsPr
 {
     auto e = std::make_shared<clsLayerObjElement>();
     const auto &data = vector.inVector();
-    if (!data || data->colShapeData.Count() < 1 || !data->ShapeDataTbl(1)->inSWFTShapeRecords)
+    if (!data || data->colShapeData->Count() < 1 || !data->ShapeDataTbl(1)->inSWFTShapeRecords)
         return e;
     // Twips to whole pixels first, then the scale.
     auto px = [](int32_t c, float s) { return s * float(c / 20); };
