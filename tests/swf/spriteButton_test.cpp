@@ -406,3 +406,22 @@ TEST(ButtonDefinition, AButtonWithFourStatesAndActionsIsReadBackIndependently)
     const QString dump = parseIndependently(path);
     EXPECT_TRUE(dump.contains(QLatin1String("DefineButton2"))) << dump.toStdString();
 }
+
+TEST(ButtonDefinition, VersionOneWritesRecordsWithoutColourAndOneActionList)
+{
+    AuthoringScope scope;
+    clsSWFAdmin movie;
+    auto tag = makeButton(movie, {5, 0, 5, 0, {0, 0}, {1, 0}, 50});
+    tag->Ver = 1;
+    bool ok = false;
+    tag->SetAnction("on(8){stop}on(1){play}", ok);
+    ASSERT_TRUE(ok);
+    mdlSWFTag out;
+    tag->Save(out);
+    const std::vector<Tag> tags = readTags(out.bytes() + QByteArray("\0\0", 2));
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[0].code, 7);
+    // ID, the over record (offset 20 twips), the up record, end flag, the
+    // first handler's actions and their end.
+    EXPECT_EQ(hexOf(tags[0].body), "01 00 02 05 00 03 00 0C A0 00 0D 05 00 03 00 02 00 00 07 00");
+}
