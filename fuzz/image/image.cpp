@@ -22,9 +22,7 @@ VANTOR_FUZZ_TARGET(image)
     const int kind = imaging::GetFileInformation(path);
     const QString named = fuzz::scratchFile(QLatin1String(kNames[kind >= 0 && kind < 4 ? kind : 2]), bytes);
     clsDib dib;
-    if (dib.LoadFromFile(named, false)) {
-        fuzz::exerciseDib(dib, size ? data[size / 2] : 0);
+    if (dib.LoadFromFile(named, false) && fuzz::exerciseDib(dib, size ? data[size / 2] : 0))
         (void)dib.SaveJpg(fuzz::scratchFolder() + QStringLiteral("/out.jpg"), 50);
-    }
     return 0;
 }
