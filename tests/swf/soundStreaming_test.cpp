@@ -283,3 +283,45 @@ TEST(SoundStreaming, SecondStreamIsRefusedOnceWarned)
     EXPECT_EQ(sink->entries.size(), 2u);
     setMessageSink(nullptr);
 }
+
+TEST(SoundStreaming, UnusableSoundsFileOnlyTheirHead)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        QByteArray file; // empty: no file at all
+        int format, rate;
+    } cases[] = {
+        {"missing MP3", QByteArray(), 2, 44100},
+        {"MP3 of junk", QByteArray(3000, 'j'), 2, 44100},
+        {"MP3 frames without a length", QByteArray::fromHex("FFFB0064") + QByteArray(3000, 0), 2, 44100},
+        {"missing WAVE", QByteArray(), 3, 22050},
+        {"WAVE without a rate", QByteArray("RIFF\x24\0\0\0WAVEdata\x10\0\0\0", 20) + QByteArray(16, 1), 3, 0},
+        {"ADPCM is not cut", QByteArray("x"), 1, 22050},
+    };
+    // Samples wider than 16-bit stereo are not cut either.
+    const QString wide = writeTemp(dir, "wide.wav", QByteArray("RIFF\x24\0\0\0WAVEdata\x10\0\0\0", 20) + QByteArray(16, 1));
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = c.file.isEmpty() ? toStoredPath(dir.filePath(QStringLiteral("none")))
+                                              : writeTemp(dir, QByteArray::number(++n).constData(), c.file);
+        const auto symbol = soundSymbol(path, c.format, c.rate, false, 16 * c.rate);
+        clsSWFAdmin movie;
+        movie.setFrameCount(3);
+        movie.AddTagStreaming(1, -1, 0, *symbol);
+        EXPECT_EQ(movie.Frame(1).colDefineTag.size(), 1u) << c.what;
+        for (int f = 1; f <= 3; ++f)
+            EXPECT_FALSE(movie.Frame(f).HasSoundBlock()) << c.what << " frame " << f;
+    }
+    clsSWFAdmin wideMovie;
+    wideMovie.setFrameCount(1);
+    wideMovie.AddTagStreaming(1, -1, 0, *soundSymbol(wide, 3, 44100, true, 32 * 44100));
+    EXPECT_FALSE(wideMovie.Frame(1).HasSoundBlock());
+    // A symbol without a sound definition files nothing.
+    clsSymbolData bitmap;
+    bitmap.setEType(3);
+    clsSWFAdmin movie;
+    movie.setFrameCount(1);
+    movie.AddTagStreaming(1, -1, 0, bitmap);
+    EXPECT_TRUE(movie.Frame(1).colDefineTag.empty());
+}
