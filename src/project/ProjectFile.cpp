@@ -20,12 +20,14 @@
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertySymbolFolder.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
@@ -286,6 +288,29 @@ qint32 takeCount(clsCSV &csv)
         invalid();
     csv.Down();
     return n;
+}
+
+// Folders nest as deep as their counts say, and linking them walks every
+// level in turn: a damaged file must not nest them beyond any real project.
+constexpr qint32 kMaxFolderDepth = 1000;
+
+// folderCount: the member count of a folder entry, -1 for any other entry.
+template <typename Items, typename FolderCount>
+void checkFolderNesting(const Items &items, FolderCount folderCount)
+{
+    std::vector<qint64> ends; // the last member position of every open folder
+    qint64 position = 0;
+    for (const auto &item : items) {
+        ++position;
+        while (!ends.empty() && ends.back() < position)
+            ends.pop_back();
+        const qint32 count = folderCount(item);
+        if (count < 0)
+            continue;
+        if (qint32(ends.size()) >= kMaxFolderDepth)
+            invalid();
+        ends.push_back(position + count);
+    }
 }
 
 // The progress of one phase: the bar at step i of m.
@@ -555,6 +580,11 @@ void ProjectReader::readSymbols(clsCSV &csv)
         symbols->Add(symbol);
     }
 
+    checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
+        const SymbolPtr symbol = AsSymbolData(s);
+        auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
+        return symbol->eType() == SymbolTypeCode::SymbolFolder && folder ? folder->LayerCount() : -1;
+    });
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
@@ -641,6 +671,9 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
         layer->Load(csv);
         timeline->Add(layer);
     }
+    checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
+        return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
+    });
     for (qint32 i = 1; i <= timeline->Count(); ++i) {
         const auto &layer = timeline->Item(i);
         if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)

@@ -72,6 +72,10 @@ TEST_F(ProjectFileTest, EverySymbolKindSurvivesSaveAndReopenInBothKinds)
     fillEverySymbolKind(project, folder());
     const QByteArray first = saved(project, QStringLiteral("all.vpj"));
     saved(project, QStringLiteral("all.vpjz"));
+    // Link rows in library order: morph targets 4 and none, the text's fit
+    // shape 3, the button's states, the two frame sequences; then the
+    // sprite's layer count.
+    EXPECT_TRUE(first.contains("\r\n4\r\n0\r\n3\r\n0,0,2,8\r\n2,2\r\n\r\n4\r\n-4,"));
 
     for (const char *name : {"all.vpj", "all.vpjz"}) {
         ProjectState reopened;
@@ -365,6 +369,30 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
         ASSERT_EQ(sink->entries.size(), 1u) << c.what;
         EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << c.what;
         EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
+    }
+}
+
+TEST_F(ProjectFileTest, FoldersNestedBeyondAnyRealProjectAreRefused)
+{
+    for (const bool layers : {false, true}) {
+        sink->entries.clear();
+        ProjectState source;
+        const qint32 depth = 1001;
+        for (qint32 i = 0; i < depth; ++i) {
+            if (layers) {
+                auto folder = layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("f"));
+                folder->Folder()->setLayerCount(depth - 1 - i);
+                source.colMainLayer()->Add(folder, QString(), source.colMainLayer()->Count());
+            } else {
+                auto folder = addSymbol(source, SymbolTypeCode::SymbolFolder, i + 1);
+                folder->PropertyAs<clsPropertySymbolFolder>()->setLayerCount(depth - 1 - i);
+            }
+        }
+        const QString file = path(QStringLiteral("deep.vpj"));
+        ASSERT_TRUE(SaveProjectFile(source, file));
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, file)) << layers;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << layers;
     }
 }
 

@@ -3,10 +3,16 @@
 // import mode and its version question, and the state an open adopts.
 #include "ProjectFixture.h"
 
+#include "foundation/ProgressDisplay.h"
+#include "foundation/SettingsStore.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "model/timeline/clsUndoRedo.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -31,10 +37,7 @@ protected:
 
 TEST_F(ProjectReadingTest, EveryMediumIsReadAgainFromItsFile)
 {
-    ProjectState source;
-    fillEverySymbolKind(source, folder());
-    const QString file = path(QStringLiteral("all.vpj"));
-    ASSERT_TRUE(SaveProjectFile(source, file));
+    const QString file = savedEverySymbolKind(QStringLiteral("all.vpj"));
     media->calls.clear();
     ProjectState project;
     ASSERT_TRUE(LoadProjectFile(project, file));
@@ -230,4 +233,94 @@ TEST_F(ProjectReadingTest, OpenAdoptsTheMovieValuesFontsModeAndCounters)
         ASSERT_NE(sprite->cUndoRedo(), nullptr);
         EXPECT_EQ(sprite->cUndoRedo()->EntryCount(), 1);
     }
+}
+
+TEST_F(ProjectReadingTest, TheDefaultLoaderReadsRealMediaFiles)
+{
+    setMediaLoader(nullptr);
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("red.png")), "PNG"));
+    writeFile(path(QStringLiteral("box.svg")),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+              "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/media/pcm8_mono_22k.wav"), dir.filePath(QStringLiteral("s.wav")));
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/flv/screen.flv"), dir.filePath(QStringLiteral("m.flv")));
+    ProjectState source;
+    addSymbol(source, SymbolTypeCode::Bitmap, 1, path(QStringLiteral("red.png")));
+    addSymbol(source, SymbolTypeCode::Vector, 2, path(QStringLiteral("box.svg")));
+    auto sound = addSymbol(source, SymbolTypeCode::Sound, 3, path(QStringLiteral("s.wav")));
+    sound->PropertyAs<clsPropertySound>()->setblWavRead(false);
+    addSymbol(source, SymbolTypeCode::Movie, 4, path(QStringLiteral("m.flv")));
+    const QString file = path(QStringLiteral("real.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+
+    ProjectState project;
+    ASSERT_TRUE(LoadProjectFile(project, file)) << messages().join("|").toStdString();
+    const SymbolCollection &s = *project.colSymbol();
+    auto bitmap = AsSymbolData(s.Item(1))->PropertyAs<clsPropertyBmp>();
+    EXPECT_EQ(bitmap->Width(), 6);
+    EXPECT_EQ(bitmap->height(), 4);
+    EXPECT_GT(AsSymbolData(s.Item(2))->PropertyAs<clsPropertyVector>()->Width(), 0);
+    EXPECT_EQ(AsSymbolData(s.Item(3))->PropertyAs<clsPropertySound>()->sampleRate(), 22050);
+    EXPECT_NE(AsSymbolData(s.Item(4))->PropertyAs<clsPropertyMovie>()->inMovie(), nullptr);
+}
+
+TEST_F(ProjectReadingTest, PageOptionsOfTheFileGoToTheSettingsOnlyWhenItIsRead)
+{
+    ProjectState source;
+    SetFlgHTMLtoProject(true);
+    SetHTMLQuality(QStringLiteral("low"));
+    SetHTMLWidth(640);
+    SetHTMLMenu(true);
+    const QString file = path(QStringLiteral("html.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+    SetHTMLQuality(QStringLiteral("best"));
+    SetHTMLWidth(1);
+    SetHTMLMenu(false);
+    SetFlgHTMLtoProject(false);
+
+    // A file that fails later changes no setting.
+    QByteArray broken = readFile(file);
+    broken.chop(10);
+    writeFile(path(QStringLiteral("broken.vpj")), broken);
+    ProjectState project;
+    EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("broken.vpj"))));
+    EXPECT_EQ(GetHTMLQuality(), QStringLiteral("best"));
+
+    ASSERT_TRUE(LoadProjectFile(project, file));
+    EXPECT_EQ(GetHTMLQuality(), QStringLiteral("low"));
+    EXPECT_EQ(GetHTMLWidth(), 640);
+    EXPECT_TRUE(GetHTMLMenu());
+}
+
+namespace {
+
+class RecordingProgress : public ProgressDisplay {
+public:
+    void StatusText(const QString &) override {}
+    void ShowEx() override { ++shown; }
+    void Disp(int value, int total) override { steps.push_back({value, total}); }
+    void HideEx() override { ++hidden; }
+    int shown = 0, hidden = 0;
+    std::vector<std::pair<int, int>> steps;
+};
+
+} // namespace
+
+TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
+{
+    const QString file = savedEverySymbolKind(QStringLiteral("p.vpj"));
+    auto progress = std::make_shared<RecordingProgress>();
+    auto old = setProgressDisplay(progress);
+    ProjectState project;
+    EXPECT_TRUE(LoadProjectFile(project, file));
+    writeFile(path(QStringLiteral("bad.vpj")), "VPJ,0,8,1\r\nx\r\n");
+    EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj"))));
+    setProgressDisplay(old);
+    EXPECT_EQ(progress->shown, 2);
+    EXPECT_EQ(progress->hidden, 2);
+    // Records, folder links, link rows and sprite timelines each reach 13 of 13.
+    const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});
+    EXPECT_EQ(full, 4);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in for the movie compiler's services: each layer of a timeline
 // defines its character into the root movie's frame 1 (a sprite through
-// GetNewSprite, any other symbol as a small shape) and places it at the
-// layer's depth in the spans' frames. Calls are recorded; tests may add
+// GetNewSprite, any other symbol as a small shape) unless its symbol has
+// been defined already, and places it at the layer's depth in the spans'
+// frames. Calls are recorded; tests may add
 // work per timeline. The path and easing builders follow the movie
 // compiler's rules, so that writer tests can hand them real tables.
 #include "FakeScripts.h"
@@ -142,8 +143,10 @@ private:
             const SymbolPtr symbol = AsSymbolData(layer->SymbolData());
             if (!symbol)
                 continue;
-            int id = 0;
-            if (symbol->eType() == SymbolTypeCode::Sprite) {
+            int id = symbol->DefineID();
+            if (id != 0) {
+                // Already defined.
+            } else if (symbol->eType() == SymbolTypeCode::Sprite) {
                 auto tag = onlyFrame ? w.GetNewSpriteEdit(*symbol->PropertyAs<clsPropertySprite>(), &w)
                                      : w.GetNewSprite(*symbol->PropertyAs<clsPropertySprite>(), &w);
                 defs.AddTag(1, tag, true);
@@ -169,6 +172,13 @@ private:
         }
     }
 };
+
+inline SymbolPtr symbolOf(qint32 type)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(type);
+    return s;
+}
 
 // Installs a fake movie compiler and the fake scripts for the life of the
 // scope.
