@@ -2,6 +2,7 @@
 
 #include "authoring/ClassScript.h"
 #include "authoring/DefineVector.h"
+#include "authoring/ScriptCompile.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/ProgressDisplay.h"
 #include "foundation/StringBuffer.h"
@@ -27,6 +28,7 @@
 #include "swf/clsSWFTagDefineEditText.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagDefineShape.h"
+#include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagDefineSound.h"
 #include "swf/clsSWFTagDefineText.h"
 #include "swf/clsSWFTagDefineVideoStream.h"
@@ -217,7 +219,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
             if (version >= 8)
                 movie.AddTag(frame, movie.GetNewCSMTextSettings(plain->ID(), *text), true);
         } else {
-            return 0; // PENDING GetNewFitText
+            movie.AddTag(frame, movie.GetNewFitText(frame, 2, *text), true);
         }
         exportID = movie.DefineID;
         return movie.DefineID;
@@ -242,9 +244,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
             return 0;
         if (&movie == CurrentSWFAdmin)
             MainDefineFrame = frame;
-        SWFTagPtr tag; // PENDING GetNewSprite
-        if (!tag)
-            return 0;
+        auto tag = movie.GetNewSprite(*sprite, &movie);
         movie.AddTag(frame, tag, true);
         movie.AddColInitAction(frame);
         const qint32 id = tag->ID();
@@ -271,9 +271,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         const auto cls = symbol.PropertyAs<clsPropertyClass>();
         if (!cls)
             return 0;
-        SWFTagPtr tag; // PENDING GetNewClass
-        if (!tag)
-            return 0;
+        auto tag = movie.GetNewClass(cls);
         movie.AddTag(frame, tag, true);
         movie.AddColInitAction(frame);
         exportID = tag->ID();
@@ -332,6 +330,8 @@ qint32 DefineSymbol(clsSWFAdmin &movie, const std::shared_ptr<TimelineSymbol> &s
     const SymbolPtr s = AsSymbolData(symbol);
     if (!s)
         return 0;
+    // Definitions compile scripts (class code, registrations, nested frames).
+    InstallAuthoringScriptServices();
     DefiningScope scope(s.get());
     if (!scope.entered())
         return 0;

@@ -76,67 +76,6 @@ public:
     QStringList calls;
 };
 
-class ProjectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        m_oldFolder = programFolder();
-        setProgramFolder(dir.path());
-        m_oldSink = setMessageSink(sink);
-        m_oldShell = setShell(shellFake);
-        m_oldLoader = setMediaLoader(media);
-    }
-    void TearDown() override
-    {
-        setMediaLoader(m_oldLoader);
-        setShell(m_oldShell);
-        setMessageSink(m_oldSink);
-        setProgramFolder(m_oldFolder);
-    }
-
-    // Stored form of a file in the case's folder.
-    QString path(const QString &name) const { return toStoredPath(dir.filePath(name)); }
-    // The case's folder, stored form with its trailing "\".
-    QString folder() const { return AddBackslash(path(QString())); }
-    QString host(const QString &stored) const { return toHostPath(stored); }
-    void writeFile(const QString &stored, const QByteArray &bytes) const
-    {
-        QFile f(host(stored));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString &stored) const
-    {
-        QFile f(host(stored));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &e : sink->entries)
-            texts << e.text;
-        return texts;
-    }
-    QByteArray saved(ProjectState &project, const QString &name)
-    {
-        const QString p = path(name);
-        EXPECT_TRUE(SaveProjectFile(project, p));
-        return readFile(p);
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<RecordingShell> shellFake = std::make_shared<RecordingShell>();
-    std::shared_ptr<FakeMediaLoader> media = std::make_shared<FakeMediaLoader>();
-
-private:
-    QString m_oldFolder;
-    std::shared_ptr<MessageSink> m_oldSink;
-    std::shared_ptr<Shell> m_oldShell;
-    std::shared_ptr<MediaLoader> m_oldLoader;
-};
-
 inline SymbolPtr addSymbol(ProjectState &project, qint32 type, qint32 id, const QString &file = QString())
 {
     auto s = std::make_shared<clsSymbolData>();
@@ -232,5 +171,76 @@ inline void fillEverySymbolKind(ProjectState &project, const QString &folder)
     main.Add(layerOf(sprite, QStringLiteral("スプライト")), QString(), 2);
     main.Add(layerOf(sound, QStringLiteral("音")), QString(), 3);
 }
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_oldFolder = programFolder();
+        setProgramFolder(dir.path());
+        m_oldSink = setMessageSink(sink);
+        m_oldShell = setShell(shellFake);
+        m_oldLoader = setMediaLoader(media);
+    }
+    void TearDown() override
+    {
+        setMediaLoader(m_oldLoader);
+        setShell(m_oldShell);
+        setMessageSink(m_oldSink);
+        setProgramFolder(m_oldFolder);
+    }
+
+    // Stored form of a file in the case's folder.
+    QString path(const QString &name) const { return toStoredPath(dir.filePath(name)); }
+    // The case's folder, stored form with its trailing "\".
+    QString folder() const { return AddBackslash(path(QString())); }
+    QString host(const QString &stored) const { return toHostPath(stored); }
+    void writeFile(const QString &stored, const QByteArray &bytes) const
+    {
+        QFile f(host(stored));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString &stored) const
+    {
+        QFile f(host(stored));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &e : sink->entries)
+            texts << e.text;
+        return texts;
+    }
+    QByteArray saved(ProjectState &project, const QString &name)
+    {
+        const QString p = path(name);
+        EXPECT_TRUE(SaveProjectFile(project, p));
+        return readFile(p);
+    }
+
+    // The project of every symbol kind, saved as name in the case's folder.
+    QString savedEverySymbolKind(const QString &name)
+    {
+        ProjectState source;
+        fillEverySymbolKind(source, folder());
+        const QString file = path(name);
+        EXPECT_TRUE(SaveProjectFile(source, file));
+        return file;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
+    std::shared_ptr<RecordingShell> shellFake = std::make_shared<RecordingShell>();
+    std::shared_ptr<FakeMediaLoader> media = std::make_shared<FakeMediaLoader>();
+
+private:
+    QString m_oldFolder;
+    std::shared_ptr<MessageSink> m_oldSink;
+    std::shared_ptr<Shell> m_oldShell;
+    std::shared_ptr<MediaLoader> m_oldLoader;
+};
 
 } // namespace vantor::test

@@ -72,6 +72,10 @@ TEST_F(ProjectFileTest, EverySymbolKindSurvivesSaveAndReopenInBothKinds)
     fillEverySymbolKind(project, folder());
     const QByteArray first = saved(project, QStringLiteral("all.vpj"));
     saved(project, QStringLiteral("all.vpjz"));
+    // Link rows in library order: morph targets 4 and none, the text's fit
+    // shape 3, the button's states, the two frame sequences; then the
+    // sprite's layer count.
+    EXPECT_TRUE(first.contains("\r\n4\r\n0\r\n3\r\n0,0,2,8\r\n2,2\r\n\r\n4\r\n-4,"));
 
     for (const char *name : {"all.vpj", "all.vpjz"}) {
         ProjectState reopened;

@@ -37,10 +37,7 @@ protected:
 
 TEST_F(ProjectReadingTest, EveryMediumIsReadAgainFromItsFile)
 {
-    ProjectState source;
-    fillEverySymbolKind(source, folder());
-    const QString file = path(QStringLiteral("all.vpj"));
-    ASSERT_TRUE(SaveProjectFile(source, file));
+    const QString file = savedEverySymbolKind(QStringLiteral("all.vpj"));
     media->calls.clear();
     ProjectState project;
     ASSERT_TRUE(LoadProjectFile(project, file));
@@ -313,10 +310,7 @@ public:
 
 TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
 {
-    ProjectState source;
-    fillEverySymbolKind(source, folder());
-    const QString file = path(QStringLiteral("p.vpj"));
-    ASSERT_TRUE(SaveProjectFile(source, file));
+    const QString file = savedEverySymbolKind(QStringLiteral("p.vpj"));
     auto progress = std::make_shared<RecordingProgress>();
     auto old = setProgressDisplay(progress);
     ProjectState project;

@@ -1,7 +1,9 @@
 // Free IDs, default names, the new-text flow and text sizes.
 #include "ProjectFixture.h"
 
+#include "model/library/CharOutline.h"
 #include "model/library/clsFontAdmin.h"
+#include "model/library/clsFontObject.h"
 #include "project/ProjectSymbolServices.h"
 
 using namespace vantor;
@@ -117,6 +119,29 @@ TEST_F(SymbolServicesTest, DynamicTextIsMeasuredFromItsLines)
     EXPECT_EQ(h, 32); // (2 x (40 + 240)) / 20 + 4
     EXPECT_EQ(measure(true).first, w + 4);
     EXPECT_EQ(measure(true).second, 32);
+}
+
+TEST_F(SymbolServicesTest, DynamicTextWidthIsItsWidestLineOfAdvancesAtTheSize)
+{
+    clsFontAdmin fonts;
+    auto font = fonts.CinFontObject(clsFontAdmin::MkFontName(QStringLiteral("Fake"), false, false));
+    CharOutline a, b;
+    a.cellIncX = 496;  // (496 + 16) x 240 / 1024 = 120 twips at size 12
+    b.cellIncX = 1008; // 240 twips
+    font->AddGlyph(QStringLiteral("a"), a);
+    font->AddGlyph(QStringLiteral("b"), b);
+    clsPropertyText t;
+    t.setFontName(QStringLiteral("Fake"));
+    t.setFontSize(12);
+    t.setblDynamic(true);
+    t.setInitialText(QStringLiteral("ab\nb"));
+    SetTextSize(fonts, t);
+    EXPECT_EQ(t.Width(), 360 / 20 + 4);
+    EXPECT_EQ(font->FontData(font->GetFontIndex(QStringLiteral("a")))->Advance, 120);
+    // A password field measures "*", which this font has no glyph for.
+    t.setblPassword(true);
+    SetTextSize(fonts, t);
+    EXPECT_EQ(t.Width(), 4);
 }
 
 TEST_F(SymbolServicesTest, AutoSizeKeepsDeviceFontsAndFollowsTheFitShape)
