@@ -1,5 +1,10 @@
 #include "authoring/mdlSWFAuthoring.h"
 
+#include "authoring/DefineSymbols.h"
+#include "authoring/AuthoringServices.h"
+#include "authoring/EditFrame.h"
+#include "authoring/TimelineCompiler.h"
+
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "model/library/clsFontAdmin.h"
@@ -92,6 +97,7 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
              StringBuffer *anchors, bool blExport, bool blExportTop)
 {
+    InstallAuthoringServices();
     MakeSWFRun run;
     const qint32 frameCount = TimelineFrameCount(layers);
 
@@ -107,10 +113,11 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
 
     CurrentSWFAdmin = movie.get();
     initDefineIDs(library);
-    (void)progress;
-    (void)anchors;
-    (void)blExport;
-    (void)blExportTop;
+    DefineLayerSymbols(*movie, layers, progress);
+    // A movie of no frame still keeps one, which receives the exports.
+    if (blExport)
+        DefineExportSymbols(*movie, library, blExportTop ? 1 : std::max<qint32>(1, frameCount));
+    MakeTimeline(*movie, layers, movie.get(), POINT{}, progress, anchors);
     CurrentSWFAdmin = nullptr;
 
     movie->Save(outputPath);
@@ -125,16 +132,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
     try {
+        InstallAuthoringServices();
         initDefineIDs(library);
         movie.InitSWF();
         OutputFolder = GetFolderPath(outputPath);
-        auto made = std::make_shared<PlaceObjectCollection>();
-        (void)layers;
-        (void)currentLayer;
-        (void)frame;
-        (void)firstLayer;
-        (void)lastLayer;
-        (void)progress;
+        std::shared_ptr<PlaceObjectCollection> made;
+        result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
+                               progress);
         if (others)
             others->Clear();
         others = made;

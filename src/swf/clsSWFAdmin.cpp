@@ -5,7 +5,18 @@
 #include "foundation/Geometry.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "swf/SWFAuthoringServices.h"
+#include "swf/SWFFitText.h"
 #include "swf/SWFScriptServices.h"
+#include "swf/SWFTweenEasing.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyClass.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "swf/clsSWFTagDefineButton.h"
+#include "swf/clsSWFTagDefineSprite.h"
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
@@ -176,6 +187,105 @@ std::shared_ptr<clsSWFTagRemoveObject> clsSWFAdmin::GetNewRemoveObject(int depth
     auto t = std::make_shared<clsSWFTagRemoveObject>();
     t->depth = depth;
     t->RemoveCnt = count;
+    return t;
+}
+
+int clsSWFAdmin::SpriteFrameCount(const LayerCollection &layers)
+{
+    int count = 1;
+    for (const auto &layer : layers) {
+        if (!layer || !layer->Visible(false))
+            continue;
+        for (int i = layer->ObjectCount(); i >= 1; --i) {
+            const auto span = layer->Object(i);
+            if (span && span->blVisible()) {
+                count = std::max(count, int(span->endFrame()));
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+std::shared_ptr<clsSWFAdmin> clsSWFAdmin::newInnerWriter() const
+{
+    auto inner = std::make_shared<clsSWFAdmin>();
+    inner->Ver = TargetSWFVersion();
+    inner->FrameRate = FrameRate;
+    inner->setColDefineObj(m_defineObj);
+    return inner;
+}
+
+void clsSWFAdmin::finishSprite(const std::shared_ptr<clsSWFTagDefineSprite> &tag,
+                               const std::shared_ptr<clsSWFAdmin> &inner, bool moveInitActions)
+{
+    tag->inSWF = inner;
+    DefineID = inner->DefineID;
+    AddDefineObj(tag);
+    if (!moveInitActions)
+        return;
+    for (auto &action : inner->m_initActions) {
+        if (action->SpriteID < 0)
+            action->SpriteID = tag->ID();
+        m_initActions.push_back(action);
+    }
+    inner->m_initActions.clear();
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewSprite(const clsPropertySprite &sprite, clsSWFAdmin *parent)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewSprite]"));
+    const auto layers = sprite.colLayer();
+    auto inner = newInnerWriter();
+    inner->SetDimension(0, sprite.Width(), 0, sprite.height(), 0);
+    inner->setFrameCount(layers ? SpriteFrameCount(*layers) : 1);
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (layers)
+        svc.MakeTimeline(*inner, layers, parent, sprite.BasePoint());
+    finishSprite(tag, inner, true);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewSpriteEdit(const clsPropertySprite &sprite,
+                                                                     clsSWFAdmin *parent)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewSpriteEdit]"));
+    const auto layers = sprite.colLayer();
+    auto inner = newInnerWriter();
+    inner->SetDimension(0, sprite.Width(), 0, sprite.height(), 0);
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (layers)
+        svc.MakeEditFrame(*inner, layers, 0, 1, parent, sprite.BasePoint(), 1, -1, QString());
+    finishSprite(tag, inner, false);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewClass(const std::shared_ptr<clsPropertyClass> &definition)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewClass]"));
+    auto inner = newInnerWriter();
+    inner->setFrameCount(1);
+    inner->inClass = definition;
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (definition && definition->colLayer())
+        svc.MakeClassAction(*inner, definition->colLayer());
+    finishSprite(tag, inner, true);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineButton> clsSWFAdmin::GetNewButton(const clsPropertyButton &button, int depth)
+{
+    auto t = std::make_shared<clsSWFTagDefineButton>();
+    t->Ver = 2;
+    t->depth = depth;
+    t->HitTestSymbolID = button.HitTestID();
+    t->DownSymbolID = button.DownID();
+    t->OverSymbolID = button.OverID();
+    t->UpSymbolID = button.UpID();
+    t->matrixDown = t->DownSymbolID != 0 ? button.matrixDown() : button.matrixUP();
+    t->matrixOver = t->OverSymbolID != 0 ? button.matrixOver() : button.matrixUP();
+    t->matrixUP = button.matrixUP();
+    AddDefineObj(t);
     return t;
 }
 
@@ -354,6 +464,116 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     t->setInitialText(text.InitialText());
     AddDefineObj(t);
     return t;
+}
+
+namespace {
+// A frame-table entry; 0 outside the table the caller built.
+int32_t tableAt(const std::vector<int32_t> &table, int index)
+{
+    return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
+}
+} // namespace
+
+void clsSWFAdmin::TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
+                                   std::vector<int32_t> &table, int &index)
+{
+    if (table.size() < 3)
+        return;
+    if (table[0] != 1) {
+        table[0] -= 1;
+        return;
+    }
+    table[0] = table[1];
+    index = std::size_t(index) >= table.size() - 1 ? 2 : index + 1;
+    p.PlaceID = table[std::size_t(index)];
+    // The old picture leaves the depth before the new one is placed.
+    AddTag(f, GetNewRemoveObject(start.depth, start.PlaceCnt), false);
+}
+
+void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<clsSWFTagPlaceObject> &start,
+                                       clsSWFTagPlaceObject &end, SWFPath &path, int32_t edging,
+                                       const TimelineSymbol *symbol, std::vector<int32_t> &frameTable,
+                                       const clsLayerObjElement *element, int editFrame, int &tableIndex)
+{
+    if (!start || count < 1)
+        return;
+    const int kind = symbol ? symbol->eTypeEx() : 0;
+    SWFTweenEasing easing(edging, element);
+    int segment = 0;
+    double lengthState = 0, paramState = 0;
+    int32_t p = 0, q = 0;
+
+    if (editFrame != 0) {
+        easing.Ratios(float(editFrame - frame) / float(count), p, q);
+        end.setblMatrixMorphing(true);
+        end.setblColorMorphing(true);
+        if (TargetSWFVersion() >= 8)
+            end.blFilterMorphing = true;
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        if (kind == SymbolTypeCode::Vector)
+            n->setRatio(q);
+        else if (kind == SymbolTypeCode::Movie)
+            n->setRatio(start->Ratio());
+        n->PlaceID = start->PlaceID;
+        n->seteBlend(start->eBlend());
+        AddPlaceObj(1, n);
+        start = n;
+        return;
+    }
+
+    if (kind == SymbolTypeCode::Koma) {
+        end.setblMatrixMorphing(start->blHasMatrix || end.blHasMatrix);
+        end.setblColorMorphing(start->blHasColorTransform || end.blHasColorTransform);
+        if (TargetSWFVersion() >= 8)
+            end.blFilterMorphing = start->FilterCount() + end.FilterCount() > 0;
+    } else {
+        if (path.size() == 1)
+            end.setblMatrixMorphing(start->CkMatrixMorphing(end));
+        end.setblColorMorphing(start->CkColorMorphing(end));
+        if (TargetSWFVersion() >= 8) {
+            const TimelineSymbolDefinition *def = symbol ? symbol->PropertyData() : nullptr;
+            if (symbol && symbol->eType() == SymbolTypeCode::Vector && def && def->MorphSymbol())
+                end.blFilterMorphing = start->FilterCount() != 0;
+            else
+                end.blFilterMorphing = end.CkFilterMorphing(*start);
+        }
+    }
+    if (kind == SymbolTypeCode::Vector)
+        start->setRatio(0);
+    else if (kind == SymbolTypeCode::Movie)
+        start->setRatio(tableAt(frameTable, tableIndex));
+    else if (kind == SymbolTypeCode::Koma)
+        TweenPictureStep(*start, *start, frame, frameTable, tableIndex);
+    AddPlaceObj(frame, start);
+
+    for (int i = 1; i < count; ++i) {
+        easing.Ratios(float(i) / float(count), p, q);
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        if (kind == SymbolTypeCode::Vector)
+            n->setRatio(q);
+        else if (kind == SymbolTypeCode::Movie)
+            n->setRatio(tableAt(frameTable, tableIndex + i));
+        else if (kind == SymbolTypeCode::Koma)
+            TweenPictureStep(*n, *start, frame + i, frameTable, tableIndex);
+        AddPlaceObj(frame + i, n);
+    }
+    if (kind == SymbolTypeCode::Vector) {
+        end.setRatio(65535);
+    } else if (kind == SymbolTypeCode::Movie) {
+        tableIndex += count;
+        end.setRatio(tableAt(frameTable, tableIndex));
+    }
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewFitText(int frame, int, clsPropertyText &text)
+{
+    return SWFFitText(*this).Build(frame, text);
+}
+
+std::shared_ptr<clsLayerObjElement> clsSWFAdmin::MakeShapePathElement(const clsPropertyVector &vector, float scaleX,
+                                                                     float scaleY)
+{
+    return SWFFitText::MakeShapePathElement(vector, scaleX, scaleY);
 }
 
 std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsPropertySound &sound, const QString &filePath)
@@ -552,6 +772,10 @@ void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset,
         int32_t bytesPerSample = sound->sampleRate() > 0 ? sound->BitRate() / 8 / sound->sampleRate() : 0;
         if (sound->blStereo())
             bytesPerSample *= 2;
+        // The format holds at most 16-bit stereo; wider facts come from a
+        // file this format cannot carry, and would make huge blocks.
+        if (bytesPerSample > 4)
+            bytesPerSample = 0;
         for (const QByteArray &b : CutPcmBlocks(data, bytesPerSample, startOffset, perFrame, frames))
             blocks.push_back(GetNewSoundStreamBlock(b, 0, int(b.size()), perFrame, 0, 3));
     }

@@ -84,6 +84,36 @@ std::map<std::string, std::string> probeStreams(const QString &hostPath)
     return out;
 }
 
+// ffmpeg decodes one audio stream of the file without an error; the number
+// of samples (per channel) it decoded.
+qint64 decodedAudioSamples(const QString &hostPath, int stream)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), hostPath,
+                                       QStringLiteral("-map"), QStringLiteral("0:a:%1").arg(stream),
+                                       QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
+                                       QStringLiteral("1"), QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray pcm = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+    return pcm.size() / 2;
+}
+
+// The pictures ffprobe decodes from the file's video stream.
+int decodedVideoFrames(const QString &hostPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                        QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                        QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_frames"),
+                                        QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), hostPath});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+    return p.readAllStandardOutput().trimmed().toInt();
+}
+
 bool haveTools()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty() && !swfparserPath().isEmpty();
@@ -202,6 +232,9 @@ TEST(MediaMovies, Mp3StartedAndStreamed)
     EXPECT_EQ(probe.at("0.codec_name"), "mp3");
     EXPECT_EQ(probe.at("0.sample_rate"), "44100");
     EXPECT_EQ(probe.at("0.channels"), "2");
+    // The event sound and the streamed one, each every MP3 frame of the file.
+    for (int stream : {0, 1})
+        EXPECT_EQ(decodedAudioSamples(path, stream), qint64(WalkMpegFrames(frames).size()) * 1152) << stream;
     const QString dump = parseIndependently(path);
     EXPECT_TRUE(dump.contains(QLatin1String("DefineSound")));
     EXPECT_TRUE(dump.contains(QLatin1String("StartSound")));
@@ -248,6 +281,9 @@ TEST(MediaMovies, PcmWaveStartedAndStreamed)
     EXPECT_EQ(probe.at("0.codec_name"), "pcm_s16le");
     EXPECT_EQ(probe.at("0.sample_rate"), "44100");
     EXPECT_EQ(probe.at("0.channels"), "2");
+    // The event sound, and the three blocks of 3675 samples: the 11025 of the file.
+    for (int stream : {0, 1})
+        EXPECT_EQ(decodedAudioSamples(path, stream), 11025) << stream;
     const QString dump = parseIndependently(path);
     EXPECT_TRUE(dump.contains(QLatin1String("SoundStreamBlock")));
 }
@@ -331,6 +367,13 @@ TEST(MediaMovies, FlvVideoWithItsSoundTrack)
     EXPECT_EQ(probe.at(audio + ".codec_name"), "mp3");
     EXPECT_EQ(probe.at(audio + ".sample_rate"), "22050");
     EXPECT_EQ(probe.at(audio + ".channels"), "1");
+    // Every picture of the file (the blank frame before the first one has no data).
+    EXPECT_EQ(decodedVideoFrames(path), frames - 1);
+    // The sound track as far as the movie's frames take it.
+    qint64 streamed = 0;
+    for (const Tag &b : blocks)
+        streamed += SWFReader(b.body).GetUI(2);
+    EXPECT_EQ(decodedAudioSamples(path, 0), streamed);
     const QString dump = parseIndependently(path);
     EXPECT_TRUE(dump.contains(QLatin1String("DefineVideoStream")));
     EXPECT_TRUE(dump.contains(QLatin1String("VideoFrame")));

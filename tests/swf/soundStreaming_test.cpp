@@ -299,6 +299,8 @@ TEST(SoundStreaming, UnusableSoundsFileOnlyTheirHead)
         {"WAVE without a rate", QByteArray("RIFF\x24\0\0\0WAVEdata\x10\0\0\0", 20) + QByteArray(16, 1), 3, 0},
         {"ADPCM is not cut", QByteArray("x"), 1, 22050},
     };
+    // Samples wider than 16-bit stereo are not cut either.
+    const QString wide = writeTemp(dir, "wide.wav", QByteArray("RIFF\x24\0\0\0WAVEdata\x10\0\0\0", 20) + QByteArray(16, 1));
     int n = 0;
     for (const Case &c : cases) {
         const QString path = c.file.isEmpty() ? toStoredPath(dir.filePath(QStringLiteral("none")))
@@ -311,6 +313,10 @@ TEST(SoundStreaming, UnusableSoundsFileOnlyTheirHead)
         for (int f = 1; f <= 3; ++f)
             EXPECT_FALSE(movie.Frame(f).HasSoundBlock()) << c.what << " frame " << f;
     }
+    clsSWFAdmin wideMovie;
+    wideMovie.setFrameCount(1);
+    wideMovie.AddTagStreaming(1, -1, 0, *soundSymbol(wide, 3, 44100, true, 32 * 44100));
+    EXPECT_FALSE(wideMovie.Frame(1).HasSoundBlock());
     // A symbol without a sound definition files nothing.
     clsSymbolData bitmap;
     bitmap.setEType(3);

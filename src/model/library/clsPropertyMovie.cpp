@@ -45,7 +45,8 @@ void clsPropertyMovie::PreView(qint32 frame) const
     clsSWFAdmin swf;
     beginPreview(swf, *this, m);
     qint32 f = frame;
-    if (f >= m.FrameCount())
+    // A reader without frames raises its subscript error below instead.
+    if (f >= m.FrameCount() && m.FrameCount() > 0)
         f %= m.FrameCount();
     // Every frame from the key frame on, so that the player can decode f.
     for (qint32 i = m.CkKeyFrame(f); i <= f; ++i)

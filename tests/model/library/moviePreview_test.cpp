@@ -2,6 +2,7 @@
 // span that holds a frame, written where the preview player reads them.
 #include "../../swf/SWFTestUtil.h"
 #include "foundation/AppFolder.h"
+#include "foundation/VantorError.h"
 #include "model/library/clsMovie.h"
 #include "model/library/clsPropertyMovie.h"
 
@@ -91,4 +92,15 @@ TEST(MoviePreview, OneFrameAndKeyFrameSpan)
         EXPECT_EQ(header.FrameRect.Xmax, 176 * 20) << c.what;
         EXPECT_NEAR(header.FrameRate, reader->FrameRate() * 256, 1) << c.what;
     }
+}
+
+TEST(MoviePreview, NeedsALoadedMovie)
+{
+    PreviewFolder folder;
+    clsPropertyMovie def;
+    EXPECT_THROW(def.PreView(0), VantorError);
+    EXPECT_THROW(def.Preview2(0), VantorError);
+    // A reader that read nothing has no frame to show: an error, not a crash.
+    def.setInMovie(std::make_shared<clsMovie>());
+    EXPECT_THROW(def.PreView(3), VantorError);
 }
