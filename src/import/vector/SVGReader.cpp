@@ -62,6 +62,20 @@ QString walkSvgAttributes(const QString &t, int &pos, Each &&each)
     }
 }
 
+// The same for the properties of a style value ("name: value; ...").
+template <typename Each>
+void walkSvgStyleProperties(const QString &text, Each &&each)
+{
+    int pos = 0;
+    do {
+        QString value;
+        const QString name = ReadSvgStyleProperty(text, pos, value);
+        if (name.isEmpty())
+            return;
+        costsItself([&] { each(name, value); });
+    } while (pos < text.size() - 1);
+}
+
 qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(double(ParseSvgNumber(value)) * current); }
 
 // Files bigger than this are refused before they are read, and a compressed
@@ -142,14 +156,9 @@ void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgSt
             styleText = it->entity;
         }
     }
-    int pos = 0;
-    do {
-        QString value;
-        const QString name = ReadSvgStyleProperty(styleText, pos, value);
-        if (name.isEmpty())
-            break;
-        costsItself([&] { applyPresentation(name, value, style, &fillText); });
-    } while (pos < styleText.size() - 1);
+    walkSvgStyleProperties(styleText, [&](const QString &name, const QString &value) {
+        applyPresentation(name, value, style, &fillText);
+    });
 }
 
 void SVGReader::applyGroupFill(const QString &value, SvgStyle &style)
@@ -450,19 +459,12 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
                 } else if (attr == QLatin1String("offset")) {
                     offset = SvgRound(double(ParseSvgNumber(value)) * 255);
                 } else if (attr == QLatin1String("style")) {
-                    int sp = 0;
-                    do {
-                        QString v;
-                        const QString prop = ReadSvgStyleProperty(value, sp, v);
-                        if (prop.isEmpty())
-                            break;
-                        costsItself([&] {
-                            if (prop == QLatin1String("stop-color"))
-                                colour = ParseSvgColor(v);
-                            else if (prop == QLatin1String("stop-opacity"))
-                                opacity = SvgRound(double(ParseSvgNumber(v)) * 255);
-                        });
-                    } while (sp < value.size() - 1);
+                    walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                        if (prop == QLatin1String("stop-color"))
+                            colour = ParseSvgColor(v);
+                        else if (prop == QLatin1String("stop-opacity"))
+                            opacity = SvgRound(double(ParseSvgNumber(v)) * 255);
+                    });
                 }
             });
             g.ColorTbl.push_back(colour);
