@@ -6,6 +6,8 @@
 #include "EffectFixture.h"
 
 #include "authoring/TextEffect.h"
+#include "import/vector/clsVectorData.h"
+#include "model/library/clsPropertyVector.h"
 #include "swf/SWFReader.h"
 #include "model/timeline/clsObjEffectHolder.h"
 
@@ -362,6 +364,48 @@ TEST_F(TextEffects, InsideASpriteAndOnASpriteAsAWhole)
                   cycle + "|] Sprite11/1[P16383=10@-200,-80 Action|]|");
     EXPECT_EQ(describe(frames[2], 6), "P16383=11@0,0|");
     EXPECT_EQ(describe(frames[3], 6), "|");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextEffects, ATextAlongAShapeAnimatesTheLettersItsWriterMade)
+{
+    // "ABA" along a horizontal line 200 px long: the writer's letter texts
+    // (10 px wide each) stand at the line's points, the effect takes them
+    auto path = newSymbol(SymbolTypeCode::Vector, 1);
+    {
+        auto data = std::make_shared<clsVectorData>();
+        auto shape = std::make_shared<clsVectorData2>();
+        shape->inSWFTShapeRecords->MovePenTo(0, 0);
+        shape->inSWFTShapeRecords->DrawLineTo(4000, 0);
+        data->colShapeData->Add(shape);
+        auto v = path->PropertyAs<clsPropertyVector>();
+        v->setInVector(data);
+        v->setWidth(200);
+        v->setHeight(10);
+    }
+    library.Add(path);
+    const SymbolPtr text = addText(QStringLiteral("ABA"), 30, 20);
+    const auto definition = text->PropertyAs<clsPropertyText>();
+    definition->setFitShapeSymbol(path);
+    definition->setEBasePos(1);
+    auto layer = layerOf(text, {{1, 2}});
+    effectOf(*layer, 1, 0, "fadein", true, 0);
+    layers = layersOf({layer});
+    const auto frames = make();
+    EXPECT_TRUE(messages->entries.empty());
+    ASSERT_EQ(frames.size(), 2u);
+    // Text 2 only measured; texts 3 (A) and 4 (B) and the letters' sprite 5
+    // are the writer's; letter sprites 6 and 7 show its texts (no new
+    // DefineText2), the effect sprite puts them at the letters' points.
+    EXPECT_EQ(describe(frames[0], 6),
+              "#9 Font1 Text3 Text4 Sprite5/1[P16383=3@-100,-200 P16382=4@100,-200 P16381=3@300,-200|] "
+              "Sprite6/1[P16383=3@-100,-200|] Sprite7/1[P16383=4@-100,-200|] "
+              "Sprite8/2[P16383=6@0,-600 P16382=7@200,-600 P16381=6@400,-600| P16383@0,0 P16382@200,0 P16381@400,0 "
+              "Action|] P16383=8@0,0|");
+    EXPECT_EQ(definition->FontMap(), QStringLiteral("AB"));
 }
 
 } // namespace
