@@ -665,7 +665,9 @@ void clsFlexGrid::DragOver(QObject *source, double x, double y, int state)
 
 bool clsFlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box)
+    // The box sends its last events from ~QWidget, when it is no longer a
+    // PictureBox: test its type first, so the guarded pointer never casts it.
+    if (!qobject_cast<PictureBox *>(watched) || watched != m_box)
         return false;
     const int b = m_box->hasBorder() ? 1 : 0;
     auto pos = [b](const QPointF &p) { return p - QPointF(b, b); };

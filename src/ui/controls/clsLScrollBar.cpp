@@ -245,7 +245,9 @@ void clsLScrollBar::repeatTick()
 
 bool clsLScrollBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box)
+    // The box sends its last events from ~QWidget, when it is no longer a
+    // PictureBox: test its type first, so the guarded pointer never casts it.
+    if (!qobject_cast<PictureBox *>(watched) || watched != m_box)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -256,7 +256,9 @@ void clsNumTextBox::UpDown(int keyCode, int shift)
 
 bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box)
+    // The box sends its last events from ~QWidget, when it is no longer a
+    // QLineEdit: test its type first, so the guarded pointer never casts it.
+    if (!qobject_cast<QLineEdit *>(watched) || watched != m_box)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
