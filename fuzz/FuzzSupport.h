@@ -1,6 +1,9 @@
 #pragma once
 // What several targets need: the input written to a scratch file for the
-// readers that take a path, and a slice of the input as bytes.
+// readers that take a path, a slice of the input as bytes, and message boxes
+// that answer without being kept.
+#include "platform/MessageSink.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace vantor::fuzz {
 
@@ -34,6 +38,22 @@ inline QString scratchFile(const QString &name, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
     return path;
+}
+
+// Message boxes answered with their default button and forgotten, so that
+// millions of runs keep no record of them.
+class QuietMessageSink : public MessageSink {
+public:
+    int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
+};
+
+inline void quietMessages()
+{
+    static const bool installed = [] {
+        setMessageSink(std::make_shared<QuietMessageSink>());
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace vantor::fuzz

@@ -11,14 +11,12 @@
 #include "model/timeline/LoadEffectFile.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/clsEffectData.h"
-#include "platform/MessageSink.h"
 
 using namespace vantor;
 
 VANTOR_FUZZ_TARGET(effect)
 {
     static const bool installed = [] {
-        setMessageSink(std::make_shared<RecordingMessageSink>());
         SymbolServices services;
         services.loadSymbol = [](clsCSV &csv, const QString &) -> std::shared_ptr<TimelineSymbol> {
             const qint32 id = vb::CLng(csv.GetValue(0, csv.Y()));
@@ -31,6 +29,7 @@ VANTOR_FUZZ_TARGET(effect)
         return true;
     }();
     (void)installed;
+    fuzz::quietMessages();
 
     ProjectFileVersionScope version(kCurrentFileVersionCode);
     const QString path = fuzz::scratchFile(QStringLiteral("template.vpj"), fuzz::bytesOf(data, size));

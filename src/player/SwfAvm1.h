@@ -1,88 +1,192 @@
 #pragma once
-// The AVM1 action runner: values with the conversions of each movie version,
-// the stack, and the actions timeline movies use. Every read is bounded and
-// each run has a step budget, so hostile bytes end instead of hanging.
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-#include <QVector>
+// The AVM1 action runner of one movie: it lives as long as the movie plays,
+// keeps the scripts' objects (globals, prototypes, every clip's variables),
+// and runs frame, init, button and clip actions on a clip. Every read is
+// bounded; each frame has a step budget and calls a depth limit, so hostile
+// bytes end with a reason instead of hanging or overflowing.
+#include "player/SwfAvm1Heap.h"
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
 
 namespace vantor {
 
-struct SwfAvm1Value {
-    enum Type { Undefined, Null, Bool, Number, String };
-    Type type = Undefined;
-    bool b = false;
-    double n = 0;
-    QString s;
+class SwfMovie;
+class SwfTimelineInstance;
+struct SwfInstanceBudget;
+struct SwfDisplayItem;
 
-    static SwfAvm1Value undefined() { return {}; }
-    static SwfAvm1Value null() { return make(Null, false, 0, {}); }
-    static SwfAvm1Value boolean(bool v) { return make(Bool, v, 0, {}); }
-    static SwfAvm1Value number(double v) { return make(Number, false, v, {}); }
-    static SwfAvm1Value string(const QString &v) { return make(String, false, 0, v); }
-
-    double toNumber(int version) const;
-    QString toString(int version) const;
-    bool toBool(int version) const;
-
-private:
-    static SwfAvm1Value make(Type t, bool bv, double nv, const QString &sv)
-    {
-        SwfAvm1Value r;
-        r.type = t;
-        r.b = bv;
-        r.n = nv;
-        r.s = sv;
-        return r;
-    }
-};
-
-// What the actions act on: the root timeline and its variables.
+// What the player offers the scripts.
 class SwfAvm1Host {
 public:
     virtual ~SwfAvm1Host() = default;
-    virtual int currentFrame() const = 0; // 0-based
-    virtual int frameCount() const = 0;
-    virtual int frameOfLabel(const QString &label) const = 0;
-    virtual void gotoFrame(int frame) = 0;
-    virtual void setPlaying(bool playing) = 0;
-    virtual SwfAvm1Value getVariable(const QString &name) const = 0;
-    virtual void setVariable(const QString &name, const SwfAvm1Value &value) = 0;
     virtual void raiseCommand(const QString &command, const QString &args) = 0;
+    virtual bool isPlaying(const SwfTimelineInstance &clip) const = 0;
+    virtual void setPlaying(SwfTimelineInstance &clip, bool playing) = 0;
+    // The pointer on the stage, in twips.
+    virtual QPointF mouse() const { return {}; }
+    virtual bool mouseDown() const { return false; }
+    // An address other than "FSCommand:"; the player decides whether it opens.
+    virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
 };
 
 class SwfAvm1 {
 public:
-    // Actions one runner executes, over all its runs (one frame's worth).
-    static constexpr int MaxActions = 100000;
+    static constexpr int MaxActions = 100000; // per frame
     static constexpr int MaxStack = 65536;
+    static constexpr int MaxCallDepth = 256;
 
-    SwfAvm1(SwfAvm1Host &host, int swfVersion) : m_host(host), m_version(swfVersion) {}
+    SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root);
+    ~SwfAvm1();
+    SwfAvm1(const SwfAvm1 &) = delete;
+    SwfAvm1 &operator=(const SwfAvm1 &) = delete;
 
-    // Runs action records up to their end action; false when they were cut
-    // short (bad record, step budget spent), with error() telling why.
-    bool run(const QByteArray &code);
+    // A new frame: a fresh step budget, and garbage collected.
+    void beginFrame();
+    // Runs action records on a clip (the root when null) up to their end;
+    // false when cut short (bad record, budget spent, uncaught throw), with
+    // error() telling why.
+    bool run(const QByteArray &code, SwfTimelineInstance *clip = nullptr);
+    bool runOn(SwfAvm1Object *clip, const QByteArray &code);
     QString error() const { return m_error; }
+    bool budgetSpent() const { return m_aborted; }
     int executed() const { return m_executed; }
+    int version() const { return m_version; }
 
-    static QString numberToString(double n);
+    // Movie variables by path ("score", "_root.mc.score", "/mc:score").
+    SwfAvm1Value getVariable(const QString &path);
+    void setVariable(const QString &path, const SwfAvm1Value &value);
+
+    // The clip event handlers of a placement (its CLIPACTIONS record) that
+    // answer an event (the 32-bit event flags: 1 load, 2 enterFrame ...).
+    static QVector<QByteArray> clipEventActions(const QByteArray &clipActions, int version, quint32 event);
+    // The actions of a button (DefineButton2 conditions, or DefineButton's
+    // release actions) that answer a state change's condition flags.
+    static QVector<QByteArray> buttonActions(const QByteArray &actions, bool conditions, int condition);
+
+    // Calls a clip's event method (onEnterFrame, onPress...) when it has one.
+    void callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args = {});
+    // The script object of a clip, made on first use.
+    SwfAvm1Object *clipObject(SwfTimelineInstance *clip);
+    SwfTimelineInstance &root() { return m_root; }
+    const SwfMovie &movie() const { return m_movie; }
+    SwfInstanceBudget &budget() { return m_budget; }
+    SwfAvm1Host &host() { return m_host; }
+
+    // --- for the built-ins ---
+    SwfAvm1Heap &heap() { return m_heap; }
+    SwfAvm1Object *global() const { return m_global; }
+    SwfAvm1Object *objectProto = nullptr, *functionProto = nullptr, *arrayProto = nullptr, *stringProto = nullptr,
+                  *numberProto = nullptr, *booleanProto = nullptr, *dateProto = nullptr, *clipProto = nullptr,
+                  *errorProto = nullptr;
+    SwfAvm1Object *newObject(SwfAvm1Object *proto = nullptr);
+    SwfAvm1Object *newArray(const QVector<SwfAvm1Value> &elements = {});
+    SwfAvm1Object *newNative(SwfAvm1Native f, int length = 0);
+    // Defines a built-in method (not enumerable).
+    void method(SwfAvm1Object *on, const char *name, SwfAvm1Native f, int length = 0);
+
+    SwfAvm1Value getMember(const SwfAvm1Value &object, const QString &name);
+    void setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
+    SwfAvm1Value call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
+    SwfAvm1Value callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args);
+    SwfAvm1Value construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1Value> &args);
+    bool constructing() const { return m_constructing; }
+    // Conversions that ask an object's valueOf and toString.
+    SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
+    double toNumber(const SwfAvm1Value &v);
+    QString toString(const SwfAvm1Value &v);
+    bool toBool(const SwfAvm1Value &v) const { return v.toBool(m_version); }
+    SwfAvm1Object *toObject(const SwfAvm1Value &v);
+    bool instanceOf(const SwfAvm1Value &v, SwfAvm1Object *ctor);
+    QString typeOf(const SwfAvm1Value &v) const;
+    // Names a script would enumerate on an object (its own, then its prototypes').
+    QStringList enumerate(const SwfAvm1Value &v);
+    // A clip named by a target path from a clip; null when there is none.
+    SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
+    // Stops the scripts of this frame with a reason.
+    void abort(const QString &why);
+    // Ends the running action list with a reason.
+    void fail(const QString &why);
+    bool aborted() const { return m_aborted; }
+    // The dot path of a clip ("_level0.mc") and its slash form ("/mc").
+    QString targetPath(SwfTimelineInstance *clip, bool slash) const;
+
+    // A movie clip's property by its number (_x 0 .. _ymouse 21).
+    SwfAvm1Value clipProperty(SwfTimelineInstance *clip, int index);
+    void setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value);
+    static int propertyIndex(const QString &name);
+    // The clip under which a child of that name is placed, or null.
+    SwfTimelineInstance *childClip(SwfTimelineInstance *clip, const QString &name) const;
+    QTransform worldMatrix(SwfTimelineInstance *clip) const;
+    // Goes to a frame (0-based) of a clip and plays or stops there.
+    void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
+    // A frame given as a number (1-based) or label; -1 when there is none.
+    int frameOf(SwfTimelineInstance *clip, const SwfAvm1Value &frame);
+    void startDrag(SwfAvm1Object *clip, bool lockCenter, const QRectF &constraint);
+    void stopDrag() { m_drag = nullptr; }
+    SwfAvm1Object *dragged() const { return m_drag; }
+    // Moves the dragged clip after the pointer (stage twips).
+    void pointerMoved(const QPointF &stage);
 
 private:
-    SwfAvm1Value pop();
-    void push(const SwfAvm1Value &v);
-    bool doPush(const char *p, int len);
+    struct Frame;
+    enum class Flow { Normal, Return, Throw, Abort };
+    Flow exec(Frame &f, int start, int end, int &pc);
+    Flow doAction(Frame &f, int op, const char *d, int len, int &pc, int end);
+    SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                              SwfAvm1Object *target);
+    SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
+    bool doPush(Frame &f, const char *p, int len);
     QString text(const char *p, int len) const;
     SwfAvm1Value fromFlag(bool v) const;
-    bool fail(const QString &why);
+    SwfAvm1Value pop();
+    void push(const SwfAvm1Value &v);
+    QVector<SwfAvm1Value> popArgs();
+    // Variables through a frame's scope chain.
+    SwfAvm1Value lookup(Frame &f, const QString &name);
+    void assign(Frame &f, const QString &name, const SwfAvm1Value &value);
+    SwfAvm1Object *findScope(Frame &f, const QString &name);
+    bool splitPath(const QString &name, QString &target, QString &var) const;
+    SwfAvm1Value resolvePath(Frame &f, const QString &path);
+    bool hasMember(SwfAvm1Object *o, const QString &name);
+    SwfAvm1Object::Property *findProperty(SwfAvm1Object *o, const QString &name);
+    SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
+    SwfAvm1Object *frameTarget(Frame &f) const;
+    QVector<SwfAvm1Object *> roots() const;
+    SwfAvm1Object *superOf(Frame &f);
+    QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
+
+public:
+    // Bounds of a clip in its parent's twips.
+    QRectF clipBounds(SwfTimelineInstance *clip) const;
+
+private:
 
     SwfAvm1Host &m_host;
+    const SwfMovie &m_movie;
+    SwfInstanceBudget &m_budget;
+    SwfTimelineInstance &m_root;
     int m_version;
+    SwfAvm1Heap m_heap;
+    SwfAvm1Object *m_global = nullptr;
     QVector<SwfAvm1Value> m_stack;
     QStringList m_pool;
-    SwfAvm1Value m_registers[4];
     int m_executed = 0;
+    int m_depth = 0;
+    bool m_aborted = false; // the budget is spent: no more scripts this frame
+    bool m_unwind = false;  // the running list ends (bad bytes, recursion)
+    SwfAvm1Value m_result;  // what Return and Throw carry
+    bool m_throwing = false; // a called function threw m_result
+    bool m_constructing = false;
     QString m_error;
+    SwfAvm1Object *m_drag = nullptr;
+    bool m_dragLock = false;
+    QRectF m_dragLimit;
+    QPointF m_dragOffset;
+    Frame *m_frame = nullptr; // the innermost running frame
+    QElapsedTimer m_clock;
 };
 
 } // namespace vantor

@@ -139,6 +139,7 @@ struct SwfButtonChar : SwfCharacter {
     QVector<Record> records;
     bool trackAsMenu = false;
     QByteArray actions; // the button's action records, kept for the action runner
+    bool conditionActions = false; // DefineButton2: actions come as condition records
 };
 
 struct SwfSpriteChar : SwfCharacter {

@@ -1,5 +1,7 @@
 #include "player/SwfDisplayList.h"
 
+#include "player/SwfAvm1Object.h"
+
 namespace vantor {
 
 SwfTimelineInstance::SwfTimelineInstance(const SwfMovie &movie, const SwfTimeline *timeline,
@@ -10,6 +12,8 @@ SwfTimelineInstance::SwfTimelineInstance(const SwfMovie &movie, const SwfTimelin
 
 SwfTimelineInstance::~SwfTimelineInstance()
 {
+    if (script && script->clip == this)
+        script->clip = nullptr;
     clear();
 }
 
@@ -23,7 +27,7 @@ void SwfTimelineInstance::clear()
 void SwfTimelineInstance::step()
 {
     stepChildren();
-    if (!m_timeline)
+    if (!m_timeline || (!playing && m_frame >= 0))
         return;
     const int next = m_frame + 1;
     if (m_frame == 0 && m_timeline->frameCount == 1)
@@ -93,6 +97,9 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
             return;
         const auto *s = static_cast<const SwfSpriteChar *>(item.character);
         item.children = std::make_unique<SwfTimelineInstance>(m_movie, &s->timeline, m_budget, m_nesting + 1);
+        item.children->parent = this;
+        item.children->owner = &item;
+        item.children->collectActions = collectActions;
         item.children->step();
     } else if (item.character->kind == SwfCharacter::Button) {
         showButtonState(item, SwfButtonChar::Up, m_movie, m_budget, m_nesting);
@@ -132,6 +139,8 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.filters = p.filters;
     if (p.hasBlend)
         item.blendMode = p.blendMode;
+    if (!p.move)
+        item.clipActions = p.clipActions;
     if (p.hasChar && (!p.move || item.charId != p.charId || !item.character)) {
         item.charId = p.charId;
         attach(item);
@@ -164,7 +173,33 @@ void SwfTimelineInstance::showButtonState(SwfDisplayItem &item, int state, const
         content->place(p);
     }
     content->m_frame = 0;
+    content->owner = &item;
     item.children = std::move(content);
+}
+
+SwfDisplayItem *SwfTimelineInstance::placeCharacter(quint16 charId, int depth, const QString &name,
+                                                    const QTransform &matrix, const SwfCxForm &cx)
+{
+    SwfPlace p;
+    p.depth = depth;
+    p.hasChar = p.hasMatrix = p.hasCx = p.hasName = true;
+    p.charId = charId;
+    p.matrix = matrix;
+    p.cx = cx;
+    p.name = name;
+    place(p);
+    auto it = items.find(depth);
+    return it == items.end() ? nullptr : &it->second;
+}
+
+bool SwfTimelineInstance::removeDepth(int depth)
+{
+    auto it = items.find(depth);
+    if (it == items.end())
+        return false;
+    items.erase(it);
+    --m_budget.items;
+    return true;
 }
 
 } // namespace vantor

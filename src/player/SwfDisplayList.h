@@ -10,6 +10,7 @@
 namespace vantor {
 
 class SwfTimelineInstance;
+class SwfAvm1Object;
 
 // Shared limits for all instances of one movie: nesting and count, so that a
 // sprite that places itself, or a tree of sprites placing each other, stops.
@@ -32,6 +33,8 @@ struct SwfDisplayItem {
     int blendMode = 0;
     std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
     int buttonState = SwfButtonChar::Up;
+    bool visible = true;     // _visible
+    QByteArray clipActions;  // the placement's clip event handlers
 };
 
 class SwfTimelineInstance {
@@ -51,6 +54,13 @@ public:
     void gotoFrame(int frame);
     void clear();
 
+    // Places a character at a depth as a script does (duplicateMovieClip,
+    // attachMovie), replacing what is there; null when it cannot.
+    SwfDisplayItem *placeCharacter(quint16 charId, int depth, const QString &name, const QTransform &matrix,
+                                   const SwfCxForm &cx);
+    bool removeDepth(int depth);
+    const SwfTimeline *timeline() const { return m_timeline; }
+
     // Rebuilds a button item's content for a state (Up, Over, Down, HitTest).
     static void showButtonState(SwfDisplayItem &item, int state, const SwfMovie &movie, SwfInstanceBudget &budget,
                                 int nesting);
@@ -62,6 +72,16 @@ public:
     // passed over by a goto run none).
     bool collectActions = false;
     QVector<QByteArray> takeActions() { return std::exchange(m_actions, {}); }
+    bool hasActions() const { return !m_actions.isEmpty(); }
+
+    // For the action runner: the timeline holding this one and the item
+    // that shows it (null for the root), whether it plays on, whether its
+    // load event ran, and its script object (cleared when either goes).
+    SwfTimelineInstance *parent = nullptr;
+    SwfDisplayItem *owner = nullptr;
+    bool playing = true;
+    bool loaded = false;
+    SwfAvm1Object *script = nullptr;
 
 private:
     void applyFrame(int frame);

@@ -29,7 +29,7 @@ bool geometryHits(const SwfGeometry &g, const QPointF &pt)
 bool listHits(const SwfMovie &movie, const SwfTimelineInstance &list, const QPointF &pt, int nesting)
 {
     for (const auto &[d, child] : list.items) {
-        if (child.clipDepth > 0 || !child.matrix.isInvertible())
+        if (child.clipDepth > 0 || !child.visible || !child.matrix.isInvertible())
             continue;
         if (SwfHitTest::hits(movie, child.character, &child, child.matrix.inverted().map(pt), nesting + 1))
             return true;

@@ -524,6 +524,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         b->id = t.u16();
         if (code == DefineButton2) {
             b->trackAsMenu = t.u8() & 1;
+            b->conditionActions = true;
             t.u16(); // action offset
         }
         for (;;) {

@@ -4,6 +4,7 @@
 #include "player/SwfRenderer.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QPainter>
 
 namespace vantor {
@@ -11,47 +12,173 @@ namespace vantor {
 class SwfPlayer::ActionHost : public SwfAvm1Host {
 public:
     explicit ActionHost(SwfPlayer &p) : m_p(p) {}
-    int currentFrame() const override { return m_p.frameNum(); }
-    int frameCount() const override { return m_p.totalFrames(); }
-    int frameOfLabel(const QString &label) const override { return m_p.frameOfLabel(label); }
-    void gotoFrame(int frame) override { m_p.m_root->gotoFrame(frame); }
-    void setPlaying(bool playing) override { m_p.m_playing = playing; }
-    SwfAvm1Value getVariable(const QString &name) const override
-    {
-        return m_p.m_values.value(name);
-    }
-    void setVariable(const QString &name, const SwfAvm1Value &value) override
-    {
-        m_p.m_values.insert(name, value);
-        m_p.m_vars.insert(name, value.toString(m_p.m_movie->version));
-    }
     void raiseCommand(const QString &command, const QString &args) override { m_p.raiseCommand(command, args); }
+    bool isPlaying(const SwfTimelineInstance &clip) const override
+    {
+        return &clip == m_p.m_root.get() ? m_p.m_playing : clip.playing;
+    }
+    void setPlaying(SwfTimelineInstance &clip, bool playing) override
+    {
+        if (&clip == m_p.m_root.get())
+            m_p.m_playing = playing;
+        else
+            clip.playing = playing;
+    }
+    QPointF mouse() const override
+    {
+        return m_p.m_movie ? m_p.deviceTransform().inverted().map(m_p.m_pointer) : QPointF();
+    }
+    bool mouseDown() const override { return m_p.m_pointerDown; }
+    void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
 
 private:
     SwfPlayer &m_p;
 };
 
-void SwfPlayer::runActions()
+namespace {
+
+// Every clip below a timeline (sprites, and sprites inside buttons), parents first.
+void forEachClip(SwfTimelineInstance &list, const std::function<void(SwfTimelineInstance &)> &f, int nesting = 0)
 {
-    if (!m_root || m_runningActions)
+    if (nesting > SwfInstanceBudget::MaxNesting)
+        return;
+    if (list.timeline())
+        f(list);
+    for (auto &[depth, item] : list.items)
+        if (item.children)
+            forEachClip(*item.children, f, nesting + 1);
+}
+
+// Clip events as the 32-bit event flags.
+constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, EventMouseDown = 0x10,
+                  EventMouseUp = 0x20;
+
+} // namespace
+
+void SwfPlayer::runInitActions()
+{
+    // Init actions run once, in their order, when the root first reaches their frame.
+    const int upTo = qMin(m_root->currentFrame(), int(m_movie->root.frames.size()) - 1);
+    for (int f = 0; f <= upTo; ++f) {
+        const auto &tags = m_movie->root.frames[f];
+        for (int i = 0; i < tags.size(); ++i) {
+            const int key = f * 65536 + i;
+            if (tags[i].kind != SwfControlTag::InitAction || m_initDone.contains(key))
+                continue;
+            m_initDone.insert(key);
+            if (!m_vm->run(tags[i].actions))
+                m_scriptError = m_vm->error();
+        }
+    }
+}
+
+void SwfPlayer::runActions(bool enterFrame)
+{
+    if (!m_root || !m_vm || m_runningActions)
         return;
     m_runningActions = true;
-    ActionHost host(*this);
-    SwfAvm1 vm(host, m_movie->version);
+    m_vm->beginFrame();
+    struct Job {
+        SwfAvm1Object *clip;
+        QByteArray code;
+        QString handler; // a method to call instead of code
+    };
+    const int version = m_movie->version;
+    if (enterFrame) {
+        QVector<Job> jobs;
+        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+            SwfAvm1Object *o = m_vm->clipObject(&c);
+            if (c.owner)
+                for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventEnterFrame))
+                    jobs.append({o, code, {}});
+            jobs.append({o, {}, QStringLiteral("onEnterFrame")});
+        });
+        for (const Job &j : jobs) {
+            if (!j.handler.isEmpty())
+                m_vm->callHandler(j.clip, j.handler);
+            else if (!m_vm->runOn(j.clip, j.code))
+                m_scriptError = m_vm->error();
+        }
+    }
     // A goto inside a frame's actions runs the reached frame's actions next;
     // scripts that keep going to each other end with the step budget.
     constexpr int MaxRounds = 256;
-    for (int round = 0; round < MaxRounds; ++round) {
-        const QVector<QByteArray> list = m_root->takeActions();
-        if (list.isEmpty())
+    for (int round = 0; round < MaxRounds && !m_vm->budgetSpent(); ++round) {
+        runInitActions();
+        QVector<Job> jobs;
+        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+            SwfAvm1Object *o = m_vm->clipObject(&c);
+            if (!c.loaded) {
+                c.loaded = true;
+                if (c.owner)
+                    for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
+                        jobs.append({o, code, {}});
+                if (c.parent)
+                    jobs.append({o, {}, QStringLiteral("onLoad")});
+            }
+            for (const QByteArray &code : c.takeActions())
+                jobs.append({o, code, {}});
+        });
+        if (jobs.isEmpty())
             break;
-        for (const QByteArray &code : list)
-            if (!vm.run(code))
-                m_scriptError = vm.error();
+        for (const Job &j : jobs) {
+            if (!j.handler.isEmpty())
+                m_vm->callHandler(j.clip, j.handler);
+            else if (!m_vm->runOn(j.clip, j.code))
+                m_scriptError = m_vm->error();
+        }
     }
-    m_root->takeActions();
+    if (m_vm->budgetSpent())
+        m_scriptError = m_vm->error();
+    forEachClip(*m_root, [](SwfTimelineInstance &c) { c.takeActions(); });
     m_runningActions = false;
+    syncVariables();
     updateTimer();
+}
+
+void SwfPlayer::syncVariables()
+{
+    // The renderer shows root variables in text fields bound to them.
+    SwfAvm1Object *root = m_vm ? m_vm->clipObject(m_root.get()) : nullptr;
+    if (!root)
+        return;
+    m_vars.clear();
+    for (const auto &p : root->properties())
+        if (!p.getter && !(p.value.isObject() && p.value.o->isCallable()))
+            m_vars.insert(p.name, p.value.isObject() ? m_vm->toString(p.value) : p.value.toString(m_movie->version));
+}
+
+void SwfPlayer::clipEvent(quint32 event, const QString &handler)
+{
+    if (!m_vm || m_runningActions)
+        return;
+    m_vm->beginFrame();
+    QVector<std::pair<SwfAvm1Object *, QByteArray>> jobs;
+    QVector<SwfAvm1Object *> handlers;
+    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        SwfAvm1Object *o = m_vm->clipObject(&c);
+        if (c.owner)
+            for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, m_movie->version, event))
+                jobs.append({o, code});
+        handlers.append(o);
+    });
+    for (const auto &[o, code] : jobs)
+        if (!m_vm->runOn(o, code))
+            m_scriptError = m_vm->error();
+    for (SwfAvm1Object *o : handlers)
+        m_vm->callHandler(o, handler);
+    runActions();
+}
+
+void SwfPlayer::runButtonActions(SwfAvm1Object *o, const SwfButtonChar *b, int condition)
+{
+    const QVector<QByteArray> lists = SwfAvm1::buttonActions(b->actions, b->conditionActions, condition);
+    if (lists.isEmpty() || !m_vm)
+        return;
+    m_vm->beginFrame();
+    for (const QByteArray &code : lists)
+        if (!m_vm->runOn(o, code))
+            m_scriptError = m_vm->error();
 }
 
 SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent)
@@ -67,6 +194,8 @@ SwfPlayer::~SwfPlayer()
 
 void SwfPlayer::unload()
 {
+    m_vm.reset();
+    m_host.reset();
     m_root.reset();
     m_movie.reset();
     m_budget = SwfInstanceBudget();
@@ -81,6 +210,12 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
     m_root->collectActions = true;
     m_scriptError.clear();
+    m_initDone.clear();
+    m_host = std::make_unique<ActionHost>(*this);
+    m_vm = std::make_unique<SwfAvm1>(*m_host, *m_movie, m_budget, *m_root);
+    // Variables set before the movie came are its root variables.
+    for (auto it = m_vars.cbegin(); it != m_vars.cend(); ++it)
+        m_vm->setVariable(it.key(), SwfAvm1Value::string(it.value()));
     m_root->gotoFrame(0);
     m_playing = true; // a loaded movie plays until stopped
     runActions();
@@ -189,7 +324,7 @@ void SwfPlayer::advance()
             stop();
     } else {
         m_root->step();
-        runActions();
+        runActions(true);
     }
     updateButtons();
     Q_EMIT updated();
@@ -212,14 +347,21 @@ int SwfPlayer::backgroundColor() const
 
 void SwfPlayer::setVariable(const QString &name, const QString &value)
 {
-    m_vars.insert(name, value);
-    m_values.insert(name, SwfAvm1Value::string(value));
+    if (m_vm) {
+        m_vm->setVariable(name, SwfAvm1Value::string(value));
+        syncVariables();
+    } else {
+        m_vars.insert(name, value);
+    }
     Q_EMIT updated();
 }
 
 QString SwfPlayer::getVariable(const QString &name) const
 {
-    return m_vars.value(name);
+    if (!m_vm)
+        return m_vars.value(name);
+    const SwfAvm1Value v = m_vm->getVariable(name);
+    return v.type == SwfAvm1Value::Undefined ? QString() : m_vm->toString(v);
 }
 
 QSize SwfPlayer::stageSize() const
@@ -264,21 +406,55 @@ QTransform SwfPlayer::deviceTransform() const
     return SwfRenderer::stageTransform(*m_movie, QRectF(QPointF(0, 0), QSizeF(size())));
 }
 
-void SwfPlayer::updateButtons()
+void SwfPlayer::updateButtons(bool events)
 {
     if (!m_root)
         return;
     SwfDisplayItem *under =
         m_pointerIn ? SwfHitTest::buttonAt(*m_movie, *m_root, deviceTransform(), m_pointer) : nullptr;
     bool changed = false;
-    SwfHitTest::forEachButton(*m_root, 0, [&](SwfDisplayItem &item, int nesting) {
-        const int want = &item != under ? SwfButtonChar::Up : m_pointerDown ? SwfButtonChar::Down : SwfButtonChar::Over;
-        if (item.buttonState != want) {
-            SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting);
-            changed = true;
+    struct Change {
+        SwfAvm1Object *holder;
+        const SwfButtonChar *button;
+        int condition;
+    };
+    QVector<Change> fired;
+    std::function<void(SwfTimelineInstance &, int)> walk = [&](SwfTimelineInstance &list, int nesting) {
+        if (nesting > SwfInstanceBudget::MaxNesting)
+            return;
+        for (auto &[d, item] : list.items) {
+            if (!item.character)
+                continue;
+            if (item.character->kind == SwfCharacter::Button) {
+                const int want = &item != under ? SwfButtonChar::Up
+                                 : m_pointerDown ? SwfButtonChar::Down
+                                                 : SwfButtonChar::Over;
+                const int was = item.buttonState;
+                if (was != want) {
+                    SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting);
+                    changed = true;
+                    // The button condition flags of each state change.
+                    int cond = 0;
+                    if (was == SwfButtonChar::Up)
+                        cond = want == SwfButtonChar::Over ? 0x0001 : 0x0020;
+                    else if (was == SwfButtonChar::Over)
+                        cond = want == SwfButtonChar::Down ? 0x0004 : 0x0002;
+                    else
+                        cond = want == SwfButtonChar::Over ? 0x0008 : m_pointerDown ? 0x0010 : 0x0100;
+                    if (events && m_vm && list.timeline())
+                        fired.append({m_vm->clipObject(&list), static_cast<const SwfButtonChar *>(item.character), cond});
+                }
+            }
+            if (item.children)
+                walk(*item.children, nesting + 1);
         }
-    });
-    if (changed)
+    };
+    walk(*m_root, 0);
+    for (const Change &c : fired)
+        runButtonActions(c.holder, c.button, c.condition);
+    if (!fired.isEmpty())
+        runActions();
+    if (changed || !fired.isEmpty())
         Q_EMIT updated();
 }
 
@@ -286,7 +462,12 @@ void SwfPlayer::pointerMove(const QPointF &pos)
 {
     m_pointer = pos;
     m_pointerIn = true;
-    updateButtons();
+    if (m_vm && m_vm->dragged()) {
+        m_vm->pointerMoved(deviceTransform().inverted().map(pos));
+        Q_EMIT updated();
+    }
+    clipEvent(EventMouseMove, QStringLiteral("onMouseMove"));
+    updateButtons(true);
 }
 
 void SwfPlayer::pointerPress(const QPointF &pos)
@@ -294,14 +475,16 @@ void SwfPlayer::pointerPress(const QPointF &pos)
     m_pointer = pos;
     m_pointerIn = true;
     m_pointerDown = true;
-    updateButtons();
+    clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
+    updateButtons(true);
 }
 
 void SwfPlayer::pointerRelease(const QPointF &pos)
 {
     m_pointer = pos;
     m_pointerDown = false;
-    updateButtons();
+    clipEvent(EventMouseUp, QStringLiteral("onMouseUp"));
+    updateButtons(true);
 }
 
 void SwfPlayer::pointerLeave()

@@ -6,6 +6,7 @@
 #include "player/SwfDisplayList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -63,7 +64,8 @@ public:
     // The version this player plays, major << 16.
     static int flashVersion() { return 8 << 16; }
 
-    // Root timeline variables (the action runner reads and writes them too).
+    // Movie variables: a name on the root timeline or a path to another
+    // clip's ("_root.mc.score", "/mc:score"); the scripts see them too.
     void setVariable(const QString &name, const QString &value);
     QString getVariable(const QString &name) const;
     const QHash<QString, QString> &variables() const { return m_vars; }
@@ -100,6 +102,9 @@ public:
 Q_SIGNALS:
     // The movie's command event (command, arguments).
     void fsCommand(const QString &command, const QString &args);
+    // A script asked to open an address (getURL other than "FSCommand:");
+    // the player opens nothing itself.
+    void urlRequested(const QString &url, const QString &target);
     // The picture changed: a new frame, a button state, a new movie.
     void updated();
 
@@ -107,11 +112,16 @@ private:
     class ActionHost;
     // Runs the frame actions the root timeline collected, and those of the
     // frames their gotos reach, with one step budget.
-    void runActions();
+    void runActions(bool enterFrame = false);
+    void runInitActions();
+    void runButtonActions(SwfAvm1Object *holder, const SwfButtonChar *button, int condition);
+    void clipEvent(quint32 event, const QString &handler);
+    void syncVariables();
     void unload();
     void install(std::shared_ptr<SwfMovie> movie);
     void updateTimer();
-    void updateButtons();
+    // events: the pointer moved or pressed, so state changes run button actions.
+    void updateButtons(bool events = false);
     QTransform deviceTransform() const;
 
     QString m_path;
@@ -122,7 +132,7 @@ private:
     int m_background = -1;
     QSize m_size;
     QHash<QString, QString> m_vars;
-    QHash<QString, SwfAvm1Value> m_values; // the same variables with their types
+    QSet<int> m_initDone; // init actions run, by their place in the root timeline
     QString m_scriptError;
     bool m_runningActions = false;
     QPointF m_pointer;
@@ -130,6 +140,8 @@ private:
     std::shared_ptr<SwfMovie> m_movie;
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first
+    std::unique_ptr<ActionHost> m_host;
+    std::unique_ptr<SwfAvm1> m_vm; // after m_root: destroyed before it
     QTimer m_timer;
 };
 

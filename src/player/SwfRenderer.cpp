@@ -97,6 +97,8 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
             masks.push_back(mk);
             continue;
         }
+        if (!item.visible)
+            continue; // hidden by a script
         if (masks.isEmpty()) {
             drawItem(p, item, m, cx, nesting, inLayer);
             continue;

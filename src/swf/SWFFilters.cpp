@@ -1,5 +1,6 @@
 #include "swf/SWFFilters.h"
 
+#include "model/timeline/FilterValues.h"
 #include "model/timeline/clsFilterData.h"
 
 namespace vantor {
@@ -92,6 +93,96 @@ SWFFilterSet SWFFilterSet::FromModel(const clsFilterData &m)
     if (const auto &f = m.fltColorMatrix())
         std::copy(f->MatrixTblPtr(), f->MatrixTblPtr() + 20, s.fltColorMatrix.Matrix.begin());
     return s;
+}
+
+namespace {
+using filtervalues::blend;
+using filtervalues::blurClamp;
+using filtervalues::roundHalfEven;
+using filtervalues::strengthClamp;
+
+// A colour (red low) and its alpha blended channel by channel.
+void blendColor(int32_t a, int alphaA, double wA, int32_t b, int alphaB, double wB, int32_t &rgb, int &alpha)
+{
+    filtervalues::FilterColor ca, cb;
+    ca.setRgb(a);
+    ca.setAlpha(alphaA);
+    cb.setRgb(b);
+    cb.setAlpha(alphaB);
+    const filtervalues::FilterColor r = ca.blended(wA, cb, wB);
+    rgb = r.rgb();
+    alpha = r.alpha();
+}
+
+template <class F>
+void blendShape(F &r, const F &s, double wS, const F &e, double wE)
+{
+    r.BlurX = blurClamp(float(blend(s.BlurX, wS, e.BlurX, wE)));
+    r.BlurY = blurClamp(float(blend(s.BlurY, wS, e.BlurY, wE)));
+    r.Strength = strengthClamp(float(blend(s.Strength, wS, e.Strength, wE)));
+    r.Passes = roundHalfEven(blend(s.Passes, wS, e.Passes, wE));
+    r.blInner = s.blInner;
+    r.blKnockout = s.blKnockout;
+    r.blCompositeSource = s.blCompositeSource;
+}
+
+template <class F>
+void blendAngled(F &r, const F &s, double wS, const F &e, double wE)
+{
+    blendShape(r, s, wS, e, wE);
+    r.Angle = blurClamp(float(blend(s.Angle, wS, e.Angle, wE)));
+    r.Distance = blurClamp(float(blend(s.Distance, wS, e.Distance, wE)));
+}
+} // namespace
+
+SWFFilterSet SWFFilterSet::Morphing(const SWFFilterSet &s, double wS, double wE) const
+{
+    SWFFilterSet r;
+    if ((r.blDropShadow = blDropShadow)) {
+        auto &f = r.fltDropShadow;
+        blendAngled(f, s.fltDropShadow, wS, fltDropShadow, wE);
+        blendColor(s.fltDropShadow.DropShadowColor, s.fltDropShadow.DropShadowColorA, wS,
+                   fltDropShadow.DropShadowColor, fltDropShadow.DropShadowColorA, wE, f.DropShadowColor,
+                   f.DropShadowColorA);
+    }
+    if ((r.blBlur = blBlur)) {
+        auto &f = r.fltBlur;
+        f.BlurX = blurClamp(float(blend(s.fltBlur.BlurX, wS, fltBlur.BlurX, wE)));
+        f.BlurY = blurClamp(float(blend(s.fltBlur.BlurY, wS, fltBlur.BlurY, wE)));
+        f.Passes = roundHalfEven(blend(s.fltBlur.Passes, wS, fltBlur.Passes, wE));
+    }
+    if ((r.blGlow = blGlow)) {
+        auto &f = r.fltGlow;
+        blendShape(f, s.fltGlow, wS, fltGlow, wE);
+        blendColor(s.fltGlow.GlowColor, s.fltGlow.GlowColorA, wS, fltGlow.GlowColor, fltGlow.GlowColorA, wE,
+                   f.GlowColor, f.GlowColorA);
+    }
+    if ((r.blBevel = blBevel)) {
+        auto &f = r.fltBevel;
+        blendAngled(f, s.fltBevel, wS, fltBevel, wE);
+        blendColor(s.fltBevel.ShadowColor, s.fltBevel.ShadowColorA, wS, fltBevel.ShadowColor,
+                   fltBevel.ShadowColorA, wE, f.ShadowColor, f.ShadowColorA);
+        blendColor(s.fltBevel.HighlightColor, s.fltBevel.HighlightColorA, wS, fltBevel.HighlightColor,
+                   fltBevel.HighlightColorA, wE, f.HighlightColor, f.HighlightColorA);
+        f.blOnTop = s.fltBevel.blOnTop;
+    }
+    if ((r.blConvolution = blConvolution)) {
+        auto &f = r.fltConvolution;
+        const auto &a = s.fltConvolution;
+        const auto &b = fltConvolution;
+        f = a;
+        blendColor(a.DefaultColor, a.DefaultColorA, wS, b.DefaultColor, b.DefaultColorA, wE, f.DefaultColor,
+                   f.DefaultColorA);
+        f.Divisor = float(blend(a.Divisor, wS, b.Divisor, wE));
+        f.Bias = float(blend(a.Bias, wS, b.Bias, wE));
+        for (std::size_t i = 0; i < f.Matrix.size(); ++i)
+            f.Matrix[i] = float(blend(a.Matrix[i], wS, i < b.Matrix.size() ? b.Matrix[i] : 0.0f, wE));
+    }
+    if ((r.blColorMatrix = blColorMatrix))
+        for (std::size_t i = 0; i < r.fltColorMatrix.Matrix.size(); ++i)
+            r.fltColorMatrix.Matrix[i] =
+                float(blend(s.fltColorMatrix.Matrix[i], wS, fltColorMatrix.Matrix[i], wE));
+    return r;
 }
 
 void WriteFilterList(mdlSWFTag &out, const SWFFilterSet &set)

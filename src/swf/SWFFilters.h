@@ -78,6 +78,10 @@ struct SWFFilterSet {
     // The six surface filters of a placed object's set as they stand now
     // (the colour adjustment becomes the colour transform instead).
     static SWFFilterSet FromModel(const clsFilterData &filters);
+    // The in-between set of a tween from start toward this (the end): each
+    // filter switched on here, start's filter of that kind x wStart + this
+    // one's x wEnd, through the model's clamps; flags from start.
+    SWFFilterSet Morphing(const SWFFilterSet &start, double wStart, double wEnd) const;
     bool operator==(const SWFFilterSet &) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vantor {
 
@@ -28,6 +29,21 @@ public:
     virtual bool ParseEventHandler(const QString &script, int &position, SWFEventHandler &handler,
                                    int mode) = 0;
 };
+
+// One compiled event handler: its condition or event flags, key code and
+// action bytes (without the closing 0).
+struct SWFCompiledHandler {
+    uint32_t flags;
+    uint8_t keyCode;
+    QByteArray actions;
+};
+
+enum class SWFHandlerResult { OK, ParseError, CompileError };
+
+// The handlers of a button (mode 1) or clip (mode 2) script, each compiled
+// for the target version into out; handlers that compile to nothing are
+// dropped. out is only filled on OK; an empty script gives OK and none.
+SWFHandlerResult CompileEventHandlers(const QString &script, int mode, std::vector<SWFCompiledHandler> &out);
 
 // The services in force (none until authoring installs them).
 SWFScriptServices *scriptServices();

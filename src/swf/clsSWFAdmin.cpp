@@ -5,7 +5,18 @@
 #include "foundation/Geometry.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "swf/SWFAuthoringServices.h"
+#include "swf/SWFFitText.h"
 #include "swf/SWFScriptServices.h"
+#include "swf/SWFTweenEasing.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyClass.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "swf/clsSWFTagDefineButton.h"
+#include "swf/clsSWFTagDefineSprite.h"
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
@@ -23,8 +34,25 @@
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/clsSWFTagRemoveObject.h"
 #include "swf/clsSWFTagSetBackgroundColor.h"
+#include "swf/SWFStreamCutter.h"
+#include "swf/clsSWFTagDefineSound.h"
+#include "swf/clsSWFTagDefineVideoStream.h"
+#include "swf/clsSWFTagSoundStreamBlock.h"
+#include "swf/clsSWFTagSoundStreamHead.h"
+#include "swf/clsSWFTagStartSound.h"
+#include "swf/clsSWFTagVideoFrame.h"
+#include "foundation/Files.h"
+#include "media/sound/VBMP3.h"
+#include "media/sound/mdlSound.h"
+#include "model/library/clsMovie.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsSymbolData.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vantor {
@@ -159,6 +187,105 @@ std::shared_ptr<clsSWFTagRemoveObject> clsSWFAdmin::GetNewRemoveObject(int depth
     auto t = std::make_shared<clsSWFTagRemoveObject>();
     t->depth = depth;
     t->RemoveCnt = count;
+    return t;
+}
+
+int clsSWFAdmin::SpriteFrameCount(const LayerCollection &layers)
+{
+    int count = 1;
+    for (const auto &layer : layers) {
+        if (!layer || !layer->Visible(false))
+            continue;
+        for (int i = layer->ObjectCount(); i >= 1; --i) {
+            const auto span = layer->Object(i);
+            if (span && span->blVisible()) {
+                count = std::max(count, int(span->endFrame()));
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+std::shared_ptr<clsSWFAdmin> clsSWFAdmin::newInnerWriter() const
+{
+    auto inner = std::make_shared<clsSWFAdmin>();
+    inner->Ver = TargetSWFVersion();
+    inner->FrameRate = FrameRate;
+    inner->setColDefineObj(m_defineObj);
+    return inner;
+}
+
+void clsSWFAdmin::finishSprite(const std::shared_ptr<clsSWFTagDefineSprite> &tag,
+                               const std::shared_ptr<clsSWFAdmin> &inner, bool moveInitActions)
+{
+    tag->inSWF = inner;
+    DefineID = inner->DefineID;
+    AddDefineObj(tag);
+    if (!moveInitActions)
+        return;
+    for (auto &action : inner->m_initActions) {
+        if (action->SpriteID < 0)
+            action->SpriteID = tag->ID();
+        m_initActions.push_back(action);
+    }
+    inner->m_initActions.clear();
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewSprite(const clsPropertySprite &sprite, clsSWFAdmin *parent)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewSprite]"));
+    const auto layers = sprite.colLayer();
+    auto inner = newInnerWriter();
+    inner->SetDimension(0, sprite.Width(), 0, sprite.height(), 0);
+    inner->setFrameCount(layers ? SpriteFrameCount(*layers) : 1);
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (layers)
+        svc.MakeTimeline(*inner, layers, parent, sprite.BasePoint());
+    finishSprite(tag, inner, true);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewSpriteEdit(const clsPropertySprite &sprite,
+                                                                     clsSWFAdmin *parent)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewSpriteEdit]"));
+    const auto layers = sprite.colLayer();
+    auto inner = newInnerWriter();
+    inner->SetDimension(0, sprite.Width(), 0, sprite.height(), 0);
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (layers)
+        svc.MakeEditFrame(*inner, layers, 0, 1, parent, sprite.BasePoint(), 1, -1, QString());
+    finishSprite(tag, inner, false);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewClass(const std::shared_ptr<clsPropertyClass> &definition)
+{
+    SWFAuthoringServices &svc = requireAuthoringServices(kSource + QStringLiteral("[GetNewClass]"));
+    auto inner = newInnerWriter();
+    inner->setFrameCount(1);
+    inner->inClass = definition;
+    auto tag = std::make_shared<clsSWFTagDefineSprite>();
+    if (definition && definition->colLayer())
+        svc.MakeClassAction(*inner, definition->colLayer());
+    finishSprite(tag, inner, true);
+    return tag;
+}
+
+std::shared_ptr<clsSWFTagDefineButton> clsSWFAdmin::GetNewButton(const clsPropertyButton &button, int depth)
+{
+    auto t = std::make_shared<clsSWFTagDefineButton>();
+    t->Ver = 2;
+    t->depth = depth;
+    t->HitTestSymbolID = button.HitTestID();
+    t->DownSymbolID = button.DownID();
+    t->OverSymbolID = button.OverID();
+    t->UpSymbolID = button.UpID();
+    t->matrixDown = t->DownSymbolID != 0 ? button.matrixDown() : button.matrixUP();
+    t->matrixOver = t->OverSymbolID != 0 ? button.matrixOver() : button.matrixUP();
+    t->matrixUP = button.matrixUP();
+    AddDefineObj(t);
     return t;
 }
 
@@ -339,6 +466,349 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     return t;
 }
 
+namespace {
+// A frame-table entry; 0 outside the table the caller built.
+int32_t tableAt(const std::vector<int32_t> &table, int index)
+{
+    return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
+}
+} // namespace
+
+void clsSWFAdmin::TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
+                                   std::vector<int32_t> &table, int &index)
+{
+    if (table.size() < 3)
+        return;
+    if (table[0] != 1) {
+        table[0] -= 1;
+        return;
+    }
+    table[0] = table[1];
+    index = std::size_t(index) >= table.size() - 1 ? 2 : index + 1;
+    p.PlaceID = table[std::size_t(index)];
+    // The old picture leaves the depth before the new one is placed.
+    AddTag(f, GetNewRemoveObject(start.depth, start.PlaceCnt), false);
+}
+
+void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<clsSWFTagPlaceObject> &start,
+                                       clsSWFTagPlaceObject &end, SWFPath &path, int32_t edging,
+                                       const TimelineSymbol *symbol, std::vector<int32_t> &frameTable,
+                                       const clsLayerObjElement *element, int editFrame, int &tableIndex)
+{
+    if (!start || count < 1)
+        return;
+    const int kind = symbol ? symbol->eTypeEx() : 0;
+    SWFTweenEasing easing(edging, element);
+    int segment = 0;
+    double lengthState = 0, paramState = 0;
+    int32_t p = 0, q = 0;
+
+    if (editFrame != 0) {
+        easing.Ratios(float(editFrame - frame) / float(count), p, q);
+        end.setblMatrixMorphing(true);
+        end.setblColorMorphing(true);
+        if (TargetSWFVersion() >= 8)
+            end.blFilterMorphing = true;
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        if (kind == SymbolTypeCode::Vector)
+            n->setRatio(q);
+        else if (kind == SymbolTypeCode::Movie)
+            n->setRatio(start->Ratio());
+        n->PlaceID = start->PlaceID;
+        n->seteBlend(start->eBlend());
+        AddPlaceObj(1, n);
+        start = n;
+        return;
+    }
+
+    if (kind == SymbolTypeCode::Koma) {
+        end.setblMatrixMorphing(start->blHasMatrix || end.blHasMatrix);
+        end.setblColorMorphing(start->blHasColorTransform || end.blHasColorTransform);
+        if (TargetSWFVersion() >= 8)
+            end.blFilterMorphing = start->FilterCount() + end.FilterCount() > 0;
+    } else {
+        if (path.size() == 1)
+            end.setblMatrixMorphing(start->CkMatrixMorphing(end));
+        end.setblColorMorphing(start->CkColorMorphing(end));
+        if (TargetSWFVersion() >= 8) {
+            const TimelineSymbolDefinition *def = symbol ? symbol->PropertyData() : nullptr;
+            if (symbol && symbol->eType() == SymbolTypeCode::Vector && def && def->MorphSymbol())
+                end.blFilterMorphing = start->FilterCount() != 0;
+            else
+                end.blFilterMorphing = end.CkFilterMorphing(*start);
+        }
+    }
+    if (kind == SymbolTypeCode::Vector)
+        start->setRatio(0);
+    else if (kind == SymbolTypeCode::Movie)
+        start->setRatio(tableAt(frameTable, tableIndex));
+    else if (kind == SymbolTypeCode::Koma)
+        TweenPictureStep(*start, *start, frame, frameTable, tableIndex);
+    AddPlaceObj(frame, start);
+
+    for (int i = 1; i < count; ++i) {
+        easing.Ratios(float(i) / float(count), p, q);
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        if (kind == SymbolTypeCode::Vector)
+            n->setRatio(q);
+        else if (kind == SymbolTypeCode::Movie)
+            n->setRatio(tableAt(frameTable, tableIndex + i));
+        else if (kind == SymbolTypeCode::Koma)
+            TweenPictureStep(*n, *start, frame + i, frameTable, tableIndex);
+        AddPlaceObj(frame + i, n);
+    }
+    if (kind == SymbolTypeCode::Vector) {
+        end.setRatio(65535);
+    } else if (kind == SymbolTypeCode::Movie) {
+        tableIndex += count;
+        end.setRatio(tableAt(frameTable, tableIndex));
+    }
+}
+
+std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewFitText(int frame, int, clsPropertyText &text)
+{
+    return SWFFitText(*this).Build(frame, text);
+}
+
+std::shared_ptr<clsLayerObjElement> clsSWFAdmin::MakeShapePathElement(const clsPropertyVector &vector, float scaleX,
+                                                                     float scaleY)
+{
+    return SWFFitText::MakeShapePathElement(vector, scaleX, scaleY);
+}
+
+std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsPropertySound &sound, const QString &filePath)
+{
+    auto t = std::make_shared<clsSWFTagDefineSound>();
+    t->seteFormat(sound.eFormat());
+    QByteArray data;
+    if (sound.eFormat() == 2 || sound.eFormat() == 3) {
+        t->sampleRate = sound.sampleRate();
+        t->blStereo = sound.blStereo();
+        t->SamplesCount = sound.SamplesCount();
+        t->Is16bits = sound.bl16Bits();
+        if (sound.eFormat() == 2)
+            LoadMP3Frames(data, filePath, sound.eSubFormat());
+        else
+            IsRiffWaveFile(filePath, data);
+    } else {
+        // A device sound goes in whole; an unreadable file leaves no data.
+        try {
+            if (FileExists(filePath))
+                ReadFileBytes(data, filePath);
+        } catch (const VantorError &) {
+            data.clear();
+        }
+    }
+    t->SoundData = data;
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagStartSound> clsSWFAdmin::GetNewStartSound(int soundID, bool blPlay, int loops, int volumeL,
+                                                                  int volumeR, int inPoint, int outPoint, int fadeIn,
+                                                                  int fadeOut)
+{
+    auto t = std::make_shared<clsSWFTagStartSound>();
+    t->SoundID = soundID;
+    t->blPlay = blPlay;
+    t->setLoops(loops);
+    t->setVolumeL(volumeL);
+    t->setVolumeR(volumeR);
+    t->InPoint = inPoint;
+    // A linked sound is an imported character whose length is unknown here.
+    const auto define = std::dynamic_pointer_cast<clsSWFTagDefineSound>(DefineObj(soundID));
+    const int32_t length = define ? define->SamplesCount2() : 0;
+    t->EndPoint = length;
+    if (outPoint < 0)
+        t->OutPoint = outPoint;
+    else if (outPoint < inPoint)
+        t->OutPoint = inPoint;
+    else if (outPoint < length)
+        t->OutPoint = outPoint;
+    // A stored loop count of 0 plays once, and so does the envelope.
+    const int64_t covered = int64_t((t->OutPoint >= 0 ? t->OutPoint : length) - t->InPoint) * std::max(loops, 1);
+    t->EndPoint = int32_t(std::clamp<int64_t>(covered, INT32_MIN, INT32_MAX));
+    if (define) {
+        t->FadeInTime = fadeIn;
+        t->FadeOutTime = t->EndPoint - fadeOut;
+    } else {
+        t->FadeInTime = 0;
+        t->FadeOutTime = t->EndPoint;
+    }
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineVideoStream> clsSWFAdmin::GetNewVideoStream(const clsPropertyMovie &movie)
+{
+    auto t = std::make_shared<clsSWFTagDefineVideoStream>();
+    t->FrameCount = movie.FrameCount();
+    t->CodecID = movie.CodecID();
+    t->Width = movie.Width();
+    t->height = movie.height();
+    t->blSmoothing = movie.blSmoothing();
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagDefineVideoStream> clsSWFAdmin::GetNewVideoStreamEmp(const clsPropertyMovieEmp &movie)
+{
+    auto t = std::make_shared<clsSWFTagDefineVideoStream>();
+    t->Width = movie.Width();
+    t->height = movie.height();
+    AddDefineObj(t);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagVideoFrame> clsSWFAdmin::GetNewVideoFrame(int videoID, int frameNum, const clsMovie &movie,
+                                                                  int index)
+{
+    auto t = std::make_shared<clsSWFTagVideoFrame>();
+    t->VideoID = videoID;
+    t->FrameNum = frameNum;
+    const int count = movie.FrameCount();
+    if (count > 0) {
+        if (index >= count)
+            index %= count;
+        if (index >= 0)
+            t->setBufVideo(movie.VideoFrameRec(index).Data);
+    }
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamHead> clsSWFAdmin::GetNewSoundStreamHead(const clsPropertySound &sound)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamHead>();
+    t->eFormat = sound.eFormat();
+    t->sampleRate = sound.sampleRate();
+    t->blStereo = sound.blStereo();
+    t->Is16bits = sound.bl16Bits();
+    // A frame rate below one half still gives every frame its samples.
+    t->SamplesSize = sound.sampleRate() / std::max(RoundHalfEven(FrameRate), 1);
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamBlock> clsSWFAdmin::GetNewSoundStreamBlock(const QByteArray &data, int start,
+                                                                              int count, int samples, int seek,
+                                                                              int format)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamBlock>();
+    if (count != 0)
+        t->CopyBufSound(data, start, count);
+    t->eFormat = format;
+    t->SampleCount = samples;
+    t->OffsetNum = seek;
+    return t;
+}
+
+std::shared_ptr<clsSWFTagSoundStreamBlock> clsSWFAdmin::GetNewSoundStreamBlock2(const clsMovie &movie, int first,
+                                                                               int last, int totalBytes, int samples,
+                                                                               int seek, int format)
+{
+    auto t = std::make_shared<clsSWFTagSoundStreamBlock>();
+    if (totalBytes != 0) {
+        QByteArray joined;
+        joined.reserve(totalBytes);
+        for (int i = std::max(first, 0); i <= last && i < movie.AudioCount(); ++i)
+            joined += movie.AudioBlockRec(i).Data;
+        t->bufSound = joined;
+    }
+    t->eFormat = format;
+    t->SampleCount = samples;
+    t->OffsetNum = seek;
+    return t;
+}
+
+void clsSWFAdmin::showStreamWarning()
+{
+    if (!m_streamWarning)
+        return;
+    MsgBox(QStringLiteral("サウンドのストリーミング定義が重複しています。\n"
+                          "ストリーミング再生は重複させることができません。"),
+           Msg::OKOnly | Msg::Exclamation);
+    m_streamWarning = false;
+}
+
+bool clsSWFAdmin::beginStream(int startFrame, int &endFrame)
+{
+    if (startFrame < 1)
+        return false;
+    if (startFrame <= FrameCount() && Frame(startFrame).HasSoundBlock()) {
+        showStreamWarning();
+        return false;
+    }
+    if (endFrame == -1)
+        endFrame = FrameCount();
+    // A span ending before it starts still streams its first frame only.
+    endFrame = std::max(endFrame, startFrame);
+    return true;
+}
+
+void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset, const clsSymbolData &symbol)
+{
+    const auto *sound = dynamic_cast<const clsPropertySound *>(symbol.PropertyData());
+    if (!sound || !beginStream(startFrame, endFrame))
+        return;
+    const auto head = GetNewSoundStreamHead(*sound);
+    AddTag(startFrame, head, true);
+    const int32_t perFrame = head->SamplesSize;
+    const int frames = endFrame - startFrame + 1;
+    std::vector<SWFTagPtr> blocks;
+    QByteArray data;
+    if (sound->eFormat() == 2) {
+        LoadMP3Frames(data, symbol.FilePathName(), sound->eSubFormat());
+        const std::vector<SWFMpegFrame> mpeg = WalkMpegFrames(data);
+        std::vector<int32_t> samples;
+        for (const SWFMpegFrame &f : mpeg)
+            samples.push_back(f.Samples);
+        for (const SWFStreamBlockCut &c : CutStreamBlocks(samples, 0, startOffset, perFrame, frames)) {
+            const qsizetype from = c.First < int(mpeg.size()) ? mpeg[std::size_t(c.First)].Offset : data.size();
+            const qsizetype to = c.Count ? mpeg[std::size_t(c.First + c.Count - 1)].Offset
+                                               + mpeg[std::size_t(c.First + c.Count - 1)].Length
+                                         : from;
+            blocks.push_back(GetNewSoundStreamBlock(data, int(from), int(to - from), c.Samples, c.Seek, 2));
+        }
+    } else if (sound->eFormat() == 3) {
+        IsRiffWaveFile(symbol.FilePathName(), data);
+        int32_t bytesPerSample = sound->sampleRate() > 0 ? sound->BitRate() / 8 / sound->sampleRate() : 0;
+        if (sound->blStereo())
+            bytesPerSample *= 2;
+        // The format holds at most 16-bit stereo; wider facts come from a
+        // file this format cannot carry, and would make huge blocks.
+        if (bytesPerSample > 4)
+            bytesPerSample = 0;
+        for (const QByteArray &b : CutPcmBlocks(data, bytesPerSample, startOffset, perFrame, frames))
+            blocks.push_back(GetNewSoundStreamBlock(b, 0, int(b.size()), perFrame, 0, 3));
+    }
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (!AddTagSoundBlock(startFrame + int(k), blocks[k]))
+            break;
+}
+
+void clsSWFAdmin::AddTagStreaming2(int startFrame, int endFrame, int startTime, const clsMovie &movie)
+{
+    const auto &sound = movie.inPropertySound();
+    if (!sound || !beginStream(startFrame, endFrame))
+        return;
+    const auto head = GetNewSoundStreamHead(*sound);
+    AddTag(startFrame, head, true);
+    if (sound->eFormat() != 2 || movie.AudioCount() == 0)
+        return;
+    std::vector<int32_t> samples;
+    for (int i = 0; i < movie.AudioCount(); ++i)
+        samples.push_back(movie.AudioBlockRec(i).SampleCount);
+    const auto cuts =
+        CutStreamBlocks(samples, movie.GetAudioIndex(startTime), 0, head->SamplesSize, endFrame - startFrame + 1);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const SWFStreamBlockCut &c = cuts[k];
+        int bytes = 0;
+        for (int i = c.First; i < c.First + c.Count; ++i)
+            bytes += int(movie.AudioBlockRec(i).Data.size());
+        const auto block = GetNewSoundStreamBlock2(movie, c.First, c.First + c.Count - 1, bytes, c.Samples, c.Seek, 2);
+        if (!AddTagSoundBlock(startFrame + int(k), block))
+            break;
+    }
+}
+
 bool clsSWFAdmin::AddTagSoundBlock(int frame, SWFTagPtr block)
 {
     if (frame < 1 || !block)
@@ -346,15 +816,9 @@ bool clsSWFAdmin::AddTagSoundBlock(int frame, SWFTagPtr block)
     ensureFrames(frame);
     bool first = true;
     Frame(frame).AddTagSoundBlock(std::move(block), first);
-    if (first)
-        return true;
-    if (m_streamWarning) {
-        MsgBox(QStringLiteral("サウンドのストリーミング定義が重複しています。\n"
-                              "ストリーミング再生は重複させることができません。"),
-               Msg::OKOnly | Msg::Exclamation);
-        m_streamWarning = false;
-    }
-    return false;
+    if (!first)
+        showStreamWarning();
+    return first;
 }
 
 bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)

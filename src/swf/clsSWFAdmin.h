@@ -5,7 +5,9 @@
 // unique), files tags into frames, places the embedded fonts, and writes the
 // header, the frames and the End tag.
 #include "foundation/Collection.h"
+#include "model/timeline/TimelineSymbol.h"
 #include "swf/SWFFontSource.h"
+#include "swf/SWFPathSegment.h"
 #include "swf/clsSWFTag.h"
 #include "swf/clsSWFTagDoAction.h"
 #include "swf/clsSWFrame.h"
@@ -19,6 +21,11 @@
 namespace vantor {
 
 class clsPropertyClass;
+class clsPropertySprite;
+class clsPropertyButton;
+class clsSWFTagDefineSprite;
+class clsSWFTagDefineButton;
+class clsLayerObjElement;
 class clsSWFTagDefineScalingGrid;
 class clsSWFTagRemoveObject;
 class clsSWFTagImport;
@@ -29,12 +36,24 @@ class clsSWFTagDefineBitsJPEG;
 class clsVectorData2;
 class clsPropertyBmp;
 class clsPropertyText;
+class clsPropertyVector;
 class clsFontAdmin;
 class clsFontObject;
 class clsSWFTagDefineFont;
 class clsSWFTagDefineText;
 class clsSWFTagDefineEditText;
 class clsSWFTagCSMTextSettings;
+class clsPropertySound;
+class clsPropertyMovie;
+class clsPropertyMovieEmp;
+class clsMovie;
+class clsSymbolData;
+class clsSWFTagDefineSound;
+class clsSWFTagStartSound;
+class clsSWFTagDefineVideoStream;
+class clsSWFTagVideoFrame;
+class clsSWFTagSoundStreamHead;
+class clsSWFTagSoundStreamBlock;
 
 using SWFDefineCollection = Collection<SWFTagPtr>;
 
@@ -90,6 +109,23 @@ public:
     // Compiles script for Ver; an empty script leaves blOK as it was.
     void GetNewDoAction(const QString &script, bool &blOK, std::shared_ptr<clsSWFTagDoAction> &doAction);
     std::shared_ptr<clsSWFTagRemoveObject> GetNewRemoveObject(int depth, int count);
+
+    // Characters with a timeline of their own, compiled by the movie
+    // compiler (SWFAuthoringServices) into a nested movie that shares this
+    // one's define collection: the nested definitions take the IDs below
+    // the sprite's, and numbering here goes on after it. parent is the
+    // writer that asks (the receiver itself).
+    std::shared_ptr<clsSWFTagDefineSprite> GetNewSprite(const clsPropertySprite &sprite, clsSWFAdmin *parent);
+    // Frame 1 of the sprite as the canvas shows it; no init actions move.
+    std::shared_ptr<clsSWFTagDefineSprite> GetNewSpriteEdit(const clsPropertySprite &sprite, clsSWFAdmin *parent);
+    // A one-frame sprite carrying the class's compiled code.
+    std::shared_ptr<clsSWFTagDefineSprite> GetNewClass(const std::shared_ptr<clsPropertyClass> &definition);
+    // A DefineButton2 from the state IDs the compiler stored in the
+    // definition (UpID ...) and its state transforms, at the placement's depth.
+    std::shared_ptr<clsSWFTagDefineButton> GetNewButton(const clsPropertyButton &button, int depth);
+    // The frames a sprite's layers need: the last visible span of each
+    // visible layer; at least 1.
+    static int SpriteFrameCount(const LayerCollection &layers);
     std::shared_ptr<clsSWFTagImport> GetNewImport(const QString &url, const QString &name);
 
     // Shape tags (each takes the next character ID). Without data the tag
@@ -119,6 +155,55 @@ public:
     std::shared_ptr<clsSWFTagDefineText> GetNewText(int version, const clsPropertyText &text);
     std::shared_ptr<clsSWFTagCSMTextSettings> GetNewCSMTextSettings(int textID, const clsPropertyText &text);
     std::shared_ptr<clsSWFTagDefineEditText> GetNewEditText(const clsPropertyText &text);
+    // A static text laid along its fit-to-shape symbol: a letter sprite
+    // whose letters' tags are filed into frame first (version is not used:
+    // letters are DefineText2). The text's inSprite becomes the sprite.
+    std::shared_ptr<clsSWFTagDefineSprite> GetNewFitText(int frame, int version, clsPropertyText &text);
+    // The path of a vector's first shape, in pixels times the scales.
+    static std::shared_ptr<clsLayerObjElement> MakeShapePathElement(const clsPropertyVector &vector, float scaleX,
+                                                                    float scaleY);
+
+    // A motion tween from the start placement (at frame) toward the end
+    // placement count frames later. Movie mode (editFrame 0) files the start
+    // and an in-between for every frame before the end key, deciding on the
+    // end placement what changes; otherwise only the state at editFrame is
+    // made, filed into frame 1, and start then refers to it. edging -255 to
+    // 255, or SWFTweenEasing::CustomEdging for the element's own curves.
+    // frameTable: a video's frame per timeline frame, or a frame sequence's
+    // countdown, display count and picture IDs; tableIndex walks it.
+    void AddTweenPlaceObjects(int frame, int count, std::shared_ptr<clsSWFTagPlaceObject> &start,
+                              clsSWFTagPlaceObject &end, SWFPath &path, int32_t edging,
+                              const TimelineSymbol *symbol, std::vector<int32_t> &frameTable,
+                              const clsLayerObjElement *element, int editFrame, int &tableIndex);
+
+    // Sound tags. A DefineSound reads its data from the file again; a
+    // StartSound for a character that is no DefineSound (a linked sound)
+    // takes a length of 0.
+    std::shared_ptr<clsSWFTagDefineSound> GetNewSound(const clsPropertySound &sound, const QString &filePath);
+    std::shared_ptr<clsSWFTagStartSound> GetNewStartSound(int soundID, bool blPlay, int loops, int volumeL,
+                                                          int volumeR, int inPoint, int outPoint, int fadeIn,
+                                                          int fadeOut);
+
+    // Video tags. A frame shares the FLV reader's bytes, so it stays valid
+    // after the reader is gone.
+    std::shared_ptr<clsSWFTagDefineVideoStream> GetNewVideoStream(const clsPropertyMovie &movie);
+    std::shared_ptr<clsSWFTagDefineVideoStream> GetNewVideoStreamEmp(const clsPropertyMovieEmp &movie);
+    std::shared_ptr<clsSWFTagVideoFrame> GetNewVideoFrame(int videoID, int frameNum, const clsMovie &movie,
+                                                          int index);
+
+    // Sound streaming: a head in the start frame and one block per frame up
+    // to the end frame (-1: the movie's last); a start frame that already
+    // holds a block files nothing.
+    std::shared_ptr<clsSWFTagSoundStreamHead> GetNewSoundStreamHead(const clsPropertySound &sound);
+    std::shared_ptr<clsSWFTagSoundStreamBlock> GetNewSoundStreamBlock(const QByteArray &data, int start, int count,
+                                                                      int samples, int seek, int format);
+    std::shared_ptr<clsSWFTagSoundStreamBlock> GetNewSoundStreamBlock2(const clsMovie &movie, int first, int last,
+                                                                       int totalBytes, int samples, int seek,
+                                                                       int format);
+    // startOffset in samples of the sound's own rate.
+    void AddTagStreaming(int startFrame, int endFrame, int startOffset, const clsSymbolData &symbol);
+    // The MP3 sound track of an FLV movie from startTime milliseconds on.
+    void AddTagStreaming2(int startFrame, int endFrame, int startTime, const clsMovie &movie);
 
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
@@ -147,6 +232,19 @@ public:
 
 private:
     void ensureFrames(int frame);
+    // A frame sequence's next picture at placement p in frame f.
+    void TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
+                          std::vector<int32_t> &table, int &index);
+    // A nested movie of this one: the target version, this frame rate and
+    // this define collection.
+    std::shared_ptr<clsSWFAdmin> newInnerWriter() const;
+    // Files the sprite tag after the nested movie's definitions.
+    void finishSprite(const std::shared_ptr<clsSWFTagDefineSprite> &tag, const std::shared_ptr<clsSWFAdmin> &inner,
+                      bool moveInitActions);
+    // The start of a stream: false (after the one-time warning) when the
+    // start frame already holds a block; else the number of frames it may fill.
+    bool beginStream(int startFrame, int &endFrame);
+    void showStreamWarning();
     // The font administration and the index of the text's font key.
     clsFontAdmin &fontsOf(const clsPropertyText &text, int &index, std::shared_ptr<clsFontObject> &font);
 

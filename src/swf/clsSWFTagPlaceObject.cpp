@@ -2,15 +2,14 @@
 
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsFilterEditColor.h"
+#include "foundation/Geometry.h"
 #include "swf/SWFScriptServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
 
-namespace {
-constexpr double kPi = 3.14159265358979;
-}
 
 int clsSWFTagPlaceObject::Ver() const
 {
@@ -42,39 +41,10 @@ uint32_t clsSWFTagPlaceObject::GetAllEventFlags() const
 
 void clsSWFTagPlaceObject::SetAnction(const QString &script, bool &ok)
 {
-    ok = true;
-    if (script.isEmpty())
-        return;
-    SWFScriptServices *svc = scriptServices();
-    if (!svc) {
-        ok = false;
-        return;
-    }
-    std::vector<SWFEventHandler> handlers;
-    int pos = 1;
-    for (;;) {
-        SWFEventHandler h;
-        if (!svc->ParseEventHandler(script, pos, h, 2)) {
-            ok = false;
-            return;
-        }
-        if (pos == 0)
-            break;
-        handlers.push_back(h);
-        pos += 1;
-    }
-    std::vector<ClipAction> records;
-    for (const SWFEventHandler &h : handlers) {
-        QByteArray bytes;
-        if (!svc->CompileActionScript(bytes, h.body, TargetSWFVersion(), true)) {
-            ok = false;
-            m_actions.clear();
-            return;
-        }
-        if (!bytes.isEmpty())
-            records.push_back({h.flags, h.keyCode, bytes});
-    }
-    m_actions = std::move(records);
+    const SWFHandlerResult r = CompileEventHandlers(script, 2, m_actions);
+    ok = r == SWFHandlerResult::OK;
+    if (r == SWFHandlerResult::CompileError)
+        m_actions.clear();
 }
 
 void clsSWFTagPlaceObject::SetMatrix(float scaleX, float scaleY, float rotate, int translateX, int translateY,
@@ -190,6 +160,96 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
             c->setinFilter(m_filter);
     }
     return c;
+}
+
+namespace {
+
+// The point at distance d into the segment; the curve states follow the
+// arc-length walk (a line only marks its state as started).
+PointF pointInSegment(const SWFPathSegment &seg, float d, double &lengthState, double &paramState)
+{
+    if (seg.points.empty())
+        return PointF{};
+    const PointF p0 = seg.points[0];
+    if (seg.length == 0 || seg.points.size() < 2)
+        return p0;
+    if (seg.kind == 1 && seg.points.size() >= 3) {
+        const PointF p1 = seg.points[1], p2 = seg.points[2];
+        const double s = QuadraticParamAtLength({p0, p1, p2}, d, lengthState, paramState, seg.step);
+        const double a = (1 - s) * (1 - s), b = 2 * (1 - s) * s, c = s * s;
+        return PointF{float(a * p0.x + b * p1.x + c * p2.x), float(a * p0.y + b * p1.y + c * p2.y)};
+    }
+    const PointF p1 = seg.points[1];
+    const float u = d / seg.length;
+    lengthState = 1 - u;
+    return PointF{p0.x * (1 - u) + p1.x * u, p0.y * (1 - u) + p1.y * u};
+}
+
+} // namespace
+
+std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(const clsSWFTagPlaceObject &e,
+                                                                                int32_t p, int32_t q,
+                                                                                const SWFPath &path, int &segment,
+                                                                                double &lengthState,
+                                                                                double &paramState)
+{
+    const double wE = double(q) / 65535.0;
+    const double wS = double(65535 - q) / 65535.0;
+    if (lengthState == 0)
+        LastTweenRatio = p;
+    auto n = std::make_shared<clsSWFTagPlaceObject>();
+    n->depth = depth;
+    n->PlaceCnt = PlaceCnt;
+    n->ClippingDepth = ClippingDepth;
+    if (e.blMatrixMorphing()) {
+        PointF at{float(TranslateX), float(TranslateY)};
+        const int last = int(path.size()) - 1;
+        if (last >= 0 && p == 0) {
+            if (!path[0].points.empty())
+                at = path[0].points[0];
+        } else if (last >= 0) {
+            float d = float(double(path[std::size_t(last)].cumulative) * (double(p) / 65535.0));
+            auto cum = [&](int i) { return path[std::size_t(i)].cumulative; };
+            int i = std::clamp(segment, 0, last);
+            if (LastTweenRatio > p) {
+                while (i >= 0 && cum(i) >= d)
+                    --i;
+                ++i;
+            } else {
+                while (i <= last && cum(i) < d)
+                    ++i;
+            }
+            // A ratio beyond the curve's ends stays on the path.
+            i = std::clamp(i, 0, last);
+            if (i != 0)
+                d -= cum(i - 1);
+            if (i != segment) {
+                segment = i;
+                lengthState = paramState = 0;
+            }
+            at = pointInSegment(path[std::size_t(i)], d, lengthState, paramState);
+        }
+        auto mix = [&](float a, float b) { return float(double(a) * wS + double(b) * wE); };
+        n->SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
+                     RoundHalfEven(double(at.x)), RoundHalfEven(double(at.y)),
+                     RoundHalfEven(double(CtrlX) * wS + double(e.CtrlX) * wE),
+                     RoundHalfEven(double(CtrlY) * wS + double(e.CtrlY) * wE), mix(SkewX, e.SkewX),
+                     mix(SkewY, e.SkewY));
+    }
+    if (e.blColorMorphing()) {
+        auto mix = [&](int32_t a, int32_t b) { return RoundHalfEven(double(a) * wS + double(b) * wE); };
+        const SWFColorTransform &s = Color, &c = e.Color;
+        n->SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
+                             mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),
+                             mix(s.MultAlpha, c.MultAlpha), mix(s.AddAlpha, c.AddAlpha));
+    }
+    if (e.blFilterMorphing && (FilterCount() != 0 || e.FilterCount() != 0)) {
+        const SWFFilterSet none;
+        const SWFFilterSet &end = e.m_filter ? *e.m_filter : none;
+        n->setinFilter(end.Morphing(m_filter ? *m_filter : none, wS, wE));
+    }
+    LastTweenRatio = p;
+    return n;
 }
 
 void clsSWFTagPlaceObject::Save(mdlSWFTag &out)

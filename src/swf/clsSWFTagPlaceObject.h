@@ -3,6 +3,8 @@
 // the target version is 8 or later and the placement has a blend mode or
 // filters. PlaceCnt > 1 stands for a run of consecutive characters and depths.
 #include "swf/SWFFilters.h"
+#include "swf/SWFPathSegment.h"
+#include "swf/SWFScriptServices.h"
 #include "swf/clsSWFTag.h"
 
 #include <QByteArray>
@@ -24,11 +26,7 @@ struct SWFEditColor {
 
 class clsSWFTagPlaceObject : public clsSWFTag {
 public:
-    struct ClipAction {
-        uint32_t flags;
-        uint8_t keyCode;
-        QByteArray actions;
-    };
+    using ClipAction = SWFCompiledHandler;
 
     // 3 when the target version is 8 or more and there is a blend mode or a
     // filter, else 2.
@@ -105,6 +103,18 @@ public:
     bool CkFilterMorphing(const clsSWFTagPlaceObject &other) const;
 
     std::shared_ptr<clsSWFTagPlaceObject> Copy() const;
+
+    // The position ratio of the last in-between made from this start
+    // placement (0 before any); it tells which way the path search runs.
+    int32_t LastTweenRatio = 0;
+    // An in-between of a tween from this placement toward end: a move at
+    // this depth, at the path's point for position ratio p (0 to 65535) when
+    // end's matrix morphs, every other property blended by parameter ratio
+    // q. segment and the two curve states carry the path search from one
+    // call to the next (all 0 for a new tween).
+    std::shared_ptr<clsSWFTagPlaceObject> GetTweenPlaceObject(const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
+                                                              const SWFPath &path, int &segment,
+                                                              double &lengthState, double &paramState);
     void Save(mdlSWFTag &out) override;
 
 private:

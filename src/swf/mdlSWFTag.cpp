@@ -1,6 +1,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include "foundation/VantorError.h"
+#include "model/library/clsButtonMatrix.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "platform/codepage.h"
 
@@ -402,6 +403,20 @@ void mdlSWFTag::WriteButtonCondAction(uint32_t conditions, const QByteArray &act
     SetBytes(2, int32_t(keyCode) * 512 + int32_t(conditions & 0x1FFu));
     WriteByteArray(actions);
     SetBytes(1, 0);
+}
+
+void mdlSWFTag::WriteButtonRecord(int flags, int characterID, int depth, bool withColour, const clsButtonMatrix &m)
+{
+    ByteAlign();
+    SetBytes(1, flags & 0x0F);
+    SetBytes(2, characterID);
+    SetBytes(2, depth);
+    WriteMatrix(1.0f, 1.0f, 0.0f, {m.TranslatePosX() * 20, m.TranslatePosY() * 20}, {0, 0}, 0.0f, 0.0f);
+    if (withColour) {
+        const clsFilterEditColor &c = *m.fltEditColor;
+        WriteCXFormWithAlpha({c.MultR() * 256 / 100, c.MultG() * 256 / 100, c.MultB() * 256 / 100,
+                              c.MultA() * 256 / 100, c.AddR(), c.AddG(), c.AddB(), c.AddA()});
+    }
 }
 
 } // namespace vantor

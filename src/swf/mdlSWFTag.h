@@ -14,6 +14,8 @@
 
 namespace vantor {
 
+class clsButtonMatrix;
+
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
 // One value with the timeline's ProjectSWFVersion, which stored scripts read.
@@ -107,6 +109,9 @@ public:
     void WriteCXFormWithAlpha(const SWFColorTransform &t);
     void WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode);
     void WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode);
+    // One BUTTONRECORD: the state flags, character and depth, the state's
+    // offset (pixels) as MATRIX, and with colour its CXFORMWITHALPHA.
+    void WriteButtonRecord(int flags, int characterID, int depth, bool withColour, const clsButtonMatrix &m);
 
 private:
     void grow(std::size_t needed);

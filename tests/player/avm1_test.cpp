@@ -13,6 +13,18 @@
 using namespace vantor;
 using namespace swfb;
 
+// Readable failures.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_BEGIN_NAMESPACE
+static void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 // One frame per entry: its action bytes (DoAction), an optional label first.
@@ -200,4 +212,171 @@ TEST(SwfAvm1, HostileActionsEndWithAReason)
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(framesMovie({{compiled("gotoAndPlay(2);", 8)}, {compiled("gotoAndPlay(1);", 8)}}, 8)));
     EXPECT_TRUE(p.isLoaded());
+}
+
+namespace {
+
+struct ScriptCase {
+    QVector<int> versions;
+    const char *script;
+    QStringList traces;
+};
+
+void runCases(const ScriptCase *cases, size_t n)
+{
+    for (size_t k = 0; k < n; ++k) {
+        const ScriptCase &c = cases[k];
+        for (int version : c.versions) {
+            const std::string what = std::string(c.script) + " (SWF " + std::to_string(version) + ")";
+            SwfPlayer p;
+            Recorder r;
+            r.attach(p);
+            ASSERT_TRUE(p.loadBytes(framesMovie({{compiled(c.script, version)}}, version))) << what;
+            EXPECT_EQ(r.out, c.traces) << what;
+            EXPECT_EQ(p.scriptError(), QString()) << what;
+        }
+    }
+}
+
+} // namespace
+
+TEST(SwfAvm1, FunctionsCallReturnAndCloseOverTheirScope)
+{
+    const ScriptCase cases[] = {
+        {{6, 7, 8}, "function plus(a, b) { return a + b; } trace(plus(2, 3)); trace(plus(\"x\", 1));", {"5", "x1"}},
+        {{6, 7, 8}, "function f(n) { if (n <= 1) return 1; return n * f(n - 1); } trace(f(10));", {"3628800"}},
+        {{6, 7, 8}, "var k = function (x) { return x * 2; }; trace(k(21));", {"42"}},
+        {{6, 7, 8},
+         "function counter() { var n = 0; return function () { n++; return n; }; }"
+         "var c = counter(); c(); c(); trace(c());",
+         {"3"}},
+        {{6, 7, 8}, "function f() { return arguments.length; } trace(f(1, 2, 3));", {"3"}},
+        {{6, 7, 8}, "function f() { x = 5; var y = 6; } f(); trace(x); trace(typeof y);", {"5", "undefined"}},
+        {{7, 8}, "function f(a) { var b = a + 1; return b; } trace(f(1)); trace(f.length);", {"2", "1"}},
+        {{6, 7, 8}, "o = {n: 3, get: function () { return this.n; }}; trace(o.get());", {"3"}},
+        {{6, 7, 8}, "function f(a, b) { return this.k + a + b; } o = {k: 1}; trace(f.call(o, 2, 3)); trace(f.apply(o, [4, 5]));",
+         {"6", "10"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, ObjectsArraysAndPrototypes)
+{
+    const ScriptCase cases[] = {
+        {{6, 7, 8}, "o = new Object(); o.a = 1; o[\"b\"] = 2; trace(o.a + o.b); delete o.a; trace(o.a == undefined);",
+         {"3", "true"}},
+        {{6, 7, 8}, "a = [1, 2, 3]; a.push(4); trace(a.length); trace(a); trace(a.pop()); trace(a.join(\"-\"));",
+         {"4", "1,2,3,4", "4", "1-2-3"}},
+        {{6, 7, 8}, "a = [3, 1, 2]; a.sort(); trace(a); a.reverse(); trace(a); trace(a.slice(1)); trace(a.concat([9], 8));",
+         {"1,2,3", "3,2,1", "2,1", "3,2,1,9,8"}},
+        {{6, 7, 8}, "a = [10, 9, 100]; a.sort(); trace(a); a.sort(Array.NUMERIC); trace(a);"
+                    "a.sort(function (x, y) { return y - x; }); trace(a);",
+         {"10,100,9", "9,10,100", "100,10,9"}},
+        {{6, 7, 8}, "a = [1, 2, 3, 4, 5]; r = a.splice(1, 2, \"x\"); trace(r); trace(a); a.unshift(0); trace(a.shift());",
+         {"2,3", "1,x,4,5", "0"}},
+        {{6, 7, 8}, "a = new Array(3); trace(a.length); a[5] = 1; trace(a.length); b = new Array(1, 2); trace(b);",
+         {"3", "6", "1,2"}},
+        {{6, 7, 8},
+         "function P(n) { this.n = n; } P.prototype.twice = function () { return this.n * 2; };"
+         "q = new P(4); trace(q.twice()); trace(q instanceof P); trace(q instanceof Array); trace(q.__proto__ == P.prototype);",
+         {"8", "true", "false", "true"}},
+        {{6, 7, 8},
+         "function A() { this.a = 1; } A.prototype.hi = function () { return \"A\" + this.a; };"
+         "function B() { super(); this.b = 2; } B.prototype = new A(); B.prototype.constructor = B;"
+         "x = new B(); trace(x.hi()); trace(x instanceof A);",
+         {"A1", "true"}},
+        {{6, 7, 8}, "o = {x: 1, y: 2}; s = \"\"; for (var k in o) { s += k + \"=\" + o[k] + \";\"; } trace(s);",
+         {"x=1;y=2;"}},
+        {{6, 7, 8}, "o = {v: 1}; with (o) { v = 5; w = 2; } trace(o.v); trace(w);", {"5", "2"}},
+        {{6, 7, 8}, "o = {valueOf: function () { return 7; }, toString: function () { return \"seven\"; }};"
+                    "trace(o * 2); trace(\"\" + o); trace(String(o));",
+         {"14", "7", "seven"}},
+        {{6, 7, 8}, "trace(typeof 1); trace(typeof \"a\"); trace(typeof {}); trace(typeof trace); trace(typeof null);"
+                    "trace(typeof undefined); trace(typeof true); trace(typeof function () {});",
+         {"number", "string", "object", "undefined", "null", "undefined", "boolean", "function"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, OperatorsAcrossVersions)
+{
+    const ScriptCase cases[] = {
+        {{6, 7, 8}, "trace(5 & 3); trace(5 | 3); trace(5 ^ 3); trace(1 << 4); trace(-16 >> 2); trace(-1 >>> 28);",
+         {"1", "7", "6", "16", "-4", "15"}},
+        {{6, 7, 8}, "trace(7 % 3); trace(-7 % 3); trace(3 > 2); trace(\"b\" > \"a\"); trace(2 >= 2);",
+         {"1", "-1", "true", "true", "true"}},
+        {{6, 7, 8}, "trace(1 === 1); trace(1 === \"1\"); trace(null === undefined); trace(1 !== \"1\");",
+         {"true", "false", "false", "true"}},
+        {{6}, "trace(undefined + 1); trace(\"abc\" == 0);", {"1", "false"}},
+        {{7, 8}, "trace(undefined + 1); trace(Number(\"abc\"));", {"NaN", "NaN"}},
+        {{5, 6}, "Trace(\"blind\"); myVar = 1; trace(MYVAR);", {"1"}},
+        {{7, 8}, "myVar = 1; trace(MYVAR); trace(myVar);", {"undefined", "1"}},
+        {{4}, "a = \"4\"; b = a + 1; trace(b); trace(substring(\"hello\", 2, 3)); trace(length(\"abc\"));",
+         {"5", "ell", "3"}},
+        {{4}, "trace(chr(65)); trace(ord(\"a\")); trace(int(3.7)); trace(\"a\" eq \"a\");", {"A", "97", "3", "1"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, TryCatchFinallyAndThrow)
+{
+    const ScriptCase cases[] = {
+        {{7, 8}, "try { throw \"boom\"; trace(\"no\"); } catch (e) { trace(\"caught \" + e); } finally { trace(\"fin\"); }",
+         {"caught boom", "fin"}},
+        {{7, 8}, "function f() { throw new Error(\"deep\"); } try { f(); } catch (e) { trace(e.message); trace(e); }",
+         {"deep", "deep"}},
+        {{7, 8}, "function f() { try { return 1; } finally { trace(\"cleanup\"); } } trace(f());", {"cleanup", "1"}},
+        {{7, 8}, "try { try { throw 1; } finally { trace(\"inner\"); } } catch (e) { trace(\"outer \" + e); }",
+         {"inner", "outer 1"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, BuiltInObjects)
+{
+    const ScriptCase cases[] = {
+        {{6, 7, 8}, "s = \"Hello, World\"; trace(s.length); trace(s.charAt(4)); trace(s.indexOf(\"o\"));"
+                    "trace(s.lastIndexOf(\"o\")); trace(s.substr(7, 3)); trace(s.substring(5, 0)); trace(s.toUpperCase());",
+         {"12", "o", "4", "8", "Wor", "Hello", "HELLO, WORLD"}},
+        {{6, 7, 8}, "p = \"a,b,,c\".split(\",\"); trace(p.length); trace(p[3]); trace(\"abc\".charCodeAt(1));"
+                    "trace(String.fromCharCode(72, 105)); trace(\"x\".concat(1, 2)); trace(\"abcdef\".slice(-3));",
+         {"4", "c", "98", "Hi", "x12", "def"}},
+        {{6, 7, 8}, "trace(Math.max(1, 5, 3)); trace(Math.min(2, -1)); trace(Math.floor(-1.5)); trace(Math.round(2.5));"
+                    "trace(Math.abs(-3)); trace(Math.sqrt(16)); trace(Math.pow(2, 10)); trace(Math.round(Math.PI * 100));",
+         {"5", "-1", "-2", "3", "3", "4", "1024", "314"}},
+        {{6, 7, 8}, "r = Math.random(); trace(r >= 0 && r < 1);", {"true"}},
+        {{6, 7, 8}, "trace(parseInt(\"42px\")); trace(parseInt(\"ff\", 16)); trace(parseFloat(\"3.5e2x\"));"
+                    "trace(isNaN(\"x\")); trace(isFinite(1)); trace((255).toString(16)); trace(Number(\"0x10\"));",
+         {"42", "255", "350", "true", "true", "ff", "16"}},
+        {{6, 7, 8}, "n = new Number(5); trace(n + 1); b = new Boolean(false); trace(b.toString()); s = new String(\"ab\");"
+                    "trace(s.length); trace(typeof s);",
+         {"6", "false", "2", "object"}},
+        {{6, 7, 8}, "d = new Date(2024, 0, 31, 10, 20, 30); trace(d.getFullYear()); trace(d.getMonth()); trace(d.getDate());"
+                    "trace(d.getHours()); trace(d.getMinutes()); trace(d.getSeconds()); trace(d.getDay());",
+         {"2024", "0", "31", "10", "20", "30", "3"}},
+        {{6, 7, 8}, "d = new Date(0); e = new Date(d.getTime() + 1000); trace(e.getTime() - d.getTime());", {"1000"}},
+        {{6, 7, 8}, "trace(escape(\"a b&c\")); trace(unescape(\"%41%20\"));", {"a%20b%26c", "A "}},
+        {{6, 7, 8}, "o = {}; o.addProperty(\"v\", function () { return 9; }, null); trace(o.v);", {"9"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, HostileScriptsStopCleanly)
+{
+    const struct Case {
+        const char *what;
+        const char *script;
+    } cases[] = {
+        {"endless recursion", "function f() { return f() + 1; } f(); trace(\"after\");"},
+        {"endless loop in a function", "function f() { while (true) {} } f();"},
+        {"huge array", "a = []; a.length = 4294967295;"},
+    };
+    for (const Case &c : cases) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(framesMovie({{compiled(c.script, 8)}}, 8))) << c.what;
+        EXPECT_FALSE(p.scriptError().isEmpty()) << c.what;
+        EXPECT_FALSE(r.out.contains("after")) << c.what;
+    }
 }

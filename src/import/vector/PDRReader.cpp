@@ -5,6 +5,8 @@
 #include "foundation/clsCSV.h"
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
+#include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTagDefineShape.h"
 
 #include <QRegularExpression>
 
@@ -18,10 +20,6 @@ struct PdrPoint {
     qint32 x = 0, y = 0;
 };
 
-struct PdrShape {
-    qint32 id = 0;
-    std::shared_ptr<VectorShapeData> shape;
-};
 
 // One table walked cell by cell through a row.
 class Cells {
@@ -37,7 +35,7 @@ public:
         const double d = CDbl(text());
         if (!(d >= -2147483648.0 && d <= 4294967295.0))
             raiseError(ErrNo::Overflow, QStringLiteral("PDRReader"), QStringLiteral("オーバーフローしました。"));
-        return quint32(qint64(RoundHalfEven(d)));
+        return quint32(qint64(vb::RoundHalfEven(d)));
     }
 
 private:
@@ -46,13 +44,17 @@ private:
     int m_col = 0;
 };
 
-std::shared_ptr<VectorShapeData> findOrAddShape(std::vector<PdrShape> &shapes, qint32 id)
+using ShapeList = std::vector<std::shared_ptr<clsSWFTagDefineShape>>;
+
+std::shared_ptr<clsSWFTagDefineShape> FindOrAddShape(ShapeList &shapes, qint32 id)
 {
     for (auto &s : shapes)
-        if (s.id == id)
-            return s.shape;
-    shapes.push_back({id, std::make_shared<VectorShapeData>()});
-    return shapes.back().shape;
+        if (s->ID() == id)
+            return s;
+    auto s = std::make_shared<clsSWFTagDefineShape>();
+    s->setID(id);
+    shapes.push_back(s);
+    return s;
 }
 
 PointF mid(const PdrPoint &a, const PdrPoint &b)
@@ -60,7 +62,7 @@ PointF mid(const PdrPoint &a, const PdrPoint &b)
     return PointF{float((a.x + b.x) / 2), float((a.y + b.y) / 2)};
 }
 
-void drawPath(clsVectorShapeRecords &r, std::vector<PdrPoint> p, bool closed)
+void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
 {
     const int P = int(p.size()) - 1;
     if (P < 0)
@@ -136,12 +138,12 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
         m_v.setHeight(CLng(csv.GetValue(1, 1)));
         const qint32 N = CLng(csv.GetValue(0, 3));
         m_v.setShapeCount(N);
-        auto image = std::make_shared<VectorImageData>();
+        auto image = std::make_shared<clsVectorData>();
         m_v.setInVector(image);
         // Every shape takes at least one row: a larger count is a damaged file.
         if (N < 0 || N > csv.Rows())
             return false;
-        std::vector<PdrShape> shapes;
+        ShapeList shapes;
         int row = 4;
         for (qint32 i = 0; i < N; ++i) {
             progress.Disp(i, N);
@@ -190,47 +192,45 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
 
             if (!closed)
                 lineOn = true;
-            std::shared_ptr<VectorShapeData> shape;
+            std::shared_ptr<clsSWFTagDefineShape> shape;
             if (grouped) {
-                shape = findOrAddShape(shapes, groupID);
+                shape = FindOrAddShape(shapes, groupID);
             } else {
-                shapes.push_back({0, std::make_shared<VectorShapeData>()});
-                shape = shapes.back().shape;
+                shape = std::make_shared<clsSWFTagDefineShape>();
+                shapes.push_back(shape);
             }
-            auto &r = *shape->inSWFTShapeRecords();
+            clsSWFTShapeRecords &r = *shape->ShapeRecords;
             if (closed && fillKind >= 1 && fillKind <= 4) {
-                if (r.colShapeRecords.empty()) {
-                    auto f = std::make_shared<VectorFillStyle>();
+                if (r.colShapeRecords()->Count() == 0) {
+                    std::shared_ptr<clsSWFTFillStyle> f;
                     if (fillKind == 1) {
-                        f->SolidColor = startColour;
+                        f = SolidFillStyle(startColour);
                     } else {
-                        f->FillMode = fillKind == 4 ? 2 : 1;
-                        f->Colors.push_back(startColour);
-                        f->Ratios.push_back(0);
+                        f = std::make_shared<clsSWFTFillStyle>();
+                        f->setFillMode(fillKind == 4 ? 2 : 1);
+                        auto &g = f->body<clsSWFTFillLinearRadial>();
+                        auto entry = [&g](quint32 colour, quint32 ratio) {
+                            g.ColorTbl.push_back(colour);
+                            g.ColorPosTbl.push_back(ratio);
+                        };
+                        entry(startColour, 0);
                         if (fillKind == 3) {
-                            for (std::size_t k = 0; k < stopColours.size(); ++k) {
-                                f->Colors.push_back(stopColours[k]);
-                                f->Ratios.push_back(stopRatios[k] / 2);
-                            }
-                            f->Colors.push_back(endColour);
-                            f->Ratios.push_back(128);
-                            for (std::size_t k = stopColours.size(); k-- > 0;) {
-                                f->Colors.push_back(stopColours[k]);
-                                f->Ratios.push_back(255 - stopRatios[k] / 2);
-                            }
-                            f->Colors.push_back(startColour);
-                            f->Ratios.push_back(255);
+                            for (std::size_t k = 0; k < stopColours.size(); ++k)
+                                entry(stopColours[k], stopRatios[k] / 2);
+                            entry(endColour, 128);
+                            for (std::size_t k = stopColours.size(); k-- > 0;)
+                                entry(stopColours[k], 255 - stopRatios[k] / 2);
+                            entry(startColour, 255);
                         } else {
-                            f->Colors.insert(f->Colors.end(), stopColours.begin(), stopColours.end());
-                            f->Ratios.insert(f->Ratios.end(), stopRatios.begin(), stopRatios.end());
-                            f->Colors.push_back(endColour);
-                            f->Ratios.push_back(255);
+                            for (std::size_t k = 0; k < stopColours.size(); ++k)
+                                entry(stopColours[k], stopRatios[k]);
+                            entry(endColour, 255);
                         }
-                        f->GradCenterX = cx;
-                        f->GradCenterY = cy;
-                        f->GradAngle = float(angle);
-                        f->GradScaleX = float(scaleX);
-                        f->GradScaleY = float(scaleY);
+                        g.GradCenterX = cx;
+                        g.GradCenterY = cy;
+                        g.GradAngle = float(angle);
+                        g.GradScaleX = float(scaleX);
+                        g.GradScaleY = float(scaleY);
                     }
                     r.SetFill0(shape->AddNewFillStyle(f));
                 }
@@ -249,7 +249,7 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
         }
         progress.Disp(1, 1);
         for (const auto &s : shapes)
-            image->colShapeData()->Add(s.shape);
+            image->colShapeData->Add(ShapeDataOf(*s));
         return true;
     } catch (const VantorError &) {
         return false;

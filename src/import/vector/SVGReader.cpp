@@ -10,6 +10,8 @@
 #include "import/vector/SvgValues.h"
 #include "import/vector/clsVector.h"
 #include "platform/codepage.h"
+#include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -284,9 +286,9 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
     }
 }
 
-void SVGReader::AddSvgShape(const std::shared_ptr<VectorShapeData> &shape)
+void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
-    m_v.inVector()->colShapeData()->Add(shape);
+    m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
 }
 
 void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth)
@@ -330,10 +332,10 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
                     if (isUse) {
                         ParseSvgUse(t, pos, style, depth);
                     } else {
-                        auto shape = std::make_shared<VectorShapeData>();
-                        const bool ok = isPath ? ParseSvgPath(t, pos, *shape, style, name)
-                                        : name == QLatin1String("rect") ? ParseSvgRect(t, pos, *shape, style)
-                                                                         : ParseSvgLine(t, pos, *shape, style);
+                        clsSWFTagDefineShape shape;
+                        const bool ok = isPath ? ParseSvgPath(t, pos, shape, style, name)
+                                        : name == QLatin1String("rect") ? ParseSvgRect(t, pos, shape, style)
+                                                                         : ParseSvgLine(t, pos, shape, style);
                         if (ok)
                             AddSvgShape(shape);
                     }
@@ -537,23 +539,24 @@ static std::vector<quint32> alphaColours(const clsSvgGradientData &g, qint32 alp
     return out;
 }
 
-static qint32 addGradientFill(VectorShapeData &shape, qint32 mode, std::vector<quint32> colours,
+static qint32 addGradientFill(clsSWFTagDefineShape &shape, qint32 mode, std::vector<quint32> colours,
                               const std::vector<qint32> &ratios, qint32 spread, qint32 cx, qint32 cy, qint32 angle,
                               float sx, float sy, float kx, float ky)
 {
-    auto f = std::make_shared<VectorFillStyle>();
-    f->FillMode = mode;
-    f->spreadMode = spread;
-    f->Colors = std::move(colours);
-    f->Ratios.assign(ratios.begin(), ratios.end());
-    f->GradCenterX = cx;
-    f->GradCenterY = cy;
-    f->GradAngle = float(angle);
+    auto f = std::make_shared<clsSWFTFillStyle>();
+    f->setFillMode(mode);
+    auto &g = f->body<clsSWFTFillLinearRadial>();
+    g.spreadMode = spread;
+    g.ColorTbl = std::move(colours);
+    g.ColorPosTbl.assign(ratios.begin(), ratios.end());
+    g.GradCenterX = cx;
+    g.GradCenterY = cy;
+    g.GradAngle = float(angle);
     const float minScale = 0.0006103515625f;
-    f->GradScaleX = std::isnan(sx) || sx < minScale ? minScale : sx;
-    f->GradScaleY = std::isnan(sy) || sy < minScale ? minScale : sy;
-    f->skewX2 = kx;
-    f->skewY2 = ky;
+    g.GradScaleX = std::isnan(sx) || sx < minScale ? minScale : sx;
+    g.GradScaleY = std::isnan(sy) || sy < minScale ? minScale : sy;
+    g.skewX2 = kx;
+    g.skewY2 = ky;
     return shape.AddNewFillStyle(f);
 }
 
@@ -565,7 +568,7 @@ static void mapAll(PointF &p, const clsSvgGradientData &g, const SvgMatrixList &
 
 static float dist(PointF a, PointF b) { return float(std::hypot(double(b.x) - a.x, double(b.y) - a.y)); }
 
-qint32 SVGReader::MakeLinearGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
+qint32 SVGReader::MakeLinearGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
                                          const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                          qint32 w, qint32 h, float invScale)
 {
@@ -597,7 +600,7 @@ qint32 SVGReader::MakeLinearGradientFill(VectorShapeData &shape, clsSvgGradientD
                            L1 / 32768, L2 / 32768, 0, 0);
 }
 
-qint32 SVGReader::MakeRadialGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
+qint32 SVGReader::MakeRadialGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
                                          const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                          qint32 w, qint32 h, float invScale)
 {
@@ -638,11 +641,11 @@ qint32 SVGReader::MakeRadialGradientFill(VectorShapeData &shape, clsSvgGradientD
 
 // ---- shapes --------------------------------------------------------------
 
-qint32 SVGReader::makeFill(VectorShapeData &shape, const QString &fillText, const SvgStyle &style,
+qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
                            const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h)
 {
     const qint32 alpha = style.FillOpacity * style.Opacity / 255;
-    auto solid = [&](qint32 rgb) { return shape.AddSolidFill((quint32(rgb) & 0xFFFFFFu) | (quint32(alpha) << 24)); };
+    auto solid = [&](qint32 rgb) { return AddSolidFill(shape, (quint32(rgb) & 0xFFFFFFu) | (quint32(alpha) << 24)); };
     if (fillText.isEmpty())
         return style.FillColor >= 0 ? solid(style.FillColor) : 0;
     if (fillText == QLatin1String("none"))
@@ -660,7 +663,7 @@ qint32 SVGReader::makeFill(VectorShapeData &shape, const QString &fillText, cons
     return solid(ParseSvgColor(fillText));
 }
 
-void SVGReader::addLine(VectorShapeData &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter)
+void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter)
 {
     const qint32 alpha = style.StrokeOpacity * style.Opacity / 255;
     const quint32 colour = (quint32(style.StrokeColor) & 0xFFFFFFu) | (quint32(alpha) << 24);
@@ -670,9 +673,9 @@ void SVGReader::addLine(VectorShapeData &shape, const SvgStyle &style, qint32 wi
     } else {
         n = shape.AddNewLineStyle2(width, colour, startCap, style.LineJoin, startCap, false, false, false, false,
                                    miter, nullptr);
-        shape.setVer(4);
+        shape.Ver = 4;
     }
-    shape.inSWFTShapeRecords()->SetLine(n);
+    shape.ShapeRecords->SetLine(n);
 }
 
 // Reads one shape attribute; false for the signs that end the tag.
@@ -686,7 +689,7 @@ static bool nextAttribute(const QString &t, int &pos, QString &name, QString &va
     return true;
 }
 
-bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style, const QString &tag)
+bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
     SvgMatrixList own;
     QString fillText, geometry, name, value;
@@ -707,16 +710,16 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape,
     }
     if (geometry.isEmpty())
         return false;
-    const qint32 fillNo = (!fillText.isEmpty() || style.FillColor >= 0) ? qint32(shape.colFillStyles()->size()) + 1 : 0;
+    const qint32 fillNo = (!fillText.isEmpty() || style.FillColor >= 0) ? shape.colFillStyles->Count() + 1 : 0;
     const bool stroked = style.StrokeColor >= 0 && style.StrokeWidth >= 1;
-    const qint32 lineNo = stroked ? qint32(shape.colLineStyles()->size()) + 1 : 0;
+    const qint32 lineNo = stroked ? shape.colLineStyles->Count() + 1 : 0;
     SvgBounds b;
-    std::shared_ptr<clsVectorShapeRecords> outline;
+    std::shared_ptr<clsSWFTShapeRecords> outline;
     const SvgMatrixList &stack = *style.colMatrix;
     if (tag == QLatin1String("path")) {
         outline = ParsePathData(geometry, b, fillNo, lineNo, style.StrokeWidth, own, stack);
     } else {
-        outline = std::make_shared<clsVectorShapeRecords>();
+        outline = std::make_shared<clsSWFTShapeRecords>();
         outline->LineWidth = style.StrokeWidth / 2;
         int p = -1;
         const auto nums = ReadSvgNumbers(geometry, p);
@@ -732,7 +735,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape,
                 outline->DrawLineTo(x, y);
             }
         }
-        if (fillNo != 0 && (outline->CurrentX() != first.x || outline->CurrentY() != first.y)) {
+        if (fillNo != 0 && (outline->CurrentX != first.x || outline->CurrentY != first.y)) {
             if (tag == QLatin1String("polyline") && lineNo != 0) {
                 outline->SetLine(0);
                 outline->LineWidth = 0;
@@ -745,7 +748,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape,
     if (b.left > b.right)
         return false;
     const qint32 fill = makeFill(shape, fillText, style, own, b.left, b.top, b.right - b.left, b.bottom - b.top);
-    auto &r = *shape.inSWFTShapeRecords();
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
     r.SetFill0(fill);
     if (!stroked) {
         r.SetLine(0);
@@ -753,7 +756,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape,
         const PointF s = GetSvgMatrixScale(own, stack);
         addLine(shape, style, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords, outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
     return true;
 }
 
@@ -773,7 +776,7 @@ static bool readLength(const QString &name, const QString &value, std::initializ
     return false;
 }
 
-bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style)
+bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
     SvgMatrixList own;
     QString fillText, name, value;
@@ -798,7 +801,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape,
     }
     if (w == 0 && h == 0)
         return false;
-    auto outline = std::make_shared<clsVectorShapeRecords>();
+    auto outline = std::make_shared<clsSWFTShapeRecords>();
     if (style.StrokeColor >= 0)
         outline->LineWidth = style.StrokeWidth / 2;
     const SvgMatrixList &stack = *style.colMatrix;
@@ -812,7 +815,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape,
     const double tw = SvgRound(std::hypot(double(c[1].x) - c[0].x, double(c[1].y) - c[0].y));
     const double th = SvgRound(std::hypot(double(c[3].x) - c[0].x, double(c[3].y) - c[0].y));
     const qint32 fill = makeFill(shape, fillText, style, own, x, y, w, h);
-    auto &r = *shape.inSWFTShapeRecords();
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
     r.SetFill0(fill);
     if (style.StrokeColor < 0 || style.StrokeWidth < 1) {
         r.SetLine(0);
@@ -824,11 +827,11 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape,
         const qint32 miter = style.LineJoin == 2 ? SvgRound(width * 1.41421356) : style.MiterLimit;
         addLine(shape, style, width, 1, miter);
     }
-    r.AddRecordCollection(outline->colShapeRecords, outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
     return true;
 }
 
-bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style)
+bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
     SvgMatrixList own;
     QString fillText, name, value;
@@ -848,7 +851,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape,
         } catch (const VantorError &) {
         }
     }
-    auto outline = std::make_shared<clsVectorShapeRecords>();
+    auto outline = std::make_shared<clsSWFTShapeRecords>();
     if (style.StrokeColor >= 0)
         outline->LineWidth = style.StrokeWidth / 2;
     const SvgMatrixList &stack = *style.colMatrix;
@@ -857,7 +860,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape,
     MapSvgPoint(b.x, b.y, own, stack);
     outline->MovePenTo(a.x, a.y);
     outline->DrawLineTo(b.x, b.y);
-    auto &r = *shape.inSWFTShapeRecords();
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
     r.SetFill0(0);
     if (style.StrokeColor < 0 || style.StrokeWidth < 1) {
         r.SetLine(0);
@@ -870,7 +873,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape,
         }
         addLine(shape, style, width, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords, outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
     return true;
 }
 
@@ -984,7 +987,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             const int at = int(T.indexOf(QLatin1String("?>"), int(T.indexOf(QLatin1String("<?xml")))));
             declEnd = at < 0 ? 0 : at + 2;
         }
-        m_v.setInVector(std::make_shared<VectorImageData>());
+        m_v.setInVector(std::make_shared<clsVectorData>());
         m_ids.clear();
         int after = declEnd;
         const int doctype = int(T.indexOf(QLatin1String("<!DOCTYPE"), declEnd));
@@ -1017,13 +1020,13 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
         ParseSvgElements(T, pos, style, &progress, 0);
-        const auto &shapes = *m_v.inVector()->colShapeData();
+        const auto &shapes = *m_v.inVector()->colShapeData;
         const bool ok = shapes.Count() > 0;
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {
             qint32 xmax = 0, ymax = 0;
             for (int i = 1; i <= shapes.Count(); ++i) {
-                const auto &r = *shapes.Item(i)->inSWFTShapeRecords();
-                if (r.HasBounds()) {
+                const auto &r = *shapes.Item(i)->inSWFTShapeRecords;
+                if (r.XMin <= r.XMax) {
                     xmax = std::max(xmax, r.XMax);
                     ymax = std::max(ymax, r.YMax);
                 }
@@ -1039,7 +1042,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         return ok;
     } catch (const VantorError &) {
         m_ids.clear();
-        m_v.setInVector(std::make_shared<VectorImageData>());
+        m_v.setInVector(std::make_shared<clsVectorData>());
         return false;
     }
 }

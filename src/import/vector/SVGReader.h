@@ -15,7 +15,7 @@
 namespace vantor {
 
 class clsVector;
-class VectorShapeData;
+class clsSWFTagDefineShape;
 class VectorProgressScope;
 
 class SVGReader {
@@ -41,7 +41,7 @@ private:
     void IndexSvgIDs(const QString &t, int &pos, int depth);
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
-    void AddSvgShape(const std::shared_ptr<VectorShapeData> &shape);
+    void AddSvgShape(const clsSWFTagDefineShape &shape);
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
     void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
@@ -50,21 +50,21 @@ private:
     bool DefineGradient(const QString &t, int &pos, bool linear);
     void ParseGradientStops(const QString &t, int &pos, clsSvgGradientData &g);
     bool resolveLink(clsSvgGradientData &g, int depth);
-    qint32 MakeLinearGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
+    qint32 MakeLinearGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
                                   const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                   qint32 w, qint32 h, float invScale);
-    qint32 MakeRadialGradientFill(VectorShapeData &shape, clsSvgGradientData &g, qint32 alpha,
+    qint32 MakeRadialGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
                                   const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                   qint32 w, qint32 h, float invScale);
     PointF gradientUnits(const clsSvgGradientData &g, PointF p, qint32 x, qint32 y, qint32 w, qint32 h,
                          float s) const;
-    qint32 makeFill(VectorShapeData &shape, const QString &fillText, const SvgStyle &style,
+    qint32 makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
                     const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h);
-    void addLine(VectorShapeData &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter);
+    void addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter);
 
-    bool ParseSvgPath(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style, const QString &tag);
-    bool ParseSvgRect(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style);
-    bool ParseSvgLine(const QString &t, int &pos, VectorShapeData &shape, SvgStyle style);
+    bool ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag);
+    bool ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
+    bool ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth);
 
     clsVector &m_v;

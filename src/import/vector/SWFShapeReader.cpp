@@ -4,6 +4,9 @@
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFReader.h"
+#include "swf/clsSWFTFillBmpClippedTiled.h"
+#include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
 
@@ -11,17 +14,20 @@ namespace vantor {
 
 namespace {
 
+// Twips arithmetic wraps around as the shape records' own does.
+int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
 struct ShapeEntry {
     int code = 0;
     int id = 0;
     int depth = 0;
     int bodyPos = 0;
-    qint32 tx = 0, ty = 0;
+    int32_t tx = 0, ty = 0;
 };
 
 class Builder {
 public:
-    Builder(SWFReader &r, VectorImageData &image) : rd(r), img(image) {}
+    Builder(SWFReader &r, clsVectorData &image) : rd(r), img(image) {}
 
     void build(const ShapeEntry &e, std::vector<int> &depths)
     {
@@ -43,10 +49,10 @@ public:
     }
 
 private:
-    static std::shared_ptr<VectorShapeData> newDefine()
+    static std::shared_ptr<clsSWFTagDefineShape> newDefine()
     {
-        auto d = std::make_shared<VectorShapeData>();
-        d->AddSolidFill(0); // the blank fill
+        auto d = std::make_shared<clsSWFTagDefineShape>();
+        AddSolidFill(*d, 0); // the blank fill
         return d;
     }
 
@@ -58,82 +64,86 @@ private:
         return n;
     }
 
-    std::array<qint32, 6> matrix()
+    std::array<int32_t, 6> matrix()
     {
         const SWFMatrix m = rd.ReadMatrixRecord();
-        return {m.ScaleX, m.ScaleY, m.RotateSkew0, m.RotateSkew1, m.TranslateX + entry->tx,
-                m.TranslateY + entry->ty};
+        return {m.ScaleX, m.ScaleY, m.RotateSkew0, m.RotateSkew1, wrapAdd(m.TranslateX, entry->tx),
+                wrapAdd(m.TranslateY, entry->ty)};
     }
 
-    void readFillStyle(VectorShapeData &d)
+    void readFillStyle(clsSWFTagDefineShape &d)
     {
         const int type = int(rd.GetUI(1));
         if (type == 0x00) {
-            d.AddSolidFill(entry->code < 32 ? (rd.GetUI(3) | 0xFF000000u) : rd.GetUI(4));
+            AddSolidFill(d, entry->code < 32 ? (rd.GetUI(3) | 0xFF000000u) : rd.GetUI(4));
         } else if (type == 0x10 || type == 0x12 || type == 0x13) {
             const auto m = matrix();
             rd.ByteAlign();
-            auto f = std::make_shared<VectorFillStyle>();
-            f->FillMode = type == 0x10 ? 1 : 2;
-            f->spreadMode = qint32(rd.GetBits(2));
-            f->InterpolationMode = qint32(rd.GetBits(2));
+            const int spread = int(rd.GetBits(2));
+            const int interpolation = int(rd.GetBits(2));
             std::vector<uint32_t> colours, ratios;
             rd.ReadGradientRecords(colours, ratios, entry->code);
             if (type == 0x13) {
                 rd.GetUI(2); // focal point
-                d.AddSolidFill(0);
+                AddSolidFill(d, 0);
                 return;
             }
-            f->Colors.assign(colours.begin(), colours.end());
-            f->Ratios.assign(ratios.begin(), ratios.end());
-            f->SetMatrix2(m);
+            auto f = std::make_shared<clsSWFTFillStyle>();
+            f->setFillMode(type == 0x10 ? 1 : 2);
+            auto &g = f->body<clsSWFTFillLinearRadial>();
+            g.spreadMode = spread;
+            g.InterpolationMode = interpolation;
+            g.ColorTbl = std::move(colours);
+            g.ColorPosTbl = std::move(ratios);
+            g.SetMatrix2(m);
             d.AddNewFillStyle(f);
         } else if (type >= 0x40 && type <= 0x43) {
             const int bitmapID = int(rd.GetUI(2));
             const auto m = matrix();
-            std::shared_ptr<VectorKeptBitmap> bitmap;
-            for (int i = 1; i <= img.colBitmap()->Count() && !bitmap; ++i)
-                if (img.colBitmap()->Item(i)->ID() == bitmapID)
-                    bitmap = img.colBitmap()->Item(i);
+            std::shared_ptr<clsVectorBitmap> bitmap;
+            for (int i = 1; i <= img.colBitmap->Count() && !bitmap; ++i)
+                if (img.colBitmap->Item(i)->ID() == bitmapID)
+                    bitmap = img.colBitmap->Item(i);
             if (!bitmap) {
                 // Keeps the numbering of the later fills of the shape.
-                d.AddSolidFill(0);
+                AddSolidFill(d, 0);
                 return;
             }
-            auto f = std::make_shared<VectorFillStyle>();
-            f->FillMode = 4 + (type - 0x40);
-            f->objBitmap = bitmap;
-            f->SetMatrix2(m);
+            auto f = std::make_shared<clsSWFTFillStyle>();
+            f->setFillMode(4 + (type - 0x40));
+            auto &body = f->body<clsSWFTFillBmpClippedTiled>();
+            body.objBitmap = bitmap;
+            body.SetMatrix2(m);
             d.AddNewFillStyle(f);
         } else {
             raiseError(ErrNo::InvalidCall, QStringLiteral("GetFillStyle"), QStringLiteral("Fill Style Typeが不正です"));
         }
     }
 
-    void readLineStyle2(VectorShapeData &d)
+    void readLineStyle2(clsSWFTagDefineShape &d)
     {
-        const qint32 width = qint32(rd.GetUI(2));
-        const qint32 startCap = qint32(rd.GetBits(2));
-        const qint32 join = qint32(rd.GetBits(2));
+        const int32_t width = int32_t(rd.GetUI(2));
+        const int startCap = int(rd.GetBits(2));
+        const int join = int(rd.GetBits(2));
         const bool hasFill = rd.GetBits(1), noH = rd.GetBits(1), noV = rd.GetBits(1), hint = rd.GetBits(1);
         const quint32 b = rd.GetUI(1);
         const bool noClose = (b & 4) != 0;
-        const qint32 endCap = qint32(b & 3);
-        const qint32 miter = join == 2 ? qint32(rd.GetUI(2)) : 1024;
+        const int endCap = int(b & 3);
+        const int miter = join == 2 ? int(rd.GetUI(2)) : 1024;
         quint32 colour = 0;
-        std::shared_ptr<VectorFillStyle> fill;
+        std::shared_ptr<clsSWFTFillStyle> fill;
         if (!hasFill) {
             colour = rd.GetUI(4);
         } else {
-            VectorShapeData scratch;
+            clsSWFTagDefineShape scratch;
             readFillStyle(scratch);
-            if (!scratch.colFillStyles()->empty())
-                fill = scratch.colFillStyles()->front();
+            if (scratch.colFillStyles->Count() > 0)
+                fill = std::dynamic_pointer_cast<clsSWFTFillStyle>(scratch.colFillStyles->Item(1));
         }
         d.AddNewLineStyle2(width, colour, startCap, join, endCap, hint, noH, noV, noClose, miter, fill);
     }
 
-    void readStyleArrays(VectorShapeData &d)
+    void readStyleArrays(clsSWFTagDefineShape &d)
     {
         const int fills = styleCount();
         for (int i = 0; i < fills; ++i)
@@ -143,26 +153,26 @@ private:
             if (entry->code == 83) {
                 readLineStyle2(d);
             } else {
-                const qint32 w = qint32(rd.GetUI(2));
+                const int32_t w = int32_t(rd.GetUI(2));
                 d.AddNewLineStyle(w, entry->code == 32 ? rd.GetUI(4) : (rd.GetUI(3) | 0xFF000000u));
             }
         }
     }
 
-    std::shared_ptr<VectorShapeData> newCurrent()
+    std::shared_ptr<clsVectorData2> newCurrent()
     {
-        auto s = std::make_shared<VectorShapeData>();
+        auto s = std::make_shared<clsVectorData2>();
         if (entry->code == 83)
-            s->setVer(4);
-        s->inSWFTShapeRecords()->SetFill0(1);
+            s->Ver = 4;
+        s->inSWFTShapeRecords->SetFill0(1);
         return s;
     }
 
-    void finish(std::shared_ptr<VectorShapeData> &cur, std::size_t at, std::vector<int> &depths)
+    void finish(std::shared_ptr<clsVectorData2> &cur, std::size_t at, std::vector<int> &depths)
     {
-        cur->setColFillStyles(def->colFillStyles());
-        cur->setColLineStyles(def->colLineStyles());
-        auto &shapes = *img.colShapeData();
+        cur->colFillStyles = def->colFillStyles;
+        cur->colLineStyles = def->colLineStyles;
+        auto &shapes = *img.colShapeData;
         if (int(at) >= shapes.Count())
             shapes.Add(cur);
         else
@@ -174,7 +184,7 @@ private:
     {
         auto cur = newCurrent();
         for (;;) {
-            auto &r = *cur->inSWFTShapeRecords();
+            auto &r = *cur->inSWFTShapeRecords;
             const bool edge = rd.GetBits(1);
             if (!edge) {
                 const int flags = int(rd.GetBits(5));
@@ -182,28 +192,28 @@ private:
                     finish(cur, at, depths);
                     return;
                 }
-                if ((flags & 16) && (def->colFillStyles()->size() > 1 || !def->colLineStyles()->empty())) {
+                if ((flags & 16) && (def->colFillStyles->Count() > 1 || def->colLineStyles->Count() > 0)) {
                     finish(cur, at, depths);
                     ++at;
                     def = newDefine();
                     cur = newCurrent();
                 }
-                auto &rr = *cur->inSWFTShapeRecords();
+                auto &rr = *cur->inSWFTShapeRecords;
                 if (flags & 1) {
                     const int n = int(rd.GetBits(5));
-                    const qint32 x = rd.GetSBits(n), y = rd.GetSBits(n);
-                    rr.MovePenTo(x + entry->tx, y + entry->ty);
+                    const int32_t x = rd.GetSBits(n), y = rd.GetSBits(n);
+                    rr.MovePenTo(wrapAdd(x, entry->tx), wrapAdd(y, entry->ty));
                 }
                 if (flags & 2)
-                    rr.SetFill0(qint32(rd.GetBits(fillBits)) + 1);
+                    rr.SetFill0(int32_t(rd.GetBits(fillBits)) + 1);
                 if (flags & 4) {
-                    const qint32 v = qint32(rd.GetBits(fillBits));
+                    const int32_t v = int32_t(rd.GetBits(fillBits));
                     rr.SetFill1(v == 0 ? 0 : v + 1);
                 } else if ((flags & 16) && rr.FillStyle1() != 0) {
                     rr.SetFill1(0);
                 }
                 if (flags & 8)
-                    rr.SetLine(qint32(rd.GetBits(lineBits)));
+                    rr.SetLine(int32_t(rd.GetBits(lineBits)));
                 else if ((flags & 16) && rr.LineStyle() != 0)
                     rr.SetLine(0);
                 if (flags & 16) {
@@ -217,10 +227,10 @@ private:
             const bool straight = rd.GetBits(1);
             const int n = int(rd.GetBits(4)) + 2;
             if (!straight) {
-                const qint32 cdx = rd.GetSBits(n), cdy = rd.GetSBits(n), adx = rd.GetSBits(n), ady = rd.GetSBits(n);
+                const int32_t cdx = rd.GetSBits(n), cdy = rd.GetSBits(n), adx = rd.GetSBits(n), ady = rd.GetSBits(n);
                 r.DrawCurve(cdx, cdy, adx, ady);
             } else if (rd.GetBits(1)) {
-                const qint32 dx = rd.GetSBits(n), dy = rd.GetSBits(n);
+                const int32_t dx = rd.GetSBits(n), dy = rd.GetSBits(n);
                 r.DrawLine(dx, dy);
             } else if (rd.GetBits(1)) {
                 r.DrawLine(0, rd.GetSBits(n));
@@ -231,9 +241,9 @@ private:
     }
 
     SWFReader &rd;
-    VectorImageData &img;
+    clsVectorData &img;
     const ShapeEntry *entry = nullptr;
-    std::shared_ptr<VectorShapeData> def;
+    std::shared_ptr<clsSWFTagDefineShape> def;
 };
 
 } // namespace
@@ -250,7 +260,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
     const SWFRect &fr = header.FrameRect;
     m_v.setWidth((fr.Xmax - fr.Xmin) / 20);
     m_v.setHeight((fr.Ymax - fr.Ymin) / 20);
-    auto image = std::make_shared<VectorImageData>();
+    auto image = std::make_shared<clsVectorData>();
     m_v.setInVector(image);
     VectorProgressScope progress(hostPath);
     try {
@@ -307,11 +317,11 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
                 break;
             }
             case 20: case 21: case 35: case 36: {
-                auto b = std::make_shared<VectorKeptBitmap>();
+                auto b = std::make_shared<clsVectorBitmap>();
                 b->setTagNum(code);
                 b->setID(int(rd.GetUI(2)));
                 b->setBufBitmap(rd.GetBytes(end - rd.BytePos));
-                image->colBitmap()->Add(b);
+                image->colBitmap->Add(b);
                 break;
             }
             case 0: case 1:

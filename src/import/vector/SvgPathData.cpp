@@ -25,7 +25,7 @@ public:
     PathBuilder(SvgBounds &b, qint32 closeFlag, qint32 lineStyle, qint32 strokeWidth, const SvgMatrixList &own,
                 const SvgMatrixList &stack)
         : bounds(b), close(closeFlag), line(lineStyle), width(strokeWidth), own(own), stack(stack),
-          r(std::make_shared<clsVectorShapeRecords>())
+          r(std::make_shared<clsSWFTShapeRecords>())
     {
         r->LineWidth = width / 2;
     }
@@ -42,7 +42,7 @@ public:
         const SvgPoint p = mapped(x, y);
         r->MovePenTo(p.x, p.y);
         startUser = cur;
-        startOut = {r->CurrentX(), r->CurrentY()};
+        startOut = {r->CurrentX, r->CurrentY};
     }
 
     void lineTo(qint32 x, qint32 y)
@@ -63,7 +63,7 @@ public:
         const SvgPoint a = mapped(c1x, c1y);
         const SvgPoint b = mapped(c2x, c2y);
         const SvgPoint e = mapped(x, y);
-        const PointF p0{float(r->CurrentX()), float(r->CurrentY())};
+        const PointF p0{float(r->CurrentX), float(r->CurrentY)};
         const auto q = CubicToQuadratics(p0, PointF{float(a.x), float(a.y)}, PointF{float(b.x), float(b.y)},
                                          PointF{float(e.x), float(e.y)});
         for (std::size_t i = 0; i < 8; i += 2)
@@ -119,7 +119,7 @@ public:
         }
     }
 
-    bool penAtStart() const { return r->CurrentX() == startOut.x && r->CurrentY() == startOut.y; }
+    bool penAtStart() const { return r->CurrentX == startOut.x && r->CurrentY == startOut.y; }
 
     void closeForFill(bool lineBackOn)
     {
@@ -139,7 +139,7 @@ public:
     SvgBounds &bounds;
     qint32 close, line, width;
     const SvgMatrixList &own, &stack;
-    std::shared_ptr<clsVectorShapeRecords> r;
+    std::shared_ptr<clsSWFTShapeRecords> r;
     SvgPoint cur, startUser, startOut, saved;
 };
 
@@ -147,7 +147,7 @@ bool isCommand(QChar c) { return QStringView(u"MmLlHhVvCcSsQqTtZzAa").contains(c
 
 } // namespace
 
-std::shared_ptr<clsVectorShapeRecords> ParsePathData(const QString &d, SvgBounds &bounds, qint32 closeFlag,
+std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &bounds, qint32 closeFlag,
                                                      qint32 lineStyle, qint32 strokeWidth,
                                                      const SvgMatrixList &own, const SvgMatrixList &stack)
 {

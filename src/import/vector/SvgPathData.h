@@ -2,7 +2,7 @@
 // SVG path data (the d attribute) into shape records: lines, cubic curves
 // (split into quadratics), quadratics, and elliptical arcs as quadratics.
 #include "import/vector/clsSvgMatrixData.h"
-#include "import/vector/clsVectorShapeRecords.h"
+#include "swf/clsSWFTShapeRecords.h"
 
 #include <QString>
 #include <climits>
@@ -23,7 +23,7 @@ void ExtendSvgBounds(SvgBounds &b, SvgPoint &current, qint32 x, qint32 y);
 
 // closeFlag non-zero: a filled shape, whose subpaths are closed with an
 // unstroked edge when the data leaves them open.
-std::shared_ptr<clsVectorShapeRecords> ParsePathData(const QString &d, SvgBounds &bounds, qint32 closeFlag,
+std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &bounds, qint32 closeFlag,
                                                      qint32 lineStyle, qint32 strokeWidth,
                                                      const SvgMatrixList &own, const SvgMatrixList &stack);
 

@@ -4,8 +4,33 @@
 #include "import/vector/SVGReader.h"
 #include "import/vector/SWFShapeReader.h"
 #include "foundation/ProgressDisplay.h"
+#include "swf/clsSWFTFillSolid.h"
+#include "swf/clsSWFTagDefineShape.h"
 
 namespace vantor {
+
+std::shared_ptr<clsSWFTFillStyle> SolidFillStyle(quint32 colour)
+{
+    auto f = std::make_shared<clsSWFTFillStyle>();
+    f->setFillMode(0);
+    f->body<clsSWFTFillSolid>().SolidColor = colour;
+    return f;
+}
+
+int AddSolidFill(clsSWFTagDefineShape &shape, quint32 colour)
+{
+    return shape.AddNewFillStyle(SolidFillStyle(colour));
+}
+
+std::shared_ptr<clsVectorData2> ShapeDataOf(const clsSWFTagDefineShape &shape)
+{
+    auto d = std::make_shared<clsVectorData2>();
+    d->Ver = shape.Ver;
+    d->inSWFTShapeRecords = shape.ShapeRecords;
+    d->colFillStyles = shape.colFillStyles;
+    d->colLineStyles = shape.colLineStyles;
+    return d;
+}
 
 QString VectorLoadingCaption(const QString &path)
 {
@@ -33,17 +58,19 @@ void clsVector::SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colo
 {
     m_width = w;
     m_height = h;
-    auto shape = std::make_shared<VectorShapeData>();
-    const qint32 fill = shape->AddSolidFill(quint32(colour));
-    auto &r = *shape->inSWFTShapeRecords();
+    clsSWFTagDefineShape define;
+    const int fill = define.AddNewFillStyle(SolidFillStyle(quint32(colour)));
+    auto shape = std::make_shared<clsVectorData2>();
+    shape->colFillStyles = define.colFillStyles;
+    clsSWFTShapeRecords &r = *shape->inSWFTShapeRecords;
     r.SetFill0(fill);
     r.MovePenTo(x, y);
     r.DrawLineHTo(x + w);
     r.DrawLineVTo(y + h);
     r.DrawLineHTo(x);
     r.DrawLineVTo(y);
-    m_vector = std::make_shared<VectorImageData>();
-    m_vector->colShapeData()->Add(shape);
+    m_vector = std::make_shared<clsVectorData>();
+    m_vector->colShapeData->Add(shape);
 }
 
 bool clsVector::LoadFromFile(const QString &path)

@@ -2,7 +2,7 @@
 // An imported vector image: the loader that picks a reader by the file's
 // extension (PDR, SWF, SVG/SVGZ), the image size and its shape data, and the
 // one-rectangle images of the edit canvas and of button hit areas.
-#include "import/vector/VectorImageData.h"
+#include "import/vector/clsVectorData.h"
 
 #include <QString>
 #include <memory>
@@ -11,8 +11,8 @@ namespace vantor {
 
 class clsVector {
 public:
-    const std::shared_ptr<VectorImageData> &inVector() const { return m_vector; }
-    void setInVector(std::shared_ptr<VectorImageData> v) { m_vector = std::move(v); }
+    const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }
+    void setInVector(std::shared_ptr<clsVectorData> v) { m_vector = std::move(v); }
     qint32 Width() const { return m_width; }
     void setWidth(qint32 v) { m_width = v; }
     qint32 height() const { return m_height; }
@@ -29,13 +29,24 @@ public:
     bool LoadFromFile(const QString &path);
 
 private:
-    std::shared_ptr<VectorImageData> m_vector;
+    std::shared_ptr<clsVectorData> m_vector;
     qint32 m_width = 0;
     qint32 m_height = 0;
     qint32 m_fileKind = 0;
     qint32 m_shapeCount = 0;
     QString m_svgText;
 };
+
+class clsSWFTagDefineShape;
+class clsSWFTFillStyle;
+
+// A solid fill style of the RGBA colour (red in the lowest byte).
+std::shared_ptr<clsSWFTFillStyle> SolidFillStyle(quint32 colour);
+// Adds a solid fill style to the shape and answers its number.
+int AddSolidFill(clsSWFTagDefineShape &shape, quint32 colour);
+// The shape data of a drawn DefineShape: its version, records and style
+// collections themselves (not copies); the stroke hints keep their defaults.
+std::shared_ptr<clsVectorData2> ShapeDataOf(const clsSWFTagDefineShape &shape);
 
 // The caption the readers show: "ベクタファイル読込中...[name]".
 QString VectorLoadingCaption(const QString &path);

@@ -3,6 +3,8 @@
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyVector.h"
+#include "import/vector/clsVector.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
@@ -31,6 +33,28 @@ qint32 clsPropertyButton::height() const
 {
     const SymbolDefinition *d = upDefinition();
     return d ? d->height() : 0;
+}
+
+void clsPropertyButton::SetNewHitRect()
+{
+    const SymbolDefinition *d = upDefinition();
+    if (!d)
+        return;
+    const qint32 w = d->Width() * 20, h = d->height() * 20;
+    qint32 x = 0, y = 0;
+    if (const auto *sprite = dynamic_cast<const clsPropertySprite *>(d)) {
+        x = -sprite->baseX() * 20;
+        y = -sprite->baseY() * 20;
+    }
+    auto symbol = std::make_shared<clsSymbolData>();
+    symbol->setEType(SymbolTypeCode::Vector);
+    clsVector rect;
+    rect.SetRectShape(x, y, w, h, 0);
+    auto vector = symbol->PropertyAs<clsPropertyVector>();
+    vector->setWidth(w);
+    vector->setHeight(h);
+    vector->setInVector(rect.inVector());
+    m_autoHit = symbol;
 }
 
 bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollection *target, LoopWalk *walk) const

@@ -45,6 +45,10 @@ public:
     void setHitTestSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_hit = v; }
     const SymbolPtr &AutoHitTestSymbol() const { return m_autoHit; }
     void setAutoHitTestSymbol(const SymbolPtr &v) { m_autoHit = v; }
+    // Makes AutoHitTestSymbol a new vector symbol (outside the library) of
+    // one filled rectangle the up symbol's size, in twips, measured from a
+    // sprite's base point. Nothing without an up symbol.
+    void SetNewHitRect();
     bool blAutoHitTest() const { return m_autoHitTest; }
     void setblAutoHitTest(bool v) { m_autoHitTest = v; }
     bool bl9Scale() const { return m_9scale; }

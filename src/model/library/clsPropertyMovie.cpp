@@ -1,6 +1,11 @@
 #include "model/library/clsPropertyMovie.h"
 
+#include "foundation/AppFolder.h"
 #include "model/timeline/RecordCells.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagDefineVideoStream.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/clsSWFTagVideoFrame.h"
 
 namespace vantor {
 
@@ -12,6 +17,65 @@ const clsMovie &clsPropertyMovie::movie() const
         raiseError(91, QStringLiteral("clsPropertyMovie"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     return *m_movie;
+}
+
+namespace {
+// A movie of the picture's size and rate with the stream as character 1.
+void beginPreview(clsSWFAdmin &swf, const clsPropertyMovie &def, const clsMovie &movie)
+{
+    swf.SetDimension(0, movie.Width() * 20, 0, movie.height() * 20, 0);
+    swf.FrameRate = movie.FrameRate();
+    swf.AddTag(1, swf.GetNewVideoStream(def), true);
+}
+
+void addFrame(clsSWFAdmin &swf, const clsMovie &movie, int movieFrame, int index)
+{
+    swf.AddTag(movieFrame, swf.GetNewVideoFrame(1, movie.VideoFrameRec(index).FrameNum, movie, index), true);
+}
+} // namespace
+
+QString clsPropertyMovie::PreviewPath()
+{
+    return writablePath(QStringLiteral("SyblPrev.swf"));
+}
+
+void clsPropertyMovie::PreView(qint32 frame) const
+{
+    const clsMovie &m = movie();
+    clsSWFAdmin swf;
+    beginPreview(swf, *this, m);
+    qint32 f = frame;
+    // A reader without frames raises its subscript error below instead.
+    if (f >= m.FrameCount() && m.FrameCount() > 0)
+        f %= m.FrameCount();
+    // Every frame from the key frame on, so that the player can decode f.
+    for (qint32 i = m.CkKeyFrame(f); i <= f; ++i)
+        addFrame(swf, m, 1, i);
+    auto place = std::make_shared<clsSWFTagPlaceObject>();
+    place->PlaceID = 1;
+    place->depth = 256;
+    place->setRatio(f);
+    swf.AddPlaceObj(1, place);
+    swf.Save(toStoredPath(PreviewPath()));
+}
+
+void clsPropertyMovie::Preview2(qint32 frame) const
+{
+    const clsMovie &m = movie();
+    clsSWFAdmin swf;
+    beginPreview(swf, *this, m);
+    const qint32 last = m.GetNextKeyFrame(frame) - 1;
+    int n = 1;
+    for (qint32 i = m.CkKeyFrame(frame); i <= last; ++i, ++n) {
+        addFrame(swf, m, n, i);
+        auto place = std::make_shared<clsSWFTagPlaceObject>();
+        if (n == 1)
+            place->PlaceID = 1;
+        place->depth = 256;
+        place->setRatio(i);
+        swf.AddPlaceObj(n, place);
+    }
+    swf.Save(toStoredPath(PreviewPath()));
 }
 
 void clsPropertyMovie::CopyTo(std::shared_ptr<SymbolDefinition> &target) const

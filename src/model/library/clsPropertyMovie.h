@@ -31,6 +31,15 @@ public:
     bool blSmoothing() const { return m_smoothing; }
     void setblSmoothing(bool v) { m_smoothing = v; }
 
+    // Sample movies for the property dialog, written to PreviewPath: the
+    // one video frame (reduced modulo the frame count) decoded from its key
+    // frame, or the whole key-frame span that holds the frame, one video
+    // frame per movie frame. Both need a reader.
+    void PreView(qint32 frame) const;
+    void Preview2(qint32 frame) const;
+    // Where the previews write (host form).
+    static QString PreviewPath();
+
     // The same reader, the first frame and the sound; the target keeps its smoothing.
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
     void Load(clsCSV &csv) override;

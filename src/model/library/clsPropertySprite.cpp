@@ -1,6 +1,8 @@
 #include "model/library/clsPropertySprite.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/TypedReference.h"
+#include "model/library/clsFontAdmin.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertyButton.h"
@@ -9,6 +11,8 @@
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "swf/SWFAuthoringServices.h"
+#include "swf/clsSWFAdmin.h"
 
 namespace vantor {
 
@@ -73,6 +77,26 @@ bool clsPropertySprite::FindLoopPath(QString &path, qint32 depth, const LayerCol
         }
     }
     return false;
+}
+
+QString clsPropertySprite::PreviewPath()
+{
+    return writablePath(QStringLiteral("SyblPrev.swf"));
+}
+
+void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const
+{
+    clsSWFAdmin movie;
+    movie.SetDimension(0, m_width * 20, 0, m_height * 20, 0);
+    movie.FrameRate = 24;
+    const QString path = toStoredPath(PreviewPath());
+    if (m_layers && m_layers->Count() >= 1) {
+        movie.FontAdmin = fontAdmin;
+        requireAuthoringServices(QStringLiteral("clsPropertySprite[PreView]"))
+            .MakeEditSWF(movie, symbols, m_layers, 0, 1, path, 1, -1);
+    } else {
+        movie.Save(path);
+    }
 }
 
 void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const

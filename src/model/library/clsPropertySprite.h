@@ -2,8 +2,7 @@
 // The definition of a sprite symbol: a movie clip with its own timeline of
 // layers, its name, canvas size, base point and 9-slice rectangle, and the
 // undo history used while its timeline is edited. The layers themselves are
-// stored by the project writer after the symbol records. The preview movie
-// comes with the movie writer.
+// stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
@@ -13,6 +12,7 @@
 namespace vantor {
 
 class clsUndoRedo;
+class clsFontAdmin;
 struct LoopWalk;
 
 class clsPropertySprite : public SymbolDefinition {
@@ -56,6 +56,12 @@ public:
     // Callers give only path; the walk gives the rest.
     bool CkHasLoop(QString &path, qint32 depth = 0, const LayerCollection *rootLayers = nullptr,
                    LoopWalk *walk = nullptr) const;
+
+    // Writes the preview movie "SyblPrev.swf" in the program folder: frame 1
+    // of all the layers at the sprite's size, 24 frames per second.
+    void PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const;
+    // Where PreView writes (host form).
+    static QString PreviewPath();
 
     // Copies of the layers (folders linked again), no undo history.
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;

@@ -218,9 +218,9 @@ std::shared_ptr<clsVectorData2> clsPropertyVector::inVector2(bool joinStyles) co
     out->blUsesScalingStrokes = false;
     std::shared_ptr<SWFLineStyles> current = std::make_shared<SWFLineStyles>();
     int32_t fillOffset = 0, lineOffset = 0;
-    const int parts = m_vector ? m_vector->colShapeData.Count() : 0;
+    const int parts = m_vector ? m_vector->colShapeData->Count() : 0;
     for (int p = 1; p <= parts; ++p) {
-        const clsVectorData2 &part = *m_vector->colShapeData.Item(p);
+        const clsVectorData2 &part = *m_vector->colShapeData->Item(p);
         const int version = cv.lineMode ? 4 : part.Ver;
         out->Ver = std::max(out->Ver, version);
         out->blUsesNonScalingStrokes = out->blUsesNonScalingStrokes || part.blUsesNonScalingStrokes;
@@ -253,11 +253,11 @@ std::shared_ptr<clsVectorData2> clsPropertyVector::inVector2(bool joinStyles) co
 qint32 clsPropertyVector::CheckMorph(const clsPropertyVector &target) const
 {
     const clsVectorData &a = *m_vector, &b = *target.m_vector;
-    if (a.colBitmap.Count() != b.colBitmap.Count())
+    if (a.colBitmap->Count() != b.colBitmap->Count())
         return 4;
-    if (a.colShapeData.Count() != b.colShapeData.Count())
+    if (a.colShapeData->Count() != b.colShapeData->Count())
         return 9;
-    for (int i = 1; i <= a.colShapeData.Count(); ++i) {
+    for (int i = 1; i <= a.colShapeData->Count(); ++i) {
         const clsVectorData2 &sa = *a.ShapeDataTbl(i), &sb = *b.ShapeDataTbl(i);
         const auto &ra = *sa.inSWFTShapeRecords->colShapeRecords(), &rb = *sb.inSWFTShapeRecords->colShapeRecords();
         if (ra.Count() != rb.Count())
@@ -329,10 +329,10 @@ void clsPropertyVector::PreView(qint32 &xmin, qint32 &xmax, qint32 &ymin, qint32
     clsSWFAdmin movie;
     movie.FrameRate = 24;
     if (m_vector)
-        for (int i = 1; i <= m_vector->colBitmap.Count(); ++i) {
+        for (int i = 1; i <= m_vector->colBitmap->Count(); ++i) {
             // Filed with the movie's other characters, so that every ID is
             // its position there and the shape after them is found when placed.
-            const auto &bitmap = m_vector->colBitmap.Item(i);
+            const auto &bitmap = m_vector->colBitmap->Item(i);
             movie.AddDefineObj(bitmap);
             movie.AddTag(1, bitmap, false);
         }

@@ -3,6 +3,13 @@
 // records of a shape as one line of text, and a bit writer for SWF bodies.
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
+#include "swf/clsSWFTFillBmpClippedTiled.h"
+#include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTFillSolid.h"
+#include "swf/clsSWFTLineStyle.h"
+#include "swf/clsSWFTShapeCurveEdge.h"
+#include "swf/clsSWFTShapeStraightEdge.h"
+#include "swf/clsSWFTShapeStyleChange.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,27 +36,46 @@ private:
 };
 
 // "F0:1 L:1 M:0,0 S:20,0 Q:1,2,3,4": style changes, moves, straight and curved edges.
-inline QString dumpRecords(const clsVectorShapeRecords &r)
+inline QString dumpRecords(const clsSWFTShapeRecords &r)
 {
     QStringList out;
-    for (const auto &rec : r.colShapeRecords) {
-        if (rec.RecordType == 0) {
-            if (rec.StateFillStyle0) out << QStringLiteral("F0:%1").arg(rec.FillStyle0);
-            if (rec.StateFillStyle1) out << QStringLiteral("F1:%1").arg(rec.FillStyle1);
-            if (rec.StateLineStyle) out << QStringLiteral("L:%1").arg(rec.LineStyle);
-            if (rec.StateMoveTo) out << QStringLiteral("M:%1,%2").arg(rec.MoveX).arg(rec.MoveY);
-        } else if (rec.RecordType == 17) {
-            out << QStringLiteral("S:%1,%2").arg(rec.DrawX).arg(rec.DrawY);
+    const auto &records = *r.colShapeRecords();
+    for (int i = 1; i <= records.Count(); ++i) {
+        const SWFShapeRecord &rec = *records.Item(i);
+        if (rec.RecordType() == 0) {
+            const auto &c = static_cast<const clsSWFTShapeStyleChange &>(rec);
+            if (c.StateFillStyle0()) out << QStringLiteral("F0:%1").arg(c.FillStyle0());
+            if (c.StateFillStyle1()) out << QStringLiteral("F1:%1").arg(c.FillStyle1());
+            if (c.StateLineStyle()) out << QStringLiteral("L:%1").arg(c.LineStyle());
+            if (c.StateMoveTo()) out << QStringLiteral("M:%1,%2").arg(c.MoveX()).arg(c.MoveY());
+        } else if (rec.RecordType() == 17) {
+            const auto &e = static_cast<const clsSWFTShapeStraightEdge &>(rec);
+            out << QStringLiteral("S:%1,%2").arg(e.DrawX).arg(e.DrawY);
         } else {
-            out << QStringLiteral("Q:%1,%2,%3,%4").arg(rec.ControlX).arg(rec.ControlY).arg(rec.AnchorX).arg(rec.AnchorY);
+            const auto &e = static_cast<const clsSWFTShapeCurveEdge &>(rec);
+            out << QStringLiteral("Q:%1,%2,%3,%4").arg(e.ControlX).arg(e.ControlY).arg(e.AnchorX).arg(e.AnchorY);
         }
     }
     return out.join(QLatin1Char(' '));
 }
 
+// The n-th (1-based) fill style of a shape, as its class.
+inline const clsSWFTFillStyle &fillStyle(const clsVectorData2 &shape, int n)
+{
+    return static_cast<const clsSWFTFillStyle &>(*shape.colFillStyles->Item(n));
+}
+inline uint32_t solidColour(const clsVectorData2 &shape, int n)
+{
+    return fillStyle(shape, n).body<clsSWFTFillSolid>().SolidColor;
+}
+inline const clsSWFTFillLinearRadial &gradient(const clsVectorData2 &shape, int n)
+{
+    return fillStyle(shape, n).body<clsSWFTFillLinearRadial>();
+}
+
 inline QString dumpShape(const clsVector &v, int index)
 {
-    return dumpRecords(*v.inVector()->ShapeDataTbl(index)->inSWFTShapeRecords());
+    return dumpRecords(*v.inVector()->ShapeDataTbl(index)->inSWFTShapeRecords);
 }
 
 class BitWriter {

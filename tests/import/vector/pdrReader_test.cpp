@@ -23,18 +23,19 @@ TEST(PDRReader, ShapesBecomePathsWithTheirStyles)
     ASSERT_TRUE(v.LoadFromFile(files.write("a.pdr", kPdr30)));
     EXPECT_EQ(v.Width(), 100);
     EXPECT_EQ(v.height(), 50);
-    ASSERT_EQ(v.inVector()->colShapeData()->Count(), 2);
+    ASSERT_EQ(v.inVector()->colShapeData->Count(), 2);
     EXPECT_EQ(dumpShape(v, 1), "F0:1 L:1 M:0,0 S:200,0 S:200,200 S:0,200 S:0,0");
     const auto s1 = v.inVector()->ShapeDataTbl(1);
-    EXPECT_EQ(s1->colFillStyles()->front()->SolidColor, 0xFF0000FFu);
-    EXPECT_EQ(s1->colLineStyles()->front()->Width, 20);
-    EXPECT_EQ(s1->inSWFTShapeRecords()->LineWidth, 10);
+    EXPECT_EQ(s1->Ver, 3);
+    EXPECT_EQ(solidColour(*s1, 1), 0xFF0000FFu);
+    EXPECT_EQ(s1->colLineStyles->Item(1)->Width, 20);
+    EXPECT_EQ(s1->inSWFTShapeRecords->LineWidth, 10);
 
     EXPECT_EQ(dumpShape(v, 2), "F0:1 M:50,0 Q:100,0,100,50 Q:100,100,50,100 Q:0,100,0,50 Q:0,0,50,0");
-    const auto &g = *v.inVector()->ShapeDataTbl(2)->colFillStyles()->front();
-    EXPECT_EQ(g.FillMode, 1);
-    EXPECT_EQ(g.Ratios, (std::vector<quint32>{0, 128, 255}));
-    EXPECT_EQ(g.Colors, (std::vector<quint32>{0xFF0000FF, 0xFFFF0000, 0xFF0000FF}));
+    EXPECT_EQ(fillStyle(*v.inVector()->ShapeDataTbl(2), 1).FillMode(), 1);
+    const auto &g = gradient(*v.inVector()->ShapeDataTbl(2), 1);
+    EXPECT_EQ(g.ColorPosTbl, (std::vector<uint32_t>{0, 128, 255}));
+    EXPECT_EQ(g.ColorTbl, (std::vector<uint32_t>{0xFF0000FF, 0xFFFF0000, 0xFF0000FF}));
     EXPECT_EQ(g.GradCenterX, 50);
     EXPECT_FLOAT_EQ(g.GradAngle, 45);
     EXPECT_FLOAT_EQ(g.GradScaleY, 3);
@@ -49,10 +50,10 @@ TEST(PDRReader, GroupsMergeAndOlderVersionsHaveFewerCells)
                         "1,False,40,0,255,1,65280,0,0,0,1,0,False,0,True,5\r\n0,0,100\r\n0,100,100\r\n";
     clsVector v;
     ASSERT_TRUE(v.LoadFromFile(files.write("g.pdr", pdr20)));
-    ASSERT_EQ(v.inVector()->colShapeData()->Count(), 1);
+    ASSERT_EQ(v.inVector()->colShapeData->Count(), 1);
     const auto s = v.inVector()->ShapeDataTbl(1);
-    EXPECT_EQ(s->colFillStyles()->size(), 1u);
-    EXPECT_EQ(s->colLineStyles()->size(), 2u);
+    EXPECT_EQ(s->colFillStyles->Count(), 1);
+    EXPECT_EQ(s->colLineStyles->Count(), 2);
     EXPECT_EQ(dumpShape(v, 1), "F0:1 L:1 M:0,0 S:100,0 S:0,0 F0:0 L:2 M:0,100 S:100,100");
 
     // Version 19: the row ends after the two unused cells.

@@ -22,9 +22,13 @@ std::unique_ptr<SvgResult> readSvg(VectorFiles &files, const QString &body, cons
 
 QString wrap(const QString &content) { return QStringLiteral("<svg width=\"200\" height=\"100\">") + content + QStringLiteral("</svg>"); }
 
-const VectorFillStyle &fill(const clsVector &v, int shape, int n)
+const clsSWFTFillStyle &fill(const clsVector &v, int shape, int n)
 {
-    return *(*v.inVector()->ShapeDataTbl(shape)->colFillStyles())[std::size_t(n - 1)];
+    return fillStyle(*v.inVector()->ShapeDataTbl(shape), n);
+}
+const clsSWFTFillLinearRadial &grad(const clsVector &v, int shape, int n)
+{
+    return gradient(*v.inVector()->ShapeDataTbl(shape), n);
 }
 
 } // namespace
@@ -62,7 +66,7 @@ TEST(SVGReader, ElementsBecomeShapeRecords)
     for (const Case &c : cases) {
         const auto r = readSvg(files, wrap(QString::fromUtf8(c.content)));
         ASSERT_TRUE(r->ok) << c.content;
-        ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 1) << c.content;
+        ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 1) << c.content;
         EXPECT_EQ(dumpShape(r->v, 1).toStdString(), c.records) << c.content;
     }
 }
@@ -79,18 +83,19 @@ TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
     // A half circle of radius 5 from (0, 0) to (10, 0), then a line on from its end.
     const auto arc = readSvg(files, wrap("<g fill=\"none\"><path d=\"M 0 0 A 5 5 0 0 1 10 0 L 20 0\" stroke=\"red\"/></g>"));
     ASSERT_TRUE(arc->ok);
-    const auto &recs = arc->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords()->colShapeRecords;
-    std::vector<VectorShapeRecord> curves;
-    for (const auto &rec : recs)
-        if (rec.RecordType == 16)
-            curves.push_back(rec);
+    const auto &recs = *arc->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->colShapeRecords();
+    std::vector<const clsSWFTShapeCurveEdge *> curves;
+    for (int i = 1; i <= recs.Count(); ++i)
+        if (recs.Item(i)->RecordType() == 16)
+            curves.push_back(static_cast<const clsSWFTShapeCurveEdge *>(recs.Item(i).get()));
     ASSERT_EQ(curves.size(), 4u);
-    EXPECT_EQ(curves[1].AnchorX, 100);
-    EXPECT_EQ(curves[1].AnchorY, -100);
-    EXPECT_EQ(curves[3].AnchorX, 200);
-    EXPECT_EQ(curves[3].AnchorY, 0);
-    EXPECT_EQ(recs.back().RecordType, 17);
-    EXPECT_EQ(recs.back().DrawX, 400) << dumpShape(arc->v, 1).toStdString();
+    EXPECT_EQ(curves[1]->AnchorX, 100);
+    EXPECT_EQ(curves[1]->AnchorY, -100);
+    EXPECT_EQ(curves[3]->AnchorX, 200);
+    EXPECT_EQ(curves[3]->AnchorY, 0);
+    ASSERT_EQ(recs.Item(recs.Count())->RecordType(), 17);
+    EXPECT_EQ(static_cast<const clsSWFTShapeStraightEdge &>(*recs.Item(recs.Count())).DrawX, 400)
+        << dumpShape(arc->v, 1).toStdString();
 }
 
 TEST(SVGReader, StylesOpacitiesAndLineStyles)
@@ -100,21 +105,20 @@ TEST(SVGReader, StylesOpacitiesAndLineStyles)
                                        "style=\"stroke:#0000ff;stroke-width:2;stroke-linecap:round;stroke-linejoin:round\"/>"
                                        "<rect width=\"10\" height=\"10\" rx=\"2\" stroke=\"red\"/></g>"));
     ASSERT_TRUE(r->ok);
-    ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 2);
-    EXPECT_EQ(fill(r->v, 1, 1).SolidColor, (quint32(64) << 24) | 0x00FF00u);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2);
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1), (quint32(64) << 24) | 0x00FF00u);
     const auto s1 = r->v.inVector()->ShapeDataTbl(1);
-    const auto &line = *s1->colLineStyles()->front();
-    EXPECT_FALSE(line.blStyle2); // round caps and joins: a plain line style
+    const auto &line = *s1->colLineStyles->Item(1);
     EXPECT_EQ(line.Width, 40);
     EXPECT_EQ(line.Color, (quint32(128) << 24) | 0xFF0000u);
-    EXPECT_EQ(s1->Ver(), 3);
+    EXPECT_EQ(s1->Ver, 3); // round caps and joins: a plain line style
     // rx rounds the joins only; rect strokes take no caps.
     const auto s2 = r->v.inVector()->ShapeDataTbl(2);
-    const auto &rl = *s2->colLineStyles()->front();
-    EXPECT_TRUE(rl.blStyle2);
+    const auto &rl = *s2->colLineStyles->Item(1);
     EXPECT_EQ(rl.JoinStyle, 0);
     EXPECT_EQ(rl.StartCapStyle, 1);
-    EXPECT_EQ(s2->Ver(), 4);
+    EXPECT_EQ(rl.EndCapStyle, 1);
+    EXPECT_EQ(s2->Ver, 4); // a LINESTYLE2
 }
 
 TEST(SVGReader, SizeFromAttributesViewBoxOrShapes)
@@ -153,31 +157,31 @@ TEST(SVGReader, GradientsBecomeGradientFills)
         "<radialGradient id=\"rad\" xlink:href=\"#first\"/><linearGradient id=\"first\" xlink:href=\"#lin\"/>"
         "<linearGradient id=\"second\" xlink:href=\"#first\"/><linearGradient id=\"empty\"></linearGradient></defs>"));
     ASSERT_TRUE(r->ok);
-    ASSERT_EQ(r->v.inVector()->colShapeData()->Count(), 5);
-    const auto &lin = fill(r->v, 1, 1);
-    EXPECT_EQ(lin.FillMode, 1);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 5);
+    EXPECT_EQ(fill(r->v, 1, 1).FillMode(), 1);
+    const auto &lin = grad(r->v, 1, 1);
     EXPECT_EQ(lin.spreadMode, 1);
     EXPECT_EQ(lin.GradCenterX, 1000);
     EXPECT_EQ(lin.GradCenterY, 0);
     EXPECT_FLOAT_EQ(lin.GradAngle, 0);
     EXPECT_FLOAT_EQ(lin.GradScaleX, 2000.0f / 32768);
     EXPECT_FLOAT_EQ(lin.GradScaleY, 0.0006103515625f);
-    EXPECT_EQ(lin.Ratios, (std::vector<quint32>{0, 128, 128}));
-    EXPECT_EQ(lin.Colors, (std::vector<quint32>{0xFF0000FF, 0x80FF0000, 0xFF000000}));
+    EXPECT_EQ(lin.ColorPosTbl, (std::vector<uint32_t>{0, 128, 128}));
+    EXPECT_EQ(lin.ColorTbl, (std::vector<uint32_t>{0xFF0000FF, 0x80FF0000, 0xFF000000}));
 
-    const auto &rad = fill(r->v, 2, 1);
-    EXPECT_EQ(rad.FillMode, 2);
+    EXPECT_EQ(fill(r->v, 2, 1).FillMode(), 2);
+    const auto &rad = grad(r->v, 2, 1);
     EXPECT_EQ(rad.GradCenterX, 1000);
     EXPECT_EQ(rad.GradCenterY, 500);
     EXPECT_FLOAT_EQ(rad.GradScaleX, 1000.0f / 16384);
     EXPECT_FLOAT_EQ(rad.GradScaleY, 500.0f / 16384);
     EXPECT_NEAR(rad.skewX2, 0, 1e-6);
-    EXPECT_EQ(rad.Colors, lin.Colors); // through two links
+    EXPECT_EQ(rad.ColorTbl, lin.ColorTbl); // through two links
 
-    EXPECT_EQ(fill(r->v, 3, 1).Colors, lin.Colors);
+    EXPECT_EQ(grad(r->v, 3, 1).ColorTbl, lin.ColorTbl);
     // A gradient without stops paints nothing; an unknown one paints black.
     EXPECT_EQ(dumpShape(r->v, 4).left(9), "F0:0 L:0 ");
-    EXPECT_EQ(fill(r->v, 5, 1).SolidColor, quint32(128) << 24);
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(5), 1), quint32(128) << 24);
 }
 
 TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
@@ -186,12 +190,12 @@ TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
     const auto self = readSvg(files, wrap("<g id=\"g1\"><rect width=\"10\" height=\"10\"/><use xlink:href=\"#g1\"/></g>"
                                           "<use xlink:href=\"#me\" id=\"me\"/><use xlink:href=\"#nothing\"/>"));
     ASSERT_TRUE(self->ok);
-    EXPECT_EQ(self->v.inVector()->colShapeData()->Count(), 2);
+    EXPECT_EQ(self->v.inVector()->colShapeData->Count(), 2);
 
     const auto dup = readSvg(files, wrap("<rect id=\"a\" width=\"1\" height=\"1\"/><rect id=\"a\" width=\"2\" height=\"2\"/>"
                                          "<use xlink:href=\"#a\" x=\"5\"/>"));
     ASSERT_TRUE(dup->ok);
-    ASSERT_EQ(dup->v.inVector()->colShapeData()->Count(), 3);
+    ASSERT_EQ(dup->v.inVector()->colShapeData->Count(), 3);
     EXPECT_EQ(dumpShape(dup->v, 3), "F0:1 L:0 M:100,0 S:120,0 S:120,20 S:100,20 S:100,0");
 }
 

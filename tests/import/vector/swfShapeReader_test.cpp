@@ -87,15 +87,15 @@ TEST(SWFShapeReader, DefineShape3BecomesShapeMovedByItsPlacement)
     ASSERT_TRUE(v.LoadFromFile(files.write("a.swf", movie)));
     EXPECT_EQ(v.Width(), 200);
     EXPECT_EQ(v.height(), 100);
-    ASSERT_EQ(v.inVector()->colShapeData()->Count(), 1);
+    ASSERT_EQ(v.inVector()->colShapeData->Count(), 1);
     const auto s = v.inVector()->ShapeDataTbl(1);
-    EXPECT_EQ(s->Ver(), 3);
+    EXPECT_EQ(s->Ver, 3);
     // The blank fill comes first, so the file's fill 1 is number 2.
-    ASSERT_EQ(s->colFillStyles()->size(), 2u);
-    EXPECT_EQ((*s->colFillStyles())[0]->SolidColor, 0u);
-    EXPECT_EQ((*s->colFillStyles())[1]->SolidColor, 0x800000FFu);
-    ASSERT_EQ(s->colLineStyles()->size(), 1u);
-    EXPECT_EQ(s->colLineStyles()->front()->Color, 0xFFFF0000u);
+    ASSERT_EQ(s->colFillStyles->Count(), 2);
+    EXPECT_EQ(solidColour(*s, 1), 0u);
+    EXPECT_EQ(solidColour(*s, 2), 0x800000FFu);
+    ASSERT_EQ(s->colLineStyles->Count(), 1);
+    EXPECT_EQ(s->colLineStyles->Item(1)->Color, 0xFFFF0000u);
     EXPECT_EQ(dumpShape(v, 1), "F0:2 L:1 M:1100,220 S:1400,220 Q:1400,320,1100,320");
 
     // The same movie compressed reads alike.
@@ -117,14 +117,14 @@ TEST(SWFShapeReader, ShapesComeInDepthOrderAndOnlyPlacedOnes)
                             swfTag(26, placeObject2(3, 2, 0, 0)) + frameEnd();
     clsVector v;
     ASSERT_TRUE(v.LoadFromFile(files.write("d.swf", swfMovie(tags))));
-    ASSERT_EQ(v.inVector()->colShapeData()->Count(), 2);
-    EXPECT_EQ((*v.inVector()->ShapeDataTbl(1)->colFillStyles())[1]->SolidColor, 0xFF00FF00u);
-    EXPECT_EQ((*v.inVector()->ShapeDataTbl(2)->colFillStyles())[1]->SolidColor, 0xFF0000FFu);
+    ASSERT_EQ(v.inVector()->colShapeData->Count(), 2);
+    EXPECT_EQ(solidColour(*v.inVector()->ShapeDataTbl(1), 2), 0xFF00FF00u);
+    EXPECT_EQ(solidColour(*v.inVector()->ShapeDataTbl(2), 2), 0xFF0000FFu);
     EXPECT_EQ(dumpShape(v, 1), "F0:2 L:1 M:100,200 S:400,200 Q:400,300,100,300");
 
     clsVector unplaced;
     EXPECT_TRUE(unplaced.LoadFromFile(files.write("u.swf", swfMovie(swfTag(32, defineShape3(1, 0)) + frameEnd()))));
-    EXPECT_EQ(unplaced.inVector()->colShapeData()->Count(), 0);
+    EXPECT_EQ(unplaced.inVector()->colShapeData->Count(), 0);
 }
 
 TEST(SWFShapeReader, DamagedMoviesAreRefusedWithoutCrash)

@@ -52,7 +52,7 @@ clsPropertyVector vectorOf(std::initializer_list<std::shared_ptr<clsVectorData2>
     clsPropertyVector v;
     auto data = std::make_shared<clsVectorData>();
     for (const auto &p : parts)
-        data->colShapeData.Add(p);
+        data->colShapeData->Add(p);
     v.setInVector(data);
     v.setWidth(100);
     v.setHeight(50);
@@ -160,11 +160,11 @@ TEST(VectorConversions, CheckMorphNamesTheFirstDifference)
         {"equal", [](auto &, auto &) {}, 0},
         {"bitmaps before shapes",
          [](clsPropertyVector &a, clsPropertyVector &b) {
-             b.inVector()->colBitmap.Add(std::make_shared<clsVectorBitmap>());
-             b.inVector()->colShapeData.Add(part(1, 1, 0));
+             b.inVector()->colBitmap->Add(std::make_shared<clsVectorBitmap>());
+             b.inVector()->colShapeData->Add(part(1, 1, 0));
          },
          4},
-        {"shape count", [](auto &, clsPropertyVector &b) { b.inVector()->colShapeData.Add(part(1, 1, 0)); }, 9},
+        {"shape count", [](auto &, clsPropertyVector &b) { b.inVector()->colShapeData->Add(part(1, 1, 0)); }, 9},
         {"record count", [](auto &, clsPropertyVector &b) { b.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->DrawLineTo(1, 1); }, 3},
         {"fill count", [](auto &, clsPropertyVector &b) { b.inVector()->ShapeDataTbl(1)->colFillStyles->Add(fill(0)); }, 1},
         {"line count",
@@ -175,8 +175,8 @@ TEST(VectorConversions, CheckMorphNamesTheFirstDifference)
         {"fill kind", [](auto &, clsPropertyVector &b) { b.inVector()->ShapeDataTbl(1)->colFillStyles->Item(1) = fill(2); }, 4},
         {"gradient colours",
          [&grad](clsPropertyVector &a, clsPropertyVector &b) {
-             a.inVector()->colShapeData.Item(1) = grad(2);
-             b.inVector()->colShapeData.Item(1) = grad(3);
+             a.inVector()->colShapeData->Item(1) = grad(2);
+             b.inVector()->colShapeData->Item(1) = grad(3);
          },
          4},
         {"line fill",
@@ -209,9 +209,9 @@ TEST(VectorConversions, PreviewMovie)
     TargetVersion tv(8);
     clsPropertyVector v = vectorOf({part(1, 1, 0)});
     auto bmp = std::make_shared<clsVectorBitmap>();
-    bmp->TagCode = 36;
-    bmp->Body = QByteArray::fromHex("05020002000000");
-    v.inVector()->colBitmap.Add(bmp);
+    bmp->setTagNum(36);
+    bmp->setBufBitmap(QByteArray::fromHex("05020002000000"));
+    v.inVector()->colBitmap->Add(bmp);
     qint32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     v.PreView(x0, x1, y0, y1);
     SWFReader r;

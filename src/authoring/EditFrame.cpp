@@ -1,0 +1,321 @@
+#include "authoring/EditFrame.h"
+
+#include "authoring/DefineSymbols.h"
+#include "authoring/DefineVector.h"
+#include "authoring/FrameMedia.h"
+#include "authoring/PlaceObjectElement.h"
+#include "authoring/TimelineCompiler.h"
+#include "authoring/TweenPath.h"
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgressDisplay.h"
+#include "import/vector/clsVector.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyLinkSymbol.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyVector.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "model/timeline/clsObjVector.h"
+#include "platform/MessageSink.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagDefineSprite.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/mdlSWFTag.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr qint32 kCustomEasing = qint32(0x80000000u);
+constexpr qint32 kMorphEnd = 65535;
+
+bool showsObjects(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::BackGround:
+    case SymbolTypeCode::FrameLabel:
+    case SymbolTypeCode::Sound:
+    case SymbolTypeCode::FrameAction:
+    case SymbolTypeCode::LayerFolder:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool placesType(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::Bitmap:
+    case SymbolTypeCode::Text:
+    case SymbolTypeCode::Vector:
+    case SymbolTypeCode::Sprite:
+    case SymbolTypeCode::Movie:
+    case SymbolTypeCode::MovieEmpty:
+    case SymbolTypeCode::LinkSymbol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The index of the span that shows at frame, 0 for none: a frame before the
+// first span, in a gap or in a hidden span shows nothing.
+qint32 spanAt(const clsLayer &layer, qint32 frame)
+{
+    for (qint32 k = 1; k <= layer.ObjectCount(); ++k) {
+        const auto span = layer.Object(k);
+        if (span->StartFrame() > frame)
+            return 0;
+        if (span->endFrame() >= frame)
+            return span->blVisible() ? k : 0;
+    }
+    return 0;
+}
+
+// A link symbol is shown only when the movie it names lies beside the
+// canvas movie.
+bool linkShown(const clsSymbolData &symbol)
+{
+    if (TargetSWFVersion() < 5)
+        return false;
+    const auto link = symbol.PropertyAs<clsPropertyLinkSymbol>();
+    if (!link || link->URL().startsWith(QLatin1Char('/')))
+        return false;
+    QString url = link->URL();
+    url.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return FileExists(CanonicalizePath(OutputFolder + url));
+}
+
+std::shared_ptr<clsObjVector> vectorOf(const clsLayer &layer, qint32 k)
+{
+    const auto span = layer.Object(k);
+    return span ? span->ObjectAs<clsObjVector>() : nullptr;
+}
+
+} // namespace
+
+SymbolPtr MakeRectVector(qint32 width, qint32 height)
+{
+    auto symbol = std::make_shared<clsSymbolData>();
+    symbol->setEType(SymbolTypeCode::Vector);
+    auto prop = symbol->PropertyAs<clsPropertyVector>();
+    prop->setWidth(width * 20);
+    prop->setHeight(height * 20);
+    clsVector image;
+    image.SetRectShape(0, 0, width * 20, height * 20, qint32(0xFF000000u));
+    prop->setInVector(image.inVector());
+    return symbol;
+}
+
+std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const LayerCollection &layers,
+                                                    qint32 currentLayer, qint32 frame, clsSWFAdmin * /*held*/,
+                                                    const POINT &origin,
+                                                    std::shared_ptr<PlaceObjectCollection> &others,
+                                                    qint32 firstLayer, qint32 lastLayer, ProgressDisplay *progress)
+{
+    others = std::make_shared<PlaceObjectCollection>();
+    std::shared_ptr<clsSWFTagPlaceObject> result;
+    qint32 depth = kTopDepth;
+    const qint32 last = lastLayer == -1 ? layers.Count() : std::min(lastLayer, layers.Count());
+    const qint32 first = std::max(firstLayer, 1);
+
+    for (qint32 i = first; i <= last; ++i) {
+        if (progress && i % 4 == 0)
+            progress->Disp(i - first + 1, last - first + 1);
+        const auto &layer = layers.Item(i);
+        const qint32 layerType = layer->SymbolData() ? layer->SymbolData()->eType() : 0;
+        if (layerType == SymbolTypeCode::LayerFolder || !layer->Visible(false))
+            continue;
+        const bool shows = showsObjects(layerType);
+        const bool vectorLayer = layerType == SymbolTypeCode::Vector;
+        // The depths of the layer, taken whether it shows something here or not.
+        qint32 depthCount = 1, depthStep = 1;
+        if (vectorLayer) {
+            depthCount = layer->DepthCnt(false);
+            depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
+            depth -= depthStep - 1;
+        }
+        const auto endLayer = [&] {
+            if (shows)
+                depth -= 1;
+        };
+
+        const qint32 k = spanAt(*layer, frame);
+        if (k == 0) {
+            endLayer();
+            continue;
+        }
+        const auto span = layer->Object(k);
+        if (layerType == SymbolTypeCode::BackGround) {
+            if (auto bg = layer->FastObject()->ObjectAs<clsObjBackGround>())
+                target.BackGroundColor = bg->BackColor();
+            continue;
+        }
+
+        SymbolPtr symbol = AsSymbolData(layer->SymbolData());
+        bool buttonUp = false, komaImage = false;
+        if (symbol && symbol->eType() == SymbolTypeCode::Button) {
+            symbol = AsSymbolData(symbol->PropertyData()->UpSymbol());
+            buttonUp = true;
+        } else if (symbol && symbol->eType() == SymbolTypeCode::Koma) {
+            const auto koma = symbol->PropertyAs<clsPropertyKoma>();
+            const auto images = koma ? koma->colKomas() : std::vector<std::shared_ptr<TimelineSymbol>>{};
+            if (!images.empty()) {
+                const qint32 per = std::max<qint32>(1, koma->DispCount());
+                const qint32 n = (frame - layer->blockStartFrame(k)) / per % qint32(images.size());
+                symbol = AsSymbolData(images[std::size_t(n)]);
+                komaImage = true;
+            }
+        }
+        if (!symbol) {
+            endLayer();
+            continue;
+        }
+        qint32 type = symbol->eType();
+
+        if ((type == SymbolTypeCode::Movie || type == SymbolTypeCode::MovieEmpty) && TargetSWFVersion() < 6) {
+            MsgBox(QStringLiteral("SWF") + QString::number(TargetSWFVersion()) +
+                   QStringLiteral("ではFLVビデオは使用できません。"));
+            endLayer();
+            continue;
+        }
+        if (type == SymbolTypeCode::LinkSymbol) {
+            if (!linkShown(*symbol)) {
+                endLayer();
+                continue;
+            }
+            if (symbol->eTypeEx() == SymbolTypeCode::Sound)
+                type = SymbolTypeCode::Sound;
+        }
+        if (!placesType(type)) {
+            endLayer();
+            continue;
+        }
+
+        qint32 id = 0, videoFrame = 0;
+        bool vectorDefined = true;
+        switch (type) {
+        case SymbolTypeCode::Vector:
+            if (buttonUp) {
+                id = GetSymbolDefineID(target, nullptr, symbol, 1);
+            } else if (vectorLayer) {
+                id = target.DefineID + 1;
+                vectorDefined = false;
+            } else {
+                id = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
+            }
+            break;
+        case SymbolTypeCode::Sprite:
+            id = symbol->DefineID();
+            if (id == 0) {
+                auto sprite = symbol->PropertyAs<clsPropertySprite>();
+                DefineLayerSymbols(target, *sprite->colLayer(), nullptr);
+                target.AddTag(1, target.GetNewSpriteEdit(*sprite, &target), true);
+                id = target.DefineID;
+                symbol->setDefineID(id);
+            }
+            break;
+        case SymbolTypeCode::Movie: {
+            auto movie = symbol->PropertyAs<clsPropertyMovie>();
+            id = DefineMovieSymbol(target, *movie, 1);
+            videoFrame = AddMovieFrameTagsEdit(target, id, *movie, frame - layer->blockStartFrame(k));
+            break;
+        }
+        case SymbolTypeCode::MovieEmpty: {
+            auto empty = symbol->PropertyAs<clsPropertyMovieEmp>();
+            id = GetSymbolDefineID(target, layer.get(), MakeRectVector(empty->Width(), empty->height()), 1);
+            break;
+        }
+        case SymbolTypeCode::LinkSymbol:
+            id = GetSymbolDefineID(target, layer.get(), symbol, 1);
+            type = symbol->eTypeEx();
+            break;
+        default:
+            id = GetSymbolDefineID(target, layer.get(), symbol, 1);
+            break;
+        }
+        (void)komaImage;
+
+        const auto element = span->Element();
+        auto placement = SetPlaceObjectElement(id, depth, *element, origin, nullptr);
+        placement->ClippingDepth = GetDepthOffset(layers, i, layer->ClippingDepth());
+        if (type == SymbolTypeCode::Movie)
+            placement->setRatio(videoFrame);
+        const auto prop = vectorLayer ? symbol->PropertyAs<clsPropertyVector>() : nullptr;
+        const auto defineVector = [&] {
+            if (!vectorDefined) {
+                placement->PlaceID = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
+                vectorDefined = true;
+            }
+        };
+        const auto instance = [&](const clsObjVector *a, const clsObjVector *b) {
+            if (!a) {
+                defineVector();
+                return;
+            }
+            depthCount = placement->ClippingDepth;
+            placement->PlaceID = DefineVectorInstance(target, *prop, *a, b, 1, depthCount);
+            vectorDefined = true;
+        };
+
+        const bool lastSpan = k == layer->ObjectCount();
+        if (!span->blTween() || lastSpan) {
+            const auto previous = k > 1 ? layer->Object(k - 1) : nullptr;
+            if (type == SymbolTypeCode::Vector && previous && previous->blTween()) {
+                placement->setRatio(kMorphEnd);
+                if (prop) {
+                    const auto self = vectorOf(*layer, k), before = vectorOf(*layer, k - 1);
+                    if ((self && self->blFreeTransEx()) || (before && before->blFreeTransEx()))
+                        instance(before.get(), self.get());
+                    else
+                        defineVector();
+                }
+            }
+            if (!(placement->blHasRatio && placement->Ratio() == kMorphEnd) && prop) {
+                const auto self = vectorOf(*layer, k);
+                if (self && self->blFreeTransEx())
+                    instance(self.get(), nullptr);
+                else
+                    defineVector();
+            }
+            placement->PlaceCnt = depthCount;
+            target.AddPlaceObj(1, placement);
+        } else {
+            const auto next = layer->Object(k + 1);
+            auto end = SetPlaceObjectElement(0, depth, *next->Element(), origin, element.get());
+            if (prop) {
+                const auto self = vectorOf(*layer, k), after = vectorOf(*layer, k + 1);
+                if ((self && self->blFreeTransEx()) || (after && after->blFreeTransEx()))
+                    instance(self.get(), after.get());
+                else
+                    defineVector();
+            }
+            placement->PlaceCnt = depthCount;
+            PathTable path;
+            BuildTweenPath(path, *element, GetObjElementPoint(*next->Element()), origin);
+            const qint32 easing = element->blCustomEdging() ? kCustomEasing : element->Edging();
+            std::vector<qint32> table;
+            qint32 index = 0;
+            target.AddTweenPlaceObjects(span->StartFrame(), span->DispCount(), placement, *end, path, easing,
+                                        symbol.get(), table, element.get(), frame, index);
+        }
+
+        if (i == currentLayer) {
+            result = placement;
+        } else {
+            placement->LayerIndex = i;
+            placement->ObjIndex = k;
+            others->Add(placement);
+        }
+        endLayer();
+    }
+    if (progress)
+        progress->Disp(1, 1);
+    return result;
+}
+
+} // namespace vantor

@@ -1,0 +1,80 @@
+#include "authoring/FrameAction.h"
+
+#include "authoring/ClassScript.h"
+#include "authoring/ScriptCompile.h"
+#include "authoring/mdlSWFAuthoring.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/StringBuffer.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "platform/MessageSink.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/mdlSWFTag.h"
+
+namespace vantor {
+
+namespace {
+
+// Any failed compilation counts, the init action's as well as the frame's:
+// a frame whose init code was refused must not pass as compiled.
+bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script)
+{
+    QString chain;
+    if (ExpandIncludes(script, QString(), chain, false) != 0)
+        return false;
+    bool ok = true;
+    if (frame == 1 && TargetSWFVersion() >= 6) {
+        if (target.inClass)
+            script = ConvertClassToInitClip(script, *target.inClass);
+        InitClipRecord block;
+        if (!ExtractInitClip(script, block))
+            return false;
+        if (!block.text.isEmpty() && &target != CurrentSWFAdmin) {
+            std::shared_ptr<clsSWFTagDoAction> tag;
+            bool initOk = true;
+            target.GetNewDoAction(block.text, initOk, tag);
+            target.AddInitAction(tag, block.order, -1);
+            ok = initOk;
+        }
+    }
+    if (!script.isEmpty()) {
+        std::shared_ptr<clsSWFTagDoAction> tag;
+        bool frameOk = true;
+        target.GetNewDoAction(script, frameOk, tag);
+        if (tag)
+            target.AddTag(frame, tag, false);
+        ok = ok && frameOk;
+    }
+    return ok;
+}
+
+} // namespace
+
+void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script)
+{
+    InstallAuthoringScriptServices();
+    if (!compileFrame(target, frame, script))
+        MsgBox(QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム ") + QString::number(frame)
+                   + QStringLiteral("）"),
+               Msg::Critical, QStringLiteral("スクリプトエラー"));
+}
+
+void MakeClassAction(clsSWFAdmin &target, const LayerCollection &layers)
+{
+    const bool topToBottom = GetFlgTopToBottom();
+    const int n = layers.Count();
+    StringBuffer buffer;
+    for (int k = 0; k < n; ++k) {
+        const auto &layer = layers.Item(topToBottom ? k + 1 : n - k);
+        if (!layer || !layer->Visible(false))
+            continue;
+        const auto span = layer->Object(1);
+        const auto action = span ? span->ObjectAs<clsObjFrameAction>() : nullptr;
+        if (action && action->inScript())
+            buffer.Append(action->inScript()->Script() + QStringLiteral("\r\n"));
+    }
+    QString script = buffer.Text();
+    MakeFrameAction(target, 1, script);
+}
+
+} // namespace vantor

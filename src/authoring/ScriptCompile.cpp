@@ -1,0 +1,362 @@
+#include "authoring/ScriptCompile.h"
+
+#include "ascompiler/ActionCompiler.h"
+#include "authoring/ActionScriptScan.h"
+#include "foundation/AppFolder.h"
+#include "foundation/Paths.h"
+#include "foundation/StringBuffer.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/VantorError.h"
+#include "platform/codepage.h"
+#include "swf/SWFScriptServices.h"
+#include "swf/mdlSWFTag.h"
+
+#include <QFileInfo>
+
+namespace vantor {
+
+namespace {
+
+QString &projectFolderValue()
+{
+    static QString folder;
+    return folder;
+}
+
+QChar at(const QString &text, int position)
+{
+    return position >= 1 && position <= text.size() ? text[position - 1] : QChar();
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Line breaks (CR LF counted once) from position from up to before to.
+int countLines(const QString &text, int from, int to)
+{
+    int n = 0;
+    for (int p = from; p < to && p <= text.size(); ++p) {
+        const QChar c = at(text, p);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && at(text, p + 1) != QLatin1Char('\n')))
+            ++n;
+    }
+    return n;
+}
+
+int encodingCode(const QString &word)
+{
+    static const struct {
+        const char *name;
+        int code;
+    } names[] = {
+        {"sjis", TextEncodingCode::ShiftJIS}, {"jis", TextEncodingCode::JIS},     {"euc", TextEncodingCode::EUCJP},
+        {"unicode", TextEncodingCode::UTF16}, {"utf8", TextEncodingCode::UTF8}, {"utf7", TextEncodingCode::UTF7},
+    };
+    for (const auto &n : names)
+        if (word == QLatin1String(n.name))
+            return n.code;
+    return TextEncodingCode::Detect;
+}
+
+bool isFile(const QString &stored)
+{
+    return QFileInfo(toHostPath(stored)).isFile();
+}
+
+// The include file a name stands for, in the search order of relative
+// names; empty when there is none.
+QString resolveInclude(const QString &name, const QString &folder)
+{
+    const bool absolute = name.startsWith(QLatin1Char('\\'))
+        || (name.size() >= 3 && name[0].isLetter() && name[1] == QLatin1Char(':') && name[2] == QLatin1Char('\\'));
+    if (absolute) {
+        const QString path = CanonicalizePath(name);
+        return isFile(path) ? path : QString();
+    }
+    QStringList candidates;
+    if (!folder.isEmpty())
+        candidates << AddBackslash(folder) + name;
+    if (!ProjectFolder().isEmpty())
+        candidates << AddBackslash(ProjectFolder()) + name;
+    const QString program = toStoredPath(programFolder());
+    candidates << program + QStringLiteral("\\include\\") + name << program + QLatin1Char('\\') + name;
+    for (const QString &candidate : candidates) {
+        const QString path = CanonicalizePath(candidate);
+        if (isFile(path))
+            return path;
+    }
+    return QString();
+}
+
+// The path the cycle check compares: links and "." segments resolved, so
+// that one file reached by two spellings is one file.
+QString identityOf(const QString &stored)
+{
+    const QString real = QFileInfo(toHostPath(stored)).canonicalFilePath();
+    return real.isEmpty() ? stored : toStoredPath(real);
+}
+
+bool chainHolds(const QString &chain, const QString &path)
+{
+    return (QLatin1Char(',') + chain).contains(QLatin1Char(',') + path + QLatin1Char(','));
+}
+
+// A file's text; false when it exists but cannot be read.
+bool readInclude(const QString &path, int code, QString &text)
+{
+    text.clear();
+    if (QFileInfo(toHostPath(path)).size() == 0)
+        return true;
+    try {
+        return ReadTextFile(path, text, code);
+    } catch (const VantorError &) {
+        return false;
+    }
+}
+
+struct Directive {
+    int keyword = 0;    // position of "#include" / "#file"
+    int closeQuote = 0; // position of the name's closing quote
+    int code = TextEncodingCode::Detect;
+    QString name;
+};
+
+// The rest of a directive after its keyword; false when it has no quoted,
+// non-empty name (the directive then stays as it is).
+bool readDirective(const QString &script, int afterKeyword, Directive &d)
+{
+    int p = SkipSpaceAndComment(script, afterKeyword);
+    if (at(script, p) == QLatin1Char('<')) {
+        const qsizetype close = script.indexOf(QLatin1Char('>'), p);
+        if (close < 0)
+            return false;
+        d.code = encodingCode(script.mid(p, close - p).trimmed().toLower());
+        p = SkipSpaceAndComment(script, int(close) + 2);
+    }
+    const QChar quote = at(script, p);
+    if (!isQuote(quote))
+        return false;
+    const qsizetype close = script.indexOf(quote, p);
+    if (close < 0 || close == p)
+        return false;
+    d.name = script.mid(p, close - p);
+    d.name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    d.closeQuote = int(close) + 1;
+    return true;
+}
+
+int expand(QString &script, const QString &folder, QString &chain, bool checkOnly, int depth)
+{
+    if (script.isEmpty())
+        return 0;
+    StringBuffer buffer;
+    int line = 1;
+    int copyStart = 1;
+    bool inBlock = false;
+    const int n = int(script.size());
+    int i = 1;
+    while (i <= n) {
+        const QChar c = at(script, i);
+        const QChar next = at(script, i + 1);
+        if (c == QLatin1Char('\r')) {
+            ++line;
+            i += next == QLatin1Char('\n') ? 2 : 1;
+            continue;
+        }
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (inBlock) {
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                inBlock = false;
+                i += 2;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (isQuote(c)) {
+            int j = i + 1;
+            while (j <= n && at(script, j) != c && !isLineEnd(at(script, j)))
+                j += at(script, j) == QLatin1Char('\\') && !isLineEnd(at(script, j + 1)) ? 2 : 1;
+            i = at(script, j) == c ? j + 1 : j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            while (i <= n && !isLineEnd(at(script, i)))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            inBlock = true;
+            i += 2;
+            continue;
+        }
+        if (IsScriptBlank(c) || IsScriptPunctuation(c)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j <= n) {
+            const QChar w = at(script, j);
+            if (IsScriptBlank(w) || IsScriptPunctuation(w) || isQuote(w))
+                break;
+            ++j;
+        }
+        const QString word = script.mid(i - 1, j - i).toLower();
+        Directive d;
+        if ((word != QLatin1String("#include") && word != QLatin1String("#file")) || !readDirective(script, j, d)) {
+            i = j;
+            continue;
+        }
+        d.keyword = i;
+        const QString found = resolveInclude(d.name, folder);
+        if (found.isEmpty()) {
+            chain = d.name;
+            return -line;
+        }
+        const QString path = identityOf(found);
+        if (chainHolds(chain, path) || depth >= MaxIncludeDepth) {
+            chain += path;
+            return line;
+        }
+        buffer.Append(script.mid(copyStart - 1, d.keyword - copyStart));
+        copyStart = d.closeQuote + 1;
+        QString text;
+        if (!readInclude(found, d.code, text)) {
+            chain = d.name;
+            return -line;
+        }
+        if (!text.isEmpty()) {
+            QString inner = chain + path + QLatin1Char(',');
+            if (expand(text, GetFolderPath(found), inner, false, depth + 1) != 0) {
+                chain = inner;
+                return line;
+            }
+            if (checkOnly) {
+                QByteArray out;
+                if (!CompileActionScript(out, text, TargetSWFVersion(), true))
+                    return line;
+            } else {
+                buffer.Append(text);
+            }
+        }
+        line += countLines(script, j, d.closeQuote);
+        i = d.closeQuote + 1;
+    }
+    buffer.Append(script.mid(copyStart - 1));
+    script = buffer.Text();
+    return 0;
+}
+
+class AuthoringScriptServices : public SWFScriptServices {
+public:
+    bool CompileActionScript(QByteArray &bytes, const QString &source, int swfVersion, bool allowUtf8) override
+    {
+        return vantor::CompileActionScript(bytes, source, swfVersion, allowUtf8);
+    }
+    bool ParseEventHandler(const QString &script, int &position, SWFEventHandler &handler, int mode) override
+    {
+        EventHandlerRecord record;
+        if (!vantor::ParseEventHandler(script, position, record, mode))
+            return false;
+        if (position != 0) {
+            handler.flags = uint32_t(record.eventFlags);
+            handler.keyCode = record.keyCode;
+            handler.body = record.text;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+const QString &ProjectFolder()
+{
+    return projectFolderValue();
+}
+
+void setProjectFolder(const QString &folder)
+{
+    projectFolderValue() = folder;
+}
+
+int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly)
+{
+    return expand(script, folder, chain, checkOnly, 0);
+}
+
+bool CompileActionScript(QByteArray &output, const QString &source, int swfVersion, bool allowUtf8)
+{
+    QString text = source;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QByteArray bytes = allowUtf8 && swfVersion >= 6 ? text.toUtf8() : codepage::toAnsi(text);
+    bytes.append('\0');
+    const ActionCodeResult result = compileSWFActionCode(bytes, swfVersion);
+    if (!result.bytes.isEmpty())
+        output = result.bytes;
+    return result.ok;
+}
+
+int ParseCompileError(const QByteArray &errorText, int lineOffset, QString &message, QString &excerpt,
+                      QString &warnings)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    auto dropLastLineEnd = [&](QString s) {
+        if (s.endsWith(crlf))
+            s.chop(2);
+        return s;
+    };
+    const QStringList lines = codepage::fromAnsi(errorText).split(QLatin1Char('\n'));
+    QString m = lines.value(0).mid(lines.value(0).indexOf(QLatin1Char(':')) + 1);
+    if (!m.isEmpty())
+        m += crlf;
+    qsizetype i = 1;
+    for (; i < lines.size() && !lines[i].startsWith(QLatin1String("Line")); ++i)
+        m += lines[i] + crlf;
+    message = dropLastLineEnd(m);
+    excerpt.clear();
+    warnings.clear();
+    if (i >= lines.size())
+        return 0;
+    const QString &lineText = lines[i];
+    const qsizetype blank = lineText.indexOf(QLatin1Char(' '));
+    const qsizetype colon = lineText.indexOf(QLatin1Char(':'));
+    const int number = blank >= 0 && colon > blank ? lineText.mid(blank + 1, colon - blank - 1).trimmed().toInt() : 0;
+    const qsizetype q1 = colon >= 0 ? lineText.indexOf(QLatin1Char('\''), colon) : -1;
+    const qsizetype q2 = q1 >= 0 ? lineText.indexOf(QLatin1Char('\''), q1 + 1) : -1;
+    if (q1 >= 0 && q2 > q1)
+        excerpt = lineText.mid(q1 + 1, q2 - q1 - 1);
+    QString w;
+    bool inWarnings = false;
+    for (qsizetype k = i + 1; k < lines.size(); ++k) {
+        if (inWarnings) {
+            w += lines[k] + crlf;
+        } else if (lines[k].startsWith(QLatin1String("Warning:"))) {
+            inWarnings = true;
+            w = lines[k].mid(lines[k].indexOf(QLatin1Char(':')) + 1);
+            if (!w.isEmpty())
+                w += crlf;
+        }
+    }
+    warnings = dropLastLineEnd(w);
+    return number - 1 + lineOffset;
+}
+
+void InstallAuthoringScriptServices()
+{
+    if (!scriptServices())
+        setScriptServices(std::make_shared<AuthoringScriptServices>());
+}
+
+} // namespace vantor

@@ -1,0 +1,158 @@
+#include "authoring/mdlSWFAuthoring.h"
+
+#include "authoring/DefineSymbols.h"
+#include "authoring/AuthoringServices.h"
+#include "authoring/EditFrame.h"
+#include "authoring/TimelineCompiler.h"
+
+#include "foundation/Paths.h"
+#include "foundation/VantorError.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsEffectData.h"
+#include "model/timeline/clsLayer.h"
+#include "platform/MessageSink.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/mdlSWFTag.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace vantor {
+
+clsSWFAdmin *CurrentSWFAdmin = nullptr;
+QString OutputFolder;
+std::shared_ptr<SymbolCollection> EffectWorkSymbols;
+std::shared_ptr<EffectCache> EffectInCache;
+std::shared_ptr<EffectCache> EffectOutCache;
+std::shared_ptr<EffectCache> EffectLoopCache;
+bool blEffectCompiling = false;
+bool blShowScriptError = false;
+
+namespace {
+
+// The run state of MakeSWF for the length of one run. Whatever way the run
+// ends, the state goes back to idle, so a failed run cannot leave the next
+// one with a stale movie or suppressed messages.
+class MakeSWFRun {
+public:
+    MakeSWFRun()
+    {
+        EffectWorkSymbols = std::make_shared<SymbolCollection>();
+        EffectInCache = std::make_shared<EffectCache>();
+        EffectOutCache = std::make_shared<EffectCache>();
+        EffectLoopCache = std::make_shared<EffectCache>();
+        blEffectCompiling = false;
+        blShowScriptError = false;
+    }
+    ~MakeSWFRun()
+    {
+        CurrentSWFAdmin = nullptr;
+        for (auto *c : {EffectInCache.get(), EffectOutCache.get(), EffectLoopCache.get()})
+            if (c)
+                c->Clear();
+        if (EffectWorkSymbols)
+            EffectWorkSymbols->Clear();
+        EffectWorkSymbols.reset();
+        EffectInCache.reset();
+        EffectOutCache.reset();
+        EffectLoopCache.reset();
+        blEffectCompiling = false;
+        blShowScriptError = false;
+    }
+    MakeSWFRun(const MakeSWFRun &) = delete;
+    MakeSWFRun &operator=(const MakeSWFRun &) = delete;
+};
+
+void initDefineIDs(const SymbolCollection &library)
+{
+    for (int i = 1; i <= library.Count(); ++i)
+        if (auto symbol = AsSymbolData(library.Item(i)))
+            symbol->InitDefineID();
+}
+
+} // namespace
+
+qint32 TimelineFrameCount(const LayerCollection &layers)
+{
+    qint32 count = 0;
+    for (int i = 1; i <= layers.Count(); ++i) {
+        const auto &layer = layers.Item(i);
+        if (!layer || !layer->Visible(false))
+            continue;
+        for (qint32 k = layer->ObjectCount(); k >= 1; --k) {
+            const auto span = layer->Object(k);
+            if (span && span->blVisible()) {
+                count = std::max(count, span->endFrame());
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
+             const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
+             const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
+             StringBuffer *anchors, bool blExport, bool blExportTop)
+{
+    InstallAuthoringServices();
+    MakeSWFRun run;
+    const qint32 frameCount = TimelineFrameCount(layers);
+
+    auto movie = std::make_unique<clsSWFAdmin>();
+    movie->SetDimension(0, width, 0, height, 0);
+    movie->FrameRate = frameRate;
+    movie->Ver = TargetSWFVersion();
+    movie->FontAdmin = fonts;
+    movie->InitSWF();
+    movie->setFrameCount(frameCount);
+    movie->BackGroundColor = SwapRedBlue(backColor);
+    movie->blCompress = blCompress;
+
+    CurrentSWFAdmin = movie.get();
+    initDefineIDs(library);
+    DefineLayerSymbols(*movie, layers, progress);
+    // A movie of no frame still keeps one, which receives the exports.
+    if (blExport)
+        DefineExportSymbols(*movie, library, blExportTop ? 1 : std::max<qint32>(1, frameCount));
+    MakeTimeline(*movie, layers, movie.get(), POINT{}, progress, anchors);
+    CurrentSWFAdmin = nullptr;
+
+    movie->Save(outputPath);
+}
+
+std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
+                                                  const LayerCollection &layers, qint32 currentLayer,
+                                                  qint32 frame, const QString &outputPath,
+                                                  qint32 firstLayer, qint32 lastLayer,
+                                                  std::shared_ptr<PlaceObjectCollection> &others,
+                                                  ProgressDisplay *progress)
+{
+    std::shared_ptr<clsSWFTagPlaceObject> result;
+    try {
+        InstallAuthoringServices();
+        initDefineIDs(library);
+        movie.InitSWF();
+        OutputFolder = GetFolderPath(outputPath);
+        std::shared_ptr<PlaceObjectCollection> made;
+        result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
+                               progress);
+        if (others)
+            others->Clear();
+        others = made;
+        movie.Save(outputPath);
+    } catch (const VantorError &e) {
+        MsgBox(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") +
+                   e.description(),
+               Msg::Exclamation);
+    } catch (const std::exception &e) {
+        MsgBox(QStringLiteral("Err Number：") + QString::number(ErrNo::InvalidCall) + QStringLiteral("\r\n") +
+                   QString::fromLocal8Bit(e.what()),
+               Msg::Exclamation);
+    }
+    return result;
+}
+
+} // namespace vantor

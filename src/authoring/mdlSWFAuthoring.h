@@ -1,0 +1,80 @@
+#pragma once
+// The two doors from the windows into movie authoring, and the state of the
+// run under way that the rest of authoring reads: MakeSWF compiles a whole
+// timeline with the library into a movie file; MakeEditSWF writes the
+// one-frame movie of one frame that the editing canvas shows.
+#include "foundation/Collection.h"
+#include "model/timeline/TimelineSymbol.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace vantor {
+
+class clsEffectData;
+class clsFontAdmin;
+class clsSWFAdmin;
+class clsSWFTagPlaceObject;
+class ProgressDisplay;
+class StringBuffer;
+
+using PlaceObjectCollection = Collection<std::shared_ptr<clsSWFTagPlaceObject>>;
+// Loaded effect templates keyed by their title.
+using EffectCache = Collection<std::shared_ptr<clsEffectData>>;
+
+// The run state. A run is one call of MakeSWF or MakeEditSWF.
+// The movie of the MakeSWF run under way (frame scripts, symbol definitions
+// and text effects file into it); none outside a run. Nested sprite movies
+// leave it on the outer movie.
+extern clsSWFAdmin *CurrentSWFAdmin;
+// Folder of the movie MakeEditSWF writes, with its trailing "\"; link symbols
+// on the canvas resolve against it. Kept after the run.
+extern QString OutputFolder;
+// The symbols text effects animate, and the effect compiler's template
+// caches of the kinds in, out and loop: they exist only during MakeSWF.
+extern std::shared_ptr<SymbolCollection> EffectWorkSymbols;
+extern std::shared_ptr<EffectCache> EffectInCache;
+extern std::shared_ptr<EffectCache> EffectOutCache;
+extern std::shared_ptr<EffectCache> EffectLoopCache;
+// True while the effect compiler defines an effect's sprite; clip-action
+// messages are then shown only while blShowScriptError is True, and showing
+// one clears it, so an effect reports at most one.
+extern bool blEffectCompiling;
+extern bool blShowScriptError;
+
+// Compiles layers (the main timeline, or a previewed sprite's layers) with
+// the library into the movie file at outputPath. backColor is 0xRRGGBB; the
+// anchor buffer (or none) receives the anchor labels' names, each followed
+// by a tab. blExport defines the exported symbols, into frame 1 with
+// blExportTop, else into frame 2 (frame 1 in a one-frame movie). Errors
+// reach the caller; the run state is cleared on every exit.
+void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
+             const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
+             const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
+             StringBuffer *anchors, bool blExport, bool blExportTop);
+
+// Writes the canvas movie of frame into the caller's movie (already given
+// its size, rate, version and fonts) and saves it to outputPath. Shows the
+// layers firstLayer to lastLayer (-1: to the last one). others is emptied and
+// then holds the placements of the shown layers other than currentLayer;
+// returns the current layer's placement (none when it shows nothing there).
+// Every error is shown as a message; the result is then what was made.
+std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
+                                                  const LayerCollection &layers, qint32 currentLayer,
+                                                  qint32 frame, const QString &outputPath,
+                                                  qint32 firstLayer, qint32 lastLayer,
+                                                  std::shared_ptr<PlaceObjectCollection> &others,
+                                                  ProgressDisplay *progress);
+
+// The frame count of a timeline: the end of the last shown span of each
+// shown layer, the largest of them (0 when none shows anything).
+qint32 TimelineFrameCount(const LayerCollection &layers);
+
+// A Windows RGB value (red in the low byte) from 0xRRGGBB, and back.
+constexpr qint32 SwapRedBlue(qint32 color)
+{
+    return (color & 0xFF00) | ((color & 0xFF) << 16) | ((color >> 16) & 0xFF);
+}
+
+} // namespace vantor

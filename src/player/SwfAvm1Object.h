@@ -1,0 +1,83 @@
+#pragma once
+// An AVM1 object: its own properties in the order they were made (names
+// compared case-blind below SWF 7), its prototype, and what makes it special
+// (a function's code or native, an array's elements, a wrapped primitive, the
+// clip it stands for). The runner's heap owns every object.
+#include "player/SwfAvm1Value.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace vantor {
+
+class SwfAvm1;
+class SwfTimelineInstance;
+
+// A built-in function: self is `this`, args the arguments in order.
+using SwfAvm1Native = SwfAvm1Value (*)(SwfAvm1 &vm, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
+
+// A function the movie defined (DefineFunction or DefineFunction2).
+struct SwfAvm1Function {
+    QString name;
+    QByteArray code; // the body's action records
+    QStringList params;
+    QVector<int> paramRegisters; // DefineFunction2: 0 = by name
+    bool function2 = false;
+    int registerCount = 4;
+    int flags = 0; // DefineFunction2's preload and suppress flags
+    QStringList pool; // the constant pool at its definition
+    QVector<SwfAvm1Object *> scope; // the scope chain it closes over, outermost first
+};
+
+class SwfAvm1Object {
+public:
+    enum Kind { Plain, Function, Array, Boxed, Date, Clip };
+    enum Flag { DontEnum = 1, DontDelete = 2, ReadOnly = 4 };
+
+    struct Property {
+        QString name;
+        SwfAvm1Value value;
+        int flags = 0;
+        SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
+    };
+
+    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind) : kind(k), proto(prototype), m_caseBlind(caseBlind)
+    {
+    }
+
+    Kind kind;
+    SwfAvm1Object *proto; // __proto__
+    std::unique_ptr<SwfAvm1Function> script;
+    SwfAvm1Native native = nullptr;
+    Kind instanceKind = Plain;        // what `new` on this function makes
+    QVector<SwfAvm1Value> elements;   // Array
+    SwfAvm1Value primitive;           // Boxed; Date: its time in ms
+    SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
+    QVector<SwfAvm1Object *> interfaces; // implementsOp on a constructor
+    bool isSuper = false; // `super`: primitive holds the `this` it calls with
+    bool marked = false;
+
+    bool isCallable() const { return kind == Function && (script || native); }
+
+    // Own properties only.
+    Property *find(const QString &name);
+    const Property *find(const QString &name) const;
+    // Sets (or makes) an own property; flags only for a new one.
+    Property &set(const QString &name, const SwfAvm1Value &value, int flags = 0);
+    bool remove(const QString &name);
+    const QVector<Property> &properties() const { return m_props; }
+    QVector<Property> &properties() { return m_props; }
+
+private:
+    QString key(const QString &name) const { return m_caseBlind ? name.toLower() : name; }
+    void reindex();
+
+    QVector<Property> m_props;
+    QHash<QString, int> m_index;
+    bool m_caseBlind;
+};
+
+} // namespace vantor

@@ -1,0 +1,844 @@
+#include "project/ProjectFile.h"
+
+#include "foundation/Compression.h"
+#include "foundation/Files.h"
+#include "foundation/FontList.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramVersion.h"
+#include "foundation/ProgressDisplay.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/ShellDialogs.h"
+#include "foundation/Startup.h"
+#include "foundation/VBConvert.h"
+#include "foundation/clsCSV.h"
+#include "media/sound/SoundWorkFiles.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsPropertyBmp.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertySymbolFolder.h"
+#include "model/library/clsPropertyText.h"
+#include "model/library/clsPropertyVector.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/LinkLayerFolderChildren.h"
+#include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsUndoRedo.h"
+#include "platform/MessageSink.h"
+#include "platform/codepage.h"
+#include "project/MediaLoader.h"
+#include "project/ProjectState.h"
+#include "project/ProjectSymbolServices.h"
+#include "project/UnmappableWarning.h"
+
+#include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace vantor {
+
+QString InvalidProjectFileText()
+{
+    return QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。");
+}
+
+QString InvalidProjectFileTitle()
+{
+    return QStringLiteral("ファイルが不正です");
+}
+
+namespace {
+
+// The gate of the text symbols' link row.
+constexpr qint32 kTextLinkRowGate = FileVersionGate::V0_6_3;
+
+// The limits of the movie properties dialog, which writes these values.
+constexpr qint32 kMaxStageSize = 2000;
+constexpr float kMinFrameRate = 0.01f;
+constexpr float kMaxFrameRate = 100.0f;
+bool isSupportedSWFVersion(qint32 v)
+{
+    return v == 4 || v == 6 || v == 7 || v == 8;
+}
+
+bool isCompressedName(const QString &path)
+{
+    return GetFileExtension(path).compare(QLatin1String("vpjz"), Qt::CaseInsensitive) == 0;
+}
+
+void putCell(clsCSV &csv, const QString &text)
+{
+    csv.setValue(text);
+    csv.Right();
+}
+
+// The [HTML] settings in the order of the page-options row.
+struct PageOptions {
+    QString sizeUnit;
+    qint32 width = 0;
+    qint32 height = 0;
+    QString align, salign;
+    bool play = true, loop = true, menu = false;
+    QString quality, wmode, scale;
+    bool namedAnchors = true;
+
+    static PageOptions fromSettings()
+    {
+        PageOptions o;
+        o.sizeUnit = GetHTMLSizeUnit();
+        o.width = GetHTMLWidth();
+        o.height = GetHTMLHeight();
+        o.align = GetHTMLAlign();
+        o.salign = GetHTMLSAlign();
+        o.play = GetHTMLPlay();
+        o.loop = GetHTMLLoop();
+        o.menu = GetHTMLMenu();
+        o.quality = GetHTMLQuality();
+        o.wmode = GetHTMLWMode();
+        o.scale = GetHTMLScale();
+        o.namedAnchors = GetHTMLNamedAnchors();
+        return o;
+    }
+    void toSettings() const
+    {
+        SetHTMLSizeUnit(sizeUnit);
+        SetHTMLWidth(width);
+        SetHTMLHeight(height);
+        SetHTMLAlign(align);
+        SetHTMLSAlign(salign);
+        SetHTMLPlay(play);
+        SetHTMLLoop(loop);
+        SetHTMLMenu(menu);
+        SetHTMLQuality(quality);
+        SetHTMLWMode(wmode);
+        SetHTMLScale(scale);
+        SetHTMLNamedAnchors(namedAnchors);
+    }
+    QStringList cells() const
+    {
+        return {QStringLiteral("HTML"), sizeUnit, QString::number(width), QString::number(height), align, salign,
+                vb::CStr(play), vb::CStr(loop), vb::CStr(menu), quality, wmode, scale, vb::CStr(namedAnchors)};
+    }
+};
+
+// ---- writing ------------------------------------------------------------------
+
+void writeLinkRow(clsCSV &csv, const clsSymbolData &symbol)
+{
+    switch (symbol.eType()) {
+    case SymbolTypeCode::Text:
+        if (auto text = symbol.PropertyAs<clsPropertyText>())
+            csv.setValue(QString::number(text->FitShapeIndex()));
+        break;
+    case SymbolTypeCode::Vector:
+        if (auto vector = symbol.PropertyAs<clsPropertyVector>())
+            csv.setValue(QString::number(vector->MorphIndex()));
+        break;
+    case SymbolTypeCode::Button:
+        if (auto button = symbol.PropertyAs<clsPropertyButton>()) {
+            putCell(csv, QString::number(button->HitTestIndex()));
+            putCell(csv, QString::number(button->DownIndex()));
+            putCell(csv, QString::number(button->OverIndex()));
+            csv.setValue(QString::number(button->UpIndex()));
+        }
+        break;
+    case SymbolTypeCode::Koma:
+        if (auto koma = symbol.PropertyAs<clsPropertyKoma>())
+            for (const auto &frame : *koma->Komas())
+                putCell(csv, QString::number(frame ? frame->Index() : 0));
+        break;
+    default:
+        return;
+    }
+    csv.CrLf();
+}
+
+void writeLayers(clsCSV &csv, const LayerCollection &layers)
+{
+    csv.setValue(QString::number(layers.Count()));
+    csv.Down();
+    for (const auto &layer : layers)
+        layer->Save(csv);
+}
+
+clsCSV buildProjectTable(const ProjectState &project, const QString &folder)
+{
+    clsCSV csv;
+    const ProgramVersionNumber &v = ProgramVersion;
+    QStringList header{QStringLiteral("VPJ"), QString::number(v.major), QString::number(v.minor),
+                       QString::number(v.build)};
+    if (v.revision != 0)
+        header << QString::number(v.revision);
+    csv.setClip(header);
+    csv.Down();
+
+    putCell(csv, QString::number(project.MainWidth()));
+    putCell(csv, QString::number(project.MainHeight()));
+    putCell(csv, vb::CStr(project.ProjectFrameRate()));
+    csv.setValue(QString::number(project.SWFVersion()));
+    csv.CrLf();
+
+    if (GetFlgHTMLtoProject()) {
+        const QStringList cells = PageOptions::fromSettings().cells();
+        for (qsizetype i = 0; i + 1 < cells.size(); ++i)
+            putCell(csv, cells[i]);
+        csv.setValue(cells.last());
+        csv.CrLf();
+    }
+
+    const SymbolCollection &symbols = *project.colSymbol();
+    csv.setValue(QString::number(symbols.Count()));
+    csv.Down();
+    for (const auto &symbol : symbols)
+        AsSymbolData(symbol)->Save(csv, folder);
+    for (const auto &symbol : symbols)
+        writeLinkRow(csv, *AsSymbolData(symbol));
+    for (const auto &symbol : symbols)
+        if (symbol->eType() == SymbolTypeCode::Sprite)
+            if (auto sprite = AsSymbolData(symbol)->PropertyAs<clsPropertySprite>())
+                writeLayers(csv, *sprite->colLayer());
+    writeLayers(csv, *project.colMainLayer());
+    return csv;
+}
+
+} // namespace
+
+bool WriteVPJZFile(const QByteArray &bytes, const QString &path)
+{
+    QByteArray compressed = bytes;
+    if (CompressBytes(compressed) != 0)
+        return false;
+    QByteArray file("VPJZ", 4);
+    char length[4];
+    qToLittleEndian<quint32>(quint32(bytes.size()), length);
+    file.append(length, 4);
+    file.append(compressed);
+    return WriteFileBytes(file, path);
+}
+
+bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error)
+{
+    try {
+        if (project.beforeSave)
+            project.beforeSave();
+        // The link rows name symbols by position: make every Index its position.
+        qint32 position = 0;
+        for (const auto &symbol : *project.colSymbol())
+            symbol->setIndex(++position);
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
+        const QString folder = cut < 0 ? QString() : path.left(cut);
+        clsCSV csv = buildProjectTable(project, folder);
+
+        std::optional<char32_t> unmappable;
+        if (isCompressedName(path)) {
+            const QByteArray bytes = codepage::toAnsi(csv.Text(), &unmappable);
+            if (!WriteVPJZFile(bytes, path)) {
+                if (error)
+                    *error = VantorError(ErrNo::FileIO, QStringLiteral("SaveProjectFile"),
+                                         QStringLiteral("ファイルに書き込めませんでした。"));
+                return false;
+            }
+        } else {
+            csv.SaveToFile(path);
+            unmappable = csv.FirstUnmappable();
+        }
+        if (unmappable)
+            WarnUnmappableCharacter(*unmappable);
+        return true;
+    } catch (const VantorError &e) {
+        if (error)
+            *error = e;
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = VantorError(7, QStringLiteral("SaveProjectFile"), QStringLiteral("メモリが不足しています。"));
+    }
+    return false;
+}
+
+// ---- reading ------------------------------------------------------------------
+
+namespace {
+
+// The file is damaged or not a project: the invalid-file exit.
+struct InvalidFile {};
+// A medium was missing and not replaced, or could not be read.
+struct SymbolFailed {};
+
+[[noreturn]] void invalid()
+{
+    throw InvalidFile{};
+}
+
+qint32 takeCount(clsCSV &csv)
+{
+    const qint32 n = vb::CLng(csv.Value());
+    // Every item takes at least one row of its own.
+    if (n < 0 || n > csv.Rows() - csv.Y() - 1)
+        invalid();
+    csv.Down();
+    return n;
+}
+
+// Folders nest as deep as their counts say, and linking them walks every
+// level in turn: a damaged file must not nest them beyond any real project.
+constexpr qint32 kMaxFolderDepth = 1000;
+
+// folderCount: the member count of a folder entry, -1 for any other entry.
+template <typename Items, typename FolderCount>
+void checkFolderNesting(const Items &items, FolderCount folderCount)
+{
+    std::vector<qint64> ends; // the last member position of every open folder
+    qint64 position = 0;
+    for (const auto &item : items) {
+        ++position;
+        while (!ends.empty() && ends.back() < position)
+            ends.pop_back();
+        const qint32 count = folderCount(item);
+        if (count < 0)
+            continue;
+        if (qint32(ends.size()) >= kMaxFolderDepth)
+            invalid();
+        ends.push_back(position + count);
+    }
+}
+
+// The progress of one phase: the bar at step i of m.
+class PhaseProgress {
+public:
+    explicit PhaseProgress(qint32 total) : m_total(total) { progressDisplay().Disp(0, std::max(total, 1)); }
+    void step(qint32 i) const { progressDisplay().Disp(i, std::max(m_total, 1)); }
+
+private:
+    qint32 m_total;
+};
+
+struct ProgressShown {
+    ProgressShown() { progressDisplay().ShowEx(); }
+    ~ProgressShown() { progressDisplay().HideEx(); }
+};
+
+class ProjectReader {
+public:
+    ProjectReader(const ProjectState &project, const QString &path, bool importMode)
+        : m_project(project), m_path(path), m_import(importMode)
+    {
+    }
+
+    // Throws InvalidFile, SymbolFailed or the errors of the records.
+    void read();
+
+    // Past the "VPJ" check: the library counts as replaced from here on.
+    bool headerPassed = false;
+    std::shared_ptr<SymbolCollection> symbols = std::make_shared<SymbolCollection>();
+    std::shared_ptr<LayerCollection> layers = std::make_shared<LayerCollection>();
+    std::shared_ptr<clsFontAdmin> fontAdmin;
+    std::optional<PageOptions> pageOptions;
+    qint32 width = 0, height = 0, swfVersion = 0, versionCode = 0;
+    float frameRate = 0;
+
+private:
+    void loadTable(clsCSV &csv) const;
+    void readHeader(clsCSV &csv);
+    void readMovieRow(clsCSV &csv);
+    void readPageOptions(clsCSV &csv);
+    void readSymbols(clsCSV &csv);
+    void checkMedium(clsSymbolData &symbol) const;
+    bool rereadMedium(clsSymbolData &symbol) const;
+    void readTextFont(clsPropertyText &text) const;
+    void readLinkRows(clsCSV &csv);
+    SymbolPtr symbolAt(const QString &cell) const;
+    std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
+    void checkContainment() const;
+
+    const ProjectState &m_project;
+    QString m_path;
+    bool m_import;
+    QString m_defaultFont;
+};
+
+void ProjectReader::loadTable(clsCSV &csv) const
+{
+    QByteArray head(4, '\0');
+    if (ReadFileHead(head, m_path) < 4)
+        invalid();
+    if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
+        try {
+            csv.LoadFromFile(m_path);
+        } catch (const VantorError &) {
+            // An unreadable file leaves the table empty, which fails the "VPJ" check.
+        }
+        return;
+    }
+    QByteArray bytes;
+    try {
+        if (!ReadFileBytes(bytes, m_path))
+            invalid();
+    } catch (const VantorError &) {
+        invalid();
+    }
+    if (bytes.size() < 8)
+        invalid();
+    const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    bytes.remove(0, 8);
+    if (UncompressBytes(bytes, length) != 0 || quint32(bytes.size()) != length)
+        invalid();
+    csv.setText(codepage::fromAnsi(bytes));
+}
+
+void ProjectReader::readHeader(clsCSV &csv)
+{
+    if (csv.GetValue(0, 0) != QLatin1String("VPJ"))
+        invalid();
+    headerPassed = true;
+    const qint64 major = vb::CLng(csv.GetValue(1, 0));
+    const qint64 minor = vb::CLng(csv.GetValue(2, 0)) & 0xFF;
+    const qint64 build = vb::CLng(csv.GetValue(3, 0)) & 0xFF;
+    const QString revision = csv.GetValue(4, 0);
+    const qint64 code = major * (qint64(1) << 24) + (minor << 16) + (build << 8)
+                        + (revision.isEmpty() ? 0 : qint64(vb::CLng(revision)));
+    if (code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
+        invalid();
+    versionCode = qint32(code);
+    SetProjectFileVersion(versionCode);
+    csv.Down();
+}
+
+void ProjectReader::readMovieRow(clsCSV &csv)
+{
+    width = vb::CLng(csv.Value());
+    csv.Right();
+    height = vb::CLng(csv.Value());
+    csv.Right();
+    if (width < 1 || width > kMaxStageSize || height < 1 || height > kMaxStageSize)
+        invalid();
+    if (!m_import) {
+        frameRate = vb::CSng(csv.Value());
+        if (!(frameRate >= kMinFrameRate && frameRate <= kMaxFrameRate))
+            invalid();
+    }
+    csv.Right();
+    swfVersion = vb::CLng(csv.Value());
+    if (!isSupportedSWFVersion(swfVersion))
+        invalid();
+    if (m_import && swfVersion != m_project.SWFVersion()) {
+        const int answer = MsgBox(QStringLiteral("SWFのバージョンが違います。\r\n読み込みますか？"),
+                                  Msg::YesNo | Msg::Question);
+        if (answer != Msg::Yes)
+            invalid();
+    }
+    csv.CrLf();
+}
+
+void ProjectReader::readPageOptions(clsCSV &csv)
+{
+    if (csv.Value().toLower() != QLatin1String("html"))
+        return;
+    auto take = [&csv] {
+        csv.Right();
+        return csv.Value();
+    };
+    PageOptions o;
+    o.sizeUnit = take();
+    o.width = vb::CLng(take());
+    o.height = vb::CLng(take());
+    o.align = take();
+    o.salign = take();
+    o.play = vb::CBool(take());
+    o.loop = vb::CBool(take());
+    o.menu = vb::CBool(take());
+    o.quality = take();
+    o.wmode = take();
+    o.scale = take();
+    o.namedAnchors = vb::CBool(take());
+    pageOptions = o;
+    csv.CrLf();
+}
+
+bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
+{
+    MediaLoader &loader = mediaLoader();
+    const QString &path = symbol.FilePathName();
+    switch (symbol.eType()) {
+    case SymbolTypeCode::Bitmap:
+        return loader.SetBitmapData(*symbol.PropertyAs<clsPropertyBmp>(), path);
+    case SymbolTypeCode::Vector:
+        return loader.SetVecterData(*symbol.PropertyAs<clsPropertyVector>(), path);
+    case SymbolTypeCode::Movie:
+        return loader.SetMovieData(*symbol.PropertyAs<clsPropertyMovie>(), path) == 0;
+    case SymbolTypeCode::Sound: {
+        auto sound = symbol.PropertyAs<clsPropertySound>();
+        const QString extension = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+        if (extension == QLatin1String("mp3") || extension == QLatin1String("wav")
+            || extension == QLatin1String("rmp")) {
+            if (!loader.ReadWaveMp3Info(*sound, path))
+                return false;
+            if (GetFlgWaveDisp() && sound->blWavRead())
+                loader.ConvertSoundToWavFiles(symbol);
+            return true;
+        }
+        if (extension == QLatin1String("mid") || extension == QLatin1String("mld")
+            || extension == QLatin1String("mmf"))
+            return loader.ReadMidiInfo(*sound, path, extension);
+        return true; // other sound files keep what their record holds
+    }
+    default:
+        return true;
+    }
+}
+
+QString mediaFilter(qint32 type)
+{
+    auto pair = [](const char *text, const char *patterns) {
+        return QString::fromUtf8(text) + QChar(0) + QString::fromUtf8(patterns) + QChar(0);
+    };
+    switch (type) {
+    case SymbolTypeCode::Bitmap: return GetBitmapFileFilter();
+    case SymbolTypeCode::Vector:
+        return pair("ベクタ画像ファイル (*.swf;*.pdr;*.svg;*.svgz)", "*.swf;*.pdr;*.svg;*.svgz");
+    case SymbolTypeCode::Sound:
+        return pair("サウンドファイル (*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf)", "*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf");
+    default: return pair("動画ファイル (*.flv)", "*.flv");
+    }
+}
+
+void ProjectReader::checkMedium(clsSymbolData &symbol) const
+{
+    if (!FileExists(symbol.FilePathName())) {
+        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + symbol.FilePathName(), Msg::Exclamation);
+        const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),
+                                                  QStringLiteral("ファイル選択"), 0,
+                                                  OFN::FileMustExist | OFN::HideReadOnly);
+        if (chosen.isEmpty())
+            throw SymbolFailed{};
+        symbol.setFilePathName(chosen);
+    }
+    if (!rereadMedium(symbol)) {
+        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        throw SymbolFailed{};
+    }
+}
+
+void ProjectReader::readTextFont(clsPropertyText &text) const
+{
+    if (!IsFontAvailable(text.FontName())) {
+        MsgBox(QStringLiteral("「") + text.FontName() + QStringLiteral("」が見つかりません。\r\n「") + m_defaultFont
+                   + QStringLiteral("」へ変更します。"),
+               Msg::Exclamation);
+        text.setFontName(m_defaultFont);
+    }
+    fontAdmin->SetOutLine(text);
+    if (versionCode < kTextLinkRowGate)
+        SetTextSize(*fontAdmin, text);
+}
+
+void ProjectReader::readSymbols(clsCSV &csv)
+{
+    const qint32 n = takeCount(csv);
+    if (!m_import) {
+        fontAdmin = std::make_shared<clsFontAdmin>();
+        fontAdmin->setblSJis(swfVersion < 5);
+        setNextWavFileNum(1);
+    }
+    if (FontNameList().isEmpty())
+        LoadFontNameList();
+    m_defaultFont = GetDefaultFont();
+    if (!IsFontAvailable(m_defaultFont))
+        m_defaultFont = fallbackFontName();
+
+    const QString folder = GetFolderPath(m_path);
+    PhaseProgress progress(n);
+    for (qint32 i = 1; i <= n; ++i) {
+        progress.step(i);
+        auto symbol = std::make_shared<clsSymbolData>();
+        symbol->setIndex(i);
+        symbol->Load(csv, folder);
+        switch (symbol->eType()) {
+        case SymbolTypeCode::Bitmap:
+        case SymbolTypeCode::Sound:
+        case SymbolTypeCode::Vector:
+        case SymbolTypeCode::Movie:
+            checkMedium(*symbol);
+            break;
+        case SymbolTypeCode::Text:
+            if (!m_import)
+                readTextFont(*symbol->PropertyAs<clsPropertyText>());
+            break;
+        default:
+            break;
+        }
+        symbols->Add(symbol);
+    }
+
+    checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
+        const SymbolPtr symbol = AsSymbolData(s);
+        auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
+        return symbol->eType() == SymbolTypeCode::SymbolFolder && folder ? folder->LayerCount() : -1;
+    });
+    PhaseProgress folders(symbols->Count());
+    for (qint32 i = 1; i <= symbols->Count(); ++i) {
+        folders.step(i);
+        const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
+        if (symbol->eType() == SymbolTypeCode::SymbolFolder)
+            i = LinkSymbolFolderChildren(*symbols, i + 1, symbol);
+    }
+}
+
+SymbolPtr ProjectReader::symbolAt(const QString &cell) const
+{
+    const qint32 position = vb::CLng(cell);
+    if (position < 1 || position > symbols->Count())
+        invalid();
+    return AsSymbolData(symbols->Item(position));
+}
+
+void ProjectReader::readLinkRows(clsCSV &csv)
+{
+    PhaseProgress progress(symbols->Count());
+    qint32 i = 0;
+    for (const auto &entry : *symbols) {
+        progress.step(++i);
+        const SymbolPtr symbol = AsSymbolData(entry);
+        const QString zero = QStringLiteral("0");
+        switch (symbol->eType()) {
+        case SymbolTypeCode::Text: {
+            if (versionCode < kTextLinkRowGate)
+                break;
+            if (!m_import) {
+                auto text = symbol->PropertyAs<clsPropertyText>();
+                if (csv.Value() != zero)
+                    text->setFitShapeSymbol(symbolAt(csv.Value()));
+                csv.CrLf();
+                SetTextSize(*fontAdmin, *text);
+            } else {
+                csv.CrLf();
+            }
+            break;
+        }
+        case SymbolTypeCode::Vector:
+            if (csv.Value() != zero)
+                symbol->PropertyAs<clsPropertyVector>()->setMorphSymbol(symbolAt(csv.Value()));
+            csv.CrLf();
+            break;
+        case SymbolTypeCode::Button: {
+            auto button = symbol->PropertyAs<clsPropertyButton>();
+            using Setter = void (clsPropertyButton::*)(const std::shared_ptr<TimelineSymbol> &);
+            const Setter setters[] = {&clsPropertyButton::setHitTestSymbol, &clsPropertyButton::setDownSymbol,
+                                      &clsPropertyButton::setOverSymbol, &clsPropertyButton::setUpSymbol};
+            for (std::size_t k = 0; k < std::size(setters); ++k) {
+                if (k > 0)
+                    csv.Right();
+                if (csv.Value() != zero)
+                    (button.get()->*setters[k])(symbolAt(csv.Value()));
+            }
+            csv.CrLf();
+            break;
+        }
+        case SymbolTypeCode::Koma: {
+            auto frames = std::make_shared<SymbolCollection>();
+            for (; !csv.Value().isEmpty(); csv.Right())
+                frames->Add(symbolAt(csv.Value()));
+            csv.CrLf();
+            auto koma = symbol->PropertyAs<clsPropertyKoma>();
+            koma->setKomas(frames);
+            koma->SetSize();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
+{
+    auto timeline = std::make_shared<LayerCollection>();
+    const qint32 count = takeCount(csv);
+    for (qint32 i = 1; i <= count; ++i) {
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(GetSymbolByID(*symbols, vb::CLng(csv.Value())));
+        csv.Right();
+        layer->Load(csv);
+        timeline->Add(layer);
+    }
+    checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
+        return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
+    });
+    for (qint32 i = 1; i <= timeline->Count(); ++i) {
+        const auto &layer = timeline->Item(i);
+        if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)
+            i = LinkLayerFolderChildren(*timeline, i + 1, layer);
+    }
+    return timeline;
+}
+
+// A sprite, button or frame sequence that contains itself, through any
+// number of others, would make every walk over it endless; a morph target
+// or a fit shape must be a vector image.
+void ProjectReader::checkContainment() const
+{
+    std::unordered_map<const TimelineSymbol *, std::vector<const TimelineSymbol *>> edges;
+    auto inLibrary = [this](const std::shared_ptr<TimelineSymbol> &s) {
+        return s && s->Index() >= 1 && s->Index() <= symbols->Count() && symbols->Item(s->Index()) == s;
+    };
+    auto isVector = [&](const std::shared_ptr<TimelineSymbol> &s) {
+        return !s || (inLibrary(s) && s->eType() == SymbolTypeCode::Vector);
+    };
+    for (const auto &entry : *symbols) {
+        const SymbolPtr symbol = AsSymbolData(entry);
+        std::vector<const TimelineSymbol *> &out = edges[entry.get()];
+        auto add = [&](const std::shared_ptr<TimelineSymbol> &s) {
+            if (inLibrary(s))
+                out.push_back(s.get());
+        };
+        if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
+            for (const auto &layer : *sprite->colLayer())
+                add(layer->SymbolData());
+        } else if (auto button = symbol->PropertyAs<clsPropertyButton>()) {
+            add(button->HitTestSymbol());
+            add(button->DownSymbol());
+            add(button->OverSymbol());
+            add(button->UpSymbol());
+        } else if (auto koma = symbol->PropertyAs<clsPropertyKoma>()) {
+            for (const auto &frame : *koma->Komas())
+                add(frame);
+        } else if (auto vector = symbol->PropertyAs<clsPropertyVector>()) {
+            if (!isVector(vector->MorphSymbol()))
+                invalid();
+        } else if (auto text = symbol->PropertyAs<clsPropertyText>()) {
+            if (!isVector(text->FitShapeSymbol()))
+                invalid();
+        }
+    }
+    // Depth-first over the containment edges without recursion: 1 on the
+    // current path, 2 done.
+    std::unordered_map<const TimelineSymbol *, int> state;
+    for (const auto &entry : *symbols) {
+        if (state[entry.get()] != 0)
+            continue;
+        std::vector<std::pair<const TimelineSymbol *, std::size_t>> stack{{entry.get(), 0}};
+        state[entry.get()] = 1;
+        while (!stack.empty()) {
+            auto &[node, next] = stack.back();
+            const auto &targets = edges[node];
+            if (next == targets.size()) {
+                state[node] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const TimelineSymbol *target = targets[next++];
+            const int s = state[target];
+            if (s == 1)
+                invalid();
+            if (s == 0) {
+                state[target] = 1;
+                stack.emplace_back(target, 0);
+            }
+        }
+    }
+}
+
+void ProjectReader::read()
+{
+    InstallLibrarySymbolServices();
+    clsCSV csv;
+    csv.setDefColSize(128);
+    loadTable(csv);
+    readHeader(csv);
+    readMovieRow(csv);
+    readPageOptions(csv);
+    readSymbols(csv);
+    readLinkRows(csv);
+
+    PhaseProgress sprites(symbols->Count());
+    qint32 i = 0;
+    for (const auto &entry : *symbols) {
+        sprites.step(++i);
+        if (entry->eType() != SymbolTypeCode::Sprite)
+            continue;
+        auto sprite = AsSymbolData(entry)->PropertyAs<clsPropertySprite>();
+        sprite->setColLayer(readTimeline(csv));
+        if (m_project.UndoRedoType() == 1) {
+            auto history = std::make_shared<clsUndoRedo>();
+            history->setMaxHistory(GetUndoRedoMaxCount());
+            clsUndoRedoData first;
+            first.setColEditLayer(sprite->colLayer());
+            first.setInSprite(entry);
+            history->Init(&first);
+            sprite->setCUndoRedo(history);
+        }
+    }
+    layers = readTimeline(csv);
+    checkContainment();
+}
+
+// Reads with the file's version code in force and every failure turned into
+// its message; true when the whole file was read.
+bool runReader(ProjectReader &reader)
+{
+    ProjectFileVersionScope version(ProjectFileVersion());
+    ProgressShown shown;
+    try {
+        reader.read();
+        return true;
+    } catch (const SymbolFailed &) {
+        MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
+        return false;
+    } catch (const InvalidFile &) {
+    } catch (const VantorError &) {
+    } catch (const std::bad_alloc &) {
+    } catch (const std::exception &) {
+    }
+    MsgBox(InvalidProjectFileText(), Msg::Exclamation, InvalidProjectFileTitle());
+    return false;
+}
+
+} // namespace
+
+bool LoadProjectFile(ProjectState &project, const QString &path)
+{
+    ProjectReader reader(project, path, false);
+    if (!runReader(reader)) {
+        if (reader.headerPassed)
+            project.NewProject();
+        return false;
+    }
+    if (reader.pageOptions)
+        reader.pageOptions->toSettings();
+    project.setColSymbol(reader.symbols);
+    project.setColMainLayer(reader.layers);
+    project.setInFontAdmin(reader.fontAdmin);
+    project.setMainWidth(reader.width);
+    project.setMainHeight(reader.height);
+    project.setProjectFrameRate(reader.frameRate);
+    project.setSWFVersion(reader.swfVersion);
+    project.setFileVersionCode(reader.versionCode);
+    return true;
+}
+
+bool LoadProjectFile(const ProjectState &project, const QString &path, ImportedProject &out)
+{
+    ProjectReader reader(project, path, true);
+    if (!runReader(reader))
+        return false;
+    if (reader.pageOptions)
+        reader.pageOptions->toSettings();
+    out.symbols = reader.symbols;
+    out.layers = reader.layers;
+    out.width = reader.width;
+    out.height = reader.height;
+    out.fileVersionCode = reader.versionCode;
+    return true;
+}
+
+} // namespace vantor

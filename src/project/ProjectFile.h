@@ -1,0 +1,69 @@
+#pragma once
+// The project file: a table of text cells (clsCSV's dialect, CP932), stored
+// plain (".vpj") or as "VPJZ", the uncompressed length (LE uint32) and a
+// zlib stream (".vpjz"). The rows: header ("VPJ", major, minor, build
+// [, revision]), movie (width, height, frame rate, SWF version), the
+// optional page options ("HTML" and the [HTML] settings), the symbol count
+// and records, the link rows (text fit shape, vector morph target, button
+// states, frame sequence pictures, by library position), each sprite's
+// layers, the main layers.
+//
+// Reading never needs a window: messages and questions go through the
+// message sink, the missing-file dialog through the shell, media through
+// the media loader, progress through the progress display. Paths are in
+// the stored form ("\" separated).
+#include "foundation/VantorError.h"
+#include "model/timeline/TimelineSymbol.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+namespace vantor {
+
+class clsFontAdmin;
+class ProjectState;
+
+// The invalid-file report.
+QString InvalidProjectFileText();   // "読込できませんでした。ファイルは本ソフト用ではない可能性があります。"
+QString InvalidProjectFileTitle();  // "ファイルが不正です"
+
+// Writes the project to the path, compressed when its extension is "vpjz"
+// (any case). False when the table could not be built or the file not be
+// written; error then holds the number and description for the caller's
+// message. An existing file is replaced only by a complete new one.
+// Characters CP932 lacks are written as "?", and the save warns once,
+// naming the first of them.
+bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error = nullptr);
+
+// Compresses the table bytes and writes the "VPJZ" file. False when the
+// compression or the write failed; an existing file then stays as it was.
+bool WriteVPJZFile(const QByteArray &bytes, const QString &path);
+
+// What an import reads of another project: its library, main timeline and
+// stage size, and its file's version code.
+struct ImportedProject {
+    std::shared_ptr<SymbolCollection> symbols;
+    std::shared_ptr<LayerCollection> layers;
+    qint32 width = 0;
+    qint32 height = 0;
+    qint32 fileVersionCode = 0;
+};
+
+// Open mode: reads the file and, only when all of it was read, makes it the
+// project (library, main timeline, size, frame rate, SWF version, fonts,
+// file version code; ProjectPath is the caller's). A damaged file shows
+// the invalid-file message; a missing or unreadable medium its own
+// messages. A failure before the library would have been replaced leaves
+// the project as it was; a later one turns it into a fresh project that
+// keeps the movie values held before.
+bool LoadProjectFile(ProjectState &project, const QString &path);
+
+// Import mode: reads the file into out; the project is not changed (its
+// SWF version is compared with the file's, with a question when they
+// differ). Texts get neither fonts, fit shapes nor sizes here.
+bool LoadProjectFile(const ProjectState &project, const QString &path, ImportedProject &out);
+
+} // namespace vantor

@@ -1,0 +1,176 @@
+#include "authoring/FrameAction.h"
+#include "authoring/ScriptCompile.h"
+#include "authoring/mdlSWFAuthoring.h"
+#include "foundation/AppFolder.h"
+#include "foundation/SettingKeys.h"
+#include "model/library/clsPropertyClass.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "platform/MessageSink.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/mdlSWFTag.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+
+namespace {
+
+class FrameActions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldVersion = TargetSWFVersion();
+        SetTargetSWFVersion(6);
+        oldSink = setMessageSink(messages);
+        oldProgram = programFolder();
+        setProgramFolder(dir.path());
+        outer.Ver = inner.Ver = 6;
+        outer.InitSWF();
+        inner.InitSWF();
+        CurrentSWFAdmin = &outer;
+    }
+    void TearDown() override
+    {
+        CurrentSWFAdmin = nullptr;
+        setProgramFolder(oldProgram);
+        setMessageSink(oldSink);
+        SetTargetSWFVersion(oldVersion);
+    }
+    static QByteArray compiled(const QString &script, int version = 6)
+    {
+        QByteArray out;
+        EXPECT_TRUE(CompileActionScript(out, script, version, true));
+        return out;
+    }
+    // The DoAction tags filed in a frame.
+    static std::vector<QByteArray> frameActions(clsSWFAdmin &movie, int frame)
+    {
+        std::vector<QByteArray> out;
+        if (frame > movie.FrameCount())
+            return out;
+        for (const SWFTagPtr &t : movie.Frame(frame).colControlTag)
+            if (auto a = std::dynamic_pointer_cast<clsSWFTagDoAction>(t))
+                out.push_back(a->bufAction);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    int oldVersion = 6;
+    QString oldProgram;
+    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
+    std::shared_ptr<MessageSink> oldSink;
+    clsSWFAdmin outer, inner;
+};
+
+std::shared_ptr<clsLayer> scriptLayer(const QString &script, bool visible = true)
+{
+    auto layer = clsPropertyClass::NewScriptLayer();
+    layer->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->setScript(script);
+    layer->Object(1)->ObjectAs<clsObjFrameAction>()->setEScriptMode(-1);
+    layer->setVisible(true, visible);
+    return layer;
+}
+
+const QString kInitScript = QStringLiteral("#initclip 2\r\nx = 1;\r\n#endinitclip\r\nstop();");
+
+} // namespace
+
+TEST_F(FrameActions, InitClipOfASpriteBecomesItsInitAction)
+{
+    QString script = kInitScript;
+    MakeFrameAction(inner, 1, script);
+    EXPECT_TRUE(messages->entries.empty());
+    ASSERT_EQ(inner.colInitAction().size(), 1u);
+    EXPECT_EQ(inner.colInitAction()[0]->OrderNum, 2);
+    EXPECT_EQ(inner.colInitAction()[0]->SpriteID, -1);
+    EXPECT_EQ(inner.colInitAction()[0]->bufAction, compiled(QStringLiteral("x = 1;\r\n")));
+    EXPECT_EQ(frameActions(inner, 1), std::vector<QByteArray>{compiled(QStringLiteral("stop();"))});
+    EXPECT_EQ(script, QStringLiteral("\r\nstop();"));
+}
+
+TEST_F(FrameActions, MainTimelineDropsTheBlock)
+{
+    QString script = kInitScript;
+    MakeFrameAction(outer, 1, script);
+    EXPECT_TRUE(outer.colInitAction().empty());
+    EXPECT_EQ(frameActions(outer, 1), std::vector<QByteArray>{compiled(QStringLiteral("stop();"))});
+
+    // Nothing left after the cut: no DoAction.
+    QString onlyBlock = QStringLiteral("#initclip\r\nx = 1;\r\n#endinitclip");
+    MakeFrameAction(inner, 1, onlyBlock);
+    EXPECT_TRUE(frameActions(inner, 1).empty());
+    EXPECT_EQ(inner.colInitAction().size(), 1u);
+    EXPECT_TRUE(messages->entries.empty());
+}
+
+TEST_F(FrameActions, BlocksStayOutsideFrameOneAndBelowSwf6)
+{
+    // In frame 2 and below SWF 6 the directives reach the compiler, which refuses them.
+    QString later = kInitScript;
+    MakeFrameAction(inner, 2, later);
+    SetTargetSWFVersion(5);
+    QString old = kInitScript;
+    MakeFrameAction(inner, 1, old);
+    EXPECT_TRUE(inner.colInitAction().empty());
+    ASSERT_EQ(messages->entries.size(), 2u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム 2）"));
+}
+
+TEST_F(FrameActions, ScriptErrorsNameTheFrame)
+{
+    struct Case {
+        const char *script;
+        int frame;
+    } cases[] = {
+        {"stop(;", 12},
+        {"#initclip\r\nx = ;\r\n#endinitclip\r\nstop();", 1}, // the init code fails, the rest compiles
+        {"#initclip\r\nx = 1;", 1},
+        {"#include \"missing.as\"", 3},
+    };
+    for (const Case &c : cases) {
+        messages->entries.clear();
+        QString script = QString::fromUtf8(c.script);
+        MakeFrameAction(inner, c.frame, script);
+        ASSERT_EQ(messages->entries.size(), 1u) << c.script;
+        EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム ")
+                                                 + QString::number(c.frame) + QStringLiteral("）"));
+        EXPECT_EQ(messages->entries[0].title, QStringLiteral("スクリプトエラー"));
+        EXPECT_EQ(messages->entries[0].style, Msg::Critical);
+    }
+    EXPECT_TRUE(frameActions(inner, 12).empty());
+}
+
+TEST_F(FrameActions, ClassLayersJoinInTheSettingsOrder)
+{
+    LayerCollection layers;
+    layers.Add(scriptLayer(QStringLiteral("a();")));
+    layers.Add(scriptLayer(QStringLiteral("b();")));
+    layers.Add(scriptLayer(QStringLiteral("hidden();"), false));
+    layers.Add(scriptLayer(QStringLiteral("c();")));
+    MakeClassAction(inner, layers);
+    EXPECT_EQ(frameActions(inner, 1), std::vector<QByteArray>{compiled(QStringLiteral("a();\nb();\nc();\n"))});
+
+    SetFlgTopToBottom(false);
+    clsSWFAdmin other;
+    other.InitSWF();
+    MakeClassAction(other, layers);
+    EXPECT_EQ(frameActions(other, 1), std::vector<QByteArray>{compiled(QStringLiteral("c();\nb();\na();\n"))});
+    SetFlgTopToBottom(true);
+}
+
+TEST_F(FrameActions, ClassMovieGetsPrototypeCodeAsInitAction)
+{
+    auto cls = std::make_shared<clsPropertyClass>();
+    cls->setClassName(QStringLiteral("Ball"));
+    inner.inClass = cls;
+    LayerCollection layers;
+    layers.Add(scriptLayer(QStringLiteral("function Ball() {}\r\nfunction hit() { return 1; }")));
+    MakeClassAction(inner, layers);
+    EXPECT_TRUE(messages->entries.empty());
+    ASSERT_EQ(inner.colInitAction().size(), 1u);
+    EXPECT_EQ(inner.colInitAction()[0]->OrderNum, -1);
+    EXPECT_FALSE(inner.colInitAction()[0]->bufAction.isEmpty());
+    EXPECT_TRUE(frameActions(inner, 1).empty());
+}

@@ -1,0 +1,274 @@
+#include "authoring/ScriptCompile.h"
+#include "foundation/AppFolder.h"
+#include "platform/codepage.h"
+#include "swf/SWFScriptServices.h"
+#include "swf/mdlSWFTag.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+
+namespace {
+
+// A program folder and a project folder of their own, with include files.
+class IncludeFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        oldProgram = programFolder();
+        oldProject = ProjectFolder();
+        QDir(dir.path()).mkpath(QStringLiteral("program/include"));
+        QDir(dir.path()).mkpath(QStringLiteral("project/lib"));
+        setProgramFolder(dir.filePath(QStringLiteral("program")));
+        setProjectFolder(toStoredPath(dir.filePath(QStringLiteral("project"))) + QLatin1Char('\\'));
+    }
+    void TearDown() override
+    {
+        setProgramFolder(oldProgram);
+        setProjectFolder(oldProject);
+    }
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        QFile f(dir.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString stored(const QString &relative) const { return toStoredPath(dir.filePath(relative)); }
+
+    QTemporaryDir dir;
+    QString oldProgram, oldProject;
+};
+
+} // namespace
+
+TEST_F(IncludeFiles, ExpandsInPlaceKeepingTheRestOfTheLine)
+{
+    write(QStringLiteral("project/a.as"), "a();");
+    QString script = QStringLiteral("x();\r\n#include \"a.as\" y();\r\nz();");
+    QString chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("x();\r\na(); y();\r\nz();"));
+}
+
+TEST_F(IncludeFiles, SearchOrderOfRelativeNames)
+{
+    write(QStringLiteral("program/include/s.as"), "fromInclude();");
+    write(QStringLiteral("program/s.as"), "fromProgram();");
+    write(QStringLiteral("program/p.as"), "programOnly();");
+    write(QStringLiteral("project/p.as"), "fromProject();");
+    write(QStringLiteral("project/lib/l.as"), "fromLib();");
+    write(QStringLiteral("project/lib/p.as"), "besideScript();");
+    struct Case {
+        const char *script;
+        const char *folder; // relative to the temporary folder; "" none
+        const char *result;
+    } cases[] = {
+        {"#include 's.as'", "", "fromInclude();"},
+        {"#include \"p.as\"", "", "fromProject();"},
+        {"#include \"p.as\"", "project/lib", "besideScript();"},
+        {"#include \"lib/l.as\"", "", "fromLib();"},
+        {"#include \"lib\\l.as\"", "", "fromLib();"},
+        {"#INCLUDE \"lib/../lib/l.as\"", "", "fromLib();"},
+        {"#file <sjis> 'lib/l.as'", "", "fromLib();"},
+    };
+    for (const Case &c : cases) {
+        QString script = QString::fromUtf8(c.script);
+        const QString folder = *c.folder ? stored(QString::fromUtf8(c.folder)) + QLatin1Char('\\') : QString();
+        QString chain;
+        EXPECT_EQ(ExpandIncludes(script, folder, chain, false), 0) << c.script;
+        EXPECT_EQ(script, QString::fromUtf8(c.result)) << c.script;
+    }
+    QString absolute = QStringLiteral("#include \"") + stored(QStringLiteral("project/lib/l.as")) + QLatin1Char('"');
+    QString chain;
+    EXPECT_EQ(ExpandIncludes(absolute, QString(), chain, false), 0);
+    EXPECT_EQ(absolute, QStringLiteral("fromLib();"));
+}
+
+TEST_F(IncludeFiles, DirectivesInStringsAndCommentsStay)
+{
+    const QString script = QStringLiteral("s = \"#include 'x.as'\";\n// #include \"x.as\"\n/* #include \"x.as\" */\n"
+                                          "#include\n#include \"\"\n");
+    QString copy = script, chain;
+    EXPECT_EQ(ExpandIncludes(copy, QString(), chain, false), 0);
+    EXPECT_EQ(copy, script);
+}
+
+TEST_F(IncludeFiles, EncodingsOfIncludedFiles)
+{
+    write(QStringLiteral("project/e.as"), codepage::encode(QStringLiteral("t(\"日本\");"), "EUC-JP").value());
+    write(QStringLiteral("project/u.as"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("t(\"日本\");").toUtf8());
+    write(QStringLiteral("project/s.as"), codepage::toAnsi(QStringLiteral("t(\"日本\");")));
+    for (const char *s : {"#include <euc> \"e.as\"", "#include \"u.as\"", "#include < SJIS > \"s.as\""}) {
+        QString script = QString::fromUtf8(s), chain;
+        EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0) << s;
+        EXPECT_EQ(script, QStringLiteral("t(\"日本\");")) << s;
+    }
+}
+
+TEST_F(IncludeFiles, NestedFilesEndWithCrLf)
+{
+    write(QStringLiteral("project/lib/b.as"), "b1();\nb2();");
+    write(QStringLiteral("project/a.as"), "a();\n#include \"b.as\"\n");
+    QString script = QStringLiteral("#include \"a.as\"\r\nend();"), chain;
+    // b.as is not beside a.as: the inner failure fails the outer directive.
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 1);
+    EXPECT_EQ(chain, QStringLiteral("b.as"));
+
+    write(QStringLiteral("project/a.as"), "a();\n#include \"lib/b.as\"\n");
+    script = QStringLiteral("#include \"a.as\"\r\nend();");
+    chain.clear();
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("a();\r\nb1();\r\nb2();\r\n\r\nend();"));
+}
+
+TEST_F(IncludeFiles, MissingFileFailsWithItsName)
+{
+    QString script = QStringLiteral("a();\r\n\r\n#include \"sub/none.as\"\r\n"), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), -3);
+    EXPECT_EQ(chain, QStringLiteral("sub\\none.as"));
+    EXPECT_EQ(script, QStringLiteral("a();\r\n\r\n#include \"sub/none.as\"\r\n"));
+}
+
+TEST_F(IncludeFiles, UnreadableFileFailsWithItsName)
+{
+    QString script, chain;
+    write(QStringLiteral("project/locked.as"), "secret();");
+    QFile::setPermissions(dir.filePath(QStringLiteral("project/locked.as")), QFileDevice::Permissions());
+    QFile probe(dir.filePath(QStringLiteral("project/locked.as")));
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    script = QStringLiteral("#include \"locked.as\"");
+    chain.clear();
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), -1);
+    EXPECT_EQ(chain, QStringLiteral("locked.as"));
+}
+
+TEST_F(IncludeFiles, EmptyFileLeavesNothing)
+{
+    write(QStringLiteral("project/empty.as"), "");
+    QString script = QStringLiteral("a();#include 'empty.as'b();"), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("a();b();"));
+}
+
+TEST_F(IncludeFiles, CyclesStopAtTheInnermostDirective)
+{
+    write(QStringLiteral("project/A.as"), "#include \"B.as\"");
+    write(QStringLiteral("project/B.as"), "x();\r\n#include \"A.as\"");
+    QString script = QStringLiteral("top();\r\n#include \"A.as\""), chain;
+    const int line = ExpandIncludes(script, QString(), chain, false);
+    EXPECT_EQ(line, 2);
+    const QString a = stored(QStringLiteral("project/A.as"));
+    EXPECT_TRUE(chain.endsWith(QLatin1Char(',') + a)) << chain.toStdString();
+
+    // A file that includes itself under another spelling is still one file.
+    write(QStringLiteral("project/self.as"), "#include \"./lib/../self.as\"");
+    script = QStringLiteral("#include \"self.as\"");
+    chain.clear();
+    EXPECT_GT(ExpandIncludes(script, QString(), chain, false), 0);
+
+    // Two files whose names differ only in case are two files.
+    write(QStringLiteral("project/c.as"), "#include \"C.as\"");
+    write(QStringLiteral("project/C.as"), "big();");
+    script = QStringLiteral("#include \"c.as\"");
+    chain.clear();
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("big();"));
+}
+
+TEST_F(IncludeFiles, DepthIsCapped)
+{
+    // A chain of distinct files deeper than the cap (each includes the next).
+    for (int i = 0; i <= MaxIncludeDepth + 1; ++i)
+        write(QStringLiteral("project/d%1.as").arg(i), QStringLiteral("#include \"d%1.as\"").arg(i + 1).toUtf8());
+    write(QStringLiteral("project/d%1.as").arg(MaxIncludeDepth + 2), "end();");
+    QString script = QStringLiteral("#include \"d0.as\""), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 1);
+}
+
+TEST_F(IncludeFiles, CheckOnlyCompilesEachFileAndInsertsNothing)
+{
+    const int old = TargetSWFVersion();
+    SetTargetSWFVersion(6);
+    write(QStringLiteral("project/good.as"), "stop();");
+    write(QStringLiteral("project/bad.as"), "stop(;");
+    QString script = QStringLiteral("a();\r\n#include \"good.as\"\r\n"), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, true), 0);
+    EXPECT_EQ(script, QStringLiteral("a();\r\n\r\n"));
+    script = QStringLiteral("a();\r\n#include \"good.as\"\r\n#include \"bad.as\"");
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, true), 3);
+    SetTargetSWFVersion(old);
+}
+
+TEST(CompileActionScript, LineEndsAndEncodings)
+{
+    QByteArray out;
+    ASSERT_TRUE(CompileActionScript(out, QStringLiteral("stop();"), 6, true));
+    EXPECT_EQ(out, QByteArray("\x07", 1));
+
+    // The error line counts lines whatever ends them.
+    QByteArray error;
+    EXPECT_FALSE(CompileActionScript(error, QStringLiteral("a();\r\nb();\rc(;"), 6, true));
+    QString message, excerpt, warnings;
+    EXPECT_EQ(ParseCompileError(error, 1, message, excerpt, warnings), 3);
+    EXPECT_EQ(excerpt, QStringLiteral("c(;"));
+
+    // Japanese literals: UTF-8 from SWF 6, CP932 below.
+    QByteArray utf8, ansi;
+    ASSERT_TRUE(CompileActionScript(utf8, QStringLiteral("t = \"日本\";"), 6, true));
+    ASSERT_TRUE(CompileActionScript(ansi, QStringLiteral("t = \"日本\";"), 5, true));
+    EXPECT_TRUE(utf8.contains(QStringLiteral("日本").toUtf8()));
+    EXPECT_TRUE(ansi.contains(codepage::toAnsi(QStringLiteral("日本"))));
+
+    QByteArray kept("keep");
+    EXPECT_TRUE(CompileActionScript(kept, QStringLiteral("// nothing"), 6, true));
+    EXPECT_EQ(kept, QByteArray("keep"));
+}
+
+TEST(ParseCompileError, ReadsMessageLineExcerptAndWarnings)
+{
+    QString m, e, w;
+    const QByteArray text("Error:syntax error\nLine 3: near 'foo'\nWarning:none");
+    EXPECT_EQ(ParseCompileError(text, 1, m, e, w), 3);
+    EXPECT_EQ(ParseCompileError(text, 10, m, e, w), 12);
+    EXPECT_EQ(m, QStringLiteral("syntax error"));
+    EXPECT_EQ(e, QStringLiteral("foo"));
+    EXPECT_EQ(w, QStringLiteral("none"));
+
+    EXPECT_EQ(ParseCompileError(QByteArray("Error:first\nsecond\nLine 7: 'trace(\"a\")'\nnote\nWarning:w1\nw2"), 1, m,
+                                e, w),
+              7);
+    EXPECT_EQ(m, QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(e, QStringLiteral("trace(\"a\")"));
+    EXPECT_EQ(w, QStringLiteral("w1\r\nw2"));
+
+    EXPECT_EQ(ParseCompileError(QByteArray("Error:only a message"), 1, m, e, w), 0);
+    EXPECT_EQ(m, QStringLiteral("only a message"));
+    EXPECT_TRUE(e.isEmpty());
+    EXPECT_TRUE(w.isEmpty());
+
+    EXPECT_EQ(ParseCompileError(codepage::toAnsi(QStringLiteral("Error:文法\nLine 2: 'x'\nWarning:")), 1, m, e, w), 2);
+    EXPECT_EQ(m, QStringLiteral("文法"));
+    EXPECT_TRUE(w.isEmpty());
+}
+
+TEST(AuthoringScriptServices, InstalledForTheWriter)
+{
+    auto previous = setScriptServices(nullptr);
+    InstallAuthoringScriptServices();
+    SWFScriptServices *svc = scriptServices();
+    ASSERT_NE(svc, nullptr);
+    int pos = 1;
+    SWFEventHandler h;
+    ASSERT_TRUE(svc->ParseEventHandler(QStringLiteral("on(press){stop();}"), pos, h, 1));
+    EXPECT_EQ(h.flags, 0x0004u);
+    EXPECT_EQ(h.body, QStringLiteral("stop();"));
+    QByteArray bytes;
+    EXPECT_TRUE(svc->CompileActionScript(bytes, h.body, 6, true));
+    EXPECT_EQ(bytes, QByteArray("\x07", 1));
+    setScriptServices(previous);
+}

@@ -1,0 +1,435 @@
+// The project file container: the rows a save writes, the two file kinds,
+// the version gate, and every way a damaged file is refused.
+#include "ProjectFixture.h"
+
+#include "foundation/Compression.h"
+#include "foundation/SettingsStore.h"
+#include "platform/codepage.h"
+
+#include <QtEndian>
+
+#include <functional>
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+QList<QByteArray> lines(const QByteArray &bytes)
+{
+    QList<QByteArray> out = bytes.split('\n');
+    for (QByteArray &l : out)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return out;
+}
+
+class ProjectFileTest : public ProjectTest {};
+
+} // namespace
+
+TEST_F(ProjectFileTest, FreshProjectWritesHeaderMovieCountsAndTheBackgroundLayer)
+{
+    ProjectState project;
+    project.setProjectFrameRate(12.5f);
+    const QByteArray bytes = saved(project, QStringLiteral("fresh.vpj"));
+    EXPECT_TRUE(bytes.startsWith("VPJ,0,8,1\r\n320,320,12.5,6\r\n0\r\n1\r\n-1,"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_FALSE(bytes.endsWith("\r\n\r\n")); // nothing follows the last layer record
+}
+
+TEST_F(ProjectFileTest, PageOptionsRowOnlyWhileTheSettingIsOn)
+{
+    ProjectState project;
+    SetFlgHTMLtoProject(true);
+    EXPECT_EQ(lines(saved(project, QStringLiteral("a.vpj")))[2], QByteArray("HTML,,0,0,,,True,True,False,high,,,True"));
+    SetFlgHTMLtoProject(false);
+    EXPECT_EQ(lines(saved(project, QStringLiteral("b.vpj")))[2], QByteArray("0"));
+}
+
+TEST_F(ProjectFileTest, CompressedFileHoldsThePlainBytes)
+{
+    ProjectState project;
+    fillEverySymbolKind(project, folder());
+    const QByteArray plain = saved(project, QStringLiteral("p.vpj"));
+    for (const char *name : {"p.vpjz", "P.VPJZ"}) {
+        const QByteArray packed = saved(project, QString::fromLatin1(name));
+        ASSERT_GT(packed.size(), 10);
+        EXPECT_EQ(packed.left(4), QByteArray("VPJZ"));
+        EXPECT_EQ(qFromLittleEndian<quint32>(packed.constData() + 4), quint32(plain.size()));
+        EXPECT_EQ(packed.mid(8, 2), QByteArray::fromHex("789c"));
+        QByteArray inflated = packed.mid(8);
+        ASSERT_EQ(UncompressBytes(inflated, quint32(plain.size())), 0);
+        EXPECT_EQ(inflated, plain) << name;
+    }
+    // A name without the extension, or another one, is plain text.
+    EXPECT_EQ(saved(project, QStringLiteral("noext")), plain);
+}
+
+TEST_F(ProjectFileTest, EverySymbolKindSurvivesSaveAndReopenInBothKinds)
+{
+    ProjectState project;
+    fillEverySymbolKind(project, folder());
+    const QByteArray first = saved(project, QStringLiteral("all.vpj"));
+    saved(project, QStringLiteral("all.vpjz"));
+    // Link rows in library order: morph targets 4 and none, the text's fit
+    // shape 3, the button's states, the two frame sequences; then the
+    // sprite's layer count.
+    EXPECT_TRUE(first.contains("\r\n4\r\n0\r\n3\r\n0,0,2,8\r\n2,2\r\n\r\n4\r\n-4,"));
+
+    for (const char *name : {"all.vpj", "all.vpjz"}) {
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, path(QString::fromLatin1(name)))) << messages().join("|").toStdString();
+        EXPECT_EQ(saved(reopened, QStringLiteral("again.vpj")), first) << name;
+
+        const SymbolCollection &symbols = *reopened.colSymbol();
+        ASSERT_EQ(symbols.Count(), 13);
+        // Folder links rebuilt from the counts.
+        EXPECT_EQ(symbols.Item(2)->ParentFolder(), symbols.Item(1));
+        EXPECT_EQ(symbols.Item(3)->ParentFolder(), symbols.Item(1));
+        EXPECT_EQ(symbols.Item(4)->ParentFolder(), nullptr);
+        // Link rows.
+        auto text = AsSymbolData(symbols.Item(7))->PropertyAs<clsPropertyText>();
+        EXPECT_EQ(text->FitShapeSymbol(), symbols.Item(3));
+        EXPECT_EQ(text->InitialText(), QStringLiteral("こんにちは, \"世界\"\r\n二行目"));
+        EXPECT_EQ(AsSymbolData(symbols.Item(3))->PropertyAs<clsPropertyVector>()->MorphSymbol(), symbols.Item(4));
+        auto button = AsSymbolData(symbols.Item(10))->PropertyAs<clsPropertyButton>();
+        EXPECT_EQ(button->UpSymbol(), symbols.Item(8));
+        EXPECT_EQ(button->OverSymbol(), symbols.Item(2));
+        EXPECT_EQ(button->DownSymbol(), nullptr);
+        auto koma = AsSymbolData(symbols.Item(11))->PropertyAs<clsPropertyKoma>();
+        ASSERT_EQ(koma->Komas()->Count(), 2);
+        EXPECT_EQ(koma->Komas()->Item(2), symbols.Item(2));
+        EXPECT_EQ(koma->Width(), 16); // sized from its pictures
+        EXPECT_EQ(AsSymbolData(symbols.Item(12))->PropertyAs<clsPropertyKoma>()->Komas()->Count(), 0);
+        // The class keeps its awkward script.
+        auto cls = AsSymbolData(symbols.Item(13))->PropertyAs<clsPropertyClass>();
+        EXPECT_EQ(symbols.Item(13)->Value(), QStringLiteral("game.Player：MovieClip"));
+        EXPECT_EQ(cls->colLayer()->Item(1)->FastObject()->ObjectAs<clsObjFrameAction>()->inScript()->Script(),
+                  awkwardScript());
+        // The sprite's own layers, with their folder.
+        auto sprite = AsSymbolData(symbols.Item(8))->PropertyAs<clsPropertySprite>();
+        ASSERT_EQ(sprite->colLayer()->Count(), 4);
+        EXPECT_EQ(sprite->colLayer()->Item(2)->ParentFolder(), sprite->colLayer()->Item(1));
+        EXPECT_EQ(sprite->colLayer()->Item(4)->ParentFolder(), nullptr);
+        EXPECT_EQ(sprite->colLayer()->Item(2)->SymbolData(), symbols.Item(2));
+        // The main timeline, top first, background last.
+        const LayerCollection &main = *reopened.colMainLayer();
+        ASSERT_EQ(main.Count(), 4);
+        EXPECT_EQ(main.Item(1)->LayerName(), QStringLiteral("ボタン, \"押す\""));
+        EXPECT_EQ(main.Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround);
+    }
+}
+
+TEST_F(ProjectFileTest, LinkRowsNameSymbolsByPosition)
+{
+    ProjectState project;
+    auto up = addSymbol(project, SymbolTypeCode::Bitmap, 7, path(QStringLiteral("x.png")));
+    writeFile(up->FilePathName(), "x");
+    auto button = addSymbol(project, SymbolTypeCode::Button, 3);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(up);
+    addSymbol(project, SymbolTypeCode::Koma, 5);
+    up->setIndex(0); // stale: the save numbers every symbol by its position
+    const QList<QByteArray> rows = lines(saved(project, QStringLiteral("links.vpj")));
+    const qsizetype link = rows.indexOf("0,0,0,1");
+    ASSERT_GT(link, 0);
+    EXPECT_EQ(rows[link + 1], QByteArray()); // the frame sequence without frames
+}
+
+TEST_F(ProjectFileTest, FirstFourBytesDecideTheKind)
+{
+    ProjectState project;
+    const QByteArray plain = saved(project, QStringLiteral("a.vpj"));
+    const QByteArray packed = saved(project, QStringLiteral("a.vpjz"));
+    writeFile(path(QStringLiteral("packed.vpj")), packed);
+    writeFile(path(QStringLiteral("plain.vpjz")), plain);
+    for (const char *name : {"packed.vpj", "plain.vpjz"}) {
+        ProjectState reopened;
+        EXPECT_TRUE(LoadProjectFile(reopened, path(QString::fromLatin1(name)))) << name;
+    }
+    EXPECT_TRUE(sink->entries.empty());
+}
+
+namespace {
+
+// A saved project whose header row is replaced.
+QByteArray withHeader(const QByteArray &file, const QByteArray &header)
+{
+    return header + file.mid(file.indexOf("\r\n"));
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, VersionCodeFromTheHeader)
+{
+    ProjectState project;
+    const QByteArray file = saved(project, QStringLiteral("v.vpj"));
+    struct Case {
+        const char *header;
+        qint32 code;
+    } cases[] = {
+        {"VPJ,0,8,1", 0x80100},
+        {"VPJ,0,8,1,5", 0x80105},
+        {"VPJ,0,300,1", 0x2C0100}, // minor 300 counts as its last two hex digits
+        {"VPJ,0,6,3", 0x60300},
+    };
+    for (const Case &c : cases) {
+        writeFile(path(QStringLiteral("h.vpj")), withHeader(file, c.header));
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("h.vpj")))) << c.header;
+        EXPECT_EQ(reopened.FileVersionCode(), c.code) << c.header;
+    }
+}
+
+TEST_F(ProjectFileTest, TextSymbolsOfOlderFilesHaveNoLinkRow)
+{
+    ProjectState project;
+    auto text = addSymbol(project, SymbolTypeCode::Text, 1);
+    text->PropertyAs<clsPropertyText>()->setFontName(QStringLiteral("_sans"));
+    auto button = addSymbol(project, SymbolTypeCode::Button, 2);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(text);
+    QList<QByteArray> rows = saved(project, QStringLiteral("t.vpj")).split('\n');
+    ASSERT_EQ(rows[5], QByteArray("0\r"));
+    ASSERT_EQ(rows[6], QByteArray("0,0,0,1\r"));
+    // The 0.6.2 form: symbol rows without the linkage class cell, texts
+    // without their fit-shape cells, and no link row for texts.
+    auto cells = [](const QByteArray &row) { return row.chopped(1).split(','); };
+    QList<QByteArray> textRow = cells(rows[3]);
+    textRow.removeAt(4);
+    textRow.resize(textRow.size() - 6);
+    QList<QByteArray> buttonRow = cells(rows[4]);
+    buttonRow.removeAt(4);
+    rows[0] = "VPJ,0,6,2\r";
+    rows[3] = textRow.join(',') + '\r';
+    rows[4] = buttonRow.join(',') + '\r';
+    rows.removeAt(5);
+    writeFile(path(QStringLiteral("old.vpj")), rows.join('\n'));
+    ProjectState reopened;
+    ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("old.vpj")))) << messages().join("|").toStdString();
+    auto b = AsSymbolData(reopened.colSymbol()->Item(2))->PropertyAs<clsPropertyButton>();
+    EXPECT_EQ(b->UpSymbol(), reopened.colSymbol()->Item(1));
+    EXPECT_EQ(reopened.FileVersionCode(), 0x60200);
+}
+
+TEST_F(ProjectFileTest, LayerSymbolIDsMakePseudoSymbolsOrBackgrounds)
+{
+    ProjectState project;
+    auto &main = *project.colMainLayer();
+    main.Add(layerOf(NewSymbol(SymbolTypeCode::FrameLabel), QStringLiteral("label")), QString(), 1);
+    main.Add(layerOf(NewSymbol(SymbolTypeCode::FrameAction), QStringLiteral("action")), QString(), 2);
+    main.Add(layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("folder")), QString(), 3);
+    const QByteArray file = saved(project, QStringLiteral("l.vpj"));
+    {
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("l.vpj"))));
+        const qint32 types[] = {2, 10, 16, 1};
+        const qint32 ids[] = {-2, -3, -4, -1};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(reopened.colMainLayer()->Item(i + 1)->SymbolData()->eType(), types[i]);
+            EXPECT_EQ(reopened.colMainLayer()->Item(i + 1)->SymbolData()->ID(), ids[i]);
+        }
+    }
+    // The background layer's record under IDs that name no layer kind or no symbol.
+    const qsizetype start = file.lastIndexOf("\r\n-1,") + 2;
+    const QByteArray rest = file.mid(start + 2);
+    for (const char *id : {"0", "-9", "42"}) {
+        writeFile(path(QStringLiteral("id.vpj")), file.left(start) + id + rest);
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("id.vpj")))) << id;
+        EXPECT_EQ(reopened.colMainLayer()->Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround) << id;
+    }
+}
+
+namespace {
+
+struct Damage {
+    const char *what;
+    bool afterHeader; // the library was already given up: a fresh project
+    std::function<QByteArray(const QByteArray &plain, const QByteArray &packed)> make;
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
+{
+    ProjectState source;
+    fillEverySymbolKind(source, folder());
+    const QByteArray plain = saved(source, QStringLiteral("src.vpj"));
+    const QByteArray packed = saved(source, QStringLiteral("src.vpjz"));
+    auto replaceRow = [](const QByteArray &file, int row, const QByteArray &text) {
+        QList<QByteArray> rows = file.split('\n');
+        rows[row] = text + "\r";
+        return rows.join('\n');
+    };
+    auto packedWithLength = [](const QByteArray &p, quint32 n) {
+        QByteArray b = p;
+        qToLittleEndian<quint32>(n, b.data() + 4);
+        return b;
+    };
+    const std::vector<Damage> cases = {
+        {"movie row text", true, [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
+        {"width 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
+        {"height 2001", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
+        {"rate 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
+        {"rate 101", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
+        {"version 5", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
+        {"version 99", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
+        {"huge symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
+        {"negative symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
+        {"header major 300", true, [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
+        {"cut after the symbols", true, [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
+        {"cut in the main timeline", true, [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
+        {"link beyond the library", true,
+         [&](auto &p, auto &) {
+             QByteArray b = p;
+             return b.replace("0,0,2,8", "0,0,2,99");
+         }},
+        {"length 0xFFFFFFFF", false, [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
+        {"length one short", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
+        {"length one more", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
+        {"stream cut", false, [&](auto &, auto &z) { return z.left(z.size() / 2); }},
+        {"magic only", false, [&](auto &, auto &) { return QByteArray("VPJZ"); }},
+        {"too short", false, [&](auto &, auto &) { return QByteArray("VP"); }},
+        {"empty", false, [&](auto &, auto &) { return QByteArray(); }},
+        {"lower-case vpj", false, [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
+        {"another kind of file", false, [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
+    };
+    for (const Damage &d : cases) {
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("bad.vpj")), d.make(plain, packed));
+        ProjectState project;
+        project.setMainWidth(640);
+        project.setMainHeight(480);
+        project.setProjectFrameRate(30.0f);
+        project.setSWFVersion(8);
+        auto kept = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << d.what;
+        ASSERT_EQ(sink->entries.size(), 1u) << d.what;
+        EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
+        EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
+        if (d.afterHeader) {
+            EXPECT_EQ(project.colSymbol()->Count(), 0) << d.what;
+            EXPECT_EQ(project.colMainLayer()->Count(), 1) << d.what;
+        } else {
+            ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
+            EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
+        }
+        EXPECT_EQ(project.MainWidth(), 640) << d.what;
+        EXPECT_EQ(project.MainHeight(), 480) << d.what;
+        EXPECT_EQ(project.ProjectFrameRate(), 30.0f) << d.what;
+        EXPECT_EQ(project.SWFVersion(), 8) << d.what;
+    }
+}
+
+TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ProjectState &)> build;
+    };
+    const std::vector<Case> cases = {
+        {"sprite placing itself",
+         [](ProjectState &p) {
+             auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(s, QStringLiteral("me")));
+         }},
+        {"button whose state holds the button",
+         [](ProjectState &p) {
+             auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             auto b = addSymbol(p, SymbolTypeCode::Button, 2);
+             b->PropertyAs<clsPropertyButton>()->setUpSymbol(s);
+             s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(b, QStringLiteral("b")));
+         }},
+        {"frame sequence listing itself",
+         [](ProjectState &p) {
+             auto k = addSymbol(p, SymbolTypeCode::Koma, 1);
+             k->PropertyAs<clsPropertyKoma>()->Komas()->Add(k);
+         }},
+        {"morph target that is a text",
+         [](ProjectState &p) {
+             auto t = addSymbol(p, SymbolTypeCode::Text, 1);
+             t->PropertyAs<clsPropertyText>()->setFontName(QStringLiteral("_sans"));
+             auto v = addSymbol(p, SymbolTypeCode::Vector, 2, QString());
+             v->PropertyAs<clsPropertyVector>()->setMorphSymbol(t);
+         }},
+    };
+    for (const Case &c : cases) {
+        sink->entries.clear();
+        ProjectState source;
+        c.build(source);
+        for (const auto &s : *source.colSymbol())
+            if (s->eType() == SymbolTypeCode::Vector) {
+                AsSymbolData(s)->setFilePathName(path(QStringLiteral("v.svg")));
+                writeFile(path(QStringLiteral("v.svg")), "<svg/>");
+            }
+        const QString file = path(QStringLiteral("loop.vpj"));
+        ASSERT_TRUE(SaveProjectFile(source, file)) << c.what;
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, file)) << c.what;
+        ASSERT_EQ(sink->entries.size(), 1u) << c.what;
+        EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << c.what;
+        EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
+    }
+}
+
+TEST_F(ProjectFileTest, FoldersNestedBeyondAnyRealProjectAreRefused)
+{
+    for (const bool layers : {false, true}) {
+        sink->entries.clear();
+        ProjectState source;
+        const qint32 depth = 1001;
+        for (qint32 i = 0; i < depth; ++i) {
+            if (layers) {
+                auto folder = layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("f"));
+                folder->Folder()->setLayerCount(depth - 1 - i);
+                source.colMainLayer()->Add(folder, QString(), source.colMainLayer()->Count());
+            } else {
+                auto folder = addSymbol(source, SymbolTypeCode::SymbolFolder, i + 1);
+                folder->PropertyAs<clsPropertySymbolFolder>()->setLayerCount(depth - 1 - i);
+            }
+        }
+        const QString file = path(QStringLiteral("deep.vpj"));
+        ASSERT_TRUE(SaveProjectFile(source, file));
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, file)) << layers;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << layers;
+    }
+}
+
+TEST_F(ProjectFileTest, CharactersCP932LacksWarnOnceNamingTheFirst)
+{
+    for (const char *name : {"cp.vpj", "cp.vpjz"}) {
+        sink->entries.clear();
+        ProjectState project;
+        auto sprite = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("한글€"));
+        const QString file = path(QString::fromLatin1(name));
+        ASSERT_TRUE(SaveProjectFile(project, file));
+        ASSERT_EQ(sink->entries.size(), 1u) << name;
+        EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("「한」"))) << name;
+        EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("U+D55C"))) << name;
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, file));
+        EXPECT_EQ(reopened.colSymbol()->Item(1)->Value(), QStringLiteral("???")) << name;
+    }
+}
+
+TEST_F(ProjectFileTest, AFailedSaveReportsItsErrorAndKeepsThePreviousFile)
+{
+    ProjectState project;
+    const QString file = path(QStringLiteral("keep.vpjz"));
+    const QByteArray before = saved(project, QStringLiteral("keep.vpjz"));
+    project.beforeSave = [] { raiseError(ErrNo::FileIO, QStringLiteral("test"), QStringLiteral("stopped")); };
+    std::optional<VantorError> error;
+    EXPECT_FALSE(SaveProjectFile(project, file, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number(), ErrNo::FileIO);
+    EXPECT_EQ(readFile(file), before);
+
+    // A compressed file that cannot be written is a failure too.
+    project.beforeSave = nullptr;
+    QDir(dir.path()).mkdir(QStringLiteral("taken.vpjz"));
+    error.reset();
+    EXPECT_FALSE(SaveProjectFile(project, path(QStringLiteral("taken.vpjz")), &error));
+    EXPECT_TRUE(error.has_value());
+}

@@ -1,0 +1,326 @@
+// What reading a project does besides the container: media read again from
+// their files (the missing-file dialog, read errors), missing fonts, the
+// import mode and its version question, and the state an open adopts.
+#include "ProjectFixture.h"
+
+#include "foundation/ProgressDisplay.h"
+#include "foundation/SettingsStore.h"
+#include "media/sound/SoundWorkFiles.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/timeline/ProjectSWFVersion.h"
+#include "model/timeline/clsUndoRedo.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+class ProjectReadingTest : public ProjectTest {
+protected:
+    // A saved project of one medium symbol of the type, its file at name.
+    QString savedWithMedium(qint32 type, const QString &name)
+    {
+        ProjectState project;
+        addSymbol(project, type, 1, path(name));
+        writeFile(path(name), "data");
+        const QString file = path(QStringLiteral("m.vpj"));
+        EXPECT_TRUE(SaveProjectFile(project, file));
+        return file;
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectReadingTest, EveryMediumIsReadAgainFromItsFile)
+{
+    const QString file = savedEverySymbolKind(QStringLiteral("all.vpj"));
+    media->calls.clear();
+    ProjectState project;
+    ASSERT_TRUE(LoadProjectFile(project, file));
+    EXPECT_EQ(media->calls, (QStringList{QStringLiteral("bitmap ") + path(QStringLiteral("画像.png")),
+                                         QStringLiteral("vector ") + path(QStringLiteral("shape.svg")),
+                                         QStringLiteral("vector ") + path(QStringLiteral("morph.svg")),
+                                         QStringLiteral("wave ") + path(QStringLiteral("音.wav")), QStringLiteral("work file"),
+                                         QStringLiteral("movie ") + path(QStringLiteral("clip.flv"))}));
+    EXPECT_TRUE(sink->entries.empty());
+}
+
+TEST_F(ProjectReadingTest, SoundFilesByExtension)
+{
+    struct Case {
+        const char *name;
+        const char *call; // "" when nothing is read
+    } cases[] = {{"a.mp3", "wave"}, {"a.RMP", "wave"}, {"a.mid", "midi mid"}, {"a.mld", "midi mld"},
+                 {"a.mmf", "midi mmf"}, {"a.ogg", ""}};
+    for (const Case &c : cases) {
+        const QString file = savedWithMedium(SymbolTypeCode::Sound, QString::fromLatin1(c.name));
+        media->calls.clear();
+        sink->entries.clear();
+        ProjectState project;
+        ASSERT_TRUE(LoadProjectFile(project, file)) << c.name;
+        const QString expected = QString::fromLatin1(c.call);
+        if (expected.isEmpty())
+            EXPECT_TRUE(media->calls.isEmpty()) << c.name;
+        else
+            EXPECT_TRUE(!media->calls.isEmpty() && media->calls[0].startsWith(expected)) << c.name;
+        EXPECT_TRUE(sink->entries.empty()) << c.name;
+    }
+}
+
+TEST_F(ProjectReadingTest, AMovedFileIsAskedForAndItsNewPathSaved)
+{
+    const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("old.png"));
+    QFile::rename(host(path(QStringLiteral("old.png"))), host(path(QStringLiteral("new.png"))));
+    shellFake->fileAnswers.push_back({dir.filePath(QStringLiteral("new.png"))});
+    ProjectState project;
+    ASSERT_TRUE(LoadProjectFile(project, file));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + path(QStringLiteral("old.png")));
+    ASSERT_EQ(shellFake->requests.size(), 1u);
+    const FileDialogOptions &dialog = shellFake->requests[0].options;
+    EXPECT_EQ(dialog.title, QStringLiteral("ファイル選択"));
+    EXPECT_TRUE(dialog.file.endsWith(QStringLiteral("old.png")));
+    EXPECT_EQ(AsSymbolData(project.colSymbol()->Item(1))->FilePathName(), path(QStringLiteral("new.png")));
+    const QString again = path(QStringLiteral("again.vpj"));
+    ASSERT_TRUE(SaveProjectFile(project, again));
+    EXPECT_TRUE(readFile(again).contains(".\\new.png"));
+}
+
+TEST_F(ProjectReadingTest, DialogFilterByType)
+{
+    struct Case {
+        qint32 type;
+        const char *name;
+        const char *filter;
+    } cases[] = {
+        {SymbolTypeCode::Vector, "a.svg", "ベクタ画像ファイル (*.swf;*.pdr;*.svg;*.svgz) (*.swf *.pdr *.svg *.svgz)"},
+        {SymbolTypeCode::Sound, "a.wav", "サウンドファイル (*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf) (*.mp3 *.wav *.rmp *.mid *.mld *.mmf)"},
+        {SymbolTypeCode::Movie, "a.flv", "動画ファイル (*.flv) (*.flv)"},
+    };
+    for (const Case &c : cases) {
+        const QString file = savedWithMedium(c.type, QString::fromLatin1(c.name));
+        QFile::remove(host(path(QString::fromLatin1(c.name))));
+        shellFake->requests.clear();
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, file));
+        ASSERT_EQ(shellFake->requests.size(), 1u);
+        ASSERT_FALSE(shellFake->requests[0].options.filters.isEmpty());
+        EXPECT_EQ(shellFake->requests[0].options.filters[0], QString::fromUtf8(c.filter));
+    }
+}
+
+TEST_F(ProjectReadingTest, CancelledOrUnreadableMediumFailsTheOpenIntoAFreshProject)
+{
+    struct Case {
+        const char *what;
+        bool remove;
+        QStringList texts;
+    } cases[] = {
+        {"cancelled", true, {}},
+        {"unreadable", false, {QStringLiteral("ファイルの読み込みに失敗しました。")}},
+    };
+    for (const Case &c : cases) {
+        const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("p.png"));
+        if (c.remove)
+            QFile::remove(host(path(QStringLiteral("p.png"))));
+        media->ok = c.remove;
+        sink->entries.clear();
+        ProjectState project;
+        project.setProjectPath(path(QStringLiteral("before.vpj")));
+        addSymbol(project, SymbolTypeCode::Sprite, 1);
+        EXPECT_FALSE(LoadProjectFile(project, file)) << c.what;
+        ASSERT_EQ(sink->entries.size(), 2u) << c.what;
+        if (c.remove) {
+            EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("ファイルが見つかりません。"))) << c.what;
+        } else {
+            EXPECT_EQ(sink->entries[0].text, c.texts[0]);
+            EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
+            EXPECT_EQ(sink->entries[0].style & 0x70, Msg::Critical);
+        }
+        EXPECT_EQ(sink->entries[1].text, QStringLiteral("プロジェクトを開けませんでした。")) << c.what;
+        EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
+        EXPECT_EQ(project.colMainLayer()->Count(), 1) << c.what;
+        EXPECT_TRUE(project.ProjectPath().isEmpty()) << c.what;
+        media->ok = true;
+    }
+}
+
+TEST_F(ProjectReadingTest, MissingFontIsReplacedByTheDefaultOncePerText)
+{
+    ProjectState source;
+    for (qint32 id : {1, 2}) {
+        auto text = addSymbol(source, SymbolTypeCode::Text, id);
+        text->PropertyAs<clsPropertyText>()->setFontName(QStringLiteral("NoSuchFontAnywhere"));
+        text->PropertyAs<clsPropertyText>()->setInitialText(QStringLiteral("abc"));
+    }
+    SetDefaultFont(QStringLiteral("_sans"));
+    const QString file = path(QStringLiteral("font.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+    ProjectState project;
+    ASSERT_TRUE(LoadProjectFile(project, file));
+    const QString expected = QStringLiteral("「NoSuchFontAnywhere」が見つかりません。\r\n「_sans」へ変更します。");
+    EXPECT_EQ(messages(), (QStringList{expected, expected}));
+    for (const auto &s : *project.colSymbol())
+        EXPECT_EQ(AsSymbolData(s)->PropertyAs<clsPropertyText>()->FontName(), QStringLiteral("_sans"));
+
+    // Import mode leaves the fonts to the import command.
+    sink->entries.clear();
+    ImportedProject imported;
+    ASSERT_TRUE(LoadProjectFile(project, file, imported));
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_EQ(AsSymbolData(imported.symbols->Item(1))->PropertyAs<clsPropertyText>()->FontName(),
+              QStringLiteral("NoSuchFontAnywhere"));
+}
+
+TEST_F(ProjectReadingTest, ImportAsksWhenTheSWFVersionDiffers)
+{
+    ProjectState source;
+    source.setSWFVersion(8);
+    source.setMainWidth(550);
+    addSymbol(source, SymbolTypeCode::Sprite, 1);
+    const QString file = path(QStringLiteral("other.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+
+    ProjectState project; // SWF 6
+    const qint32 before = project.colSymbol()->Count();
+    sink->answers = {Msg::No};
+    ImportedProject refused;
+    EXPECT_FALSE(LoadProjectFile(project, file, refused));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("SWFのバージョンが違います。\r\n読み込みますか？"),
+                                       InvalidProjectFileText()}));
+    EXPECT_EQ(sink->entries[0].style & 0xF, Msg::YesNo);
+
+    sink->entries.clear();
+    sink->answers = {Msg::Yes};
+    ImportedProject imported;
+    ASSERT_TRUE(LoadProjectFile(project, file, imported));
+    EXPECT_EQ(imported.symbols->Count(), 1);
+    EXPECT_EQ(imported.width, 550);
+    EXPECT_EQ(imported.layers->Count(), 1);
+    // The project itself is not touched.
+    EXPECT_EQ(project.colSymbol()->Count(), before);
+    EXPECT_EQ(project.SWFVersion(), 6);
+    EXPECT_EQ(ProjectSWFVersion(), 6);
+}
+
+TEST_F(ProjectReadingTest, OpenAdoptsTheMovieValuesFontsModeAndCounters)
+{
+    for (qint32 version : {4, 6}) {
+        ProjectState source;
+        source.setSWFVersion(version);
+        source.setMainWidth(200);
+        source.setMainHeight(100);
+        source.setProjectFrameRate(12.5f);
+        addSymbol(source, SymbolTypeCode::Sprite, 1);
+        const QString file = path(QStringLiteral("v.vpj"));
+        ASSERT_TRUE(SaveProjectFile(source, file));
+        setNextWavFileNum(7);
+        ProjectState project;
+        project.setUndoRedoType(1);
+        ASSERT_TRUE(LoadProjectFile(project, file));
+        EXPECT_EQ(project.MainWidth(), 200);
+        EXPECT_EQ(project.MainHeight(), 100);
+        EXPECT_EQ(project.ProjectFrameRate(), 12.5f);
+        EXPECT_EQ(project.SWFVersion(), version);
+        EXPECT_EQ(ProjectSWFVersion(), version);
+        EXPECT_EQ(project.inFontAdmin()->blSJis(), version < 5);
+        EXPECT_EQ(NextWavFileNum(), 1);
+        auto sprite = AsSymbolData(project.colSymbol()->Item(1))->PropertyAs<clsPropertySprite>();
+        ASSERT_NE(sprite->cUndoRedo(), nullptr);
+        EXPECT_EQ(sprite->cUndoRedo()->EntryCount(), 1);
+    }
+}
+
+TEST_F(ProjectReadingTest, TheDefaultLoaderReadsRealMediaFiles)
+{
+    setMediaLoader(nullptr);
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("red.png")), "PNG"));
+    writeFile(path(QStringLiteral("box.svg")),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+              "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/media/pcm8_mono_22k.wav"), dir.filePath(QStringLiteral("s.wav")));
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/flv/screen.flv"), dir.filePath(QStringLiteral("m.flv")));
+    ProjectState source;
+    addSymbol(source, SymbolTypeCode::Bitmap, 1, path(QStringLiteral("red.png")));
+    addSymbol(source, SymbolTypeCode::Vector, 2, path(QStringLiteral("box.svg")));
+    auto sound = addSymbol(source, SymbolTypeCode::Sound, 3, path(QStringLiteral("s.wav")));
+    sound->PropertyAs<clsPropertySound>()->setblWavRead(false);
+    addSymbol(source, SymbolTypeCode::Movie, 4, path(QStringLiteral("m.flv")));
+    const QString file = path(QStringLiteral("real.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+
+    ProjectState project;
+    ASSERT_TRUE(LoadProjectFile(project, file)) << messages().join("|").toStdString();
+    const SymbolCollection &s = *project.colSymbol();
+    auto bitmap = AsSymbolData(s.Item(1))->PropertyAs<clsPropertyBmp>();
+    EXPECT_EQ(bitmap->Width(), 6);
+    EXPECT_EQ(bitmap->height(), 4);
+    EXPECT_GT(AsSymbolData(s.Item(2))->PropertyAs<clsPropertyVector>()->Width(), 0);
+    EXPECT_EQ(AsSymbolData(s.Item(3))->PropertyAs<clsPropertySound>()->sampleRate(), 22050);
+    EXPECT_NE(AsSymbolData(s.Item(4))->PropertyAs<clsPropertyMovie>()->inMovie(), nullptr);
+}
+
+TEST_F(ProjectReadingTest, PageOptionsOfTheFileGoToTheSettingsOnlyWhenItIsRead)
+{
+    ProjectState source;
+    SetFlgHTMLtoProject(true);
+    SetHTMLQuality(QStringLiteral("low"));
+    SetHTMLWidth(640);
+    SetHTMLMenu(true);
+    const QString file = path(QStringLiteral("html.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+    SetHTMLQuality(QStringLiteral("best"));
+    SetHTMLWidth(1);
+    SetHTMLMenu(false);
+    SetFlgHTMLtoProject(false);
+
+    // A file that fails later changes no setting.
+    QByteArray broken = readFile(file);
+    broken.chop(10);
+    writeFile(path(QStringLiteral("broken.vpj")), broken);
+    ProjectState project;
+    EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("broken.vpj"))));
+    EXPECT_EQ(GetHTMLQuality(), QStringLiteral("best"));
+
+    ASSERT_TRUE(LoadProjectFile(project, file));
+    EXPECT_EQ(GetHTMLQuality(), QStringLiteral("low"));
+    EXPECT_EQ(GetHTMLWidth(), 640);
+    EXPECT_TRUE(GetHTMLMenu());
+}
+
+namespace {
+
+class RecordingProgress : public ProgressDisplay {
+public:
+    void StatusText(const QString &) override {}
+    void ShowEx() override { ++shown; }
+    void Disp(int value, int total) override { steps.push_back({value, total}); }
+    void HideEx() override { ++hidden; }
+    int shown = 0, hidden = 0;
+    std::vector<std::pair<int, int>> steps;
+};
+
+} // namespace
+
+TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
+{
+    const QString file = savedEverySymbolKind(QStringLiteral("p.vpj"));
+    auto progress = std::make_shared<RecordingProgress>();
+    auto old = setProgressDisplay(progress);
+    ProjectState project;
+    EXPECT_TRUE(LoadProjectFile(project, file));
+    writeFile(path(QStringLiteral("bad.vpj")), "VPJ,0,8,1\r\nx\r\n");
+    EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj"))));
+    setProgressDisplay(old);
+    EXPECT_EQ(progress->shown, 2);
+    EXPECT_EQ(progress->hidden, 2);
+    // Records, folder links, link rows and sprite timelines each reach 13 of 13.
+    const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});
+    EXPECT_EQ(full, 4);
+}
