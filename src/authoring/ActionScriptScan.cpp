@@ -171,54 +171,53 @@ int GetNameEnd(const QString &text, int position, QChar allowed)
     return p;
 }
 
-int GetStatementEnd(const QString &text, int position)
+namespace {
+
+// Hands each character outside comments and string literals, from position
+// on, to stop until it answers true; that position, or 0 at the end.
+template <typename Stop>
+int firstInCode(const QString &text, int position, Stop stop)
 {
-    int depth = 0;
     int p = std::max(position, 1);
     while (p <= text.size()) {
         const QChar c = at(text, p);
-        if (const int after = SkipComment(text, p)) {
+        if (const int after = SkipComment(text, p))
             p = after;
-            continue;
-        }
-        if (isQuote(c)) {
+        else if (isQuote(c))
             p = SkipStringLiteral(text, p);
-            continue;
-        }
+        else if (stop(c))
+            return p;
+        else
+            ++p;
+    }
+    return 0;
+}
+
+} // namespace
+
+int GetStatementEnd(const QString &text, int position)
+{
+    int depth = 0;
+    const int end = firstInCode(text, position, [&depth](QChar c) {
         if (c == QLatin1Char('{'))
             ++depth;
         else if (c == QLatin1Char('}'))
             --depth;
-        else if (c == QLatin1Char(';') && depth <= 0)
-            return p;
-        ++p;
-    }
-    return endOf(text);
+        return c == QLatin1Char(';') && depth <= 0;
+    });
+    return end ? end : endOf(text);
 }
 
 int GetBlockEnd(const QString &text, int position)
 {
     int depth = 1;
-    int p = std::max(position, 1);
-    while (p <= text.size()) {
-        const QChar c = at(text, p);
-        if (const int after = SkipComment(text, p)) {
-            p = after;
-            continue;
-        }
-        if (isQuote(c)) {
-            p = SkipStringLiteral(text, p);
-            continue;
-        }
-        if (c == QLatin1Char('{')) {
+    return firstInCode(text, position, [&depth](QChar c) {
+        if (c == QLatin1Char('{'))
             ++depth;
-        } else if (c == QLatin1Char('}')) {
-            if (--depth == 0)
-                return p;
-        }
-        ++p;
-    }
-    return 0;
+        else if (c == QLatin1Char('}'))
+            --depth;
+        return depth == 0;
+    });
 }
 
 uint8_t ParseKeyCode(const QString &text, int &position)

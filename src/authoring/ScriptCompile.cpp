@@ -17,12 +17,6 @@ namespace vantor {
 
 namespace {
 
-QString &projectFolderValue()
-{
-    static QString folder;
-    return folder;
-}
-
 QChar at(const QString &text, int position)
 {
     return position >= 1 && position <= text.size() ? text[position - 1] : QChar();
@@ -279,16 +273,6 @@ public:
 };
 
 } // namespace
-
-const QString &ProjectFolder()
-{
-    return projectFolderValue();
-}
-
-void setProjectFolder(const QString &folder)
-{
-    projectFolderValue() = folder;
-}
 
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly)
 {

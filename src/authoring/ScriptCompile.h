@@ -2,16 +2,12 @@
 // The last steps before a script becomes action bytes: "#include" / "#file"
 // directives replaced by their files, the one call of the ActionScript
 // compiler, and the reading of its error text.
+#include "foundation/ProjectFolder.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace vantor {
-
-// The open project's folder (stored form, with its trailing "\"); empty for a
-// project never saved. The main window sets it; relative include names are
-// searched in it.
-const QString &ProjectFolder();
-void setProjectFolder(const QString &folder);
 
 // Include files nest at most this deep; a deeper one fails like a cycle.
 constexpr int MaxIncludeDepth = 32;

@@ -75,14 +75,63 @@ void SwfAvm1::beginFrame()
     m_executed = 0;
     m_aborted = false;
     m_error.clear();
-    if (m_depth == 0 && m_heap.size() > 20000)
+    if (m_depth == 0 && m_heap.size() > m_collectAt) {
         m_heap.collect(roots());
+        m_collectAt = qMax<size_t>(20000, m_heap.size() * 2);
+    }
 }
 
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
 {
-    return {m_global, objectProto, functionProto, arrayProto, stringProto, numberProto,
-            booleanProto, dateProto,  clipProto,     errorProto, m_drag};
+    QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
+                               booleanProto, dateProto,  clipProto,     errorProto, m_drag,
+                               pointerOver,  pointerPressed};
+    for (const Interval &i : m_intervals) {
+        r << i.function.o << i.object.o;
+        for (const SwfAvm1Value &a : i.args)
+            r << a.o;
+    }
+    return r;
+}
+
+int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method,
+                         double period, const QVector<SwfAvm1Value> &args)
+{
+    constexpr int MaxIntervals = 10000;
+    if (m_intervals.size() >= MaxIntervals || std::isnan(period))
+        return 0;
+    period = qMax(0.0, period);
+    m_intervals.append({m_nextInterval, function, object, method, args, period, double(m_clock.elapsed()) + period});
+    return m_nextInterval++;
+}
+
+void SwfAvm1::clearInterval(int id)
+{
+    m_intervals.removeIf([id](const Interval &i) { return i.id == id; });
+}
+
+void SwfAvm1::runIntervals()
+{
+    const double now = double(m_clock.elapsed());
+    QVector<int> due;
+    for (Interval &i : m_intervals)
+        if (i.due <= now) {
+            due << i.id;
+            i.due = now + i.period;
+        }
+    for (int id : due) {
+        // Earlier calls may have cleared later ones.
+        const auto it = std::find_if(m_intervals.cbegin(), m_intervals.cend(), [id](const Interval &i) { return i.id == id; });
+        if (it == m_intervals.cend() || m_aborted)
+            continue;
+        const Interval i = *it;
+        m_unwind = false;
+        if (i.method.isEmpty())
+            call(i.function, SwfAvm1Value(), i.args);
+        else
+            callMethod(i.object, i.method, i.args);
+        m_unwind = false;
+    }
 }
 
 void SwfAvm1::abort(const QString &why)
@@ -338,8 +387,8 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     if (!v.isObject())
         return v;
     SwfAvm1Object *o = v.o;
-    if (o->kind == SwfAvm1Object::Clip && !preferString)
-        preferString = true;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return SwfAvm1Value::string(o->clip ? targetPath(o->clip, false) : QString());
     if (o->kind == SwfAvm1Object::Date)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
@@ -657,7 +706,9 @@ SwfAvm1Value SwfAvm1::pop()
 
 void SwfAvm1::push(const SwfAvm1Value &v)
 {
-    if (m_stack.size() < MaxStack)
+    if (v.type == SwfAvm1Value::String && v.s.size() > MaxStringLength)
+        fail(QStringLiteral("A string grew longer than %1 characters.").arg(MaxStringLength));
+    else if (m_stack.size() < MaxStack)
         m_stack.append(v);
     else
         fail(QStringLiteral("The script's stack overflowed."));
@@ -1179,7 +1230,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         const V source = pop();
         SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
         if (o && o->clip)
-            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth) + 16384);
+            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth)); // the compiler adds 16384
         break;
     }
     case 0x25: { // RemoveSprite
@@ -1582,6 +1633,15 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             fail(QStringLiteral("Try: blocks beyond the end"));
             return Flow::Abort;
         }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
+        struct Nest {
+            int &d;
+            Nest(int &x) : d(++x) {}
+            ~Nest() { --d; }
+        } nest(m_depth);
         int p = tryStart;
         Flow flow = exec(f, tryStart, catchStart, p);
         if (flow == Flow::Abort)
@@ -1630,10 +1690,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             pc += size;
             break;
         }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
         f.scope.append(o.o);
         const qsizetype depth = f.scope.size();
         int p = pc;
+        ++m_depth;
         const Flow flow = exec(f, pc, pc + size, p);
+        --m_depth;
         f.scope.resize(depth - 1);
         if (flow != Flow::Normal)
             return flow;

@@ -37,6 +37,7 @@ public:
     static constexpr int MaxActions = 100000; // per frame
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
+    static constexpr qsizetype MaxStringLength = 1 << 24;
 
     SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root);
     ~SwfAvm1();
@@ -65,6 +66,16 @@ public:
     // The actions of a button (DefineButton2 conditions, or DefineButton's
     // release actions) that answer a state change's condition flags.
     static QVector<QByteArray> buttonActions(const QByteArray &actions, bool conditions, int condition);
+
+    // setInterval: calls a function (or an object's method) every period ms;
+    // runIntervals calls those due, at most once each per frame.
+    int addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method, double period,
+                    const QVector<SwfAvm1Value> &args);
+    void clearInterval(int id);
+    void runIntervals();
+    bool hasIntervals() const { return !m_intervals.isEmpty(); }
+    // The clips with pointer handlers the pointer is over and was pressed on.
+    SwfAvm1Object *pointerOver = nullptr, *pointerPressed = nullptr;
 
     // Calls a clip's event method (onEnterFrame, onPress...) when it has one.
     void callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args = {});
@@ -187,6 +198,16 @@ private:
     QPointF m_dragOffset;
     Frame *m_frame = nullptr; // the innermost running frame
     QElapsedTimer m_clock;
+    struct Interval {
+        int id;
+        SwfAvm1Value function, object;
+        QString method;
+        QVector<SwfAvm1Value> args;
+        double period, due;
+    };
+    QVector<Interval> m_intervals;
+    int m_nextInterval = 1;
+    size_t m_collectAt = 20000;
 };
 
 } // namespace vantor

@@ -55,7 +55,13 @@ SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name, SwfAvm
 QString join(SwfAvm1 &vm, SwfAvm1Object *a, const QString &sep, int nesting = 0)
 {
     QStringList parts;
+    qsizetype total = 0;
     for (const V &e : a->elements) {
+        total += (parts.isEmpty() ? 0 : sep.size()) + (parts.isEmpty() ? 0 : parts.last().size());
+        if (total > SwfAvm1::MaxStringLength || vm.aborted()) {
+            vm.fail(QStringLiteral("A string grew longer than %1 characters.").arg(SwfAvm1::MaxStringLength));
+            return QString();
+        }
         if (e.isObject() && e.o->kind == SwfAvm1Object::Array && nesting < 16)
             parts << join(vm, e.o, QStringLiteral(","), nesting + 1);
         else
@@ -903,6 +909,17 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
                 p.flags = (p.flags & ~clear) | set;
         return {};
     }, 4);
+    vm.method(g, "setInterval", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        if (arg(a, 0).isObject() && a[0].o->isCallable())
+            return V::number(vm.addInterval(a[0], V(), QString(), vm.toNumber(arg(a, 1)), a.mid(2)));
+        if (arg(a, 0).isObject() && a.size() >= 3)
+            return V::number(vm.addInterval(V(), a[0], vm.toString(a[1]), vm.toNumber(a[2]), a.mid(3)));
+        return {};
+    }, 2);
+    vm.method(g, "clearInterval", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.clearInterval(int(vm.toNumber(arg(a, 0))));
+        return {};
+    }, 1);
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
 }
 

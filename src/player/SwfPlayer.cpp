@@ -85,6 +85,7 @@ void SwfPlayer::runActions(bool enterFrame)
     };
     const int version = m_movie->version;
     if (enterFrame) {
+        m_vm->runIntervals();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -170,12 +171,58 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler)
     runActions();
 }
 
+SwfTimelineInstance *SwfPlayer::clipButtonAt()
+{
+    if (!m_vm || !m_pointerIn)
+        return nullptr;
+    const QPointF stage = deviceTransform().inverted().map(m_pointer);
+    SwfTimelineInstance *found = nullptr;
+    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        if (!c.owner || !c.script || !c.owner->visible)
+            return;
+        bool handler = false;
+        for (const char *name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut"}) {
+            const SwfAvm1Value f = m_vm->getMember(SwfAvm1Value::object(c.script), QString::fromLatin1(name));
+            handler = handler || (f.isObject() && f.o->isCallable());
+        }
+        const QTransform w = m_vm->worldMatrix(&c);
+        if (handler && w.isInvertible()
+            && SwfHitTest::hits(*m_movie, c.owner->character, c.owner, w.inverted().map(stage), 0))
+            found = &c; // the last one drawn is on top
+    });
+    return found;
+}
+
+void SwfPlayer::clipButtonEvents(int what)
+{
+    if (!m_vm || m_runningActions)
+        return;
+    m_vm->beginFrame();
+    SwfTimelineInstance *under = clipButtonAt();
+    SwfAvm1Object *u = under ? under->script : nullptr;
+    SwfAvm1Object *was = m_vm->pointerOver;
+    if (u != was) {
+        m_vm->pointerOver = u;
+        m_vm->callHandler(was, QStringLiteral("onRollOut"));
+        m_vm->callHandler(u, QStringLiteral("onRollOver"));
+    }
+    if (what == 1 && u) {
+        m_vm->pointerPressed = u;
+        m_vm->callHandler(u, QStringLiteral("onPress"));
+    } else if (what == 2 && m_vm->pointerPressed) {
+        SwfAvm1Object *pressed = std::exchange(m_vm->pointerPressed, nullptr);
+        m_vm->callHandler(pressed, pressed == u ? QStringLiteral("onRelease") : QStringLiteral("onReleaseOutside"));
+    }
+    if (m_vm->budgetSpent())
+        m_scriptError = m_vm->error();
+    runActions();
+}
+
 void SwfPlayer::runButtonActions(SwfAvm1Object *o, const SwfButtonChar *b, int condition)
 {
     const QVector<QByteArray> lists = SwfAvm1::buttonActions(b->actions, b->conditionActions, condition);
     if (lists.isEmpty() || !m_vm)
         return;
-    m_vm->beginFrame();
     for (const QByteArray &code : lists)
         if (!m_vm->runOn(o, code))
             m_scriptError = m_vm->error();
@@ -302,9 +349,22 @@ void SwfPlayer::stop()
     updateTimer();
 }
 
+bool SwfPlayer::scriptsNeedTicks() const
+{
+    // Clips that play on, or answer frame events, under a stopped root.
+    bool any = m_vm && m_vm->hasIntervals();
+    if (m_root)
+        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+            any = any || (c.parent && c.playing && c.frameCount() > 1)
+                  || (c.owner && !c.owner->clipActions.isEmpty())
+                  || (c.script && c.script->find(QStringLiteral("onEnterFrame")));
+        });
+    return any;
+}
+
 void SwfPlayer::updateTimer()
 {
-    if (!m_playing || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
+    if (!(m_playing || scriptsNeedTicks()) || !m_movie || !QCoreApplication::instance()) { // no event loop, no ticks
         m_timer.stop();
         return;
     }
@@ -322,6 +382,10 @@ void SwfPlayer::advance()
         m_root->stepChildren();
         if (last > 0)
             stop();
+        runActions(true);
+    } else if (!m_playing) {
+        m_root->stepChildren(); // a stopped root: its clips play on
+        runActions(true);
     } else {
         m_root->step();
         runActions(true);
@@ -450,6 +514,8 @@ void SwfPlayer::updateButtons(bool events)
         }
     };
     walk(*m_root, 0);
+    if (!fired.isEmpty())
+        m_vm->beginFrame(); // before the calls: holders stay alive through them
     for (const Change &c : fired)
         runButtonActions(c.holder, c.button, c.condition);
     if (!fired.isEmpty())
@@ -467,6 +533,7 @@ void SwfPlayer::pointerMove(const QPointF &pos)
         Q_EMIT updated();
     }
     clipEvent(EventMouseMove, QStringLiteral("onMouseMove"));
+    clipButtonEvents(0);
     updateButtons(true);
 }
 
@@ -476,6 +543,7 @@ void SwfPlayer::pointerPress(const QPointF &pos)
     m_pointerIn = true;
     m_pointerDown = true;
     clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
+    clipButtonEvents(1);
     updateButtons(true);
 }
 
@@ -484,6 +552,7 @@ void SwfPlayer::pointerRelease(const QPointF &pos)
     m_pointer = pos;
     m_pointerDown = false;
     clipEvent(EventMouseUp, QStringLiteral("onMouseUp"));
+    clipButtonEvents(2);
     updateButtons(true);
 }
 

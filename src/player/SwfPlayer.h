@@ -117,9 +117,13 @@ private:
     void runButtonActions(SwfAvm1Object *holder, const SwfButtonChar *button, int condition);
     void clipEvent(quint32 event, const QString &handler);
     void syncVariables();
+    // Clips with onPress, onRelease... act as buttons: what 0 move, 1 press, 2 release.
+    SwfTimelineInstance *clipButtonAt();
+    void clipButtonEvents(int what);
     void unload();
     void install(std::shared_ptr<SwfMovie> movie);
     void updateTimer();
+    bool scriptsNeedTicks() const;
     // events: the pointer moved or pressed, so state changes run button actions.
     void updateButtons(bool events = false);
     QTransform deviceTransform() const;

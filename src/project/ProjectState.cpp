@@ -1,6 +1,7 @@
 #include "project/ProjectState.h"
 
 #include "foundation/Paths.h"
+#include "foundation/ProjectFolder.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsSymbolData.h"
@@ -42,6 +43,12 @@ void ProjectState::setSWFVersion(qint32 v)
     SetProjectSWFVersion(v);
 }
 
+void ProjectState::setProjectPath(const QString &path)
+{
+    m_path = path;
+    setProjectFolder(ProjectFolder());
+}
+
 QString ProjectState::ProjectFolder() const
 {
     return m_path.isEmpty() ? QString() : GetFolderPath(m_path);
@@ -50,7 +57,7 @@ QString ProjectState::ProjectFolder() const
 void ProjectState::NewProject()
 {
     setNextWavFileNum(1);
-    m_path.clear();
+    setProjectPath(QString());
     auto admin = std::make_shared<clsFontAdmin>();
     admin->setblSJis(m_swfVersion < 5);
     m_fontAdmin = admin;

@@ -47,7 +47,8 @@ public:
 
     // Full stored path of the project file; empty for a project never saved.
     const QString &ProjectPath() const { return m_path; }
-    void setProjectPath(const QString &path) { m_path = path; }
+    // Also the program-wide ProjectFolder that scripts search includes in.
+    void setProjectPath(const QString &path);
     // The folder of ProjectPath with its trailing "\"; empty without a path.
     QString ProjectFolder() const;
 

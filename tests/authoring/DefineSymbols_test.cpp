@@ -1,3 +1,5 @@
+#include "AuthoringFixture.h"
+
 #include "authoring/ClassScript.h"
 #include "authoring/DefineSymbols.h"
 #include "authoring/DefineVector.h"
@@ -64,13 +66,12 @@ public:
     bool SmoothToCurves(std::vector<SWFEaseSegment> &, const std::vector<PointF> &) override { return false; }
 };
 
-class Definitions : public ::testing::Test {
+class Definitions : public authoringtest::AuthoringTest {
 protected:
     void SetUp() override
     {
-        oldVersion = TargetSWFVersion();
+        AuthoringTest::SetUp();
         SetTargetSWFVersion(8);
-        oldSink = setMessageSink(messages);
         oldServices = setAuthoringServices(services);
         movie.Ver = 8;
         movie.InitSWF();
@@ -80,8 +81,7 @@ protected:
     {
         CurrentSWFAdmin = nullptr;
         setAuthoringServices(oldServices);
-        setMessageSink(oldSink);
-        SetTargetSWFVersion(oldVersion);
+        AuthoringTest::TearDown();
     }
 
     SymbolPtr symbol(qint32 type, qint32 id)
@@ -146,9 +146,6 @@ protected:
         return out;
     }
 
-    int oldVersion = 8;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<MessageSink> oldSink;
     std::shared_ptr<QuietAuthoring> services = std::make_shared<QuietAuthoring>();
     std::shared_ptr<SWFAuthoringServices> oldServices;
     clsSWFAdmin movie;

@@ -1,3 +1,5 @@
+#include "AuthoringFixture.h"
+
 #include "authoring/FrameAction.h"
 #include "authoring/ScriptCompile.h"
 #include "authoring/mdlSWFAuthoring.h"
@@ -17,15 +19,11 @@ using namespace vantor;
 
 namespace {
 
-class FrameActions : public ::testing::Test {
+class FrameActions : public authoringtest::AuthoringTest {
 protected:
     void SetUp() override
     {
-        oldVersion = TargetSWFVersion();
-        SetTargetSWFVersion(6);
-        oldSink = setMessageSink(messages);
-        oldProgram = programFolder();
-        setProgramFolder(dir.path());
+        AuthoringTest::SetUp();
         outer.Ver = inner.Ver = 6;
         outer.InitSWF();
         inner.InitSWF();
@@ -34,9 +32,7 @@ protected:
     void TearDown() override
     {
         CurrentSWFAdmin = nullptr;
-        setProgramFolder(oldProgram);
-        setMessageSink(oldSink);
-        SetTargetSWFVersion(oldVersion);
+        AuthoringTest::TearDown();
     }
     static QByteArray compiled(const QString &script, int version = 6)
     {
@@ -56,11 +52,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    int oldVersion = 6;
-    QString oldProgram;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<MessageSink> oldSink;
     clsSWFAdmin outer, inner;
 };
 

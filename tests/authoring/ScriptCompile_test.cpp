@@ -1,6 +1,7 @@
 #include "authoring/ScriptCompile.h"
 #include "foundation/AppFolder.h"
 #include "platform/codepage.h"
+#include "project/ProjectState.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/mdlSWFTag.h"
 
@@ -271,4 +272,17 @@ TEST(AuthoringScriptServices, InstalledForTheWriter)
     EXPECT_TRUE(svc->CompileActionScript(bytes, h.body, 6, true));
     EXPECT_EQ(bytes, QByteArray("\x07", 1));
     setScriptServices(previous);
+}
+
+TEST_F(IncludeFiles, TheOpenProjectsFolderIsSearched)
+{
+    write(QStringLiteral("project/lib/only.as"), "inLib();");
+    ProjectState project;
+    project.setProjectPath(stored(QStringLiteral("project/lib/movie.vpj")));
+    EXPECT_EQ(ProjectFolder(), stored(QStringLiteral("project/lib")) + QLatin1Char('\\'));
+    QString script = QStringLiteral("#include \"only.as\""), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("inLib();"));
+    project.NewProject();
+    EXPECT_TRUE(ProjectFolder().isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/clsTweenPointData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/clsSWFTagRemoveObject.h"
@@ -261,6 +262,85 @@ TEST_F(Timeline, FrameSequenceWithoutImagesPlacesNothing)
     compile(layersOf({layer, after}), 6);
     EXPECT_EQ(controlOf(movie, 1), "P16382#5");
     EXPECT_EQ(controlOf(movie, 4), "");
+}
+
+} // namespace
+
+namespace {
+
+// A bitmap layer tweening from span 1 (frames 1-4) to span 2 (frames 5-8).
+class Tweens : public Timeline {
+protected:
+    std::shared_ptr<clsLayer> tweenLayer(float endX, float endY, bool hiddenEnd = false)
+    {
+        auto layer = layerOf(definedBitmap(5), {{1, 4, true}, {5, 8, false, !hiddenEnd}});
+        elementOf(*layer, 2)->setX(endX);
+        elementOf(*layer, 2)->setY(endY);
+        return layer;
+    }
+    std::pair<int, int> translationAt(int frame)
+    {
+        auto p = firstPlacement(movie, frame);
+        EXPECT_TRUE(p) << frame;
+        return p ? std::pair<int, int>{p->TranslateX, p->TranslateY} : std::pair<int, int>{};
+    }
+};
+
+TEST_F(Tweens, InBetweensMoveTowardTheNextSpan)
+{
+    auto layer = tweenLayer(40, 0);
+    compile(layersOf({layer}), 10);
+    EXPECT_EQ(controlOf(movie, 1), "P16383#5");
+    for (int f = 2; f <= 5; ++f)
+        EXPECT_EQ(controlOf(movie, f), "M16383") << f;
+    EXPECT_EQ(controlOf(movie, 9), "R16383");
+    const int expected[] = {0, 200, 400, 600, 800};
+    for (int f = 1; f <= 5; ++f)
+        EXPECT_EQ(translationAt(f).first, expected[f - 1]) << f;
+}
+
+TEST_F(Tweens, EasingBendsTheProgress)
+{
+    auto layer = tweenLayer(40, 0);
+    elementOf(*layer, 1)->setEdging(255);
+    compile(layersOf({layer}), 8);
+    // Halfway: (0.5 + sin(pi / 2) / pi) of the way.
+    EXPECT_NEAR(translationAt(3).first, 800 * (0.5 + 1 / 3.14159265358979), 1.5);
+    elementOf(*layer, 1)->setEdging(-255);
+    compile(layersOf({layer}), 8);
+    EXPECT_NEAR(translationAt(3).first, 800 * (0.5 - 1 / 3.14159265358979), 1.5);
+}
+
+TEST_F(Tweens, MovementPathIsFollowed)
+{
+    auto layer = tweenLayer(40, 40);
+    auto corner = std::make_shared<clsTweenPointData>();
+    corner->setX(0);
+    corner->setY(40);
+    elementOf(*layer, 1)->Addtp(corner);
+    compile(layersOf({layer}), 8);
+    EXPECT_EQ(translationAt(2), (std::pair<int, int>{0, 400}));
+    EXPECT_EQ(translationAt(3), (std::pair<int, int>{0, 800}));
+    EXPECT_EQ(translationAt(4), (std::pair<int, int>{400, 800}));
+}
+
+TEST_F(Tweens, TweenIntoAHiddenSpanThenRemoved)
+{
+    auto layer = tweenLayer(40, 0, true);
+    compile(layersOf({layer}), 10);
+    EXPECT_EQ(translationAt(4).first, 600);
+    EXPECT_EQ(controlOf(movie, 5), "R16383");
+    for (int f = 6; f <= 10; ++f)
+        EXPECT_EQ(controlOf(movie, f), "") << f;
+}
+
+TEST_F(Tweens, ATweenOnTheLastSpanIsPlacedPlain)
+{
+    auto layer = layerOf(definedBitmap(5), {{1, 4}, {5, 8, true}});
+    compile(layersOf({layer}), 8);
+    EXPECT_EQ(controlOf(movie, 5), "M16383");
+    for (int f = 6; f <= 8; ++f)
+        EXPECT_EQ(controlOf(movie, f), "") << f;
 }
 
 } // namespace

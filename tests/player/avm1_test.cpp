@@ -1,8 +1,7 @@
 // Frame scripts: the values and their conversions, scripts from the compiler
 // run in small movies and traced, timeline control, and hostile action bytes.
-#include "SwfBuilder.h"
+#include "Avm1Support.h"
 
-#include "ascompiler/ActionCompiler.h"
 #include "player/SwfAvm1.h"
 #include "player/SwfPlayer.h"
 
@@ -13,17 +12,7 @@
 using namespace vantor;
 using namespace swfb;
 
-// Readable failures.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
-}
-QT_END_NAMESPACE
+using namespace avm1test;
 
 namespace {
 
@@ -45,24 +34,6 @@ QByteArray framesMovie(const QVector<Frame> &frames, int version)
     }
     return movie(tags, 2000, 2000, int(frames.size()), version);
 }
-
-QByteArray compiled(const QString &script, int version)
-{
-    const ActionCodeResult r = compileActionScript(script, version);
-    EXPECT_TRUE(r.ok) << script.toStdString() << ": " << r.errorText.toStdString();
-    return r.bytes;
-}
-
-// Commands the player raised, traces as their text, others as "name:args".
-struct Recorder {
-    QStringList out;
-    void attach(SwfPlayer &p)
-    {
-        QObject::connect(&p, &SwfPlayer::fsCommand, [this](const QString &c, const QString &a) {
-            out << (c == QLatin1String("CorvixTrace") ? a : c + u':' + a);
-        });
-    }
-};
 
 } // namespace
 
@@ -378,5 +349,45 @@ TEST(SwfAvm1, HostileScriptsStopCleanly)
         ASSERT_TRUE(p.loadBytes(framesMovie({{compiled(c.script, 8)}}, 8))) << c.what;
         EXPECT_FALSE(p.scriptError().isEmpty()) << c.what;
         EXPECT_FALSE(r.out.contains("after")) << c.what;
+    }
+}
+
+TEST(SwfAvm1, HostileBlocksAndCountsEndWithAReason)
+{
+    // An object (InitObject of no pairs), then a With block over all that
+    // follows, thousands deep.
+    QByteArray nestedWith;
+    const QByteArray object("\x96\x05\x00\x07\x00\x00\x00\x00\x43", 9);
+    for (int i = 0; i < 4000; ++i)
+        nestedWith = object + QByteArray("\x94\x02\x00", 3) + char(nestedWith.size() & 0xFF)
+                     + char((nestedWith.size() >> 8) & 0xFF) + nestedWith;
+    const struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"function body beyond the end", QByteArray("\x9B\x05\x00\x00\x00\x00\xFF\xFF", 8)},
+        {"truncated DefineFunction2", QByteArray("\x8E\x03\x00\x00\x00\x00", 6)},
+        {"try blocks beyond the end", QByteArray("\x8F\x08\x00\x01\xFF\x00\x00\x00\x00\x00\x00", 11)},
+        {"with block beyond the end", QByteArray("\x96\x05\x00\x07\x00\x00\x00\x00\x43\x94\x02\x00\xFF\x7F", 14)},
+        {"nested with blocks", nestedWith},
+        {"string doubling", compiled("s = \"x\"; while (true) { s += s; }", 8)},
+    };
+    for (const Case &c : cases) {
+        SwfPlayer p;
+        ASSERT_TRUE(p.loadBytes(framesMovie({{c.bytes}}, 8))) << c.what;
+        EXPECT_FALSE(p.scriptError().isEmpty()) << c.what;
+    }
+    // Counts larger than the stack holds take what there is.
+    const QByteArray counts[] = {
+        QByteArray("\x96\x05\x00\x07\x00\xCA\x9A\x3B\x42\x26", 10),         // InitArray of 10^9
+        QByteArray("\x96\x05\x00\x07\xFF\xFF\xFF\x7F\x43\x26", 10),         // InitObject of 2^31 - 1
+        QByteArray("\x96\x08\x00\x07\x00\xCA\x9A\x3B\x00\x66\x00\x3D", 12), // CallFunction f with 10^9
+    };
+    for (const QByteArray &bytes : counts) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(framesMovie({{bytes}}, 8)));
+        EXPECT_EQ(p.scriptError(), QString());
     }
 }

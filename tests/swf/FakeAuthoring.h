@@ -173,6 +173,13 @@ private:
     }
 };
 
+inline SymbolPtr symbolOf(qint32 type)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(type);
+    return s;
+}
+
 // Installs a fake movie compiler and the fake scripts for the life of the
 // scope.
 class AuthoringScope {

@@ -144,12 +144,9 @@ TEST(FitText, EqualCharactersShareOneLetterTag)
     EXPECT_EQ(sprite->timeline.frames[0][2].place.charId, 3);
     EXPECT_FALSE(m->character(2)); // the measuring text
 
-    if (swfparserPath().isEmpty())
+    const QString dump = dumpIndependently(f.movie, "fit.swf");
+    if (dump.isNull())
         GTEST_SKIP() << "swfparser is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("fit.swf");
-    f.movie.Save(toStoredPath(path));
-    const QString dump = parseIndependently(path);
     EXPECT_EQ(dump.count(QLatin1String("DefineText2")), 2) << dump.toStdString();
 }
 

@@ -25,13 +25,6 @@ using namespace vantor::swftest;
 
 namespace {
 
-SymbolPtr newSymbol(qint32 type)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(type);
-    return s;
-}
-
 // A layer of the holder showing the symbol over the given spans (start,
 // count, visible).
 std::shared_ptr<clsLayer> addLayer(const std::shared_ptr<LayerCollection> &layers, const SymbolPtr &symbol,
@@ -79,7 +72,7 @@ TEST(SpriteDefinition, FrameCountFollowsTheLastVisibleSpanOfVisibleLayers)
         auto layers = std::make_shared<LayerCollection>();
         for (std::size_t i = 0; i < c.layers.size(); ++i) {
             auto layer = std::make_shared<clsLayer>();
-            layer->setSymbolData(newSymbol(SymbolTypeCode::Vector));
+            layer->setSymbolData(symbolOf(SymbolTypeCode::Vector));
             for (auto [start, count, visible] : c.layers[i]) {
                 const int k = layer->Add(start);
                 layer->Object(k)->setDispCount(count);
@@ -96,12 +89,12 @@ TEST(SpriteDefinition, ASpriteInsideASpriteTakesIDsAboveItsTimelineAndIsReadBack
 {
     AuthoringScope scope;
     TargetVersion v(8);
-    auto inner = newSymbol(SymbolTypeCode::Sprite);
+    auto inner = symbolOf(SymbolTypeCode::Sprite);
     spriteOf(inner).setBasePoint(POINT{7, 9});
-    addLayer(spriteOf(inner).colLayer(), newSymbol(SymbolTypeCode::Vector), {{1, 3, true}});
-    auto outer = newSymbol(SymbolTypeCode::Sprite);
+    addLayer(spriteOf(inner).colLayer(), symbolOf(SymbolTypeCode::Vector), {{1, 3, true}});
+    auto outer = symbolOf(SymbolTypeCode::Sprite);
     addLayer(spriteOf(outer).colLayer(), inner, {{1, 2, true}});
-    addLayer(spriteOf(outer).colLayer(), newSymbol(SymbolTypeCode::Vector), {{2, 1, true}});
+    addLayer(spriteOf(outer).colLayer(), symbolOf(SymbolTypeCode::Vector), {{2, 1, true}});
 
     clsSWFAdmin movie;
     movie.Ver = 8;
@@ -139,12 +132,9 @@ TEST(SpriteDefinition, ASpriteInsideASpriteTakesIDsAboveItsTimelineAndIsReadBack
     ASSERT_EQ(outerChar->timeline.frames[1].size(), 1);
     EXPECT_EQ(outerChar->timeline.frames[1][0].place.charId, 3);
 
-    if (swfparserPath().isEmpty())
+    const QString dump = dumpIndependently(movie, "nested.swf");
+    if (dump.isNull())
         GTEST_SKIP() << "swfparser is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("nested.swf");
-    movie.Save(toStoredPath(path));
-    const QString dump = parseIndependently(path);
     EXPECT_EQ(dump.count(QLatin1String("DefineSprite")), 2) << dump.toStdString();
 }
 
@@ -160,8 +150,8 @@ TEST(SpriteDefinition, InitActionsOfTheSpriteMoveUpWithItsID)
         w.AddInitAction(a, 1, -1);
         w.AddInitAction(b, 2, 7);
     };
-    auto sprite = newSymbol(SymbolTypeCode::Sprite);
-    addLayer(spriteOf(sprite).colLayer(), newSymbol(SymbolTypeCode::Vector));
+    auto sprite = symbolOf(SymbolTypeCode::Sprite);
+    addLayer(spriteOf(sprite).colLayer(), symbolOf(SymbolTypeCode::Vector));
     clsSWFAdmin movie;
     scope.fake->root = &movie;
     auto tag = movie.GetNewSprite(spriteOf(sprite), &movie);
@@ -229,7 +219,7 @@ TEST(SpriteDefinition, PreviewWritesTheSpriteMovieOrAnEmptyOne)
     EXPECT_EQ(m->frameRate, 24);
     EXPECT_EQ(m->frameRect, QRectF(0, 0, 2400, 800));
 
-    addLayer(sprite.colLayer(), newSymbol(SymbolTypeCode::Vector));
+    addLayer(sprite.colLayer(), symbolOf(SymbolTypeCode::Vector));
     sprite.PreView(symbols, nullptr);
     ASSERT_EQ(scope.fake->calls.size(), 1);
     EXPECT_TRUE(scope.fake->calls[0].startsWith("editswf 0 1 1 -1 ")) << scope.fake->calls[0].toStdString();
@@ -398,12 +388,9 @@ TEST(ButtonDefinition, AButtonWithFourStatesAndActionsIsReadBackIndependently)
     EXPECT_DOUBLE_EQ(b->records[2].cx.mult[0], 204 / 256.0);
     EXPECT_EQ(hexOf(b->actions), "06 00 08 00 07 00 06 00 01 00 06 00 00 00 00 00 00");
 
-    if (swfparserPath().isEmpty())
+    const QString dump = dumpIndependently(movie, "button.swf");
+    if (dump.isNull())
         GTEST_SKIP() << "swfparser is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("button.swf");
-    movie.Save(toStoredPath(path));
-    const QString dump = parseIndependently(path);
     EXPECT_TRUE(dump.contains(QLatin1String("DefineButton2"))) << dump.toStdString();
 }
 

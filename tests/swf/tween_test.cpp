@@ -22,13 +22,6 @@ using namespace vantor::swftest;
 
 namespace {
 
-SymbolPtr symbolOf(qint32 type)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(type);
-    return s;
-}
-
 std::shared_ptr<clsSWFTagPlaceObject> key(int id, int x, int y, float scale = 1)
 {
     auto p = std::make_shared<clsSWFTagPlaceObject>();
@@ -415,11 +408,8 @@ TEST(Tween, AThirtyFrameEasedTweenAlongMovementPointsIsReadBack)
     }
     EXPECT_DOUBLE_EQ(lastScale, 2.0);
 
-    if (swfparserPath().isEmpty())
+    const QString dump = dumpIndependently(tw.movie, "tween.swf");
+    if (dump.isNull())
         GTEST_SKIP() << "swfparser is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath("tween.swf");
-    tw.movie.Save(toStoredPath(path));
-    const QString dump = parseIndependently(path);
     EXPECT_EQ(dump.count(QLatin1String("PlaceObject2")), 31) << dump.toStdString();
 }

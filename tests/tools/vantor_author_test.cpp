@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,4 +72,108 @@ TEST(VantorAuthor, WrongCommandLinesShowTheUsage)
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.errors.contains("usage"));
     }
+}
+
+namespace {
+
+// The tags of a movie file as (code, body), the header skipped; a
+// compressed body is inflated first.
+std::vector<std::pair<int, QByteArray>> movieTags(QByteArray movie)
+{
+    std::vector<std::pair<int, QByteArray>> tags;
+    if (movie.size() < 9)
+        return tags;
+    if (movie.startsWith("CWS")) {
+        const quint32 length = quint32(uchar(movie[4])) | quint32(uchar(movie[5])) << 8 |
+                               quint32(uchar(movie[6])) << 16 | quint32(uchar(movie[7])) << 24;
+        QByteArray packed = movie.mid(8);
+        packed.prepend(char((length - 8) & 0xFF)).prepend(char(((length - 8) >> 8) & 0xFF));
+        packed.prepend(char(((length - 8) >> 16) & 0xFF)).prepend(char(((length - 8) >> 24) & 0xFF));
+        movie = movie.left(8) + qUncompress(packed);
+    }
+    const int bits = uchar(movie[8]) >> 3;
+    int p = 8 + (5 + 4 * bits + 7) / 8 + 4;
+    while (p + 2 <= movie.size()) {
+        const int header = uchar(movie[p]) | uchar(movie[p + 1]) << 8;
+        p += 2;
+        int length = header & 63;
+        if (length == 63) {
+            length = int(uchar(movie[p]) | uchar(movie[p + 1]) << 8 | uchar(movie[p + 2]) << 16);
+            p += 4;
+        }
+        tags.emplace_back(header >> 6, movie.mid(p, length));
+        p += length;
+        if (header >> 6 == 0)
+            break;
+    }
+    return tags;
+}
+
+int countOf(const std::vector<std::pair<int, QByteArray>> &tags, int code)
+{
+    return int(std::count_if(tags.begin(), tags.end(), [code](const auto &t) { return t.first == code; }));
+}
+
+const QString kMovieProject = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+
+} // namespace
+
+TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("movie.swf");
+    const AuthorRun run = runAuthor({kMovieProject, out});
+    ASSERT_EQ(run.code, 0) << run.errors.toStdString();
+    const auto tags = movieTags(contents(out));
+    EXPECT_EQ(countOf(tags, 1), 10);  // ShowFrame
+    EXPECT_EQ(countOf(tags, 43), 1);  // the label
+    EXPECT_EQ(countOf(tags, 32), 1);  // the rectangle
+    EXPECT_EQ(countOf(tags, 26), 6);  // placed, four in-betweens, the tween's end
+    EXPECT_EQ(countOf(tags, 12), 1);  // stop() in frame 10
+    ASSERT_FALSE(tags.empty());
+    EXPECT_EQ(tags.back().first, 0);
+}
+
+TEST(VantorAuthor, WritesTheCanvasMovieOfOneFrame)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("_edit.swf");
+    const AuthorRun run = runAuthor({kMovieProject, out, "--edit-frame", "3"});
+    ASSERT_EQ(run.code, 0) << run.errors.toStdString();
+    const auto tags = movieTags(contents(out));
+    ASSERT_EQ(countOf(tags, 26), 1);
+    EXPECT_EQ(countOf(tags, 1), 1);
+    // Two fifths of the way from (0, 0) to (100, 50) pixels: (800, 400) twips.
+    const auto place = std::find_if(tags.begin(), tags.end(), [](const auto &t) { return t.first == 26; });
+    const QByteArray body = place->second;
+    ASSERT_TRUE(uchar(body[0]) & 0x04); // has a matrix
+    // depth, character, then a matrix without scale or rotation: 5 bits of
+    // width, then x and y.
+    const QByteArray m = body.mid(5);
+    auto bit = [&m](int i) { return (uchar(m[i / 8]) >> (7 - i % 8)) & 1; };
+    int i = 2, n = 0, x = 0, y = 0;
+    for (int k = 0; k < 5; ++k)
+        n = n * 2 + bit(i++);
+    for (int k = 0; k < n; ++k)
+        x = x * 2 + bit(i++);
+    for (int k = 0; k < n; ++k)
+        y = y * 2 + bit(i++);
+    EXPECT_EQ(x, 800);
+    EXPECT_EQ(y, 400);
+}
+
+TEST(VantorAuthor, AFailedAuthoringExitsWithItsMessage)
+{
+    QTemporaryDir dir;
+    for (const QStringList &args :
+         {QStringList{kMovieProject, dir.filePath("no/such/folder/m.swf")},
+          QStringList{kMovieProject, dir.filePath("no/such/folder/e.swf"), "--edit-frame", "1"}}) {
+        const AuthorRun run = runAuthor(args);
+        EXPECT_EQ(run.code, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.errors.isEmpty());
+    }
+    for (const QStringList &args : {QStringList{kMovieProject, "--edit-frame", "2"},
+                                    QStringList{kMovieProject, dir.filePath("m.swf"), "--edit-frame", "x"},
+                                    QStringList{kMovieProject, dir.filePath("m.swf"), "--save", dir.filePath("p.vpj")}})
+        EXPECT_EQ(runAuthor(args).code, 2) << args.join(' ').toStdString();
 }

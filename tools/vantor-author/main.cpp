@@ -1,12 +1,24 @@
 // vantor-author PROJECT --save OUT
+// vantor-author PROJECT OUT.swf [--edit-frame N]
 // Opens a project file (".vpj" or ".vpjz") as the program would and saves
-// it again, compressed when OUT ends in ".vpjz". Every message the reading
-// or saving raises is printed (questions take their default answer, file
-// dialogs are cancelled); the exit code is 0 on success, 1 on failure and 2
-// for a wrong command line.
+// it again, compressed when OUT ends in ".vpjz"; or compiles it into a movie
+// as the Authoring command does, or writes the canvas movie of frame N of the
+// main timeline. Every message the reading, saving or compiling raises is
+// printed (questions take their default answer, file dialogs are cancelled);
+// the exit code is 0 on success, 1 on failure and 2 for a wrong command line.
+#include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/StringBuffer.h"
+#include "model/library/clsFontAdmin.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/mdlSWFTag.h"
+#include "import/vector/clsVector.h"
+#include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
+#include "project/MediaLoader.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
@@ -22,22 +34,71 @@ class PrintingMessageSink : public vantor::MessageSink {
 public:
     int show(const QString &text, int style, const QString &title) override
     {
+        // The canvas movie reports its failures as this message only.
+        if (text.startsWith(QStringLiteral("Err Number：")))
+            failed = true;
         QString line = text;
         line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(line));
         return vantor::defaultAnswer(style);
     }
+    bool failed = false;
+};
+
+// Vector images keep their shapes, which a movie needs.
+class AuthoringMediaLoader : public vantor::MediaLoader {
+public:
+    bool SetVecterData(vantor::clsPropertyVector &definition, const QString &path) override
+    {
+        vantor::clsVector vector;
+        if (!vector.LoadFromFile(path))
+            return false;
+        definition.setWidth(vector.Width());
+        definition.setHeight(vector.height());
+        definition.setInVector(vector.inVector());
+        return true;
+    }
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantor-author PROJECT --save OUT\n");
+    std::fprintf(stderr, "usage: vantor-author PROJECT --save OUT\n"
+                         "       vantor-author PROJECT OUT.swf [--edit-frame N]\n");
     return 2;
 }
 
 QString storedPath(const QString &argument)
 {
     return vantor::toStoredPath(QFileInfo(argument).absoluteFilePath());
+}
+
+// The movie as the Authoring command compiles it.
+int author(vantor::ProjectState &state, const QString &out)
+{
+    vantor::StringBuffer anchors;
+    try {
+        vantor::MakeSWF(state.MainWidth() * 20, state.MainHeight() * 20, state.ProjectFrameRate(), *state.colSymbol(),
+                        *state.colMainLayer(), state.inFontAdmin(), out, nullptr, vantor::GetFlgSWFCompress(),
+                        0xFFFFFF, &anchors, true, false);
+    } catch (const vantor::VantorError &e) {
+        std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(out), e.number(),
+                     qUtf8Printable(e.description()));
+        return 1;
+    }
+    return 0;
+}
+
+// The canvas movie of one frame of the main timeline, all layers shown.
+int editFrame(vantor::ProjectState &state, const QString &out, int frame, const PrintingMessageSink &sink)
+{
+    vantor::clsSWFAdmin movie;
+    movie.SetDimension(0, state.MainWidth() * 20, 0, state.MainHeight() * 20, 0);
+    movie.FrameRate = state.ProjectFrameRate();
+    movie.Ver = vantor::TargetSWFVersion();
+    movie.FontAdmin = state.inFontAdmin();
+    std::shared_ptr<vantor::PlaceObjectCollection> placements;
+    vantor::MakeEditSWF(movie, *state.colSymbol(), *state.colMainLayer(), 0, frame, out, 1, -1, placements, nullptr);
+    return sink.failed ? 1 : 0;
 }
 
 } // namespace
@@ -48,24 +109,34 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QString project, saveTo;
+    QString project, saveTo, movieOut;
+    int frame = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--save")) {
             if (i + 1 >= args.size() || !saveTo.isEmpty())
                 return usage();
             saveTo = args[++i];
+        } else if (a == QLatin1String("--edit-frame")) {
+            bool ok = false;
+            if (i + 1 >= args.size() || frame != 0 || (frame = args[++i].toInt(&ok), !ok) || frame < 1)
+                return usage();
         } else if (project.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             project = a;
+        } else if (movieOut.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            movieOut = a;
         } else {
             return usage();
         }
     }
-    if (project.isEmpty() || saveTo.isEmpty())
+    if (project.isEmpty() || saveTo.isEmpty() == movieOut.isEmpty() || (frame != 0 && movieOut.isEmpty()))
         return usage();
 
-    vantor::setMessageSink(std::make_shared<PrintingMessageSink>());
+    auto sink = std::make_shared<PrintingMessageSink>();
+    vantor::setMessageSink(sink);
     vantor::LoadFontNameList();
+    if (!movieOut.isEmpty())
+        vantor::setMediaLoader(std::make_shared<AuthoringMediaLoader>());
     vantor::ProjectState state;
     const QString path = storedPath(project);
     if (!vantor::LoadProjectFile(state, path)) {
@@ -73,6 +144,11 @@ int main(int argc, char **argv)
         return 1;
     }
     state.setProjectPath(path);
+
+    if (!movieOut.isEmpty()) {
+        vantor::SetTargetSWFVersion(state.SWFVersion());
+        return frame ? editFrame(state, storedPath(movieOut), frame, *sink) : author(state, storedPath(movieOut));
+    }
 
     std::optional<vantor::VantorError> error;
     if (!vantor::SaveProjectFile(state, storedPath(saveTo), &error)) {

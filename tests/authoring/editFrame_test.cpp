@@ -1,0 +1,218 @@
+// The canvas movie of one frame: stable depths, what each layer shows at the
+// frame, the in-between state inside a tween, and the placements handed back.
+#include "AuthoringFixture.h"
+
+#include "authoring/EditFrame.h"
+#include "authoring/mdlSWFAuthoring.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyLinkSymbol.h"
+#include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertyVector.h"
+#include "swf/clsSWFTagPlaceObject.h"
+
+#include <QDir>
+
+using namespace vantor;
+using namespace vantor::authoringtest;
+
+namespace {
+
+SymbolPtr definedBitmap(qint32 id)
+{
+    auto s = newSymbol(SymbolTypeCode::Bitmap, id);
+    s->setDefineID(id);
+    return s;
+}
+
+class EditFrame : public AuthoringTest {
+protected:
+    // The canvas movie of frame; current is the current layer (0: none).
+    std::shared_ptr<clsSWFTagPlaceObject> show(const LayerCollection &layers, qint32 frame, qint32 current = 0,
+                                               qint32 first = 1, qint32 last = -1,
+                                               const SymbolCollection &library = SymbolCollection())
+    {
+        movie.FrameRate = 12;
+        return MakeEditSWF(movie, library, layers, current, frame, storedPath("_edit.swf"), first, last, others,
+                           nullptr);
+    }
+    // "depth#id" of every placement in frame 1 of the canvas movie.
+    std::vector<std::string> placed()
+    {
+        std::vector<std::string> out;
+        if (movie.FrameCount() < 1)
+            return out;
+        for (const auto &tag : movie.Frame(1).colControlTag)
+            if (auto p = std::dynamic_pointer_cast<clsSWFTagPlaceObject>(tag))
+                out.push_back(std::to_string(p->depth) + "#" + std::to_string(p->PlaceID));
+        return out;
+    }
+    clsSWFAdmin movie;
+    std::shared_ptr<PlaceObjectCollection> others;
+};
+
+TEST_F(EditFrame, DepthsStayWhenALayerShowsNothing)
+{
+    auto late = layerOf(definedBitmap(5), {{1, 4, false, false}, {5, 9}});
+    auto always = layerOf(definedBitmap(6), {{1, 10}});
+    for (bool topToBottom : {true, false}) {
+        SetFlgTopToBottom(topToBottom);
+        show(layersOf({late, always}), 1);
+        EXPECT_EQ(placed(), (std::vector<std::string>{"16382#6"}));
+        show(layersOf({late, always}), 5);
+        EXPECT_EQ(placed(), (std::vector<std::string>{"16383#5", "16382#6"}));
+        show(layersOf({late, always}), 10);
+        EXPECT_EQ(placed(), (std::vector<std::string>{"16382#6"}));
+    }
+}
+
+TEST_F(EditFrame, CurrentLayerAndTheOthers)
+{
+    auto a = layerOf(definedBitmap(5), {{1, 2}, {3, 10}});
+    auto b = layerOf(definedBitmap(6), {{1, 10}});
+    auto c = layerOf(definedBitmap(7), {{1, 10}});
+    const auto layers = layersOf({a, b, c});
+    auto current = show(layers, 4, 2);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->PlaceID, 6);
+    ASSERT_EQ(others->Count(), 2);
+    EXPECT_EQ(others->Item(1)->LayerIndex, 1);
+    EXPECT_EQ(others->Item(1)->ObjIndex, 2);
+    EXPECT_EQ(others->Item(2)->LayerIndex, 3);
+    EXPECT_EQ(others->Item(2)->ObjIndex, 1);
+
+    // The current layer hidden: no result, the others still there. The
+    // collection of the first run is emptied, a new one takes its place.
+    const auto firstRun = others;
+    b->setVisible(true, false);
+    EXPECT_EQ(show(layers, 4, 2), nullptr);
+    EXPECT_EQ(firstRun->Count(), 0);
+    ASSERT_EQ(others->Count(), 2);
+    EXPECT_NE(others, firstRun);
+    EXPECT_EQ(placed(), (std::vector<std::string>{"16383#5", "16382#7"}));
+}
+
+TEST_F(EditFrame, ShownRangeOfLayers)
+{
+    auto a = layerOf(definedBitmap(5), {{1, 10}});
+    auto b = layerOf(definedBitmap(6), {{1, 10}});
+    auto c = layerOf(definedBitmap(7), {{1, 10}});
+    const auto layers = layersOf({a, b, c});
+    show(layers, 1, 0, 2, -1);
+    EXPECT_EQ(placed(), (std::vector<std::string>{"16383#6", "16382#7"}));
+    show(layers, 1, 0, 1, 2);
+    EXPECT_EQ(placed(), (std::vector<std::string>{"16383#5", "16382#6"}));
+}
+
+TEST_F(EditFrame, HiddenSpansAndGapsShowNothing)
+{
+    auto layer = layerOf(definedBitmap(5), {{1, 3}, {4, 6, false, false}, {9, 10}});
+    for (int frame : {5, 7, 8, 11}) {
+        show(layersOf({layer}), frame);
+        EXPECT_TRUE(placed().empty()) << frame;
+    }
+    show(layersOf({layer}), 9);
+    EXPECT_EQ(placed().size(), 1u);
+}
+
+TEST_F(EditFrame, ButtonShowsItsUpState)
+{
+    auto up = definedBitmap(8);
+    auto button = newSymbol(SymbolTypeCode::Button, 3);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(up);
+    show(layersOf({layerOf(button, {{1, 5}})}), 2);
+    EXPECT_EQ(placed(), (std::vector<std::string>{"16383#8"}));
+}
+
+TEST_F(EditFrame, FrameSequenceImageByFrame)
+{
+    auto koma = newSymbol(SymbolTypeCode::Koma, 3);
+    auto prop = koma->PropertyAs<clsPropertyKoma>();
+    for (qint32 id : {5, 6, 7})
+        prop->Komas()->Add(definedBitmap(id));
+    prop->setDispCount(2);
+    auto layer = layerOf(koma, {{1, 9, false, false}, {10, 30}});
+    struct Case {
+        int frame, id;
+    } cases[] = {{10, 5}, {11, 5}, {12, 6}, {14, 7}, {16, 5}};
+    for (const auto &c : cases) {
+        show(layersOf({layer}), c.frame);
+        EXPECT_EQ(placed(), (std::vector<std::string>{"16383#" + std::to_string(c.id)})) << c.frame;
+    }
+}
+
+TEST_F(EditFrame, InsideATweenOnePlacementOfTheInBetweenState)
+{
+    auto layer = layerOf(definedBitmap(5), {{1, 10, true}, {11, 20}});
+    elementOf(*layer, 2)->setX(50);
+    auto current = show(layersOf({layer}), 4, 1);
+    ASSERT_EQ(placed(), (std::vector<std::string>{"16383#5"}));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->TranslateX, 300); // 3 of 10 frames toward 1000 twips
+    current = show(layersOf({layer}), 11, 1);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->TranslateX, 1000);
+}
+
+TEST_F(EditFrame, EmptyMovieStandsAsAFilledRectangle)
+{
+    auto empty = newSymbol(SymbolTypeCode::MovieEmpty, 3);
+    empty->PropertyAs<clsPropertyMovieEmp>()->setWidth(320);
+    empty->PropertyAs<clsPropertyMovieEmp>()->setHeight(240);
+    show(layersOf({layerOf(empty, {{1, 5}})}), 1);
+    const auto frames = framesOf(fileBytes("_edit.swf"));
+    ASSERT_EQ(frames.size(), 1u);
+    const auto codes = codesOf(frames[0]);
+    ASSERT_EQ(codes, (std::vector<int>{32, 26, 1}));
+    SWFReader r(frames[0][0].body);
+    const int id = int(r.GetUI(2));
+    EXPECT_EQ(r.ReadRect(), (SWFRect{0, 0, 6400, 4800}));
+    EXPECT_EQ(swftest::decodePlace(frames[0][1], 6).id, id);
+
+    const auto rect = MakeRectVector(320, 240);
+    EXPECT_EQ(rect->eType(), SymbolTypeCode::Vector);
+    EXPECT_EQ(rect->PropertyAs<clsPropertyVector>()->Width(), 6400);
+    EXPECT_EQ(rect->PropertyAs<clsPropertyVector>()->height(), 4800);
+}
+
+TEST_F(EditFrame, MoviesBelowSwf6ShowAMessageAndNothing)
+{
+    SetTargetSWFVersion(4);
+    auto empty = newSymbol(SymbolTypeCode::MovieEmpty, 3);
+    show(layersOf({layerOf(empty, {{1, 5}})}), 1);
+    EXPECT_TRUE(placed().empty());
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("SWF4ではFLVビデオは使用できません。"));
+    EXPECT_EQ(messages->entries[0].style, 0);
+}
+
+TEST_F(EditFrame, LinkSymbolsOnlyWhenTheMovieLiesBeside)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("lib"));
+    QFile existing(dir.path() + QStringLiteral("/lib/x.swf"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("FWS");
+    existing.close();
+    struct Case {
+        const char *url;
+        bool shown;
+    } cases[] = {{"/x.swf", false}, {"missing.swf", false}, {"lib/x.swf", true}};
+    for (const auto &c : cases) {
+        auto link = newSymbol(SymbolTypeCode::LinkSymbol, 3);
+        auto prop = link->PropertyAs<clsPropertyLinkSymbol>();
+        prop->setESymbolType(SymbolTypeCode::Sprite);
+        prop->setURL(QString::fromLatin1(c.url));
+        prop->setSymbolName(QStringLiteral("mc"));
+        SymbolCollection library;
+        library.Add(link);
+        show(layersOf({layerOf(link, {{1, 5}})}), 1, 0, 1, -1, library);
+        int imports = 0;
+        for (const auto &frame : framesOf(fileBytes("_edit.swf")))
+            for (const auto &t : frame)
+                imports += t.code == 57 ? 1 : 0; // ImportAssets
+        EXPECT_EQ(imports, c.shown ? 1 : 0) << c.url;
+        EXPECT_EQ(placed().size(), c.shown ? 1u : 0u) << c.url;
+    }
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// Helpers of the script tests: scripts compiled by our compiler, movies of
+// frames, sprites and clip events spelled by hand, and a recorder of traces.
+#include "SwfBuilder.h"
+
+#include "ascompiler/ActionCompiler.h"
+#include "player/SwfPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+namespace avm1test {
+
+inline QByteArray compiled(const QString &script, int version)
+{
+    const vantor::ActionCodeResult r = vantor::compileActionScript(script, version);
+    EXPECT_TRUE(r.ok) << script.toStdString() << ": " << r.errorText.toStdString();
+    return r.bytes;
+}
+
+// Commands the player raised, traces as their text, others as "name:args".
+struct Recorder {
+    QStringList out;
+    void attach(vantor::SwfPlayer &p)
+    {
+        QObject::connect(&p, &vantor::SwfPlayer::fsCommand, [this](const QString &c, const QString &a) {
+            out << (c == QLatin1String("CorvixTrace") ? a : c + u':' + a);
+        });
+    }
+};
+
+inline QByteArray doAction(const QByteArray &actions)
+{
+    return swfb::tag(12, actions + '\0', true);
+}
+
+inline QByteArray initAction(int spriteId, const QByteArray &actions)
+{
+    swfb::Bits b;
+    b.u16(spriteId);
+    b.bytes(actions + '\0');
+    return swfb::tag(59, b.out, true);
+}
+
+// The CLIPACTIONS record of PlaceObject2: (32-bit event flags, actions) pairs.
+inline QByteArray clipActions(const QVector<std::pair<quint32, QByteArray>> &handlers)
+{
+    swfb::Bits b;
+    b.u16(0);
+    quint32 all = 0;
+    for (const auto &h : handlers)
+        all |= h.first;
+    b.u32(all);
+    for (const auto &h : handlers) {
+        b.u32(h.first);
+        b.u32(uint32_t(h.second.size() + 1));
+        b.bytes(h.second + '\0');
+    }
+    b.u32(0);
+    return b.out;
+}
+
+// PlaceObject2 of a character with an instance name, a translation and clip actions.
+inline QByteArray placeNamed(int id, int depth, const char *name, int tx = 0, int ty = 0,
+                             const QByteArray &events = {})
+{
+    swfb::Bits b;
+    b.u8(0x02 | 0x04 | 0x20 | (events.isEmpty() ? 0 : 0x80));
+    b.u16(depth);
+    b.u16(id);
+    swfb::matrix(b, 1, 1, 0, 0, tx, ty);
+    b.str(name);
+    if (!events.isEmpty())
+        b.bytes(events);
+    return swfb::tag(26, b.out, true);
+}
+
+} // namespace avm1test

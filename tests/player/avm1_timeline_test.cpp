@@ -1,0 +1,274 @@
+// Scripts on the timeline tree: sprite frame actions, targets and paths,
+// clip properties, init actions, clip events, button actions and movie
+// variables on paths.
+#include "Avm1Support.h"
+
+#include "player/SwfAvm1.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+// Sprite 10 ("mc" at depth 1 of the root, at x 100 twips): its frames' scripts.
+QByteArray spriteTag(const QVector<QByteArray> &frames, int id = 10)
+{
+    QByteArray tags;
+    for (const QByteArray &a : frames) {
+        if (!a.isEmpty())
+            tags += doAction(a);
+        tags += showFrame();
+    }
+    return sprite(id, int(frames.size()), tags);
+}
+
+QByteArray rootFrames(const QVector<QByteArray> &frames, const QByteArray &defs, int version)
+{
+    QByteArray tags = defs;
+    for (const QByteArray &a : frames) {
+        if (!a.isEmpty())
+            tags += doAction(a);
+        tags += showFrame();
+    }
+    return movie(tags, 2000, 2000, int(frames.size()), version);
+}
+
+} // namespace
+
+TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheirParent)
+{
+    for (int v : {6, 7, 8}) {
+        const QByteArray defs = spriteTag({compiled("trace(\"mc1 \" + this._name); n = 1;", v),
+                                           compiled("trace(\"mc2\"); stop();", v), compiled("trace(\"mc3\");", v)})
+                                + placeNamed(10, 1, "mc", 100);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames({compiled("trace(\"root1\");", v),
+                                            compiled("trace(mc.n); trace(mc._currentframe); stop();", v)},
+                                           defs, v)));
+        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc"})) << v;
+        p.advance();
+        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc", "1", "2", "mc2"})) << v;
+        p.advance(); // the root stopped; the sprite stopped itself on its frame 2
+        p.advance();
+        EXPECT_EQ(r.out.size(), 5) << v;
+        EXPECT_EQ(p.scriptError(), QString()) << v;
+    }
+}
+
+TEST(SwfAvm1Timeline, TargetsPathsAndProperties)
+{
+    struct Case {
+        QVector<int> versions;
+        const char *script; // run on the root's second frame, "mc" holding v = 5
+        QStringList traces;
+    } cases[] = {
+        {{6, 7, 8}, "trace(mc._x); mc._x = 30; trace(mc._x); trace(getProperty(\"mc\", _x));", {"5", "30", "30"}},
+        {{6, 7, 8}, "setProperty(\"/mc\", _y, 7); trace(mc._y); mc._xscale = 200; trace(mc._xscale); trace(mc._rotation);",
+         {"7", "200", "0"}},
+        {{6, 7, 8}, "mc._rotation = 90; trace(Math.round(mc._rotation)); mc._alpha = 50; trace(mc._alpha);"
+                    "mc._visible = false; trace(mc._visible);",
+         {"90", "50", "false"}},
+        {{6, 7, 8}, "trace(mc._target); trace(targetPath(mc)); trace(mc._name); trace(mc._totalframes); trace(_root._name);",
+         {"/mc", "_level0.mc", "mc", "2", ""}},
+        {{6, 7, 8}, "trace(eval(\"/mc:v\")); trace(eval(\"_root.mc.v\")); trace(_root.mc.v); trace(mc._parent == _root);",
+         {"5", "5", "5", "true"}},
+        {{6, 7, 8}, "tellTarget(\"mc\") { gotoAndStop(2); } trace(mc._currentframe); mc.prevFrame(); trace(mc._currentframe);",
+         {"2", "1"}}, // the reached frame's actions are queued, and frame 1's replace them
+        {{6, 7, 8}, "mc.gotoAndStop(\"two\"); trace(mc._currentframe);", {"2", "mc2"}},
+        {{6, 7, 8}, "with (mc) { trace(v); w = v + 1; } trace(mc.w);", {"5", "6"}},
+        {{6, 7, 8}, "set(\"/mc:v\", 9); trace(mc.v); mc.f = function () { return this._name; }; trace(mc.f());",
+         {"9", "mc"}},
+        {{6, 7, 8}, "duplicateMovieClip(\"mc\", \"copy\", 5); trace(copy._name); trace(copy.getDepth()); trace(typeof copy);"
+                    "removeMovieClip(\"copy\"); trace(typeof copy);",
+         {"copy", "5", "movieclip", "undefined"}},
+        {{6, 7, 8}, "trace(typeof mc); trace(mc); for (k in _root) { if (k == \"mc\") trace(\"listed\"); }",
+         {"movieclip", "_level0.mc", "listed"}},
+    };
+    for (const Case &c : cases) {
+        for (int v : c.versions) {
+            QByteArray mcTags = doAction(compiled("v = 5; stop();", v)) + showFrame() + tag(43, QByteArray("two\0", 4))
+                                + doAction(compiled("trace(\"mc2\");", v)) + showFrame();
+            const QByteArray defs = sprite(10, 2, mcTags) + placeNamed(10, 1, "mc", 100)
+                                    + doAction(compiled("stop();", v)) + showFrame();
+            const QByteArray swf = movie(defs + doAction(compiled(c.script, v)) + showFrame(), 2000, 2000, 2, v);
+            SwfPlayer p;
+            Recorder r;
+            r.attach(p);
+            ASSERT_TRUE(p.loadBytes(swf)) << c.script;
+            r.out.clear();
+            p.setFrameNum(1);
+            EXPECT_EQ(r.out, c.traces) << c.script << " (SWF " << v << ")";
+            EXPECT_EQ(p.scriptError(), QString()) << c.script;
+        }
+    }
+}
+
+TEST(SwfAvm1Timeline, SlashPathsAndTellTargetInSwf4)
+{
+    const int v = 4;
+    const QByteArray defs = spriteTag({compiled("v = 5; stop();", v), compiled("trace(\"mc2\");", v)})
+                            + placeNamed(10, 1, "mc", 100);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("stop();", v),
+                                        compiled("trace(eval(\"/mc:v\")); tellTarget(\"/mc\") { nextFrame(); }"
+                                                 "trace(getProperty(\"/mc\", _currentframe)); set(\"/mc:v\", 7);"
+                                                 "trace(eval(\"/mc:v\")); trace(eval(\"../mc:v\"));",
+                                                 v)},
+                                       defs, v)));
+    r.out.clear();
+    p.setFrameNum(1);
+    // nextFrame's actions run once the frame's script ends; the root has no parent.
+    EXPECT_EQ(r.out, QStringList({"5", "2", "7", "undefined", "mc2"}));
+}
+
+TEST(SwfAvm1Timeline, InitActionsRunFirstAndOnce)
+{
+    const int v = 8;
+    const QByteArray defs = spriteTag({{}}) + initAction(10, compiled("trace(\"init\"); _global.shared = 3;", v));
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("trace(\"frame \" + shared);", v), {}}, defs, v)));
+    p.advance();
+    p.advance(); // back on frame 1: its script again, not the init actions
+    EXPECT_EQ(r.out, QStringList({"init", "frame 3", "frame 3"}));
+}
+
+TEST(SwfAvm1Timeline, ClipEventsAndHandlers)
+{
+    for (int v : {6, 8}) {
+        const QByteArray events = clipActions({{0x1, compiled("trace(\"load \" + _name);", v)},
+                                               {0x2, compiled("trace(\"enter\");", v)},
+                                               {0x10, compiled("trace(\"down\");", v)}});
+        const QByteArray defs = spriteTag({{}}) + placeNamed(10, 1, "mc", 0, 0, events);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames({compiled("mc.onEnterFrame = function () { trace(\"method\"); }; stop();", v)},
+                                           defs, v)));
+        EXPECT_EQ(r.out, QStringList({"load mc"})) << v;
+        p.advance();
+        EXPECT_EQ(r.out, QStringList({"load mc", "enter", "method"})) << v;
+        p.pointerPress(QPointF(1, 1));
+        EXPECT_EQ(r.out.last(), "down") << v;
+    }
+}
+
+TEST(SwfAvm1Timeline, ButtonConditionsRunOnTheButtonsTimeline)
+{
+    const int v = 8;
+    // DefineButton2 with one square (up, over, down, hit) and two conditions.
+    Bits btn;
+    btn.u16(30);
+    btn.u8(0);
+    QByteArray records;
+    {
+        Bits r;
+        r.u8(0x0F);
+        r.u16(1);
+        r.u16(1);
+        matrix(r);
+        cxform(r, {}, {});
+        records = r.out;
+    }
+    const QByteArray press = compiled("trace(\"press \" + this._name);", v) + '\0';
+    const QByteArray release = compiled("trace(\"release\"); gotoAndStop(2);", v) + '\0';
+    Bits conds;
+    conds.u16(4 + int(press.size()));
+    conds.u16(0x0004); // OverUpToOverDown
+    conds.bytes(press);
+    conds.u16(0);
+    conds.u16(0x0008); // OverDownToOverUp
+    conds.bytes(release);
+    btn.u16(2 + int(records.size()) + 1);
+    btn.bytes(records);
+    btn.u8(0);
+    btn.bytes(conds.out);
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 1000, 1000) + tag(34, btn.out) + place(30, 1);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("stop();", v), compiled("trace(\"two\");", v)}, defs, v)));
+    p.pointerMove(QPointF(10, 10));
+    p.pointerPress(QPointF(10, 10));
+    p.pointerRelease(QPointF(10, 10));
+    EXPECT_EQ(r.out, QStringList({"press ", "release", "two"}));
+    EXPECT_EQ(p.frameNum(), 1);
+}
+
+TEST(SwfAvm1Timeline, MovieVariablesOnPaths)
+{
+    const int v = 8;
+    const QByteArray defs = spriteTag({compiled("score = 1; stop();", v)}) + placeNamed(10, 1, "mc");
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("total = 10; stop();", v)}, defs, v)));
+    EXPECT_EQ(p.getVariable("total"), "10");
+    EXPECT_EQ(p.getVariable("/mc:score"), "1");
+    EXPECT_EQ(p.getVariable("_root.mc.score"), "1");
+    p.setVariable("_root.mc.score", "7");
+    EXPECT_EQ(p.getVariable("/mc:score"), "7");
+    p.setVariable("/:total", "11");
+    EXPECT_EQ(p.getVariable("total"), "11");
+    EXPECT_EQ(p.variables().value("total"), "11");
+    EXPECT_EQ(p.getVariable("mc.missing"), QString());
+}
+
+TEST(SwfAvm1Timeline, DragFollowsThePointer)
+{
+    const int v = 8;
+    const QByteArray defs = spriteTag({{}}) + placeNamed(10, 1, "mc");
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("startDrag(\"mc\", true, 0, 0, 50, 50); stop();", v)}, defs, v)));
+    p.pointerMove(QPointF(20, 30));
+    EXPECT_EQ(p.getVariable("mc._x"), "20");
+    EXPECT_EQ(p.getVariable("mc._y"), "30");
+    p.pointerMove(QPointF(90, 90)); // kept inside its rectangle
+    EXPECT_EQ(p.getVariable("mc._x"), "50");
+}
+
+TEST(SwfAvm1Timeline, IntervalsRunEachFrameUntilCleared)
+{
+    const int v = 8;
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames(
+        {compiled("n = 0; id = setInterval(function (s) { n++; trace(s + n); if (n == 2) clearInterval(id); }, 0, \"i\");"
+                  "o = {tick: function () { trace(\"m\"); clearInterval(id2); }}; id2 = setInterval(o, \"tick\", 0); stop();",
+                  v)},
+        {}, v)));
+    for (int i = 0; i < 4; ++i)
+        p.advance();
+    EXPECT_EQ(r.out, QStringList({"i1", "m", "i2"}));
+}
+
+TEST(SwfAvm1Timeline, ClipsWithPointerHandlersActAsButtons)
+{
+    const int v = 8;
+    // "mc" holds a 50 x 50 pixel square at the stage's corner.
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 1000, 1000) + sprite(10, 1, place(1, 1) + showFrame())
+                            + placeNamed(10, 1, "mc");
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames({compiled("mc.onRollOver = function () { trace(\"over\"); };"
+                                                 "mc.onRollOut = function () { trace(\"out\"); };"
+                                                 "mc.onPress = function () { trace(\"press \" + this._name); };"
+                                                 "mc.onRelease = function () { trace(\"release\"); };"
+                                                 "mc.onReleaseOutside = function () { trace(\"outside\"); }; stop();",
+                                                 v)},
+                                       defs, v)));
+    p.pointerMove(QPointF(80, 80));
+    p.pointerMove(QPointF(10, 10));
+    p.pointerPress(QPointF(10, 10));
+    p.pointerRelease(QPointF(10, 10));
+    p.pointerPress(QPointF(10, 10));
+    p.pointerMove(QPointF(80, 80));
+    p.pointerRelease(QPointF(80, 80));
+    EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "out", "outside"}));
+}
