@@ -56,12 +56,15 @@ for name in "${targets[@]}"; do
     done <"$dir/seed-folders"
     seeds+=("$extra")
   fi
+  # Flags of the target's own (fuzz/<name>/options), after the common ones.
+  options=()
+  [ -f "$dir/options" ] && read -r -a options <"$dir/options"
   log=$ROOT/$BUILD_DIR/fuzz/logs/$name.log
   mkdir -p "$(dirname "$log")"
   echo "== fuzz_$name: ${SECONDS_EACH}s (log: $log)"
   "$ROOT/$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 \
     -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "${seeds[@]}" >"$log" 2>&1
+    -artifact_prefix="$artifacts/" "${options[@]}" "${seeds[@]}" >"$log" 2>&1
   rc=$?
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
   [ $rc -ne 0 ] && grep -E -A 40 'ERROR|runtime error' "$log" | head -n 60

@@ -203,10 +203,9 @@ bool clsDib::SethMemDib(HLOCAL info, HLOCAL bits)
     const int bc = u16(h, biBitCount);
     const qint32 w = i32(h, biWidth), ht = i32(h, biHeight);
     const quint32 comp = u32(h, biCompression);
-    const bool depthOk = bc == 1 || bc == 4 || bc == 8 || bc == 16 || bc == 24 || bc == 32;
     // A picture whose rows the bits block cannot hold is refused, so that no
     // later operation reads past it.
-    if (!depthOk || !sizeAllowed(w, absHeight(ht), bc) || !(comp == BI_RGB || comp == BI_BITFIELDS)
+    if (!validDepth(bc) || !sizeAllowed(w, absHeight(ht), bc) || !(comp == BI_RGB || comp == BI_BITFIELDS)
         || bitsSize < rowBytes(bc, w) * absHeight(ht))
         return false;
     // The palette (or the masks) follows the header in the plug-in's block.

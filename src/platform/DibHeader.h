@@ -48,6 +48,12 @@ inline qint64 rowBytes(int bitCount, qint64 width) { return ((qint64(bitCount) *
 // |height| as a 64-bit value (biHeight may be INT_MIN in a damaged header).
 inline qint64 absHeight(qint32 h) { return h < 0 ? -qint64(h) : qint64(h); }
 
+// The bit counts a DIB's rows can have.
+inline bool validDepth(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // True when width x |height| at bitCount stays within the limits above.
 inline bool sizeAllowed(qint64 width, qint64 height, int bitCount)
 {

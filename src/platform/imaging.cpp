@@ -190,7 +190,8 @@ QImage dibToImage(const QByteArray &info, const QByteArray &bits)
     const int depth = u16(info, biBitCount);
     const quint32 comp = u32(info, biCompression);
     const qint64 h = absHeight(ht);
-    if (hs < kHeaderSize || !sizeAllowed(w, h, depth))
+    // Another bit count has no rows to read (0 would make every row empty).
+    if (hs < kHeaderSize || !validDepth(depth) || !sizeAllowed(w, h, depth))
         return {};
     const qint64 rb = rowBytes(depth, w);
     if (bits.size() < rb * h)

@@ -13,11 +13,6 @@ using namespace dib;
 
 namespace {
 
-bool validDepth(int bits)
-{
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 // Expands RLE8 or RLE4 data into bottom-up rows; pixels outside the image are
 // dropped, and the data ending early leaves the rest 0.
 QByteArray expandRle(const char *src, qint64 n, int bits, qint64 width, qint64 height)

@@ -86,6 +86,8 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
                                booleanProto, dateProto,  clipProto,     errorProto, m_drag,
                                pointerOver,  pointerPressed};
+    for (SwfAvm1Object *c : m_classes)
+        r << c;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -176,12 +178,35 @@ void SwfAvm1::method(SwfAvm1Object *on, const char *name, SwfAvm1Native f, int l
             SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
 }
 
+bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
+{
+    const auto it = m_movie.exports.constFind(linkage.toLower());
+    if (it == m_movie.exports.cend())
+        return false;
+    if (ctor && ctor->isCallable())
+        m_classes.insert(it.value(), ctor);
+    else
+        m_classes.remove(it.value());
+    return true;
+}
+
+SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const
+{
+    return clip && clip->owner ? m_classes.value(clip->owner->charId) : nullptr;
+}
+
 SwfAvm1Object *SwfAvm1::clipObject(SwfTimelineInstance *clip)
 {
     if (!clip)
         return nullptr;
     if (!clip->script) {
-        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Clip, clipProto);
+        SwfAvm1Object *proto = clipProto;
+        if (SwfAvm1Object *ctor = classOf(clip)) {
+            const SwfAvm1Value p = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
+            if (p.isObject())
+                proto = p.o;
+        }
+        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Clip, proto);
         o->clip = clip;
         clip->script = o;
     }
@@ -581,7 +606,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
     ++m_depth;
     SwfAvm1Value result;
     if (fn->native) {
-        result = fn->native(*this, self, args);
+        // A built-in called as a plain function acts on the current timeline.
+        result = fn->native(*this, self.isNil() && target ? SwfAvm1Value::object(target) : self, args);
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
         Frame f;

@@ -74,6 +74,11 @@ public:
     void clearInterval(int id);
     void runIntervals();
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
+    // Object.registerClass: clips of an exported sprite get the class's
+    // prototype and run its constructor when they appear.
+    bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
+    SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+
     // The clips with pointer handlers the pointer is over and was pressed on.
     SwfAvm1Object *pointerOver = nullptr, *pointerPressed = nullptr;
 
@@ -206,6 +211,7 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
     int m_nextInterval = 1;
     size_t m_collectAt = 20000;
 };

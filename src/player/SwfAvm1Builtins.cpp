@@ -302,7 +302,13 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         p.setter = set.isObject() && set.o->isCallable() ? set.o : nullptr;
         return V::boolean(true);
     }, 3);
-    vm.method(op, "registerClass", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 2);
+
+    {
+        const SwfAvm1Value objectCtor = g->find(QStringLiteral("Object"))->value;
+        vm.method(objectCtor.o, "registerClass", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+            return V::boolean(vm.registerClass(vm.toString(arg(a, 0)), arg(a, 1).isObject() ? a[1].o : nullptr));
+        }, 2);
+    }
 
     // Function
     SwfAvm1Object *fp = vm.functionProto;
@@ -731,6 +737,25 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
                                                int(vm.toNumber(arg(a, 1))) + 16384);
         return c ? V::object(vm.clipObject(c)) : V();
     }, 2);
+    vm.method(cp, "attachMovie", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
+        SwfTimelineInstance *c = selfClip(self);
+        const auto it = vm.movie().exports.constFind(vm.toString(arg(a, 0)).toLower());
+        const double depth = vm.toNumber(arg(a, 2));
+        if (!c || it == vm.movie().exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+            return {};
+        const SwfCharacter *ch = vm.movie().character(it.value());
+        if (!ch || ch->kind != SwfCharacter::Sprite)
+            return {};
+        SwfDisplayItem *item = c->placeCharacter(it.value(), int(depth) + 16384, vm.toString(arg(a, 1)), QTransform(),
+                                                 SwfCxForm());
+        if (!item || !item->children)
+            return {};
+        SwfAvm1Object *o = vm.clipObject(item->children.get());
+        if (arg(a, 3).isObject())
+            for (const auto &p : a[3].o->properties())
+                o->set(p.name, p.value);
+        return V::object(o);
+    }, 3);
     vm.method(cp, "removeMovieClip", [](SwfAvm1 &vm, const V &self, const Args &) -> V {
         removeClip(vm, selfClip(self));
         return {};

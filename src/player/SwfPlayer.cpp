@@ -81,7 +81,8 @@ void SwfPlayer::runActions(bool enterFrame)
     struct Job {
         SwfAvm1Object *clip;
         QByteArray code;
-        QString handler; // a method to call instead of code
+        QString handler;               // a method to call instead of code
+        SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
     };
     const int version = m_movie->version;
     if (enterFrame) {
@@ -111,6 +112,8 @@ void SwfPlayer::runActions(bool enterFrame)
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
+                if (SwfAvm1Object *ctor = m_vm->classOf(&c))
+                    jobs.append({o, {}, {}, ctor});
                 if (c.owner)
                     for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
                         jobs.append({o, code, {}});
@@ -123,7 +126,9 @@ void SwfPlayer::runActions(bool enterFrame)
         if (jobs.isEmpty())
             break;
         for (const Job &j : jobs) {
-            if (!j.handler.isEmpty())
+            if (j.ctor)
+                m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
+            else if (!j.handler.isEmpty())
                 m_vm->callHandler(j.clip, j.handler);
             else if (!m_vm->runOn(j.clip, j.code))
                 m_scriptError = m_vm->error();

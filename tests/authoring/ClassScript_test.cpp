@@ -1,3 +1,4 @@
+#include "authoring/ActionScriptScan.h"
 #include "authoring/ClassScript.h"
 #include "authoring/ScriptCompile.h"
 #include "foundation/StringBuffer.h"
@@ -30,14 +31,32 @@ QString lines(std::initializer_list<const char *> ls)
 
 } // namespace
 
-TEST(ExtractInitClip, CutsTheBlockWithItsOrder)
+TEST(ExtractInitClip, CutsTheBlocks)
 {
-    QString script = QStringLiteral("#initclip 3\r\nx = 1;\r\n#endinitclip\r\nstop();");
+    struct Case {
+        const char *script;
+        int order;
+        const char *body;
+        const char *rest;
+    } cases[] = {
+        {"#initclip 3\r\nx = 1;\r\n#endinitclip\r\nstop();", 3, "x = 1;\r\n", "\r\nstop();"},
+        {"a();\n#initclip 1\nb();\n#endinitclip\nc();", 1, "b();\n", "a();\n\nc();"},
+        {"a();\r#initclip\rb();\r#endinitclip", -1, "b();\r", "a();\r"},
+        // A second block is joined to the first, which gives the order.
+        {"#initclip 2\r\na();\r\n#endinitclip\r\nstop();\r\n#initclip 5\r\nb();\r\n#endinitclip\r\nplay();", 2,
+         "a();\r\nb();\r\n", "\r\nstop();\r\n\r\nplay();"},
+    };
+    for (const Case &c : cases) {
+        QString script = QString::fromUtf8(c.script);
+        InitClipRecord r;
+        ASSERT_TRUE(ExtractInitClip(script, r)) << c.script;
+        EXPECT_EQ(r.order, c.order) << c.script;
+        EXPECT_EQ(r.text, QString::fromUtf8(c.body)) << c.script;
+        EXPECT_EQ(script, QString::fromUtf8(c.rest)) << c.script;
+    }
+    QString script = QString::fromUtf8(cases[0].script);
     InitClipRecord r;
-    ASSERT_TRUE(ExtractInitClip(script, r));
-    EXPECT_EQ(r.order, 3);
-    EXPECT_EQ(r.text, QStringLiteral("x = 1;\r\n"));
-    EXPECT_EQ(script, QStringLiteral("\r\nstop();"));
+    ExtractInitClip(script, r);
     EXPECT_EQ(r.start, 1);
     EXPECT_EQ(r.end, 33);
 }
@@ -59,16 +78,9 @@ TEST(ExtractInitClip, OrderWords)
     }
 }
 
-TEST(ExtractInitClip, LinuxLineEndsAndNoBlock)
+TEST(ExtractInitClip, NoBlock)
 {
-    QString script = QStringLiteral("a();\n#initclip 1\nb();\n#endinitclip\nc();");
-    InitClipRecord r;
-    ASSERT_TRUE(ExtractInitClip(script, r));
-    EXPECT_EQ(r.order, 1);
-    EXPECT_EQ(r.text, QStringLiteral("b();\n"));
-    EXPECT_EQ(script, QStringLiteral("a();\n\nc();"));
-
-    script = QStringLiteral("trace(\"#initclip\"); // #initclip\r\n");
+    QString script = QStringLiteral("trace(\"#initclip\"); // #initclip\r\n");
     const QString before = script;
     InitClipRecord none;
     ASSERT_TRUE(ExtractInitClip(script, none));
@@ -95,17 +107,6 @@ TEST(ExtractInitClip, Failures)
         EXPECT_EQ(r.text, QString::fromUtf8(c.message)) << c.script;
         EXPECT_EQ(script, QString::fromUtf8(c.script));
     }
-}
-
-TEST(ExtractInitClip, SecondBlockIsKept)
-{
-    QString script = QStringLiteral("#initclip 2\r\na();\r\n#endinitclip\r\nstop();\r\n#initclip 5\r\nb();\r\n"
-                                    "#endinitclip\r\nplay();");
-    InitClipRecord r;
-    ASSERT_TRUE(ExtractInitClip(script, r));
-    EXPECT_EQ(r.order, 2);
-    EXPECT_EQ(r.text, QStringLiteral("a();\r\nb();\r\n"));
-    EXPECT_EQ(script, QStringLiteral("\r\nstop();\r\n\r\nplay();"));
 }
 
 TEST(ConvertClassToInitClip, PackagedClassWithBase)
@@ -213,5 +214,41 @@ TEST(ConvertClassToInitClip, GeneratedCodeCompiles)
         QByteArray out;
         EXPECT_TRUE(CompileActionScript(out, block.text, version, true)) << QString::fromLatin1(out).toStdString();
         EXPECT_FALSE(out.isEmpty());
+    }
+}
+
+TEST(ScriptFrontEnd, HostileTextsEndWithoutHarm)
+{
+    // Unclosed comments, strings and braces, lone quotes and directives at
+    // the very end: every pass ends and reports or passes the text on.
+    const char *texts[] = {
+        "", "/*", "//", "\"", "'", "{", "}", "on", "on(", "on(release", "on(release)", "on(release){",
+        "onClipEvent(", "#initclip", "#initclip\n", "#initclip\n#endinitclip", "function", "function f(",
+        "function f(a){", "var", "var x", "var x =", "\"\\", "'\\'", "a /* b \" c */ d", "{{{{{{{{{{}",
+        "on(keyPress \"", "on(keyPress \"<", "#include", "#include <", "#include <utf8", "#include '",
+        "x = \"#include 'a'\" /* */ #file \"\"",
+    };
+    clsPropertyClass c;
+    c.setClassName(QStringLiteral("K"));
+    for (const char *t : texts) {
+        const QString text = QString::fromUtf8(t);
+        for (int mode : {1, 2}) {
+            int pos = 1;
+            for (int guard = 0; guard < 100 && pos != 0; ++guard) {
+                EventHandlerRecord r;
+                if (!ParseEventHandler(text, pos, r, mode))
+                    break;
+                if (pos != 0)
+                    ++pos;
+            }
+        }
+        QString script = text;
+        InitClipRecord block;
+        ExtractInitClip(script, block);
+        EXPECT_FALSE(ConvertClassToInitClip(text, c).isEmpty()) << t;
+        QString expanded = text, chain;
+        ExpandIncludes(expanded, QString(), chain, false);
+        EXPECT_LE(GetBlockEnd(text, 1), text.size()) << t;
+        EXPECT_LE(GetStatementEnd(text, 1), text.size() + 1) << t;
     }
 }

@@ -1,4 +1,4 @@
-// The BMP writer, the file-kind sniffer and the local memory blocks.
+// The BMP writer, the DIB as a QImage, the file-kind sniffer and the local memory blocks.
 #include "platform/DibHeader.h"
 #include "platform/LocalMemory.h"
 #include "platform/imaging.h"
@@ -51,6 +51,20 @@ TEST(Imaging, BmpWriterRoundTrip)
     QByteArray pal8 = dib::header(2, 2, 8);
     EXPECT_FALSE(imaging::SaveToBITMAPFile(pal8 + QByteArray(16, '\0'), QByteArray(8, '\0'), dir.filePath("x.bmp")));
     EXPECT_FALSE(QFile::exists(dir.filePath("x.bmp")));
+}
+
+TEST(Imaging, DibAsImageNeedsRowsOfAKnownBitCount)
+{
+    const QImage grey = imaging::dibToImage(dib::header(2, 1, 8) + QByteArray::fromHex("00000000" "ffffff00"),
+                                            QByteArray::fromHex("01000000"));
+    ASSERT_EQ(grey.size(), QSize(2, 1));
+    EXPECT_EQ(grey.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(grey.pixel(1, 0), qRgb(0, 0, 0));
+    // A bit count of no DIB has no rows to read, however large the picture
+    // it claims; rows the bits cannot hold are refused too.
+    for (int bits : {0, 2, 3, 64})
+        EXPECT_TRUE(imaging::dibToImage(dib::header(10752, 21760, bits), {}).isNull()) << bits;
+    EXPECT_TRUE(imaging::dibToImage(dib::header(2, 2, 24), QByteArray(15, '\0')).isNull());
 }
 
 TEST(Imaging, FileKinds)

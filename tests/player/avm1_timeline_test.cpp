@@ -272,3 +272,33 @@ TEST(SwfAvm1Timeline, ClipsWithPointerHandlersActAsButtons)
     p.pointerRelease(QPointF(80, 80));
     EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "out", "outside"}));
 }
+
+TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
+{
+    for (int v : {6, 8}) {
+        Bits exports;
+        exports.u16(1);
+        exports.u16(10);
+        exports.str("Ball");
+        const QByteArray defs = spriteTag({compiled("trace(\"frame of \" + _name);", v)}) + tag(56, exports.out)
+                                + initAction(10, compiled("_global.BallClass = function () { this.made = true; trace(\"ctor \" + this._name); };"
+                                                          "BallClass.prototype = new MovieClip();"
+                                                          "BallClass.prototype.kick = function () { return \"kicked \" + this._name; };"
+                                                          "Object.registerClass(\"ball\", BallClass);",
+                                                          v))
+                                + placeNamed(10, 1, "b1");
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames(
+            {compiled("trace(b1.kick()); b2 = attachMovie(\"Ball\", \"b2\", 3, {speed: 4}); trace(b2.speed);"
+                      "trace(b2.getDepth()); trace(b2 instanceof BallClass); trace(attachMovie(\"none\", \"x\", 4));"
+                      "stop();",
+                      v)},
+            defs, v)));
+        EXPECT_EQ(r.out, QStringList({"kicked b1", "4", "3", "true", "undefined", "ctor b1", "frame of b1", "ctor b2",
+                                      "frame of b2"}))
+            << v;
+        EXPECT_EQ(p.getVariable("b2.made"), "true") << v;
+    }
+}
