@@ -135,7 +135,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         // The depths of the layer, taken whether it shows something here or not.
         qint32 depthCount = 1, depthStep = 1;
         if (vectorLayer) {
-            depthCount = layer->DepthCnt(false);
+            // A vector takes one depth at least, even one of no shapes.
+            depthCount = std::max<qint32>(1, layer->DepthCnt(false));
             depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
             depth -= depthStep - 1;
         }

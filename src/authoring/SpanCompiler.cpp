@@ -130,7 +130,7 @@ private:
         }
     }
 
-    qint32 effectCharacter(const clsEffectElement &effect, const clsLayerObject &span)
+    qint32 effectCharacter(clsEffectElement &effect, const clsLayerObject &span)
     {
         const qint32 id = MakeTextEffect(target(), m_symbol, effect, span.StartFrame(),
                                          span.endFrame() - span.StartFrame() + 1);

@@ -209,7 +209,8 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
                 break;
             case SymbolTypeCode::Vector: {
                 const qint32 id = GetSymbolDefineID(target, layer.get(), symbol, 2);
-                depthCount = layer->DepthCnt(false);
+                // A vector takes one depth at least, even one of no shapes.
+                depthCount = std::max<qint32>(1, layer->DepthCnt(false));
                 depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
                 spans.characterID = id + 1 - depthCount;
                 if (topToBottom)
