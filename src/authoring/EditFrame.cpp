@@ -46,20 +46,11 @@ bool showsObjects(qint32 type)
     }
 }
 
+// A button shows its up state and a frame sequence its image, so neither
+// type is placed itself.
 bool placesType(qint32 type)
 {
-    switch (type) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::LinkSymbol:
-        return true;
-    default:
-        return false;
-    }
+    return IsPlacedType(type) && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma;
 }
 
 // The index of the span that shows at frame, 0 for none: a frame before the

@@ -30,7 +30,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isPlacedType(qint32 type)
+} // namespace
+
+bool IsPlacedType(qint32 type)
 {
     switch (type) {
     case SymbolTypeCode::Bitmap:
@@ -47,6 +49,8 @@ bool isPlacedType(qint32 type)
         return false;
     }
 }
+
+namespace {
 
 // The version gates: a failing one shows its message and the layer is left
 // out (type 0). A link symbol that passes takes a linked sound's type.
@@ -173,7 +177,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
         }
         const SymbolPtr symbol = AsSymbolData(layer->SymbolData());
         const qint32 type = gatedType(*layer, symbol);
-        const bool placed = isPlacedType(type);
+        const bool placed = IsPlacedType(type);
         qint32 depthCount = placed ? 1 : 0;
         qint32 depthStep = depthCount;
 

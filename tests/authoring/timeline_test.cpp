@@ -49,14 +49,6 @@ std::shared_ptr<clsSWFTagPlaceObject> firstPlacement(clsSWFAdmin &movie, int fra
     return nullptr;
 }
 
-// A bitmap symbol already defined as character id (so nothing is defined).
-SymbolPtr definedBitmap(qint32 id)
-{
-    auto s = newSymbol(SymbolTypeCode::Bitmap, id);
-    s->setDefineID(id);
-    return s;
-}
-
 class Timeline : public AuthoringTest {
 protected:
     void compile(const LayerCollection &layers, int frames, StringBuffer *anchors = nullptr)

@@ -302,3 +302,47 @@ TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
         EXPECT_EQ(p.getVariable("b2.made"), "true") << v;
     }
 }
+
+TEST(SwfAvm1Timeline, DamagedEventRecordsAreCutWhereTheyBreak)
+{
+    const QByteArray trace = compiled("trace(\"ran\");", 8) + '\0';
+    auto le32 = [](quint32 v) {
+        Bits b;
+        b.u32(v);
+        return b.out;
+    };
+    // Clip actions: a record longer than what is left, a zero length, a key
+    // press record with no key code, a header cut short.
+    const QByteArray head = QByteArray(2, '\0') + le32(3);
+    struct Case {
+        const char *what;
+        QByteArray record;
+        int runs;
+    } clipCases[] = {
+        {"whole", head + le32(1) + le32(quint32(trace.size())) + trace + le32(0), 1},
+        {"length beyond the end", head + le32(1) + le32(0xFFFFFFF0u) + trace, 0},
+        {"zero length", head + le32(1) + le32(0) + le32(0), 1},
+        {"key press without its code", head + le32(0x20001) + le32(0), 1},
+        {"cut header", QByteArray(3, '\0'), 0},
+    };
+    for (const Case &c : clipCases) {
+        const QVector<QByteArray> lists = SwfAvm1::clipEventActions(c.record, 8, 1);
+        EXPECT_EQ(lists.size(), c.runs) << c.what;
+        for (const QByteArray &l : lists)
+            EXPECT_LE(l.size(), c.record.size()) << c.what;
+    }
+    // Button conditions: an offset past the end, an offset inside the header, none.
+    auto cond = [&](int next, int flags, const QByteArray &body) {
+        Bits b;
+        b.u16(next);
+        b.u16(flags);
+        b.bytes(body);
+        return b.out;
+    };
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(0, 8, trace), true, 8).size(), 1);
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(0x7FFF, 8, trace), true, 8).size(), 1); // cut at the end
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(2, 8, trace), true, 8).size(), 0);
+    EXPECT_EQ(SwfAvm1::buttonActions(QByteArray("\x01", 1), true, 8).size(), 0);
+    EXPECT_EQ(SwfAvm1::buttonActions(trace, false, 8).size(), 1); // DefineButton: on release
+    EXPECT_EQ(SwfAvm1::buttonActions(trace, false, 4).size(), 0);
+}
