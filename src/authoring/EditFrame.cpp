@@ -151,7 +151,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         SymbolPtr symbol = AsSymbolData(layer->SymbolData());
         bool buttonUp = false, komaImage = false;
         if (symbol && symbol->eType() == SymbolTypeCode::Button) {
-            symbol = AsSymbolData(symbol->PropertyData()->UpSymbol());
+            symbol = symbol->PropertyData() ? AsSymbolData(symbol->PropertyData()->UpSymbol()) : nullptr;
             buttonUp = true;
         } else if (symbol && symbol->eType() == SymbolTypeCode::Koma) {
             const auto koma = symbol->PropertyAs<clsPropertyKoma>();
@@ -205,6 +205,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             id = symbol->DefineID();
             if (id == 0) {
                 auto sprite = symbol->PropertyAs<clsPropertySprite>();
+                if (!sprite || !sprite->colLayer())
+                    break;
                 DefineLayerSymbols(target, *sprite->colLayer(), nullptr);
                 target.AddTag(1, target.GetNewSpriteEdit(*sprite, &target), true);
                 id = target.DefineID;
@@ -213,12 +215,16 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             break;
         case SymbolTypeCode::Movie: {
             auto movie = symbol->PropertyAs<clsPropertyMovie>();
+            if (!movie)
+                break;
             id = DefineMovieSymbol(target, *movie, 1);
             videoFrame = AddMovieFrameTagsEdit(target, id, *movie, frame - layer->blockStartFrame(k));
             break;
         }
         case SymbolTypeCode::MovieEmpty: {
             auto empty = symbol->PropertyAs<clsPropertyMovieEmp>();
+            if (!empty)
+                break;
             id = GetSymbolDefineID(target, layer.get(), MakeRectVector(empty->Width(), empty->height()), 1);
             break;
         }

@@ -197,7 +197,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
         default:
             break;
         }
-        if (placed && symbol) {
+        if (placed && symbol && layer->ObjectCount() > 0) {
             SpanLayer spans{target, layers, index, origin, frameCount, depth, 1, 0, type, false, {}};
             switch (type) {
             case SymbolTypeCode::Movie:

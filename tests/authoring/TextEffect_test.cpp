@@ -409,3 +409,25 @@ TEST_F(TextEffects, ATextAlongAShapeAnimatesTheLettersItsWriterMade)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextEffects, ASecondRunMakesTheSameMovie)
+{
+    // the letters, variants and caches of one run never reach the next
+    const SymbolPtr text = addText(QStringLiteral("かな"), 20, 20);
+    auto layer = layerOf(text, {{1, 3}, {4, 6}});
+    effectOf(*layer, 1, 0, "fadein", true, 1);
+    effectOf(*layer, 2, 2, "bounce", false, 0);
+    layers = layersOf({layer});
+    make();
+    const QByteArray first = fileBytes("effect.swf");
+    make();
+    EXPECT_EQ(fileBytes("effect.swf"), first);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_FALSE(CurrentSWFAdmin);
+    EXPECT_FALSE(EffectWorkSymbols);
+    EXPECT_FALSE(blEffectCompiling);
+}
+
+} // namespace

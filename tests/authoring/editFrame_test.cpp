@@ -104,6 +104,10 @@ TEST_F(EditFrame, HiddenSpansAndGapsShowNothing)
     for (int frame : {5, 7, 8, 11}) {
         show(layersOf({layer}), frame);
         EXPECT_TRUE(placed().empty()) << frame;
+        // Still a movie of one (empty) frame.
+        const auto frames = framesOf(fileBytes("_edit.swf"));
+        ASSERT_EQ(frames.size(), 1u) << frame;
+        EXPECT_EQ(codesOf(frames[0]), (std::vector<int>{1})) << frame;
     }
     show(layersOf({layer}), 9);
     EXPECT_EQ(placed().size(), 1u);
