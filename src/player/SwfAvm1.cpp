@@ -88,6 +88,7 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
                                pointerOver,  pointerPressed};
     for (SwfAvm1Object *c : m_classes)
         r << c;
+    r << m_keyListeners << m_mouseListeners;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -176,6 +177,35 @@ void SwfAvm1::method(SwfAvm1Object *on, const char *name, SwfAvm1Native f, int l
 {
     on->set(QString::fromLatin1(name), SwfAvm1Value::object(newNative(f, length)),
             SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+}
+
+void SwfAvm1::addListener(bool key, SwfAvm1Object *listener)
+{
+    QVector<SwfAvm1Object *> &list = key ? m_keyListeners : m_mouseListeners;
+    if (listener && !list.contains(listener) && list.size() < 10000)
+        list.append(listener);
+}
+
+void SwfAvm1::removeListener(bool key, SwfAvm1Object *listener)
+{
+    (key ? m_keyListeners : m_mouseListeners).removeAll(listener);
+}
+
+void SwfAvm1::notifyListeners(bool key, const QString &name)
+{
+    const QVector<SwfAvm1Object *> list = key ? m_keyListeners : m_mouseListeners; // a copy: handlers may change it
+    for (SwfAvm1Object *o : list)
+        callHandler(o, name);
+}
+
+void SwfAvm1::setKey(int code, int ascii, bool down)
+{
+    if (down)
+        m_keysDown.insert(code);
+    else
+        m_keysDown.remove(code);
+    m_lastKey = code;
+    m_lastAscii = ascii;
 }
 
 bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
@@ -2107,10 +2137,12 @@ QVector<QByteArray> SwfAvm1::clipEventActions(const QByteArray &clipActions, int
     return out;
 }
 
-QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool conditions, int condition)
+QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool conditions, int condition, int key)
 {
     QVector<QByteArray> out;
     if (!conditions) {
+        if (key)
+            return out;
         if (condition & 0x0008) // release
             out << actions;
         return out;
@@ -2124,7 +2156,7 @@ QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool condi
         const int end = next == 0 ? size : qMin(size, i + next);
         if (end < i + 4)
             break;
-        if (cond & condition & 0x01FF)
+        if (key ? ((cond >> 9) & 0x7F) == key : (cond & condition & 0x01FF) != 0)
             out << QByteArray(p + i + 4, end - i - 4);
         if (next == 0)
             break;

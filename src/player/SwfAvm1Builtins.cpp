@@ -835,7 +835,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         return {};
     }, 2);
 
-    // Key and Mouse: the preview gives the pointer only.
+    // Key and Mouse: what the preview hands the player.
     SwfAvm1Object *key = vm.newObject();
     g->set(QStringLiteral("Key"), V::object(key), K::DontEnum);
     const struct { const char *name; int code; } keys[] = {
@@ -844,18 +844,32 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38}};
     for (const auto &k : keys)
         key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum);
-    vm.method(key, "isDown", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
+    vm.method(key, "isDown", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(vm.keyDown(int(vm.toNumber(arg(a, 0)))));
+    }, 1);
     vm.method(key, "isToggled", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
-    vm.method(key, "getCode", [](SwfAvm1 &, const V &, const Args &) { return V::number(0); });
-    vm.method(key, "getAscii", [](SwfAvm1 &, const V &, const Args &) { return V::number(0); });
+    vm.method(key, "getCode", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastKey()); });
+    vm.method(key, "getAscii", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastAscii()); });
+    vm.method(key, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.addListener(true, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
+    vm.method(key, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.removeListener(true, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
     SwfAvm1Object *mouse = vm.newObject();
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     vm.method(mouse, "show", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
     vm.method(mouse, "hide", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
-    for (SwfAvm1Object *o : {key, mouse}) {
-        vm.method(o, "addListener", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(true); }, 1);
-        vm.method(o, "removeListener", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(true); }, 1);
-    }
+    vm.method(mouse, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.addListener(false, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
+    vm.method(mouse, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.removeListener(false, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
 
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);

@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const std::vector<Template> templates = {
-        {"in", "fadein", u"上から降りながら現れます。", u"var __drop = 30; /* 落下距離 : num */ // ピクセル\r\n",
+        {"in", "fadein", u"上から降りながら現れます。", u"// no parameters\r\n",
          nullptr,
          {{1, 9, 0, -30, 0, 1.0f, 0, true}, {10, 1, 0, 0, 100, 1.0f, 0, false}}},
         {"in", "zoomin", u"大きく回りながら現れます。", u"// no parameters\r\n", nullptr,
