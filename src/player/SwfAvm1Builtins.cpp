@@ -231,12 +231,17 @@ SwfTimelineInstance *SwfAvm1Builtins::duplicateClip(SwfAvm1 &vm, SwfTimelineInst
 {
     if (!clip || !clip->owner || !clip->parent || depth < 0 || depth > 2130690045)
         return nullptr;
-    SwfDisplayItem *item = clip->parent->placeCharacter(clip->owner->charId, depth, name, clip->owner->matrix,
-                                                        clip->owner->cx);
+    // Copied first: a copy placed at the source's own depth replaces the source.
+    const SwfDisplayItem &src = *clip->owner;
+    const QByteArray events = src.clipActions;
+    const bool visible = src.visible;
+    const QTransform matrix = src.matrix;
+    const SwfCxForm cx = src.cx;
+    SwfDisplayItem *item = clip->parent->placeCharacter(src.charId, depth, name, matrix, cx);
     if (!item || !item->children)
         return nullptr;
-    item->clipActions = clip->owner->clipActions;
-    item->visible = clip->owner->visible;
+    item->clipActions = events;
+    item->visible = visible;
     vm.clipObject(item->children.get());
     return item->children.get();
 }
@@ -327,8 +332,11 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         SwfAvm1Object *o = vm.constructing() && self.isObject() && self.o->kind == K::Array ? self.o : vm.newArray();
         if (a.size() == 1 && a[0].type == V::Number) {
             const double n = a[0].n;
-            if (n >= 0 && n <= 1 << 22)
-                o->elements.resize(qsizetype(n));
+            if (n >= 0 && n <= SwfAvm1::MaxArrayLength) {
+                vm.grow(qint64(n) * qint64(sizeof(V)));
+                if (!vm.aborted())
+                    o->elements.resize(qsizetype(n));
+            }
         } else {
             o->elements = a;
         }
@@ -346,9 +354,10 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     SwfAvm1Object *o = self.isObject() && self.o->kind == SwfAvm1Object::Array ? self.o : nullptr;                    \
     if (!o)                                                                                                            \
         return V();
-    vm.method(ap, "push", [](SwfAvm1 &, const V &self, const Args &a) -> V {
+    vm.method(ap, "push", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         ARRAY_SELF
-        if (o->elements.size() + a.size() <= (1 << 22))
+        vm.grow(a.size() * qint64(sizeof(V)));
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             o->elements += a;
         return V::number(double(o->elements.size()));
     }, 1);
@@ -360,9 +369,10 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         ARRAY_SELF
         return o->elements.isEmpty() ? V() : o->elements.takeFirst();
     });
-    vm.method(ap, "unshift", [](SwfAvm1 &, const V &self, const Args &a) -> V {
+    vm.method(ap, "unshift", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         ARRAY_SELF
-        if (o->elements.size() + a.size() <= (1 << 22))
+        vm.grow(a.size() * qint64(sizeof(V)));
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             o->elements = a + o->elements;
         return V::number(double(o->elements.size()));
     }, 1);
@@ -383,7 +393,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         ARRAY_SELF
         QVector<V> out = o->elements;
         for (const V &x : a) {
-            if (out.size() > (1 << 22))
+            if (out.size() > SwfAvm1::MaxArrayLength)
                 break;
             if (x.isObject() && x.o->kind == K::Array)
                 out += x.o->elements;
@@ -411,7 +421,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         }
         const QVector<V> removed = o->elements.mid(from, count);
         o->elements.remove(from, count);
-        if (o->elements.size() + a.size() <= (1 << 22))
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             for (int i = 2; i < a.size(); ++i)
                 o->elements.insert(from + i - 2, a[i]);
         return V::object(vm.newArray(removed));

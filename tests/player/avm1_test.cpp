@@ -350,6 +350,8 @@ TEST(SwfAvm1, HostileScriptsStopCleanly)
         {"endless recursion", "function f() { return f() + 1; } f(); trace(\"after\");"},
         {"endless loop in a function", "function f() { while (true) {} } f();"},
         {"huge array", "a = []; a.length = 4294967295;"},
+        {"arrays without end", "a = []; while (true) { a.push(new Array(1000000)); }"},
+        {"long strings without end", "s = \"x\"; for (i = 0; i < 23; i++) { s += s; } a = []; while (true) { a.push(s + i); i++; }"},
     };
     for (const Case &c : cases) {
         SwfPlayer p;
