@@ -14,6 +14,7 @@
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -74,6 +75,19 @@ void walkSvgStyleProperties(const QString &text, Each &&each)
             return;
         costsItself([&] { each(name, value); });
     } while (pos < text.size() - 1);
+}
+
+// Appends a drawn outline to a shape's records. The outline's bounds with
+// the stroke margin become the shape's; its bounds without the margin
+// (the DefineShape4 edge bounds, and the image size when the document
+// gives none) are taken over as well.
+void appendOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline)
+{
+    r.AddRecordCollection(outline.colShapeRecords(), outline.XMin, outline.YMin, outline.XMax, outline.YMax);
+    r.EdgeLeft = std::min(r.EdgeLeft, outline.EdgeLeft);
+    r.EdgeTop = std::min(r.EdgeTop, outline.EdgeTop);
+    r.EdgeRight = std::max(r.EdgeRight, outline.EdgeRight);
+    r.EdgeBottom = std::max(r.EdgeBottom, outline.EdgeBottom);
 }
 
 qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(double(ParseSvgNumber(value)) * current); }
@@ -721,7 +735,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &s
         const PointF s = GetSvgMatrixScale(own, stack);
         addLine(shape, style, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
@@ -787,7 +801,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
         const qint32 miter = style.LineJoin == 2 ? SvgRound(width * 1.41421356) : style.MiterLimit;
         addLine(shape, style, width, 1, miter);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
@@ -822,12 +836,13 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
         qint32 width = style.StrokeWidth;
         const double dx = double(x2) - x1, dy = double(y2) - y1;
         if (dx != 0 || dy != 0) {
-            const double ew = outline->BoundsEWidth(), eh = outline->BoundsEHeight();
+            // The extent with the stroke margin.
+            const double ew = outline->BoundsWidth(), eh = outline->BoundsHeight();
             width = SvgRound(std::sqrt(ew * ew + eh * eh) / std::sqrt(dx * dx + dy * dy) * width);
         }
         addLine(shape, style, width, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
@@ -975,9 +990,10 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             qint32 xmax = 0, ymax = 0;
             for (int i = 1; i <= shapes.Count(); ++i) {
                 const auto &r = *shapes.Item(i)->inSWFTShapeRecords;
-                if (r.XMin <= r.XMax) {
-                    xmax = std::max(xmax, r.XMax);
-                    ymax = std::max(ymax, r.YMax);
+                // What was drawn, without the stroke margin.
+                if (r.EdgeLeft <= r.EdgeRight) {
+                    xmax = std::max(xmax, r.EdgeRight);
+                    ymax = std::max(ymax, r.EdgeBottom);
                 }
             }
             if (m_v.Width() == 0)
