@@ -46,20 +46,11 @@ bool showsObjects(qint32 type)
     }
 }
 
+// A button shows its up state and a frame sequence its image, so neither
+// type is placed itself.
 bool placesType(qint32 type)
 {
-    switch (type) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::LinkSymbol:
-        return true;
-    default:
-        return false;
-    }
+    return IsPlacedType(type) && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma;
 }
 
 // The index of the span that shows at frame, 0 for none: a frame before the
@@ -135,7 +126,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         // The depths of the layer, taken whether it shows something here or not.
         qint32 depthCount = 1, depthStep = 1;
         if (vectorLayer) {
-            depthCount = layer->DepthCnt(false);
+            // A vector takes one depth at least, even one of no shapes.
+            depthCount = std::max<qint32>(1, layer->DepthCnt(false));
             depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
             depth -= depthStep - 1;
         }
@@ -159,7 +151,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         SymbolPtr symbol = AsSymbolData(layer->SymbolData());
         bool buttonUp = false, komaImage = false;
         if (symbol && symbol->eType() == SymbolTypeCode::Button) {
-            symbol = AsSymbolData(symbol->PropertyData()->UpSymbol());
+            symbol = symbol->PropertyData() ? AsSymbolData(symbol->PropertyData()->UpSymbol()) : nullptr;
             buttonUp = true;
         } else if (symbol && symbol->eType() == SymbolTypeCode::Koma) {
             const auto koma = symbol->PropertyAs<clsPropertyKoma>();
@@ -213,6 +205,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             id = symbol->DefineID();
             if (id == 0) {
                 auto sprite = symbol->PropertyAs<clsPropertySprite>();
+                if (!sprite || !sprite->colLayer())
+                    break;
                 DefineLayerSymbols(target, *sprite->colLayer(), nullptr);
                 target.AddTag(1, target.GetNewSpriteEdit(*sprite, &target), true);
                 id = target.DefineID;
@@ -221,12 +215,16 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             break;
         case SymbolTypeCode::Movie: {
             auto movie = symbol->PropertyAs<clsPropertyMovie>();
+            if (!movie)
+                break;
             id = DefineMovieSymbol(target, *movie, 1);
             videoFrame = AddMovieFrameTagsEdit(target, id, *movie, frame - layer->blockStartFrame(k));
             break;
         }
         case SymbolTypeCode::MovieEmpty: {
             auto empty = symbol->PropertyAs<clsPropertyMovieEmp>();
+            if (!empty)
+                break;
             id = GetSymbolDefineID(target, layer.get(), MakeRectVector(empty->Width(), empty->height()), 1);
             break;
         }

@@ -115,6 +115,11 @@ bool readInclude(const QString &path, int code, QString &text)
     }
 }
 
+bool hasLineEnd(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
 struct Directive {
     int keyword = 0;    // position of "#include" / "#file"
     int closeQuote = 0; // position of the name's closing quote
@@ -129,7 +134,7 @@ bool readDirective(const QString &script, int afterKeyword, Directive &d)
     int p = SkipSpaceAndComment(script, afterKeyword);
     if (at(script, p) == QLatin1Char('<')) {
         const qsizetype close = script.indexOf(QLatin1Char('>'), p);
-        if (close < 0)
+        if (close < 0 || hasLineEnd(script.mid(p, close - p)))
             return false;
         d.code = encodingCode(script.mid(p, close - p).trimmed().toLower());
         p = SkipSpaceAndComment(script, int(close) + 2);
@@ -138,7 +143,8 @@ bool readDirective(const QString &script, int afterKeyword, Directive &d)
     if (!isQuote(quote))
         return false;
     const qsizetype close = script.indexOf(quote, p);
-    if (close < 0 || close == p)
+    // A name never spans lines: an unclosed quote leaves the directive as it is.
+    if (close < 0 || close == p || hasLineEnd(script.mid(p, close - p)))
         return false;
     d.name = script.mid(p, close - p);
     d.name.replace(QLatin1Char('/'), QLatin1Char('\\'));

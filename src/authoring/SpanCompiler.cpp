@@ -130,7 +130,7 @@ private:
         }
     }
 
-    qint32 effectCharacter(const clsEffectElement &effect, const clsLayerObject &span)
+    qint32 effectCharacter(clsEffectElement &effect, const clsLayerObject &span)
     {
         const qint32 id = MakeTextEffect(target(), m_symbol, effect, span.StartFrame(),
                                          span.endFrame() - span.StartFrame() + 1);
@@ -180,7 +180,6 @@ private:
         const auto element = span->Element();
         if (!element)
             return;
-        const bool komaEmpty = m_l.type == SymbolTypeCode::Koma && m_l.frameTable.size() <= 2;
         clsEffectElement *effect = effectElement(element.get());
         const bool effectOn = effect && effect->blEffect();
         const clsLayerObjElement *prevElement = m_prevSpan ? m_prevSpan->Element().get() : nullptr;
@@ -208,7 +207,7 @@ private:
                                           m_layer.blockEndFrame(k), m_l.frameTable, nextVideoFrame);
                     }
                     m_tableIndex = 0;
-                } else if (m_l.type == SymbolTypeCode::Koma && !komaEmpty) {
+                } else if (m_l.type == SymbolTypeCode::Koma) {
                     m_l.frameTable[0] = 1;
                     m_tableIndex = 1;
                 }
@@ -241,14 +240,14 @@ private:
         }
 
         if (span->blVisible())
-            shownSpan(k, last, *span, *element, effect, handedOff, komaEmpty);
+            shownSpan(k, last, *span, *element, effect, handedOff);
         else
             hiddenSpan(*span);
         m_prevSpan = span;
     }
 
     void shownSpan(qint32 k, bool last, const clsLayerObject &span, const clsLayerObjElement &element,
-                   clsEffectElement *effect, bool handedOff, bool komaEmpty)
+                   clsEffectElement *effect, bool handedOff)
     {
         const bool effectOn = effect && effect->blEffect();
         const qint32 start = span.StartFrame();
@@ -305,22 +304,17 @@ private:
             }
             m_tableIndex += span.DispCount();
         } else if (m_l.type == SymbolTypeCode::Koma) {
-            // A frame sequence without images has nothing to show.
-            if (komaEmpty) {
-                m_placed = false;
-            } else {
+            if (komaStep()) {
+                m_cur->PlaceID = tableAt(m_tableIndex);
+                remove(start);
+            }
+            target().AddPlaceObj(start, m_cur);
+            for (qint32 f = 1; f < span.DispCount(); ++f) {
                 if (komaStep()) {
-                    m_cur->PlaceID = tableAt(m_tableIndex);
-                    remove(start);
-                }
-                target().AddPlaceObj(start, m_cur);
-                for (qint32 f = 1; f < span.DispCount(); ++f) {
-                    if (komaStep()) {
-                        m_prev = m_cur->Copy();
-                        m_prev->PlaceID = tableAt(m_tableIndex);
-                        remove(start + f);
-                        target().AddPlaceObj(start + f, m_prev);
-                    }
+                    m_prev = m_cur->Copy();
+                    m_prev->PlaceID = tableAt(m_tableIndex);
+                    remove(start + f);
+                    target().AddPlaceObj(start + f, m_prev);
                 }
             }
         } else if (m_effectLayer && effectOn) {
@@ -408,6 +402,11 @@ private:
 
 void CompileLayerSpans(SpanLayer &layer)
 {
+    // A frame sequence without images has nothing to show.
+    if (layer.type == SymbolTypeCode::Koma && layer.frameTable.size() <= 2) {
+        layer.frameTable.clear();
+        return;
+    }
     SpanWalk(layer).run();
     layer.frameTable.clear();
 }

@@ -30,7 +30,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isPlacedType(qint32 type)
+} // namespace
+
+bool IsPlacedType(qint32 type)
 {
     switch (type) {
     case SymbolTypeCode::Bitmap:
@@ -47,6 +49,8 @@ bool isPlacedType(qint32 type)
         return false;
     }
 }
+
+namespace {
 
 // The version gates: a failing one shows its message and the layer is left
 // out (type 0). A link symbol that passes takes a linked sound's type.
@@ -173,7 +177,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
         }
         const SymbolPtr symbol = AsSymbolData(layer->SymbolData());
         const qint32 type = gatedType(*layer, symbol);
-        const bool placed = isPlacedType(type);
+        const bool placed = IsPlacedType(type);
         qint32 depthCount = placed ? 1 : 0;
         qint32 depthStep = depthCount;
 
@@ -193,7 +197,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
         default:
             break;
         }
-        if (placed && symbol) {
+        if (placed && symbol && layer->ObjectCount() > 0) {
             SpanLayer spans{target, layers, index, origin, frameCount, depth, 1, 0, type, false, {}};
             switch (type) {
             case SymbolTypeCode::Movie:
@@ -209,7 +213,8 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
                 break;
             case SymbolTypeCode::Vector: {
                 const qint32 id = GetSymbolDefineID(target, layer.get(), symbol, 2);
-                depthCount = layer->DepthCnt(false);
+                // A vector takes one depth at least, even one of no shapes.
+                depthCount = std::max<qint32>(1, layer->DepthCnt(false));
                 depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
                 spans.characterID = id + 1 - depthCount;
                 if (topToBottom)

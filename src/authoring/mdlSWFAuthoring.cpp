@@ -139,6 +139,9 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
         std::shared_ptr<PlaceObjectCollection> made;
         result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
                                progress);
+        // The canvas movie has its one frame even when nothing shows there.
+        if (movie.FrameCount() < 1)
+            movie.setFrameCount(1);
         if (others)
             others->Clear();
         others = made;

@@ -86,6 +86,9 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
                                booleanProto, dateProto,  clipProto,     errorProto, m_drag,
                                pointerOver,  pointerPressed};
+    for (SwfAvm1Object *c : m_classes)
+        r << c;
+    r << m_keyListeners << m_mouseListeners;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -176,12 +179,64 @@ void SwfAvm1::method(SwfAvm1Object *on, const char *name, SwfAvm1Native f, int l
             SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
 }
 
+void SwfAvm1::addListener(bool key, SwfAvm1Object *listener)
+{
+    QVector<SwfAvm1Object *> &list = key ? m_keyListeners : m_mouseListeners;
+    if (listener && !list.contains(listener) && list.size() < 10000)
+        list.append(listener);
+}
+
+void SwfAvm1::removeListener(bool key, SwfAvm1Object *listener)
+{
+    (key ? m_keyListeners : m_mouseListeners).removeAll(listener);
+}
+
+void SwfAvm1::notifyListeners(bool key, const QString &name)
+{
+    const QVector<SwfAvm1Object *> list = key ? m_keyListeners : m_mouseListeners; // a copy: handlers may change it
+    for (SwfAvm1Object *o : list)
+        callHandler(o, name);
+}
+
+void SwfAvm1::setKey(int code, int ascii, bool down)
+{
+    if (down)
+        m_keysDown.insert(code);
+    else
+        m_keysDown.remove(code);
+    m_lastKey = code;
+    m_lastAscii = ascii;
+}
+
+bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
+{
+    const auto it = m_movie.exports.constFind(linkage.toLower());
+    if (it == m_movie.exports.cend())
+        return false;
+    if (ctor && ctor->isCallable())
+        m_classes.insert(it.value(), ctor);
+    else
+        m_classes.remove(it.value());
+    return true;
+}
+
+SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const
+{
+    return clip && clip->owner ? m_classes.value(clip->owner->charId) : nullptr;
+}
+
 SwfAvm1Object *SwfAvm1::clipObject(SwfTimelineInstance *clip)
 {
     if (!clip)
         return nullptr;
     if (!clip->script) {
-        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Clip, clipProto);
+        SwfAvm1Object *proto = clipProto;
+        if (SwfAvm1Object *ctor = classOf(clip)) {
+            const SwfAvm1Value p = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
+            if (p.isObject())
+                proto = p.o;
+        }
+        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Clip, proto);
         o->clip = clip;
         clip->script = o;
     }
@@ -581,7 +636,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
     ++m_depth;
     SwfAvm1Value result;
     if (fn->native) {
-        result = fn->native(*this, self, args);
+        // A built-in called as a plain function acts on the current timeline.
+        result = fn->native(*this, self.isNil() && target ? SwfAvm1Value::object(target) : self, args);
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
         Frame f;
@@ -2081,10 +2137,12 @@ QVector<QByteArray> SwfAvm1::clipEventActions(const QByteArray &clipActions, int
     return out;
 }
 
-QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool conditions, int condition)
+QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool conditions, int condition, int key)
 {
     QVector<QByteArray> out;
     if (!conditions) {
+        if (key)
+            return out;
         if (condition & 0x0008) // release
             out << actions;
         return out;
@@ -2098,7 +2156,7 @@ QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool condi
         const int end = next == 0 ? size : qMin(size, i + next);
         if (end < i + 4)
             break;
-        if (cond & condition & 0x01FF)
+        if (key ? ((cond >> 9) & 0x7F) == key : (cond & condition & 0x01FF) != 0)
             out << QByteArray(p + i + 4, end - i - 4);
         if (next == 0)
             break;

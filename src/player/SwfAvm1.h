@@ -7,6 +7,7 @@
 #include "player/SwfAvm1Heap.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -64,8 +65,9 @@ public:
     // answer an event (the 32-bit event flags: 1 load, 2 enterFrame ...).
     static QVector<QByteArray> clipEventActions(const QByteArray &clipActions, int version, quint32 event);
     // The actions of a button (DefineButton2 conditions, or DefineButton's
-    // release actions) that answer a state change's condition flags.
-    static QVector<QByteArray> buttonActions(const QByteArray &actions, bool conditions, int condition);
+    // release actions) that answer a state change's condition flags, or with
+    // key a key press (its button key code: 1 left ... 19 escape, or ASCII).
+    static QVector<QByteArray> buttonActions(const QByteArray &actions, bool conditions, int condition, int key = 0);
 
     // setInterval: calls a function (or an object's method) every period ms;
     // runIntervals calls those due, at most once each per frame.
@@ -74,6 +76,21 @@ public:
     void clearInterval(int id);
     void runIntervals();
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
+    // Object.registerClass: clips of an exported sprite get the class's
+    // prototype and run its constructor when they appear.
+    bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
+    SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+
+    // Key and Mouse listeners (addListener), and the keys held down
+    // (Windows virtual-key codes, as Key.isDown takes them).
+    void addListener(bool key, SwfAvm1Object *listener);
+    void removeListener(bool key, SwfAvm1Object *listener);
+    void notifyListeners(bool key, const QString &name);
+    void setKey(int code, int ascii, bool down);
+    bool keyDown(int code) const { return m_keysDown.contains(code); }
+    int lastKey() const { return m_lastKey; }
+    int lastAscii() const { return m_lastAscii; }
+
     // The clips with pointer handlers the pointer is over and was pressed on.
     SwfAvm1Object *pointerOver = nullptr, *pointerPressed = nullptr;
 
@@ -210,6 +227,10 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
+    QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
+    QSet<int> m_keysDown;
+    int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;
     size_t m_collectAt = 20000;
 };

@@ -302,7 +302,13 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         p.setter = set.isObject() && set.o->isCallable() ? set.o : nullptr;
         return V::boolean(true);
     }, 3);
-    vm.method(op, "registerClass", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 2);
+
+    {
+        const SwfAvm1Value objectCtor = g->find(QStringLiteral("Object"))->value;
+        vm.method(objectCtor.o, "registerClass", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+            return V::boolean(vm.registerClass(vm.toString(arg(a, 0)), arg(a, 1).isObject() ? a[1].o : nullptr));
+        }, 2);
+    }
 
     // Function
     SwfAvm1Object *fp = vm.functionProto;
@@ -731,6 +737,25 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
                                                qint32(qint64(vm.toInt32(arg(a, 1))) + 16384));
         return c ? V::object(vm.clipObject(c)) : V();
     }, 2);
+    vm.method(cp, "attachMovie", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
+        SwfTimelineInstance *c = selfClip(self);
+        const auto it = vm.movie().exports.constFind(vm.toString(arg(a, 0)).toLower());
+        const double depth = vm.toNumber(arg(a, 2));
+        if (!c || it == vm.movie().exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+            return {};
+        const SwfCharacter *ch = vm.movie().character(it.value());
+        if (!ch || ch->kind != SwfCharacter::Sprite)
+            return {};
+        SwfDisplayItem *item = c->placeCharacter(it.value(), int(depth) + 16384, vm.toString(arg(a, 1)), QTransform(),
+                                                 SwfCxForm());
+        if (!item || !item->children)
+            return {};
+        SwfAvm1Object *o = vm.clipObject(item->children.get());
+        if (arg(a, 3).isObject())
+            for (const auto &p : a[3].o->properties())
+                o->set(p.name, p.value);
+        return V::object(o);
+    }, 3);
     vm.method(cp, "removeMovieClip", [](SwfAvm1 &vm, const V &self, const Args &) -> V {
         removeClip(vm, selfClip(self));
         return {};
@@ -810,7 +835,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         return {};
     }, 2);
 
-    // Key and Mouse: the preview gives the pointer only.
+    // Key and Mouse: what the preview hands the player.
     SwfAvm1Object *key = vm.newObject();
     g->set(QStringLiteral("Key"), V::object(key), K::DontEnum);
     const struct { const char *name; int code; } keys[] = {
@@ -819,18 +844,32 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38}};
     for (const auto &k : keys)
         key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum);
-    vm.method(key, "isDown", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
+    vm.method(key, "isDown", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(vm.keyDown(int(vm.toNumber(arg(a, 0)))));
+    }, 1);
     vm.method(key, "isToggled", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
-    vm.method(key, "getCode", [](SwfAvm1 &, const V &, const Args &) { return V::number(0); });
-    vm.method(key, "getAscii", [](SwfAvm1 &, const V &, const Args &) { return V::number(0); });
+    vm.method(key, "getCode", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastKey()); });
+    vm.method(key, "getAscii", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastAscii()); });
+    vm.method(key, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.addListener(true, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
+    vm.method(key, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.removeListener(true, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
     SwfAvm1Object *mouse = vm.newObject();
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     vm.method(mouse, "show", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
     vm.method(mouse, "hide", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
-    for (SwfAvm1Object *o : {key, mouse}) {
-        vm.method(o, "addListener", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(true); }, 1);
-        vm.method(o, "removeListener", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(true); }, 1);
-    }
+    vm.method(mouse, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.addListener(false, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
+    vm.method(mouse, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        vm.removeListener(false, selfObject(arg(a, 0)));
+        return V::boolean(true);
+    }, 1);
 
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);

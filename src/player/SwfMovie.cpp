@@ -18,7 +18,7 @@ enum Tag {
     DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
     DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
     DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48, DefineVideoStream = 60,
-    DoInitAction = 59, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineScalingGrid = 78, DefineShape4 = 83, DefineMorphShape2 = 84,
+    DoInitAction = 59, ExportAssets = 56, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineScalingGrid = 78, DefineShape4 = 83, DefineMorphShape2 = 84,
 };
 
 // Each sprite holds at most this many frames; a movie at most this many tags,
@@ -222,6 +222,14 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             c.spriteId = t.u16();
             c.actions = t.rest();
             control(std::move(c));
+            break;
+        }
+        case ExportAssets: {
+            const int count = t.u16();
+            for (int i = 0; i < count && !t.atEnd(); ++i) {
+                const quint16 id = t.u16();
+                exports.insert(t.string().toLower(), id); // linkage names are case-blind
+            }
             break;
         }
         case FrameLabel:

@@ -26,6 +26,7 @@ public:
     QColor background; // invalid unless the movie sets one
     SwfTimeline root;
     QStringList warnings; // tags skipped as damaged
+    QHash<QString, quint16> exports; // ExportAssets: linkage name (lower case) -> character
 
     const SwfCharacter *character(quint16 id) const;
     template <class T> const T *characterAs(quint16 id, SwfCharacter::Kind k) const

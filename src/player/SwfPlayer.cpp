@@ -81,7 +81,8 @@ void SwfPlayer::runActions(bool enterFrame)
     struct Job {
         SwfAvm1Object *clip;
         QByteArray code;
-        QString handler; // a method to call instead of code
+        QString handler;               // a method to call instead of code
+        SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
     };
     const int version = m_movie->version;
     if (enterFrame) {
@@ -111,6 +112,8 @@ void SwfPlayer::runActions(bool enterFrame)
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
+                if (SwfAvm1Object *ctor = m_vm->classOf(&c))
+                    jobs.append({o, {}, {}, ctor});
                 if (c.owner)
                     for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
                         jobs.append({o, code, {}});
@@ -123,7 +126,9 @@ void SwfPlayer::runActions(bool enterFrame)
         if (jobs.isEmpty())
             break;
         for (const Job &j : jobs) {
-            if (!j.handler.isEmpty())
+            if (j.ctor)
+                m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
+            else if (!j.handler.isEmpty())
                 m_vm->callHandler(j.clip, j.handler);
             else if (!m_vm->runOn(j.clip, j.code))
                 m_scriptError = m_vm->error();
@@ -149,7 +154,7 @@ void SwfPlayer::syncVariables()
             m_vars.insert(p.name, p.value.isObject() ? m_vm->toString(p.value) : p.value.toString(m_movie->version));
 }
 
-void SwfPlayer::clipEvent(quint32 event, const QString &handler)
+void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
 {
     if (!m_vm || m_runningActions)
         return;
@@ -161,13 +166,15 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler)
         if (c.owner)
             for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, m_movie->version, event))
                 jobs.append({o, code});
-        handlers.append(o);
+        if (!key)
+            handlers.append(o);
     });
     for (const auto &[o, code] : jobs)
         if (!m_vm->runOn(o, code))
             m_scriptError = m_vm->error();
     for (SwfAvm1Object *o : handlers)
         m_vm->callHandler(o, handler);
+    m_vm->notifyListeners(key, handler);
     runActions();
 }
 
@@ -554,6 +561,46 @@ void SwfPlayer::pointerRelease(const QPointF &pos)
     clipEvent(EventMouseUp, QStringLiteral("onMouseUp"));
     clipButtonEvents(2);
     updateButtons(true);
+}
+
+void SwfPlayer::keyPress(int keyCode, int ascii)
+{
+    if (!m_vm)
+        return;
+    m_vm->setKey(keyCode, ascii, true);
+    clipEvent(0x40, QStringLiteral("onKeyDown"), true);
+    // Buttons' key conditions name special keys by their own numbers.
+    static const QHash<int, int> special = {{37, 1}, {39, 2}, {36, 3}, {35, 4},  {45, 5},  {46, 6},  {8, 8},
+                                            {13, 13}, {38, 14}, {40, 15}, {33, 16}, {34, 17}, {9, 18}, {27, 19}};
+    const int key = special.value(keyCode, ascii >= 32 && ascii <= 126 ? ascii : 0);
+    if (!key || !m_vm || m_runningActions)
+        return;
+    QVector<std::pair<SwfAvm1Object *, const SwfButtonChar *>> buttons;
+    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        for (auto &[d, item] : c.items)
+            if (item.character && item.character->kind == SwfCharacter::Button)
+                buttons.append({m_vm->clipObject(&c), static_cast<const SwfButtonChar *>(item.character)});
+    });
+    m_vm->beginFrame();
+    bool ran = false;
+    for (const auto &[holder, b] : buttons)
+        for (const QByteArray &code : SwfAvm1::buttonActions(b->actions, b->conditionActions, 0, key)) {
+            ran = true;
+            if (!m_vm->runOn(holder, code))
+                m_scriptError = m_vm->error();
+        }
+    if (ran) {
+        runActions();
+        Q_EMIT updated();
+    }
+}
+
+void SwfPlayer::keyRelease(int keyCode, int ascii)
+{
+    if (!m_vm)
+        return;
+    m_vm->setKey(keyCode, ascii, false);
+    clipEvent(0x80, QStringLiteral("onKeyUp"), true);
 }
 
 void SwfPlayer::pointerLeave()

@@ -95,6 +95,10 @@ public:
     void pointerPress(const QPointF &pos);
     void pointerRelease(const QPointF &pos);
     void pointerLeave();
+    // Keys as Windows virtual-key codes (Key.isDown, Key.getCode) with the
+    // character they type (Key.getAscii), for key events and buttons' key presses.
+    void keyPress(int keyCode, int ascii);
+    void keyRelease(int keyCode, int ascii);
 
     const SwfMovie *parsedMovie() const { return m_movie.get(); }
     const SwfTimelineInstance *rootInstance() const { return m_root.get(); }
@@ -115,7 +119,9 @@ private:
     void runActions(bool enterFrame = false);
     void runInitActions();
     void runButtonActions(SwfAvm1Object *holder, const SwfButtonChar *button, int condition);
-    void clipEvent(quint32 event, const QString &handler);
+    // A mouse or key event: clip event handlers, then the clips' methods
+    // (mouse only) and the listeners.
+    void clipEvent(quint32 event, const QString &handler, bool key = false);
     void syncVariables();
     // Clips with onPress, onRelease... act as buttons: what 0 move, 1 press, 2 release.
     SwfTimelineInstance *clipButtonAt();

@@ -30,6 +30,15 @@ inline SymbolPtr newSymbol(qint32 type, qint32 id = 0)
     return s;
 }
 
+// A bitmap symbol already defined as character id, so that nothing is
+// defined for it.
+inline SymbolPtr definedBitmap(qint32 id)
+{
+    auto s = newSymbol(SymbolTypeCode::Bitmap, id);
+    s->setDefineID(id);
+    return s;
+}
+
 // A span from start to end; hidden or tweened on request.
 struct SpanSpec {
     qint32 start, end;

@@ -92,7 +92,7 @@ TEST_F(IncludeFiles, SearchOrderOfRelativeNames)
 TEST_F(IncludeFiles, DirectivesInStringsAndCommentsStay)
 {
     const QString script = QStringLiteral("s = \"#include 'x.as'\";\n// #include \"x.as\"\n/* #include \"x.as\" */\n"
-                                          "#include\n#include \"\"\n");
+                                          "#include\n#include \"\"\n#include \"open\n\"\n#include <utf8\n a > b\n");
     QString copy = script, chain;
     EXPECT_EQ(ExpandIncludes(copy, QString(), chain, false), 0);
     EXPECT_EQ(copy, script);

@@ -12,18 +12,12 @@
 #include "swf/clsSWFTagPlaceObject.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace vantor;
 using namespace vantor::authoringtest;
 
 namespace {
-
-SymbolPtr definedBitmap(qint32 id)
-{
-    auto s = newSymbol(SymbolTypeCode::Bitmap, id);
-    s->setDefineID(id);
-    return s;
-}
 
 class EditFrame : public AuthoringTest {
 protected:
@@ -110,6 +104,10 @@ TEST_F(EditFrame, HiddenSpansAndGapsShowNothing)
     for (int frame : {5, 7, 8, 11}) {
         show(layersOf({layer}), frame);
         EXPECT_TRUE(placed().empty()) << frame;
+        // Still a movie of one (empty) frame.
+        const auto frames = framesOf(fileBytes("_edit.swf"));
+        ASSERT_EQ(frames.size(), 1u) << frame;
+        EXPECT_EQ(codesOf(frames[0]), (std::vector<int>{1})) << frame;
     }
     show(layersOf({layer}), 9);
     EXPECT_EQ(placed().size(), 1u);
@@ -213,6 +211,30 @@ TEST_F(EditFrame, LinkSymbolsOnlyWhenTheMovieLiesBeside)
         EXPECT_EQ(imports, c.shown ? 1 : 0) << c.url;
         EXPECT_EQ(placed().size(), c.shown ? 1u : 0u) << c.url;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditFrame, ASpriteIsDefinedForTheCanvasOnce)
+{
+    auto inner = definedBitmap(5);
+    auto sprite = newSymbol(SymbolTypeCode::Sprite, 3);
+    sprite->PropertyData()->colLayer()->Add(layerOf(inner, {{1, 4}}));
+    SymbolCollection library;
+    library.Add(sprite);
+    auto a = layerOf(sprite, {{1, 5}});
+    auto b = layerOf(sprite, {{1, 5}});
+    show(layersOf({a, b}), 2, 0, 1, -1, library);
+    const auto frames = framesOf(fileBytes("_edit.swf"));
+    ASSERT_EQ(frames.size(), 1u);
+    const auto codes = codesOf(frames[0]);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 39), 1); // one DefineSprite
+    const auto p = placed();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].substr(p[0].find('#')), p[1].substr(p[1].find('#')));
+    EXPECT_EQ(sprite->DefineID(), std::stoi(p[0].substr(p[0].find('#') + 1)));
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 // The media of a timeline: start sounds and sound streams of a sound layer,
-// the video frames of a movie span, and the canvas's key frame.
+// the video frames of a movie span, the canvas's key frame, and the image
+// table of a frame sequence.
 #include "AuthoringFixture.h"
 
 #include "authoring/FrameMedia.h"
+#include "authoring/KomaTable.h"
+#include "import/vector/clsVector.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyVector.h"
 #include "model/library/clsMovie.h"
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertySound.h"
@@ -235,6 +240,60 @@ TEST_F(MovieFrames, AFrameRateBelowOneHalfStillCompiles)
     qint32 next = 0;
     AddMovieFrameTags(movie, 7, prop, 1, 2, table, next);
     EXPECT_LE(table[0], table[1]);
+}
+
+} // namespace
+
+namespace {
+
+class KomaTable : public AuthoringTest {
+protected:
+    SymbolPtr image(qint32 id)
+    {
+        auto s = newSymbol(SymbolTypeCode::Vector, id);
+        clsVector v;
+        v.SetRectShape(0, 0, 100, 100, qint32(0xFF00FF00u));
+        s->PropertyAs<clsPropertyVector>()->setInVector(v.inVector());
+        return s;
+    }
+    int frameOfDefinition(int id)
+    {
+        for (int f = 1; f <= movie.FrameCount(); ++f)
+            for (const auto &t : movie.Frame(f).colDefineTag)
+                if (t->ID() == id)
+                    return f;
+        return 0;
+    }
+    clsSWFAdmin movie;
+};
+
+TEST_F(KomaTable, ImagesDefinedAndListedInOrder)
+{
+    for (int frames : {1, 6}) {
+        movie.InitSWF();
+        movie.setFrameCount(frames);
+        auto koma = newSymbol(SymbolTypeCode::Koma, 9);
+        auto prop = koma->PropertyAs<clsPropertyKoma>();
+        auto a = image(1), b = image(2);
+        b->setDefineID(40); // already defined: its ID is kept
+        for (const auto &s : {a, b, a})
+            prop->Komas()->Add(s);
+        prop->setDispCount(4);
+        std::vector<qint32> table{7, 7};
+        GetKomaIDTable(movie, *prop, table);
+        ASSERT_EQ(table.size(), 5u);
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[1], 4);
+        EXPECT_EQ(table[2], a->DefineID());
+        EXPECT_EQ(table[3], 40);
+        EXPECT_EQ(table[4], a->DefineID());
+        EXPECT_EQ(frameOfDefinition(a->DefineID()), frames == 1 ? 1 : 2) << frames;
+    }
+    auto empty = newSymbol(SymbolTypeCode::Koma, 10);
+    empty->PropertyAs<clsPropertyKoma>()->setDispCount(3);
+    std::vector<qint32> table;
+    GetKomaIDTable(movie, *empty->PropertyAs<clsPropertyKoma>(), table);
+    EXPECT_EQ(table, (std::vector<qint32>{0, 3}));
 }
 
 } // namespace

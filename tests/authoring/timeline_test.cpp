@@ -13,7 +13,9 @@
 #include "model/timeline/clsObjFrameLabel.h"
 #include "model/timeline/clsTweenPointData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
+#include "model/timeline/clsObjSound.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/clsSWFTagStartSound.h"
 #include "swf/clsSWFTagRemoveObject.h"
 
 #include <QStringList>
@@ -47,14 +49,6 @@ std::shared_ptr<clsSWFTagPlaceObject> firstPlacement(clsSWFAdmin &movie, int fra
         if (auto p = std::dynamic_pointer_cast<clsSWFTagPlaceObject>(tag))
             return p;
     return nullptr;
-}
-
-// A bitmap symbol already defined as character id (so nothing is defined).
-SymbolPtr definedBitmap(qint32 id)
-{
-    auto s = newSymbol(SymbolTypeCode::Bitmap, id);
-    s->setDefineID(id);
-    return s;
 }
 
 class Timeline : public AuthoringTest {
@@ -341,6 +335,35 @@ TEST_F(Tweens, ATweenOnTheLastSpanIsPlacedPlain)
     EXPECT_EQ(controlOf(movie, 5), "M16383");
     for (int f = 6; f <= 8; ++f)
         EXPECT_EQ(controlOf(movie, f), "") << f;
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(Timeline, ALinkedSoundIsASoundLayerAndTakesNoDepth)
+{
+    auto link = newSymbol(SymbolTypeCode::LinkSymbol, 3);
+    auto prop = link->PropertyAs<clsPropertyLinkSymbol>();
+    prop->setESymbolType(SymbolTypeCode::Sound);
+    prop->setURL(QStringLiteral("lib.swf"));
+    prop->setSymbolName(QStringLiteral("bang"));
+    auto sound = layerOf(link, {{2, 5}});
+    ASSERT_TRUE(sound->Object(1)->ObjectAs<clsObjSound>());
+    auto a = layerOf(definedBitmap(5), {{1, 5}});
+    auto b = layerOf(definedBitmap(6), {{1, 5}});
+    compile(layersOf({a, sound, b}), 5);
+    EXPECT_EQ(controlOf(movie, 1), "P16383#5 P16382#6");
+    std::shared_ptr<clsSWFTagStartSound> start;
+    for (const auto &t : movie.Frame(2).colControlTag)
+        if (auto s = std::dynamic_pointer_cast<clsSWFTagStartSound>(t))
+            start = s;
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->SoundID, link->DefineID());
+    EXPECT_NE(link->DefineID(), 0);
+    EXPECT_EQ(start->InPoint, 0);
+    EXPECT_EQ(start->OutPoint, -1);
 }
 
 } // namespace

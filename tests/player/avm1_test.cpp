@@ -269,6 +269,15 @@ TEST(SwfAvm1, ObjectsArraysAndPrototypes)
          "function B() { super(); this.b = 2; } B.prototype = new A(); B.prototype.constructor = B;"
          "x = new B(); trace(x.hi()); trace(x instanceof A);",
          {"A1", "true"}},
+        {{6, 7, 8}, // the class code the authoring front end generates
+         "_global.Animal = function (n) { this.name = n; }; var v1 = _global.Animal.prototype;"
+         "v1.speak = function () { return this.name + \" speaks\"; }; ASSetPropFlags(v1, null, 1);"
+         "_global.Dog = function (n) { super(n); this.legs = 4; };"
+         "_global.Dog.prototype.__proto__ = Animal.prototype; _global.Dog.prototype.__constructor__ = Animal;"
+         "Dog.prototype.speak = function () { return super.speak() + \" and barks\"; };"
+         "d = new Dog(\"rex\"); trace(d.speak()); trace(d.legs); trace(d instanceof Animal);"
+         "n = 0; for (var k in Animal.prototype) { n++; } trace(n);",
+         {"rex speaks and barks", "4", "true", "0"}},
         {{6, 7, 8}, "o = {x: 1, y: 2}; s = \"\"; for (var k in o) { s += k + \"=\" + o[k] + \";\"; } trace(s);",
          {"x=1;y=2;"}},
         {{6, 7, 8}, "o = {v: 1}; with (o) { v = 5; w = 2; } trace(o.v); trace(w);", {"5", "2"}},

@@ -272,3 +272,115 @@ TEST(SwfAvm1Timeline, ClipsWithPointerHandlersActAsButtons)
     p.pointerRelease(QPointF(80, 80));
     EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "out", "outside"}));
 }
+
+TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
+{
+    for (int v : {6, 8}) {
+        Bits exports;
+        exports.u16(1);
+        exports.u16(10);
+        exports.str("Ball");
+        const QByteArray defs = spriteTag({compiled("trace(\"frame of \" + _name);", v)}) + tag(56, exports.out)
+                                + initAction(10, compiled("_global.BallClass = function () { this.made = true; trace(\"ctor \" + this._name); };"
+                                                          "BallClass.prototype = new MovieClip();"
+                                                          "BallClass.prototype.kick = function () { return \"kicked \" + this._name; };"
+                                                          "Object.registerClass(\"ball\", BallClass);",
+                                                          v))
+                                + placeNamed(10, 1, "b1");
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames(
+            {compiled("trace(b1.kick()); b2 = attachMovie(\"Ball\", \"b2\", 3, {speed: 4}); trace(b2.speed);"
+                      "trace(b2.getDepth()); trace(b2 instanceof BallClass); trace(attachMovie(\"none\", \"x\", 4));"
+                      "stop();",
+                      v)},
+            defs, v)));
+        EXPECT_EQ(r.out, QStringList({"kicked b1", "4", "3", "true", "undefined", "ctor b1", "frame of b1", "ctor b2",
+                                      "frame of b2"}))
+            << v;
+        EXPECT_EQ(p.getVariable("b2.made"), "true") << v;
+    }
+}
+
+TEST(SwfAvm1Timeline, DamagedEventRecordsAreCutWhereTheyBreak)
+{
+    const QByteArray trace = compiled("trace(\"ran\");", 8) + '\0';
+    auto le32 = [](quint32 v) {
+        Bits b;
+        b.u32(v);
+        return b.out;
+    };
+    // Clip actions: a record longer than what is left, a zero length, a key
+    // press record with no key code, a header cut short.
+    const QByteArray head = QByteArray(2, '\0') + le32(3);
+    struct Case {
+        const char *what;
+        QByteArray record;
+        int runs;
+    } clipCases[] = {
+        {"whole", head + le32(1) + le32(quint32(trace.size())) + trace + le32(0), 1},
+        {"length beyond the end", head + le32(1) + le32(0xFFFFFFF0u) + trace, 0},
+        {"zero length", head + le32(1) + le32(0) + le32(0), 1},
+        {"key press without its code", head + le32(0x20001) + le32(0), 1},
+        {"cut header", QByteArray(3, '\0'), 0},
+    };
+    for (const Case &c : clipCases) {
+        const QVector<QByteArray> lists = SwfAvm1::clipEventActions(c.record, 8, 1);
+        EXPECT_EQ(lists.size(), c.runs) << c.what;
+        for (const QByteArray &l : lists)
+            EXPECT_LE(l.size(), c.record.size()) << c.what;
+    }
+    // Button conditions: an offset past the end, an offset inside the header, none.
+    auto cond = [&](int next, int flags, const QByteArray &body) {
+        Bits b;
+        b.u16(next);
+        b.u16(flags);
+        b.bytes(body);
+        return b.out;
+    };
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(0, 8, trace), true, 8).size(), 1);
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(0x7FFF, 8, trace), true, 8).size(), 1); // cut at the end
+    EXPECT_EQ(SwfAvm1::buttonActions(cond(2, 8, trace), true, 8).size(), 0);
+    EXPECT_EQ(SwfAvm1::buttonActions(QByteArray("\x01", 1), true, 8).size(), 0);
+    EXPECT_EQ(SwfAvm1::buttonActions(trace, false, 8).size(), 1); // DefineButton: on release
+    EXPECT_EQ(SwfAvm1::buttonActions(trace, false, 4).size(), 0);
+}
+
+TEST(SwfAvm1Timeline, KeysAndListeners)
+{
+    const int v = 8;
+    const QByteArray events = clipActions({{0x40, compiled("trace(\"clip down \" + Key.getCode());", v)},
+                                           {0x80, compiled("trace(\"clip up\");", v)}});
+    // A button whose only condition is the key "a" (ASCII 97 in the upper bits).
+    Bits btn;
+    btn.u16(30);
+    btn.u8(0);
+    Bits rec;
+    rec.u8(0x0F);
+    rec.u16(1);
+    rec.u16(1);
+    matrix(rec);
+    cxform(rec, {}, {});
+    btn.u16(2 + int(rec.out.size()) + 1);
+    btn.bytes(rec.out);
+    btn.u8(0);
+    btn.u16(0);
+    btn.u16(97 << 9);
+    btn.bytes(compiled("trace(\"button a\");", v) + '\0');
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100) + tag(34, btn.out) + place(30, 2)
+                            + spriteTag({{}}) + placeNamed(10, 1, "mc", 0, 0, events);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames(
+        {compiled("k = {onKeyDown: function () { trace(\"listener \" + Key.getAscii() + \" \" + Key.isDown(65)); }};"
+                  "Key.addListener(k); m = {onMouseDown: function () { trace(\"mouse listener\"); }};"
+                  "Mouse.addListener(m); stop();",
+                  v)},
+        defs, v)));
+    p.keyPress(65, 97);
+    p.keyRelease(65, 97);
+    p.pointerPress(QPointF(90, 90));
+    EXPECT_EQ(r.out, QStringList({"clip down 65", "listener 97 true", "button a", "clip up", "mouse listener"}));
+}

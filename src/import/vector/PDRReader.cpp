@@ -8,6 +8,7 @@
 #include "swf/clsSWFTFillLinearRadial.h"
 #include "swf/clsSWFTagDefineShape.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace vantor {
@@ -44,22 +45,33 @@ private:
     int m_col = 0;
 };
 
-using ShapeList = std::vector<std::shared_ptr<clsSWFTagDefineShape>>;
+// The DefineShapes in the order they were made, and the first of each ID.
+struct ShapeList {
+    std::vector<std::shared_ptr<clsSWFTagDefineShape>> all;
+    QHash<qint32, std::shared_ptr<clsSWFTagDefineShape>> firstOfID;
+
+    void add(const std::shared_ptr<clsSWFTagDefineShape> &s)
+    {
+        all.push_back(s);
+        if (!firstOfID.contains(s->ID()))
+            firstOfID.insert(s->ID(), s);
+    }
+};
 
 std::shared_ptr<clsSWFTagDefineShape> FindOrAddShape(ShapeList &shapes, qint32 id)
 {
-    for (auto &s : shapes)
-        if (s->ID() == id)
-            return s;
+    if (const auto it = shapes.firstOfID.constFind(id); it != shapes.firstOfID.constEnd())
+        return *it;
     auto s = std::make_shared<clsSWFTagDefineShape>();
     s->setID(id);
-    shapes.push_back(s);
+    shapes.add(s);
     return s;
 }
 
+// Halfway, in whole twips toward zero; the sum may pass the 32-bit range.
 PointF mid(const PdrPoint &a, const PdrPoint &b)
 {
-    return PointF{float((a.x + b.x) / 2), float((a.y + b.y) / 2)};
+    return PointF{float((qint64(a.x) + b.x) / 2), float((qint64(a.y) + b.y) / 2)};
 }
 
 void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
@@ -197,7 +209,7 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
                 shape = FindOrAddShape(shapes, groupID);
             } else {
                 shape = std::make_shared<clsSWFTagDefineShape>();
-                shapes.push_back(shape);
+                shapes.add(shape);
             }
             clsSWFTShapeRecords &r = *shape->ShapeRecords;
             if (closed && fillKind >= 1 && fillKind <= 4) {
@@ -248,7 +260,7 @@ bool PDRReader::LoadPDRFile(const QString &hostPath)
             drawPath(r, std::move(points), closed);
         }
         progress.Disp(1, 1);
-        for (const auto &s : shapes)
+        for (const auto &s : shapes.all)
             image->colShapeData->Add(ShapeDataOf(*s));
         return true;
     } catch (const VantorError &) {

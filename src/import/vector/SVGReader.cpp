@@ -14,6 +14,7 @@
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -35,9 +36,64 @@ void passTag(const QString &t, int &pos)
     pos = g < 0 ? int(t.size()) : g + 1;
 }
 
+// Runs one step of the reading; a value the reader cannot take costs that
+// step only, while a refusal of the whole document goes on up.
+template <typename Step>
+void costsItself(Step &&step)
+{
+    try {
+        step();
+    } catch (const SvgRefusal &) {
+        throw;
+    } catch (const VantorError &) {
+    }
+}
+
+// Hands each attribute of a start tag to `each` (each costing itself only)
+// and returns the sign that ended the tag, with pos just after it.
+template <typename Each>
+QString walkSvgAttributes(const QString &t, int &pos, Each &&each)
+{
+    for (;;) {
+        QString value;
+        const QString name = ReadSvgAttribute(t, pos, value);
+        if (isTagEnd(name))
+            return name;
+        costsItself([&] { each(name, value); });
+    }
+}
+
+// The same for the properties of a style value ("name: value; ...").
+template <typename Each>
+void walkSvgStyleProperties(const QString &text, Each &&each)
+{
+    int pos = 0;
+    do {
+        QString value;
+        const QString name = ReadSvgStyleProperty(text, pos, value);
+        if (name.isEmpty())
+            return;
+        costsItself([&] { each(name, value); });
+    } while (pos < text.size() - 1);
+}
+
+// Appends a drawn outline to a shape's records. The outline's bounds with
+// the stroke margin become the shape's; its bounds without the margin
+// (the DefineShape4 edge bounds, and the image size when the document
+// gives none) are taken over as well.
+void appendOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline)
+{
+    r.AddRecordCollection(outline.colShapeRecords(), outline.XMin, outline.YMin, outline.XMax, outline.YMax);
+    r.EdgeLeft = std::min(r.EdgeLeft, outline.EdgeLeft);
+    r.EdgeTop = std::min(r.EdgeTop, outline.EdgeTop);
+    r.EdgeRight = std::max(r.EdgeRight, outline.EdgeRight);
+    r.EdgeBottom = std::max(r.EdgeBottom, outline.EdgeBottom);
+}
+
 qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(double(ParseSvgNumber(value)) * current); }
 
-// Files bigger than this are refused before they are read.
+// Files bigger than this are refused before they are read, and a compressed
+// one may not inflate beyond it.
 constexpr qint64 kMaxSvgFileSize = 256LL * 1024 * 1024;
 
 } // namespace
@@ -114,20 +170,9 @@ void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgSt
             styleText = it->entity;
         }
     }
-    int pos = 0;
-    do {
-        QString value;
-        const QString name = ReadSvgStyleProperty(styleText, pos, value);
-        if (name.isEmpty())
-            break;
-        // A value the reader cannot take costs that property only.
-        try {
-            applyPresentation(name, value, style, &fillText);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    } while (pos < styleText.size() - 1);
+    walkSvgStyleProperties(styleText, [&](const QString &name, const QString &value) {
+        applyPresentation(name, value, style, &fillText);
+    });
 }
 
 void SVGReader::applyGroupFill(const QString &value, SvgStyle &style)
@@ -156,39 +201,28 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
     QString transform, id, width, height;
     bool hasViewBox = false;
     qint32 vb[4] = {0, 0, 0, 0};
-    for (;;) {
-        QString value;
-        const QString name = ReadSvgAttribute(t, pos, value);
-        if (isTagEnd(name)) {
-            backOntoEnd(pos, name);
-            break;
+    backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        QString fill;
+        if (name == QLatin1String("fill")) {
+            applyGroupFill(value, style);
+        } else if (name == QLatin1String("style")) {
+            ParseStyleAttributes(value, fill, style);
+            if (!fill.isEmpty())
+                applyGroupFill(fill, style);
+        } else if (applyPresentation(name, value, style, nullptr)) {
+        } else if (name == QLatin1String("transform")) {
+            transform = value;
+        } else if (name == QLatin1String("viewBox") && tag != QLatin1String("g")) {
+            parseViewBox(value, vb);
+            hasViewBox = true;
+        } else if (name == QLatin1String("id")) {
+            id = value;
+        } else if (name == QLatin1String("width")) {
+            width = value;
+        } else if (name == QLatin1String("height")) {
+            height = value;
         }
-        try {
-            QString fill;
-            if (name == QLatin1String("fill")) {
-                applyGroupFill(value, style);
-            } else if (name == QLatin1String("style")) {
-                ParseStyleAttributes(value, fill, style);
-                if (!fill.isEmpty())
-                    applyGroupFill(fill, style);
-            } else if (applyPresentation(name, value, style, nullptr)) {
-            } else if (name == QLatin1String("transform")) {
-                transform = value;
-            } else if (name == QLatin1String("viewBox") && tag != QLatin1String("g")) {
-                parseViewBox(value, vb);
-                hasViewBox = true;
-            } else if (name == QLatin1String("id")) {
-                id = value;
-            } else if (name == QLatin1String("width")) {
-                width = value;
-            } else if (name == QLatin1String("height")) {
-                height = value;
-            }
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    }));
     if (tag == QLatin1String("svg")) {
         int used = 0;
         const bool wp = width.contains(QLatin1Char('%')), hp = height.contains(QLatin1Char('%'));
@@ -196,7 +230,7 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
         qint32 H = height.isEmpty() ? vb[3] : hp ? 0 : ParseSvgLength(height, used, true);
         // A percentage without the box to take it from leaves that size to
         // the shapes, instead of failing the read on a division by zero.
-        try {
+        costsItself([&] {
             if (wp && hp) {
                 W = SvgRound(double(ParseSvgNumber(width)) * vb[2]);
                 H = SvgRound(double(ParseSvgNumber(height)) * vb[3]);
@@ -205,10 +239,7 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
             } else if (wp) {
                 W = vb[3] == 0 ? 0 : SvgRound(double(ParseSvgNumber(width)) * double(qint64(vb[2]) * H / vb[3]));
             }
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
+        });
         m_v.setWidth((W / 20) * 20);
         m_v.setHeight((H / 20) * 20);
     }
@@ -224,14 +255,8 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
             style.colMatrix->insert(style.colMatrix->begin(), m);
         }
     }
-    if (!transform.isEmpty()) {
-        try {
-            ParseTransform(transform, *style.colMatrix);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    if (!transform.isEmpty())
+        costsItself([&] { ParseTransform(transform, *style.colMatrix); });
     return id;
 }
 
@@ -368,41 +393,29 @@ bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
     PointF p1 = linear ? PointF{0, 0} : PointF{0.5f, 0.5f};
     PointF p2 = linear ? PointF{1, 0} : PointF{0.5f, 0.5f};
     bool fSet = false;
-    bool selfClosing = false;
-    for (;;) {
-        QString value;
-        const QString name = ReadSvgAttribute(t, pos, value);
-        if (isTagEnd(name)) {
-            selfClosing = name == kEmptyEnd;
-            break;
-        }
-        try {
-            auto coord = [&](float &target) {
-                target = ParseSvgNumber(value);
-                g->blPercent = value.endsWith(QLatin1Char('%'));
-            };
-            if (name == QLatin1String("gradientUnits"))
-                g->blUserSpace = value == QLatin1String("userSpaceOnUse");
-            else if (linear && name == QLatin1String("x1")) coord(p1.x);
-            else if (linear && name == QLatin1String("y1")) coord(p1.y);
-            else if (linear && name == QLatin1String("x2")) coord(p2.x);
-            else if (linear && name == QLatin1String("y2")) coord(p2.y);
-            else if (!linear && name == QLatin1String("cx")) coord(p1.x);
-            else if (!linear && name == QLatin1String("cy")) coord(p1.y);
-            else if (!linear && name == QLatin1String("r")) coord(g->r);
-            else if (!linear && name == QLatin1String("fx")) { coord(p2.x); fSet = true; }
-            else if (!linear && name == QLatin1String("fy")) { coord(p2.y); fSet = true; }
-            else if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
-                g->linkName = value.mid(1);
-            else if (name == QLatin1String("spreadMethod"))
-                g->SpreadType = value == QLatin1String("reflect") ? 1 : value == QLatin1String("repeat") ? 2 : 0;
-            else if (name == QLatin1String("gradientTransform"))
-                ParseTransform(value, g->colGradientMatrix);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    const bool selfClosing = walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        auto coord = [&](float &target) {
+            target = ParseSvgNumber(value);
+            g->blPercent = value.endsWith(QLatin1Char('%'));
+        };
+        if (name == QLatin1String("gradientUnits"))
+            g->blUserSpace = value == QLatin1String("userSpaceOnUse");
+        else if (linear && name == QLatin1String("x1")) coord(p1.x);
+        else if (linear && name == QLatin1String("y1")) coord(p1.y);
+        else if (linear && name == QLatin1String("x2")) coord(p2.x);
+        else if (linear && name == QLatin1String("y2")) coord(p2.y);
+        else if (!linear && name == QLatin1String("cx")) coord(p1.x);
+        else if (!linear && name == QLatin1String("cy")) coord(p1.y);
+        else if (!linear && name == QLatin1String("r")) coord(g->r);
+        else if (!linear && name == QLatin1String("fx")) { coord(p2.x); fSet = true; }
+        else if (!linear && name == QLatin1String("fy")) { coord(p2.y); fSet = true; }
+        else if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
+            g->linkName = value.mid(1);
+        else if (name == QLatin1String("spreadMethod"))
+            g->SpreadType = value == QLatin1String("reflect") ? 1 : value == QLatin1String("repeat") ? 2 : 0;
+        else if (name == QLatin1String("gradientTransform"))
+            ParseTransform(value, g->colGradientMatrix);
+    }) == kEmptyEnd;
     (void)fSet;
     g->GradPoint1 = p1;
     g->GradPoint2 = p2;
@@ -452,41 +465,22 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
         }
         if (name == QLatin1String("stop")) {
             qint32 colour = 0, opacity = 255;
-            for (;;) {
-                QString value;
-                const QString attr = ReadSvgAttribute(t, pos, value);
-                if (isTagEnd(attr))
-                    break;
-                try {
-                    if (attr == QLatin1String("stop-color")) {
-                        colour = ParseSvgColor(value);
-                    } else if (attr == QLatin1String("stop-opacity")) {
-                        opacity = SvgRound(double(ParseSvgNumber(value)) * 255);
-                    } else if (attr == QLatin1String("offset")) {
-                        offset = SvgRound(double(ParseSvgNumber(value)) * 255);
-                    } else if (attr == QLatin1String("style")) {
-                        int sp = 0;
-                        do {
-                            QString v;
-                            const QString prop = ReadSvgStyleProperty(value, sp, v);
-                            if (prop.isEmpty())
-                                break;
-                            try {
-                                if (prop == QLatin1String("stop-color"))
-                                    colour = ParseSvgColor(v);
-                                else if (prop == QLatin1String("stop-opacity"))
-                                    opacity = SvgRound(double(ParseSvgNumber(v)) * 255);
-                            } catch (const SvgRefusal &) {
-                                throw;
-                            } catch (const VantorError &) {
-                            }
-                        } while (sp < value.size() - 1);
-                    }
-                } catch (const SvgRefusal &) {
-                    throw;
-                } catch (const VantorError &) {
+            walkSvgAttributes(t, pos, [&](const QString &attr, const QString &value) {
+                if (attr == QLatin1String("stop-color")) {
+                    colour = ParseSvgColor(value);
+                } else if (attr == QLatin1String("stop-opacity")) {
+                    opacity = SvgRound(double(ParseSvgNumber(value)) * 255);
+                } else if (attr == QLatin1String("offset")) {
+                    offset = SvgRound(double(ParseSvgNumber(value)) * 255);
+                } else if (attr == QLatin1String("style")) {
+                    walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                        if (prop == QLatin1String("stop-color"))
+                            colour = ParseSvgColor(v);
+                        else if (prop == QLatin1String("stop-opacity"))
+                            opacity = SvgRound(double(ParseSvgNumber(v)) * 255);
+                    });
                 }
-            }
+            });
             g.ColorTbl.push_back(colour);
             g.OpacityTbl.push_back(opacity);
             g.ColorPosTbl.push_back(offset);
@@ -678,36 +672,20 @@ void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, qint
     shape.ShapeRecords->SetLine(n);
 }
 
-// Reads one shape attribute; false for the signs that end the tag.
-static bool nextAttribute(const QString &t, int &pos, QString &name, QString &value)
-{
-    name = ReadSvgAttribute(t, pos, value);
-    if (isTagEnd(name)) {
-        backOntoEnd(pos, name);
-        return false;
-    }
-    return true;
-}
-
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
     SvgMatrixList own;
-    QString fillText, geometry, name, value;
-    while (nextAttribute(t, pos, name, value)) {
-        try {
-            if (name == QLatin1String("style"))
-                ParseStyleAttributes(value, fillText, style);
-            else if (name == QLatin1String("transform"))
-                ParseTransform(value, own);
-            else if (name == QLatin1String("d") || name == QLatin1String("points"))
-                geometry = value;
-            else
-                applyPresentation(name, value, style, &fillText);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    QString fillText, geometry;
+    backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("style"))
+            ParseStyleAttributes(value, fillText, style);
+        else if (name == QLatin1String("transform"))
+            ParseTransform(value, own);
+        else if (name == QLatin1String("d") || name == QLatin1String("points"))
+            geometry = value;
+        else
+            applyPresentation(name, value, style, &fillText);
+    }));
     if (geometry.isEmpty())
         return false;
     const qint32 fillNo = (!fillText.isEmpty() || style.FillColor >= 0) ? shape.colFillStyles->Count() + 1 : 0;
@@ -747,7 +725,8 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &s
         return false;
     if (b.left > b.right)
         return false;
-    const qint32 fill = makeFill(shape, fillText, style, own, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    const qint32 fill = makeFill(shape, fillText, style, own, b.left, b.top, SvgLong(qint64(b.right) - b.left),
+                                 SvgLong(qint64(b.bottom) - b.top));
     clsSWFTShapeRecords &r = *shape.ShapeRecords;
     r.SetFill0(fill);
     if (!stroked) {
@@ -756,7 +735,7 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &s
         const PointF s = GetSvgMatrixScale(own, stack);
         addLine(shape, style, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
@@ -779,33 +758,28 @@ static bool readLength(const QString &name, const QString &value, std::initializ
 bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
     SvgMatrixList own;
-    QString fillText, name, value;
+    QString fillText;
     qint32 x = 0, y = 0, w = 0, h = 0;
-    while (nextAttribute(t, pos, name, value)) {
-        try {
-            if (name == QLatin1String("style"))
-                ParseStyleAttributes(value, fillText, style);
-            else if (name == QLatin1String("transform"))
-                ParseTransform(value, own);
-            else if (readLength(name, value, {{"x", &x}, {"y", &y}, {"width", &w}, {"height", &h}})) {
-            }
-            else if (name == QLatin1String("rx") || name == QLatin1String("ry")) {
-                if (SvgRound(ParseSvgNumber(value)) > 0)
-                    style.LineJoin = 0;
-            } else
-                applyPresentation(name, value, style, &fillText);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("style"))
+            ParseStyleAttributes(value, fillText, style);
+        else if (name == QLatin1String("transform"))
+            ParseTransform(value, own);
+        else if (readLength(name, value, {{"x", &x}, {"y", &y}, {"width", &w}, {"height", &h}})) {
+        } else if (name == QLatin1String("rx") || name == QLatin1String("ry")) {
+            if (SvgRound(ParseSvgNumber(value)) > 0)
+                style.LineJoin = 0;
+        } else
+            applyPresentation(name, value, style, &fillText);
+    }));
     if (w == 0 && h == 0)
         return false;
     auto outline = std::make_shared<clsSWFTShapeRecords>();
     if (style.StrokeColor >= 0)
         outline->LineWidth = style.StrokeWidth / 2;
     const SvgMatrixList &stack = *style.colMatrix;
-    SvgPoint c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const qint32 right = SvgLong(qint64(x) + w), bottom = SvgLong(qint64(y) + h);
+    SvgPoint c[4] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
     for (auto &p : c)
         MapSvgPoint(p.x, p.y, own, stack);
     outline->MovePenTo(c[0].x, c[0].y);
@@ -827,30 +801,24 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
         const qint32 miter = style.LineJoin == 2 ? SvgRound(width * 1.41421356) : style.MiterLimit;
         addLine(shape, style, width, 1, miter);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
 bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
     SvgMatrixList own;
-    QString fillText, name, value;
+    QString fillText;
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    while (nextAttribute(t, pos, name, value)) {
-        try {
-            if (name == QLatin1String("style"))
-                ParseStyleAttributes(value, fillText, style);
-            else if (name == QLatin1String("transform"))
-                ParseTransform(value, own);
-            else if (readLength(name, value, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}})) {
-            }
-            else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
-                applyPresentation(name, value, style, nullptr, false, false);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("style"))
+            ParseStyleAttributes(value, fillText, style);
+        else if (name == QLatin1String("transform"))
+            ParseTransform(value, own);
+        else if (readLength(name, value, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}})) {
+        } else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
+            applyPresentation(name, value, style, nullptr, false, false);
+    }));
     auto outline = std::make_shared<clsSWFTShapeRecords>();
     if (style.StrokeColor >= 0)
         outline->LineWidth = style.StrokeWidth / 2;
@@ -868,12 +836,13 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
         qint32 width = style.StrokeWidth;
         const double dx = double(x2) - x1, dy = double(y2) - y1;
         if (dx != 0 || dy != 0) {
-            const double ew = outline->BoundsEWidth(), eh = outline->BoundsEHeight();
+            // The extent with the stroke margin.
+            const double ew = outline->BoundsWidth(), eh = outline->BoundsHeight();
             width = SvgRound(std::sqrt(ew * ew + eh * eh) / std::sqrt(dx * dx + dy * dy) * width);
         }
         addLine(shape, style, width, style.LineCap, style.MiterLimit);
     }
-    r.AddRecordCollection(outline->colShapeRecords(), outline->XMin, outline->YMin, outline->XMax, outline->YMax);
+    appendOutline(r, *outline);
     return true;
 }
 
@@ -881,27 +850,22 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
 {
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
-    QString id, name, value;
+    QString id;
     qint32 x = 0, y = 0;
-    while (nextAttribute(t, pos, name, value)) {
-        try {
-            int used = 0;
-            if (name == QLatin1String("fill"))
-                applyGroupFill(value, style);
-            else if (name == QLatin1String("transform"))
-                ParseTransform(value, *style.colMatrix);
-            else if (name == QLatin1String("x")) x = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("y")) y = ParseSvgLength(value, used, true);
-            else if (name == QLatin1String("width")) m_v.setWidth(ParseSvgLength(value, used, true));
-            else if (name == QLatin1String("height")) m_v.setHeight(ParseSvgLength(value, used, true));
-            else if (name == QLatin1String("xlink:href") || name == QLatin1String("href")) id = value.mid(1);
-            else if (name != QLatin1String("style"))
-                applyPresentation(name, value, style, nullptr);
-        } catch (const SvgRefusal &) {
-            throw;
-        } catch (const VantorError &) {
-        }
-    }
+    backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        int used = 0;
+        if (name == QLatin1String("fill"))
+            applyGroupFill(value, style);
+        else if (name == QLatin1String("transform"))
+            ParseTransform(value, *style.colMatrix);
+        else if (name == QLatin1String("x")) x = ParseSvgLength(value, used, true);
+        else if (name == QLatin1String("y")) y = ParseSvgLength(value, used, true);
+        else if (name == QLatin1String("width")) m_v.setWidth(ParseSvgLength(value, used, true));
+        else if (name == QLatin1String("height")) m_v.setHeight(ParseSvgLength(value, used, true));
+        else if (name == QLatin1String("xlink:href") || name == QLatin1String("href")) id = value.mid(1);
+        else if (name != QLatin1String("style"))
+            applyPresentation(name, value, style, nullptr);
+    }));
     bool done = false;
     // A use inside what it refers to, directly or through others, is not followed again.
     if (!id.isEmpty() && !m_activeUses.contains(id) && m_useDepth < kMaxUseDepth) {
@@ -953,9 +917,9 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             if (ReadFileHead(head, hostPath) < 2)
                 return false;
             if (quint8(head[0]) == 0x78) {
-                if (InflateFileToBytes(bytes, hostPath) != 0)
+                if (InflateFileToBytes(bytes, hostPath, kMaxSvgFileSize) != 0)
                     return false;
-            } else if (GunzipFileToBytes(bytes, hostPath) == 0) {
+            } else if (GunzipFileToBytes(bytes, hostPath, kMaxSvgFileSize) == 0) {
                 return false;
             }
         }
@@ -1026,9 +990,10 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             qint32 xmax = 0, ymax = 0;
             for (int i = 1; i <= shapes.Count(); ++i) {
                 const auto &r = *shapes.Item(i)->inSWFTShapeRecords;
-                if (r.XMin <= r.XMax) {
-                    xmax = std::max(xmax, r.XMax);
-                    ymax = std::max(ymax, r.YMax);
+                // What was drawn, without the stroke margin.
+                if (r.EdgeLeft <= r.EdgeRight) {
+                    xmax = std::max(xmax, r.EdgeRight);
+                    ymax = std::max(ymax, r.EdgeBottom);
                 }
             }
             if (m_v.Width() == 0)

@@ -9,6 +9,8 @@
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 
 namespace vantor {
 
@@ -16,6 +18,10 @@ namespace {
 
 // Twips arithmetic wraps around as the shape records' own does.
 int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+// Every shape is one more shape tag and placement for the movie that
+// shows the image; a file that makes more is refused.
+constexpr int kMaxImageShapes = 65535;
 
 struct ShapeEntry {
     int code = 0;
@@ -41,9 +47,8 @@ public:
         entry = &e;
         def = newDefine();
         readStyleArrays(*def);
-        std::size_t at = 0;
-        while (at < depths.size() && depths[at] < e.depth)
-            ++at;
+        // The depth list stays ascending: the first depth at least this one.
+        std::size_t at = std::size_t(std::lower_bound(depths.begin(), depths.end(), e.depth) - depths.begin());
         const quint32 bits = rd.GetUI(1);
         readRecords(int(bits >> 4), int(bits & 15), at, depths);
     }
@@ -170,6 +175,8 @@ private:
 
     void finish(std::shared_ptr<clsVectorData2> &cur, std::size_t at, std::vector<int> &depths)
     {
+        if (img.colShapeData->Count() >= kMaxImageShapes)
+            raiseBadFile(QStringLiteral("ReadSWFShapeRecords"), QStringLiteral("図形が多すぎます。"));
         cur->colFillStyles = def->colFillStyles;
         cur->colLineStyles = def->colLineStyles;
         auto &shapes = *img.colShapeData;
@@ -265,14 +272,16 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
     VectorProgressScope progress(hostPath);
     try {
         std::vector<ShapeEntry> table;
+        // A placement goes to the first entry of its ID.
+        QHash<int, std::size_t> firstOfID;
         auto place = [&](int id, int depth, SWFPoint t) {
-            for (auto &e : table)
-                if (e.id == id) {
-                    e.depth = depth;
-                    e.tx = t.x;
-                    e.ty = t.y;
-                    return;
-                }
+            const auto it = firstOfID.constFind(id);
+            if (it == firstOfID.constEnd())
+                return;
+            ShapeEntry &e = table[*it];
+            e.depth = depth;
+            e.tx = t.x;
+            e.ty = t.y;
         };
         for (bool more = true; more && !rd.atEnd();) {
             int code = 0, length = 0;
@@ -288,6 +297,8 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
                 e.code = code;
                 e.id = int(rd.GetUI(2));
                 e.bodyPos = rd.BytePos;
+                if (!firstOfID.contains(e.id))
+                    firstOfID.insert(e.id, table.size());
                 table.push_back(e);
                 break;
             }

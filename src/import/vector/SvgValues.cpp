@@ -12,6 +12,13 @@ using namespace vb;
 
 qint32 SvgRound(double v) { return CLng(v); }
 
+qint32 SvgLong(qint64 v)
+{
+    if (v < INT32_MIN || v > INT32_MAX)
+        raiseError(ErrNo::Overflow, QStringLiteral("SvgLong"), QStringLiteral("オーバーフローしました。"));
+    return qint32(v);
+}
+
 static double toNumber(const QString &text)
 {
     bool ok = false;

@@ -31,5 +31,7 @@ void MapSvgPoint(qint32 &x, qint32 &y, const SvgMatrixList &own, const SvgMatrix
 PointF GetSvgMatrixScale(const SvgMatrixList &first, const SvgMatrixList &second);
 // Nearest whole number, halves to even; raises for what does not fit.
 qint32 SvgRound(double v);
+// A whole number of twips worked out wider; beyond 32 bits is the overflow error.
+qint32 SvgLong(qint64 v);
 
 } // namespace vantor

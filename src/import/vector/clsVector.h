@@ -11,6 +11,10 @@ namespace vantor {
 
 class clsVector {
 public:
+    // Public references that nothing sets: no object, ever.
+    std::shared_ptr<clsSWFTShapeRecords> inSWFTShapeRecords() const { return nullptr; }
+    std::shared_ptr<SWFFillStyles> colFillStyles() const { return nullptr; }
+    std::shared_ptr<SWFLineStyles> colLineStyles() const { return nullptr; }
     const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }
     void setInVector(std::shared_ptr<clsVectorData> v) { m_vector = std::move(v); }
     qint32 Width() const { return m_width; }

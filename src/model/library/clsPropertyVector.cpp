@@ -15,6 +15,11 @@
 
 namespace vantor {
 
+qint32 clsPropertyVector::ShapeCount() const
+{
+    return m_vector && m_vector->colShapeData ? m_vector->colShapeData->Count() : 0;
+}
+
 QString clsPropertyVector::TypeText() const { return QStringLiteral("ﾍﾞｸﾀ"); }
 
 qint32 clsPropertyVector::MorphIndex() const { return m_morph ? m_morph->Index() : 0; }

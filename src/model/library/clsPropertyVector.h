@@ -38,6 +38,8 @@ public:
     void setHeight(qint32 v) { m_height = v; }
     // False while there is no morph target; the stored flag comes back with one.
     bool blDivide() const override { return m_morph && m_divide; }
+    // The shapes of the image (each a display depth of its own when divided).
+    qint32 ShapeCount() const override;
     void setblDivide(bool v) { m_divide = v; }
     bool blFreeTrans() const { return m_freeTrans; }
     void setblFreeTrans(bool v) { m_freeTrans = v; }

@@ -122,6 +122,27 @@ TEST(SVGReader, StylesOpacitiesAndLineStyles)
     EXPECT_EQ(s2->Ver, 4); // a LINESTYLE2
 }
 
+TEST(SVGReader, LineWidthsAndBoundsOfStrokedShapes)
+{
+    VectorFiles files;
+    // A line's width: the stroke scaled by the outline's extent with its
+    // stroke margin over the untransformed length.
+    const auto r = readSvg(files, "<svg><line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"red\" stroke-width=\"2\"/>"
+                                  "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"red\" stroke-width=\"2\" "
+                                  "transform=\"scale(2)\"/></svg>");
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2);
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1)->Width, 49);
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(2)->colLineStyles->Item(1)->Width, 88);
+    // The shape bounds hold the stroke margin, the edge bounds only the outline.
+    const auto &records = *r->v.inVector()->ShapeDataTbl(2)->inSWFTShapeRecords;
+    EXPECT_EQ(records.GetShapeBounds(), (SWFRect{-20, -20, 420, 20}));
+    EXPECT_EQ(records.GetEdgeBounds(), (SWFRect{0, 0, 400, 0}));
+    // Without a size the image is as large as what was drawn, strokes left out.
+    EXPECT_EQ(r->v.Width(), 20);
+    EXPECT_EQ(r->v.height(), 0);
+}
+
 TEST(SVGReader, SizeFromAttributesViewBoxOrShapes)
 {
     VectorFiles files;
