@@ -303,7 +303,10 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         project.setProjectFrameRate(30.0f);
         project.setSWFVersion(8);
         auto kept = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        int renewed = 0;
+        project.afterNewProject = [&renewed] { ++renewed; };
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << d.what;
+        EXPECT_EQ(renewed, d.afterHeader ? 1 : 0) << d.what;
         ASSERT_EQ(sink->entries.size(), 1u) << d.what;
         EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
