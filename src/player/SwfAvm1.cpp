@@ -33,15 +33,15 @@ bool arrayIndex(const QString &name, qsizetype &index)
     return true;
 }
 
-qint32 toInt32(double d)
+} // namespace
+
+qint32 SwfAvm1::toInt32(double d)
 {
     if (std::isnan(d) || std::isinf(d))
         return 0;
     const double m = std::fmod(std::trunc(d), 4294967296.0);
     return qint32(quint32(qint64(m < 0 ? m + 4294967296.0 : m)));
 }
-
-} // namespace
 
 struct SwfAvm1::Frame {
     const char *base = nullptr;
@@ -1281,7 +1281,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x22: { // GetProperty
-        const int index = int(toNumber(pop()));
+        const int index = toInt32(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         push(o && o->clip ? clipProperty(o->clip, index) : V());
@@ -1289,7 +1289,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x23: { // SetProperty
         const V value = pop();
-        const int index = int(toNumber(pop()));
+        const int index = toInt32(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         if (o && o->clip)
@@ -1302,7 +1302,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         const V source = pop();
         SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
         if (o && o->clip)
-            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth)); // the compiler adds 16384
+            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         break;
     }
     case 0x25: { // RemoveSprite
@@ -1368,7 +1368,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x33:   // AsciiToChar
     case 0x37: { // MBAsciiToChar
-        const int c = int(toNumber(pop())) & 0xFFFF;
+        const int c = toInt32(pop()) & 0xFFFF;
         if (op == 0x33 && v < 6) {
             const char ch = char(c & 0xFF);
             push(V::string(codepage::fromAnsi(&ch, 1)));

@@ -127,6 +127,10 @@ public:
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
     double toNumber(const SwfAvm1Value &v);
+    // The number as a 32-bit integer, as ToInt32 makes it: NaN and the
+    // infinities give 0, other numbers wrap modulo 2^32.
+    qint32 toInt32(const SwfAvm1Value &v) { return toInt32(toNumber(v)); }
+    static qint32 toInt32(double d);
     QString toString(const SwfAvm1Value &v);
     bool toBool(const SwfAvm1Value &v) const { return v.toBool(m_version); }
     SwfAvm1Object *toObject(const SwfAvm1Value &v);
