@@ -210,6 +210,16 @@ V gotoFrameMethod(SwfAvm1 &vm, const V &self, const Args &a, bool play)
     return {};
 }
 
+// Key.addListener and the like.
+template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (Add)
+        vm.addListener(Key, selfObject(arg(a, 0)));
+    else
+        vm.removeListener(Key, selfObject(arg(a, 0)));
+    return V::boolean(true);
+}
+
 QString escaped(const QString &s, int version)
 {
     const QByteArray bytes = version >= 6 ? s.toUtf8() : s.toLatin1();
@@ -860,26 +870,14 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(key, "isToggled", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
     vm.method(key, "getCode", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastKey()); });
     vm.method(key, "getAscii", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastAscii()); });
-    vm.method(key, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.addListener(true, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
-    vm.method(key, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.removeListener(true, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
+    vm.method(key, "addListener", listenerMethod<true, true>, 1);
+    vm.method(key, "removeListener", listenerMethod<true, false>, 1);
     SwfAvm1Object *mouse = vm.newObject();
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     vm.method(mouse, "show", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
     vm.method(mouse, "hide", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
-    vm.method(mouse, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.addListener(false, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
-    vm.method(mouse, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.removeListener(false, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
+    vm.method(mouse, "addListener", listenerMethod<false, true>, 1);
+    vm.method(mouse, "removeListener", listenerMethod<false, false>, 1);
 
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);

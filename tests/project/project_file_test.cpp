@@ -324,6 +324,20 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
     }
 }
 
+TEST_F(ProjectFileTest, AFileCutAnywhereIsRefusedWithOneMessage)
+{
+    const QByteArray whole = readFile(savedEverySymbolKind(QStringLiteral("whole.vpj")));
+    const int steps = 120;
+    for (int i = 1; i < steps; ++i) {
+        const qsizetype cut = whole.size() * i / steps;
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("cut.vpj")), whole.left(cut));
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("cut.vpj")))) << cut;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << cut;
+    }
+}
+
 TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
 {
     struct Case {
