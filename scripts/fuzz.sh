@@ -59,10 +59,13 @@ for name in "${targets[@]}"; do
   # Flags of the target's own (fuzz/<name>/options), after the common ones.
   options=()
   [ -f "$dir/options" ] && read -r -a options <"$dir/options"
+  # Leaks off for the inputs is leaks off at the exit too.
+  asan=$ASAN_OPTIONS
+  [[ " ${options[*]} " == *" -detect_leaks=0 "* ]] && asan=${asan//detect_leaks=1/detect_leaks=0}
   log=$ROOT/$BUILD_DIR/fuzz/logs/$name.log
   mkdir -p "$(dirname "$log")"
   echo "== fuzz_$name: ${SECONDS_EACH}s (log: $log)"
-  "$ROOT/$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 \
+  ASAN_OPTIONS=$asan "$ROOT/$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 \
     -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${options[@]}" "${seeds[@]}" >"$log" 2>&1
   rc=$?

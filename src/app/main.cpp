@@ -4,6 +4,9 @@
 #include "media/CollectionSusie.h"
 #include "platform/MessageSink.h"
 #include "platform/instance.h"
+#include "platform/sound/DeviceAudioSink.h"
+#include "platform/sound/MidiEngine.h"
+#include "platform/sound/SoundEngine.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -48,6 +51,9 @@ int main(int argc, char *argv[])
     });
     if (!PrepareStartup())
         return 1;
+    // Sounds and MIDI are heard through the default output, where one opens.
+    sound::soundEngine().setAudioSink(sound::openDeviceAudioSink());
+    sound::midiEngine().setAudioSink(sound::openDeviceAudioSink());
 
     // 15. The main window.
     // TODO(main window): show frmMain modeless here and listen for later

@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/Files.h"
+#include "foundation/LayerIconPictures.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/TraceLog.h"
 #include "foundation/VantorError.h"
@@ -197,7 +198,7 @@ bool PrepareStartup()
             FreeOutsideLibraries();
             return false;
         }
-        // The layer rows' four pictures come with the timeline drawing code.
+        LoadLayerIconPictures();
         RegisterImagePlugins();
         DeleteObsoleteKeywordFile();
         InitTraceLog();

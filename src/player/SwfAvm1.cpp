@@ -18,8 +18,6 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Prototype chains longer than this are taken as cycles.
 constexpr int MaxChain = 256;
-// Array lengths a script may make.
-constexpr qsizetype MaxArrayLength = 1 << 22;
 
 bool arrayIndex(const QString &name, qsizetype &index)
 {
@@ -35,15 +33,15 @@ bool arrayIndex(const QString &name, qsizetype &index)
     return true;
 }
 
-qint32 toInt32(double d)
+} // namespace
+
+qint32 SwfAvm1::toInt32(double d)
 {
     if (std::isnan(d) || std::isinf(d))
         return 0;
     const double m = std::fmod(std::trunc(d), 4294967296.0);
     return qint32(quint32(qint64(m < 0 ? m + 4294967296.0 : m)));
 }
-
-} // namespace
 
 struct SwfAvm1::Frame {
     const char *base = nullptr;
@@ -75,10 +73,18 @@ void SwfAvm1::beginFrame()
     m_executed = 0;
     m_aborted = false;
     m_error.clear();
-    if (m_depth == 0 && m_heap.size() > m_collectAt) {
+    if (m_depth == 0 && (m_heap.size() > m_collectAt || m_grown > MaxGrowth / 8)) {
         m_heap.collect(roots());
         m_collectAt = qMax<size_t>(20000, m_heap.size() * 2);
+        m_grown = 0;
     }
+}
+
+void SwfAvm1::grow(qint64 bytes)
+{
+    m_grown += bytes;
+    if (m_grown > MaxGrowth)
+        abort(QStringLiteral("The scripts took too much memory and were stopped."));
 }
 
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
@@ -161,6 +167,7 @@ SwfAvm1Object *SwfAvm1::newObject(SwfAvm1Object *proto)
 SwfAvm1Object *SwfAvm1::newArray(const QVector<SwfAvm1Value> &elements)
 {
     SwfAvm1Object *a = m_heap.make(SwfAvm1Object::Array, arrayProto);
+    grow(elements.size() * qint64(sizeof(SwfAvm1Value)) + 256);
     a->elements = elements;
     return a;
 }
@@ -396,8 +403,11 @@ void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const S
         qsizetype i;
         if (name == QLatin1String("length")) {
             const double n = toNumber(value);
-            if (n >= 0 && n <= double(MaxArrayLength))
-                o->elements.resize(qsizetype(n));
+            if (n >= 0 && n <= double(MaxArrayLength)) {
+                grow(qMax<qint64>(0, qint64(n) - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+                if (!m_aborted)
+                    o->elements.resize(qsizetype(n));
+            }
             else if (n > double(MaxArrayLength))
                 fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
             return;
@@ -407,8 +417,12 @@ void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const S
                 fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
                 return;
             }
-            if (i >= o->elements.size())
+            if (i >= o->elements.size()) {
+                grow((i + 1 - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+                if (m_aborted)
+                    return;
                 o->elements.resize(i + 1);
+            }
             o->elements[i] = value;
             return;
         }
@@ -762,6 +776,8 @@ SwfAvm1Value SwfAvm1::pop()
 
 void SwfAvm1::push(const SwfAvm1Value &v)
 {
+    if (v.type == SwfAvm1Value::String && v.s.size() > 1024)
+        grow(v.s.size() * 2);
     if (v.type == SwfAvm1Value::String && v.s.size() > MaxStringLength)
         fail(QStringLiteral("A string grew longer than %1 characters.").arg(MaxStringLength));
     else if (m_stack.size() < MaxStack)
@@ -1265,7 +1281,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x22: { // GetProperty
-        const int index = int(toNumber(pop()));
+        const int index = toInt32(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         push(o && o->clip ? clipProperty(o->clip, index) : V());
@@ -1273,7 +1289,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x23: { // SetProperty
         const V value = pop();
-        const int index = int(toNumber(pop()));
+        const int index = toInt32(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         if (o && o->clip)
@@ -1286,7 +1302,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         const V source = pop();
         SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
         if (o && o->clip)
-            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, int(depth)); // the compiler adds 16384
+            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         break;
     }
     case 0x25: { // RemoveSprite
@@ -1352,7 +1368,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x33:   // AsciiToChar
     case 0x37: { // MBAsciiToChar
-        const int c = int(toNumber(pop())) & 0xFFFF;
+        const int c = toInt32(pop()) & 0xFFFF;
         if (op == 0x33 && v < 6) {
             const char ch = char(c & 0xFF);
             push(V::string(codepage::fromAnsi(&ch, 1)));

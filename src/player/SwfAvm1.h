@@ -39,6 +39,9 @@ public:
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;
+    static constexpr qsizetype MaxArrayLength = 1 << 22;
+    // Bytes (roughly) that scripts may allocate between two collections.
+    static constexpr qint64 MaxGrowth = 512LL * 1024 * 1024;
 
     SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root);
     ~SwfAvm1();
@@ -124,6 +127,10 @@ public:
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
     double toNumber(const SwfAvm1Value &v);
+    // The number as a 32-bit integer, as ToInt32 makes it: NaN and the
+    // infinities give 0, other numbers wrap modulo 2^32.
+    qint32 toInt32(const SwfAvm1Value &v) { return toInt32(toNumber(v)); }
+    static qint32 toInt32(double d);
     QString toString(const SwfAvm1Value &v);
     bool toBool(const SwfAvm1Value &v) const { return v.toBool(m_version); }
     SwfAvm1Object *toObject(const SwfAvm1Value &v);
@@ -135,6 +142,9 @@ public:
     SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
     // Stops the scripts of this frame with a reason.
     void abort(const QString &why);
+    // Counts memory the scripts take (array elements, long strings); too
+    // much before the next collection stops them.
+    void grow(qint64 bytes);
     // Ends the running action list with a reason.
     void fail(const QString &why);
     bool aborted() const { return m_aborted; }
@@ -229,6 +239,7 @@ private:
     int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;
     size_t m_collectAt = 20000;
+    qint64 m_grown = 0;
 };
 
 } // namespace vantor

@@ -112,11 +112,11 @@ V arraySort(SwfAvm1 &vm, const V &self, const Args &a)
     int flags = 0;
     if (arg(a, 0).isObject() && arg(a, 0).o->isCallable()) {
         compare = a[0];
-        flags = int(vm.toNumber(arg(a, 1))) & 0x1F;
+        flags = vm.toInt32(arg(a, 1)) & 0x1F;
         if (arg(a, 1).type == V::Undefined)
             flags = 0;
     } else if (a.size() > 0) {
-        flags = int(vm.toNumber(a[0])) & 0x1F;
+        flags = vm.toInt32(a[0]) & 0x1F;
     }
     QVector<int> order(o->elements.size());
     for (int i = 0; i < order.size(); ++i)
@@ -210,6 +210,16 @@ V gotoFrameMethod(SwfAvm1 &vm, const V &self, const Args &a, bool play)
     return {};
 }
 
+// Key.addListener and the like.
+template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (Add)
+        vm.addListener(Key, selfObject(arg(a, 0)));
+    else
+        vm.removeListener(Key, selfObject(arg(a, 0)));
+    return V::boolean(true);
+}
+
 QString escaped(const QString &s, int version)
 {
     const QByteArray bytes = version >= 6 ? s.toUtf8() : s.toLatin1();
@@ -231,12 +241,17 @@ SwfTimelineInstance *SwfAvm1Builtins::duplicateClip(SwfAvm1 &vm, SwfTimelineInst
 {
     if (!clip || !clip->owner || !clip->parent || depth < 0 || depth > 2130690045)
         return nullptr;
-    SwfDisplayItem *item = clip->parent->placeCharacter(clip->owner->charId, depth, name, clip->owner->matrix,
-                                                        clip->owner->cx);
+    // Copied first: a copy placed at the source's own depth replaces the source.
+    const SwfDisplayItem &src = *clip->owner;
+    const QByteArray events = src.clipActions;
+    const bool visible = src.visible;
+    const QTransform matrix = src.matrix;
+    const SwfCxForm cx = src.cx;
+    SwfDisplayItem *item = clip->parent->placeCharacter(src.charId, depth, name, matrix, cx);
     if (!item || !item->children)
         return nullptr;
-    item->clipActions = clip->owner->clipActions;
-    item->visible = clip->owner->visible;
+    item->clipActions = events;
+    item->visible = visible;
     vm.clipObject(item->children.get());
     return item->children.get();
 }
@@ -327,8 +342,11 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         SwfAvm1Object *o = vm.constructing() && self.isObject() && self.o->kind == K::Array ? self.o : vm.newArray();
         if (a.size() == 1 && a[0].type == V::Number) {
             const double n = a[0].n;
-            if (n >= 0 && n <= 1 << 22)
-                o->elements.resize(qsizetype(n));
+            if (n >= 0 && n <= SwfAvm1::MaxArrayLength) {
+                vm.grow(qint64(n) * qint64(sizeof(V)));
+                if (!vm.aborted())
+                    o->elements.resize(qsizetype(n));
+            }
         } else {
             o->elements = a;
         }
@@ -346,9 +364,10 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     SwfAvm1Object *o = self.isObject() && self.o->kind == SwfAvm1Object::Array ? self.o : nullptr;                    \
     if (!o)                                                                                                            \
         return V();
-    vm.method(ap, "push", [](SwfAvm1 &, const V &self, const Args &a) -> V {
+    vm.method(ap, "push", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         ARRAY_SELF
-        if (o->elements.size() + a.size() <= (1 << 22))
+        vm.grow(a.size() * qint64(sizeof(V)));
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             o->elements += a;
         return V::number(double(o->elements.size()));
     }, 1);
@@ -360,9 +379,10 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         ARRAY_SELF
         return o->elements.isEmpty() ? V() : o->elements.takeFirst();
     });
-    vm.method(ap, "unshift", [](SwfAvm1 &, const V &self, const Args &a) -> V {
+    vm.method(ap, "unshift", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         ARRAY_SELF
-        if (o->elements.size() + a.size() <= (1 << 22))
+        vm.grow(a.size() * qint64(sizeof(V)));
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             o->elements = a + o->elements;
         return V::number(double(o->elements.size()));
     }, 1);
@@ -383,7 +403,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         ARRAY_SELF
         QVector<V> out = o->elements;
         for (const V &x : a) {
-            if (out.size() > (1 << 22))
+            if (out.size() > SwfAvm1::MaxArrayLength)
                 break;
             if (x.isObject() && x.o->kind == K::Array)
                 out += x.o->elements;
@@ -411,7 +431,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         }
         const QVector<V> removed = o->elements.mid(from, count);
         o->elements.remove(from, count);
-        if (o->elements.size() + a.size() <= (1 << 22))
+        if (o->elements.size() + a.size() <= SwfAvm1::MaxArrayLength)
             for (int i = 2; i < a.size(); ++i)
                 o->elements.insert(from + i - 2, a[i]);
         return V::object(vm.newArray(removed));
@@ -420,7 +440,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(ap, "sortOn", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         ARRAY_SELF
         const QString field = vm.toString(arg(a, 0));
-        const int flags = int(vm.toNumber(arg(a, 1))) & 0x1F;
+        const int flags = vm.toInt32(arg(a, 1)) & 0x1F;
         QVector<V> elems = o->elements;
         std::stable_sort(elems.begin(), elems.end(), [&](const V &x, const V &y) {
             return sortLess(vm, vm.getMember(x, field), vm.getMember(y, field), flags, V());
@@ -443,7 +463,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(stringCtor, "fromCharCode", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         QString s;
         for (const V &c : a)
-            s += QChar(char16_t(int(vm.toNumber(c)) & 0xFFFF));
+            s += QChar(char16_t(vm.toInt32(c) & 0xFFFF));
         return V::string(s);
     }, 1);
 #define STRING_SELF const QString s = vm.toString(unboxed(self));
@@ -546,7 +566,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     numberCtor->set(QStringLiteral("NEGATIVE_INFINITY"), V::number(-INFINITY), K::DontEnum);
     vm.method(np, "toString", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         const double n = vm.toNumber(unboxed(self));
-        const int radix = a.isEmpty() ? 10 : int(vm.toNumber(a[0]));
+        const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
         if (radix == 10 || radix < 2 || radix > 36 || std::isnan(n) || std::isinf(n))
             return V::string(SwfAvm1Value::numberToString(n));
         return V::string(QString::number(qint64(std::trunc(n)), radix));
@@ -734,7 +754,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     });
     vm.method(cp, "duplicateMovieClip", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         SwfTimelineInstance *c = duplicateClip(vm, selfClip(self), vm.toString(arg(a, 0)),
-                                               int(vm.toNumber(arg(a, 1))) + 16384);
+                                               qint32(qint64(vm.toInt32(arg(a, 1))) + 16384));
         return c ? V::object(vm.clipObject(c)) : V();
     }, 2);
     vm.method(cp, "attachMovie", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
@@ -850,26 +870,14 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(key, "isToggled", [](SwfAvm1 &, const V &, const Args &) { return V::boolean(false); }, 1);
     vm.method(key, "getCode", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastKey()); });
     vm.method(key, "getAscii", [](SwfAvm1 &vm, const V &, const Args &) { return V::number(vm.lastAscii()); });
-    vm.method(key, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.addListener(true, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
-    vm.method(key, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.removeListener(true, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
+    vm.method(key, "addListener", listenerMethod<true, true>, 1);
+    vm.method(key, "removeListener", listenerMethod<true, false>, 1);
     SwfAvm1Object *mouse = vm.newObject();
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     vm.method(mouse, "show", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
     vm.method(mouse, "hide", [](SwfAvm1 &, const V &, const Args &) { return V::number(1); });
-    vm.method(mouse, "addListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.addListener(false, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
-    vm.method(mouse, "removeListener", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.removeListener(false, selfObject(arg(a, 0)));
-        return V::boolean(true);
-    }, 1);
+    vm.method(mouse, "addListener", listenerMethod<false, true>, 1);
+    vm.method(mouse, "removeListener", listenerMethod<false, false>, 1);
 
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
@@ -903,7 +911,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     }, 1);
     vm.method(g, "parseInt", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         QString s = vm.toString(arg(a, 0)).trimmed();
-        int radix = a.size() > 1 ? int(vm.toNumber(a[1])) : 0;
+        int radix = a.size() > 1 ? vm.toInt32(a[1]) : 0;
         bool neg = false;
         if (s.startsWith(u'-') || s.startsWith(u'+')) {
             neg = s.startsWith(u'-');
@@ -936,7 +944,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         SwfAvm1Object *o = selfObject(arg(a, 0));
         if (!o)
             return {};
-        const int set = int(vm.toNumber(arg(a, 2))) & 7, clear = int(vm.toNumber(arg(a, 3))) & 7;
+        const int set = vm.toInt32(arg(a, 2)) & 7, clear = vm.toInt32(arg(a, 3)) & 7;
         QStringList names;
         if (arg(a, 1).isObject() && a[1].o->kind == K::Array)
             for (const V &n : a[1].o->elements)
@@ -956,7 +964,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         return {};
     }, 2);
     vm.method(g, "clearInterval", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        vm.clearInterval(int(vm.toNumber(arg(a, 0))));
+        vm.clearInterval(vm.toInt32(arg(a, 0)));
         return {};
     }, 1);
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);

@@ -48,6 +48,7 @@ bool MediaLoader::SetVecterData(clsPropertyVector &definition, const QString &pa
         return false;
     definition.setWidth(vector.Width());
     definition.setHeight(vector.height());
+    definition.setInVector(vector.inVector());
     return true;
 }
 

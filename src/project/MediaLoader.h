@@ -22,7 +22,7 @@ public:
     // True when the image was decoded. The default fills the size and bit
     // count; the main window's loader also builds the pixel data.
     virtual bool SetBitmapData(clsPropertyBmp &definition, const QString &path);
-    // True when the vector image was read (its size set).
+    // True when the vector image was read (its size and shapes set).
     virtual bool SetVecterData(clsPropertyVector &definition, const QString &path);
     // 0 when the FLV file was read (the definition's movie replaced), else
     // the reader's error code.

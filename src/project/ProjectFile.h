@@ -57,8 +57,9 @@ struct ImportedProject {
 // file version code; ProjectPath is the caller's). A damaged file shows
 // the invalid-file message; a missing or unreadable medium its own
 // messages. A failure before the library would have been replaced leaves
-// the project as it was; a later one turns it into a fresh project that
-// keeps the movie values held before.
+// the project as it was; a later one turns it into a fresh project
+// (NewProject, so its afterNewProject hook runs) that keeps the movie values
+// held before.
 bool LoadProjectFile(ProjectState &project, const QString &path);
 
 // Import mode: reads the file into out; the project is not changed (its

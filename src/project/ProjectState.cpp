@@ -65,6 +65,8 @@ void ProjectState::NewProject()
     auto layers = std::make_shared<LayerCollection>();
     AddBackgroundLayer(*layers);
     m_mainLayers = layers;
+    if (afterNewProject)
+        afterNewProject();
 }
 
 void ProjectState::AddBackgroundLayer(LayerCollection &layers)

@@ -65,6 +65,11 @@ public:
     // being typed and brings the edited timeline's last frame up to date.
     std::function<void()> beforeSave;
 
+    // Run at the end of NewProject, also when a failed open turns the
+    // project into a fresh one: the window edits the main timeline again and
+    // starts a fresh undo history.
+    std::function<void()> afterNewProject;
+
     // The model steps of New: an empty library and a main timeline of one
     // background layer, new embedded fonts, no path, the sound work-file
     // counter back at 1. The movie's size, rate and version stay.

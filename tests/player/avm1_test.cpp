@@ -77,6 +77,19 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
     }
 }
 
+// Property indexes, depths, flags and character codes all take a number as
+// a 32-bit integer, whatever number a script gives.
+TEST(SwfAvm1, IntegersAreNumbersWrappedTo32Bits)
+{
+    const struct {
+        double number;
+        qint32 integer;
+    } cases[] = {{NAN, 0}, {INFINITY, 0}, {-INFINITY, 0}, {12.9, 12}, {-12.9, -12}, {4294967296.0 + 5, 5},
+                 {2147483648.0, -2147483647 - 1}, {-1e300, 0}, {1e19, -1981284352}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SwfAvm1::toInt32(c.number), c.integer) << c.number;
+}
+
 TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
 {
     struct Case {
@@ -350,6 +363,8 @@ TEST(SwfAvm1, HostileScriptsStopCleanly)
         {"endless recursion", "function f() { return f() + 1; } f(); trace(\"after\");"},
         {"endless loop in a function", "function f() { while (true) {} } f();"},
         {"huge array", "a = []; a.length = 4294967295;"},
+        {"arrays without end", "a = []; while (true) { a.push(new Array(1000000)); }"},
+        {"long strings without end", "s = \"x\"; for (i = 0; i < 23; i++) { s += s; } a = []; while (true) { a.push(s + i); i++; }"},
     };
     for (const Case &c : cases) {
         SwfPlayer p;

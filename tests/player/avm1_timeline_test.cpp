@@ -84,6 +84,8 @@ TEST(SwfAvm1Timeline, TargetsPathsAndProperties)
         {{6, 7, 8}, "duplicateMovieClip(\"mc\", \"copy\", 5); trace(copy._name); trace(copy.getDepth()); trace(typeof copy);"
                     "removeMovieClip(\"copy\"); trace(typeof copy);",
          {"copy", "5", "movieclip", "undefined"}},
+        {{6, 7, 8}, "mc.duplicateMovieClip(\"same\", -16383); trace(typeof mc); trace(same._name);", // onto mc's own depth
+         {"undefined", "same"}},
         {{6, 7, 8}, "trace(typeof mc); trace(mc); for (k in _root) { if (k == \"mc\") trace(\"listed\"); }",
          {"movieclip", "_level0.mc", "listed"}},
     };

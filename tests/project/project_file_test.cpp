@@ -303,7 +303,10 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         project.setProjectFrameRate(30.0f);
         project.setSWFVersion(8);
         auto kept = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        int renewed = 0;
+        project.afterNewProject = [&renewed] { ++renewed; };
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << d.what;
+        EXPECT_EQ(renewed, d.afterHeader ? 1 : 0) << d.what;
         ASSERT_EQ(sink->entries.size(), 1u) << d.what;
         EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
@@ -318,6 +321,20 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         EXPECT_EQ(project.MainHeight(), 480) << d.what;
         EXPECT_EQ(project.ProjectFrameRate(), 30.0f) << d.what;
         EXPECT_EQ(project.SWFVersion(), 8) << d.what;
+    }
+}
+
+TEST_F(ProjectFileTest, AFileCutAnywhereIsRefusedWithOneMessage)
+{
+    const QByteArray whole = readFile(savedEverySymbolKind(QStringLiteral("whole.vpj")));
+    const int steps = 120;
+    for (int i = 1; i < steps; ++i) {
+        const qsizetype cut = whole.size() * i / steps;
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("cut.vpj")), whole.left(cut));
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("cut.vpj")))) << cut;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << cut;
     }
 }
 

@@ -262,6 +262,7 @@ TEST_F(ProjectReadingTest, TheDefaultLoaderReadsRealMediaFiles)
     EXPECT_EQ(bitmap->Width(), 6);
     EXPECT_EQ(bitmap->height(), 4);
     EXPECT_GT(AsSymbolData(s.Item(2))->PropertyAs<clsPropertyVector>()->Width(), 0);
+    EXPECT_NE(AsSymbolData(s.Item(2))->PropertyAs<clsPropertyVector>()->inVector(), nullptr);
     EXPECT_EQ(AsSymbolData(s.Item(3))->PropertyAs<clsPropertySound>()->sampleRate(), 22050);
     EXPECT_NE(AsSymbolData(s.Item(4))->PropertyAs<clsPropertyMovie>()->inMovie(), nullptr);
 }

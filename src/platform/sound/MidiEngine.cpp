@@ -1,6 +1,7 @@
 #include "platform/sound/MidiEngine.h"
 
 #include "platform/codepage.h"
+#include "platform/sound/MidiSynth.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,6 +13,9 @@ namespace vantor::sound {
 namespace {
 
 constexpr qint64 kMaxMidiFile = qint64(64) << 20;
+constexpr int kSynthRate = 44100;
+// What is rendered aloud at most; the timing goes on past it, silently.
+constexpr qint64 kMaxRenderedMs = qint64(10) * 60 * 1000;
 
 class Reader {
 public:
@@ -91,6 +95,9 @@ bool MidiEngine::readBytes(const QByteArray &b)
     m_title.clear();
     m_tempos.clear();
     m_setTick = 0;
+    m_bytes.clear();
+    m_pcm.reset();
+    m_rendered = false;
     if (b.size() < 14 || !b.startsWith("MThd"))
         return false;
     const qint64 headerLength = be32(b, 4);
@@ -167,6 +174,8 @@ bool MidiEngine::readBytes(const QByteArray &b)
     const qint64 length = m_header.format == 2 ? sequence : longest;
     m_length = qint32(std::min<qint64>(length, std::numeric_limits<qint32>::max()));
     std::stable_sort(m_tempos.begin(), m_tempos.end(), [](const Tempo &a, const Tempo &c) { return a.tick < c.tick; });
+    if (m_length > 0)
+        m_bytes = b;
     return m_length > 0;
 }
 
@@ -222,6 +231,31 @@ qint64 MidiEngine::msToTicks(qint64 ms) const
     return lo;
 }
 
+void MidiEngine::setAudioSink(std::shared_ptr<AudioSink> sink)
+{
+    if (m_sink)
+        m_sink->stop();
+    m_sink = std::move(sink);
+}
+
+void MidiEngine::startSink()
+{
+    if (!m_sink || !m_sink->wantsSamples() || !m_playing)
+        return;
+    if (!m_rendered) {
+        m_rendered = true;
+        auto pcm = std::make_shared<QByteArray>();
+        if (renderMidi(m_bytes, kSynthRate, std::min(kMaxRenderedMs, ticksToMs(m_length) + 1000), *pcm))
+            m_pcm = pcm;
+    }
+    if (!m_pcm)
+        return;
+    const qint64 total = m_pcm->size() / 4;
+    const qint64 from = ticksToMs(m_startTick) * kSynthRate / 1000;
+    if (from < total && m_sink->start(m_pcm, 2, kSynthRate, from, total))
+        m_sink->setVolume(m_volume, m_volume);
+}
+
 void MidiEngine::play()
 {
     m_setTick = 0;
@@ -233,6 +267,7 @@ void MidiEngine::cont()
     m_startTick = std::clamp<qint64>(m_setTick, 0, m_length);
     m_startMs = m_clock->nowMs() - ticksToMs(m_startTick);
     m_playing = m_length > 0;
+    startSink();
 }
 
 void MidiEngine::stop()
@@ -240,6 +275,8 @@ void MidiEngine::stop()
     if (m_playing)
         m_setTick = getPlayCount();
     m_playing = false;
+    if (m_sink)
+        m_sink->stop();
 }
 
 void MidiEngine::setPlayCount(qint32 ticks)
@@ -252,6 +289,13 @@ qint32 MidiEngine::getPlayCount() const
     if (!m_playing)
         return qint32(m_setTick);
     return qint32(std::min<qint64>(m_length, msToTicks(m_clock->nowMs() - m_startMs)));
+}
+
+void MidiEngine::setVolume(int volume)
+{
+    m_volume = volume;
+    if (m_sink && m_playing)
+        m_sink->setVolume(volume, volume);
 }
 
 bool MidiEngine::isPlay() const

@@ -1,8 +1,9 @@
 #pragma once
 // The standard MIDI file engine: header, length and title from our own SMF
 // reader, and play timing. Positions are in ticks (the file's time
-// division). No synthesizer is wired in: playing keeps time silently by the
-// file's tempo map, so the preview advances and ends as it would aloud.
+// division). Playing keeps time by the file's tempo map; with a sink that
+// wants samples, the file is also rendered (FluidSynth, a General MIDI sound
+// font) and played aloud, else it plays silently on time.
 #include "platform/sound/AudioSink.h"
 
 #include <QByteArray>
@@ -44,9 +45,11 @@ public:
     void setPlayCount(qint32 ticks);
     qint32 getPlayCount() const;
     bool isPlay() const;
-    void setVolume(int volume) { m_volume = volume; }
+    void setVolume(int volume);
     int volume() const { return m_volume; }
     void setLoop(int loop) { m_loop = loop; }
+    // Where the rendered sound goes (none: silent timing only).
+    void setAudioSink(std::shared_ptr<AudioSink> sink);
 
 private:
     struct Tempo {
@@ -64,6 +67,11 @@ private:
     qint64 m_setTick = 0;
     int m_volume = 100;
     int m_loop = 0;
+    void startSink();
+    std::shared_ptr<AudioSink> m_sink;
+    QByteArray m_bytes;
+    std::shared_ptr<const QByteArray> m_pcm; // rendered once per file
+    bool m_rendered = false;
 };
 
 // The program's one MIDI engine.

@@ -15,6 +15,7 @@ struct State {
     bool suspended = false;
     int depth = 0; // dialogs opened while suspended
     Qt::WindowStates savedState;
+    std::function<void()> symbolListToolTips;
 };
 
 State &state()
@@ -37,6 +38,20 @@ void setScriptEditorHooks(ScriptEditorHooks hooks)
 void clearScriptEditorHooks()
 {
     setScriptEditorHooks(ScriptEditorHooks{});
+}
+
+void setSymbolListToolTipHook(std::function<void()> setToolTipText)
+{
+    state().symbolListToolTips = std::move(setToolTipText);
+}
+
+void RecreateToolTips()
+{
+    State &s = state();
+    if (s.window && s.hooks.setToolTipText)
+        s.hooks.setToolTipText();
+    if (s.symbolListToolTips)
+        s.symbolListToolTips();
 }
 
 void SuspendScriptEditorTopMost()

@@ -14,9 +14,18 @@ struct ScriptEditorHooks {
     QWidget *window = nullptr;
     std::function<bool()> docking;  // docked in the main window
     std::function<bool()> mostTop;  // its "always on top" box is ticked
+    std::function<void()> setToolTipText; // makes its tool tips anew
 };
 void setScriptEditorHooks(ScriptEditorHooks hooks);
 void clearScriptEditorHooks();
+
+// The symbol library window's tool tips, made anew; it registers this when
+// it loads and clears it (an empty function) when it unloads.
+void setSymbolListToolTipHook(std::function<void()> setToolTipText);
+
+// Tool tips follow the editor's top-most state: after its box changes, the
+// editor's (when it is loaded) and the symbol list's are made anew.
+void RecreateToolTips();
 
 // Called by each modal dialog as it loads and as it unloads.
 void SuspendScriptEditorTopMost();

@@ -111,3 +111,27 @@ TEST(ScriptEditorTopMost, ResumeOnlyUndoesAnEffectiveSuspend)
     SuspendScriptEditorTopMost(); // no editor: nothing happens
     ResumeScriptEditorTopMost();
 }
+
+TEST(ScriptEditorTopMost, RecreateToolTipsRemakesTheLoadedWindowsTips)
+{
+    ensureApplication();
+    QStringList calls;
+    setSymbolListToolTipHook([&] { calls << QStringLiteral("symbols"); });
+    RecreateToolTips(); // no editor loaded: the symbol list alone
+    EXPECT_EQ(calls, QStringList{QStringLiteral("symbols")});
+
+    calls.clear();
+    {
+        QWidget editor;
+        ScriptEditorHooks hooks{&editor, [] { return false; }, [] { return true; }};
+        hooks.setToolTipText = [&] { calls << QStringLiteral("editor"); };
+        setScriptEditorHooks(hooks);
+        RecreateToolTips();
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("editor"), QStringLiteral("symbols")}));
+    }
+    calls.clear();
+    RecreateToolTips(); // the editor window is gone: it is not loaded any more
+    EXPECT_EQ(calls, QStringList{QStringLiteral("symbols")});
+    clearScriptEditorHooks();
+    setSymbolListToolTipHook({});
+}
