@@ -2,6 +2,7 @@
 // Helpers of the SWF tests: hex bytes, a tag walker over the reading
 // primitives, and a guard that restores the target version.
 #include "swf/SWFReader.h"
+#include "swf/clsSWFTag.h"
 #include "swf/mdlSWFTag.h"
 
 #include <QByteArray>
@@ -18,6 +19,14 @@ inline QByteArray hex(const char *h)
 inline std::string hexOf(const QByteArray &b)
 {
     return b.toHex(' ').toUpper().toStdString();
+}
+
+// The bytes a tag writes of itself.
+inline QByteArray saved(clsSWFTag &t)
+{
+    mdlSWFTag out;
+    t.Save(out);
+    return out.bytes();
 }
 
 struct Tag {

@@ -20,12 +20,6 @@ QByteArray inflated(const QByteArray &packed, quint32 size)
     return b;
 }
 
-QByteArray saved(clsSWFTag &t)
-{
-    mdlSWFTag out;
-    t.Save(out);
-    return out.bytes();
-}
 } // namespace
 
 TEST(BitmapTags, LosslessFormatsByBitCount)

@@ -17,11 +17,9 @@ using namespace vantor;
 using namespace vantor::swftest;
 
 namespace {
-std::string saved(clsSWFTag &t)
+std::string savedHex(clsSWFTag &t)
 {
-    mdlSWFTag b;
-    t.Save(b);
-    return hexOf(b.bytes());
+    return hexOf(saved(t));
 }
 } // namespace
 
@@ -67,7 +65,7 @@ TEST(SWFControlTags, ExactBytes)
         {"empty sprite", sprite, "FF 09 06 00 00 00 04 00 00 00 00 00"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(saved(c.tag), std::string(c.bytes)) << c.what;
+        EXPECT_EQ(savedHex(c.tag), std::string(c.bytes)) << c.what;
 }
 
 TEST(SWFControlTags, ActionHeadersGrowLongAtTheEdge)
@@ -114,8 +112,8 @@ TEST(SWFControlTags, ExportsAndImportsByVersion)
     for (const auto &c : cases) {
         TargetVersion tv(c.ver);
         if (c.exportBytes)
-            EXPECT_EQ(saved(ex), std::string(c.exportBytes)) << c.ver;
-        EXPECT_EQ(saved(im), std::string(c.importBytes)) << c.ver;
+            EXPECT_EQ(savedHex(ex), std::string(c.exportBytes)) << c.ver;
+        EXPECT_EQ(savedHex(im), std::string(c.importBytes)) << c.ver;
     }
     TargetVersion tv7(7);
     EXPECT_EQ(im.TagNum(), 57);

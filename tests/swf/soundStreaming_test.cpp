@@ -19,12 +19,6 @@ using namespace vantor;
 using namespace vantor::swftest;
 
 namespace {
-QByteArray saved(clsSWFTag &t)
-{
-    mdlSWFTag out;
-    t.Save(out);
-    return out.bytes();
-}
 
 struct Cut {
     int first, count, samples, seek;

@@ -16,12 +16,6 @@ using namespace vantor;
 using namespace vantor::swftest;
 
 namespace {
-QByteArray saved(clsSWFTag &t)
-{
-    mdlSWFTag out;
-    t.Save(out);
-    return out.bytes();
-}
 
 // The body of a tag written with the long header.
 QByteArray longBody(const QByteArray &tag, int code)

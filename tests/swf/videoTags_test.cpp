@@ -15,12 +15,6 @@ using namespace vantor;
 using namespace vantor::swftest;
 
 namespace {
-QByteArray saved(clsSWFTag &t)
-{
-    mdlSWFTag out;
-    t.Save(out);
-    return out.bytes();
-}
 
 QString flvFixture(const char *name)
 {

@@ -15,10 +15,8 @@
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
-#include "import/vector/clsVector.h"
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
-#include "project/MediaLoader.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
@@ -45,20 +43,6 @@ public:
     bool failed = false;
 };
 
-// Vector images keep their shapes, which a movie needs.
-class AuthoringMediaLoader : public vantor::MediaLoader {
-public:
-    bool SetVecterData(vantor::clsPropertyVector &definition, const QString &path) override
-    {
-        vantor::clsVector vector;
-        if (!vector.LoadFromFile(path))
-            return false;
-        definition.setWidth(vector.Width());
-        definition.setHeight(vector.height());
-        definition.setInVector(vector.inVector());
-        return true;
-    }
-};
 
 int usage()
 {
@@ -135,8 +119,6 @@ int main(int argc, char **argv)
     auto sink = std::make_shared<PrintingMessageSink>();
     vantor::setMessageSink(sink);
     vantor::LoadFontNameList();
-    if (!movieOut.isEmpty())
-        vantor::setMediaLoader(std::make_shared<AuthoringMediaLoader>());
     vantor::ProjectState state;
     const QString path = storedPath(project);
     if (!vantor::LoadProjectFile(state, path)) {
