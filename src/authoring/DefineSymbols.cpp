@@ -26,6 +26,7 @@
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
 #include "swf/clsSWFTagDefineEditText.h"
+#include "swf/clsSWFTagDefineFont.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagDefineSprite.h"
@@ -208,8 +209,18 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         const auto text = symbol.PropertyAs<clsPropertyText>();
         if (!text)
             return 0;
-        if (text->blDynamic()) {
+        // A device font has no glyphs to lay letters out with: the player
+        // draws it, so a static text in one goes out as a field that shows
+        // it as a static text would (every line, nothing to select or type).
+        const bool deviceStatic = !text->blDynamic() && clsSWFTagDefineFont::IsDeviceFont(text->FontName());
+        if (text->blDynamic() || deviceStatic) {
             auto edit = movie.GetNewEditText(*text);
+            if (deviceStatic) {
+                // Settings left over from an earlier dynamic life do not show.
+                edit->blWordWrap = edit->blPassword = edit->blBorder = edit->blHtml = false;
+                edit->blMultiLine = edit->blReadOnly = edit->blNoSelect = true;
+                edit->VariableName.clear();
+            }
             movie.AddTag(frame, edit, true);
             if (version >= 8)
                 movie.AddTag(frame, movie.GetNewCSMTextSettings(edit->ID(), *text), true);

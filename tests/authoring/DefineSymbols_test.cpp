@@ -6,6 +6,7 @@
 #include "authoring/FrameAction.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "import/vector/clsVector.h"
+#include "model/library/clsFontAdmin.h"
 #include "model/library/clsMovie.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
@@ -14,6 +15,7 @@
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -24,6 +26,7 @@
 #include "swf/SWFAuthoringServices.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
+#include "swf/clsSWFTagDefineEditText.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagDefineSprite.h"
@@ -175,6 +178,62 @@ TEST_F(Definitions, BitmapDefinedOnceWithItsShapeAndExport)
         EXPECT_EQ(exports(1)[0].characterID, version >= 8 ? 1 : 2) << version;
         EXPECT_EQ(exports(1)[0].name, QStringLiteral("img"));
         EXPECT_EQ(movie.FrameCount(), 1);
+    }
+}
+
+// A device font carries no glyphs, so a static text in one cannot be laid
+// out letter by letter: it becomes a field the player draws, showing every
+// line and nothing of the dynamic settings it may still hold.
+TEST_F(Definitions, StaticTextInADeviceFontBecomesAPlainField)
+{
+    for (int version : {8, 6}) {
+        SetTargetSWFVersion(version);
+        movie.InitSWF();
+        library.Clear();
+        auto fonts = std::make_shared<clsFontAdmin>();
+        movie.FontAdmin = fonts;
+        auto s = symbol(4, 1);
+        auto t = s->PropertyAs<clsPropertyText>();
+        t->setFontName(QStringLiteral("_sans"));
+        t->setFontSize(12);
+        t->setInitialText(QStringLiteral("\r\nv, \"quoted\"\r\n"));
+        t->setVariableName(QStringLiteral("left"));
+        t->setblInput(true);
+        t->setblSelect(true);
+        t->setblBorder(true);
+        fonts->SetOutLine(*t);
+        auto layer = layerOf(s);
+        const qint32 id = GetSymbolDefineID(movie, layer.get(), s, 1);
+        const auto tags = defined(1);
+        ASSERT_FALSE(tags.empty()) << version;
+        EXPECT_EQ(tags[0], std::make_pair(37, id)) << version;
+        EXPECT_EQ(tags.size(), version >= 8 ? 2u : 1u) << version;
+        auto field = std::dynamic_pointer_cast<clsSWFTagDefineEditText>(movie.Frame(1).colDefineTag.front());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->InitialText(), QStringLiteral("\nv, \"quoted\"\n"));
+        EXPECT_TRUE(field->blMultiLine && field->blReadOnly && field->blNoSelect) << version;
+        EXPECT_FALSE(field->blBorder || field->blWordWrap || field->blUseOutLines) << version;
+        EXPECT_TRUE(field->VariableName.isEmpty());
+        EXPECT_EQ(field->FontID(), 1);
+        mdlSWFTag out;
+        field->Save(out);
+        EXPECT_GT(out.size(), 0) << version;
+
+        // A dynamic text in the same font keeps what it asks for.
+        auto d = symbol(4, 2);
+        auto dt = d->PropertyAs<clsPropertyText>();
+        *dt = *t;
+        dt->setblDynamic(true);
+        auto dynLayer = layerOf(d);
+        const qint32 dynID = GetSymbolDefineID(movie, dynLayer.get(), d, 1);
+        std::shared_ptr<clsSWFTagDefineEditText> dynamic;
+        for (const SWFTagPtr &tag : movie.Frame(1).colDefineTag)
+            if (tag->ID() == dynID && tag->TagNum() == 37)
+                dynamic = std::dynamic_pointer_cast<clsSWFTagDefineEditText>(tag);
+        ASSERT_TRUE(dynamic) << version;
+        EXPECT_EQ(dynamic->VariableName, QStringLiteral("left"));
+        EXPECT_FALSE(dynamic->blReadOnly || dynamic->blNoSelect);
+        EXPECT_TRUE(dynamic->blBorder);
     }
 }
 

@@ -134,6 +134,20 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
     EXPECT_EQ(tags.back().first, 0);
 }
 
+// The small project holds a static text in the device font "_sans": the
+// player draws its letters, so it goes out as a field beside the font.
+TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("small.swf");
+    const AuthorRun run = runAuthor({kFixture, out});
+    ASSERT_EQ(run.code, 0) << run.errors.toStdString();
+    const auto tags = movieTags(contents(out));
+    EXPECT_EQ(countOf(tags, 48), 1); // DefineFont2 of "_sans"
+    EXPECT_EQ(countOf(tags, 37), 1); // the text as a field
+    EXPECT_EQ(countOf(tags, 33), 0);
+}
+
 TEST(VantorAuthor, WritesTheCanvasMovieOfOneFrame)
 {
     QTemporaryDir dir;
