@@ -1,6 +1,5 @@
 #include "model/library/clsPropertyClass.h"
 
-#include "foundation/TypedReference.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
 #include "model/library/clsSymbolData.h"
@@ -29,15 +28,9 @@ std::shared_ptr<clsObjFrameAction> frameAction(const std::shared_ptr<clsLayer> &
 
 } // namespace
 
-clsPropertyClass::clsPropertyClass() : m_layers(std::make_shared<LayerCollection>())
+clsPropertyClass::clsPropertyClass()
 {
     m_layers->Add(NewScriptLayer());
-}
-
-clsPropertyClass::~clsPropertyClass()
-{
-    m_undo.reset();
-    ClearCollection(m_layers.get());
 }
 
 QString clsPropertyClass::TypeText() const { return QStringLiteral("ｸﾗｽ"); }

@@ -1,7 +1,6 @@
 #include "model/library/clsPropertySprite.h"
 
 #include "foundation/AppFolder.h"
-#include "foundation/TypedReference.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
@@ -16,13 +15,7 @@
 
 namespace vantor {
 
-clsPropertySprite::clsPropertySprite() : m_layers(std::make_shared<LayerCollection>()) {}
-
-clsPropertySprite::~clsPropertySprite()
-{
-    m_undo.reset();
-    ClearCollection(m_layers.get());
-}
+clsPropertySprite::clsPropertySprite() = default;
 
 QString clsPropertySprite::TypeText() const { return QStringLiteral("ｽﾌﾟﾗｲﾄ"); }
 

@@ -4,30 +4,22 @@
 // undo history used while its timeline is edited. The layers themselves are
 // stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
-#include "model/library/SymbolDefinition.h"
-#include "model/timeline/TimelineSymbol.h"
+#include "model/library/TimelineDefinition.h"
 
 #include <memory>
 
 namespace vantor {
 
-class clsUndoRedo;
 class clsFontAdmin;
 struct LoopWalk;
 
-class clsPropertySprite : public SymbolDefinition {
+class clsPropertySprite : public TimelineDefinition {
 public:
     clsPropertySprite();
-    ~clsPropertySprite() override;
 
     qint32 eType() const override { return 7; }
     QString TypeText() const override;
 
-    bool hasColLayer() const override { return true; }
-    std::shared_ptr<LayerCollection> colLayer() const override { return m_layers; }
-    void setColLayer(std::shared_ptr<LayerCollection> layers) override { m_layers = std::move(layers); }
-    const std::shared_ptr<clsUndoRedo> &cUndoRedo() const { return m_undo; }
-    void setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v) { m_undo = v; }
     const QString &SpriteName() const { return m_name; }
     void setSpriteName(const QString &v) { m_name = v; }
     bool HasSize() const override { return true; }
@@ -78,8 +70,6 @@ private:
     qint32 m_baseY = 0;
     bool m_9scale = false;
     RECT m_scale9{};
-    std::shared_ptr<LayerCollection> m_layers;
-    std::shared_ptr<clsUndoRedo> m_undo;
 };
 
 } // namespace vantor
