@@ -11,6 +11,7 @@ namespace vantor {
 namespace ErrNo {
 constexpr int InvalidCall = 5;         // invalid procedure call or argument
 constexpr int Overflow = 6;            // a number does not fit its type
+constexpr int OutOfMemory = 7;
 constexpr int DivisionByZero = 11;
 constexpr int SubscriptOutOfRange = 9; // a collection or array index is out of range
 constexpr int TypeMismatch = 13;       // a text does not convert to the wanted type

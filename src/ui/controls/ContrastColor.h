@@ -1,7 +1,7 @@
 #pragma once
 // The border colour the controls take from their box's background: each
 // channel below the threshold gets the step added, the others lose it.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 // one-pixel border of its own, a background picture that clearing restores,
 // a scale unit (twips or pixels) and a tag text. The program's own controls
 // attach to such boxes and draw into them.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QImage>
 #include <QString>

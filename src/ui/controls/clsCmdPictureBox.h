@@ -4,7 +4,7 @@
 // (normal, hover, disabled) drawn with their masks. It shows the keyboard
 // focus, moves it with the arrow keys, clicks on Enter and tells left from
 // right clicks.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // "<SHFT>", "<ROOT>", "<FORE>") draw a folder tree with type icons and
 // per-row colours; a drag over the grid shows where a drop would go.
 #include "foundation/clsCSV.h"
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // rounded rectangle, optionally filled, with the caption set into its top
 // line. It redraws when a drawing property changes or on Disp; the box keeps
 // the drawing.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QPointer>
 #include <QString>

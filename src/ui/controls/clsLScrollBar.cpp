@@ -1,6 +1,6 @@
 #include "ui/controls/clsLScrollBar.h"
 
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 #include "ui/controls/PictureBox.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The off-screen picture: one bitmap filled from a picture file, a program
 // resource or created empty, with an optional transparency mask (white
 // where opaque, black where transparent) for masked drawing.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QImage>
 #include <QString>

@@ -3,7 +3,7 @@
 // from the left. It stays on the desktop and only moves: off screen while
 // idle, to the horizontal centre while a long operation runs.
 #include "foundation/ProgressDisplay.h"
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Dotted lines drawn pixel by pixel: the pixels of the span whose x + y is
 // even, so that horizontal and vertical lines that meet share their pattern.
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QImage>
 

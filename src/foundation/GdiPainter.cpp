@@ -1,4 +1,4 @@
-#include "ui/controls/GdiPainter.h"
+#include "foundation/GdiPainter.h"
 
 #include <QGuiApplication>
 #include <QPainter>

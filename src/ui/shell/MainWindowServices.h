@@ -1,0 +1,134 @@
+#pragma once
+// What the dialogs, panels and editors use of the main window: the project
+// and the editing state, undo recording, the canvas and table redraws, the
+// host widgets that docked panels and the script editor are re-parented
+// into, the key handler and the script search. The main window implements
+// it; window tests use a recording fake, so every window can be built and
+// tested before (and without) the real main window.
+#include "model/timeline/TimelineSymbol.h"
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+namespace vantor {
+
+class ProjectState;
+class clsLayer;
+class clsPropertyBmp;
+class clsPropertyText;
+class clsFontAdmin;
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // ---- the project and the editing state ----
+    virtual ProjectState &project() = 0;
+    // The layers of the timeline being edited (the main timeline's, or the
+    // edited sprite's, button's or class's).
+    virtual std::shared_ptr<LayerCollection> colEditLayer() const = 0;
+    // The current layer; null when the edited timeline is empty.
+    virtual std::shared_ptr<clsLayer> EditLayer() const = 0;
+    // Index of the symbol whose timeline is edited, -1 for the main timeline.
+    virtual qint32 editIndex() const = 0;
+    // Pixel size of the timeline being edited (the movie or the sprite).
+    virtual qint32 CanvasWidth() const = 0;
+    virtual qint32 CanvasHeight() const = 0;
+
+    // ---- changes ----
+    // mode 0 starts a new history, 1 records a step, 2 a step after the
+    // edited sprite changed; a non-empty tag equal to the previous call's
+    // continues the newest step instead of opening one.
+    virtual void AddUndoRedoData(qint32 mode, const QString &tag) = 0;
+    // A change that records no undo step (property dialogs, library
+    // commands, movie properties, import): Save, New and Open clear it.
+    virtual void markProjectModified() = 0;
+
+    // ---- redraws ----
+    // Full canvas render of the edited timeline at a frame (0: the default).
+    virtual void ShowEditSWFBitmap(qint32 frame) = 0;
+    // Quick render: patches the selected object's placement only.
+    virtual void ShowEditSWFBitmap2() = 0;
+    // Repaints the canvas from its back buffer.
+    virtual void ShowEditSwf() = 0;
+    virtual void DispEditData() = 0;     // the current layer's table row
+    virtual void DispEditTimeLine() = 0; // the current layer's timeline row
+    virtual void DispDataTbl() = 0;      // the whole layer table and timeline
+    virtual void RefreshFgrdSymbol() = 0; // the library grid
+    virtual void RefreshFontAdmin() = 0;
+    virtual void SetTextSize(clsPropertyText &text) = 0;
+    virtual void SetCanvasSize(qint32 width, qint32 height) = 0;
+    // Decodes the bitmap's file again into its definition; false on failure.
+    virtual bool SetBitmapData(clsPropertyBmp &bitmap, const QString &file) = 0;
+    // Docks the key-frame panel of the selection and renders the canvas.
+    virtual void ShowEditFrame() = 0;
+    // The caption of the label naming the edited timeline (lblEditName).
+    virtual QString editNameCaption() const = 0;
+    virtual void setEditNameCaption(const QString &caption) = 0;
+
+    // ---- window state ----
+    // Modal depth: while above 0 a project handed over by a second
+    // instance is dropped. Use ModalScope rather than calling these.
+    virtual void beginModal() = 0;
+    virtual void endModal() = 0;
+    virtual bool blShowModal() const = 0;
+    virtual void setBlEditBounds(bool on) = 0;
+    virtual void setBlHotKeyEnable(bool on) = 0;
+    // The tween box of the key-frame strip (value 1 when ticked).
+    virtual bool chkTween() const = 0;
+    // The canvas player's background colour as 0xRRGGBB; samples use it.
+    virtual quint32 canvasBackgroundColor() const = 0;
+    // Binds the one shared number-box controller to a box (the pair -1, -1
+    // means no range).
+    virtual void SetNumTextBox(QLineEdit *box, int mode, const QVariant &min, const QVariant &max) = 0;
+
+    // ---- host widgets ----
+    // The owner of the main window's dialogs.
+    virtual QWidget *mainWidget() = 0;
+    // The key-frame area the frame panels are docked into.
+    virtual QWidget *picEditFrame() = 0;
+    // The panel the docked script editor is re-parented into; shown while
+    // docked, hidden while floating.
+    virtual QWidget *picFraScriptEditor() = 0;
+    virtual void setFraScriptEditorCaption(const QString &caption) = 0;
+    virtual void MovefraCanvasSize() = 0;
+
+    // ---- keys, activation, search ----
+    // The main window's key handler (shortcut tables, then the command).
+    virtual void Form_KeyDown(int &keyCode, int &shift) = 0;
+    // The window activated last (main window, panels, editors, library).
+    virtual void setLastActivatedForm(QWidget *form) = 0;
+    virtual QWidget *lastActivatedForm() const = 0;
+    // Makes the window activated last validate its focused box.
+    virtual void ValidateFocusedInput() = 0;
+    // Gives the focus back to the script editor at the next activation.
+    virtual void setEditorRefocusPending(bool on) = 0;
+    // Searches the scripts of the edited timeline (with whole, also the
+    // main timeline's) from the current row on, wrapping round; a hit
+    // selects that row and object.
+    virtual void SeekScriptText(QString &text, bool whole, int compare, bool &found) = 0;
+    virtual void SeekScriptTextRev(QString &text, bool whole, int compare, bool &found) = 0;
+};
+
+// The main window in force (the real one, or a test's fake); null before.
+MainWindowServices *mainWindow();
+void setMainWindow(MainWindowServices *services);
+
+// Holds the main window's modal depth for the life of a modal dialog.
+class ModalScope {
+public:
+    explicit ModalScope(MainWindowServices *services = mainWindow());
+    ~ModalScope();
+    ModalScope(const ModalScope &) = delete;
+    ModalScope &operator=(const ModalScope &) = delete;
+
+private:
+    MainWindowServices *m_services;
+};
+
+} // namespace vantor

@@ -1,0 +1,91 @@
+#include "ui/shell/ModalDialog.h"
+
+#include "ui/controls/ScriptEditorTopMost.h"
+#include "ui/controls/clsUpDown.h"
+#include "ui/shell/MainWindowServices.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+
+namespace vantor {
+
+namespace {
+RunModalHook &hook()
+{
+    static RunModalHook h;
+    return h;
+}
+} // namespace
+
+ModalDialog::ModalDialog(QWidget *owner) : QDialog(owner) {}
+
+ModalDialog::~ModalDialog() { finishOnce(); }
+
+void ModalDialog::cancel()
+{
+    m_cancel = true;
+    reject();
+}
+
+void ModalDialog::showEvent(QShowEvent *event)
+{
+    if (!m_suspended) {
+        m_suspended = true;
+        SuspendScriptEditorTopMost();
+    }
+    QDialog::showEvent(event);
+}
+
+void ModalDialog::closeEvent(QCloseEvent *event)
+{
+    if (!queryClose()) {
+        event->ignore();
+        return;
+    }
+    m_cancel = true;
+    QDialog::closeEvent(event);
+}
+
+void ModalDialog::done(int result)
+{
+    finishOnce();
+    QDialog::done(result);
+}
+
+void ModalDialog::finishOnce()
+{
+    // The shared spin control sits inside the box it serves: let it go
+    // before the box disappears with the dialog.
+    if (clsUpDown *upDown = inUpDown()) {
+        if (clsNumTextBox *buddy = upDown->Buddy()) {
+            if (QLineEdit *box = buddy->TextObject(); box && isAncestorOf(box))
+                upDown->setBuddy(nullptr);
+        }
+    }
+    if (m_suspended) {
+        m_suspended = false;
+        ResumeScriptEditorTopMost();
+    }
+}
+
+int runModal(QDialog &dialog)
+{
+    ModalScope modal;
+    if (QWidget *owner = dialog.parentWidget()) {
+        const QRect frame = owner->window()->geometry();
+        dialog.adjustSize();
+        dialog.move(frame.center() - dialog.rect().center());
+    }
+    if (hook())
+        return hook()(dialog);
+    return dialog.exec();
+}
+
+RunModalHook setRunModalHook(RunModalHook h)
+{
+    RunModalHook previous = std::move(hook());
+    hook() = std::move(h);
+    return previous;
+}
+
+} // namespace vantor
