@@ -7,6 +7,7 @@
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
+#include "ui/properties/PropertyDialogs.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char *argv[])
     // Sounds and MIDI are heard through the default output, where one opens.
     sound::soundEngine().setAudioSink(sound::openDeviceAudioSink());
     sound::midiEngine().setAudioSink(sound::openDeviceAudioSink());
+
+    // The symbol property dialogs the library window's commands open.
+    registerPropertyDialogs();
 
     // 15. The main window.
     // TODO(main window): show frmMain modeless here and listen for later

@@ -46,6 +46,12 @@ void ModalDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void ModalDialog::reject()
+{
+    m_cancel = true;
+    QDialog::reject();
+}
+
 void ModalDialog::done(int result)
 {
     finishOnce();

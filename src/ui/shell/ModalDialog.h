@@ -28,6 +28,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
+    // Escape and every other rejection count as Cancel too.
+    void reject() override;
     // The close box; true (the default) lets the dialog close as Cancel.
     virtual bool queryClose() { return true; }
 

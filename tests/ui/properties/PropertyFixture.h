@@ -1,0 +1,86 @@
+#pragma once
+// A project with a fake main window for the property-dialog tests: the
+// dialogs registered, messages recorded, every modal show answered by a
+// test action on the shown dialog, screenshots saved.
+#include "model/library/clsSymbolData.h"
+#include "platform/MessageSink.h"
+#include "project/ProjectState.h"
+#include "ui/FakeMainWindow.h"
+#include "ui/ensureApplication.h"
+#include "ui/properties/PropertyDialogs.h"
+#include "ui/shell/ModalDialog.h"
+#include "ui/properties/TypeText.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vantor {
+
+inline void saveShot(QWidget *widget, const QString &name)
+{
+    const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/properties");
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class PropertyFixture : public ::testing::Test, public ApplicationFirst {
+protected:
+    PropertyFixture()
+    {
+        registerPropertyDialogs();
+        m_previousSink = setMessageSink(sink);
+    }
+    ~PropertyFixture() override
+    {
+        setRunModalHook({});
+        setMessageSink(m_previousSink);
+    }
+
+    // Appends a symbol of the type to the library with the ID.
+    SymbolPtr addSymbol(qint32 type, qint32 id)
+    {
+        auto symbol = std::make_shared<clsSymbolData>();
+        symbol->setEType(type);
+        symbol->setID(id);
+        SymbolCollection &symbols = *main.project().colSymbol();
+        symbols.Add(symbol);
+        symbol->setIndex(symbols.Count());
+        return symbol;
+    }
+
+    // Every modal show runs action on the shown dialog; the show returns
+    // the dialog's result (a dialog still open is cancelled first).
+    void answerModal(std::function<void(QDialog &)> action)
+    {
+        setRunModalHook([this, action](QDialog &dialog) {
+            dialog.show();
+            ++shows;
+            action(dialog);
+            if (dialog.isVisible()) {
+                stillOpen = true;
+                dialog.close();
+            }
+            return dialog.result();
+        });
+    }
+
+    template <class T>
+    static T *child(QWidget &parent, const char *name)
+    {
+        return parent.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    FakeMainWindow main;
+    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
+    int shows = 0;
+    bool stillOpen = false;
+
+private:
+    std::shared_ptr<MessageSink> m_previousSink;
+};
+
+} // namespace vantor
+
