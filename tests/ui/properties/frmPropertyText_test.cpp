@@ -3,13 +3,16 @@
 // once, and a new text through the main window's command.
 #include "PropertyFixture.h"
 
+#include "authoring/AuthoringServices.h"
 #include "foundation/FontList.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/timeline/ProjectSWFVersion.h"
+#include "project/MediaLoader.h"
 #include "project/ProjectSymbolServices.h"
 #include "swf/SWFReader.h"
 #include "ui/player/SwfPlayerView.h"
+#include "ui/properties/ColorPickerHook.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/SymbolPropertyCommand.h"
 #include "ui/properties/TextSampleMovie.h"
@@ -107,6 +110,7 @@ protected:
     TextDialog()
     {
         LoadFontNameList();
+        InstallAuthoringServices(); // the letters laid along a shape are a compiled sprite
         m_version = ProjectSWFVersion();
         main.project().setSWFVersion(8);
     }
@@ -205,6 +209,30 @@ TEST_F(TextDialog, OneTextShowsItsValuesItsSampleAndOKStoresTheFields)
     EXPECT_EQ(main.count(QStringLiteral("RefreshFontAdmin")), 1);
     EXPECT_EQ(main.count(QStringLiteral("SetTextSize")), 1);
     EXPECT_EQ(main.count(QStringLiteral("markProjectModified")), 1);
+}
+
+TEST_F(TextDialog, TheSwatchOpensTheColourPickerAndTakesItsColour)
+{
+    SymbolPtr s = addText(1, QStringLiteral("colour"));
+    text(s)->setFontColorBlue(9);
+    qint32 offered = -1;
+    auto previous = setColorPicker([&](QWidget *, qint32 &rgb) {
+        offered = rgb;
+        rgb = 0x30201F; // red 0x1F, green 0x20, blue 0x30
+        return true;
+    });
+    EXPECT_TRUE(open(1, 1, [&](frmPropertyText &d) {
+        QTest::mouseClick(d.TabStrip1(), Qt::LeftButton, {}, d.TabStrip1()->tabRect(1).center());
+        QTest::mouseClick(get<QWidget>(d, "picBackColor"), Qt::LeftButton);
+        EXPECT_EQ(get<QLineEdit>(d, "txtR")->text(), QStringLiteral("31"));
+        EXPECT_EQ(get<QScrollBar>(d, "hscB")->value(), 0x30);
+        const QImage swatch = get<QWidget>(d, "picBackColor")->grab().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(0x1F, 0x20, 0x30));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    }));
+    setColorPicker(previous);
+    EXPECT_EQ(offered, 9 << 16);
+    EXPECT_EQ(text(s)->FontColor(), 0x30201F);
 }
 
 TEST_F(TextDialog, CancelLeavesTheTextAsItWas)
@@ -328,6 +356,29 @@ TEST_F(TextDialog, AStaticTextOnAShapeHidesTheExportBlockAndNeedsNoIdentifier)
     }));
     EXPECT_TRUE(sink->entries.empty());
     EXPECT_EQ(text(s)->FitShapeSymbol(), shape);
+}
+
+TEST_F(TextDialog, TheSampleOfATextOnAShapeShowsTheShapeUnderTheText)
+{
+    SymbolPtr shape = addSymbol(SymbolTypeCode::Vector, 5);
+    ASSERT_TRUE(mediaLoader().SetVecterData(*shape->PropertyAs<clsPropertyVector>(),
+                                            QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg")));
+    addText(1, QStringLiteral("along the box"));
+    open(2, 2, [&](frmPropertyText &d) {
+        const int plain = inkPixels(d.ShockwaveFlash1()->grab().toImage());
+        get<QComboBox>(d, "cboShapeID")->setCurrentIndex(1);
+        QTest::mouseClick(get<QPushButton>(d, "picCmdPreview"), Qt::LeftButton);
+        EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
+        EXPECT_NE(inkPixels(d.ShockwaveFlash1()->grab().toImage()), plain);
+        const auto tags = readTags(TextSamplePath());
+        bool shapeAt256 = false;
+        for (const Tag &t : tags)
+            shapeAt256 |= t.code == 26 && t.depth == 256 && t.placed == 2;
+        EXPECT_TRUE(shapeAt256);
+        EXPECT_FALSE(hasTag(tags, 74, 2)); // no anti-alias settings for a fitted text
+        saveShot(&d, QStringLiteral("frmPropertyText-fitshape"));
+        d.close();
+    });
 }
 
 TEST_F(TextDialog, TheSampleFileHoldsTheFontTheTextAndItsSettings)
