@@ -466,3 +466,41 @@ TEST_F(TextDialog, ANewTextOpensAtTwelvePointsAndStoresSixteenPixels)
     EXPECT_EQ(symbol->PropertyAs<clsPropertyText>()->FontSize(), 16);
     EXPECT_EQ(symbol->PropertyAs<clsPropertyText>()->InitialText(), QStringLiteral("new"));
 }
+
+TEST_F(TextDialog, InAnSwf4ProjectADynamicAutoSizedTextWarnsWhileOpening)
+{
+    main.project().setSWFVersion(4);
+    SymbolPtr s = addText(1, QStringLiteral("old"));
+    text(s)->setblDynamic(true);
+    text(s)->setblAutoSize(true);
+    open(1, 1, [&](frmPropertyText &d) {
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(sink->entries[0].text,
+                  QStringLiteral("SWF4では、ダイナミックテキストの自動サイズは使用できません。\r\n正しく表示されません。"));
+        EXPECT_EQ(get<TriCheckBox>(d, "chkAutoSize")->value(), TriCheckBox::Checked);
+        d.close();
+    });
+}
+
+TEST_F(TextDialog, SeveralPasswordFieldsGetTheAsteriskEachWithOneMessage)
+{
+    SymbolPtr a = addText(1, QStringLiteral("a"));
+    SymbolPtr b = addText(2, QStringLiteral("b"));
+    SymbolPtr c = addText(3, QStringLiteral("c"));
+    const char *embedded[] = {"", "x*", "yz"};
+    int n = 0;
+    for (const SymbolPtr &s : {a, b, c}) {
+        text(s)->setblDynamic(true);
+        text(s)->setblPassword(true);
+        text(s)->setDefineText(QString::fromLatin1(embedded[n++]));
+    }
+    EXPECT_TRUE(open(1, 3, [&](frmPropertyText &d) {
+        EXPECT_EQ(get<QLineEdit>(d, "txtDefText")->text(), QString());
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    }));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("'*'埋め込み"));
+    EXPECT_EQ(text(a)->DefineText(), QStringLiteral("*"));
+    EXPECT_EQ(text(b)->DefineText(), QStringLiteral("x*"));
+    EXPECT_EQ(text(c)->DefineText(), QStringLiteral("yz*"));
+}
