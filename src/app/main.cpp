@@ -1,3 +1,4 @@
+#include "authoring/AuthoringServices.h"
 #include "foundation/AppFolder.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/Startup.h"
@@ -7,15 +8,33 @@
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
+#include "ui/main/frmMain.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace vantor;
+
+namespace {
+
+// A later start hands over absolute paths: the running window has its own
+// working folder.
+QStringList absoluteArguments(const QStringList &arguments)
+{
+    QStringList out;
+    for (const QString &a : arguments) {
+        const QFileInfo info(a);
+        out << (!a.startsWith(QLatin1Char('-')) && info.exists() ? info.absoluteFilePath() : a);
+    }
+    return out;
+}
+
+} // namespace
 
 // The start procedure, in its order.
 int main(int argc, char *argv[])
@@ -24,15 +43,15 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Vantor"));
     app.setApplicationVersion(GetVersionString());
     setShell(std::make_shared<WidgetShell>());
-    const bool check = QGuiApplication::platformName() == QLatin1String("offscreen")
-                       || app.arguments().contains(QStringLiteral("--check"));
-    if (!check)
+    const bool check = app.arguments().contains(QStringLiteral("--check"));
+    if (!check && QGuiApplication::platformName() != QLatin1String("offscreen"))
         setMessageSink(std::make_shared<WidgetMessageSink>());
     QStringList arguments = app.arguments().mid(1);
     arguments.removeAll(QStringLiteral("--check"));
+    const QString commandLine = CommandLineText(absoluteArguments(arguments));
 
     // 1. A running instance takes this start's command line; this one ends.
-    if (instance::handToRunningInstance(CommandLineText(arguments)))
+    if (!check && instance::handToRunningInstance(commandLine))
         return 0;
 
     // 2. The screen must hold the main window.
@@ -51,23 +70,28 @@ int main(int argc, char *argv[])
     });
     if (!PrepareStartup())
         return 1;
+    // The movie compiler and the script compiler serve every window from here on.
+    InstallAuthoringServices();
     // Sounds and MIDI are heard through the default output, where one opens.
     sound::soundEngine().setAudioSink(sound::openDeviceAudioSink());
     sound::midiEngine().setAudioSink(sound::openDeviceAudioSink());
 
-    // 15. The main window.
-    // TODO(main window): show frmMain modeless here and listen for later
-    // starts (instance::listenForHandOffs); until it exists the program ends.
-    const QString text = QStringLiteral("Vantor %1\nプログラムフォルダ: %2\nクラス: %3 件\nメインウィンドウはまだありません。")
-                             .arg(GetVersionString(), programFolder())
-                             .arg(ClassNameList().Count());
+    // 15. The main window; later starts hand their command line to it.
+    auto *window = new frmMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->Form_Load(commandLine))
+        return 1;
     if (check) {
-        std::fprintf(stdout, "%s\n", qUtf8Printable(text));
-    } else {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Vantor"), text);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // A start-up check: the window was built; report and end.
+        std::fprintf(stdout, "%s\n%s\n", qUtf8Printable(frmMain::MainCaption()),
+                     qUtf8Printable(window->editNameCaption()));
+        window->close();
+        return 0;
     }
-    FreeOutsideLibraries();
-    return 0;
+    window->show();
+    window->listenForHandOffs();
+    // The first activation opens the command line's project; where the
+    // platform sends no activation (offscreen), it is run once here.
+    QTimer::singleShot(0, window, [window] { window->Form_Activate(); });
+    return app.exec();
 }

@@ -1,0 +1,269 @@
+#include "ui/main/frmMain.h"
+
+#include "foundation/ProgramVersion.h"
+#include "model/timeline/clsLayer.h"
+#include "player/SwfPlayer.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsFrame.h"
+#include "ui/controls/clsLScrollBar.h"
+#include "ui/controls/clsSplitter.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainToolBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace vantor {
+
+namespace {
+constexpr int DesignClientWidth = 1024;
+constexpr int DesignClientHeight = 720;
+constexpr int MinOuterWidth = 640;
+constexpr int MinOuterHeight = 480;
+constexpr VbColor EditNameBack = vbRGB(192, 192, 255);
+
+PictureBox *pictureBox(QWidget *parent, const char *name, PictureBox::Scale scale = PictureBox::Scale::Pixels)
+{
+    auto *box = new PictureBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setScaleMode(scale);
+    return box;
+}
+
+QString css(VbColor c)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+}
+} // namespace
+
+QString frmMain::ApplicationTitle()
+{
+    return QStringLiteral("Vantor");
+}
+
+QString frmMain::EditionTag()
+{
+    return QStringLiteral(" for Linux");
+}
+
+QString frmMain::MainCaption()
+{
+    return ApplicationTitle() + QStringLiteral(" Ver.") + GetVersionString() + EditionTag();
+}
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfPlayer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(MainCaption());
+    setMinimumSize(MinOuterWidth, MinOuterHeight);
+    m_menus = new MainMenus(menuBar(), this);
+    buildWidgets();
+    m_state.colEditLayer = m_project.colMainLayer();
+    m_state.CanvasWidth = m_project.MainWidth();
+    m_state.CanvasHeight = m_project.MainHeight();
+    m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
+    connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) { m_menus->run(command); });
+    OpenProject = [this](const QString &path) { return openProjectFile(path); };
+    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
+    m_geo = MainLayout::Design(DesignClientWidth, DesignClientHeight - MainLayout::TopBand);
+    setMainWindow(this);
+}
+
+frmMain::~frmMain()
+{
+    if (mainWindow() == this)
+        setMainWindow(nullptr);
+}
+
+void frmMain::buildWidgets()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    m_picFraSymbol = pictureBox(m_client, "picFraSymbol");
+    m_picToolBars = pictureBox(m_client, "picToolBars");
+    m_toolBar = new MainToolBar(m_picToolBars, this);
+    static const char *checkNames[5] = {"chkVisibleForwardLayer", "chkVisibleBackLayer", "chkGrid", "chkGridAdsorp",
+                                        "chkEditTweenLine"};
+    static const char16_t *checkCaptions[5] = {u"前", u"後", u"格子", u"吸着", u"移動点"};
+    for (int i = 0; i < 5; ++i) {
+        m_chk[i] = new QCheckBox(QString::fromUtf16(checkCaptions[i]), m_picToolBars);
+        m_chk[i]->setObjectName(QString::fromLatin1(checkNames[i]));
+        m_chk[i]->setGeometry(140 + i * 58, 3, 56, 18);
+    }
+    m_lblEditName = new QLabel(m_client);
+    m_lblEditName->setObjectName(QStringLiteral("lblEditName"));
+    m_lblEditName->setTextFormat(Qt::PlainText);
+    m_lblEditName->setAutoFillBackground(true);
+    m_lblEditName->setStyleSheet(QStringLiteral("QLabel { background-color: %1; padding-left: 2px; }").arg(css(EditNameBack)));
+    m_picDataTbl = pictureBox(m_client, "picDataTbl");
+    m_picDataTbl->setBackColor(vbRGB(255, 255, 255));
+    m_lblSelFrame = new QLabel(m_client);
+    m_lblSelFrame->setObjectName(QStringLiteral("lblSelFrame"));
+    m_lblSelFrame->setTextFormat(Qt::PlainText);
+    m_picBackTimeLine = pictureBox(m_client, "picBackTimeLine");
+    m_picTimeLine = pictureBox(m_picBackTimeLine, "picTimeLine");
+    m_picTimeLine->setBackColor(vbRGB(255, 255, 255));
+    m_hscTimeLine = new QScrollBar(Qt::Horizontal, m_picBackTimeLine);
+    m_hscTimeLine->setObjectName(QStringLiteral("hscTimeLine"));
+    m_hscTimeLine->setRange(1, 100);
+    m_vscDataTbl = new QScrollBar(Qt::Vertical, m_picBackTimeLine);
+    m_vscDataTbl->setObjectName(QStringLiteral("vscDataTbl"));
+    m_picCmdShowLineScale = pictureBox(m_picBackTimeLine, "picCmdShowLineScale");
+    m_picLineScale = pictureBox(m_picBackTimeLine, "picLineScale");
+    m_picLineScale->setBorder(true);
+    m_picLineScale->hide();
+    m_picLScLineScale = pictureBox(m_picLineScale, "picLScLineScale");
+    m_picLScLineScale->setGeometry(2, 2, 120, 16);
+    m_picLineScale->resize(124, 20);
+
+    m_picFraCanvas = pictureBox(m_client, "picFraCanvas");
+    m_picBackCanvas = pictureBox(m_picFraCanvas, "picBackCanvas");
+    m_picCanvas = pictureBox(m_picBackCanvas, "picCanvas");
+    m_picCanvas->setBackColor(vbRGB(128, 128, 128));
+    m_hscCanvas = new QScrollBar(Qt::Horizontal, m_picBackCanvas);
+    m_hscCanvas->setObjectName(QStringLiteral("hscCanvas"));
+    m_vscCanvas = new QScrollBar(Qt::Vertical, m_picBackCanvas);
+    m_vscCanvas->setObjectName(QStringLiteral("vscCanvas"));
+    m_picCmdCanvasContext = pictureBox(m_picBackCanvas, "picCmdCanvasContext");
+    m_picCanvasProgress = pictureBox(m_picFraCanvas, "picCanvasProgress");
+    m_picCanvasTools = pictureBox(m_picFraCanvas, "picCanvasTools");
+    m_cboCanvasScale = new QComboBox(m_picCanvasTools);
+    m_cboCanvasScale->setObjectName(QStringLiteral("cboCanvasScale"));
+    m_cboCanvasScale->setGeometry(0, 0, 70, 17);
+    m_picStatus = pictureBox(m_client, "picStatus");
+    m_picCmdCanvasFull = pictureBox(m_picFraCanvas, "picCmdCanvasFull");
+    m_picFraScriptEditor = pictureBox(m_picFraCanvas, "picFraScriptEditor");
+    m_picFraScriptEditor->hide();
+    m_picEditFrame = pictureBox(m_client, "picEditFrame");
+    m_picCmdEditVisible = pictureBox(m_client, "picCmdEditVisible");
+
+    static const char *barNames[5] = {"imgSplitter1", "imgSplitter2", "imgSplitter3", "imgSplitter4", "imgSplitter5"};
+    for (int i = 0; i < 5; ++i) {
+        m_imgSplitter[i] = new QWidget(i == 4 ? static_cast<QWidget *>(m_picFraCanvas) : m_client);
+        m_imgSplitter[i]->setObjectName(QString::fromLatin1(barNames[i]));
+    }
+    m_imgSplitter[4]->hide();
+}
+
+// ---- name line, status line, canvas visibility ----
+
+void frmMain::ShowEditName()
+{
+    if (m_state.editIndex != -1)
+        return;
+    setEditNameCaption(MainState::MainEditName(m_project.SWFVersion(), m_project.MainWidth(), m_project.MainHeight(),
+                                               m_project.ProjectFrameRate()));
+}
+
+QString frmMain::editNameCaption() const
+{
+    return m_lblEditName->text();
+}
+
+void frmMain::setEditNameCaption(const QString &caption)
+{
+    m_lblEditName->setText(caption);
+}
+
+void frmMain::SetCanvasVisible(bool visible)
+{
+    if (!visible && !m_state.blCanvasHidden) {
+        m_state.blCanvasHidden = true;
+        Form_Resize();
+    } else if (visible && m_state.blCanvasHidden) {
+        m_state.blCanvasHidden = false;
+        Form_Resize();
+    }
+}
+
+void frmMain::ShowStatusText(const QString &text)
+{
+    m_statusText = text;
+    m_picStatus->Cls();
+    QPainter p(&m_picStatus->image());
+    p.setPen(Qt::black);
+    p.setFont(m_picStatus->font());
+    p.drawText(QPoint(2, 1 + p.fontMetrics().ascent()), text);
+    p.end();
+    m_picStatus->Refresh();
+}
+
+void frmMain::setUndoRedoEnabled(bool undo, bool redo)
+{
+    if (auto *b = m_toolBar->button(MainToolBar::Undo))
+        b->setEnabled(undo);
+    if (auto *b = m_toolBar->button(MainToolBar::Redo))
+        b->setEnabled(redo);
+}
+
+// ---- the edited timeline ----
+
+void frmMain::SetLayers(qint32 index, qint32 row, qint32 objectIndex)
+{
+    Q_UNUSED(objectIndex);
+    // The main timeline; sprites and classes join with timeline switching.
+    if (index == -1) {
+        m_state.editIndex = -1;
+        m_state.colEditLayer = m_project.colMainLayer();
+        SetCanvasSize(m_project.MainWidth(), m_project.MainHeight());
+        SetCanvasVisible(true);
+        ShowEditName();
+    }
+    const auto &layers = *m_state.colEditLayer;
+    const qint32 count = layers.Count();
+    m_state.SelIndex1 = m_state.SelIndex2 = count == 0 ? 0 : std::clamp(row, 1, count);
+    m_state.EditLayer = count == 0 ? nullptr : layers.Item(m_state.SelIndex1);
+}
+
+// ---- services: the parts that later windows fill ----
+
+void frmMain::AddUndoRedoData(qint32, const QString &) {}
+void frmMain::ShowEditSWFBitmap(qint32) {}
+void frmMain::ShowEditSWFBitmap2() {}
+void frmMain::ShowEditSwf() {}
+void frmMain::DispEditData() {}
+void frmMain::DispEditTimeLine() {}
+void frmMain::DispDataTbl() {}
+void frmMain::RefreshFgrdSymbol() {}
+void frmMain::RefreshFontAdmin() {}
+void frmMain::SetTextSize(clsPropertyText &) {}
+void frmMain::SetCanvasSize(qint32 width, qint32 height)
+{
+    m_state.CanvasWidth = width;
+    m_state.CanvasHeight = height;
+}
+bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
+{
+    return false;
+}
+void frmMain::ShowEditFrame() {}
+quint32 frmMain::canvasBackgroundColor() const
+{
+    return quint32(m_canvasPlayer->backgroundColor()) & 0xFFFFFFu;
+}
+void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
+void frmMain::setFraScriptEditorCaption(const QString &caption)
+{
+    if (m_fraScriptEditor)
+        m_fraScriptEditor->setCaption(caption);
+}
+void frmMain::Form_KeyDown(int &, int &) {}
+void frmMain::ValidateFocusedInput() {}
+void frmMain::SeekScriptText(QString &, bool, int, bool &found)
+{
+    found = false;
+}
+void frmMain::SeekScriptTextRev(QString &, bool, int, bool &found)
+{
+    found = false;
+}
+
+} // namespace vantor

@@ -1,0 +1,246 @@
+#pragma once
+// The program's one main window: the owner of the open project, the edited
+// timeline and its selection, and the shell around them (menus, toolbar,
+// splitters, the canvas panel, the key-frame area, the name and status
+// lines). Dialogs, panels and editors reach it only through
+// MainWindowServices. Its code is split by role so each part can grow on
+// its own:
+//   frmMain.cpp          construction, the services, the name/status lines
+//   frmMainStartup.cpp   start-up stages, activation, hand-off, shutdown
+//   frmMainSettings.cpp  the app.ini keys read at start and written at exit
+//   frmMainLayout.cpp    tiling, splitters, canvas tool buttons
+// Headless pieces: MainState (src/project), MainLayout, StartupLog,
+// CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
+#include "project/MainState.h"
+#include "project/ProjectState.h"
+#include "ui/main/MainLayout.h"
+#include "ui/main/StartupLog.h"
+#include "ui/main/frmLoad.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/shell/MainWindowServices.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLocalServer;
+class QScrollBar;
+
+namespace vantor {
+
+class MainMenus;
+class MainToolBar;
+class PictureBox;
+class SwfPlayer;
+class clsCmdPictureBox;
+class clsFrame;
+class clsLScrollBar;
+class clsSplitter;
+class frmLoad;
+
+class frmMain : public QMainWindow, public MainWindowServices {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // "Vantor Ver.0.8.1 for Linux".
+    static QString ApplicationTitle();
+    static QString EditionTag();
+    static QString MainCaption();
+
+    // ---- start-up and shutdown ----
+    // The start-up stages; false when one failed (the failure has been
+    // reported and the window closed).
+    bool Form_Load(const QString &commandLine = QString());
+    // The first activation opens the project the command line names.
+    void Form_Activate();
+    // A second start's command line; dropped while a dialog is modal.
+    void Form_LinkExecute(const QString &commandText);
+    // Listens for later starts (false when another instance listens).
+    bool listenForHandOffs();
+    // Asks to save and releases everything; false: the window stays open.
+    bool Form_QueryUnload();
+    // What start-up logged so far, and the steps shutdown ran, in order.
+    const StartupLog &startupLog() const { return m_log; }
+    const QStringList &shutdownSteps() const { return m_shutdownSteps; }
+    bool unloaded() const { return m_unloaded; }
+
+    // ---- project ----
+    // Opens a project file (stored path); the project commands build on it.
+    std::function<bool(const QString &path)> OpenProject;
+    bool IsProjectModified() const { return m_modified; }
+    void setProjectModified(bool on) { m_modified = on; }
+    // The edited timeline: -1 the main one, else a symbol's.
+    void SetLayers(qint32 index, qint32 row, qint32 objectIndex);
+
+    // ---- chrome ----
+    void ShowEditName();
+    void SetCanvasVisible(bool visible);
+    void ShowStatusText(const QString &text);
+    QString statusText() const { return m_statusText; }
+    void setUndoRedoEnabled(bool undo, bool redo);
+
+    // ---- layout ----
+    void Form_Resize();
+    void MovefraSymbolWidth();
+    void MovefraCanvasSize() override;
+    const MainGeometry &geometryRecord() const { return m_geo; }
+    void m_CmdCanvasFull_Click();
+    void m_CmdEditVisible_Click();
+    void m_CmdShowLineScale_Click();
+    void m_CmdCanvasContext_Click();
+    bool fullCanvas() const { return m_geo.fullCanvas; }
+    // Runs a splitter's move as a drag would (position in pixels).
+    void moveSplitter(int number, int position);
+
+    // ---- parts ----
+    MainState &state() { return m_state; }
+    const MainState &state() const { return m_state; }
+    MainMenus &menus() { return *m_menus; }
+    MainToolBar &toolBar() { return *m_toolBar; }
+    SwfPlayer &canvasPlayer() { return *m_canvasPlayer; }
+    frmLoad *splash() const { return m_splash; }
+
+    // ---- widgets (the names the rest of the window uses) ----
+    PictureBox *picFraSymbol() const { return m_picFraSymbol; }
+    PictureBox *picDataTbl() const { return m_picDataTbl; }
+    PictureBox *picBackTimeLine() const { return m_picBackTimeLine; }
+    PictureBox *picTimeLine() const { return m_picTimeLine; }
+    QScrollBar *hscTimeLine() const { return m_hscTimeLine; }
+    QScrollBar *vscDataTbl() const { return m_vscDataTbl; }
+    PictureBox *picLineScale() const { return m_picLineScale; }
+    QLabel *lblEditName() const { return m_lblEditName; }
+    QLabel *lblSelFrame() const { return m_lblSelFrame; }
+    PictureBox *picFraCanvas() const { return m_picFraCanvas; }
+    PictureBox *picBackCanvas() const { return m_picBackCanvas; }
+    PictureBox *picCanvas() const { return m_picCanvas; }
+    QScrollBar *hscCanvas() const { return m_hscCanvas; }
+    QScrollBar *vscCanvas() const { return m_vscCanvas; }
+    PictureBox *picCanvasTools() const { return m_picCanvasTools; }
+    PictureBox *picCanvasProgress() const { return m_picCanvasProgress; }
+    QComboBox *cboCanvasScale() const { return m_cboCanvasScale; }
+    PictureBox *picStatus() const { return m_picStatus; }
+    PictureBox *picToolBars() const { return m_picToolBars; }
+    QCheckBox *chkVisibleForwardLayer() const { return m_chk[0]; }
+    QCheckBox *chkVisibleBackLayer() const { return m_chk[1]; }
+    QCheckBox *chkGrid() const { return m_chk[2]; }
+    QCheckBox *chkGridAdsorp() const { return m_chk[3]; }
+    QCheckBox *chkEditTweenLine() const { return m_chk[4]; }
+    QWidget *imgSplitter(int number) const { return m_imgSplitter[number - 1]; }
+    clsSplitter *splitter(int number) const { return m_splitter[number - 1]; }
+    clsCmdPictureBox *m_CmdCanvasFull() const { return m_cmdCanvasFull.get(); }
+    clsCmdPictureBox *m_CmdEditVisible() const { return m_cmdEditVisible.get(); }
+    clsCmdPictureBox *m_CmdShowLineScale() const { return m_cmdShowLineScale.get(); }
+    clsCmdPictureBox *m_CmdCanvasContext() const { return m_cmdCanvasContext.get(); }
+    clsLScrollBar *lineScale() const { return m_lscLineScale; }
+    QWidget *fraSymbolList() const { return m_picFraSymbol; }
+
+    // ---- MainWindowServices ----
+    ProjectState &project() override { return m_project; }
+    std::shared_ptr<LayerCollection> colEditLayer() const override { return m_state.colEditLayer; }
+    std::shared_ptr<clsLayer> EditLayer() const override { return m_state.EditLayer; }
+    qint32 editIndex() const override { return m_state.editIndex; }
+    qint32 CanvasWidth() const override { return m_state.CanvasWidth; }
+    qint32 CanvasHeight() const override { return m_state.CanvasHeight; }
+    void AddUndoRedoData(qint32 mode, const QString &tag) override;
+    void markProjectModified() override { m_modified = true; }
+    void ShowEditSWFBitmap(qint32 frame) override;
+    void ShowEditSWFBitmap2() override;
+    void ShowEditSwf() override;
+    void DispEditData() override;
+    void DispEditTimeLine() override;
+    void DispDataTbl() override;
+    void RefreshFgrdSymbol() override;
+    void RefreshFontAdmin() override;
+    void SetTextSize(clsPropertyText &text) override;
+    void SetCanvasSize(qint32 width, qint32 height) override;
+    bool SetBitmapData(clsPropertyBmp &bitmap, const QString &file) override;
+    void ShowEditFrame() override;
+    QString editNameCaption() const override;
+    void setEditNameCaption(const QString &caption) override;
+    void beginModal() override { ++m_state.modalDepth; }
+    void endModal() override { --m_state.modalDepth; }
+    bool blShowModal() const override { return m_state.blShowModal(); }
+    void setBlEditBounds(bool on) override { m_state.blEditBounds = on; }
+    void setBlHotKeyEnable(bool on) override { m_state.blHotKeyEnable = on; }
+    bool chkTween() const override { return m_chkTween; }
+    quint32 canvasBackgroundColor() const override;
+    void SetNumTextBox(QLineEdit *box, int mode, const QVariant &min, const QVariant &max) override;
+    QWidget *mainWidget() override { return this; }
+    QWidget *picEditFrame() override { return m_picEditFrame; }
+    QWidget *picFraScriptEditor() override { return m_picFraScriptEditor; }
+    void setFraScriptEditorCaption(const QString &caption) override;
+    void Form_KeyDown(int &keyCode, int &shift) override;
+    void setLastActivatedForm(QWidget *form) override { m_lastActive = form; }
+    QWidget *lastActivatedForm() const override { return m_lastActive; }
+    void ValidateFocusedInput() override;
+    void setEditorRefocusPending(bool on) override { m_editorRefocus = on; }
+    void SeekScriptText(QString &text, bool whole, int compare, bool &found) override;
+    void SeekScriptTextRev(QString &text, bool whole, int compare, bool &found) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void runStages();
+    void reportStartFailure(int number, const QString &description);
+    void LoadMainSettings();
+    void SaveMainSettings();
+    void InitToolTips();
+    void InitSplitters();
+    void CreateCanvasTools();
+    void StartupLayout();
+    void applyGeometry();
+    void removeWorkFiles();
+    void step(const QString &name) { m_shutdownSteps << name; }
+    bool openProjectFile(const QString &path);
+    void readHandOffs();
+
+    ProjectState m_project;
+    MainState m_state;
+    MainGeometry m_geo;
+    StartupLog m_log;
+    QStringList m_shutdownSteps;
+    bool m_modified = false;
+    bool m_unloaded = false;
+    bool m_chkTween = false;
+    bool m_editorRefocus = false;
+    bool m_inLayout = false;
+    QString m_statusText;
+    QPointer<QWidget> m_lastActive;
+
+    MainMenus *m_menus = nullptr;
+    MainToolBar *m_toolBar = nullptr;
+    SwfPlayer *m_canvasPlayer = nullptr;
+    QPointer<frmLoad> m_splash;
+    QLocalServer *m_handOffServer = nullptr;
+
+    QWidget *m_client = nullptr;
+    PictureBox *m_picFraSymbol = nullptr, *m_picDataTbl = nullptr, *m_picBackTimeLine = nullptr,
+               *m_picTimeLine = nullptr, *m_picLineScale = nullptr, *m_picLScLineScale = nullptr,
+               *m_picFraCanvas = nullptr, *m_picBackCanvas = nullptr, *m_picCanvas = nullptr,
+               *m_picCanvasTools = nullptr, *m_picCanvasProgress = nullptr, *m_picFraScriptEditor = nullptr,
+               *m_picEditFrame = nullptr, *m_picStatus = nullptr, *m_picToolBars = nullptr,
+               *m_picCmdCanvasFull = nullptr, *m_picCmdEditVisible = nullptr, *m_picCmdShowLineScale = nullptr,
+               *m_picCmdCanvasContext = nullptr;
+    QScrollBar *m_hscTimeLine = nullptr, *m_vscDataTbl = nullptr, *m_hscCanvas = nullptr, *m_vscCanvas = nullptr;
+    QLabel *m_lblEditName = nullptr, *m_lblSelFrame = nullptr;
+    QComboBox *m_cboCanvasScale = nullptr;
+    QCheckBox *m_chk[5] = {};
+    QWidget *m_imgSplitter[5] = {};
+    clsSplitter *m_splitter[5] = {};
+    clsLScrollBar *m_lscLineScale = nullptr;
+    std::unique_ptr<clsFrame> m_fraCanvas, m_fraSymbol, m_fraScriptEditor;
+    std::unique_ptr<clsCmdPictureBox> m_cmdCanvasFull, m_cmdEditVisible, m_cmdShowLineScale, m_cmdCanvasContext;
+};
+
+} // namespace vantor

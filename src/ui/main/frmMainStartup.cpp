@@ -1,0 +1,446 @@
+// Start-up and shutdown of the main window: the logged stages, the failure
+// report, the first activation's command line, later starts' hand-offs and
+// the ordered release at close.
+#include "ui/main/frmMain.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/FontList.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Startup.h"
+#include "foundation/VantorError.h"
+#include "media/CollectionSusie.h"
+#include "media/sound/SoundWorkFiles.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsUndoRedo.h"
+#include "platform/MessageSink.h"
+#include "platform/instance.h"
+#include "player/SwfPlayer.h"
+#include "project/ProjectFile.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/WidgetPlacement.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsFrame.h"
+#include "ui/controls/clsLScrollBar.h"
+#include "ui/controls/clsSplitter.h"
+#include "ui/main/CommandLinePath.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainToolBar.h"
+#include "ui/main/frmLoad.h"
+#include "ui/shell/HandlerErrors.h"
+#include "ui/shell/WindowCommands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+namespace vantor {
+
+namespace {
+constexpr int LineScaleMin = 3, LineScaleMax = 24;
+
+void removeIfExists(QString &storedPath)
+{
+    if (storedPath.isEmpty())
+        return;
+    QFile::remove(toHostPath(storedPath));
+    storedPath.clear();
+}
+} // namespace
+
+bool frmMain::Form_Load(const QString &commandLine)
+{
+    try {
+        m_state.CommandLine = commandLine;
+        runStages();
+    } catch (const VantorError &e) {
+        reportStartFailure(e.number(), e.description());
+    } catch (const std::exception &e) {
+        reportStartFailure(ErrNo::ObjectError, QString::fromLocal8Bit(e.what()));
+    }
+    return !m_state.blStartFailed;
+}
+
+void frmMain::runStages()
+{
+    // 0: the log begins with the libraries, loaded before the window.
+    m_log.Clear();
+    m_state.blLoading = true;
+    m_state.blLayoutReady = false;
+
+    // 1: the canvas renders out of sight; no input until the window is built.
+    StartupLog::CheckInjected(1);
+    m_canvasPlayer->setQuality(GetFlgCanvasAA() ? 1 : 0);
+    setEnabled(false);
+
+    // 2: the splash.
+    const bool splash = GetFlgLoadMovie();
+    if (splash) {
+        m_log.Begin(QStringLiteral("ロードムービー表示："));
+        StartupLog::CheckInjected(2);
+        m_splash = new frmLoad;
+        m_splash->setAttribute(Qt::WA_DeleteOnClose);
+        m_splash->show();
+        QApplication::processEvents();
+        m_log.End();
+    }
+
+    // 3: caption and symbol icons.
+    StartupLog::CheckInjected(3);
+    setWindowTitle(MainCaption());
+    MainToolBar::LoadSymbolIcons();
+
+    m_log.Begin(QStringLiteral("フォントの列挙："));
+    StartupLog::CheckInjected(4);
+    LoadFontNameList();
+    m_log.End();
+
+    // 5: the frame panels register themselves when their windows load.
+    m_log.Begin(QStringLiteral("各編集フォームのロード："));
+    StartupLog::CheckInjected(5);
+    m_log.End();
+
+    // 6: the option copies.
+    StartupLog::CheckInjected(6);
+    m_project.setUndoRedoType(GetUndoRedoType() ? 1 : 0);
+    m_state.GridWidth = GetGridWidth();
+    m_state.flgMouseSelect = GetFlgMouseSelect();
+    m_state.flgSameKeyFrameSelect = GetFlgSameKeyFrameSelect();
+    m_state.flgDispAllTweenLine = GetFlgDispAllTweenLine();
+    m_state.flgCursorFrameDisp = GetFlgCursorFrameDisp();
+    m_menus->action(QStringLiteral("mnuMouseSelect"))->setChecked(m_state.flgMouseSelect);
+    m_menus->action(QStringLiteral("mnuDispAllLine"))->setChecked(m_state.flgDispAllTweenLine);
+    m_menus->action(QStringLiteral("mnuCurFrameDisp"))->setChecked(m_state.flgCursorFrameDisp);
+    m_state.SelFrame1 = m_state.SelFrame2 = 1;
+    m_state.blEditBounds = true;
+    setNextWavFileNum(1);
+
+    m_log.Begin(QStringLiteral("ini読み込み："));
+    StartupLog::CheckInjected(7);
+    LoadMainSettings();
+    const bool blank = GetFlgCanvasBlank();
+    m_state.CanvasBlank = blank ? GetCanvasBlank() : 0;
+    m_menus->action(QStringLiteral("mnuCanvasBlank"))->setChecked(blank);
+    m_log.End();
+
+    StartupLog::CheckInjected(8);
+    InitToolTips();
+
+    // 9: the symbol list window docks itself into picFraSymbol once built.
+    m_log.Begin(QStringLiteral("シンボル用リストクラス初期化："));
+    StartupLog::CheckInjected(9);
+    m_log.End();
+
+    StartupLog::CheckInjected(10);
+    m_state.colCopyLayer = std::make_shared<LayerCollection>();
+
+    m_log.Begin(QStringLiteral("背景レイヤー追加："));
+    StartupLog::CheckInjected(11);
+    m_project.NewProject();
+    m_log.End();
+
+    // 12: the framed panels and the line-scale slider.
+    StartupLog::CheckInjected(12);
+    m_fraCanvas = std::make_unique<clsFrame>();
+    m_fraCanvas->setPictureBox(m_picFraCanvas);
+    m_fraSymbol = std::make_unique<clsFrame>();
+    m_fraSymbol->setPictureBox(m_picFraSymbol);
+    m_fraScriptEditor = std::make_unique<clsFrame>();
+    m_fraScriptEditor->setPictureBox(m_picFraScriptEditor);
+    m_lscLineScale = new clsLScrollBar(this);
+    m_lscLineScale->setPictureBox(m_picLScLineScale);
+    m_lscLineScale->setMin(LineScaleMin);
+    m_lscLineScale->setMax(LineScaleMax);
+    m_lscLineScale->setValue(std::clamp(GetMemoriScale(), LineScaleMin, LineScaleMax));
+    m_lscLineScale->setLargeChange(1);
+
+    m_log.Begin(QStringLiteral("各スプリッターの設定："));
+    StartupLog::CheckInjected(13);
+    InitSplitters();
+    m_log.End();
+
+    // 14: the undo history of the whole project.
+    StartupLog::CheckInjected(14);
+    m_state.UndoRedoMaxCount = GetUndoRedoMaxCount();
+    m_state.mainUndoRedo = std::make_shared<clsUndoRedo>();
+    m_state.mainUndoRedo->setMaxHistory(m_state.UndoRedoMaxCount);
+
+    // 15: the splash ends by its movie or its time limit.
+    StartupLog::CheckInjected(15);
+    if (m_splash) {
+        m_splash->waitForEnd();
+        m_splash->close();
+    }
+    setEnabled(true);
+
+    m_log.Begin(QStringLiteral("ツールバーのボタン画像読込："));
+    StartupLog::CheckInjected(16);
+    m_toolBar->LoadToolBarButtons();
+    setUndoRedoEnabled(false, false);
+    m_log.End();
+
+    m_log.Begin(QStringLiteral("メインのレイヤーをセット："));
+    StartupLog::CheckInjected(17);
+    SetLayers(-1, 1, 0);
+    m_log.End();
+
+    StartupLog::CheckInjected(18);
+    CreateCanvasTools();
+
+    m_log.Begin(QStringLiteral("各位置調整："));
+    StartupLog::CheckInjected(19);
+    StartupLayout();
+    m_log.End();
+
+    m_log.Begin(QStringLiteral("レイヤーテーブル背景描画："));
+    StartupLog::CheckInjected(20);
+    DispDataTbl();
+    m_log.End();
+
+    m_log.Begin(QStringLiteral("アンドゥデータ初期設定："));
+    StartupLog::CheckInjected(21);
+    AddUndoRedoData(0, QString());
+    m_log.End();
+
+    StartupLog::CheckInjected(22);
+    m_CmdEditVisible_Click();
+
+    StartupLog::CheckInjected(23);
+    m_state.blLoading = false;
+
+    m_log.Begin(QStringLiteral("ウィンドウサイズ設定："));
+    StartupLog::CheckInjected(24);
+    m_state.blLayoutReady = false;
+    RestoreWindowPlacement(this, QStringLiteral("Window"));
+    m_state.blLayoutReady = true;
+    Form_Resize();
+    m_log.End();
+
+    StartupLog::CheckInjected(25);
+    if (isMaximized())
+        Form_Resize();
+
+    if (GetScriptEditorVisible()) {
+        m_log.Begin(QStringLiteral("スクリプトエディターのロード："));
+        StartupLog::CheckInjected(26);
+        runWindowCommand(QStringLiteral("mnuScriptEditor"));
+        m_log.End();
+    }
+
+    StartupLog::CheckInjected(27);
+    m_state.CommandLine = m_state.CommandLine.trimmed();
+    m_state.blStartFailed = false;
+    m_log.Empty();
+    m_state.blHotKeyEnable = true;
+    m_menus->refreshEnabled();
+    ShowStatusText(QString());
+}
+
+void frmMain::reportStartFailure(int number, const QString &description)
+{
+    if (m_splash)
+        m_splash->close();
+    setEnabled(true);
+    MsgBox(m_log.FailureText(number, description), Msg::Exclamation | Msg::OKOnly, ApplicationTitle());
+    m_log.Empty();
+    m_state.blStartFailed = true;
+    m_state.blLoading = false;
+    close();
+}
+
+void frmMain::InitToolTips()
+{
+    m_chk[0]->setToolTip(QStringLiteral("編集レイヤーよりも\n「前面」にあるレイヤーを表示"));
+    m_chk[1]->setToolTip(QStringLiteral("編集レイヤーよりも\n「後面」にあるレイヤーを表示"));
+    m_chk[2]->setToolTip(QStringLiteral("グリッド線を表示"));
+    m_chk[3]->setToolTip(QStringLiteral("グリッドに吸着"));
+    m_chk[4]->setToolTip(QStringLiteral("トゥイーン時の\n移動点の編集モードに切替"));
+    m_picCmdShowLineScale->setToolTip(QStringLiteral("目盛り幅"));
+    m_picCmdCanvasFull->setToolTip(QStringLiteral("最大化"));
+}
+
+// ---- activation and hand-off ----
+
+bool frmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        guarded(QStringLiteral("Sub Form_Activate()"), [this] { Form_Activate(); });
+    return QMainWindow::event(event);
+}
+
+void frmMain::Form_Activate()
+{
+    setLastActivatedForm(this);
+    if (!m_state.CommandLine.isEmpty()) {
+        const QString path = CommandLinePath::ProjectPath(m_state.CommandLine);
+        m_state.CommandLine.clear();
+        if (!path.isEmpty()) {
+            setVisible(true);
+            QApplication::processEvents();
+            OpenProject(path);
+        }
+    }
+    m_editorRefocus = false;
+}
+
+void frmMain::Form_LinkExecute(const QString &commandText)
+{
+    if (m_state.blShowModal() || m_state.blLoading)
+        return;
+    // The same reading as the first activation's.
+    const QString path = CommandLinePath::ProjectPath(commandText);
+    if (path.isEmpty())
+        return;
+    raise();
+    activateWindow();
+    OpenProject(path);
+}
+
+bool frmMain::listenForHandOffs()
+{
+    if (!m_handOffServer)
+        m_handOffServer = instance::listenForHandOffs(this);
+    if (!m_handOffServer)
+        return false;
+    connect(m_handOffServer, &QLocalServer::newConnection, this, &frmMain::readHandOffs, Qt::UniqueConnection);
+    return true;
+}
+
+void frmMain::readHandOffs()
+{
+    while (QLocalSocket *socket = m_handOffServer->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const auto read = [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            while (const auto message = instance::takeHandOffMessage(*buffer))
+                guarded(QStringLiteral("Sub Form_LinkExecute()"), [&] { Form_LinkExecute(*message); });
+        };
+        connect(socket, &QLocalSocket::readyRead, this, read);
+        read();
+    }
+}
+
+bool frmMain::openProjectFile(const QString &path)
+{
+    ModalScope scope(this);
+    if (!LoadProjectFile(m_project, path))
+        return false;
+    m_project.setProjectPath(path);
+    m_modified = false;
+    SetLayers(-1, 1, 0);
+    QStringList recent = m_state.recentFileList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    for (int i = 0; i < MainState::RecentFileCount; ++i)
+        m_state.RecentFiles[i] = i < recent.size() ? recent.at(i) : QString();
+    ShowEditName();
+    return true;
+}
+
+// ---- shutdown ----
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    bool proceed = true;
+    if (!m_unloaded)
+        guarded(QStringLiteral("Sub Form_QueryUnload()"), [&] { proceed = Form_QueryUnload(); });
+    if (proceed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    m_shutdownSteps.clear();
+    step(QStringLiteral("UpDownBuddy"));
+    if (!m_state.blStartFailed && IsProjectModified()) {
+        const int answer = MsgBox(QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？"),
+                                  Msg::Exclamation | Msg::YesNoCancel, ApplicationTitle());
+        if (answer == Msg::Cancel)
+            return false;
+        if (answer == Msg::Yes) {
+            m_menus->run(QStringLiteral("mnuSave"));
+            if (IsProjectModified())
+                return false;
+        }
+    }
+    step(QStringLiteral("SavePrompt"));
+    step(QStringLiteral("Progress"));
+    // Other top-level windows of the program (trace, preview, script editor).
+    bool editorOpen = false;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String("frmScriptEditor"))
+            editorOpen = true;
+        if (w->objectName().startsWith(QLatin1String("frm")) && w->objectName() != QLatin1String("frmSymbolList"))
+            w->close();
+    }
+    step(QStringLiteral("Windows"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSymbolList"))
+            w->close();
+    step(QStringLiteral("SymbolList"));
+    if (!m_state.blStartFailed)
+        SetScriptEditorVisible(editorOpen);
+    step(QStringLiteral("ScriptEditorVisible"));
+    step(QStringLiteral("FontNameList"));
+    step(QStringLiteral("SubClass"));
+    step(QStringLiteral("ToolTips"));
+    step(QStringLiteral("HotKeys"));
+    m_toolBar->ReleaseToolBarButtons();
+    m_cmdCanvasFull.reset();
+    m_cmdShowLineScale.reset();
+    m_cmdEditVisible.reset();
+    m_cmdCanvasContext.reset();
+    step(QStringLiteral("ToolBarButtons"));
+    removeWorkFiles();
+    step(QStringLiteral("WorkFiles"));
+    step(QStringLiteral("FramePanels"));
+    SusiePlugins().RemoveAll();
+    step(QStringLiteral("ImagePlugins"));
+    if (!m_state.blStartFailed)
+        SaveMainSettings();
+    step(QStringLiteral("SaveMainSettings"));
+    step(QStringLiteral("EasingCopy"));
+    m_fraCanvas.reset();
+    m_fraSymbol.reset();
+    m_fraScriptEditor.reset();
+    m_lastActive = nullptr;
+    MainToolBar::ReleaseSymbolIcons();
+    step(QStringLiteral("Release"));
+    m_state.colCopyLayer.reset();
+    m_state.mainUndoRedo.reset();
+    m_state.EditLayer.reset();
+    m_state.colEditLayer.reset();
+    step(QStringLiteral("Collections"));
+    FreeOutsideLibraries();
+    step(QStringLiteral("OutsideLibraries"));
+    QDir::setCurrent(programFolder());
+    step(QStringLiteral("CurrentFolder"));
+    m_unloaded = true;
+    return true;
+}
+
+void frmMain::removeWorkFiles()
+{
+    try {
+        if (!m_state.PreviewSwfPath.isEmpty()) {
+            removeIfExists(m_state.PreviewSwfPath);
+            removeIfExists(m_state.PreviewHtmlPath);
+        }
+        removeIfExists(m_state.EditSwfPath);
+        RemoveSoundWorkFiles();
+    } catch (...) {
+        // A file that cannot be deleted stays behind.
+    }
+}
+
+} // namespace vantor

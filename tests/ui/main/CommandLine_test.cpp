@@ -1,0 +1,110 @@
+// How a command line names its project, for the first activation and a
+// later start's hand-off alike; and the hand-off itself.
+#include "MainWindowFixture.h"
+
+#include "platform/instance.h"
+#include "ui/main/CommandLinePath.h"
+#include "ui/shell/ModalDialog.h"
+
+#include <QLabel>
+#include <QLocalServer>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+TEST(CommandLinePath, TheFirstTokenThatNamesAProjectIsIt)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("small.vpj"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        QString line, path;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+        {QStringLiteral("\"/tmp/a b.vpj\""), QStringLiteral("\\tmp\\a b.vpj")},
+        {QStringLiteral("-x \"/tmp/a b.vpj\""), QStringLiteral("\\tmp\\a b.vpj")},
+        {QStringLiteral("--check /tmp/b.vpj /tmp/c.vpj"), QStringLiteral("\\tmp\\b.vpj")},
+        {QStringLiteral("-x c:\\work\\a.vpj"), QStringLiteral("c:\\work\\a.vpj")},
+        {QStringLiteral("\"C:\\My Files\\a.vpj\""), QStringLiteral("C:\\My Files\\a.vpj")},
+        {QStringLiteral("-x -y"), QString()},
+        {QStringLiteral("nosuchfile.vpj"), QString()},
+        {existing, toStoredPath(existing)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CommandLinePath::ProjectPath(c.line), c.path) << qPrintable(c.line);
+    EXPECT_EQ(CommandLinePath::Tokens(QStringLiteral("-x \"/tmp/a b.vpj\" z")),
+              (QStringList{QStringLiteral("-x"), QStringLiteral("/tmp/a b.vpj"), QStringLiteral("z")}));
+}
+
+class HandOffTest : public MainWindowTest {
+protected:
+    frmMain &startRecording(const QString &commandLine = QString())
+    {
+        frmMain &w = start(commandLine);
+        w.OpenProject = [this](const QString &path) {
+            opened << path;
+            return true;
+        };
+        return w;
+    }
+    QStringList opened;
+};
+
+TEST_F(HandOffTest, TheFirstActivationOpensTheCommandLinesProjectOnce)
+{
+    frmMain &w = startRecording(QStringLiteral("-x \"/tmp/a b.vpj\""));
+    w.Form_Activate();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("\\tmp\\a b.vpj")});
+    w.Form_Activate();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(w.lastActivatedForm(), &w);
+}
+
+TEST_F(HandOffTest, AHandOffOpensItsPathUnlessADialogIsModal)
+{
+    frmMain &w = startRecording();
+    w.Form_LinkExecute(QStringLiteral("\"/tmp/a b.vpj\""));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("\\tmp\\a b.vpj")});
+    {
+        ModalScope modal(&w);
+        w.Form_LinkExecute(QStringLiteral("\"/tmp/c.vpj\""));
+    }
+    EXPECT_EQ(opened.size(), 1);
+    w.Form_LinkExecute(QStringLiteral("-x"));
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
+{
+    // A private socket name, so that a running program is left alone.
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    frmMain &w = startRecording();
+    ASSERT_TRUE(w.listenForHandOffs());
+    ASSERT_TRUE(instance::handToRunningInstance(QStringLiteral("\"/tmp/a b.vpj\"")));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
+    EXPECT_EQ(opened.first(), QStringLiteral("\\tmp\\a b.vpj"));
+    {
+        ModalScope modal(&w);
+        ASSERT_TRUE(instance::handToRunningInstance(QStringLiteral("/tmp/dropped.vpj")));
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(opened.size(), 1);
+    window.reset();
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(HandOffTest, OpeningAProjectFromTheCommandLineLoadsIt)
+{
+    const QString path = QStringLiteral(VANTOR_TEST_DATA "/project/small.vpj");
+    ASSERT_TRUE(QFile::exists(path));
+    frmMain &w = start(QLatin1Char('"') + path + QLatin1Char('"'));
+    w.Form_Activate();
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_EQ(w.project().ProjectPath(), toStoredPath(path));
+    EXPECT_EQ(w.state().RecentFiles[0], toStoredPath(path));
+    EXPECT_TRUE(w.lblEditName()->text().startsWith(QStringLiteral("メイン(SWF")));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// A started main window in a program folder of its own (with the shipped
+// icons copied in when the build laid them out), messages recorded, the
+// splash's time limit shortened.
+#include "foundation/AppFolder.h"
+#include "foundation/SettingsStore.h"
+#include "platform/MessageSink.h"
+#include "platform/profile.h"
+#include "ui/ensureApplication.h"
+#include "ui/main/StartupLog.h"
+#include "ui/main/frmLoad.h"
+#include "ui/main/frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vantor::testing {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(dir.isValid());
+        setProgramFolder(dir.path());
+        copyShipped(QStringLiteral("icons"));
+        copyShipped(QStringLiteral("load"));
+        previous = setMessageSink(sink);
+        frmLoad::setTimeLimitForTests(0);
+        StartupLog::setInjectedFailure(-1);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        StartupLog::setInjectedFailure(-1);
+        frmLoad::setTimeLimitForTests(frmLoad::TimeLimitMs);
+        setMessageSink(previous);
+        setProgramFolder(QString());
+    }
+
+    // Builds and starts the window at the design size.
+    frmMain &start(const QString &commandLine = QString())
+    {
+        window = std::make_unique<frmMain>();
+        started = window->Form_Load(commandLine);
+        window->show();
+        return *window;
+    }
+
+    bool hasIni() const { return QFile::exists(AppIniPath()); }
+    // "" for a missing key (a value never holds this marker).
+    QString ini(const QString &section, const QString &key) const
+    {
+        const QString missing = QStringLiteral("\x01missing");
+        const QString v = GetPrivateProfileString(section, key, missing, 1024, AppIniPath());
+        return v == missing ? QString() : v;
+    }
+    void putIni(const QByteArray &bytes) const
+    {
+        QFile f(AppIniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Saved for a person to look at.
+    static void screenshot(QWidget &w, const QString &name)
+    {
+        const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/main");
+        QDir().mkpath(folder);
+        w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
+    std::shared_ptr<MessageSink> previous;
+    std::unique_ptr<frmMain> window;
+    bool started = false;
+
+private:
+    void copyShipped(const QString &folder)
+    {
+        const QDir from(QStringLiteral(VANTOR_PROGRAM_DIR) + QLatin1Char('/') + folder);
+        if (!from.exists())
+            return;
+        QDir(dir.path()).mkpath(folder);
+        for (const QString &name : from.entryList(QDir::Files))
+            QFile::copy(from.filePath(name), dir.path() + QLatin1Char('/') + folder + QLatin1Char('/') + name);
+    }
+};
+
+} // namespace vantor::testing
