@@ -9,6 +9,7 @@
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "ui/main/frmMain.h"
+#include "ui/options/PreviewWindowCommands.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
     sound::soundEngine().setAudioSink(sound::openDeviceAudioSink());
     sound::midiEngine().setAudioSink(sound::openDeviceAudioSink());
 
+    // The Window menu's preview and trace windows.
+    RegisterPreviewWindowCommands();
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -116,8 +116,10 @@ public:
 
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored
-    // form); empty when nothing was built (the failure already shown).
-    virtual QString MkPreviewSWF() { return QString(); }
+    // form); empty when nothing was built. The default compiles the edited
+    // timeline at the canvas size into "_preview.swf" of the work folder;
+    // a failure reaches the caller.
+    virtual QString MkPreviewSWF();
     // The size the preview window shows the movie at: the movie's while the
     // canvas is hidden, else that of the timeline being edited.
     virtual qint32 PreviewWidth() const { return CanvasWidth(); }

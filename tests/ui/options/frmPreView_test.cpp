@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -38,10 +39,11 @@ void saveScreenshot(QWidget &window, const QString &name)
 class PreviewMainWindow : public FakeMainWindow {
 public:
     QString previewPath;
+    bool ownBuild = false;
     QString MkPreviewSWF() override
     {
         calls << QStringLiteral("MkPreviewSWF()");
-        return previewPath;
+        return ownBuild ? FakeMainWindow::MkPreviewSWF() : previewPath;
     }
 };
 
@@ -225,6 +227,15 @@ TEST_F(PreviewTest, TheWindowMenuCommandsShowTheKeptWindows)
     runWindowCommand(QStringLiteral("mnuPreView"));
     EXPECT_EQ(frmPreView::kept(), w); // reused
     EXPECT_FALSE(main->blShowModal());
+
+    // Without a build of its own, the edited timeline is compiled at the
+    // canvas size into the work folder.
+    main->ownBuild = true;
+    runWindowCommand(QStringLiteral("mnuPreView"));
+    EXPECT_TRUE(messages->entries.empty());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("_preview.swf"))).isFile());
+    EXPECT_TRUE(w->ShockwaveFlash1()->player().isLoaded());
+    EXPECT_EQ(w->ShockwaveFlash1()->player().stageSize(), QSize(160, 90));
 
     runWindowCommand(QStringLiteral("mnuTraceShow"));
     frmTrace *t = frmTrace::loaded();
