@@ -10,10 +10,12 @@
 #include "import/vector/SvgValues.h"
 #include "import/vector/clsVector.h"
 #include "platform/codepage.h"
+#include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -63,18 +65,26 @@ QString walkSvgAttributes(const QString &t, int &pos, Each &&each)
     }
 }
 
-// The same for the properties of a style value ("name: value; ...").
+// The same for the properties of a style value ("name: value; ..."). A value
+// runs to its ";" (rgb(0, 128, 0) and url(#a) green keep their blanks), and
+// comments are no part of it.
 template <typename Each>
 void walkSvgStyleProperties(const QString &text, Each &&each)
 {
-    int pos = 0;
-    do {
-        QString value;
-        const QString name = ReadSvgStyleProperty(text, pos, value);
-        if (name.isEmpty())
-            return;
-        costsItself([&] { each(name, value); });
-    } while (pos < text.size() - 1);
+    QString plain = text;
+    for (int open = int(plain.indexOf(QLatin1String("/*"))); open >= 0;
+         open = int(plain.indexOf(QLatin1String("/*"), open))) {
+        const int close = int(plain.indexOf(QLatin1String("*/"), open + 2));
+        plain.remove(open, close < 0 ? plain.size() - open : close + 2 - open);
+    }
+    for (const QString &item : plain.split(QLatin1Char(';'))) {
+        const int colon = int(item.indexOf(QLatin1Char(':')));
+        if (colon < 0)
+            continue;
+        const QString name = item.left(colon).trimmed(), value = item.mid(colon + 1).trimmed();
+        if (!name.isEmpty())
+            costsItself([&] { each(name, value); });
+    }
 }
 
 // Appends a drawn outline to a shape's records. The outline's bounds with
@@ -90,7 +100,29 @@ void appendOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline)
     r.EdgeBottom = std::max(r.EdgeBottom, outline.EdgeBottom);
 }
 
-qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(double(ParseSvgNumber(value)) * current); }
+// A value that must be a plain number (a percentage where allowed, as a
+// fraction). Anything else raises, so that the attribute is passed over
+// and the inherited or initial value stays.
+double strictNumber(const QString &value, bool allowPercent)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?(%?)$"));
+    const QString v = value.trimmed();
+    const auto m = number.match(v);
+    if (!m.hasMatch() || (!allowPercent && !m.captured(1).isEmpty()))
+        raiseTypeMismatch(QStringLiteral("SvgNumber"), value);
+    const double d = v.left(v.size() - m.captured(1).size()).toDouble();
+    return m.captured(1).isEmpty() ? d : d / 100;
+}
+
+// An opacity is a fraction from 0 to 1; what lies outside is taken as the
+// nearest end, so 5 is fully opaque instead of wrapping round.
+double opacityFraction(const QString &value) { return std::clamp(strictNumber(value, true), 0.0, 1.0); }
+
+// Opacity compounds through the groups; fill and stroke opacity are
+// inherited values that a nearer one replaces.
+qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(opacityFraction(value) * current); }
+qint32 opacityOf(const QString &value) { return SvgRound(opacityFraction(value) * 255); }
 
 // Files bigger than this are refused before they are read, and a compressed
 // one may not inflate beyond it.
@@ -103,6 +135,25 @@ void SVGReader::addId(const QString &key, IdEntry e)
     // A second use of a name keeps the first: that one name is lost, not the image.
     if (!m_ids.contains(key))
         m_ids.insert(key, std::move(e));
+}
+
+// The document's own entities stand for their text wherever they are
+// referred to after the declaration (attribute values included).
+void SVGReader::expandEntities(int from)
+{
+    QString rest = m_text.mid(from);
+    bool changed = false;
+    for (auto it = m_ids.constBegin(); it != m_ids.constEnd(); ++it) {
+        const QString ref = QLatin1Char('&') + it.key() + QLatin1Char(';');
+        if (it->kind == 1 && rest.contains(ref)) {
+            rest.replace(ref, it->entity);
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_text = m_text.left(from) + rest;
+        m_v.setSvgText(m_text);
+    }
 }
 
 void SVGReader::ParseEntityDecls(const QString &subset)
@@ -134,23 +185,26 @@ void SVGReader::ParseEntityDecls(const QString &subset)
 bool SVGReader::applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                                   bool lineJoin, bool fillOpacity)
 {
-    int used = 0;
     if (name == QLatin1String("stroke")) {
-        style.StrokeColor = value == QLatin1String("none") ? -1 : ParseSvgColor(value);
+        applyPaint(value, style.StrokeColor, style.StrokePaint);
     } else if (name == QLatin1String("stroke-width")) {
-        style.StrokeWidth = ParseSvgLength(value, used, true);
+        style.StrokeWidth = lengthTwips(value, 2);
     } else if (name == QLatin1String("stroke-linecap")) {
         style.LineCap = ParseLineCap(value);
     } else if (name == QLatin1String("stroke-linejoin") && lineJoin) {
         style.LineJoin = ParseLineJoin(value);
     } else if (name == QLatin1String("stroke-miterlimit")) {
-        style.MiterLimit = SvgRound(double(ParseSvgNumber(value)) * 256);
+        // A limit below 1 is no limit SVG knows: the attribute is passed over.
+        const double limit = strictNumber(value, false);
+        if (limit < 1)
+            raiseTypeMismatch(QStringLiteral("stroke-miterlimit"), value);
+        style.MiterLimit = SvgRound(limit * 256);
     } else if (name == QLatin1String("opacity")) {
         style.Opacity = opacityTimes(value, style.Opacity);
     } else if (name == QLatin1String("fill-opacity") && fillOpacity) {
-        style.FillOpacity = opacityTimes(value, style.FillOpacity);
+        style.FillOpacity = opacityOf(value);
     } else if (name == QLatin1String("stroke-opacity")) {
-        style.StrokeOpacity = opacityTimes(value, style.StrokeOpacity);
+        style.StrokeOpacity = opacityOf(value);
     } else if (name == QLatin1String("fill") && fillText) {
         *fillText = value;
     } else {
@@ -177,10 +231,77 @@ void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgSt
 
 void SVGReader::applyGroupFill(const QString &value, SvgStyle &style)
 {
-    if (value == QLatin1String("none"))
-        style.FillColor = -1;
-    else if (!value.startsWith(QLatin1String("url")))
-        style.FillColor = ParseSvgColor(value);
+    applyPaint(value, style.FillColor, style.FillPaint);
+}
+
+// A paint value into a style's colour and paint fields: none, a colour, or
+// a gradient reference kept as text until the shape's box is known. What is
+// no paint at all leaves the inherited one.
+void SVGReader::applyPaint(const QString &value, qint32 &colour, QString &paint)
+{
+    const QString v = value.trimmed();
+    if (v == QLatin1String("none")) {
+        colour = -1;
+        paint.clear();
+    } else if (v.startsWith(QLatin1String("url"))) {
+        colour = 0;
+        paint = v;
+    } else {
+        qint32 rgb = 0;
+        if (TryParseSvgColor(v, rgb)) {
+            colour = rgb;
+            paint.clear();
+        }
+    }
+}
+
+SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
+{
+    Paint none;
+    const QString v = text.trimmed();
+    if (v.isEmpty() || v == QLatin1String("none"))
+        return none;
+    if (!v.startsWith(QLatin1String("url"))) {
+        Paint p;
+        p.kind = Paint::Colour;
+        TryParseSvgColor(v, p.rgb);
+        return p;
+    }
+    const int close = int(v.indexOf(QLatin1Char(')')));
+    const QString fallback =
+        close < 0 ? QString() : v.mid(close + 1).trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    const auto it = m_ids.find(ParseSvgUrlRef(v));
+    if (it != m_ids.end() && it->kind == 3) {
+        clsSvgGradientData &g = *it->gradient;
+        // A gradient without stops paints nothing; with one, its colour.
+        if (!resolveGradient(g))
+            return none;
+        Paint p;
+        // One stop, a radial gradient without radius or a linear one whose
+        // points meet: the area is the last stop's colour.
+        const bool linear = g.GradName == QLatin1String("Linear");
+        const bool collapsed = linear ? g.GradPoint1.x == g.GradPoint2.x && g.GradPoint1.y == g.GradPoint2.y
+                                      : g.r <= 0;
+        if (g.ColorTbl.size() == 1 || collapsed) {
+            p.kind = Paint::Colour;
+            p.rgb = g.ColorTbl.back();
+            p.opacity = g.OpacityTbl.back();
+        } else {
+            p.kind = Paint::Gradient;
+            p.gradient = &g;
+        }
+        return p;
+    }
+    // A reference that leads to no gradient takes the fallback; without
+    // one, a fill of another element is black and anything else nothing.
+    if (!fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")))
+        return resolvePaint(fallback, forFill);
+    if (forFill && it != m_ids.end() && it->kind == 2) {
+        Paint p;
+        p.kind = Paint::Colour;
+        return p;
+    }
+    return none;
 }
 
 static void parseViewBox(const QString &text, qint32 box[4])
@@ -198,7 +319,7 @@ static void parseViewBox(const QString &text, qint32 box[4])
 
 QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag)
 {
-    QString transform, id, width, height;
+    QString transform, id, width, height, aspect;
     bool hasViewBox = false;
     qint32 vb[4] = {0, 0, 0, 0};
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
@@ -221,6 +342,8 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
             width = value;
         } else if (name == QLatin1String("height")) {
             height = value;
+        } else if (name == QLatin1String("preserveAspectRatio")) {
+            aspect = value.simplified();
         }
     }));
     if (tag == QLatin1String("svg")) {
@@ -240,24 +363,52 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
                 W = vb[3] == 0 ? 0 : SvgRound(double(ParseSvgNumber(width)) * double(qint64(vb[2]) * H / vb[3]));
             }
         });
+        // A root given no area draws nothing.
+        if ((!width.isEmpty() && W <= 0) || (!height.isEmpty() && H <= 0))
+            m_drawNothing = true;
         m_v.setWidth((W / 20) * 20);
         m_v.setHeight((H / 20) * 20);
+        m_viewW = (hasViewBox && vb[2] > 0 ? vb[2] : W) / 20.0;
+        m_viewH = (hasViewBox && vb[3] > 0 ? vb[3] : H) / 20.0;
     }
-    if (hasViewBox) {
-        clsSvgMatrixData m;
-        const float sx = float(m_v.Width()) / float(vb[2]), sy = float(m_v.height()) / float(vb[3]);
-        const float s = std::min(sx, sy);
-        if (std::isfinite(s)) {
-            m.ScaleX = m.ScaleY = s;
-            style.ViewScale *= s;
-            m.sftX = SvgRound(SvgRound(m_v.Width() - double(s) * vb[2]) / 2 - double(s) * vb[0]);
-            m.sftY = SvgRound(SvgRound(m_v.height() - double(s) * vb[3]) / 2 - double(s) * vb[1]);
-            style.colMatrix->insert(style.colMatrix->begin(), m);
-        }
-    }
+    if (hasViewBox)
+        pushViewBox(style, vb, aspect);
     if (!transform.isEmpty())
         costsItself([&] { ParseTransform(transform, *style.colMatrix); });
     return id;
+}
+
+// The view box fitted into the current image size as preserveAspectRatio
+// says: aligned at its minimum, middle or maximum on each axis, whole
+// (meet, the default) or covering the image (slice), or stretched (none).
+void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect)
+{
+    const double W = m_v.Width(), H = m_v.height();
+    double sx = W / vb[2], sy = H / vb[3];
+    const QString align = aspect.section(QLatin1Char(' '), 0, 0);
+    const bool slice = aspect.section(QLatin1Char(' '), 1, 1) == QLatin1String("slice");
+    if (align != QLatin1String("none")) {
+        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+        sx = sy = std::isfinite(s) ? s : std::isfinite(sx) ? sx : sy;
+    }
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return;
+    auto share = [&](const char *minName, const char *maxName) {
+        if (align.contains(QLatin1String(minName)))
+            return 0.0;
+        if (align.contains(QLatin1String(maxName)))
+            return 1.0;
+        return 0.5;
+    };
+    const double ax = align == QLatin1String("none") ? 0 : share("xMin", "xMax");
+    const double ay = align == QLatin1String("none") ? 0 : share("YMin", "YMax");
+    clsSvgMatrixData m;
+    m.ScaleX = float(sx);
+    m.ScaleY = float(sy);
+    style.ViewScale *= float(std::sqrt(sx * sy));
+    m.sftX = SvgRound((W - sx * vb[2]) * ax - sx * vb[0]);
+    m.sftY = SvgRound((H - sy * vb[3]) * ay - sy * vb[1]);
+    style.colMatrix->insert(style.colMatrix->begin(), m);
 }
 
 // ---- passes --------------------------------------------------------------
@@ -316,6 +467,50 @@ void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
     m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
 }
 
+// A switch draws its first child element only (the reader evaluates no
+// conditions, so the first is the one that passes them).
+bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth)
+{
+    const int g = int(t.indexOf(QLatin1Char('>'), pos));
+    if (g < 0)
+        return false;
+    pos = g + 1;
+    if (t[g - 1] == QLatin1Char('/'))
+        return true;
+    bool drawn = false;
+    for (;;) {
+        const QString name = NextSvgTag(t, pos);
+        if (name.isEmpty())
+            return false;
+        if (name == QLatin1String("/switch")) {
+            passTag(t, pos);
+            return true;
+        }
+        if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
+            name.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        const int start = int(t.lastIndexOf(QLatin1Char('<'), pos));
+        if (!SkipSvgElement(t, pos, name))
+            return false;
+        if (drawn)
+            continue;
+        drawn = true;
+        const QString child = t.mid(start, pos - start);
+        const int oldOffset = m_offset;
+        m_offset += start;
+        int p = 0;
+        try {
+            ParseSvgElements(child, p, style, bar, depth + 1);
+        } catch (...) {
+            m_offset = oldOffset;
+            throw;
+        }
+        m_offset = oldOffset;
+    }
+}
+
 void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth)
 {
     if (depth > kMaxSvgDepth)
@@ -326,7 +521,15 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
         const QString name = NextSvgTag(t, pos);
         if (name.isEmpty() || name == QLatin1String("/svg"))
             return;
-        if (name == QLatin1String("g") || name == QLatin1String("symbol")) {
+        if (name == QLatin1String("symbol") && !m_expandingSymbol) {
+            // A symbol draws only where a use places it.
+            if (!SkipSvgElement(t, pos, name))
+                return;
+        } else if (name == QLatin1String("switch")) {
+            if (!ParseSvgSwitch(t, pos, style, bar, depth))
+                return;
+        } else if (name == QLatin1String("g") || name == QLatin1String("symbol")) {
+            m_expandingSymbol = false;
             SvgStyle copy = style;
             const std::size_t count = style.colMatrix->size();
             ParseSvgGroupAttributes(t, pos, copy, name);
@@ -341,8 +544,7 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
         } else if (name == QLatin1String("/g") || name == QLatin1String("/symbol")) {
             passTag(t, pos);
             return;
-        } else if (name == QLatin1String("a") || name == QLatin1String("/a") || name == QLatin1String("switch") ||
-                   name == QLatin1String("/switch") || name.startsWith(QLatin1Char('/')) ||
+        } else if (name == QLatin1String("a") || name == QLatin1String("/a") || name.startsWith(QLatin1Char('/')) ||
                    name.startsWith(QLatin1Char('?')) || name.startsWith(QLatin1Char('!'))) {
             passTag(t, pos);
         } else {
@@ -390,71 +592,49 @@ bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
         return SkipSvgElement(t, pos, tagName);
     auto g = std::make_shared<clsSvgGradientData>();
     g->GradName = linear ? QStringLiteral("Linear") : QStringLiteral("Radial");
-    PointF p1 = linear ? PointF{0, 0} : PointF{0.5f, 0.5f};
-    PointF p2 = linear ? PointF{1, 0} : PointF{0.5f, 0.5f};
-    bool fSet = false;
+    // The attributes are kept as written: those a gradient leaves out come
+    // from the one it links to, once the chain is known.
+    static const QStringList kept{QStringLiteral("gradientUnits"), QStringLiteral("x1"), QStringLiteral("y1"),
+                                  QStringLiteral("x2"), QStringLiteral("y2"), QStringLiteral("cx"),
+                                  QStringLiteral("cy"), QStringLiteral("r"), QStringLiteral("fx"),
+                                  QStringLiteral("fy"), QStringLiteral("spreadMethod"),
+                                  QStringLiteral("gradientTransform")};
     const bool selfClosing = walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
-        auto coord = [&](float &target) {
-            target = ParseSvgNumber(value);
-            g->blPercent = value.endsWith(QLatin1Char('%'));
-        };
-        if (name == QLatin1String("gradientUnits"))
-            g->blUserSpace = value == QLatin1String("userSpaceOnUse");
-        else if (linear && name == QLatin1String("x1")) coord(p1.x);
-        else if (linear && name == QLatin1String("y1")) coord(p1.y);
-        else if (linear && name == QLatin1String("x2")) coord(p2.x);
-        else if (linear && name == QLatin1String("y2")) coord(p2.y);
-        else if (!linear && name == QLatin1String("cx")) coord(p1.x);
-        else if (!linear && name == QLatin1String("cy")) coord(p1.y);
-        else if (!linear && name == QLatin1String("r")) coord(g->r);
-        else if (!linear && name == QLatin1String("fx")) { coord(p2.x); fSet = true; }
-        else if (!linear && name == QLatin1String("fy")) { coord(p2.y); fSet = true; }
-        else if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
-            g->linkName = value.mid(1);
-        else if (name == QLatin1String("spreadMethod"))
-            g->SpreadType = value == QLatin1String("reflect") ? 1 : value == QLatin1String("repeat") ? 2 : 0;
-        else if (name == QLatin1String("gradientTransform"))
-            ParseTransform(value, g->colGradientMatrix);
+        if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
+            g->linkName = value.trimmed().mid(1);
+        else if (kept.contains(name))
+            g->attributes.insert(name, value.trimmed());
     }) == kEmptyEnd;
-    (void)fSet;
-    g->GradPoint1 = p1;
-    g->GradPoint2 = p2;
-    bool more = true;
-    if (!selfClosing) {
-        if (g->linkName.isEmpty()) {
-            ParseGradientStops(t, pos, *g);
-        } else {
-            // Children of a linking gradient are not used.
-            for (;;) {
-                const QString name = NextSvgTag(t, pos);
-                if (name.isEmpty()) {
-                    more = false;
-                    break;
-                }
-                if (name == QLatin1Char('/') + tagName) {
-                    passTag(t, pos);
-                    break;
-                }
-                if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('!')) ||
-                    name.startsWith(QLatin1Char('?')))
-                    passTag(t, pos);
-                else if (!SkipSvgElement(t, pos, name)) {
-                    more = false;
-                    break;
-                }
-            }
-        }
-    }
+    // Stops of its own, when it has any, win over the linked gradient's.
+    if (!selfClosing)
+        ParseGradientStops(t, pos, *g);
     IdEntry e;
     e.kind = 3;
     e.gradient = g;
     addId(id, e);
-    return more && pos < t.size();
+    return pos < t.size();
+}
+
+// A stop's offset as a ratio 0 to 255: a number or a percentage, nothing
+// else (0 then), kept within 0 and 1.
+static qint32 stopOffset(const QString &value)
+{
+    QString v = value.trimmed();
+    const bool percent = v.endsWith(QLatin1Char('%'));
+    if (percent)
+        v.chop(1);
+    bool ok = false;
+    double f = v.toDouble(&ok);
+    if (!ok)
+        return 0;
+    if (percent)
+        f /= 100;
+    return SvgRound(std::clamp(f, 0.0, 1.0) * 255);
 }
 
 void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientData &g)
 {
-    qint32 offset = 0;
+    qint32 previous = 0;
     for (;;) {
         const QString name = NextSvgTag(t, pos);
         if (name.isEmpty())
@@ -464,23 +644,26 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
             return;
         }
         if (name == QLatin1String("stop")) {
-            qint32 colour = 0, opacity = 255;
+            qint32 colour = 0, opacity = 255, offset = 0;
             walkSvgAttributes(t, pos, [&](const QString &attr, const QString &value) {
                 if (attr == QLatin1String("stop-color")) {
                     colour = ParseSvgColor(value);
                 } else if (attr == QLatin1String("stop-opacity")) {
-                    opacity = SvgRound(double(ParseSvgNumber(value)) * 255);
+                    opacity = opacityOf(value);
                 } else if (attr == QLatin1String("offset")) {
-                    offset = SvgRound(double(ParseSvgNumber(value)) * 255);
+                    offset = stopOffset(value);
                 } else if (attr == QLatin1String("style")) {
                     walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
                         if (prop == QLatin1String("stop-color"))
                             colour = ParseSvgColor(v);
                         else if (prop == QLatin1String("stop-opacity"))
-                            opacity = SvgRound(double(ParseSvgNumber(v)) * 255);
+                            opacity = opacityOf(v);
                     });
                 }
             });
+            // Offsets run from 0 to 1 and never back.
+            offset = std::max(offset, previous);
+            previous = offset;
             g.ColorTbl.push_back(colour);
             g.OpacityTbl.push_back(opacity);
             g.ColorPosTbl.push_back(offset);
@@ -496,33 +679,75 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
     }
 }
 
-bool SVGReader::resolveLink(clsSvgGradientData &g, int depth)
+bool SVGReader::resolveGradient(clsSvgGradientData &g)
 {
-    if (g.linkName.isEmpty())
+    if (g.resolved)
         return !g.ColorTbl.empty();
-    if (depth > kMaxUseDepth)
-        return false;
-    const auto it = m_ids.find(g.linkName);
-    if (it == m_ids.end() || it->kind != 3 || it->gradient.get() == &g)
-        return false;
-    // Links on links are followed, so a chain of gradients shares its stops.
-    if (!resolveLink(*it->gradient, depth + 1))
-        return false;
-    g.ColorTbl = it->gradient->ColorTbl;
-    g.ColorPosTbl = it->gradient->ColorPosTbl;
-    g.OpacityTbl = it->gradient->OpacityTbl;
+    g.resolved = true;
+    // The chain of links, each gradient once: a link back into the chain,
+    // to a missing id or to something that is no gradient ends it.
+    std::vector<const clsSvgGradientData *> chain{&g};
+    QSet<const clsSvgGradientData *> seen{&g};
+    for (const clsSvgGradientData *at = &g; !at->linkName.isEmpty();) {
+        const auto it = m_ids.constFind(at->linkName);
+        if (it == m_ids.constEnd() || it->kind != 3 || seen.contains(it->gradient.get()))
+            break;
+        at = it->gradient.get();
+        seen.insert(at);
+        chain.push_back(at);
+    }
+    QHash<QString, QString> a;
+    for (const auto *link : chain) {
+        for (auto it = link->attributes.constBegin(); it != link->attributes.constEnd(); ++it)
+            if (!a.contains(it.key()))
+                a.insert(it.key(), it.value());
+        if (g.ColorTbl.empty() && !link->ColorTbl.empty()) {
+            g.ColorTbl = link->ColorTbl;
+            g.OpacityTbl = link->OpacityTbl;
+            g.ColorPosTbl = link->ColorPosTbl;
+        }
+    }
     g.linkName.clear();
+    const bool linear = g.GradName == QLatin1String("Linear");
+    g.blUserSpace = a.value(QStringLiteral("gradientUnits")) == QLatin1String("userSpaceOnUse");
+    const QString spread = a.value(QStringLiteral("spreadMethod"));
+    g.SpreadType = spread == QLatin1String("reflect") ? 1 : spread == QLatin1String("repeat") ? 2 : 0;
+    g.colGradientMatrix.clear();
+    g.exactTransform = QTransform();
+    if (a.contains(QStringLiteral("gradientTransform"))) {
+        const QString text = a.value(QStringLiteral("gradientTransform"));
+        costsItself([&] { ParseTransform(text, g.colGradientMatrix); });
+        g.exactTransform = ParseSvgTransformExact(text);
+    }
+    // Coordinates in the gradient's units: fractions of the box, or pixels,
+    // where a percentage is a share of the viewport (width, height or
+    // normalised diagonal, by axis).
+    const double diagonal = std::sqrt((m_viewW * m_viewW + m_viewH * m_viewH) / 2);
+    auto coord = [&](const char *name, float fallback, int axis) {
+        const QString v = a.value(QLatin1String(name));
+        float out = fallback;
+        if (!v.isEmpty())
+            costsItself([&] {
+                out = ParseSvgNumber(v);
+                if (v.endsWith(QLatin1Char('%')) && g.blUserSpace)
+                    out = float(out * (axis == 0 ? m_viewW : axis == 1 ? m_viewH : diagonal));
+            });
+        return out;
+    };
+    // Defaults are fractions: in pixels they are the same shares of the viewport.
+    const float fw = g.blUserSpace ? float(m_viewW) : 1, fh = g.blUserSpace ? float(m_viewH) : 1;
+    const float fd = g.blUserSpace ? float(diagonal) : 1;
+    g.blPercent = false;
+    if (linear) {
+        g.GradPoint1 = PointF{coord("x1", 0, 0), coord("y1", 0, 1)};
+        g.GradPoint2 = PointF{coord("x2", fw, 0), coord("y2", 0, 1)};
+    } else {
+        g.GradPoint1 = PointF{coord("cx", 0.5f * fw, 0), coord("cy", 0.5f * fh, 1)};
+        g.r = coord("r", 0.5f * fd, 2);
+        // The focal point is the centre unless it is given.
+        g.GradPoint2 = PointF{coord("fx", g.GradPoint1.x, 0), coord("fy", g.GradPoint1.y, 1)};
+    }
     return !g.ColorTbl.empty();
-}
-
-PointF SVGReader::gradientUnits(const clsSvgGradientData &g, PointF p, qint32 x, qint32 y, qint32 w, qint32 h,
-                                float s) const
-{
-    if (!g.blUserSpace)
-        return PointF{float(x + double(p.x) * w), float(y + double(p.y) * h)};
-    if (!g.blPercent)
-        return PointF{p.x * 20, p.y * 20};
-    return PointF{float(double(p.x) * m_v.Width() * s), float(double(p.y) * m_v.height() * s)};
 }
 
 static std::vector<quint32> alphaColours(const clsSvgGradientData &g, qint32 alpha)
@@ -533,140 +758,171 @@ static std::vector<quint32> alphaColours(const clsSvgGradientData &g, qint32 alp
     return out;
 }
 
-static qint32 addGradientFill(clsSWFTagDefineShape &shape, qint32 mode, std::vector<quint32> colours,
-                              const std::vector<qint32> &ratios, qint32 spread, qint32 cx, qint32 cy, qint32 angle,
-                              float sx, float sy, float kx, float ky)
+// A matrix list (first item applied first, translations in twips) as one transform.
+static QTransform listTransform(const SvgMatrixList &list)
+{
+    QTransform t;
+    for (const auto &m : list)
+        t = t * QTransform(m.ScaleX, m.Skew0, m.Skew1, m.ScaleY, m.sftX, m.sftY);
+    return t;
+}
+
+// A gradient fill whose square (-16384 to 16384 twips on both axes) the
+// matrix m carries onto the drawing: written as the exact matrix, so the
+// gradient's own transform and the element's reach the movie unrounded.
+static std::shared_ptr<clsSWFTFillStyle> gradientStyle(qint32 mode, const clsSvgGradientData &g, qint32 alpha,
+                                                       const QTransform &m, double focal = 0)
 {
     auto f = std::make_shared<clsSWFTFillStyle>();
     f->setFillMode(mode);
-    auto &g = f->body<clsSWFTFillLinearRadial>();
-    g.spreadMode = spread;
-    g.ColorTbl = std::move(colours);
-    g.ColorPosTbl.assign(ratios.begin(), ratios.end());
-    g.GradCenterX = cx;
-    g.GradCenterY = cy;
-    g.GradAngle = float(angle);
-    const float minScale = 0.0006103515625f;
-    g.GradScaleX = std::isnan(sx) || sx < minScale ? minScale : sx;
-    g.GradScaleY = std::isnan(sy) || sy < minScale ? minScale : sy;
-    g.skewX2 = kx;
-    g.skewY2 = ky;
-    return shape.AddNewFillStyle(f);
+    auto &body = f->body<clsSWFTFillLinearRadial>();
+    body.spreadMode = g.SpreadType;
+    body.ColorTbl = alphaColours(g, alpha);
+    body.ColorPosTbl.assign(g.ColorPosTbl.begin(), g.ColorPosTbl.end());
+    auto fixed = [](double v) { return qint32(std::clamp(std::round(v * 65536.0), -1073741823.0, 1073741823.0)); };
+    auto twips = [](double v) { return qint32(std::clamp(std::round(v), -1073741823.0, 1073741823.0)); };
+    body.SetMatrix2({fixed(m.m11()), fixed(m.m22()), fixed(m.m12()), fixed(m.m21()), twips(m.dx()), twips(m.dy())});
+    if (mode == 3)
+        f->body<clsSWFTFillFocalRadial>().FocalPoint = qint32(std::lround(std::clamp(focal, -0.99, 0.99) * 256)) & 0xFFFF;
+    return f;
 }
 
-static void mapAll(PointF &p, const clsSvgGradientData &g, const SvgMatrixList &own, const SvgMatrixList &stack)
+// From the gradient's own units to twips of the drawing: its transform,
+// then the box (objectBoundingBox) or pixels (userSpaceOnUse), then the
+// element's transform and the groups'. Null when the box has no area, which
+// leaves nothing to spread a box-relative gradient over.
+std::optional<QTransform> SVGReader::gradientSpace(const clsSvgGradientData &g, const SvgMatrixList &own,
+                                                    const SvgMatrixList &stack, qint32 x, qint32 y, qint32 w,
+                                                    qint32 h) const
 {
-    MapSvgPointF(p.x, p.y, g.colGradientMatrix, {});
-    MapSvgPointF(p.x, p.y, own, stack);
+    QTransform units;
+    if (g.blUserSpace) {
+        units = QTransform::fromScale(20, 20);
+    } else {
+        if (w <= 0 || h <= 0)
+            return std::nullopt;
+        units = QTransform(w, 0, 0, h, x, y);
+    }
+    return g.exactTransform * units * listTransform(own) * listTransform(stack);
 }
 
-static float dist(PointF a, PointF b) { return float(std::hypot(double(b.x) - a.x, double(b.y) - a.y)); }
-
-qint32 SVGReader::MakeLinearGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
-                                         const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
-                                         qint32 w, qint32 h, float invScale)
+std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeLinearGradientFill(clsSvgGradientData &g, qint32 alpha,
+                                                                   const SvgMatrixList &own,
+                                                                   const SvgMatrixList &stack, qint32 x, qint32 y,
+                                                                   qint32 w, qint32 h, float)
 {
-    if (!resolveLink(g, 0))
-        return 0;
-    const PointF a = g.GradPoint1, b = g.GradPoint2;
-    const PointF r = RotatePoint(b.x - a.x, b.y - a.y, -90);
-    PointF p1 = gradientUnits(g, a, x, y, w, h, invScale), p2 = gradientUnits(g, b, x, y, w, h, invScale);
-    PointF p3 = gradientUnits(g, PointF{a.x + r.x, a.y + r.y}, x, y, w, h, invScale);
-    mapAll(p1, g, own, stack);
-    mapAll(p2, g, own, stack);
-    mapAll(p3, g, own, stack);
-    float angle, L1;
-    const float L2 = std::fabs(p2.y - p1.y);
-    if (g.blUserSpace && g.blPercent) {
-        angle = VectorAngleDeg(p2, p1) - 90;
-        L1 = dist(p1, p2);
-    } else {
-        angle = VectorAngleDeg(p3, p1);
-        L1 = std::fabs(SkewedLength(p2.x - p1.x, p1.y - p2.y, angle + 90));
-        float d = VectorAngleDeg(p2, p1) - angle;
-        while (d < 0)
-            d += 360;
-        if (d > 180)
-            angle += angle <= 180 ? 180 : -180;
-    }
-    return addGradientFill(shape, 1, alphaColours(g, alpha), g.ColorPosTbl, g.SpreadType,
-                           SvgRound(double(p1.x) + p2.x) / 2, SvgRound(double(p1.y) + p2.y) / 2, SvgRound(angle),
-                           L1 / 32768, L2 / 32768, 0, 0);
+    if (!resolveGradient(g))
+        return nullptr;
+    const auto space = gradientSpace(g, own, stack, x, y, w, h);
+    if (!space)
+        return nullptr;
+    const double x1 = g.GradPoint1.x, y1 = g.GradPoint1.y, dx = g.GradPoint2.x - x1, dy = g.GradPoint2.y - y1;
+    // The square's x axis runs from the first point to the second; its y
+    // axis across, at the same scale.
+    const double k = 1.0 / 32768;
+    const QTransform square(dx * k, dy * k, -dy * k, dx * k, x1 + dx / 2, y1 + dy / 2);
+    return gradientStyle(1, g, alpha, square * *space);
 }
 
-qint32 SVGReader::MakeRadialGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
-                                         const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
-                                         qint32 w, qint32 h, float invScale)
+std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeRadialGradientFill(clsSvgGradientData &g, qint32 alpha,
+                                                                   const SvgMatrixList &own,
+                                                                   const SvgMatrixList &stack, qint32 x, qint32 y,
+                                                                   qint32 w, qint32 h, float)
 {
-    if (!resolveLink(g, 0))
-        return 0;
-    PointF C = gradientUnits(g, g.GradPoint1, x, y, w, h, invScale);
-    float rx, ry;
-    if (!g.blUserSpace) {
-        rx = g.r * w, ry = g.r * h;
-    } else if (!g.blPercent) {
-        rx = ry = g.r * 20;
-    } else {
-        rx = float(double(g.r) * m_v.Width() * invScale), ry = float(double(g.r) * m_v.height() * invScale);
-    }
-    PointF X{C.x + rx, C.y}, Y{C.x, C.y + ry};
-    mapAll(C, g, own, stack);
-    mapAll(X, g, own, stack);
-    mapAll(Y, g, own, stack);
-    const float ta = VectorAngleDeg(X, C), tb = VectorAngleDeg(Y, C);
-    float d = tb - ta;
-    while (d < 0)
-        d += 360;
-    const float skew = d <= 180 ? 90 - d : 270 - d;
-    const float angle = ta - 90;
-    float Lx = dist(C, X);
-    float Ly = std::fabs(SkewedLength(Y.x - C.x, C.y - Y.y, angle));
-    const float t = float(std::tan(double(skew) * kPi / 180));
-    float k;
-    if (g.blUserSpace && g.blPercent) {
-        Lx = Ly = (Lx + Ly) / 2;
-        k = t;
-    } else {
-        k = t * Ly / Lx;
-    }
-    return addGradientFill(shape, 2, alphaColours(g, alpha), g.ColorPosTbl, g.SpreadType, SvgRound(C.x),
-                           SvgRound(C.y), SvgRound(angle), Lx / 16384, Ly / 16384, k, 0);
+    if (!resolveGradient(g))
+        return nullptr;
+    const auto space = gradientSpace(g, own, stack, x, y, w, h);
+    if (!space)
+        return nullptr;
+    const double cx = g.GradPoint1.x, cy = g.GradPoint1.y, r = g.r;
+    const double fx = g.GradPoint2.x - cx, fy = g.GradPoint2.y - cy;
+    const double focalDistance = std::hypot(fx, fy);
+    // The focal point lies on the square's x axis: the axis is turned
+    // towards it and its distance given as a share of the radius.
+    const double angle = focalDistance > 0 ? std::atan2(fy, fx) : 0;
+    const double k = r / 16384, c = std::cos(angle) * k, sn = std::sin(angle) * k;
+    const QTransform square(c, sn, -sn, c, cx, cy);
+    const double focal = r > 0 ? focalDistance / r : 0;
+    return gradientStyle(focal > 1.0 / 256 ? 3 : 2, g, alpha, square * *space, focal);
 }
 
 // ---- shapes --------------------------------------------------------------
+
+std::shared_ptr<clsSWFTFillStyle> SVGReader::paintStyle(const Paint &p, qint32 alpha, const SvgStyle &style,
+                                                        const SvgMatrixList &own, qint32 x, qint32 y, qint32 w,
+                                                        qint32 h)
+{
+    if (p.kind == Paint::None)
+        return nullptr;
+    if (p.kind == Paint::Colour) {
+        return SolidFillStyle((quint32(p.rgb) & 0xFFFFFFu) | (quint32(p.opacity * alpha / 255) << 24));
+    }
+    const float inv = 1.0f / style.ViewScale;
+    return p.gradient->GradName == QLatin1String("Linear")
+               ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
+               : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+}
 
 qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
                            const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h)
 {
     const qint32 alpha = style.FillOpacity * style.Opacity / 255;
-    auto solid = [&](qint32 rgb) { return AddSolidFill(shape, (quint32(rgb) & 0xFFFFFFu) | (quint32(alpha) << 24)); };
-    if (fillText.isEmpty())
-        return style.FillColor >= 0 ? solid(style.FillColor) : 0;
-    if (fillText == QLatin1String("none"))
-        return 0;
-    if (fillText.startsWith(QLatin1String("url"))) {
-        const auto it = m_ids.find(ParseSvgUrlRef(fillText));
-        if (it == m_ids.end() || it->kind != 3)
-            return solid(0);
-        auto &g = *it->gradient;
-        const float inv = 1.0f / style.ViewScale;
-        return g.GradName == QLatin1String("Linear")
-                   ? MakeLinearGradientFill(shape, g, alpha, own, *style.colMatrix, x, y, w, h, inv)
-                   : MakeRadialGradientFill(shape, g, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    // An element's own fill that is no paint leaves the inherited one.
+    QString own_ = fillText.trimmed();
+    qint32 ignored = 0;
+    if (!own_.isEmpty() && own_ != QLatin1String("none") && !own_.startsWith(QLatin1String("url")) &&
+        !TryParseSvgColor(own_, ignored))
+        own_.clear();
+    Paint p;
+    if (!own_.isEmpty()) {
+        p = resolvePaint(own_, true);
+    } else if (style.FillColor >= 0) {
+        if (!style.FillPaint.isEmpty()) {
+            p = resolvePaint(style.FillPaint, true);
+        } else {
+            p.kind = Paint::Colour;
+            p.rgb = style.FillColor;
+        }
     }
-    return solid(ParseSvgColor(fillText));
+    const auto f = paintStyle(p, alpha, style, own, x, y, w, h);
+    if (f && f->FillMode() == 3)
+        shape.Ver = 4; // the focal form lives in DefineShape4
+    return f ? shape.AddNewFillStyle(f) : 0;
 }
 
-void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter)
+SVGReader::Paint SVGReader::strokePaint(const SvgStyle &style)
+{
+    Paint p;
+    if (style.StrokeColor < 0 || style.StrokeWidth < 1)
+        return p;
+    if (!style.StrokePaint.isEmpty())
+        return resolvePaint(style.StrokePaint, false);
+    p.kind = Paint::Colour;
+    p.rgb = style.StrokeColor;
+    return p;
+}
+
+void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, const Paint &paint, qint32 width,
+                        qint32 startCap, qint32 miter, const SvgMatrixList &own, qint32 x, qint32 y, qint32 w,
+                        qint32 h)
 {
     const qint32 alpha = style.StrokeOpacity * style.Opacity / 255;
-    const quint32 colour = (quint32(style.StrokeColor) & 0xFFFFFFu) | (quint32(alpha) << 24);
+    const quint32 colour = (quint32(paint.rgb) & 0xFFFFFFu) | (quint32(paint.opacity * alpha / 255) << 24);
+    // A gradient stroke is a line style filled with the gradient (SWF 8).
+    std::shared_ptr<clsSWFTFillStyle> fill;
+    if (paint.kind == Paint::Gradient) {
+        fill = paintStyle(paint, alpha, style, own, x, y, w, h);
+        if (!fill) {
+            shape.ShapeRecords->SetLine(0);
+            return;
+        }
+    }
     qint32 n;
-    if (style.LineCap == 0 && style.LineJoin == 0) {
+    if (style.LineCap == 0 && style.LineJoin == 0 && !fill) {
         n = shape.AddNewLineStyle(width, colour);
     } else {
         n = shape.AddNewLineStyle2(width, colour, startCap, style.LineJoin, startCap, false, false, false, false,
-                                   miter, nullptr);
+                                   miter, fill);
         shape.Ver = 4;
     }
     shape.ShapeRecords->SetLine(n);
@@ -686,10 +942,17 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &s
         else
             applyPresentation(name, value, style, &fillText);
     }));
+    return buildShape(shape, style, fillText, own, geometry, tag);
+}
+
+bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, const QString &fillText,
+                           const SvgMatrixList &own, const QString &geometry, const QString &tag)
+{
     if (geometry.isEmpty())
         return false;
     const qint32 fillNo = (!fillText.isEmpty() || style.FillColor >= 0) ? shape.colFillStyles->Count() + 1 : 0;
-    const bool stroked = style.StrokeColor >= 0 && style.StrokeWidth >= 1;
+    const Paint stroke = strokePaint(style);
+    const bool stroked = stroke.kind != Paint::None;
     const qint32 lineNo = stroked ? shape.colLineStyles->Count() + 1 : 0;
     SvgBounds b;
     std::shared_ptr<clsSWFTShapeRecords> outline;
@@ -721,88 +984,102 @@ bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &s
             outline->DrawLineTo(first.x, first.y);
         }
     }
-    if (b.right == b.left && b.bottom == b.top)
+    // A single point is drawn only as the caps of a stroke.
+    if (b.right == b.left && b.bottom == b.top && !(stroked && style.LineCap != 1))
         return false;
     if (b.left > b.right)
         return false;
-    const qint32 fill = makeFill(shape, fillText, style, own, b.left, b.top, SvgLong(qint64(b.right) - b.left),
-                                 SvgLong(qint64(b.bottom) - b.top));
+    const qint32 bw = SvgLong(qint64(b.right) - b.left), bh = SvgLong(qint64(b.bottom) - b.top);
+    const qint32 fill = makeFill(shape, fillText, style, own, b.left, b.top, bw, bh);
     clsSWFTShapeRecords &r = *shape.ShapeRecords;
     r.SetFill0(fill);
     if (!stroked) {
         r.SetLine(0);
     } else {
         const PointF s = GetSvgMatrixScale(own, stack);
-        addLine(shape, style, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap, style.MiterLimit);
+        addLine(shape, style, stroke, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap,
+                style.MiterLimit, own, b.left, b.top, bw, bh);
     }
     appendOutline(r, *outline);
     return true;
 }
 
-// Reads a length attribute (twips) into the slot of its name; false for other names.
-struct LengthSlot {
-    const char *name;
-    qint32 *target;
-};
-static bool readLength(const QString &name, const QString &value, std::initializer_list<LengthSlot> slots)
+// Lengths beyond any drawing are held at a size that still adds up
+// without overflow, so that a huge value draws a huge shape.
+static qint32 clampedTwips(double v)
 {
-    for (const auto &slot : slots)
-        if (name == QLatin1String(slot.name)) {
-            int used = 0;
-            *slot.target = ParseSvgLength(value, used, true);
-            return true;
-        }
-    return false;
+    constexpr double kLimit = 1e8;
+    return SvgRound(std::isnan(v) ? 0 : std::clamp(v, -kLimit, kLimit));
+}
+
+static QString px(double twips) { return QString::number(twips / 20.0, 'f', 3); }
+
+qint32 SVGReader::lengthTwips(const QString &value, int axis) const
+{
+    static const QRegularExpression length(QStringLiteral(
+        "^([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*(px|pt|pc|mm|cm|in|em|ex|%)?$"));
+    const QString v = value.trimmed();
+    const auto m = length.match(v);
+    if (!m.hasMatch())
+        raiseTypeMismatch(QStringLiteral("SvgLength"), value);
+    const double n = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    if (unit == QLatin1String("%")) {
+        // A percentage of the viewport: its width, its height, or for other
+        // lengths its normalised diagonal.
+        const double base = axis == 0   ? m_viewW
+                            : axis == 1 ? m_viewH
+                                        : std::sqrt((m_viewW * m_viewW + m_viewH * m_viewH) / 2);
+        return clampedTwips(n / 100 * base * 20);
+    }
+    return clampedTwips(n * SvgUnitFactor(unit) * 20);
 }
 
 bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
     SvgMatrixList own;
     QString fillText;
-    qint32 x = 0, y = 0, w = 0, h = 0;
+    qint32 x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
             ParseStyleAttributes(value, fillText, style);
         else if (name == QLatin1String("transform"))
             ParseTransform(value, own);
-        else if (readLength(name, value, {{"x", &x}, {"y", &y}, {"width", &w}, {"height", &h}})) {
-        } else if (name == QLatin1String("rx") || name == QLatin1String("ry")) {
-            if (SvgRound(ParseSvgNumber(value)) > 0)
-                style.LineJoin = 0;
-        } else
+        else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
+        else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
+        else if (name == QLatin1String("width")) w = lengthTwips(value, 0);
+        else if (name == QLatin1String("height")) h = lengthTwips(value, 1);
+        else if (name == QLatin1String("rx")) rx = lengthTwips(value, 0);
+        else if (name == QLatin1String("ry")) ry = lengthTwips(value, 1);
+        else
             applyPresentation(name, value, style, &fillText);
     }));
-    if (w == 0 && h == 0)
+    // A rectangle without area (or with a negative side) is not drawn.
+    if (w <= 0 || h <= 0)
         return false;
-    auto outline = std::make_shared<clsSWFTShapeRecords>();
-    if (style.StrokeColor >= 0)
-        outline->LineWidth = style.StrokeWidth / 2;
-    const SvgMatrixList &stack = *style.colMatrix;
-    const qint32 right = SvgLong(qint64(x) + w), bottom = SvgLong(qint64(y) + h);
-    SvgPoint c[4] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
-    for (auto &p : c)
-        MapSvgPoint(p.x, p.y, own, stack);
-    outline->MovePenTo(c[0].x, c[0].y);
-    for (int i = 1; i < 4; ++i)
-        outline->DrawLineTo(c[i].x, c[i].y);
-    outline->DrawLineTo(c[0].x, c[0].y);
-    const double tw = SvgRound(std::hypot(double(c[1].x) - c[0].x, double(c[1].y) - c[0].y));
-    const double th = SvgRound(std::hypot(double(c[3].x) - c[0].x, double(c[3].y) - c[0].y));
-    const qint32 fill = makeFill(shape, fillText, style, own, x, y, w, h);
-    clsSWFTShapeRecords &r = *shape.ShapeRecords;
-    r.SetFill0(fill);
-    if (style.StrokeColor < 0 || style.StrokeWidth < 1) {
-        r.SetLine(0);
+    // A missing or negative radius takes the other one; both are kept within
+    // half the sides.
+    if (rx < 0)
+        rx = ry;
+    if (ry < 0)
+        ry = rx;
+    rx = std::clamp(rx, 0, w / 2);
+    ry = std::clamp(ry, 0, h / 2);
+    const double l = x, tp = y, r = double(x) + w, bt = double(y) + h;
+    QString d;
+    if (rx > 0 && ry > 0) {
+        // Quarter ellipses as cubic curves (the control points at 0.5523 of
+        // the radius keep them within a hair of the true arc).
+        const double k = 0.5522847498, kx = rx * (1 - k), ky = ry * (1 - k);
+        d = QStringLiteral("M%1 %2 H%3 C%4 %2 %5 %6 %5 %7 V%8 C%5 %9 %4 %10 %3 %10 H%1 C%11 %10 %12 %9 %12 %8 "
+                           "V%7 C%12 %6 %11 %2 %1 %2 Z")
+                .arg(px(l + rx), px(tp), px(r - rx), px(r - kx), px(r), px(tp + ky), px(tp + ry), px(bt - ry),
+                     px(bt - ky))
+                .arg(px(bt), px(l + kx), px(l));
     } else {
-        const double sw = style.StrokeWidth;
-        const qint32 width = w == 0   ? SvgRound(th / h * sw)
-                             : h == 0 ? SvgRound(tw / w * sw)
-                                      : SvgRound((tw / w + th / h) * sw) / 2;
-        const qint32 miter = style.LineJoin == 2 ? SvgRound(width * 1.41421356) : style.MiterLimit;
-        addLine(shape, style, width, 1, miter);
+        d = QStringLiteral("M%1 %2 H%3 V%4 H%1 Z").arg(px(l), px(tp), px(r), px(bt));
     }
-    appendOutline(r, *outline);
-    return true;
+    return buildShape(shape, style, fillText, own, d, QStringLiteral("path"));
 }
 
 bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
@@ -815,53 +1092,43 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
             ParseStyleAttributes(value, fillText, style);
         else if (name == QLatin1String("transform"))
             ParseTransform(value, own);
-        else if (readLength(name, value, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}})) {
-        } else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
-            applyPresentation(name, value, style, nullptr, false, false);
+        else if (name == QLatin1String("x1")) x1 = lengthTwips(value, 0);
+        else if (name == QLatin1String("y1")) y1 = lengthTwips(value, 1);
+        else if (name == QLatin1String("x2")) x2 = lengthTwips(value, 0);
+        else if (name == QLatin1String("y2")) y2 = lengthTwips(value, 1);
+        else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
+            applyPresentation(name, value, style, nullptr);
     }));
-    auto outline = std::make_shared<clsSWFTShapeRecords>();
-    if (style.StrokeColor >= 0)
-        outline->LineWidth = style.StrokeWidth / 2;
-    const SvgMatrixList &stack = *style.colMatrix;
-    SvgPoint a{x1, y1}, b{x2, y2};
-    MapSvgPoint(a.x, a.y, own, stack);
-    MapSvgPoint(b.x, b.y, own, stack);
-    outline->MovePenTo(a.x, a.y);
-    outline->DrawLineTo(b.x, b.y);
-    clsSWFTShapeRecords &r = *shape.ShapeRecords;
-    r.SetFill0(0);
-    if (style.StrokeColor < 0 || style.StrokeWidth < 1) {
-        r.SetLine(0);
-    } else {
-        qint32 width = style.StrokeWidth;
-        const double dx = double(x2) - x1, dy = double(y2) - y1;
-        if (dx != 0 || dy != 0) {
-            // The extent with the stroke margin.
-            const double ew = outline->BoundsWidth(), eh = outline->BoundsHeight();
-            width = SvgRound(std::sqrt(ew * ew + eh * eh) / std::sqrt(dx * dx + dy * dy) * width);
-        }
-        addLine(shape, style, width, style.LineCap, style.MiterLimit);
-    }
-    appendOutline(r, *outline);
-    return true;
+    // A line is stroked only; drawn as a path, its stroke width goes through
+    // the transforms as a path's does.
+    style.FillColor = -1;
+    style.FillPaint.clear();
+    const QString d = QStringLiteral("M%1 %2 L%3 %4").arg(px(x1), px(y1), px(x2), px(y2));
+    return buildShape(shape, style, QString(), own, d, QStringLiteral("path"));
 }
 
 bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth)
 {
+    const int useStart = int(t.lastIndexOf(QLatin1Char('<'), pos));
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
     QString id;
     qint32 x = 0, y = 0;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
-        int used = 0;
+        QString fill;
         if (name == QLatin1String("fill"))
             applyGroupFill(value, style);
+        else if (name == QLatin1String("style")) {
+            ParseStyleAttributes(value, fill, style);
+            if (!fill.isEmpty())
+                applyGroupFill(fill, style);
+        }
         else if (name == QLatin1String("transform"))
             ParseTransform(value, *style.colMatrix);
-        else if (name == QLatin1String("x")) x = ParseSvgLength(value, used, true);
-        else if (name == QLatin1String("y")) y = ParseSvgLength(value, used, true);
-        else if (name == QLatin1String("width")) m_v.setWidth(ParseSvgLength(value, used, true));
-        else if (name == QLatin1String("height")) m_v.setHeight(ParseSvgLength(value, used, true));
+        else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
+        else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
+        else if (name == QLatin1String("width")) m_v.setWidth(lengthTwips(value, 0));
+        else if (name == QLatin1String("height")) m_v.setHeight(lengthTwips(value, 1));
         else if (name == QLatin1String("xlink:href") || name == QLatin1String("href")) id = value.mid(1);
         else if (name != QLatin1String("style"))
             applyPresentation(name, value, style, nullptr);
@@ -876,10 +1143,15 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             style.colMatrix->insert(style.colMatrix->begin(), m);
         }
         const auto it = m_ids.constFind(id);
-        if (it != m_ids.constEnd() && it->kind == 2) {
+        // A use inside the element it refers to would draw itself without end.
+        const int here = m_offset + useStart;
+        if (it != m_ids.constEnd() && it->kind == 2 && !(it->span.SIndex <= here && here < it->span.EIndex)) {
             const QString part = m_text.mid(it->span.SIndex, it->span.EIndex - it->span.SIndex);
             m_activeUses.insert(id);
             ++m_useDepth;
+            const int oldOffset = m_offset;
+            m_offset = it->span.SIndex;
+            m_expandingSymbol = part.startsWith(QLatin1String("<symbol"));
             try {
                 int p = 0;
                 ParseSvgElements(part, p, style, nullptr, depth + 1);
@@ -887,9 +1159,13 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             } catch (const SvgRefusal &) {
                 m_activeUses.remove(id);
                 --m_useDepth;
+                m_offset = oldOffset;
+                m_expandingSymbol = false;
                 throw;
             } catch (const VantorError &) {
             }
+            m_offset = oldOffset;
+            m_expandingSymbol = false;
             m_activeUses.remove(id);
             --m_useDepth;
         }
@@ -964,6 +1240,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
                     if (close >= 0) {
                         ParseEntityDecls(T.mid(br + 1, close - br));
                         after = close + 1;
+                        expandEntities(after);
                     } else {
                         after = gt + 1;
                     }
@@ -979,11 +1256,13 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         }
         int pos = svg + 4;
         SvgStyle style;
+        m_drawNothing = false;
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
-        ParseSvgElements(T, pos, style, &progress, 0);
+        if (!m_drawNothing)
+            ParseSvgElements(T, pos, style, &progress, 0);
         const auto &shapes = *m_v.inVector()->colShapeData;
         const bool ok = shapes.Count() > 0;
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {

@@ -10,12 +10,15 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QTransform>
 #include <memory>
+#include <optional>
 
 namespace vantor {
 
 class clsVector;
 class clsSWFTagDefineShape;
+class clsSWFTFillStyle;
 class VectorProgressScope;
 
 class SVGReader {
@@ -38,31 +41,56 @@ private:
 
     void addId(const QString &key, IdEntry e);
     void ParseEntityDecls(const QString &subset);
+    void expandEntities(int from);
+    bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     void IndexSvgIDs(const QString &t, int &pos, int depth);
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
+    void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
     void AddSvgShape(const clsSWFTagDefineShape &shape);
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
     void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
     void applyGroupFill(const QString &value, SvgStyle &style);
+    static void applyPaint(const QString &value, qint32 &colour, QString &paint);
+
+    // What a fill or stroke value paints with.
+    struct Paint {
+        enum Kind { None, Colour, Gradient } kind = None;
+        qint32 rgb = 0;
+        qint32 opacity = 255; // a one-stop gradient's stop opacity
+        clsSvgGradientData *gradient = nullptr;
+    };
+    Paint resolvePaint(const QString &text, bool forFill);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);
     void ParseGradientStops(const QString &t, int &pos, clsSvgGradientData &g);
-    bool resolveLink(clsSvgGradientData &g, int depth);
-    qint32 MakeLinearGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
+    // Takes what a gradient leaves out from those it links to; false when
+    // it ends without stops.
+    bool resolveGradient(clsSvgGradientData &g);
+    std::shared_ptr<clsSWFTFillStyle> MakeLinearGradientFill(clsSvgGradientData &g, qint32 alpha,
                                   const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                   qint32 w, qint32 h, float invScale);
-    qint32 MakeRadialGradientFill(clsSWFTagDefineShape &shape, clsSvgGradientData &g, qint32 alpha,
+    std::shared_ptr<clsSWFTFillStyle> MakeRadialGradientFill(clsSvgGradientData &g, qint32 alpha,
                                   const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
                                   qint32 w, qint32 h, float invScale);
-    PointF gradientUnits(const clsSvgGradientData &g, PointF p, qint32 x, qint32 y, qint32 w, qint32 h,
-                         float s) const;
+    std::optional<QTransform> gradientSpace(const clsSvgGradientData &g, const SvgMatrixList &own,
+                                            const SvgMatrixList &stack, qint32 x, qint32 y, qint32 w,
+                                            qint32 h) const;
+    std::shared_ptr<clsSWFTFillStyle> paintStyle(const Paint &p, qint32 alpha, const SvgStyle &style,
+                                                 const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h);
     qint32 makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
                     const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h);
-    void addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, qint32 width, qint32 startCap, qint32 miter);
+    Paint strokePaint(const SvgStyle &style);
+    void addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, const Paint &paint, qint32 width,
+                 qint32 startCap, qint32 miter, const SvgMatrixList &own, qint32 x, qint32 y, qint32 w, qint32 h);
 
     bool ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag);
+    bool buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, const QString &fillText,
+                    const SvgMatrixList &own, const QString &geometry, const QString &tag);
+    // A length attribute in twips; a percentage of the viewport's width
+    // (axis 0), height (1) or diagonal (2).
+    qint32 lengthTwips(const QString &value, int axis) const;
     bool ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth);
@@ -72,6 +100,10 @@ private:
     QHash<QString, IdEntry> m_ids;
     QSet<QString> m_activeUses;
     int m_useDepth = 0;
+    bool m_drawNothing = false;
+    bool m_expandingSymbol = false; // the next symbol is the one a use draws
+    int m_offset = 0;               // where the text being read starts in the document
+    double m_viewW = 100, m_viewH = 100; // the root viewport in user units (pixels)
     qint64 m_steps = 0;
 };
 

@@ -3,6 +3,8 @@
 // except the matrix stack, of which a read has one.
 #include "import/vector/clsSvgMatrixData.h"
 
+#include <QString>
+
 namespace vantor {
 
 struct SvgStyle {
@@ -17,6 +19,9 @@ struct SvgStyle {
     qint32 Opacity = 255;
     std::shared_ptr<SvgMatrixList> colMatrix = std::make_shared<SvgMatrixList>();
     float ViewScale = 1;
+    // A paint that names a gradient ("url(#a) fallback"), inherited like the
+    // colours; empty when the colour field holds the paint.
+    QString FillPaint, StrokePaint;
 };
 
 } // namespace vantor

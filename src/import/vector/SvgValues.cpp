@@ -5,6 +5,9 @@
 #include "import/vector/SvgScan.h"
 
 #include <QColor>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace vantor {
@@ -28,51 +31,95 @@ static double toNumber(const QString &text)
     return d;
 }
 
-static int hexAt(const QString &t, int i, int n)
+static bool isHex(const QString &t, int from)
 {
-    bool ok = false;
-    const int v = t.mid(i, n).toInt(&ok, 16);
-    return ok ? v : 0;
+    for (int i = from; i < t.size(); ++i)
+        if (!isxdigit(t[i].toLatin1()) || t[i].unicode() > 0x7F)
+            return false;
+    return true;
 }
 
-qint32 ParseSvgColor(const QString &text)
+// One component of rgb(): a number, or a percentage of 255; rounded and
+// kept within 0 to 255 as colour components are; -1 for what is no number.
+static qint32 rgbComponent(const QString &part)
 {
+    const QString p = part.trimmed();
+    const bool percent = p.endsWith(QLatin1Char('%'));
+    bool ok = false;
+    double v = (percent ? p.chopped(1).trimmed() : p).toDouble(&ok);
+    if (!ok)
+        return -1;
+    if (percent)
+        v = v * 255.0 / 100.0;
+    return qint32(std::lround(std::clamp(v, 0.0, 255.0)));
+}
+
+bool TryParseSvgColor(const QString &value, qint32 &rgb)
+{
+    rgb = 0;
+    // Authors write blanks around values and keywords in any case.
+    const QString text = value.trimmed();
     if (text.startsWith(QLatin1Char('#'))) {
-        if (text.size() == 4)
-            return hexAt(text, 1, 1) * 17 + 256 * (hexAt(text, 2, 1) * 17) + 65536 * (hexAt(text, 3, 1) * 17);
-        return hexAt(text, 1, 2) + 256 * hexAt(text, 3, 2) + 65536 * hexAt(text, 5, 2);
+        if (!isHex(text, 1))
+            return false;
+        const int d = text.size() == 4 ? 1 : 2;
+        if (text.size() != 4 && text.size() != 7)
+            return false;
+        auto component = [&](int k) {
+            const int v = text.mid(1 + k * d, d).toInt(nullptr, 16);
+            return d == 1 ? v * 17 : v;
+        };
+        rgb = component(0) + 256 * component(1) + 65536 * component(2);
+        return true;
     }
-    if (text.startsWith(QLatin1String("rgb"))) {
+    const QString lower = text.toLower();
+    if (lower.startsWith(QLatin1String("rgb"))) {
         const int open = int(text.indexOf(QLatin1Char('(')));
         const int close = open < 0 ? -1 : int(text.indexOf(QLatin1Char(')'), open));
         if (close < 0)
-            return 0;
+            return false;
         const QStringList parts = text.mid(open + 1, close - open - 1).split(QLatin1Char(','));
         if (parts.size() != 3)
-            return 0;
-        return CLng(parts[0].trimmed()) + 256 * CLng(parts[1].trimmed()) + 65536 * CLng(parts[2].trimmed());
+            return false;
+        const qint32 r = rgbComponent(parts[0]), g = rgbComponent(parts[1]), b = rgbComponent(parts[2]);
+        if (r < 0 || g < 0 || b < 0)
+            return false;
+        rgb = r + 256 * g + 65536 * b;
+        return true;
     }
-    // The SVG 1.1 keywords, all lower case (compared case-sensitively).
-    for (QChar c : text)
+    // The SVG 1.1 keywords.
+    for (QChar c : lower)
         if (c < QLatin1Char('a') || c > QLatin1Char('z'))
-            return 0;
-    if (text.isEmpty() || text == QLatin1String("transparent") || !QColor::isValidColorName(text))
-        return 0;
-    const QColor c = QColor::fromString(text);
-    return c.red() + 256 * c.green() + 65536 * c.blue();
+            return false;
+    if (lower.isEmpty() || lower == QLatin1String("transparent") || !QColor::isValidColorName(lower))
+        return false;
+    const QColor c = QColor::fromString(lower);
+    rgb = c.red() + 256 * c.green() + 65536 * c.blue();
+    return true;
 }
 
+qint32 ParseSvgColor(const QString &value)
+{
+    qint32 rgb = 0;
+    TryParseSvgColor(value, rgb);
+    return rgb;
+}
+
+// Pixels per unit at 96 pixels to the inch, the CSS reference that SVG
+// documents are drawn at; em and ex take the initial font size of 12 pixels.
 static double unitFactor(QStringView unit)
 {
-    if (unit == u"pt") return 1.25;
-    if (unit == u"pc") return 15;
-    if (unit == u"mm") return 3.543307;
-    if (unit == u"cm") return 35.43307;
-    if (unit == u"in") return 90;
-    if (unit == u"em") return 15;
-    if (unit == u"ex") return 10.5;
+    if (unit == u"pt") return 96.0 / 72;
+    if (unit == u"pc") return 16;
+    if (unit == u"mm") return 96 / 25.4;
+    if (unit == u"cm") return 96 / 2.54;
+    if (unit == u"in") return 96;
+    if (unit == u"em") return 12;
+    if (unit == u"ex") return 6;
     return 1;
 }
+
+double SvgUnitFactor(const QString &unit) { return unitFactor(unit); }
 
 qint32 ParseSvgLength(const QString &text, int &consumed, bool toTwips)
 {
@@ -185,6 +232,46 @@ void ParseTransform(const QString &text, SvgMatrixList &list)
         start = close + 1;
         open = int(text.indexOf(QLatin1Char('('), start));
     }
+}
+
+QTransform ParseSvgTransformExact(const QString &text)
+{
+    static const QRegularExpression item(QStringLiteral("([A-Za-z]+)\\s*\\(([^)]*)\\)"));
+    static const QRegularExpression number(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+    QTransform total;
+    std::vector<QTransform> items;
+    for (auto it = item.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        std::vector<double> a;
+        for (auto n = number.globalMatch(m.captured(2)); n.hasNext();)
+            a.push_back(n.next().captured(0).toDouble());
+        const QString name = m.captured(1);
+        const double deg = 3.14159265358979323846 / 180;
+        QTransform t;
+        if (a.empty())
+            return QTransform();
+        if (name == QLatin1String("matrix") && a.size() >= 6)
+            t = QTransform(a[0], a[1], a[2], a[3], a[4], a[5]);
+        else if (name == QLatin1String("translate"))
+            t = QTransform::fromTranslate(a[0], a.size() > 1 ? a[1] : 0);
+        else if (name == QLatin1String("scale"))
+            t = QTransform::fromScale(a[0], a.size() > 1 ? a[1] : a[0]);
+        else if (name == QLatin1String("rotate")) {
+            const double c = std::cos(a[0] * deg), sn = std::sin(a[0] * deg);
+            const double cx = a.size() >= 3 ? a[1] : 0, cy = a.size() >= 3 ? a[2] : 0;
+            t = QTransform::fromTranslate(-cx, -cy) * QTransform(c, sn, -sn, c, 0, 0) * QTransform::fromTranslate(cx, cy);
+        } else if (name == QLatin1String("skewX"))
+            t = QTransform(1, 0, std::tan(a[0] * deg), 1, 0, 0);
+        else if (name == QLatin1String("skewY"))
+            t = QTransform(1, std::tan(a[0] * deg), 0, 1, 0, 0);
+        else
+            return QTransform();
+        items.push_back(t);
+    }
+    // The rightmost item applies first.
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        total = total * *it;
+    return total;
 }
 
 std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos)

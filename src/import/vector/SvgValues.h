@@ -5,12 +5,15 @@
 #include "import/vector/clsSvgMatrixData.h"
 
 #include <QString>
+#include <QTransform>
 #include <vector>
 
 namespace vantor {
 
 // RGB, red in the low byte; 0 (black) for what is not a colour.
 qint32 ParseSvgColor(const QString &text);
+// The same, false (and black) for what is no colour.
+bool TryParseSvgColor(const QString &text, qint32 &rgb);
 // A length in pixels or twips; consumed is the index after the number (0 without one).
 qint32 ParseSvgLength(const QString &text, int &consumed, bool toTwips);
 // A number with units, or a percentage as a fraction; a text without a number raises.
@@ -20,10 +23,15 @@ inline float ParseSvgNumber(const QString &text)
     int c = 0;
     return ParseSvgNumber(text, c);
 }
+// Pixels per unit ("px", "mm" ...; 1 for an unknown or empty unit).
+double SvgUnitFactor(const QString &unit);
 qint32 ParseLineCap(const QString &text);
 qint32 ParseLineJoin(const QString &text);
 // Each recognised item becomes a matrix inserted before the list's first.
 void ParseTransform(const QString &text, SvgMatrixList &list);
+// A transform attribute in pixels with double precision, as one transform
+// (the identity for what does not read).
+QTransform ParseSvgTransformExact(const QString &text);
 // The run of numbers after pos, in twips; pos ends on the last character read.
 std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos);
 void MapSvgPointF(float &x, float &y, const SvgMatrixList &first, const SvgMatrixList &second);

@@ -4,7 +4,9 @@
 #include "import/vector/clsSvgMatrixData.h"
 #include "foundation/ValueTypes.h"
 
+#include <QHash>
 #include <QString>
+#include <QTransform>
 
 namespace vantor {
 
@@ -20,6 +22,12 @@ struct clsSvgGradientData {
     std::vector<qint32> ColorPosTbl; // ratios
     QString linkName;
     PointF GradPoint1, GradPoint2;
+    // The geometry, units, spread and transform attributes as written, and
+    // whether the link chain has been followed into the fields above.
+    QHash<QString, QString> attributes;
+    bool resolved = false;
+    // gradientTransform with double precision, in the gradient's own units.
+    QTransform exactTransform;
 };
 
 } // namespace vantor

@@ -112,27 +112,27 @@ TEST(SVGReader, StylesOpacitiesAndLineStyles)
     EXPECT_EQ(line.Width, 40);
     EXPECT_EQ(line.Color, (quint32(128) << 24) | 0xFF0000u);
     EXPECT_EQ(s1->Ver, 3); // round caps and joins: a plain line style
-    // rx rounds the joins only; rect strokes take no caps.
+    // rx rounds the corners of the outline (curves); the joins stay mitred.
     const auto s2 = r->v.inVector()->ShapeDataTbl(2);
     const auto &rl = *s2->colLineStyles->Item(1);
-    EXPECT_EQ(rl.JoinStyle, 0);
+    EXPECT_EQ(rl.JoinStyle, 2);
     EXPECT_EQ(rl.StartCapStyle, 1);
     EXPECT_EQ(rl.EndCapStyle, 1);
     EXPECT_EQ(s2->Ver, 4); // a LINESTYLE2
+    EXPECT_TRUE(dumpShape(r->v, 2).contains(QLatin1String("Q:"))) << dumpShape(r->v, 2).toStdString();
 }
 
 TEST(SVGReader, LineWidthsAndBoundsOfStrokedShapes)
 {
     VectorFiles files;
-    // A line's width: the stroke scaled by the outline's extent with its
-    // stroke margin over the untransformed length.
+    // A line's width goes through its transform as a path's does.
     const auto r = readSvg(files, "<svg><line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"red\" stroke-width=\"2\"/>"
                                   "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"red\" stroke-width=\"2\" "
                                   "transform=\"scale(2)\"/></svg>");
     ASSERT_TRUE(r->ok);
     ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2);
-    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1)->Width, 49);
-    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(2)->colLineStyles->Item(1)->Width, 88);
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1)->Width, 40);
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(2)->colLineStyles->Item(1)->Width, 80);
     // The shape bounds hold the stroke margin, the edge bounds only the outline.
     const auto &records = *r->v.inVector()->ShapeDataTbl(2)->inSWFTShapeRecords;
     EXPECT_EQ(records.GetShapeBounds(), (SWFRect{-20, -20, 420, 20}));
@@ -180,29 +180,27 @@ TEST(SVGReader, GradientsBecomeGradientFills)
     ASSERT_TRUE(r->ok);
     ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 5);
     EXPECT_EQ(fill(r->v, 1, 1).FillMode(), 1);
+    // The gradient square carried exactly onto the box: 2000 twips along x
+    // for the linear one, centred at its middle.
     const auto &lin = grad(r->v, 1, 1);
     EXPECT_EQ(lin.spreadMode, 1);
-    EXPECT_EQ(lin.GradCenterX, 1000);
-    EXPECT_EQ(lin.GradCenterY, 0);
-    EXPECT_FLOAT_EQ(lin.GradAngle, 0);
-    EXPECT_FLOAT_EQ(lin.GradScaleX, 2000.0f / 32768);
-    EXPECT_FLOAT_EQ(lin.GradScaleY, 0.0006103515625f);
+    ASSERT_TRUE(lin.blMatrix2);
+    EXPECT_EQ(lin.Matrix2, (std::array<int32_t, 6>{4000, 2000, 0, 0, 1000, 0}));
     EXPECT_EQ(lin.ColorPosTbl, (std::vector<uint32_t>{0, 128, 128}));
     EXPECT_EQ(lin.ColorTbl, (std::vector<uint32_t>{0xFF0000FF, 0x80FF0000, 0xFF000000}));
 
     EXPECT_EQ(fill(r->v, 2, 1).FillMode(), 2);
+    // The radial one: an ellipse filling the box, radii 1000 and 500 twips.
     const auto &rad = grad(r->v, 2, 1);
-    EXPECT_EQ(rad.GradCenterX, 1000);
-    EXPECT_EQ(rad.GradCenterY, 500);
-    EXPECT_FLOAT_EQ(rad.GradScaleX, 1000.0f / 16384);
-    EXPECT_FLOAT_EQ(rad.GradScaleY, 500.0f / 16384);
-    EXPECT_NEAR(rad.skewX2, 0, 1e-6);
+    ASSERT_TRUE(rad.blMatrix2);
+    EXPECT_EQ(rad.Matrix2, (std::array<int32_t, 6>{4000, 2000, 0, 0, 1000, 500}));
     EXPECT_EQ(rad.ColorTbl, lin.ColorTbl); // through two links
 
     EXPECT_EQ(grad(r->v, 3, 1).ColorTbl, lin.ColorTbl);
-    // A gradient without stops paints nothing; an unknown one paints black.
+    // A gradient without stops paints nothing, and so does an unknown one
+    // without a fallback colour.
     EXPECT_EQ(dumpShape(r->v, 4).left(9), "F0:0 L:0 ");
-    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(5), 1), quint32(128) << 24);
+    EXPECT_EQ(dumpShape(r->v, 5).left(9), "F0:0 L:0 ");
 }
 
 TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
@@ -211,7 +209,8 @@ TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
     const auto self = readSvg(files, wrap("<g id=\"g1\"><rect width=\"10\" height=\"10\"/><use xlink:href=\"#g1\"/></g>"
                                           "<use xlink:href=\"#me\" id=\"me\"/><use xlink:href=\"#nothing\"/>"));
     ASSERT_TRUE(self->ok);
-    EXPECT_EQ(self->v.inVector()->colShapeData->Count(), 2);
+    // The use inside the group it names is not followed at all.
+    EXPECT_EQ(self->v.inVector()->colShapeData->Count(), 1);
 
     const auto dup = readSvg(files, wrap("<rect id=\"a\" width=\"1\" height=\"1\"/><rect id=\"a\" width=\"2\" height=\"2\"/>"
                                          "<use xlink:href=\"#a\" x=\"5\"/>"));
