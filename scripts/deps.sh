@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-yaswfp
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev
+  xvfb xauth
 )
 
 missing=()

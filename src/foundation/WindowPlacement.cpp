@@ -3,6 +3,7 @@
 #include "foundation/SettingsStore.h"
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace vantor {
@@ -20,6 +21,37 @@ void SaveWindowPlacement(const PlacementWindow &window, const QString &section, 
     put("bottom", r.y() + r.height());
     put("zoomed", allowZoomed && window.isMaximized() ? 1 : 0);
 }
+
+namespace {
+
+// The rectangle moved (and shrunk where it is larger) into the area it
+// overlaps most; unchanged when it lies wholly inside one area.
+QRect ClampToScreens(QRect rect, const std::vector<QRect> &areas)
+{
+    const QRect *best = nullptr;
+    qint64 bestOverlap = -1;
+    for (const QRect &area : areas) {
+        if (area.isEmpty())
+            continue;
+        if (area.contains(rect))
+            return rect;
+        const QRect common = area.intersected(rect);
+        const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (overlap > bestOverlap) {
+            bestOverlap = overlap;
+            best = &area;
+        }
+    }
+    if (!best)
+        return rect;
+    rect.setWidth(std::min(rect.width(), best->width()));
+    rect.setHeight(std::min(rect.height(), best->height()));
+    rect.moveLeft(std::clamp(rect.left(), best->left(), best->right() + 1 - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), best->top(), best->bottom() + 1 - rect.height()));
+    return rect;
+}
+
+} // namespace
 
 void RestoreWindowPlacement(PlacementWindow &window, const QString &section)
 {
@@ -46,7 +78,7 @@ void RestoreWindowPlacement(PlacementWindow &window, const QString &section)
         left = 0;
         top = 0;
     }
-    window.setNormalGeometry(QRect(left, top, int(width), int(height)));
+    window.setNormalGeometry(ClampToScreens(QRect(left, top, int(width), int(height)), window.screenAreas()));
     if (get("zoomed", 0) != 0)
         window.showMaximized();
 }

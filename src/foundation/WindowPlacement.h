@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace vantor {
 
@@ -19,6 +20,9 @@ public:
     virtual bool isMaximized() const = 0;
     // Width and height of the screen the window is on.
     virtual QSize screenSize() const = 0;
+    // The parts of the desktop a window may occupy (each screen's area
+    // without its panels); by default the screen the window is on.
+    virtual std::vector<QRect> screenAreas() const { return {QRect(QPoint(0, 0), screenSize())}; }
     // Moves and sizes the normal rectangle, keeping the window's z-order.
     virtual void setNormalGeometry(const QRect &rect) = 0;
     virtual void showMaximized() = 0;
@@ -31,7 +35,10 @@ void SaveWindowPlacement(const PlacementWindow &window, const QString &section, 
 
 // Puts the stored rectangle back, each key defaulting to the window's
 // current value; a rectangle whose left or top lies beyond the screen moves
-// to 0, 0 with its size. Maximises the window when "zoomed" is not 0.
+// to 0, 0 with its size. A rectangle that still does not lie wholly on one
+// screen area (a screen gone, a smaller screen, a hand-edited file) is
+// moved, and if need be shrunk, into the area it overlaps most, so the
+// window can always be reached. Maximises the window when "zoomed" is not 0.
 void RestoreWindowPlacement(PlacementWindow &window, const QString &section);
 
 } // namespace vantor

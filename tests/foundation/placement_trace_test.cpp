@@ -73,8 +73,9 @@ TEST_F(Placement, StoredRectanglesAreRestoredByTheOffScreenRule)
         {"no section: where it is", "", QRect(100, 50, 640, 480), false},
         {"left beyond the screen", "left=5000\r\ntop=10\r\nright=5300\r\nbottom=210\r\n", QRect(0, 0, 300, 200), false},
         {"top beyond the screen", "left=10\r\ntop=1100\r\nright=310\r\nbottom=1300\r\n", QRect(0, 0, 300, 200), false},
-        {"on the screen edge stays", "left=1280\r\ntop=1024\r\nright=1380\r\nbottom=1124\r\n", QRect(1280, 1024, 100, 100), false},
-        {"negative stays", "left=-50\r\ntop=-20\r\nright=250\r\nbottom=180\r\n", QRect(-50, -20, 300, 200), false},
+        {"off the screen edge comes inside", "left=1280\r\ntop=1024\r\nright=1380\r\nbottom=1124\r\n", QRect(1180, 924, 100, 100), false},
+        {"negative comes inside", "left=-50\r\ntop=-20\r\nright=250\r\nbottom=180\r\n", QRect(0, 0, 300, 200), false},
+        {"larger than the screen shrinks", "left=10\r\ntop=10\r\nright=3010\r\nbottom=2010\r\n", QRect(0, 0, 1280, 1024), false},
         {"only some keys", "left=30\r\nzoomed=2\r\n", QRect(30, 50, 740 - 30, 480), true},
         {"inside out keeps the size", "left=500\r\ntop=400\r\nright=100\r\nbottom=400\r\n", QRect(500, 400, 640, 480), false},
         {"garbage reads as 0", "left=x\r\ntop=y\r\nright=300\r\nbottom=200\r\n", QRect(0, 0, 300, 200), false},
@@ -86,6 +87,20 @@ TEST_F(Placement, StoredRectanglesAreRestoredByTheOffScreenRule)
         EXPECT_EQ(w.rect, c.want) << c.what;
         EXPECT_EQ(w.maximized, c.maximised) << c.what;
     }
+}
+
+TEST_F(Placement, AWindowOnASecondScreenStaysThereAndOneOnAGoneScreenComesBack)
+{
+    struct TwoScreens : FakeWindow {
+        std::vector<QRect> screenAreas() const override { return {QRect(0, 0, 1280, 1024), QRect(-1920, 0, 1920, 1080)}; }
+    };
+    put("[Window]\r\nleft=-1800\r\ntop=100\r\nright=-1000\r\nbottom=700\r\n");
+    TwoScreens two;
+    RestoreWindowPlacement(two, QStringLiteral("Window"));
+    EXPECT_EQ(two.rect, QRect(-1800, 100, 800, 600));
+    FakeWindow one;
+    RestoreWindowPlacement(one, QStringLiteral("Window"));
+    EXPECT_EQ(one.rect, QRect(0, 100, 800, 600));
 }
 
 TEST(LoadedForms, AreKnownByNameUntilTheLastOneUnloads)

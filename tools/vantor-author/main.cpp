@@ -6,6 +6,7 @@
 // main timeline. Every message the reading, saving or compiling raises is
 // printed (questions take their default answer, file dialogs are cancelled);
 // the exit code is 0 on success, 1 on failure and 2 for a wrong command line.
+#include "authoring/AuthoringServices.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The movie and script compilers serve the whole run.
+    vantor::InstallAuthoringServices();
     const QStringList args = app.arguments();
     QString project, saveTo, movieOut;
     int frame = 0;

@@ -28,6 +28,16 @@ QSize WidgetPlacementWindow::screenSize() const
     return screen ? screen->geometry().size() : QSize(INT_MAX, INT_MAX);
 }
 
+std::vector<QRect> WidgetPlacementWindow::screenAreas() const
+{
+    std::vector<QRect> areas;
+    for (QScreen *screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    if (areas.empty())
+        areas.push_back(QRect(QPoint(0, 0), screenSize()));
+    return areas;
+}
+
 void WidgetPlacementWindow::setNormalGeometry(const QRect &rect)
 {
     if (m_window->isMaximized())

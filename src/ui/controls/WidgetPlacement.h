@@ -14,6 +14,7 @@ public:
     QRect normalGeometry() const override;
     bool isMaximized() const override;
     QSize screenSize() const override;
+    std::vector<QRect> screenAreas() const override;
     void setNormalGeometry(const QRect &rect) override;
     // Takes effect at once on a shown window, otherwise when it is shown.
     void showMaximized() override;

@@ -88,10 +88,14 @@ void frmLoad::waitForEnd()
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &frmLoad::ended, &loop, &QEventLoop::quit);
-    limit.start(int(std::max<qint64>(0, g_timeLimit - m_loaded.elapsed())));
-    loop.exec();
+    // A timer may fire a little early: wait again for what is left.
+    while (!blEnd()) {
+        limit.start(int(std::max<qint64>(1, g_timeLimit - m_loaded.elapsed())));
+        loop.exec();
+    }
 }
 
 void frmLoad::setTimeLimitForTests(int ms)

@@ -116,8 +116,9 @@ void frmMain::applyGeometry()
     m_picCmdEditVisible->setVisible(!full);
     m_picStatus->setGeometry(0, m_client->height() - StatusHeight, m_client->width(), StatusHeight);
     m_picFraCanvas->raise();
-    if (m_fraCanvas)
-        m_fraCanvas->Disp();
+    for (clsFrame *frame : {m_fraCanvas.get(), m_fraSymbol.get(), m_fraScriptEditor.get()})
+        if (frame)
+            frame->Disp();
     if (m_cmdCanvasFull)
         m_cmdCanvasFull->Disp();
     if (m_cmdEditVisible)
