@@ -33,7 +33,7 @@ public:
     qint32 SetMovieData(clsPropertyMovie &, const QString &) override { return 0; }
     bool ReadWaveMp3Info(clsPropertySound &, const QString &) override { return true; }
     bool ReadMidiInfo(clsPropertySound &, const QString &, const QString &) override { return true; }
-    void ConvertSoundToWavFiles(clsSymbolData &) override {}
+    void ConvertSoundToWavFiles(clsSymbolData &, ProgressDisplay *) override {}
 };
 
 } // namespace

@@ -228,6 +228,13 @@ bool clsDib::SaveJpg(const QString &path, qint32 quality)
     return imaging::DIBtoJPG(toHostPath(path), *m_KeptDibHandle, quality);
 }
 
+QByteArray clsDib::SaveJpgBytes(qint32 quality) const
+{
+    if (!m_KeptDibHandle)
+        return QByteArray();
+    return imaging::DIBtoJPGBytes(*m_KeptDibHandle, quality).value_or(QByteArray());
+}
+
 // ---- pixel formats ----
 
 void clsDib::ChangeTopBottom()
@@ -415,8 +422,10 @@ void clsDib::BlendAlpha()
             if (m_TransIndex >= 0 && m_TransIndex < 256)
                 pal[m_TransIndex * 4 + 3] = 0;
         } else {
+            // A PNG's tRNS entries carry their own alpha (soft edges of a
+            // palette image), not only "clear".
             for (int i = 0; i < 256; ++i)
-                pal[i * 4 + 3] = i < m_PalTransCount ? 0 : 255;
+                pal[i * 4 + 3] = i < m_PalTransCount ? quint8(m_PalTransTable[i]) : 255;
         }
     }
 }
@@ -443,8 +452,10 @@ QByteArray clsDib::GetAlphaTbl()
     for (qint64 y = 0; y < h; ++y)
         for (qint64 x = 0; x < w; ++x) {
             const int v = bytesOf(current())[y * m_RowBytes + x];
-            const bool clear = m_eType == 3 ? v == m_TransIndex : v < m_PalTransCount;
-            t[y * w + x] = clear ? char(0) : char(255);
+            if (m_eType == 3)
+                t[y * w + x] = v == m_TransIndex ? char(0) : char(255);
+            else
+                t[y * w + x] = v < m_PalTransCount ? m_PalTransTable[v] : char(255);
         }
     return t;
 }
@@ -529,6 +540,10 @@ void clsDib::MkAlphaTable(quint8 red, quint8 green, quint8 blue, bool buildAlpha
     else
         KeyBlur(red, green, blue, edgeAmount);
     if (buildAlpha) {
+        // The alpha image is read from the fourth byte of every pixel: a
+        // palette image carries its key in the palette entries until widened.
+        if (bitCount() == 8)
+            Change8to32();
         m_AlphaInfo = emptyInfo();
         put32(m_AlphaInfo, biSize, kHeaderSize);
         put32(m_AlphaInfo, biWidth, quint32(width()));

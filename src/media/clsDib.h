@@ -64,6 +64,9 @@ public:
     // path in host or stored form; release False keeps the decoded image for SaveJpg.
     bool LoadFromFile(const QString &path, bool release);
     bool SaveJpg(const QString &path, qint32 quality);
+    // The kept image encoded as JPEG file bytes; empty when no image is kept
+    // or the encoder fails.
+    QByteArray SaveJpgBytes(qint32 quality) const;
 
     void ChangeBF32to32();
     void Change24to32();

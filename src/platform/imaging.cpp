@@ -253,6 +253,22 @@ bool DIBtoJPG(const QString &path, const Dib &dib, int quality)
     return f.commit();
 }
 
+std::optional<QByteArray> DIBtoJPGBytes(const Dib &dib, int quality)
+{
+    const QImage img = dibToImage(dib.info, dib.bits);
+    if (img.isNull())
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter w(&buffer, "jpeg");
+    w.setQuality(qBound(0, quality, 100));
+    if (!w.write(img) || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
 int GetFileInformation(const QString &path)
 {
     QFile f(path);

@@ -60,6 +60,10 @@ QImage dibToImage(const QByteArray &info, const QByteArray &bits);
 // Encodes the bitmap as a JPEG file at quality 0..100; false on failure.
 bool DIBtoJPG(const QString &path, const Dib &dib, int quality);
 
+// The same JPEG encoding into memory; nothing when the bitmap is no picture
+// or the encoder fails.
+std::optional<QByteArray> DIBtoJPGBytes(const Dib &dib, int quality);
+
 // Writes a BMP file from an info block (header and palette or masks) and the
 // rows; false when the header is not one of a drawable DIB, a block is
 // shorter than the header says, or the file cannot be written.

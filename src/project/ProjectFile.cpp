@@ -40,6 +40,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -313,6 +315,17 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
     }
 }
 
+// The reader's progress window as a sound conversion sees it: the
+// conversion shows its text and bar there, and the window stays up for the
+// reading that goes on after it.
+class ReaderProgress : public ProgressDisplay {
+public:
+    void StatusText(const QString &text) override { progressDisplay().StatusText(text); }
+    void ShowEx() override { progressDisplay().ShowEx(); }
+    void Disp(int value, int total) override { progressDisplay().Disp(value, total); }
+    void HideEx() override {}
+};
+
 // The progress of one phase: the bar at step i of m.
 class PhaseProgress {
 public:
@@ -365,6 +378,7 @@ private:
     QString m_path;
     bool m_import;
     QString m_defaultFont;
+    mutable ReaderProgress m_soundProgress;
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -440,29 +454,68 @@ void ProjectReader::readMovieRow(clsCSV &csv)
     csv.CrLf();
 }
 
+namespace {
+
+// The values the page options dialog stores, key by key.
+bool inValueSet(const QString &value, std::initializer_list<const char *> set)
+{
+    return std::any_of(set.begin(), set.end(), [&value](const char *v) { return value == QLatin1String(v); });
+}
+
+bool isBooleanText(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("false") || vb::IsNumeric(text);
+}
+
+// A page size: a whole number of pixels or percent, as the dialog's boxes hold.
+constexpr qint32 kMaxPageSize = 100000;
+
+bool isPageSize(const QString &text)
+{
+    if (!vb::IsNumeric(text))
+        return false;
+    const double v = vb::Val(text.trimmed());
+    return v >= 0 && v <= kMaxPageSize && v == std::floor(v);
+}
+
+} // namespace
+
+// A row whose values lie outside what the page options can hold (a damaged
+// or hand-edited file) is passed over: the page keeps the settings it has.
 void ProjectReader::readPageOptions(clsCSV &csv)
 {
     if (csv.Value().toLower() != QLatin1String("html"))
         return;
-    auto take = [&csv] {
+    QStringList cells;
+    for (int i = 0; i < 12; ++i) {
         csv.Right();
-        return csv.Value();
-    };
-    PageOptions o;
-    o.sizeUnit = take();
-    o.width = vb::CLng(take());
-    o.height = vb::CLng(take());
-    o.align = take();
-    o.salign = take();
-    o.play = vb::CBool(take());
-    o.loop = vb::CBool(take());
-    o.menu = vb::CBool(take());
-    o.quality = take();
-    o.wmode = take();
-    o.scale = take();
-    o.namedAnchors = vb::CBool(take());
-    pageOptions = o;
+        cells << csv.Value();
+    }
     csv.CrLf();
+    const bool valid = inValueSet(cells[0], {"", "pixel", "percent"}) && isPageSize(cells[1]) && isPageSize(cells[2])
+                       && inValueSet(cells[3], {"", "left", "right", "top", "bottom"})
+                       && inValueSet(cells[4], {"", "L", "R", "T", "B", "TL", "TR", "BL", "BR"})
+                       && isBooleanText(cells[5]) && isBooleanText(cells[6]) && isBooleanText(cells[7])
+                       && inValueSet(cells[8], {"low", "medium", "high", "best", "autolow", "autohigh"})
+                       && inValueSet(cells[9], {"", "opaque", "transparent"})
+                       && inValueSet(cells[10], {"", "noborder", "exactfit", "noscale"}) && isBooleanText(cells[11]);
+    if (!valid)
+        return;
+    PageOptions o;
+    o.sizeUnit = cells[0];
+    o.width = vb::CLng(cells[1]);
+    o.height = vb::CLng(cells[2]);
+    o.align = cells[3];
+    o.salign = cells[4];
+    o.play = vb::CBool(cells[5]);
+    o.loop = vb::CBool(cells[6]);
+    o.menu = vb::CBool(cells[7]);
+    o.quality = cells[8];
+    o.wmode = cells[9];
+    o.scale = cells[10];
+    o.namedAnchors = vb::CBool(cells[11]);
+    pageOptions = o;
 }
 
 bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
@@ -484,7 +537,7 @@ bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
             if (!loader.ReadWaveMp3Info(*sound, path))
                 return false;
             if (GetFlgWaveDisp() && sound->blWavRead())
-                loader.ConvertSoundToWavFiles(symbol);
+                loader.ConvertSoundToWavFiles(symbol, &m_soundProgress);
             return true;
         }
         if (extension == QLatin1String("mid") || extension == QLatin1String("mld")

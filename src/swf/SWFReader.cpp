@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <bit>
+#include <zlib.h>
 
 namespace vantor {
 
@@ -16,6 +17,33 @@ constexpr uint32_t kMaxMovieLength = uint32_t(kMaxInflatedSize);
 {
     raiseBadFile(QString::fromLatin1(source), QStringLiteral("SWFデータが途中で終わっています。"));
 }
+// Inflates a zlib stream as far as it decodes, at most limit bytes; the
+// bytes before a damaged or cut place are kept.
+QByteArray inflatePrefix(const QByteArray &packed, uint32_t limit)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return QByteArray();
+    QByteArray out;
+    constexpr qsizetype kChunk = 64 * 1024;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    z.avail_in = uInt(packed.size());
+    int rc = Z_OK;
+    while (rc == Z_OK && quint64(out.size()) < limit) {
+        const qsizetype room = qMin<qsizetype>(kChunk, qsizetype(limit) - out.size());
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + at);
+        z.avail_out = uInt(room);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(at + room - qsizetype(z.avail_out));
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            break; // the stream is cut here
+    }
+    inflateEnd(&z);
+    return out;
+}
+
 } // namespace
 
 void SWFReader::need(int n, const char *source) const
@@ -24,16 +52,16 @@ void SWFReader::need(int n, const char *source) const
         raiseShort(source);
 }
 
-SWFHeader SWFReader::LoadMovieFile(const QString &hostPath)
+SWFHeader SWFReader::LoadMovieFile(const QString &hostPath, LengthCheck check)
 {
     QFile f(hostPath);
     if (!f.open(QIODevice::ReadOnly))
         raiseError(ErrNo::FileNotFound, QStringLiteral("LoadMovie"),
                    QStringLiteral("ファイルを開けません。[%1]").arg(hostPath));
-    return LoadMovie(f.readAll());
+    return LoadMovie(f.readAll(), check);
 }
 
-SWFHeader SWFReader::LoadMovie(const QByteArray &file)
+SWFHeader SWFReader::LoadMovie(const QByteArray &file, LengthCheck check)
 {
     m_buf.clear();
     BytePos = 0;
@@ -48,6 +76,9 @@ SWFHeader SWFReader::LoadMovie(const QByteArray &file)
                    uint32_t(uint8_t(file.at(6))) << 16 | uint32_t(uint8_t(file.at(7))) << 24;
     if (file.at(0) == 'F') {
         m_buf = file;
+    } else if (check == LengthCheck::KeepWhatDecodes) {
+        m_buf = file.left(8) + inflatePrefix(file.mid(8), kMaxMovieLength - 8);
+        h.FileLength = uint32_t(m_buf.size());
     } else {
         if (h.FileLength < 8 || h.FileLength > kMaxMovieLength)
             raiseBadFile(QStringLiteral("LoadMovie"), QStringLiteral("圧縮SWFの長さが不正です。"));

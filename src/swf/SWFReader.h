@@ -38,8 +38,13 @@ public:
     // tag, and the buffer holds the whole uncompressed file (header included),
     // so positions are file offsets. A file that is no movie, is cut short or
     // does not inflate raises an error and leaves the reader empty.
-    SWFHeader LoadMovie(const QByteArray &fileBytes);
-    SWFHeader LoadMovieFile(const QString &hostPath);
+    //
+    // KeepWhatDecodes takes a compressed body whose announced length is off
+    // (or whose stream is cut): it is inflated up to the movie size limit and
+    // what decodes is kept; the header's FileLength then tells that size.
+    enum class LengthCheck { Exact, KeepWhatDecodes };
+    SWFHeader LoadMovie(const QByteArray &fileBytes, LengthCheck check = LengthCheck::Exact);
+    SWFHeader LoadMovieFile(const QString &hostPath, LengthCheck check = LengthCheck::Exact);
 
     const QByteArray &buffer() const { return m_buf; }
     int size() const { return int(m_buf.size()); }

@@ -4,6 +4,8 @@
 #include "swf/clsSWFTShapeStraightEdge.h"
 #include "swf/clsSWFTShapeStyleChange.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 clsSWFTShapeRecords::clsSWFTShapeRecords() : m_records(std::make_shared<SWFShapeRecordCollection>()) {}
@@ -177,6 +179,83 @@ void clsSWFTShapeRecords::Save(mdlSWFTag &out, int fillBits, int lineBits, int v
     int32_t penX = 0, penY = 0;
     for (int i = 1; i <= m_records->Count(); ++i)
         m_records->Item(i)->Save(out, fillBits, lineBits, penX, penY, version);
+    out.SetBits(6, 0);
+}
+
+namespace {
+
+// The piece count of every edge, walking the pen as Save does.
+std::vector<int64_t> edgePieces(const SWFShapeRecordCollection &records)
+{
+    std::vector<int64_t> pieces;
+    int32_t penX = 0, penY = 0;
+    for (int i = 1; i <= records.Count(); ++i) {
+        const SWFShapeRecord &r = *records.Item(i);
+        switch (r.RecordType()) {
+        case 0: {
+            const auto &change = static_cast<const clsSWFTShapeStyleChange &>(r);
+            if (change.StateMoveTo()) {
+                penX = change.MoveX();
+                penY = change.MoveY();
+            }
+            break;
+        }
+        case 16: {
+            const auto &curve = static_cast<const clsSWFTShapeCurveEdge &>(r);
+            pieces.push_back(curve.PieceCount(penX, penY));
+            penX = curve.AnchorX;
+            penY = curve.AnchorY;
+            break;
+        }
+        default: {
+            const auto &line = static_cast<const clsSWFTShapeStraightEdge &>(r);
+            pieces.push_back(line.PieceCount(penX, penY));
+            penX = line.DrawX;
+            penY = line.DrawY;
+            break;
+        }
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::vector<int64_t> clsSWFTShapeRecords::MorphPieceCounts(const clsSWFTShapeRecords &start,
+                                                           const clsSWFTShapeRecords &end)
+{
+    std::vector<int64_t> a = edgePieces(*start.m_records);
+    const std::vector<int64_t> b = edgePieces(*end.m_records);
+    if (b.size() > a.size())
+        a.resize(b.size(), 1);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        a[i] = std::max(a[i], b[i]);
+    return a;
+}
+
+void clsSWFTShapeRecords::Save(mdlSWFTag &out, int fillBits, int lineBits, int version,
+                               const std::vector<int64_t> &pieces) const
+{
+    out.SetBits(4, fillBits);
+    out.SetBits(4, lineBits);
+    int32_t penX = 0, penY = 0;
+    std::size_t edge = 0;
+    for (int i = 1; i <= m_records->Count(); ++i) {
+        const SWFShapeRecord &r = *m_records->Item(i);
+        const int64_t n = r.RecordType() != 0 && edge < pieces.size() ? pieces[edge] : 1;
+        switch (r.RecordType()) {
+        case 0:
+            r.Save(out, fillBits, lineBits, penX, penY, version);
+            continue;
+        case 16:
+            static_cast<const clsSWFTShapeCurveEdge &>(r).SaveInPieces(out, penX, penY, n);
+            break;
+        default:
+            static_cast<const clsSWFTShapeStraightEdge &>(r).SaveInPieces(out, penX, penY, n);
+            break;
+        }
+        ++edge;
+    }
     out.SetBits(6, 0);
 }
 

@@ -8,6 +8,8 @@
 #include "swf/SWFReader.h"
 #include "swf/SWFShapeRecord.h"
 
+#include <vector>
+
 namespace vantor {
 
 class clsSWFTFillStyle;
@@ -58,6 +60,13 @@ public:
     // The SHAPE body from the current bit position: the index widths, the
     // records against a pen from (0, 0), and the end record; no alignment.
     void Save(mdlSWFTag &out, int fillBits, int lineBits, int version) const;
+    // The same with the n-th edge written as pieces[n - 1] edges (at least
+    // as many as it needs), for the two outlines of a morph shape.
+    void Save(mdlSWFTag &out, int fillBits, int lineBits, int version, const std::vector<int64_t> &pieces) const;
+    // The piece counts of a morph's edges, pair by pair: a long edge of
+    // either outline splits both edges of its pair into the same number of
+    // pieces, so that players pair every start edge with its end edge.
+    static std::vector<int64_t> MorphPieceCounts(const clsSWFTShapeRecords &start, const clsSWFTShapeRecords &end);
 
     void GetCurrentPoint(float &x, float &y) const
     {

@@ -1,5 +1,6 @@
 #include "swf/clsSWFTShapeStraightEdge.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantor {
@@ -35,11 +36,17 @@ void clsSWFTShapeStraightEdge::WriteEdge(mdlSWFTag &out, int32_t dx, int32_t dy)
     }
 }
 
-void clsSWFTShapeStraightEdge::Save(mdlSWFTag &out, int &, int &, int32_t &penX, int32_t &penY, int) const
+int64_t clsSWFTShapeStraightEdge::PieceCount(int32_t penX, int32_t penY) const
 {
     const int64_t dx = int64_t(DrawX) - penX, dy = int64_t(DrawY) - penY;
     const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
-    const int64_t pieces = longest <= kEdgeMax ? 1 : (longest + kEdgeMax - 1) / kEdgeMax;
+    return longest <= kEdgeMax ? 1 : (longest + kEdgeMax - 1) / kEdgeMax;
+}
+
+void clsSWFTShapeStraightEdge::SaveInPieces(mdlSWFTag &out, int32_t &penX, int32_t &penY, int64_t pieces) const
+{
+    pieces = std::max(pieces, PieceCount(penX, penY));
+    const int64_t dx = int64_t(DrawX) - penX, dy = int64_t(DrawY) - penY;
     // Piece ends lie on the true line; each step stays within 17 bits.
     int64_t x = penX, y = penY;
     for (int64_t k = 1; k <= pieces; ++k) {
@@ -50,6 +57,11 @@ void clsSWFTShapeStraightEdge::Save(mdlSWFTag &out, int &, int &, int32_t &penX,
     }
     penX = DrawX;
     penY = DrawY;
+}
+
+void clsSWFTShapeStraightEdge::Save(mdlSWFTag &out, int &, int &, int32_t &penX, int32_t &penY, int) const
+{
+    SaveInPieces(out, penX, penY, 1);
 }
 
 } // namespace vantor

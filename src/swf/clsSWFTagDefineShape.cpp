@@ -110,11 +110,14 @@ void clsSWFTagDefineShape::Save(mdlSWFTag &out)
     const int nf = colFillStyles->Count(), nl = colLineStyles->Count();
     const int fillBits = nf != 0 ? mdlSWFTag::GetBitCount(nf, true) : 1;
     const int lineBits = nl != 0 ? mdlSWFTag::GetBitCount(nl, true) : 1;
-    ShapeRecords->Save(out, fillBits, lineBits, Ver);
     if (morph) {
+        const std::vector<int64_t> pieces = clsSWFTShapeRecords::MorphPieceCounts(*ShapeRecords, *end);
+        ShapeRecords->Save(out, fillBits, lineBits, Ver, pieces);
         out.ByteAlign();
         out.PatchBytes(offsetPos, 4, uint32_t(out.BytePos - offsetPos - 4));
-        end->Save(out, fillBits, lineBits, SWFEndEdgesMode);
+        end->Save(out, fillBits, lineBits, SWFEndEdgesMode, pieces);
+    } else {
+        ShapeRecords->Save(out, fillBits, lineBits, Ver);
     }
     out.EndLongTag(lengthPos);
 }

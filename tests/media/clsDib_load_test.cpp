@@ -106,7 +106,7 @@ std::vector<LoadCase> loadCases()
         {"pngPalTrns", "a.png",
          makePng(2, 2, 8, 3, {hex("0001"), hex("0203")}, rgb({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
                  rgb({0, 128})),
-         2, 8, 2, 2, hex("0203000000010000"), true, true, hex("ffff0000")},
+         2, 8, 2, 2, hex("0203000000010000"), true, true, hex("ffff0080")},
         {"pngPal4", "a.png",
          makePng(2, 2, 4, 3, {hex("12"), hex("30")}, rgb({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})), 2, 8, 2,
          2, hex("0300000001020000"), false, true, hex("ffffffff")},
@@ -348,9 +348,10 @@ TEST_F(DibLoad, TransparencyOfLoadedImagesInAlphaAndDrawing)
     p8.DrawingSource(info, bits);
     EXPECT_EQ(info.mid(40, 12).toHex(), QByteArray("0000000000800000ff000000")); // green 255 x 128 / 255
     EXPECT_EQ(p8.BitmapInfo().mid(40, 8).toHex(), QByteArray("0000ff0000ff0000"));
+    // BlendAlpha keeps each tRNS entry's own alpha: entry 1 stays half clear.
     p8.BlendAlpha();
     EXPECT_EQ(quint8(p8.BitmapInfo()[43]), 0);
-    EXPECT_EQ(quint8(p8.BitmapInfo()[47]), 0);
+    EXPECT_EQ(quint8(p8.BitmapInfo()[47]), 128);
     EXPECT_EQ(quint8(p8.BitmapInfo()[51]), 255);
 
     // RGBA PNG: the drawn copy is mixed per pixel with 0 in every fourth byte;

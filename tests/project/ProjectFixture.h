@@ -4,6 +4,7 @@
 // project that holds every kind of symbol, for the project file tests.
 #include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
+#include "foundation/ProgressDisplay.h"
 #include "foundation/SettingKeys.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
@@ -70,7 +71,15 @@ public:
         calls.push_back(QStringLiteral("midi ") + ext + QLatin1Char(' ') + path);
         return ok;
     }
-    void ConvertSoundToWavFiles(clsSymbolData &) override { calls.push_back(QStringLiteral("work file")); }
+    void ConvertSoundToWavFiles(clsSymbolData &, ProgressDisplay *progress) override
+    {
+        calls.push_back(QStringLiteral("work file"));
+        if (progress) {
+            progress->StatusText(QStringLiteral("converting"));
+            progress->ShowEx();
+            progress->HideEx();
+        }
+    }
 
     bool ok = true;
     QStringList calls;

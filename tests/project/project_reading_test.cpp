@@ -295,16 +295,62 @@ TEST_F(ProjectReadingTest, PageOptionsOfTheFileGoToTheSettingsOnlyWhenItIsRead)
     EXPECT_TRUE(GetHTMLMenu());
 }
 
+// A page-options row with a value the options cannot hold is passed over
+// (in both modes); the file itself opens.
+TEST_F(ProjectReadingTest, APageOptionsRowOutsideItsValueSetsIsIgnored)
+{
+    ProjectState source;
+    SetFlgHTMLtoProject(true);
+    const QString file = path(QStringLiteral("html.vpj"));
+    ASSERT_TRUE(SaveProjectFile(source, file));
+    SetFlgHTMLtoProject(false);
+    const QByteArray good = readFile(file);
+    ASSERT_TRUE(good.contains("\r\nHTML,,0,0,,,True,True,False,high,,,True\r\n"));
+    const char *rows[] = {
+        "HTML,inch,0,0,,,True,True,False,high,,,True",
+        "HTML,,-5,0,,,True,True,False,high,,,True",
+        "HTML,,0,0,<script>,,True,True,False,high,,,True",
+        "HTML,,0,0,,middle,True,True,False,high,,,True",
+        "HTML,,0,0,,,maybe,True,False,high,,,True",
+        "HTML,,0,0,,,True,True,False,\"high\"\" onload=\"\"x\",,,True",
+        "HTML,,0,0,,,True,True,False,high,window,,True",
+        "HTML,,0,0,,,True,True,False,high,,stretch,True",
+        "HTML,,0,0,,,True,True,False,high,,,",
+    };
+    for (const char *row : rows) {
+        QByteArray bad = good;
+        bad.replace("HTML,,0,0,,,True,True,False,high,,,True", row);
+        writeFile(path(QStringLiteral("bad.vpj")), bad);
+        SetHTMLQuality(QStringLiteral("best"));
+        SetHTMLSizeUnit(QString());
+        SetHTMLAlign(QString());
+        SetHTMLPlay(false);
+        ProjectState project;
+        EXPECT_TRUE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << row;
+        ImportedProject imported;
+        EXPECT_TRUE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")), imported)) << row;
+        EXPECT_EQ(GetHTMLQuality(), QStringLiteral("best")) << row;
+        EXPECT_FALSE(GetHTMLPlay()) << row;
+    }
+    // The row as saved goes in through the import as well.
+    ProjectState project;
+    ImportedProject imported;
+    ASSERT_TRUE(LoadProjectFile(project, file, imported));
+    EXPECT_EQ(GetHTMLQuality(), QStringLiteral("high"));
+    EXPECT_TRUE(GetHTMLPlay());
+}
+
 namespace {
 
 class RecordingProgress : public ProgressDisplay {
 public:
-    void StatusText(const QString &) override {}
+    void StatusText(const QString &text) override { texts << text; }
     void ShowEx() override { ++shown; }
     void Disp(int value, int total) override { steps.push_back({value, total}); }
     void HideEx() override { ++hidden; }
     int shown = 0, hidden = 0;
     std::vector<std::pair<int, int>> steps;
+    QStringList texts;
 };
 
 } // namespace
@@ -319,7 +365,10 @@ TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
     writeFile(path(QStringLiteral("bad.vpj")), "VPJ,0,8,1\r\nx\r\n");
     EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj"))));
     setProgressDisplay(old);
-    EXPECT_EQ(progress->shown, 2);
+    // The sound's conversion shows its text in the reader's window, which
+    // stays up until the reading ends.
+    EXPECT_EQ(progress->texts, QStringList{QStringLiteral("converting")});
+    EXPECT_EQ(progress->shown, 3);
     EXPECT_EQ(progress->hidden, 2);
     // Records, folder links, link rows and sprite timelines each reach 13 of 13.
     const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});

@@ -167,6 +167,41 @@ TEST(SWFReading, LoadsPlainAndCompressedMovies)
     }
 }
 
+// The vector importer takes what decodes of a compressed movie whose length
+// field is off, or whose stream is cut after the tags it needs.
+TEST(SWFReading, KeepingWhatDecodesAcceptsAWrongLengthField)
+{
+    const QByteArray plain = plainMovie();
+    QByteArray tooLong = compressed(plain, false), tooShort = tooLong;
+    tooLong[7] = char(0x3F);
+    tooShort[4] = char(12);
+    for (const QByteArray &file : {tooLong, tooShort}) {
+        SWFReader r;
+        const SWFHeader h = r.LoadMovie(file, SWFReader::LengthCheck::KeepWhatDecodes);
+        EXPECT_EQ(h.FileLength, uint32_t(plain.size()));
+        EXPECT_EQ(r.buffer().mid(8), plain.mid(8)) << hexOf(file);
+        EXPECT_EQ(h.FrameRect, (SWFRect{0, 0, 11000, 8000}));
+        EXPECT_EQ(readTags(r).size(), 2u);
+    }
+    // A stream cut short keeps its decoded start: a long movie of varied
+    // tags, cut in the middle of its compressed body.
+    QByteArray longMovie = plain.left(plain.size() - 2);
+    for (int i = 0; i < 4000; ++i)
+        longMovie += QByteArray::fromHex("4302") + char(i & 0xFF) + char((i * 7) & 0xFF) + char(i >> 4);
+    longMovie += QByteArray("\0\0", 2);
+    const QByteArray packed = compressed(longMovie, false);
+    SWFReader r;
+    r.LoadMovie(packed.left(packed.size() / 2), SWFReader::LengthCheck::KeepWhatDecodes);
+    EXPECT_GT(r.size(), plain.size());
+    EXPECT_LT(r.size(), longMovie.size());
+    EXPECT_EQ(r.buffer().mid(8), longMovie.mid(8, r.size() - 8));
+    // Not a movie, or nothing that decodes into a header, stays refused.
+    for (const QByteArray &file : {QByteArray("CWS"), hex("43 57 53 06 FF FF FF 3F 00 00 00")}) {
+        SWFReader bad;
+        EXPECT_THROW(bad.LoadMovie(file, SWFReader::LengthCheck::KeepWhatDecodes), VantorError) << hexOf(file);
+    }
+}
+
 TEST(SWFReading, DamagedMoviesFailWithAnErrorAndLeaveNothingLoaded)
 {
     const QByteArray plain = plainMovie();

@@ -305,3 +305,57 @@ TEST(ShapeTags, MorphShapesPairStylesAndCarryMovesOnlyInTheEndEdges)
         EXPECT_EQ(s.endBounds, (SWFRect{2000, 100, 10500, 400}));
     }
 }
+
+// An edge too long for one record is split in both outlines of a morph into
+// the same number of pieces, whichever outline holds the long one: players
+// pair the start and end edges one to one.
+TEST(ShapeTags, LongMorphEdgesSplitAlikeInBothOutlines)
+{
+    TargetVersion tv(8);
+    clsSWFAdmin movie;
+    auto outline = [](int32_t size) {
+        auto d = std::make_shared<clsVectorData2>();
+        d->Ver = 4;
+        auto solid = fillOf(0);
+        solid->body<clsSWFTFillSolid>().SolidColor = 0xFF336699u;
+        d->colFillStyles->Add(solid);
+        auto &r = *d->inSWFTShapeRecords;
+        r.SetFill0(1);
+        r.MovePenTo(0, 0);
+        r.DrawLineTo(size, 0);
+        r.DrawCurveTo(size + size / 2, size / 2, size, size);
+        r.DrawLineTo(0, size);
+        r.DrawLineTo(0, 0);
+        return d;
+    };
+    const std::pair<int32_t, int32_t> sizes[] = {{200000, 1000}, {1000, 200000}, {70000, 300000}, {1000, 2000}};
+    for (const auto &[from, to] : sizes) {
+        SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+        auto tag = movie.GetNewMorphShape(outline(from), outline(to));
+        tag->IncPlaceCnt();
+        const DecodedShape s = decode(savedTag(*tag));
+        auto edges = [](const std::vector<DecodedRecord> &records) {
+            std::vector<int> types;
+            for (const DecodedRecord &r : records)
+                if (r.type != 0) {
+                    EXPECT_LE(r.numBits, 17);
+                    types.push_back(r.type);
+                }
+            return types;
+        };
+        const std::vector<int> a = edges(s.records), b = edges(s.endRecords);
+        EXPECT_EQ(a, b);
+        EXPECT_GE(a.size(), 4u);
+        if (std::max(from, to) > 65535)
+            EXPECT_GT(a.size(), 4u);
+        // Both outlines still reach every corner and close.
+        ASSERT_FALSE(s.records.empty());
+        ASSERT_FALSE(s.endRecords.empty());
+        EXPECT_EQ(std::make_pair(s.records.back().x, s.records.back().y), std::make_pair(0, 0));
+        EXPECT_EQ(std::make_pair(s.endRecords.back().x, s.endRecords.back().y), std::make_pair(0, 0));
+        int corners = 0;
+        for (const DecodedRecord &r : s.endRecords)
+            corners += (r.x == to && r.y == to) ? 1 : 0;
+        EXPECT_EQ(corners, 1);
+    }
+}

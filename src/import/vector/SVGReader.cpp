@@ -1,5 +1,6 @@
 #include "import/vector/SVGReader.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Files.h"
 #include "foundation/Geometry.h"
@@ -1182,7 +1183,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
 {
     QByteArray bytes;
-    if (QFileInfo(hostPath).size() > kMaxSvgFileSize)
+    if (QFileInfo(toHostPath(hostPath)).size() > kMaxSvgFileSize)
         return false;
     try {
         if (extension == QLatin1String("svg")) {

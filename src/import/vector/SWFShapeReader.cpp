@@ -1,5 +1,6 @@
 #include "import/vector/SWFShapeReader.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/VantorError.h"
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
@@ -255,12 +256,14 @@ private:
 
 } // namespace
 
-bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
+bool SWFShapeReader::LoadSWFFile(const QString &path)
 {
     SWFReader rd;
     SWFHeader header;
     try {
-        header = rd.LoadMovieFile(hostPath);
+        // A damaged length field in a compressed header does not cost the
+        // shapes that decode.
+        header = rd.LoadMovieFile(toHostPath(path), SWFReader::LengthCheck::KeepWhatDecodes);
     } catch (const VantorError &) {
         return false;
     }
@@ -269,7 +272,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &hostPath)
     m_v.setHeight((fr.Ymax - fr.Ymin) / 20);
     auto image = std::make_shared<clsVectorData>();
     m_v.setInVector(image);
-    VectorProgressScope progress(hostPath);
+    VectorProgressScope progress(path);
     try {
         std::vector<ShapeEntry> table;
         // A placement goes to the first entry of its ID.

@@ -11,7 +11,7 @@ class clsVector;
 class SWFShapeReader {
 public:
     explicit SWFShapeReader(clsVector &target) : m_v(target) {}
-    bool LoadSWFFile(const QString &hostPath);
+    bool LoadSWFFile(const QString &path); // stored or host form
 
 private:
     clsVector &m_v;
