@@ -230,9 +230,9 @@ bool clsDib::SaveJpg(const QString &path, qint32 quality)
 
 QByteArray clsDib::SaveJpgBytes(qint32 quality) const
 {
-    if (!m_KeptDibHandle)
-        return QByteArray();
-    return imaging::DIBtoJPGBytes(*m_KeptDibHandle, quality).value_or(QByteArray());
+    // A plug-in's picture keeps no decoder image: its own buffer is the image.
+    const imaging::Dib own{m_BitmapInfo, current()};
+    return imaging::DIBtoJPGBytes(m_KeptDibHandle ? *m_KeptDibHandle : own, quality).value_or(QByteArray());
 }
 
 // ---- pixel formats ----

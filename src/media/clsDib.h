@@ -64,8 +64,8 @@ public:
     // path in host or stored form; release False keeps the decoded image for SaveJpg.
     bool LoadFromFile(const QString &path, bool release);
     bool SaveJpg(const QString &path, qint32 quality);
-    // The kept image encoded as JPEG file bytes; empty when no image is kept
-    // or the encoder fails.
+    // The kept image (or, without one, the image held) encoded as JPEG file
+    // bytes; empty when there is no picture or the encoder fails.
     QByteArray SaveJpgBytes(qint32 quality) const;
 
     void ChangeBF32to32();

@@ -211,3 +211,24 @@ TEST(DibDraw, FitSize)
     EXPECT_EQ(canvas.pixel(10, 11), qRgb(0, 0, 0));
     EXPECT_EQ(canvas.pixel(10, 12), qRgb(255, 255, 255));
 }
+
+// A plug-in's picture keeps no decoder image, so its JPEG bytes come from
+// the picture it holds.
+TEST(DibJpeg, APluginPictureEncodesFromItsOwnBuffer)
+{
+    clsDib d;
+    // 8 x 8 blue, 24 bits.
+    QByteArray bits;
+    for (int i = 0; i < 64; ++i)
+        bits += hex("ff0000");
+    ASSERT_TRUE(loadDib(d, dib::header(8, 8, 24), {}, bits));
+    const QByteArray jpeg = d.SaveJpgBytes(95);
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    const QImage back = QImage::fromData(jpeg, "JPEG");
+    ASSERT_EQ(back.size(), QSize(8, 8));
+    EXPECT_GT(qBlue(back.pixel(3, 3)), 200);
+    EXPECT_LT(qRed(back.pixel(3, 3)), 60);
+
+    clsDib empty;
+    EXPECT_TRUE(empty.SaveJpgBytes(80).isEmpty());
+}

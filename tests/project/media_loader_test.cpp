@@ -335,6 +335,23 @@ TEST_F(MediaLoaderTest, ATextFileIsDecodedInItsOwnEncoding)
     EXPECT_EQ(d.InitialText(), QStringLiteral("kept"));
 }
 
+// The size limit of vector image files holds for the real file: a large
+// one is refused before it is read.
+TEST_F(MediaLoaderTest, AnSvgFileBeyondTheSizeLimitIsRefusedUnread)
+{
+    const QString path = stored(QStringLiteral("huge.svg"),
+                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                                "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
+    clsPropertyVector small;
+    ASSERT_TRUE(loader.SetVecterData(small, path));
+    QFile f(toHostPath(path));
+    ASSERT_TRUE(f.resize(qint64(257) << 20)); // sparse: no disk space taken
+    f.close();
+    clsPropertyVector huge;
+    EXPECT_FALSE(loader.SetVecterData(huge, path));
+    EXPECT_EQ(huge.inVector(), nullptr);
+}
+
 // Projects name their files in the stored form; every reader turns it into
 // the file's real place (here a folder whose name has a blank and kana).
 TEST_F(MediaLoaderTest, EveryReaderOpensItsFileThroughAStoredPath)

@@ -289,6 +289,9 @@ TEST_F(MediaProject, APngSpriteTextVectorAndButtonAuthorWithTheirPixels)
     auto text = add(SymbolTypeCode::Text);
     text->PropertyAs<clsPropertyText>()->setFontName(QStringLiteral("_sans"));
     text->PropertyAs<clsPropertyText>()->setInitialText(QStringLiteral("Hello"));
+    text->PropertyAs<clsPropertyText>()->setFontSize(14);
+    text->PropertyAs<clsPropertyText>()->setWidth(80);
+    text->PropertyAs<clsPropertyText>()->setHeight(20);
     auto sprite = add(SymbolTypeCode::Sprite);
     sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("holder"));
     sprite->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(bitmap, 0, 0));

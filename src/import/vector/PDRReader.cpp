@@ -130,12 +130,12 @@ void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
 
 } // namespace
 
-bool PDRReader::LoadPDRFile(const QString &hostPath)
+bool PDRReader::LoadPDRFile(const QString &path)
 {
-    VectorProgressScope progress(hostPath);
+    VectorProgressScope progress(path);
     try {
         clsCSV csv;
-        if (!csv.LoadFromFile(hostPath))
+        if (!csv.LoadFromFile(path))
             return false;
         const QString head = csv.GetValue(0, 0);
         static const QRegularExpression pattern(QStringLiteral("^PDR[0-9]{3}$"));

@@ -11,7 +11,7 @@ class clsVector;
 class PDRReader {
 public:
     explicit PDRReader(clsVector &target) : m_v(target) {}
-    bool LoadPDRFile(const QString &hostPath);
+    bool LoadPDRFile(const QString &path); // stored or host form: the file reader converts it
 
 private:
     clsVector &m_v;
