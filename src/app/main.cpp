@@ -9,6 +9,7 @@
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "ui/main/frmMain.h"
+#include "ui/options/PreviewWindowCommands.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
@@ -79,6 +80,8 @@ int main(int argc, char *argv[])
 
     // The symbol property dialogs the library window's commands open.
     registerPropertyDialogs();
+    // The Window menu's preview and trace windows.
+    RegisterPreviewWindowCommands();
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;

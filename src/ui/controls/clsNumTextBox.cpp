@@ -198,24 +198,36 @@ void clsNumTextBox::CheckRange(bool &cancel, const QString &text)
     }
     if (text == m_default)
         return;
-    double value = 0;
-    try {
-        if (m_mode == 0 || m_mode == 1)
-            value = vb::CLng(text);
-        else if (m_mode == 2 || m_mode == 3)
-            value = vb::CSng(text);
-        else
-            return;
-    } catch (const VantorError &) {
+    if (m_mode < 0 || m_mode > 3)
         return;
+    const bool whole = m_mode == 0 || m_mode == 1;
+    double value = 0;
+    bool fits = true;
+    try {
+        value = whole ? double(vb::CLng(text)) : double(vb::CSng(text));
+    } catch (const VantorError &) {
+        // A digit string too long for the box's type is out of every range:
+        // letting it through would hand the owner a text it cannot convert.
+        fits = false;
     }
-    if (RangeEnable() && (value < m_min.value || value > m_max.value)) {
-        setBoxText(m_default);
-        MsgBox(QStringLiteral("設定値は有効範囲を超えています。\r\n[%1～%2]の数値を入力してください。")
-                   .arg(boundText(m_min), boundText(m_max)),
-               Msg::OKOnly | Msg::Information, QStringLiteral("数値が異常です"));
-        cancel = true;
+    if (fits && !(RangeEnable() && (value < m_min.value || value > m_max.value)))
+        return;
+    Bound low = m_min, high = m_max;
+    if (!RangeEnable()) {
+        // Without a range of its own the box names the range of its type.
+        if (whole) {
+            low = {double(std::numeric_limits<qint32>::min()), false};
+            high = {double(std::numeric_limits<qint32>::max()), false};
+        } else {
+            low = {-double(std::numeric_limits<float>::max()), true};
+            high = {double(std::numeric_limits<float>::max()), true};
+        }
     }
+    setBoxText(m_default);
+    MsgBox(QStringLiteral("設定値は有効範囲を超えています。\r\n[%1～%2]の数値を入力してください。")
+               .arg(boundText(low), boundText(high)),
+           Msg::OKOnly | Msg::Information, QStringLiteral("数値が異常です"));
+    cancel = true;
 }
 
 bool clsNumTextBox::validate()

@@ -113,6 +113,17 @@ public:
     // selects that row and object.
     virtual void SeekScriptText(QString &text, bool whole, int compare, bool &found) = 0;
     virtual void SeekScriptTextRev(QString &text, bool whole, int compare, bool &found) = 0;
+
+    // ---- previews ----
+    // Builds the project's preview movie and returns its path (stored
+    // form); empty when nothing was built. The default compiles the edited
+    // timeline at the canvas size into "_preview.swf" of the work folder;
+    // a failure reaches the caller.
+    virtual QString MkPreviewSWF();
+    // The size the preview window shows the movie at: the movie's while the
+    // canvas is hidden, else that of the timeline being edited.
+    virtual qint32 PreviewWidth() const { return CanvasWidth(); }
+    virtual qint32 PreviewHeight() const { return CanvasHeight(); }
 };
 
 // The main window in force (the real one, or a test's fake); null before.

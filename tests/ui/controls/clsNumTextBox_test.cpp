@@ -6,6 +6,7 @@
 #include "ui/ensureApplication.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -251,4 +252,55 @@ TEST(clsUpDown, FollowsTheFocusedBoxAndStepsIt)
     EXPECT_EQ(spin->parentWidget(), home);
     EXPECT_FALSE(spin->isVisible());
     setInUpDown(nullptr);
+}
+
+TEST(clsNumTextBox, DigitsTooLongForTheTypeAreRefusedLikeAnOutOfRangeValue)
+{
+    // Each case: mode, range or none, the typed text, the message's range.
+    struct Case {
+        int mode;
+        bool ranged;
+        QString text;
+        QString range;
+    };
+    const Case cases[] = {
+        {0, false, QStringLiteral("99999999999"), QStringLiteral("[-2147483648～2147483647]")},
+        {1, false, QStringLiteral("-99999999999"), QStringLiteral("[-2147483648～2147483647]")},
+        {0, true, QStringLiteral("99999999999"), QStringLiteral("[0～255]")},
+        {3, false, QString(45, QLatin1Char('9')), QStringLiteral("[-3.402823E+38～3.402823E+38]")},
+        {2, true, QString(45, QLatin1Char('9')), QStringLiteral("[0～255]")},
+    };
+    for (const Case &c : cases) {
+        Fixture f(c.mode);
+        if (c.ranged) {
+            if (c.mode < 2) {
+                f.box.setMin(0);
+                f.box.setMax(255);
+            } else {
+                f.box.setMin(0.0f);
+                f.box.setMax(255.0f);
+            }
+        }
+        f.setText(QStringLiteral("7"));
+        int validates = 0;
+        QObject::connect(&f.box, &clsNumTextBox::Validate, [&](bool &) { ++validates; });
+        {
+            // Typed, the change check already refuses it; an owner that
+            // fills its boxes with signals blocked bypasses that check, and
+            // the leave check must hold on its own.
+            const QSignalBlocker quiet(f.edit);
+            f.edit->setText(c.text);
+        }
+        EXPECT_TRUE(f.box.validate()) << c.text.toStdString();
+        EXPECT_EQ(f.edit->text(), QStringLiteral("7"));
+        EXPECT_EQ(validates, 0);
+        ASSERT_EQ(f.sink->entries.size(), 1u);
+        EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
+        EXPECT_EQ(f.sink->entries[0].text,
+                  QStringLiteral("設定値は有効範囲を超えています。\r\n%1の数値を入力してください。").arg(c.range));
+        // A number that fits still passes an unranged box.
+        f.edit->setText(QStringLiteral("12"));
+        EXPECT_FALSE(f.box.validate());
+        EXPECT_EQ(validates, 1);
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The throw-away timeline of the effect editor's preview: one layer holding
+// a copy of the selected span of the edited layer, the given number of
+// frames long, centred in the preview when asked, followed by the frame that
+// shows where the effect leads (the next key state, or the object without
+// its effect). The edited timeline itself is never changed.
+#include "model/timeline/clsEffectData.h"
+
+#include <QtGlobal>
+#include <memory>
+
+namespace vantor {
+
+class clsLayer;
+
+struct EffectPreviewRequest {
+    // The edited layer; its selected span is the one previewed.
+    std::shared_ptr<clsLayer> layer;
+    qint32 width = 0;  // pixels
+    qint32 height = 0; // pixels
+    qint32 frames = 1;
+    bool centre = false;
+    // The kind option "繰り返し" (loop) is set.
+    bool loop = false;
+};
+
+// Null when the layer has no symbol or no selected span.
+std::shared_ptr<LayerCollection> MakeEffectPreviewLayers(const EffectPreviewRequest &request);
+
+} // namespace vantor

@@ -1,0 +1,191 @@
+#include "ui/options/frmPreView.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/LoadedForms.h"
+#include "foundation/TraceLog.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/WidgetPlacement.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/player/SwfPlayerView.h"
+#include "ui/shell/HandlerErrors.h"
+#include "ui/shell/MainWindowServices.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace vantor {
+
+namespace {
+const QString kFormName = QStringLiteral("frmPreView");
+const QString kSection = QStringLiteral("PreView");
+const QString kTraceCommand = QStringLiteral("CorvixTrace");
+constexpr int kTickMs = 20;
+// Design places in pixels (the design's twips / 15).
+constexpr int kRowHeight = 25;           // 375 twips: the button and slider row
+constexpr int kSliderLeft = 92;          // 1380 twips
+constexpr int kMinSliderWidth = 29;      // 435 twips
+constexpr int kDesignPlayerWidth = 300, kDesignPlayerHeight = 200;
+
+QPointer<frmPreView> &keptWindow()
+{
+    static QPointer<frmPreView> p;
+    return p;
+}
+} // namespace
+
+frmPreView::frmPreView(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("プレビュー"));
+
+    m_playBox = new PictureBox(this);
+    m_playBox->setObjectName(QStringLiteral("picCmdPlay"));
+    m_playBox->setScaleMode(PictureBox::Scale::Pixels);
+    m_playBox->setGeometry(0, 0, 33, kRowHeight);
+    m_play = new clsCmdPictureBox(this);
+    m_play->setPictureBox(m_playBox);
+    connect(m_play, &clsCmdPictureBox::Click, this,
+            [this] { guarded(QStringLiteral("Sub m_CmdPlay_Click()"), [this] { onPlayClick(); }); });
+
+    m_frameNum = new QLabel(QStringLiteral("1"), this);
+    m_frameNum->setObjectName(QStringLiteral("lblFrameNum"));
+    m_frameNum->setGeometry(38, 3, 49, 17);
+    m_frameNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // A whole int: movies may have far more frames than a 16-bit slider holds.
+    m_slider = new QScrollBar(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("hscFrame"));
+    m_slider->setRange(0, 0);
+    m_slider->setGeometry(kSliderLeft, 0, 109, kRowHeight);
+    connect(m_slider, &QScrollBar::valueChanged, this,
+            [this](int v) { guarded(QStringLiteral("Sub hscFrame_Change()"), [&] { onSliderChange(v); }); });
+
+    m_view = new SwfPlayerView(this);
+    m_view->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    m_view->setGeometry(0, kRowHeight, kDesignPlayerWidth, kDesignPlayerHeight);
+    // Only the trace command is taken; the addresses a movie asks to open
+    // (urlRequested) are never acted on.
+    connect(&m_view->player(), &SwfPlayer::fsCommand, this, [this](const QString &c, const QString &a) {
+        guarded(QStringLiteral("Sub ShockwaveFlash1_FSCommand()"), [&] { onCommand(c, a); });
+    });
+
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { guarded(QStringLiteral("Sub Timer1_Timer()"), [this] { Timer1_Timer(); }); });
+
+    resize(kDesignPlayerWidth, kRowHeight + kDesignPlayerHeight);
+    RefreshPlayButton();
+    RestoreWindowPlacement(this, kSection);
+    RegisterLoadedForm(kFormName);
+}
+
+frmPreView::~frmPreView() { unloadOnce(); }
+
+void frmPreView::setCanvasWidth(int pixels)
+{
+    const int playerWidth = std::max(1, pixels);
+    const int inner = std::max(playerWidth, kSliderLeft + kMinSliderWidth);
+    resize(inner, height());
+    m_view->setGeometry((inner - playerWidth) / 2, kRowHeight, playerWidth, m_view->height());
+    m_slider->setGeometry(kSliderLeft, 0, inner - kSliderLeft, kRowHeight);
+}
+
+void frmPreView::setCanvasHeight(int pixels)
+{
+    const int playerHeight = std::max(1, pixels);
+    m_view->setGeometry(m_view->x(), kRowHeight, m_view->width(), playerHeight);
+    resize(width(), kRowHeight + playerHeight);
+}
+
+void frmPreView::LoadSwf(const QString &path)
+{
+    SwfPlayer &player = m_view->player();
+    player.setMovie(QStringLiteral("Window"));
+    player.setMovie(toHostPath(path));
+    player.setQuality(1);
+    m_slider->setMaximum(std::max(0, player.totalFrames() - 1));
+    RefreshPlayButton();
+    m_timer.start(kTickMs);
+}
+
+frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int height)
+{
+    frmPreView *w = keptWindow();
+    if (!w) {
+        MainWindowServices *main = mainWindow();
+        w = new frmPreView(main ? main->mainWidget() : nullptr);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        keptWindow() = w;
+    }
+    w->setCanvasWidth(width);
+    w->setCanvasHeight(height);
+    w->LoadSwf(path);
+    if (!w->isVisible())
+        w->show();
+    return w;
+}
+
+frmPreView *frmPreView::kept() { return keptWindow(); }
+
+void frmPreView::RefreshPlayButton()
+{
+    const QString caption = m_view->player().isPlaying() ? QStringLiteral("□") : QStringLiteral("▼");
+    if (m_play->Caption() != caption)
+        m_play->setCaption(caption);
+}
+
+void frmPreView::onPlayClick()
+{
+    SwfPlayer &player = m_view->player();
+    if (player.isPlaying()) {
+        player.stop();
+        if (player.isLoaded())
+            m_slider->setValue(player.frameNum());
+    } else {
+        player.play();
+    }
+    RefreshPlayButton();
+}
+
+void frmPreView::onSliderChange(int value)
+{
+    m_frameNum->setText(QString::number(qint64(value) + 1));
+    SwfPlayer &player = m_view->player();
+    if (!player.isPlaying() && player.isLoaded())
+        player.setFrameNum(value);
+}
+
+void frmPreView::Timer1_Timer()
+{
+    const int frame = m_view->player().frameNum();
+    if (frame >= m_slider->minimum())
+        m_slider->setValue(frame);
+    else
+        m_frameNum->setText(QString::number(qint64(frame) + 1));
+    RefreshPlayButton();
+}
+
+void frmPreView::onCommand(const QString &command, const QString &args)
+{
+    if (command == kTraceCommand)
+        AppendTraceText(args);
+}
+
+void frmPreView::done(int result)
+{
+    unloadOnce();
+    QDialog::done(result);
+}
+
+void frmPreView::unloadOnce()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_timer.stop();
+    m_view->player().stop();
+    SaveWindowPlacement(this, kSection, true);
+    UnregisterLoadedForm(kFormName);
+}
+
+} // namespace vantor
