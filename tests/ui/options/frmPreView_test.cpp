@@ -145,6 +145,20 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
+TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
+{
+    const QString path = movie(QStringLiteral("timed.swf"), 10);
+    frmPreView w;
+    w.setCanvasWidth(200);
+    w.setCanvasHeight(100);
+    w.LoadSwf(path);
+    w.show();
+    // 10 frames at 12 per second: the movie reaches its end and stops there.
+    QTRY_COMPARE_WITH_TIMEOUT(w.hscFrame()->value(), 9, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.cmdPlay()->Caption(), QStringLiteral("▼"), 2000);
+    EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("10"));
+}
+
 TEST_F(PreviewTest, ANarrowMovieKeepsTheSliderWideAndIsCentred)
 {
     const QString path = movie(QStringLiteral("one.swf"), 1);
