@@ -19,6 +19,7 @@
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/controls/clsUpDown.h"
 #include "ui/filters/EffectPreviewProject.h"
 #include "ui/options/frmPreView.h"
 #include "ui/shell/HandlerErrors.h"
@@ -154,6 +155,8 @@ frmEfPrmEdit::frmEfPrmEdit(QWidget *owner) : ModalDialog(owner)
     });
     m_lblLoopFrames = label(m_fraEffectBox, QStringLiteral("フレーム数："), 318, 170, 72);
     m_txtLoopFrames = numberEdit(m_fraEffectBox, QStringLiteral("txtLoopFrames"), 390, 170, 44);
+    m_txtInterval->installEventFilter(this);
+    m_txtLoopFrames->installEventFilter(this);
 
     m_ntxtInterval = new clsNumTextBox(this);
     m_ntxtInterval->setTextObject(m_txtInterval);
@@ -686,6 +689,15 @@ bool frmEfPrmEdit::EditEffect(clsEffectElement &element)
     dlg.setInObjText(&element);
     runModal(dlg);
     return !dlg.blCancel();
+}
+
+bool frmEfPrmEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the interval or loop-frame box lets the shared spin control go.
+    if (event->type() == QEvent::FocusOut && (watched == m_txtInterval || watched == m_txtLoopFrames))
+        if (clsUpDown *upDown = inUpDown(); upDown && upDown->Buddy())
+            upDown->setBuddy(nullptr);
+    return ModalDialog::eventFilter(watched, event);
 }
 
 void frmEfPrmEdit::resizeEvent(QResizeEvent *event)

@@ -81,6 +81,7 @@ public:
 protected:
     void done(int result) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Templates = std::vector<std::shared_ptr<clsEffectData>>;

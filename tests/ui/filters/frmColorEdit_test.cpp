@@ -3,6 +3,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/filters/frmColorEdit.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -249,6 +250,30 @@ TEST_F(ColorEditTest, OKReturnsTheBarsCancelAndTheCloseBoxReturnNothing)
         EXPECT_TRUE(d.blCancel());
         EXPECT_EQ(d.EditColor(), 0x112233);
     }
+}
+
+TEST_F(ColorEditTest, XvfbLeavingTheCodeBoxWithABadCodeKeepsTheFocusThere)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    frmColorEdit d;
+    d.setEditColor(0x336699);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::mouseClick(d.txtCode(), Qt::LeftButton);
+    QTRY_VERIFY(d.txtCode()->hasFocus());
+    d.txtCode()->selectAll();
+    QTest::keyClicks(d.txtCode(), QStringLiteral("zz"));
+    // A real click on OK: the box loses the focus to the button first.
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    QTRY_VERIFY(d.txtCode()->hasFocus());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("不正な値が入力されました。")});
+    EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#996633"));
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.blCancel());
 }
 
 TEST_F(ColorEditTest, Screenshot)

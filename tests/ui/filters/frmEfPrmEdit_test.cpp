@@ -260,6 +260,25 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     EXPECT_EQ(d->lblEfAuthor()->text(), QString());
 }
 
+TEST_F(EffectEditTest, TheEditorFollowsItsRowWhenTheGridScrolls)
+{
+    clsEffectElement element;
+    element.setEffectName(QStringLiteral("fade"));
+    auto d = open(element);
+    d->resize(d->width(), 214 + 16 + 2 * 17); // two rows in view
+    clickRow(*d, 1);
+    ASSERT_TRUE(d->cboInput()->isVisible());
+    const int top = d->cboInput()->y();
+    EXPECT_EQ(top, 16 + 17 - 1);
+    QScrollBar *bar = d->picFgrdPrmTbl()->findChild<QScrollBar *>(QStringLiteral("vscFgrdPrmTbl"));
+    ASSERT_TRUE(bar);
+    ASSERT_GE(bar->maximum(), 1);
+    bar->setValue(1);
+    EXPECT_EQ(d->cboInput()->y(), top - 17);
+    bar->setValue(2);
+    EXPECT_LT(d->cboInput()->y() + d->cboInput()->height(), 1); // above the box
+}
+
 TEST_F(EffectEditTest, AStoredChoiceThatIsNoItemFallsBackToTheDefault)
 {
     // "lef" is part of the items' text but none of the items.

@@ -4,6 +4,7 @@
 #include "foundation/TraceLog.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/Shell.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/ensureApplication.h"
@@ -144,6 +145,20 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
+TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
+{
+    const QString path = movie(QStringLiteral("timed.swf"), 10);
+    frmPreView w;
+    w.setCanvasWidth(200);
+    w.setCanvasHeight(100);
+    w.LoadSwf(path);
+    w.show();
+    // 10 frames at 12 per second: the movie reaches its end and stops there.
+    QTRY_COMPARE_WITH_TIMEOUT(w.hscFrame()->value(), 9, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.cmdPlay()->Caption(), QStringLiteral("▼"), 2000);
+    EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("10"));
+}
+
 TEST_F(PreviewTest, ANarrowMovieKeepsTheSliderWideAndIsCentred)
 {
     const QString path = movie(QStringLiteral("one.swf"), 1);
@@ -187,6 +202,26 @@ TEST_F(PreviewTest, AMovieTracesIntoTheTraceWindow)
     w.ShockwaveFlash1()->player().raiseCommand(QStringLiteral("quit"), QStringLiteral("x"));
     w.ShockwaveFlash1()->player().raiseCommand(QStringLiteral("CorvixTrace"), QStringLiteral("<b>two</b>"));
     EXPECT_EQ(trace->txtTrace()->toPlainText(), QStringLiteral("\nhi\n<b>two</b>"));
+}
+
+TEST_F(PreviewTest, AnAddressTheMovieAsksForIsNeverOpened)
+{
+    auto shell = std::make_shared<RecordingShell>();
+    auto previousShell = setShell(shell);
+    const QString path = movie(QStringLiteral("url.swf"), 2,
+                               QStringLiteral("getURL(\"http://example.invalid/\", \"_blank\");\r\n"
+                                              "fscommand(\"exec\", \"calc\");\r\ntrace(\"after\");"));
+    frmPreView w;
+    int asked = 0;
+    QObject::connect(&w.ShockwaveFlash1()->player(), &SwfPlayer::urlRequested, [&] { ++asked; });
+    w.LoadSwf(path);
+    w.show();
+    w.ShockwaveFlash1()->player().advance();
+    setShell(previousShell);
+    EXPECT_GE(asked, 1); // asked for, and left alone
+    EXPECT_TRUE(shell->requests.empty());
+    // The movie ran on past its requests.
+    EXPECT_EQ(GetTraceText(), QStringLiteral("\r\nafter"));
 }
 
 TEST_F(PreviewTest, ClosingStoresThePlacement)
