@@ -9,12 +9,14 @@
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "ui/main/frmMain.h"
+#include "ui/options/OptionWindowCommands.h"
 #include "ui/options/PreviewWindowCommands.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -52,8 +54,9 @@ int main(int argc, char *argv[])
     arguments.removeAll(QStringLiteral("--check"));
     const QString commandLine = CommandLineText(absoluteArguments(arguments));
 
-    // 1. A running instance takes this start's command line; this one ends.
-    if (!check && instance::handToRunningInstance(commandLine))
+    // 1. A running instance takes the file this start names (absolute, the
+    // rest of the command line left out); this one ends.
+    if (!check && instance::handToRunningInstance(HandOffText(arguments, QDir::currentPath())))
         return 0;
 
     // 2. The screen must hold the main window.
@@ -82,6 +85,9 @@ int main(int argc, char *argv[])
     registerPropertyDialogs();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The options, movie properties and other windows of the Tools, Window
+    // and Help menus.
+    RegisterOptionWindowCommands();
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;
