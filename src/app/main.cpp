@@ -10,6 +10,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "ui/main/frmMain.h"
 #include "ui/options/PreviewWindowCommands.h"
+#include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
@@ -82,6 +83,12 @@ int main(int argc, char *argv[])
     registerPropertyDialogs();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The key-frame panels, hidden until a span of their kind is selected.
+    LoadFramePanels();
+    // Unloaded on every way out, while the application still stands.
+    const struct PanelsUnload {
+        ~PanelsUnload() { UnloadFramePanels(); }
+    } panelsUnload;
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;
