@@ -1,10 +1,10 @@
 // Drives the built vantor-author as a user would: open a project, save it
 // again in either kind, and fail with the reader's message on a broken file.
 #include "ScratchMount.h"
+#include "tools/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,27 +14,12 @@
 
 namespace {
 
-struct AuthorRun {
-    int code = -1;
-    QString errors;
-};
+using vantor::testing::fileContents;
+using AuthorRun = vantor::testing::ToolRun;
 
 AuthorRun runAuthor(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(VANTOR_PROGRAM_DIR "/vantor-author"), args);
-    AuthorRun run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.errors = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::runTool("vantor-author", args);
 }
 
 const QString kFixture = QStringLiteral(VANTOR_TEST_DATA "/project/small.vpj");
@@ -47,10 +32,10 @@ TEST(VantorAuthor, SavesTheProjectAgainInBothKinds)
     const QString packed = dir.filePath("p.vpjz");
     const QString plain = dir.filePath("p.vpj");
     ASSERT_EQ(runAuthor({kFixture, "--save", packed}).code, 0);
-    EXPECT_EQ(contents(packed).left(4), QByteArray("VPJZ"));
+    EXPECT_EQ(fileContents(packed).left(4), QByteArray("VPJZ"));
     const AuthorRun back = runAuthor({packed, "--save", plain});
     ASSERT_EQ(back.code, 0) << back.errors.toStdString();
-    EXPECT_EQ(contents(plain), contents(kFixture));
+    EXPECT_EQ(fileContents(plain), fileContents(kFixture));
 }
 
 TEST(VantorAuthor, ABrokenFileFailsWithTheInvalidFileMessage)
@@ -127,7 +112,7 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
     const QString out = dir.filePath("movie.swf");
     const AuthorRun run = runAuthor({kMovieProject, out});
     ASSERT_EQ(run.code, 0) << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 1), 10);  // ShowFrame
     EXPECT_EQ(countOf(tags, 43), 1);  // the label
     EXPECT_EQ(countOf(tags, 32), 1);  // the rectangle
@@ -149,7 +134,7 @@ TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
     EXPECT_EQ(run.code, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 1）")))
         << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 48), 1); // DefineFont2 of "_sans"
     EXPECT_EQ(countOf(tags, 37), 1); // the text as a field
     EXPECT_EQ(countOf(tags, 33), 0);
@@ -161,7 +146,7 @@ TEST(VantorAuthor, WritesTheCanvasMovieOfOneFrame)
     const QString out = dir.filePath("_edit.swf");
     const AuthorRun run = runAuthor({kMovieProject, out, "--edit-frame", "3"});
     ASSERT_EQ(run.code, 0) << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     ASSERT_EQ(countOf(tags, 26), 1);
     EXPECT_EQ(countOf(tags, 1), 1);
     // Two fifths of the way from (0, 0) to (100, 50) pixels: (800, 400) twips.
@@ -204,7 +189,7 @@ namespace {
 // The movie project with one piece of its text replaced, written beside.
 QString projectWith(const QTemporaryDir &dir, const QByteArray &from, const QByteArray &to)
 {
-    QByteArray text = contents(kMovieProject);
+    QByteArray text = fileContents(kMovieProject);
     EXPECT_TRUE(text.contains(from));
     text.replace(from, to);
     QDir(dir.path()).mkdir("p");
@@ -241,7 +226,7 @@ TEST(VantorAuthor, ATimelineLongerThanAMovieHoldsIsRefused)
     const QString project = projectWith(dir, kLabelSpan, "1,65535,False,False,True,start,False");
     const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
     EXPECT_EQ(run.code, 0) << run.errors.toStdString();
-    EXPECT_EQ(countOf(movieTags(contents(dir.filePath("m.swf"))), 1), 65535);
+    EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 1), 65535);
 }
 
 // A script that does not compile leaves the movie without its actions: the
@@ -270,7 +255,7 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
     QFile::copy(script.fileName(), dir.filePath("p/inside.as"));
     const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
     EXPECT_EQ(run.code, 0) << run.errors.toStdString();
-    EXPECT_EQ(countOf(movieTags(contents(dir.filePath("m.swf"))), 12), 1);
+    EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 12), 1);
 }
 
 // A full disk is named as such, for either kind of project file, and the
@@ -296,6 +281,6 @@ TEST(VantorAuthor, ASaveToAFullDiskSaysWhy)
         const AuthorRun run = runAuthor({kMovieProject, "--save", disk.filePath(name)});
         EXPECT_EQ(run.code, 1) << name;
         EXPECT_TRUE(run.errors.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << run.errors.toStdString();
-        EXPECT_EQ(contents(disk.filePath(name)), "old");
+        EXPECT_EQ(fileContents(disk.filePath(name)), "old");
     }
 }
