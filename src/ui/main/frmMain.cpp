@@ -8,6 +8,9 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/main/CanvasProgress.h"
+#include "ui/main/CanvasView.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 
@@ -63,6 +66,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     setMinimumSize(MinOuterWidth, MinOuterHeight);
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
+    InitCanvas();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
@@ -221,34 +225,23 @@ void frmMain::SetLayers(qint32 index, qint32 row, qint32 objectIndex)
     const qint32 count = layers.Count();
     m_state.SelIndex1 = m_state.SelIndex2 = count == 0 ? 0 : std::clamp(row, 1, count);
     m_state.EditLayer = count == 0 ? nullptr : layers.Item(m_state.SelIndex1);
+    ShowEditSWFBitmap(0);
 }
 
 // ---- services: the parts that later windows fill ----
 
 void frmMain::AddUndoRedoData(qint32, const QString &) {}
-void frmMain::ShowEditSWFBitmap(qint32) {}
-void frmMain::ShowEditSWFBitmap2() {}
-void frmMain::ShowEditSwf() {}
 void frmMain::DispEditData() {}
 void frmMain::DispEditTimeLine() {}
 void frmMain::DispDataTbl() {}
 void frmMain::RefreshFgrdSymbol() {}
 void frmMain::RefreshFontAdmin() {}
 void frmMain::SetTextSize(clsPropertyText &) {}
-void frmMain::SetCanvasSize(qint32 width, qint32 height)
-{
-    m_state.CanvasWidth = width;
-    m_state.CanvasHeight = height;
-}
 bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
 void frmMain::ShowEditFrame() {}
-quint32 frmMain::canvasBackgroundColor() const
-{
-    return quint32(m_canvasPlayer->backgroundColor()) & 0xFFFFFFu;
-}
 void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {
