@@ -51,7 +51,13 @@ EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPla
 {
 }
 
-EditMovieRender::~EditMovieRender() = default;
+EditMovieRender::~EditMovieRender()
+{
+    // The work movie goes with the canvas, also when the window ends
+    // without its closing steps.
+    if (!m_state.EditSwfPath.isEmpty())
+        QFile::remove(toHostPath(m_state.EditSwfPath));
+}
 
 void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
 {
