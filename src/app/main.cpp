@@ -8,6 +8,7 @@
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
+#include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
 #include "ui/options/PreviewWindowCommands.h"
 #include "ui/properties/PropertyDialogs.h"
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
 
     // The symbol property dialogs the library window's commands open.
     registerPropertyDialogs();
+    // Their colour swatches open the program's colour chooser.
+    frmColorEdit::RegisterAsColorPicker();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
 

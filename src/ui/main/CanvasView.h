@@ -29,7 +29,8 @@ public:
     static constexpr VbColor GridColor = vbRGB(128, 128, 128);
     static constexpr VbColor OutlineColor = vbRGB(255, 255, 255);
 
-    explicit CanvasView(PictureBox *canvas) : m_canvas(canvas) {}
+    // hoverLayerIndex: the window's HoverLayerIndex, which others clear too.
+    CanvasView(PictureBox *canvas, qint32 &hoverLayerIndex) : HoverLayerIndex(hoverLayerIndex), m_canvas(canvas) {}
 
     // What a view redraw reads besides the geometry.
     struct Scene {
@@ -62,7 +63,7 @@ public:
     float overlayWidth() const { return m_boundsWidth; }
     float overlayHeight() const { return m_boundsHeight; }
 
-    qint32 HoverLayerIndex = 0;
+    qint32 &HoverLayerIndex;
     CanvasHitTest::Outline HoverOutline{};
 
 private:

@@ -31,7 +31,7 @@ constexpr int DefaultZoomValue = 100;
 void frmMain::InitCanvas()
 {
     m_editMovie = std::make_unique<EditMovieRender>(m_state, m_project, *m_canvasPlayer);
-    m_canvasView = std::make_unique<CanvasView>(m_picCanvas);
+    m_canvasView = std::make_unique<CanvasView>(m_picCanvas, m_hoverLayerIndex);
     m_canvasProgress = std::make_unique<CanvasProgress>(m_picCanvasProgress);
     m_picCanvas->setBackColor(CanvasView::BackColorPlain);
 

@@ -75,6 +75,14 @@ protected:
         w.cboCanvasScale()->setCurrentIndex(w.cboCanvasScale()->findText(text));
         QApplication::processEvents();
     }
+    // A mouse move without buttons, as the pointer passes over the canvas
+    // (sent to the canvas itself: the shared pointer may already rest there).
+    static void hoverAt(frmMain &w, const QPoint &p)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w.picCanvas()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.picCanvas(), &e);
+    }
     static void shot(QWidget &w, const QString &name)
     {
         screenshot(w, name);
@@ -249,8 +257,7 @@ TEST_F(CanvasWindow, HoveringAnotherLayersObjectOutlinesIt)
     frmMain &w = open();
     ASSERT_EQ(w.state().SelIndex1, 1);
     const QPoint overBlue = onCanvas(w, 80, 68);
-    QTest::mouseMove(w.picCanvas(), overBlue);
-    QApplication::processEvents();
+    hoverAt(w, overBlue);
     EXPECT_EQ(w.canvasView().HoverLayerIndex, 2);
     // The outline inverts with white along the blue box's edges.
     const QRgb inverted = 0xFF000000u | ((StageColor ^ 0xFFFFFFu) & 0xFFFFFFu);
@@ -258,8 +265,7 @@ TEST_F(CanvasWindow, HoveringAnotherLayersObjectOutlinesIt)
     EXPECT_EQ(stageAt(w, 50, 68), 0xFFFFFF00u); // the left edge over the blue box
     EXPECT_EQ(stageAt(w, 70, 71), StageColor);
     shot(w, QStringLiteral("canvas-hover"));
-    QTest::mouseMove(w.picCanvas(), onCanvas(w, 150, 140));
-    QApplication::processEvents();
+    hoverAt(w, onCanvas(w, 150, 140));
     EXPECT_EQ(w.canvasView().HoverLayerIndex, 0);
     EXPECT_EQ(stageAt(w, 70, 70), StageColor);
 }
