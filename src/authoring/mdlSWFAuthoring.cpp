@@ -134,9 +134,11 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress)
+                                                  ProgressDisplay *progress, bool *succeeded)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
+    if (succeeded)
+        *succeeded = false;
     try {
         InstallAuthoringServices();
         initDefineIDs(library);
@@ -152,6 +154,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
             others->Clear();
         others = made;
         movie.Save(outputPath);
+        if (succeeded)
+            *succeeded = true;
     } catch (const VantorError &e) {
         MsgBox(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") +
                    e.description(),
