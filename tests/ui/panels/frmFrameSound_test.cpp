@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace vantor;
 
@@ -249,6 +250,36 @@ TEST_F(SoundPanel, ThePreviewPlaysThePartBetweenStartAndStop)
     EXPECT_TRUE(opened);
     EXPECT_FALSE(main.blShowModal());
     EXPECT_FALSE(sound::soundEngine().isOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPanel, XvfbThePreviewRunsModallyAndAClosingDuringPlayEndsIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    dockOn(waveSymbol());
+    bool playing = false;
+    // Once the modal window is up and playing, its close box is used.
+    QTimer::singleShot(200, [&] {
+        if (auto *preview = qobject_cast<frmSoundPlay *>(QApplication::activeModalWidget())) {
+            playing = preview->blPlaying();
+            clock->advance(500);
+            QTimer::singleShot(100, preview, [preview] { preview->close(); });
+        }
+    });
+    QTimer::singleShot(5000, [&] {
+        // A window that never closes ends the test instead of hanging it.
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->hide();
+    });
+    QTest::mouseClick(panel.cmdSoundPlay(), Qt::LeftButton);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Stopped);
+    EXPECT_FALSE(sound::soundEngine().isOpen());
+    EXPECT_FALSE(main.blShowModal());
 }
 
 } // namespace
