@@ -97,3 +97,19 @@ TEST_F(LoadedPanels, ASpanWithoutAPanelDocksNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoadedPanels, TheMainWindowMayGoFirstWithAPanelDocked)
+{
+    useLayer(symbolOfType(2), QStringLiteral("ラベル"));
+    FramePanel *panel = DockSelectedSpan(false);
+    ASSERT_NE(panel, nullptr);
+    // The key-frame area goes with its window, and the docked area with it.
+    delete main.picEditFrame();
+    EXPECT_EQ(panel->fraEdit(), nullptr);
+    UnloadFramePanels();
+    EXPECT_EQ(framePanel(FramePanelKind::Label), nullptr);
+}
+
+} // namespace

@@ -144,7 +144,7 @@ TEST_F(LabelPanel, XvfbANameTypedBeforeAnotherWindowIsActivatedIsCommitted)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("intro"));
     EXPECT_EQ(panel.fraEdit()->isAncestorOf(box), true);
-    EXPECT_EQ(main.lastActivatedForm(), &panel);
+    EXPECT_EQ(main.lastActivatedForm(), panel.fraEdit());
     QWidget other;
     other.resize(200, 100);
     other.show();

@@ -235,14 +235,12 @@ TEST_F(SoundPanel, ThePreviewPlaysThePartBetweenStartAndStop)
         EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Playing);
         EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("∥"));
         clock->advance(1000);
-        QTest::qWait(3 * frmSoundPlay::PollMs);
-        EXPECT_EQ(preview.lscTime().Value(), 150);
+        EXPECT_TRUE(waitUntil([&] { return preview.lscTime().Value() == 150; }));
         EXPECT_EQ(preview.frameText().trimmed(), QStringLiteral("22"));
         saveShot(&preview, QStringLiteral("sound_preview_playing"));
         preview.close();
         EXPECT_TRUE(preview.isVisible()); // closes once the poll saw the stop
-        QTest::qWait(3 * frmSoundPlay::PollMs);
-        EXPECT_FALSE(preview.isVisible());
+        EXPECT_TRUE(waitUntil([&] { return !preview.isVisible(); }));
         return int(QDialog::Rejected);
     });
     QTest::mouseClick(panel.cmdSoundPlay(), Qt::LeftButton);
