@@ -13,6 +13,9 @@
 #include "platform/codepage.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTShapeCurveEdge.h"
+#include "swf/clsSWFTShapeStraightEdge.h"
+#include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
@@ -128,6 +131,9 @@ qint32 opacityOf(const QString &value) { return SvgRound(opacityFraction(value) 
 // Files bigger than this are refused before they are read, and a compressed
 // one may not inflate beyond it.
 constexpr qint64 kMaxSvgFileSize = 256LL * 1024 * 1024;
+
+// A line style's miter factor (8.8 fixed point) is at least 1.
+constexpr qint32 kMinMiterFactor = 256;
 
 } // namespace
 
@@ -274,9 +280,11 @@ SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
     const auto it = m_ids.find(ParseSvgUrlRef(v));
     if (it != m_ids.end() && it->kind == 3) {
         clsSvgGradientData &g = *it->gradient;
-        // A gradient without stops paints nothing; with one, its colour.
+        // A gradient without stops is no paint: the fallback colour stands
+        // in for it, and without one nothing is painted. With one stop, its colour.
         if (!resolveGradient(g))
-            return none;
+            return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback, forFill)
+                                                                                     : none;
         Paint p;
         // One stop, a radial gradient without radius or a linear one whose
         // points meet: the area is the last stop's colour.
@@ -929,6 +937,93 @@ void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, cons
     shape.ShapeRecords->SetLine(n);
 }
 
+namespace {
+
+// How the corners of a stroked outline stand to a miter limit (SVG's: the
+// miter's length over the stroke width): whether any corner wants a miter
+// within the limit, and whether any goes beyond it, where SVG cuts the
+// corner flat. Corners whose miter would stick out less than
+// kMiterNegligible twips beyond the flat cut look alike either way.
+struct MiterCorners {
+    bool within = false, beyond = false;
+};
+constexpr double kMiterNegligible = 5;
+
+MiterCorners miterCorners(const clsSWFTShapeRecords &outline, double limit, double width)
+{
+    MiterCorners out;
+    struct Dir {
+        double x = 0, y = 0;
+    };
+    bool haveIn = false, haveFirst = false;
+    Dir in, first;
+    double px = 0, py = 0, startX = 0, startY = 0;
+    auto corner = [&](const Dir &a, const Dir &b) {
+        const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+        if (la == 0 || lb == 0)
+            return;
+        const double c = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0);
+        // The miter's length over the width is 1 / cos(turn / 2).
+        const double ratio = c <= -1 + 1e-12 ? 1e12 : std::sqrt(2 / (1 + c));
+        if (width / 2 * (ratio - 1 / ratio) < kMiterNegligible)
+            return;
+        (ratio > limit ? out.beyond : out.within) = true;
+    };
+    auto closeSubpath = [&] {
+        if (haveIn && haveFirst && px == startX && py == startY)
+            corner(in, first);
+        haveIn = haveFirst = false;
+    };
+    auto edge = [&](const Dir &startDir, const Dir &endDir) {
+        if (haveIn)
+            corner(in, startDir);
+        if (!haveFirst) {
+            first = startDir;
+            haveFirst = true;
+        }
+        in = endDir;
+        haveIn = true;
+    };
+    const auto &records = *outline.colShapeRecords();
+    for (int i = 1; i <= records.Count(); ++i) {
+        const SWFShapeRecord &rec = *records.Item(i);
+        if (rec.RecordType() == 0) {
+            const auto &c = static_cast<const clsSWFTShapeStyleChange &>(rec);
+            if (c.StateMoveTo() || c.StateLineStyle()) {
+                closeSubpath();
+                if (c.StateMoveTo()) {
+                    px = startX = c.MoveX();
+                    py = startY = c.MoveY();
+                }
+                startX = px;
+                startY = py;
+            }
+        } else if (rec.RecordType() == 17) {
+            const auto &e = static_cast<const clsSWFTShapeStraightEdge &>(rec);
+            const Dir d{e.DrawX - px, e.DrawY - py};
+            if (d.x != 0 || d.y != 0)
+                edge(d, d);
+            px = e.DrawX;
+            py = e.DrawY;
+        } else {
+            const auto &e = static_cast<const clsSWFTShapeCurveEdge &>(rec);
+            Dir a{e.ControlX - px, e.ControlY - py}, b{double(e.AnchorX) - e.ControlX, double(e.AnchorY) - e.ControlY};
+            if (a.x == 0 && a.y == 0)
+                a = b;
+            if (b.x == 0 && b.y == 0)
+                b = a;
+            if (a.x != 0 || a.y != 0)
+                edge(a, b);
+            px = e.AnchorX;
+            py = e.AnchorY;
+        }
+    }
+    closeSubpath();
+    return out;
+}
+
+} // namespace
+
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
     SvgMatrixList own;
@@ -998,8 +1093,20 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         r.SetLine(0);
     } else {
         const PointF s = GetSvgMatrixScale(own, stack);
-        addLine(shape, style, stroke, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap,
-                style.MiterLimit, own, b.left, b.top, bw, bh);
+        const qint32 width = SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2;
+        SvgStyle lineStyle = style;
+        qint32 miter = style.MiterLimit;
+        if (style.LineJoin == 2) {
+            // SVG cuts a miter beyond its limit flat (a bevel); a line style's
+            // miter is cut off square at its factor times the width beyond
+            // the corner, which is half SVG's measure. An outline whose
+            // pointed corners all go beyond the limit is drawn with bevels.
+            const MiterCorners corners = miterCorners(*outline, style.MiterLimit / 256.0, width);
+            if (corners.beyond && !corners.within)
+                lineStyle.LineJoin = 1;
+            miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
+        }
+        addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
     }
     appendOutline(r, *outline);
     return true;

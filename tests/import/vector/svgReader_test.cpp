@@ -203,6 +203,52 @@ TEST(SVGReader, GradientsBecomeGradientFills)
     EXPECT_EQ(dumpShape(r->v, 5).left(9), "F0:0 L:0 ");
 }
 
+TEST(SVGReader, MiterLimitsChooseTheJoinsALineStyleDraws)
+{
+    // A 30 px stroke turning back with a miter 4.13 widths long; then the same
+    // with a right angle after it (a miter of 1.41 widths).
+    const char *sharp = "M 40 70 l 80 20 l -80 20";
+    const char *mixed = "M 40 70 l 80 20 l -80 20 l 0 50";
+    struct Case {
+        const char *attrs, *d;
+        int join, miter; // the line style's join and 8.8 factor (half SVG's limit)
+    } cases[] = {
+        {"", sharp, 1, 512},                             // beyond the default 4: flat corners
+        {"stroke-miterlimit=\"5\"", sharp, 2, 640},
+        {"stroke-miterlimit=\"-10\"", sharp, 1, 512},    // no limit SVG knows: the default
+        {"stroke-miterlimit=\"20%\"", sharp, 1, 512},    // a number, not a percentage
+        {"", mixed, 2, 512},                             // one corner still wants its miter
+        {"stroke-miterlimit=\"1.5\"", "M 0 0 L 50 0 L 50 50", 2, 256}, // the factor is at least 1
+        {"stroke-linejoin=\"bevel\"", sharp, 1, 256},
+    };
+    VectorFiles files;
+    for (const Case &c : cases) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"green\" "
+                                                          "stroke-width=\"30\" %2/>")
+                                               .arg(QLatin1String(c.d), QLatin1String(c.attrs))));
+        ASSERT_TRUE(r->ok) << c.attrs;
+        const auto &line = *r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1);
+        EXPECT_EQ(line.JoinStyle, c.join) << c.attrs << " " << c.d;
+        if (line.JoinStyle == 2)
+            EXPECT_EQ(line.MiterLimitFactor, c.miter) << c.attrs << " " << c.d;
+    }
+}
+
+TEST(SVGReader, GradientsWithoutStopsGiveWayToTheFallbackColour)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap("<linearGradient id=\"none\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none) green\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none) none\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none)\" stroke=\"url(#none) blue\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 3);
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1), 0xFF008000u);
+    EXPECT_EQ(dumpShape(r->v, 2).left(9), "F0:0 L:0 ");
+    EXPECT_EQ(dumpShape(r->v, 3).left(9), "F0:0 L:1 ");
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(3)->colLineStyles->Item(1)->Color, 0xFFFF0000u);
+}
+
 TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)
 {
     VectorFiles files;
