@@ -6,6 +6,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/Utf8Text.h"
 #include "foundation/VantorError.h"
+#include "import/vector/SvgClip.h"
 #include "import/vector/SvgPathData.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
@@ -473,7 +474,30 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
 
 void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
-    m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+    if (!m_clip) {
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+        return;
+    }
+    for (const auto &piece : ClipSvgShape(shape, *m_clip))
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(piece));
+}
+
+// A symbol drawn by a use shows only what lies inside its viewport: the
+// use's x, y, width and height (100 % of the image when not given) under
+// the use's transform, within the viewport of any symbol around it.
+QPainterPath SVGReader::symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const
+{
+    const qint32 width = w >= 0 ? w : SvgRound(m_viewW * 20), height = h >= 0 ? h : SvgRound(m_viewH * 20);
+    QPolygonF corners;
+    for (const auto &[cx, cy] : {std::pair{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}) {
+        qint32 px = cx, py = cy;
+        MapSvgPoint(px, py, {}, *style.colMatrix);
+        corners << QPointF(px, py);
+    }
+    QPainterPath area;
+    area.addPolygon(corners);
+    area.closeSubpath();
+    return m_clip ? m_clip->intersected(area) : area;
 }
 
 // A switch draws its first child element only (the reader evaluates no
@@ -1221,7 +1245,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
     QString id;
-    qint32 x = 0, y = 0;
+    qint32 x = 0, y = 0, useW = -1, useH = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         QString fill;
         if (name == QLatin1String("fill"))
@@ -1235,15 +1259,20 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             ParseTransform(value, *style.colMatrix);
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
-        else if (name == QLatin1String("width")) m_v.setWidth(lengthTwips(value, 0));
-        else if (name == QLatin1String("height")) m_v.setHeight(lengthTwips(value, 1));
+        else if (name == QLatin1String("width")) m_v.setWidth(useW = lengthTwips(value, 0));
+        else if (name == QLatin1String("height")) m_v.setHeight(useH = lengthTwips(value, 1));
         else if (name == QLatin1String("xlink:href") || name == QLatin1String("href")) id = value.mid(1);
         else if (name != QLatin1String("style"))
             applyPresentation(name, value, style, nullptr);
     }));
     bool done = false;
+    const std::optional<QPainterPath> outerClip = m_clip;
     // A use inside what it refers to, directly or through others, is not followed again.
     if (!id.isEmpty() && !m_activeUses.contains(id) && m_useDepth < kMaxUseDepth) {
+        const auto target = m_ids.constFind(id);
+        if (target != m_ids.constEnd() && target->kind == 2 &&
+            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")))
+            m_clip = symbolViewport(style, x, y, useW, useH);
         if (x != 0 || y != 0) {
             clsSvgMatrixData m;
             m.sftX = x;
@@ -1278,6 +1307,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             --m_useDepth;
         }
     }
+    m_clip = outerClip;
     while (style.colMatrix->size() > count)
         style.colMatrix->erase(style.colMatrix->begin());
     m_v.setWidth(oldW);
@@ -1365,6 +1395,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int pos = svg + 4;
         SvgStyle style;
         m_drawNothing = false;
+        m_clip.reset();
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;
