@@ -3,6 +3,8 @@
 #include "foundation/Compression.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 
+#include <cmath>
+
 
 namespace vantor {
 using namespace test;
@@ -315,6 +317,40 @@ TEST(SVGReader, GradientUnitsRadiiAndFocalPoints)
     EXPECT_EQ(fill(r->v, 3, 1).FillMode(), 3);
     EXPECT_EQ(shape3->Ver, 4);
     EXPECT_EQ(fill(r->v, 3, 1).body<clsSWFTFillFocalRadial>().FocalPoint, 128);
+}
+
+TEST(SVGReader, GradientLinksLendWhatALinkingGradientLeavesOut)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap(
+        "<defs><linearGradient id=\"base\" x2=\"0\" y2=\"1\" spreadMethod=\"repeat\" gradientTransform=\"rotate(30)\">"
+        "<stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+        "<linearGradient id=\"child\" xlink:href=\"#base\"/>"
+        "<linearGradient id=\"loopA\" xlink:href=\"#loopB\"/><linearGradient id=\"loopB\" xlink:href=\"#loopA\"/>"
+        "<linearGradient id=\"lost\" xlink:href=\"#nothere\"><stop stop-color=\"lime\"/><stop offset=\"1\"/></linearGradient>"
+        "<linearGradient id=\"odd\" xlink:href=\"#shape\"/></defs>"
+        "<rect id=\"shape\" width=\"100\" height=\"50\" fill=\"url(#base)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#child)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#loopA)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#lost)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#odd)\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 5);
+    // Coordinates, spread, transform and stops all come through the link.
+    const auto &base = grad(r->v, 1, 1), &child = grad(r->v, 2, 1);
+    EXPECT_EQ(child.Matrix2, base.Matrix2);
+    EXPECT_EQ(child.spreadMode, 2);
+    EXPECT_EQ(child.ColorTbl, base.ColorTbl);
+    // The gradient's own transform reaches the matrix exactly: a vertical
+    // gradient turned by 30 degrees on a 100 x 50 box.
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    EXPECT_NEAR(base.Matrix2[0] / 65536.0, -sn * 2000 / 32768, 1e-4);
+    EXPECT_NEAR(base.Matrix2[1] / 65536.0, -sn * 1000 / 32768, 1e-4);
+    EXPECT_NEAR(base.Matrix2[2] / 65536.0, c * 1000 / 32768, 1e-4);
+    // A loop, a missing link with stops of its own, and a link to no gradient.
+    EXPECT_EQ(dumpShape(r->v, 3).left(9), "F0:0 L:0 ");
+    EXPECT_EQ(grad(r->v, 4, 1).ColorTbl, (std::vector<uint32_t>{0xFF00FF00, 0xFF000000}));
+    EXPECT_EQ(dumpShape(r->v, 5).left(9), "F0:0 L:0 ");
 }
 
 TEST(SVGReader, SymbolsUsesAndTheRootPlaceWhatTheyHold)
