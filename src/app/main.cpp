@@ -11,6 +11,7 @@
 #include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
 #include "ui/options/PreviewWindowCommands.h"
+#include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
@@ -85,6 +86,12 @@ int main(int argc, char *argv[])
     frmColorEdit::RegisterAsColorPicker();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The key-frame panels, hidden until a span of their kind is selected.
+    LoadFramePanels();
+    // Unloaded on every way out, while the application still stands.
+    const struct PanelsUnload {
+        ~PanelsUnload() { UnloadFramePanels(); }
+    } panelsUnload;
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;
