@@ -1,7 +1,8 @@
 // Drives the built vantor-author as a user would: open a project, save it
 // again in either kind, and fail with the reader's message on a broken file.
+#include "tools/ToolRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -11,27 +12,12 @@
 
 namespace {
 
-struct AuthorRun {
-    int code = -1;
-    QString errors;
-};
+using vantor::testing::fileContents;
+using AuthorRun = vantor::testing::ToolRun;
 
 AuthorRun runAuthor(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(VANTOR_PROGRAM_DIR "/vantor-author"), args);
-    AuthorRun run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.errors = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::runTool("vantor-author", args);
 }
 
 const QString kFixture = QStringLiteral(VANTOR_TEST_DATA "/project/small.vpj");
@@ -44,10 +30,10 @@ TEST(VantorAuthor, SavesTheProjectAgainInBothKinds)
     const QString packed = dir.filePath("p.vpjz");
     const QString plain = dir.filePath("p.vpj");
     ASSERT_EQ(runAuthor({kFixture, "--save", packed}).code, 0);
-    EXPECT_EQ(contents(packed).left(4), QByteArray("VPJZ"));
+    EXPECT_EQ(fileContents(packed).left(4), QByteArray("VPJZ"));
     const AuthorRun back = runAuthor({packed, "--save", plain});
     ASSERT_EQ(back.code, 0) << back.errors.toStdString();
-    EXPECT_EQ(contents(plain), contents(kFixture));
+    EXPECT_EQ(fileContents(plain), fileContents(kFixture));
 }
 
 TEST(VantorAuthor, ABrokenFileFailsWithTheInvalidFileMessage)
@@ -124,7 +110,7 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
     const QString out = dir.filePath("movie.swf");
     const AuthorRun run = runAuthor({kMovieProject, out});
     ASSERT_EQ(run.code, 0) << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 1), 10);  // ShowFrame
     EXPECT_EQ(countOf(tags, 43), 1);  // the label
     EXPECT_EQ(countOf(tags, 32), 1);  // the rectangle
@@ -142,7 +128,7 @@ TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
     const QString out = dir.filePath("small.swf");
     const AuthorRun run = runAuthor({kFixture, out});
     ASSERT_EQ(run.code, 0) << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 48), 1); // DefineFont2 of "_sans"
     EXPECT_EQ(countOf(tags, 37), 1); // the text as a field
     EXPECT_EQ(countOf(tags, 33), 0);
@@ -154,7 +140,7 @@ TEST(VantorAuthor, WritesTheCanvasMovieOfOneFrame)
     const QString out = dir.filePath("_edit.swf");
     const AuthorRun run = runAuthor({kMovieProject, out, "--edit-frame", "3"});
     ASSERT_EQ(run.code, 0) << run.errors.toStdString();
-    const auto tags = movieTags(contents(out));
+    const auto tags = movieTags(fileContents(out));
     ASSERT_EQ(countOf(tags, 26), 1);
     EXPECT_EQ(countOf(tags, 1), 1);
     // Two fifths of the way from (0, 0) to (100, 50) pixels: (800, 400) twips.

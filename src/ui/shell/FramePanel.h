@@ -29,6 +29,9 @@ public:
     virtual QWidget *fraEdit() = 0;
     // Height in twips of the caption border (the background panel's is read).
     virtual qint32 BorderTop() const { return 0; }
+    // Gives the editing area back to the panel's own hidden form (the first
+    // step of every docking, for all five panels).
+    virtual void undock() {}
     // The key-frame area's height in twips.
     virtual void Resize(qint32 heightTwips) = 0;
     // Binds the selected span and fills the panel: InitFraBackGround,
