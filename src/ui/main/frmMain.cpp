@@ -8,6 +8,9 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/main/CanvasProgress.h"
+#include "ui/main/CanvasView.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 #include "ui/shell/HandlerErrors.h"
@@ -64,6 +67,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     setMinimumSize(MinOuterWidth, MinOuterHeight);
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
+    InitCanvas();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
@@ -215,9 +219,6 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::ShowEditSWFBitmap(qint32) {}
-void frmMain::ShowEditSWFBitmap2() {}
-void frmMain::ShowEditSwf() {}
 void frmMain::DispEditData() {}
 void frmMain::DispEditTimeLine() {}
 void frmMain::DispDataTbl() {}
@@ -230,19 +231,15 @@ void frmMain::RefreshFgrdSymbol()
 }
 void frmMain::RefreshFontAdmin() {}
 void frmMain::SetTextSize(clsPropertyText &) {}
-void frmMain::SetCanvasSize(qint32 width, qint32 height)
-{
-    m_state.CanvasWidth = width;
-    m_state.CanvasHeight = height;
-}
 bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
-void frmMain::ShowEditFrame() {}
-quint32 frmMain::canvasBackgroundColor() const
+void frmMain::ShowEditFrame()
 {
-    return quint32(m_canvasPlayer->backgroundColor()) & 0xFFFFFFu;
+    // Docking the key-frame panel joins when the panels do; the canvas
+    // shows the selected span's frame already.
+    ShowEditSWFBitmap(0);
 }
 void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
