@@ -48,7 +48,9 @@ extern bool blShowScriptError;
 // anchor buffer (or none) receives the anchor labels' names, each followed
 // by a tab. blExport defines the exported symbols, into frame 1 with
 // blExportTop, else into frame 2 (frame 1 in a one-frame movie). Errors
-// reach the caller; the run state is cleared on every exit.
+// reach the caller; the run state is cleared on every exit. A timeline of
+// more frames than a movie holds (clsSWFAdmin::MaxFrameCount) is refused
+// (ErrNo::Overflow) before anything is made.
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
