@@ -11,6 +11,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/options/PreviewWindowCommands.h"
 #include "ui/properties/PropertyDialogs.h"
+#include "ui/script/ScriptEditorCommands.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
     registerPropertyDialogs();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The Edit menu's script editor.
+    RegisterScriptEditorCommands();
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;
