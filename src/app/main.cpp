@@ -8,8 +8,10 @@
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
+#include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
 #include "ui/options/PreviewWindowCommands.h"
+#include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/script/ScriptEditorCommands.h"
 #include "ui/shell/WidgetMessageSink.h"
@@ -81,10 +83,18 @@ int main(int argc, char *argv[])
 
     // The symbol property dialogs the library window's commands open.
     registerPropertyDialogs();
+    // Their colour swatches open the program's colour chooser.
+    frmColorEdit::RegisterAsColorPicker();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
     // The Edit menu's script editor.
     RegisterScriptEditorCommands();
+    // The key-frame panels, hidden until a span of their kind is selected.
+    LoadFramePanels();
+    // Unloaded on every way out, while the application still stands.
+    const struct PanelsUnload {
+        ~PanelsUnload() { UnloadFramePanels(); }
+    } panelsUnload;
 
     // 15. The main window; later starts hand their command line to it.
     auto *window = new frmMain;

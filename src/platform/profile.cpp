@@ -1,11 +1,11 @@
 #include "platform/profile.h"
+#include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace vantor {
@@ -173,14 +173,7 @@ bool save(const Document &doc, const QString &file)
         out += line.raw;
         out += "\r\n";
     }
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return saveFileBytes(file, out) == 0;
 }
 
 std::optional<QByteArray> storedValue(const QString &section, const QString &key, const QString &file)

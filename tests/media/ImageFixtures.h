@@ -3,6 +3,7 @@
 // header form the decoders meet has a fixture whose pixels the test knows.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QtEndian>
 #include <vector>
@@ -159,6 +160,25 @@ inline QByteArray makeGif(int w, int h, const QByteArray &rgbTable, const std::v
     g.append('\0');
     g.append(';');
     return g;
+}
+
+// Premultiplied ARGB bytes of a picture, top row first, as the lossless
+// bitmap tag stores its pixels.
+inline QByteArray premultipliedArgb(const QImage &img)
+{
+    QByteArray out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int a = qAlpha(p);
+            if (a == 0) {
+                out.append(4, '\0');
+                continue;
+            }
+            out.append(char(a)).append(char(qRed(p) * a / 255)).append(char(qGreen(p) * a / 255));
+            out.append(char(qBlue(p) * a / 255));
+        }
+    return out;
 }
 
 } // namespace vantor::testing

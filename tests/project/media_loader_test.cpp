@@ -119,24 +119,6 @@ protected:
         EXPECT_TRUE(w.write(img));
         return bytes;
     }
-    // Premultiplied ARGB bytes of a picture, top row first.
-    static QByteArray premultipliedArgb(const QImage &img)
-    {
-        QByteArray out;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb p = img.pixel(x, y);
-                const int a = qAlpha(p);
-                if (a == 0) {
-                    out.append(4, '\0');
-                    continue;
-                }
-                out.append(char(a)).append(char(qRed(p) * a / 255)).append(char(qGreen(p) * a / 255));
-                out.append(char(qBlue(p) * a / 255));
-            }
-        return out;
-    }
-
     QTemporaryDir dir;
     MediaLoader loader;
 };

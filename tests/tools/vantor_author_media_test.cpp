@@ -15,6 +15,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
+#include "tools/ToolRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,28 +36,10 @@ namespace {
 
 using namespace vantor;
 
-struct ToolRun {
-    int code = -1;
-    QString errors;
-};
-
-ToolRun runTool(const char *tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VANTOR_PROGRAM_DIR "/") + QLatin1String(tool), args);
-    ToolRun run;
-    if (!p.waitForFinished(60000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    run.errors = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vantor::testing::fileContents;
+using vantor::testing::runTool;
+using vantor::testing::ToolRun;
+using vantor::testing::premultipliedArgb;
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -229,7 +212,7 @@ protected:
         const QString swf = dir.filePath(name + QStringLiteral(".swf"));
         const ToolRun author = runTool("vantor-author", {vpj, swf});
         EXPECT_EQ(author.code, 0) << author.errors.toStdString();
-        tags = movieTags(contents(swf));
+        tags = movieTags(fileContents(swf));
         const QString png = dir.filePath(name + QStringLiteral(".png"));
         const ToolRun render = runTool("vantor-render", {swf, png});
         EXPECT_EQ(render.code, 0) << render.errors.toStdString();
@@ -244,24 +227,6 @@ protected:
     ProjectState project;
     qint32 lastID = 0;
 };
-
-// Premultiplied ARGB, as the lossless tag stores a picture's pixels.
-QByteArray premultipliedArgb(const QImage &img)
-{
-    QByteArray out;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            const int a = qAlpha(p);
-            if (a == 0) {
-                out.append(4, '\0');
-                continue;
-            }
-            out.append(char(a)).append(char(qRed(p) * a / 255)).append(char(qGreen(p) * a / 255));
-            out.append(char(qBlue(p) * a / 255));
-        }
-    return out;
-}
 
 bool near(QRgb a, QRgb b, int tolerance)
 {
@@ -415,7 +380,7 @@ TEST_F(MediaProject, AVectorSymbolFromAMovieOpensSavesAndAuthors)
     const QString again = dir.filePath(QStringLiteral("again.vpj"));
     const ToolRun save = runTool("vantor-author", {vpj, "--save", again});
     ASSERT_EQ(save.code, 0) << save.errors.toStdString();
-    EXPECT_EQ(contents(again), contents(vpj));
+    EXPECT_EQ(fileContents(again), fileContents(vpj));
 
     const QString swf = dir.filePath(QStringLiteral("second.swf"));
     const ToolRun author = runTool("vantor-author", {again, swf});

@@ -574,6 +574,8 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
                     while (style.colMatrix->size() > count)
                         style.colMatrix->erase(style.colMatrix->begin());
                 }
+                if (m_useDepth > 0 && !isUse)
+                    chargeExpansion(kExpandedShapeWork + (pos - start));
             }
             if (!SkipSvgElement(t, pos, name))
                 return;
@@ -1108,6 +1110,77 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
     return buildShape(shape, style, QString(), own, d, QStringLiteral("path"));
 }
 
+void SVGReader::chargeExpansion(qint64 work)
+{
+    m_expansionWork += std::max<qint64>(work, 0);
+    if (m_expansionWork > kMaxExpansionWork)
+        throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
+}
+
+namespace {
+
+bool isShapeTag(QStringView name)
+{
+    return name == u"path" || name == u"rect" || name == u"line" || name == u"polyline" || name == u"polygon";
+}
+
+// The id a use tag's href names ("#id"), empty for none.
+QString hrefOf(QStringView tag)
+{
+    const qsizetype at = tag.indexOf(u"href");
+    if (at < 0)
+        return QString();
+    qsizetype p = tag.indexOf(u'=', at);
+    if (p < 0)
+        return QString();
+    ++p;
+    while (p < tag.size() && tag[p].isSpace())
+        ++p;
+    if (p >= tag.size() || (tag[p] != u'"' && tag[p] != u'\''))
+        return QString();
+    const QChar quote = tag[p];
+    const qsizetype end = tag.indexOf(quote, p + 1);
+    if (end < 0 || p + 1 >= end || tag[p + 1] != u'#')
+        return QString();
+    return tag.mid(p + 2, end - p - 2).toString();
+}
+
+} // namespace
+
+qint64 SVGReader::expansionCost(const QString &id, int depth)
+{
+    if (const auto known = m_expansionCost.constFind(id); known != m_expansionCost.constEnd())
+        return *known;
+    const auto it = m_ids.constFind(id);
+    // Not followed: nothing to count.
+    if (it == m_ids.constEnd() || it->kind != 2 || depth > kMaxUseDepth || m_costing.contains(id))
+        return 0;
+    const qsizetype from = std::clamp<qsizetype>(it->span.SIndex, 0, m_text.size());
+    const qsizetype to = std::clamp<qsizetype>(it->span.EIndex, from, m_text.size());
+    const QStringView part = QStringView(m_text).mid(from, to - from);
+    m_costing.insert(id);
+    // The text is read twice: once as the use's part, once by its shapes.
+    qint64 cost = 2 * part.size();
+    for (qsizetype p = part.indexOf(u'<'); p >= 0 && cost <= kMaxExpansionWork; p = part.indexOf(u'<', p + 1)) {
+        qsizetype e = p + 1;
+        while (e < part.size() && !part[e].isSpace() && part[e] != u'/' && part[e] != u'>')
+            ++e;
+        const QStringView name = part.mid(p + 1, e - p - 1);
+        if (isShapeTag(name)) {
+            cost += kExpandedShapeWork;
+        } else if (name == u"use") {
+            const qsizetype close = part.indexOf(u'>', e);
+            const QString ref = hrefOf(part.mid(e, (close < 0 ? part.size() : close) - e));
+            if (!ref.isEmpty())
+                cost += expansionCost(ref, depth + 1);
+        }
+    }
+    m_costing.remove(id);
+    cost = std::min(cost, kMaxExpansionWork + 1);
+    m_expansionCost.insert(id, cost);
+    return cost;
+}
+
 bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth)
 {
     const int useStart = int(t.lastIndexOf(QLatin1Char('<'), pos));
@@ -1147,6 +1220,9 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         // A use inside the element it refers to would draw itself without end.
         const int here = m_offset + useStart;
         if (it != m_ids.constEnd() && it->kind == 2 && !(it->span.SIndex <= here && here < it->span.EIndex)) {
+            if (m_expansionWork + expansionCost(id, m_useDepth) > kMaxExpansionWork)
+                throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
+            chargeExpansion(it->span.EIndex - it->span.SIndex);
             const QString part = m_text.mid(it->span.SIndex, it->span.EIndex - it->span.SIndex);
             m_activeUses.insert(id);
             ++m_useDepth;

@@ -6,6 +6,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/properties/ColorPickerHook.h"
 #include "ui/shell/HandlerErrors.h"
 
 #include <QColor>
@@ -113,15 +114,11 @@ frmColorEdit::frmColorEdit(QWidget *owner) : ModalDialog(owner)
     m_code->setGeometry(136, 120, 90, 21);
     m_code->installEventFilter(this);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok = newOkButton();
     m_ok->setGeometry(150, 166, 82, 26);
     m_ok->setDefault(false);
-    m_ok->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancelButton = newCancelButton();
     m_cancelButton->setGeometry(238, 166, 86, 26);
-    m_cancelButton->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Sub cmdOK_Click()"), [this] { onOK(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 
@@ -331,6 +328,19 @@ bool frmColorEdit::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ModalDialog::eventFilter(watched, event);
+}
+
+void frmColorEdit::RegisterAsColorPicker()
+{
+    setColorPicker([](QWidget *owner, qint32 &rgb) {
+        frmColorEdit picker(owner);
+        picker.setEditColor(rgb);
+        runModal(picker);
+        if (picker.blCancel())
+            return false;
+        rgb = picker.EditColor();
+        return true;
+    });
 }
 
 } // namespace vantor

@@ -35,6 +35,8 @@ public:
     static bool ParseColorCode(const QString &text, int &red, int &green, int &blue);
     // "#RRGGBB" in upper-case hex.
     static QString ColorCodeText(int red, int green, int blue);
+    // Makes this dialog the picker the property dialogs' colour swatches open.
+    static void RegisterAsColorPicker();
 
     PictureBox *picColorMap() const { return m_map; }
     PictureBox *picColor() const { return m_color; }

@@ -141,14 +141,10 @@ frmFilterEdit::frmFilterEdit(QWidget *owner) : ModalDialog(owner)
     m_preview = new QCheckBox(QStringLiteral("プレビュー"), this);
     m_preview->setObjectName(QStringLiteral("chkPreview"));
     m_preview->setGeometry(8, 314, 120, 22);
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok = newOkButton();
     m_ok->setGeometry(424, 312, 86, 26);
-    m_ok->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancelButton = newCancelButton();
     m_cancelButton->setGeometry(516, 312, 88, 26);
-    m_cancelButton->setAutoDefault(false);
 
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this] { guarded(QStringLiteral("Sub lstChkFilter_Click()"), [this] { SwitchPage(); }); });

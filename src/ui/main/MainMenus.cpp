@@ -144,7 +144,25 @@ void MainMenus::setCommand(const QString &name, std::function<void()> command)
     else
         m_commands.remove(name);
     if (QAction *item = action(name))
-        item->setEnabled(hasCommand(name));
+        item->setEnabled(isEnabled(name));
+}
+
+void MainMenus::setEnabledWhen(const QString &name, std::function<bool()> test)
+{
+    if (test)
+        m_enabledWhen.insert(name, std::move(test));
+    else
+        m_enabledWhen.remove(name);
+    if (QAction *item = action(name))
+        item->setEnabled(isEnabled(name));
+}
+
+bool MainMenus::isEnabled(const QString &name) const
+{
+    if (!hasCommand(name))
+        return false;
+    const auto test = m_enabledWhen.constFind(name);
+    return test == m_enabledWhen.constEnd() || test.value()();
 }
 
 bool MainMenus::hasCommand(const QString &name) const
@@ -169,7 +187,7 @@ bool MainMenus::run(const QString &name)
 void MainMenus::refreshEnabled()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(hasCommand(it.key()));
+        it.value()->setEnabled(isEnabled(it.key()));
 }
 
 QStringList MainMenus::itemNames() const

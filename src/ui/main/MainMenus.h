@@ -29,7 +29,11 @@ public:
     bool hasCommand(const QString &name) const;
     // Runs an item's command as a click would; false when it has none.
     bool run(const QString &name);
-    // Every item enabled exactly when it has a command.
+    // An item that has its command is enabled only while the test holds
+    // (undo and redo follow their history).
+    void setEnabledWhen(const QString &name, std::function<bool()> test);
+    bool isEnabled(const QString &name) const;
+    // Every item enabled exactly when it has a command (and its test holds).
     void refreshEnabled();
     // The names of every item, in menu order.
     QStringList itemNames() const;
@@ -42,6 +46,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, std::function<void()>> m_commands;
+    QHash<QString, std::function<bool()>> m_enabledWhen;
     QStringList m_order;
 };
 

@@ -8,8 +8,12 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/main/CanvasProgress.h"
+#include "ui/main/CanvasView.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
+#include "ui/shell/HandlerErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,11 +67,19 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     setMinimumSize(MinOuterWidth, MinOuterHeight);
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
+    InitCanvas();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
     m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
-    connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) { m_menus->run(command); });
+    registerProjectCommands();
+    connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
+        // The toolbar's preview runs the preview the options name.
+        if (command == QLatin1String("mnuPreView"))
+            guarded(QStringLiteral("Sub m_CmdPreview_Click()"), [this] { m_CmdPreview_Click(); });
+        else
+            m_menus->run(command);
+    });
     OpenProject = [this](const QString &path) { return openProjectFile(path); };
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
     m_geo = MainLayout::Design(DesignClientWidth, DesignClientHeight - MainLayout::TopBand);
@@ -101,6 +113,7 @@ void frmMain::buildWidgets()
     m_lblEditName = new QLabel(m_client);
     m_lblEditName->setObjectName(QStringLiteral("lblEditName"));
     m_lblEditName->setTextFormat(Qt::PlainText);
+    m_lblEditName->installEventFilter(this);
     m_lblEditName->setAutoFillBackground(true);
     m_lblEditName->setStyleSheet(QStringLiteral("QLabel { background-color: %1; padding-left: 2px; }").arg(css(EditNameBack)));
     m_picDataTbl = pictureBox(m_client, "picDataTbl");
@@ -180,6 +193,8 @@ void frmMain::SetCanvasVisible(bool visible)
         Form_Resize();
     } else if (visible && m_state.blCanvasHidden) {
         m_state.blCanvasHidden = false;
+        // The docked script editor goes back below the canvas.
+        m_geo.scriptEditor.moveTop(m_geo.splitter5.bottom() + 1);
         Form_Resize();
     }
 }
@@ -198,56 +213,33 @@ void frmMain::ShowStatusText(const QString &text)
 
 void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 {
-    if (auto *b = m_toolBar->button(MainToolBar::Undo))
-        b->setEnabled(undo);
-    if (auto *b = m_toolBar->button(MainToolBar::Redo))
-        b->setEnabled(redo);
-}
-
-// ---- the edited timeline ----
-
-void frmMain::SetLayers(qint32 index, qint32 row, qint32 objectIndex)
-{
-    Q_UNUSED(objectIndex);
-    // The main timeline; sprites and classes join with timeline switching.
-    if (index == -1) {
-        m_state.editIndex = -1;
-        m_state.colEditLayer = m_project.colMainLayer();
-        SetCanvasSize(m_project.MainWidth(), m_project.MainHeight());
-        SetCanvasVisible(true);
-        ShowEditName();
-    }
-    const auto &layers = *m_state.colEditLayer;
-    const qint32 count = layers.Count();
-    m_state.SelIndex1 = m_state.SelIndex2 = count == 0 ? 0 : std::clamp(row, 1, count);
-    m_state.EditLayer = count == 0 ? nullptr : layers.Item(m_state.SelIndex1);
+    m_cUndoRedo_OnUndo(undo);
+    m_cUndoRedo_OnRedo(redo);
 }
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::AddUndoRedoData(qint32, const QString &) {}
-void frmMain::ShowEditSWFBitmap(qint32) {}
-void frmMain::ShowEditSWFBitmap2() {}
-void frmMain::ShowEditSwf() {}
 void frmMain::DispEditData() {}
 void frmMain::DispEditTimeLine() {}
 void frmMain::DispDataTbl() {}
-void frmMain::RefreshFgrdSymbol() {}
+void frmMain::RefreshFgrdSymbol()
+{
+    // Symbols are numbered by library position; the library window shows them.
+    SymbolCollection &symbols = *m_project.colSymbol();
+    for (int i = 1; i <= symbols.Count(); ++i)
+        symbols.Item(i)->setIndex(i);
+}
 void frmMain::RefreshFontAdmin() {}
 void frmMain::SetTextSize(clsPropertyText &) {}
-void frmMain::SetCanvasSize(qint32 width, qint32 height)
-{
-    m_state.CanvasWidth = width;
-    m_state.CanvasHeight = height;
-}
 bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
-void frmMain::ShowEditFrame() {}
-quint32 frmMain::canvasBackgroundColor() const
+void frmMain::ShowEditFrame()
 {
-    return quint32(m_canvasPlayer->backgroundColor()) & 0xFFFFFFu;
+    // Docking the key-frame panel joins when the panels do; the canvas
+    // shows the selected span's frame already.
+    ShowEditSWFBitmap(0);
 }
 void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
@@ -256,7 +248,6 @@ void frmMain::setFraScriptEditorCaption(const QString &caption)
         m_fraScriptEditor->setCaption(caption);
 }
 void frmMain::Form_KeyDown(int &, int &) {}
-void frmMain::ValidateFocusedInput() {}
 void frmMain::SeekScriptText(QString &, bool, int, bool &found)
 {
     found = false;

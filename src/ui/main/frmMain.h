@@ -9,10 +9,12 @@
 //   frmMainStartup.cpp   start-up stages, activation, hand-off, shutdown
 //   frmMainSettings.cpp  the app.ini keys read at start and written at exit
 //   frmMainLayout.cpp    tiling, splitters, canvas tool buttons
+//   frmMainCanvas.cpp    the canvas: render, view, zoom, grid, hover
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
 #include "project/MainState.h"
 #include "project/ProjectState.h"
+#include "ui/main/CanvasGeometry.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/StartupLog.h"
 #include "ui/main/frmLoad.h"
@@ -33,12 +35,19 @@ class QScrollBar;
 
 namespace vantor {
 
+class CanvasEvents;
+class CanvasProgress;
+class CanvasView;
+class EditMovieRender;
 class MainMenus;
 class MainToolBar;
 class PictureBox;
 class SwfPlayer;
+class StringBuffer;
 class clsCmdPictureBox;
 class clsFrame;
+class clsLayerObject;
+class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
 class frmLoad;
@@ -60,6 +69,8 @@ public:
     bool Form_Load(const QString &commandLine = QString());
     // The first activation opens the project the command line names.
     void Form_Activate();
+    // Losing activation applies the focused box's entry.
+    void Form_Deactivate();
     // A second start's command line; dropped while a dialog is modal.
     void Form_LinkExecute(const QString &commandText);
     // Listens for later starts (false when another instance listens).
@@ -71,13 +82,71 @@ public:
     const QStringList &shutdownSteps() const { return m_shutdownSteps; }
     bool unloaded() const { return m_unloaded; }
 
-    // ---- project ----
-    // Opens a project file (stored path); the project commands build on it.
+    // ---- project commands ----
+    // Opens a project file (stored path; empty asks for one) after the
+    // change question; the first activation, later starts' hand-offs and
+    // the recent list reach it. Replaceable for tests.
     std::function<bool(const QString &path)> OpenProject;
-    bool IsProjectModified() const { return m_modified; }
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveNew_Click();
+    // The change question of New, Open and closing: false stops the command.
+    bool AskToSaveChanges();
+    // Every history (main, sprites, classes) and the modified mark count as saved.
+    void ClearModifiedState();
+    void AddRecentFile(const QString &path);
+    void BuildRecentFileMenu();
+    void OpenRecentFile(int index);
+    void m_CmdSave_Leave();
+    // The caption of a project with a file: "Vantor [path]".
+    static QString ProjectCaption(const QString &storedPath);
+
+    // ---- undo ----
+    bool IsProjectModified() const;
     void setProjectModified(bool on) { m_modified = on; }
-    // The edited timeline: -1 the main one, else a symbol's.
-    void SetLayers(qint32 index, qint32 row, qint32 objectIndex);
+    // Records a step of layers into history, creating it when null.
+    void AddUndoRedoData2(std::shared_ptr<clsUndoRedo> &history, const std::shared_ptr<LayerCollection> &layers,
+                          const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode);
+    // 0 undo, 1 redo.
+    void mnuUndoRedo_Click(int index);
+    const std::shared_ptr<clsUndoRedo> &activeUndoRedo() const { return m_cUndoRedo; }
+    bool undoEnabled() const { return m_undoEnabled; }
+    bool redoEnabled() const { return m_redoEnabled; }
+
+    // ---- the edited timeline ----
+    // -1 the main timeline, else the library position of a sprite or class
+    // (0 changes nothing); objIndexOut receives the object index clamped.
+    void SetLayers(qint32 index, qint32 row, qint32 objectIndex, qint32 *objIndexOut = nullptr);
+    // Switches with an undo record in scope "All"; 0 only redraws the table.
+    void ChangeSprite(qint32 menuId);
+    // The name label's pop-up: texts and command ids (an empty text is a separator).
+    QList<QPair<QString, qint32>> SpriteMenuItems() const;
+    void PopupSpriteMenu();
+    qint32 HoverLayerIndex() const { return m_hoverLayerIndex; }
+    VbColor editNameBackColor() const { return m_editNameBack; }
+    void ChangeSelectIndex(qint32 index, qint32 objIndex, qint32 count);
+    bool CanCopyKeyFrames() const;
+    bool CanPasteKeyFrames() const;
+    bool CanCopyLayers() const;
+    bool CanRemoveLayer() const;
+    qint32 GetFirstSelectedRow() const;
+    qint32 GetLastSelectedRow() const;
+    // The key-frame clipboard (made by the first key-frame copy).
+    std::shared_ptr<Collection<std::shared_ptr<clsLayerObject>>> &colCopyKeyFrame() { return m_colCopyKeyFrame; }
+    void GetLastFrame();
+    qint32 LastFrame() const { return m_lastFrame; }
+    void SetTimeLineScrollMax();
+    // Where the temporary movies go (stored form, ending in "\").
+    QString GetWorkFolder() const;
+
+    // ---- authoring and previews ----
+    void mnuAuthoring_Click();
+    // The preview movie (anchors collects the anchor labels); "" after a failure.
+    QString MkPreviewSWF(StringBuffer *anchors);
+    void mnuPreViewBrowse_Click();
+    void mnuPreViewStandAlone_Click();
+    void m_CmdPreview_Click();
 
     // ---- chrome ----
     void ShowEditName();
@@ -98,6 +167,16 @@ public:
     bool fullCanvas() const { return m_geo.fullCanvas; }
     // Runs a splitter's move as a drag would (position in pixels).
     void moveSplitter(int number, int position);
+
+    // ---- canvas ----
+    void ShowEditSwf2();
+    void DrawFlashToBuffer();
+    // The layer of another layer's object under a canvas point, or 0.
+    qint32 GetCanvasObjectAt(float x, float y);
+    // The view geometry as the canvas shows it now.
+    CanvasGeometry canvasGeometry() const;
+    EditMovieRender &editMovie() { return *m_editMovie; }
+    CanvasView &canvasView() { return *m_canvasView; }
 
     // ---- parts ----
     MainState &state() { return m_state; }
@@ -145,7 +224,7 @@ public:
     ProjectState &project() override { return m_project; }
     std::shared_ptr<LayerCollection> colEditLayer() const override { return m_state.colEditLayer; }
     std::shared_ptr<clsLayer> EditLayer() const override { return m_state.EditLayer; }
-    qint32 editIndex() const override { return m_state.editIndex; }
+    qint32 editIndex() const override;
     qint32 CanvasWidth() const override { return m_state.CanvasWidth; }
     qint32 CanvasHeight() const override { return m_state.CanvasHeight; }
     void AddUndoRedoData(qint32 mode, const QString &tag) override;
@@ -163,6 +242,9 @@ public:
     bool SetBitmapData(clsPropertyBmp &bitmap, const QString &file) override;
     void ShowEditFrame() override;
     QString editNameCaption() const override;
+    QString MkPreviewSWF() override { return MkPreviewSWF(nullptr); }
+    qint32 PreviewWidth() const override { return m_state.blCanvasHidden ? m_project.MainWidth() : CanvasWidth(); }
+    qint32 PreviewHeight() const override { return m_state.blCanvasHidden ? m_project.MainHeight() : CanvasHeight(); }
     void setEditNameCaption(const QString &caption) override;
     void beginModal() override { ++m_state.modalDepth; }
     void endModal() override { --m_state.modalDepth; }
@@ -201,9 +283,29 @@ private:
     void StartupLayout();
     void applyGeometry();
     void removeWorkFiles();
+    // The canvas's objects and the handlers of its switches.
+    void InitCanvas();
+    void cboCanvasScale_Click();
+    void chkEditTweenLine_Click();
+    void chkVisibleLayer_Click(QCheckBox *box);
+    void mnuCanvasBlank_Click();
+    void mnuCurFrameDisp_Click();
+    void mnuMouseSelect_Click();
+    void picCanvas_Hover(float x, float y);
+    void picCanvas_Leave();
+    void picCanvas_Wheel(int notches);
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();
+    void setActiveUndoRedo(const std::shared_ptr<clsUndoRedo> &history);
+    void m_cUndoRedo_OnUndo(bool enable);
+    void m_cUndoRedo_OnRedo(bool enable);
+    std::shared_ptr<TimelineSymbol> editSymbol() const;
+    void setEditNameBackColor(VbColor color);
+    bool lblEditNameEvent(QEvent *event);
+    bool saveTo(const QString &path);
+    void commonPreparation();
+    void registerProjectCommands();
 
     ProjectState m_project;
     MainState m_state;
@@ -211,6 +313,13 @@ private:
     StartupLog m_log;
     QStringList m_shutdownSteps;
     bool m_modified = false;
+    std::shared_ptr<clsUndoRedo> m_cUndoRedo;
+    bool m_undoEnabled = false, m_redoEnabled = false;
+    std::shared_ptr<TimelineSymbol> m_editSymbol;
+    qint32 m_hoverLayerIndex = 0;
+    qint32 m_lastFrame = 1;
+    VbColor m_editNameBack = 0;
+    std::shared_ptr<Collection<std::shared_ptr<clsLayerObject>>> m_colCopyKeyFrame;
     bool m_unloaded = false;
     bool m_chkTween = false;
     bool m_editorRefocus = false;
@@ -241,6 +350,10 @@ private:
     clsLScrollBar *m_lscLineScale = nullptr;
     std::unique_ptr<clsFrame> m_fraCanvas, m_fraSymbol, m_fraScriptEditor;
     std::unique_ptr<clsCmdPictureBox> m_cmdCanvasFull, m_cmdEditVisible, m_cmdShowLineScale, m_cmdCanvasContext;
+    std::unique_ptr<EditMovieRender> m_editMovie;
+    std::unique_ptr<CanvasView> m_canvasView;
+    std::unique_ptr<CanvasProgress> m_canvasProgress;
+    CanvasEvents *m_canvasEvents = nullptr;
 };
 
 } // namespace vantor

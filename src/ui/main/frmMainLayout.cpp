@@ -268,6 +268,8 @@ void frmMain::m_CmdCanvasContext_Click()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lblEditName && lblEditNameEvent(event))
+        return true;
     if (watched == m_client && event->type() == QEvent::Resize)
         Form_Resize();
     return QMainWindow::eventFilter(watched, event);

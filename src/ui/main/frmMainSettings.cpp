@@ -46,6 +46,7 @@ void frmMain::LoadMainSettings()
             break;
         m_state.RecentFiles[i] = path;
     }
+    BuildRecentFileMenu();
 }
 
 void frmMain::SaveMainSettings()

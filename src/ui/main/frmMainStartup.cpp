@@ -22,7 +22,9 @@
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
+#include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/controls/frmProgress.h"
 #include "ui/main/CommandLinePath.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -35,6 +37,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -169,6 +172,7 @@ void frmMain::runStages()
     m_state.UndoRedoMaxCount = GetUndoRedoMaxCount();
     m_state.mainUndoRedo = std::make_shared<clsUndoRedo>();
     m_state.mainUndoRedo->setMaxHistory(m_state.UndoRedoMaxCount);
+    setActiveUndoRedo(m_state.mainUndoRedo);
 
     // 15: the splash ends by its movie or its time limit.
     StartupLog::CheckInjected(15);
@@ -182,6 +186,10 @@ void frmMain::runStages()
     StartupLog::CheckInjected(16);
     m_toolBar->LoadToolBarButtons();
     setUndoRedoEnabled(false, false);
+    // Leaving Save or Preview clears what they wrote into the status line.
+    for (const auto which : {MainToolBar::Save, MainToolBar::Preview})
+        if (clsCmdPictureBox *button = m_toolBar->button(which))
+            connect(button, &clsCmdPictureBox::Leave, this, [this] { m_CmdSave_Leave(); });
     m_log.End();
 
     m_log.Begin(QStringLiteral("メインのレイヤーをセット："));
@@ -239,6 +247,8 @@ void frmMain::runStages()
     m_state.blHotKeyEnable = true;
     m_menus->refreshEnabled();
     ShowStatusText(QString());
+    // The progress window waits out of sight until a long command uses it.
+    frmProgress::instance()->show();
 }
 
 void frmMain::reportStartFailure(int number, const QString &description)
@@ -270,7 +280,23 @@ bool frmMain::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         guarded(QStringLiteral("Sub Form_Activate()"), [this] { Form_Activate(); });
+    else if (event->type() == QEvent::WindowDeactivate && !m_state.blLoading)
+        guarded(QStringLiteral("Sub Form_Deactivate()"), [this] { Form_Deactivate(); });
     return QMainWindow::event(event);
+}
+
+void frmMain::Form_Deactivate()
+{
+    // A number still being typed is applied; a refused one keeps the window in front.
+    auto *box = qobject_cast<QLineEdit *>(focusWidget());
+    if (!box)
+        return;
+    for (clsNumTextBox *number : findChildren<clsNumTextBox *>())
+        if (number->TextObject() == box && number->validate()) {
+            raise();
+            activateWindow();
+            return;
+        }
 }
 
 void frmMain::Form_Activate()
@@ -326,23 +352,6 @@ void frmMain::readHandOffs()
     }
 }
 
-bool frmMain::openProjectFile(const QString &path)
-{
-    ModalScope scope(this);
-    if (!LoadProjectFile(m_project, path))
-        return false;
-    m_project.setProjectPath(path);
-    m_modified = false;
-    SetLayers(-1, 1, 0);
-    QStringList recent = m_state.recentFileList();
-    recent.removeAll(path);
-    recent.prepend(path);
-    for (int i = 0; i < MainState::RecentFileCount; ++i)
-        m_state.RecentFiles[i] = i < recent.size() ? recent.at(i) : QString();
-    ShowEditName();
-    return true;
-}
-
 // ---- shutdown ----
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -372,16 +381,25 @@ bool frmMain::Form_QueryUnload()
         }
     }
     step(QStringLiteral("SavePrompt"));
-    step(QStringLiteral("Progress"));
-    // Other top-level windows of the program (trace, preview, script editor).
-    bool editorOpen = false;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible())
-            continue;
-        if (w->objectName() == QLatin1String("frmScriptEditor"))
-            editorOpen = true;
-        if (w->objectName().startsWith(QLatin1String("frm")) && w->objectName() != QLatin1String("frmSymbolList"))
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmProgress *>(w))
             w->close();
+    step(QStringLiteral("Progress"));
+    // The trace, preview, script editor and input candidate windows; the
+    // others are left alone here.
+    bool editorOpen = false;
+    static const QStringList closedHere = {QStringLiteral("frmTrace"), QStringLiteral("frmPreView"),
+                                           QStringLiteral("frmScriptEditor"), QStringLiteral("frmInputCandidate")};
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !closedHere.contains(w->objectName()))
+            continue;
+        if (w->objectName() == QLatin1String("frmScriptEditor")) {
+            if (!w->isVisible())
+                continue;
+            editorOpen = true;
+            w->setEnabled(false);
+        }
+        w->close();
     }
     step(QStringLiteral("Windows"));
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -417,6 +435,7 @@ bool frmMain::Form_QueryUnload()
     MainToolBar::ReleaseSymbolIcons();
     step(QStringLiteral("Release"));
     m_state.colCopyLayer.reset();
+    setActiveUndoRedo(nullptr);
     m_state.mainUndoRedo.reset();
     m_state.EditLayer.reset();
     m_state.colEditLayer.reset();

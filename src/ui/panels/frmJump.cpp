@@ -65,12 +65,8 @@ frmJump::frmJump(QWidget *owner) : ModalDialog(owner)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setAutoDefault(false);
+    m_ok = newOkButton();
+    m_cancelButton = newCancelButton();
 
     auto *labelRow = new QHBoxLayout;
     labelRow->addWidget(new QLabel(QStringLiteral("ラベル："), this));

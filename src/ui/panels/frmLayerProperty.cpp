@@ -97,12 +97,8 @@ frmLayerProperty::frmLayerProperty(QWidget *owner) : ModalDialog(owner)
     maskLayout->addWidget(new QLabel(QStringLiteral("[ 0 ：マスク設定解除]"), m_fraMask));
     maskLayout->addStretch(1);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setAutoDefault(false);
+    m_ok = newOkButton();
+    m_cancelButton = newCancelButton();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_ok);

@@ -15,12 +15,8 @@ namespace vantor {
 SymbolDialogBase::SymbolDialogBase(QWidget *owner, const QString &caption) : ModalDialog(owner)
 {
     setWindowTitle(caption);
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancelButton->setAutoDefault(false);
+    m_ok = newOkButton();
+    m_cancelButton = newCancelButton();
     connect(m_ok, &QPushButton::clicked, this, &SymbolDialogBase::onOK);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }

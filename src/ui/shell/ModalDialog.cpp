@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vantor {
 
@@ -20,6 +21,22 @@ RunModalHook &hook()
 ModalDialog::ModalDialog(QWidget *owner) : QDialog(owner) {}
 
 ModalDialog::~ModalDialog() { finishOnce(); }
+
+QPushButton *ModalDialog::newOkButton()
+{
+    auto *button = new QPushButton(QStringLiteral("&OK"), this);
+    button->setObjectName(QStringLiteral("cmdOK"));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton *ModalDialog::newCancelButton()
+{
+    auto *button = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    button->setObjectName(QStringLiteral("cmdCancel"));
+    button->setAutoDefault(false);
+    return button;
+}
 
 void ModalDialog::cancel()
 {

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <functional>
 
+class QPushButton;
+
 namespace vantor {
 
 class ModalDialog : public QDialog {
@@ -32,6 +34,10 @@ protected:
     void reject() override;
     // The close box; true (the default) lets the dialog close as Cancel.
     virtual bool queryClose() { return true; }
+    // The OK and Cancel buttons of every dialog, named "cmdOK" and "cmdCancel"
+    // and never taking Enter for themselves: Enter belongs to the boxes.
+    QPushButton *newOkButton();
+    QPushButton *newCancelButton();
 
 private:
     void finishOnce();

@@ -2,6 +2,8 @@
 
 #include "ui/controls/PictureBox.h"
 #include "ui/filters/frmColorEdit.h"
+#include "ui/properties/ColorPickerHook.h"
+#include "ui/shell/ModalDialog.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -250,6 +252,33 @@ TEST_F(ColorEditTest, OKReturnsTheBarsCancelAndTheCloseBoxReturnNothing)
         EXPECT_TRUE(d.blCancel());
         EXPECT_EQ(d.EditColor(), 0x112233);
     }
+}
+
+// The property dialogs' swatches reach this dialog only through the picker
+// hook: it opens on the swatch's colour and answers what the user chose.
+TEST_F(ColorEditTest, AsTheRegisteredPickerItAnswersTheChosenColourOrNothingOnCancel)
+{
+    frmColorEdit::RegisterAsColorPicker();
+    bool accept = true;
+    int opened = 0;
+    auto previous = setRunModalHook([&](QDialog &dlg) {
+        ++opened;
+        auto &picker = dynamic_cast<frmColorEdit &>(dlg);
+        EXPECT_EQ(picker.EditColor(), 0x336699);
+        typeCode(picker, QStringLiteral("#102030"));
+        QTest::mouseClick(accept ? picker.cmdOK() : picker.cmdCancel(), Qt::LeftButton);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    });
+    qint32 rgb = 0x336699;
+    EXPECT_TRUE(pickColor(nullptr, rgb));
+    EXPECT_EQ(rgb, 0x302010); // red in the low byte
+    accept = false;
+    rgb = 0x336699;
+    EXPECT_FALSE(pickColor(nullptr, rgb));
+    EXPECT_EQ(rgb, 0x336699);
+    setRunModalHook(previous);
+    setColorPicker({});
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(ColorEditTest, XvfbLeavingTheCodeBoxWithABadCodeKeepsTheFocusThere)

@@ -1,3 +1,4 @@
+#include "SymbolFixtures.h"
 #include "FiltersFixture.h"
 
 #include "import/vector/clsVector.h"
@@ -82,14 +83,7 @@ protected:
     // edited layer, selected; returns its effect element.
     clsEffectElement &placedSprite()
     {
-        auto square = std::make_shared<clsSymbolData>();
-        square->setEType(SymbolTypeCode::Vector);
-        square->setID(1);
-        clsVector image;
-        image.SetRectShape(0, 0, 400, 400, qint32(0xFF00C000u));
-        square->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-        square->PropertyAs<clsPropertyVector>()->setWidth(20);
-        square->PropertyAs<clsPropertyVector>()->setHeight(20);
+        auto square = vantor::testing::squareVectorSymbol(1, qint32(0xFF00C000u));
         auto sprite = std::make_shared<clsSymbolData>();
         sprite->setEType(SymbolTypeCode::Sprite);
         sprite->setID(2);

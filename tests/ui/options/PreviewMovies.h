@@ -2,6 +2,7 @@
 // Movies for the preview window tests, compiled from small projects with our
 // movie compiler: a green square that moves across ten frames, with a
 // frame script where one is asked for.
+#include "SymbolFixtures.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "import/vector/clsVector.h"
@@ -23,14 +24,7 @@ namespace vantor::optionstest {
 inline void WriteMovingSquare(const QString &path, int frames, const QString &script = QString())
 {
     SymbolCollection library;
-    auto square = std::make_shared<clsSymbolData>();
-    square->setEType(SymbolTypeCode::Vector);
-    square->setID(1);
-    clsVector image;
-    image.SetRectShape(0, 0, 400, 400, qint32(0xFF00C000u));
-    square->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-    square->PropertyAs<clsPropertyVector>()->setWidth(20);
-    square->PropertyAs<clsPropertyVector>()->setHeight(20);
+    auto square = vantor::testing::squareVectorSymbol(1, qint32(0xFF00C000u));
     library.Add(square);
     square->setIndex(1);
 

@@ -1,0 +1,244 @@
+// New, Open, Save and Save As as a person runs them from the menu and the
+// toolbar: the change question, the caption, the status line, the failure
+// text and the recent-files submenu.
+#include "MainWindowFixture.h"
+
+#include "foundation/AppFolder.h"
+#include "platform/Shell.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainToolBar.h"
+#include "ui/main/RecentFileList.h"
+#include "ui/main/SaveAsProposal.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+TEST(RecentFileList, SixteenEntriesMostRecentFirstComparedExactly)
+{
+    QStringList recent;
+    for (int i = 1; i <= 17; ++i)
+        RecentFileList::AddRecentFile(recent, QStringLiteral("\\p\\%1.vpj").arg(i));
+    ASSERT_EQ(recent.size(), 16);
+    EXPECT_EQ(recent.first(), QStringLiteral("\\p\\17.vpj"));
+    EXPECT_EQ(recent.last(), QStringLiteral("\\p\\2.vpj"));
+    // A reopen moves the entry up and drops nothing.
+    RecentFileList::AddRecentFile(recent, QStringLiteral("\\p\\9.vpj"));
+    EXPECT_EQ(recent.first(), QStringLiteral("\\p\\9.vpj"));
+    EXPECT_EQ(recent.at(1), QStringLiteral("\\p\\17.vpj"));
+    EXPECT_EQ(recent.count(QStringLiteral("\\p\\9.vpj")), 1);
+    EXPECT_EQ(recent.last(), QStringLiteral("\\p\\2.vpj"));
+    // Linux paths differ by case.
+    QStringList two{QStringLiteral("\\p\\A.vpj")};
+    RecentFileList::AddRecentFile(two, QStringLiteral("\\p\\a.vpj"));
+    EXPECT_EQ(two.mid(0, 2), (QStringList{QStringLiteral("\\p\\a.vpj"), QStringLiteral("\\p\\A.vpj")}));
+    EXPECT_EQ(RecentFileList::MenuText(0, QStringLiteral("/p/a.vpj")), QStringLiteral("&0：/p/a.vpj"));
+    EXPECT_EQ(RecentFileList::MenuText(15, QStringLiteral("/p/f.vpj")), QStringLiteral("&F：/p/f.vpj"));
+}
+
+TEST(SaveAsProposal, TheFileNamesOwnExtensionOnly)
+{
+    struct Case {
+        QString path, name;
+        int filter;
+    } cases[] = {
+        {QString(), QString(), 0},
+        {QStringLiteral("\\w\\movie.vpj"), QStringLiteral("\\w\\movie"), 0},
+        {QStringLiteral("\\w\\movie.VPJZ"), QStringLiteral("\\w\\movie"), 1},
+        {QStringLiteral("\\w\\v1.2\\movie"), QStringLiteral("\\w\\v1.2\\movie"), 0},
+        {QStringLiteral("\\w\\v1.2\\movie.vpjz"), QStringLiteral("\\w\\v1.2\\movie"), 1},
+        {QStringLiteral("\\w\\a.b.vpj"), QStringLiteral("\\w\\a.b"), 0},
+    };
+    for (const Case &c : cases) {
+        const SaveAsProposal p = SaveAsProposal::For(c.path);
+        EXPECT_EQ(p.name, c.name) << qPrintable(c.path);
+        EXPECT_EQ(p.filterIndex, c.filter) << qPrintable(c.path);
+    }
+}
+
+class ProjectCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+    }
+    void TearDown() override
+    {
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void answerSave(const QString &hostPath) { recording->fileAnswers.push_back({hostPath}); }
+    void click(frmMain &w, MainToolBar::Button b)
+    {
+        PictureBox *box = w.toolBar().box(b);
+        QTest::mouseMove(box, QPoint(10, 10));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 10));
+    }
+    void edit(frmMain &w)
+    {
+        ProjectState::AddBackgroundLayer(*w.colEditLayer());
+        w.AddUndoRedoData(1, QString());
+    }
+    QStringList recentMenu(frmMain &w)
+    {
+        QStringList texts;
+        for (QAction *a : w.menus().menu(QStringLiteral("mnuRecentFile"))->actions())
+            if (a->isVisible())
+                texts << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grey)"));
+        return texts;
+    }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
+};
+
+TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
+{
+    frmMain &w = start();
+    EXPECT_EQ(recentMenu(w), QStringList{QStringLiteral("なし (grey)")});
+    edit(w);
+    EXPECT_TRUE(w.IsProjectModified());
+    // Cancelling the name leaves it changed.
+    click(w, MainToolBar::Save);
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("save"));
+    EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("名前を付けて保存"));
+    ASSERT_EQ(recording->requests[0].options.filters.size(), 2);
+    EXPECT_TRUE(recording->requests[0].options.filters[0].startsWith(QStringLiteral("VPJファイル (*.vpj)")));
+    EXPECT_TRUE(recording->requests[0].options.filters[1].startsWith(QStringLiteral("VPJZファイル (*.vpjz)")));
+    EXPECT_TRUE(w.IsProjectModified());
+
+    answerSave(file("first.vpj"));
+    w.menus().action(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_TRUE(QFile::exists(file("first.vpj")));
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("first.vpj") + QLatin1Char(']'));
+    EXPECT_EQ(recentMenu(w), QStringList{QStringLiteral("&0：") + file("first.vpj")});
+    EXPECT_TRUE(w.statusText().isEmpty());
+
+    // Save on a project with a file: no dialog, "保存しました" until the pointer leaves.
+    edit(w);
+    click(w, MainToolBar::Save);
+    EXPECT_EQ(recording->requests.size(), 2u);
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.statusText(), QStringLiteral("保存しました"));
+    QTest::mouseMove(w.picCanvas(), QPoint(5, 5));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.toolBar().box(MainToolBar::Save), &leave);
+    EXPECT_TRUE(w.statusText().isEmpty());
+    EXPECT_TRUE(sink->entries.empty());
+
+    // Save As proposes the path without its extension.
+    w.menus().action(QStringLiteral("mnuSaveNew"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 3u);
+    EXPECT_EQ(recording->requests[2].options.file, file("first"));
+}
+
+TEST_F(ProjectCommandsTest, TheChangeQuestionGuardsNewAndOpen)
+{
+    frmMain &w = start();
+    answerSave(file("kept.vpj"));
+    w.mnuSaveNew_Click();
+    w.project().setMainWidth(550);
+    edit(w);
+
+    // Cancel: nothing happens.
+    sink->answers = {Msg::Cancel};
+    click(w, MainToolBar::New);
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？"));
+    EXPECT_EQ(w.colEditLayer()->Count(), 2);
+
+    // Yes saves first, then the fresh project keeps the movie's size.
+    sink->answers = {Msg::Yes};
+    w.menus().action(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(w.colEditLayer()->Count(), 1);
+    EXPECT_EQ(w.project().MainWidth(), 550);
+    EXPECT_TRUE(w.project().ProjectPath().isEmpty());
+    EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_FALSE(w.undoEnabled());
+
+    // Yes with a cancelled Save As stops Open.
+    edit(w);
+    sink->answers = {Msg::Yes};
+    EXPECT_FALSE(w.OpenProject(toStoredPath(file("kept.vpj"))));
+    EXPECT_EQ(w.colEditLayer()->Count(), 2);
+    EXPECT_TRUE(w.IsProjectModified());
+
+    // No drops the changes and opens the saved project.
+    sink->answers = {Msg::No};
+    EXPECT_TRUE(w.OpenProject(toStoredPath(file("kept.vpj"))));
+    EXPECT_EQ(w.colEditLayer()->Count(), 2);
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("kept.vpj") + QLatin1Char(']'));
+    EXPECT_EQ(w.lblEditName()->text(), QStringLiteral("メイン(SWF6,550*320,24)"));
+}
+
+TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
+{
+    frmMain &w = start();
+    sink->entries.clear();
+    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("プロジェクトを開く"));
+    ASSERT_EQ(recording->requests[0].options.filters.size(), 1);
+    EXPECT_TRUE(recording->requests[0].options.filters[0].startsWith(QStringLiteral("VPJファイル (*.vpj;*.vpjz)")));
+
+    EXPECT_FALSE(w.OpenProject(toStoredPath(file("gone.vpj"))));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + file("gone.vpj"));
+    EXPECT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+}
+
+TEST_F(ProjectCommandsTest, AFailedSaveSaysWhyAndKeepsTheChanges)
+{
+    frmMain &w = start();
+    edit(w);
+    // A file stands where the folder would be.
+    QFile blocker(file("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    answerSave(file("blocker/p.vpj"));
+    w.mnuSave_Click();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("保存できませんでした。\r\n\r\n「Number： ")))
+        << qPrintable(sink->entries[0].text);
+    EXPECT_TRUE(sink->entries[0].text.endsWith(QStringLiteral("」")));
+    EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("\r\n　")));
+    EXPECT_EQ(sink->entries[0].style, Msg::Critical);
+    EXPECT_TRUE(w.IsProjectModified());
+    EXPECT_TRUE(w.project().ProjectPath().isEmpty());
+    EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+}
+
+TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
+{
+    frmMain &w = start();
+    for (const char *name : {"a.vpj", "b.vpj"}) {
+        answerSave(file(name));
+        w.mnuSaveNew_Click();
+    }
+    EXPECT_EQ(recentMenu(w), (QStringList{QStringLiteral("&0：") + file("b.vpj"), QStringLiteral("&1：") + file("a.vpj")}));
+    QMenu *recent = w.menus().menu(QStringLiteral("mnuRecentFile"));
+    QList<QAction *> items = recent->actions();
+    items.removeIf([](QAction *a) { return !a->isVisible(); });
+    EXPECT_EQ(items.at(1)->data().toInt(), 201);
+    items.at(1)->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("a.vpj") + QLatin1Char(']'));
+    EXPECT_EQ(recentMenu(w).first(), QStringLiteral("&0：") + file("a.vpj"));
+    // A change of mind on the way out: the settings keep the list.
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("0")), toStoredPath(file("a.vpj")));
+    EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("1")), toStoredPath(file("b.vpj")));
+}
