@@ -15,15 +15,18 @@ namespace {
 
 constexpr int Lines = 5000;
 
-QApplication &app()
+// The widgets need a QApplication; null when another benchmark of this
+// program made a plain QGuiApplication first.
+QApplication *app()
 {
     static int argc = 1;
     static char name[] = "bench_ui";
     static char *argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
 KeywordGroups keywords()
@@ -76,6 +79,10 @@ struct Editor {
 // keystrokes an iteration.
 void BM_KeystrokeIn5000Lines(benchmark::State &state)
 {
+    if (!app()) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
     Editor e;
     QTextCursor c(e.box.document()->findBlockByNumber(Lines / 2));
     c.movePosition(QTextCursor::EndOfBlock);
@@ -93,6 +100,10 @@ BENCHMARK(BM_KeystrokeIn5000Lines)->Unit(benchmark::kMicrosecond);
 // taking it out gives it its colours back.
 void BM_BlockCommentOpenedAndClosed(benchmark::State &state)
 {
+    if (!app()) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
     Editor e;
     QTextCursor c(e.box.document()->findBlockByNumber(10));
     for (auto _ : state) {
