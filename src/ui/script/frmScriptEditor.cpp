@@ -640,7 +640,8 @@ void frmScriptEditor::keyPressEvent(QKeyEvent *e)
     // shortcuts while floating; the clipboard and history keys stay here.
     const int bits = keyBits(e->modifiers());
     const int key = e->key();
-    if (!m_docking && mainWindow()) {
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!m_docking && mainWindow() && !modifier) {
         const bool editKey = key == Qt::Key_V || key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z || key == Qt::Key_Y;
         int vk = VirtualKeyFromQtKey(key, (e->modifiers() & Qt::KeypadModifier) != 0);
         int shift = bits;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -362,4 +363,57 @@ TEST_F(ScriptEditorTest, ContextMenuFollowsTheHistoryAndTheSelection)
     EXPECT_TRUE(action("mnuUndo")->isEnabled());
     EXPECT_EQ(action("mnuInsertTab")->text(), QStringLiteral("TABインデント(&I)\tTab"));
     EXPECT_EQ(action("mnuRemoveTab")->text(), QStringLiteral("TABインデントの解除(&R)\tShift+Tab"));
+}
+
+TEST_F(ScriptEditorTest, ANarrowWindowWidensToHoldTheFindPanel)
+{
+    frmScriptEditor &e = open(QStringLiteral("x"));
+    e.resize(200, 300);
+    EXPECT_EQ(e.width(), e.picFraSeek()->x() + 128);
+    e.resize(800, 300);
+    EXPECT_EQ(e.picFraSeek()->width(), 800 - e.picFraSeek()->x() - 2);
+    EXPECT_EQ(e.rtxtScript()->width(), 800);
+    EXPECT_EQ(e.rtxtScript()->geometry().bottom(), 299);
+}
+
+TEST_F(ScriptEditorTest, UndoLeavesTheCaretWhereTheUndoneEditLeftIt)
+{
+    frmScriptEditor &e = open(QStringLiteral("abc"));
+    caretTo(e.rtxtScript(), 3);
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("de"));
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("abcd"));
+    EXPECT_EQ(e.rtxtScript()->textCursor().position(), 4) << "clamped to the shorter text";
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("abcde"));
+    EXPECT_EQ(e.rtxtScript()->textCursor().position(), 5);
+}
+
+TEST_F(ScriptEditorTest, NothingIsDrawnOverTheBoxWhileComposing)
+{
+    SetFlgEditorDispCtrlChar(true);
+    SetEditorIndentColor(0x0000FF);
+    frmScriptEditor &e = open(QStringLiteral("\t\t\t\tx"));
+    e.resize(500, 300);
+    ScriptBox *box = e.rtxtScript();
+    const auto redPixels = [&] {
+        const QImage shot = box->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+            }
+        return n;
+    };
+    EXPECT_GT(redPixels(), 0);
+    QInputMethodEvent composing(QStringLiteral("か"), {});
+    QApplication::sendEvent(box, &composing);
+    EXPECT_TRUE(box->composing());
+    EXPECT_EQ(redPixels(), 0);
+    QInputMethodEvent done(QString(), {});
+    done.setCommitString(QStringLiteral("か"));
+    QApplication::sendEvent(box, &done);
+    EXPECT_FALSE(box->composing());
+    EXPECT_GT(redPixels(), 0);
 }
