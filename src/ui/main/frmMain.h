@@ -267,6 +267,7 @@ private:
     void StartupLayout();
     void applyGeometry();
     void removeWorkFiles();
+    void ReleaseFrameForms();
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();

@@ -316,3 +316,23 @@ TEST_F(MainWindowTest, AFailureLateInTheStartListsEveryLabelledStage)
     EXPECT_TRUE(sink->entries[0].text.startsWith(expected)) << qPrintable(sink->entries[0].text);
     EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("CanvasWidth")), QString());
 }
+
+TEST_F(MainWindowTest, TheSymbolPanelEndsAboveTheCanvasOrRunsBesideIt)
+{
+    {
+        frmMain &w = start();
+        const QRect symbol = w.picFraSymbol()->geometry(), canvas = w.picFraCanvas()->geometry();
+        EXPECT_EQ(symbol.top(), 0);
+        // It reaches the bar above the canvas, which starts at the left.
+        EXPECT_GT(symbol.height(), canvas.top() / 2);
+        EXPECT_LT(symbol.bottom(), canvas.top());
+        EXPECT_EQ(canvas.left(), 0);
+        EXPECT_EQ(w.picFraSymbol()->image().size(), symbol.size());
+        window.reset();
+    }
+    putIni("[Setting]\r\nSymbolFrameHeightMode=1\r\n");
+    frmMain &w = start();
+    const QRect symbol = w.picFraSymbol()->geometry(), canvas = w.picFraCanvas()->geometry();
+    EXPECT_GT(symbol.bottom(), canvas.top());
+    EXPECT_GT(canvas.left(), symbol.right());
+}
