@@ -117,6 +117,7 @@ void frmMain::runStages()
     m_state.flgSameKeyFrameSelect = GetFlgSameKeyFrameSelect();
     m_state.flgDispAllTweenLine = GetFlgDispAllTweenLine();
     m_state.flgCursorFrameDisp = GetFlgCursorFrameDisp();
+    clsNumTextBox::setFocusSelect(GetFlgNumBoxForcusSelect());
     m_menus->action(QStringLiteral("mnuMouseSelect"))->setChecked(m_state.flgMouseSelect);
     m_menus->action(QStringLiteral("mnuDispAllLine"))->setChecked(m_state.flgDispAllTweenLine);
     m_menus->action(QStringLiteral("mnuCurFrameDisp"))->setChecked(m_state.flgCursorFrameDisp);

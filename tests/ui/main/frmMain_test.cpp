@@ -5,6 +5,7 @@
 
 #include "foundation/ProgramVersion.h"
 #include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -335,4 +336,15 @@ TEST_F(MainWindowTest, TheSymbolPanelEndsAboveTheCanvasOrRunsBesideIt)
     const QRect symbol = w.picFraSymbol()->geometry(), canvas = w.picFraCanvas()->geometry();
     EXPECT_GT(symbol.bottom(), canvas.top());
     EXPECT_GT(canvas.left(), symbol.right());
+}
+
+TEST_F(MainWindowTest, NumberBoxesSelectOnFocusAsTheOptionSays)
+{
+    putIni("[Setting]\r\nflgNumBoxForcusSelect=0\r\n");
+    start();
+    EXPECT_FALSE(clsNumTextBox::focusSelect());
+    window.reset();
+    QFile::remove(AppIniPath());
+    start();
+    EXPECT_TRUE(clsNumTextBox::focusSelect());
 }
