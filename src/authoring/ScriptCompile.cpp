@@ -64,26 +64,63 @@ bool isFile(const QString &stored)
     return QFileInfo(toHostPath(stored)).isFile();
 }
 
+// The real path (links and ".." resolved) of an existing file or folder in
+// host form; empty when there is none.
+QString realPath(const QString &stored)
+{
+    return QFileInfo(toHostPath(stored)).canonicalFilePath();
+}
+
+bool isInside(const QString &real, const QString &realFolder)
+{
+    if (realFolder.isEmpty())
+        return false;
+    const QString prefix = realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/');
+    return real.startsWith(prefix);
+}
+
+// The include search folders in their order: the script's own folder, the
+// project's, the program's "include" folder and the program folder.
+QStringList searchFolders(const QString &folder)
+{
+    QStringList folders;
+    if (!folder.isEmpty())
+        folders << AddBackslash(folder);
+    if (!ProjectFolder().isEmpty())
+        folders << AddBackslash(ProjectFolder());
+    const QString program = toStoredPath(programFolder());
+    folders << program + QStringLiteral("\\include\\") << program + QLatin1Char('\\');
+    return folders;
+}
+
+// A file is taken only when its real path lies inside one of the search
+// folders: a script received with a project cannot pull in any other file
+// the user can read ("..\..", an absolute name, a link leading out).
+bool insideSearchFolders(const QString &path, const QStringList &folders)
+{
+    const QString real = realPath(path);
+    if (real.isEmpty() || !QFileInfo(real).isFile())
+        return false;
+    for (const QString &f : folders)
+        if (isInside(real, realPath(f)))
+            return true;
+    return false;
+}
+
 // The include file a name stands for, in the search order of relative
-// names; empty when there is none.
+// names; empty when there is none inside the search folders.
 QString resolveInclude(const QString &name, const QString &folder)
 {
+    const QStringList folders = searchFolders(folder);
     const bool absolute = name.startsWith(QLatin1Char('\\'))
         || (name.size() >= 3 && name[0].isLetter() && name[1] == QLatin1Char(':') && name[2] == QLatin1Char('\\'));
     if (absolute) {
         const QString path = CanonicalizePath(name);
-        return isFile(path) ? path : QString();
+        return isFile(path) && insideSearchFolders(path, folders) ? path : QString();
     }
-    QStringList candidates;
-    if (!folder.isEmpty())
-        candidates << AddBackslash(folder) + name;
-    if (!ProjectFolder().isEmpty())
-        candidates << AddBackslash(ProjectFolder()) + name;
-    const QString program = toStoredPath(programFolder());
-    candidates << program + QStringLiteral("\\include\\") + name << program + QLatin1Char('\\') + name;
-    for (const QString &candidate : candidates) {
-        const QString path = CanonicalizePath(candidate);
-        if (isFile(path))
+    for (const QString &f : folders) {
+        const QString path = CanonicalizePath(f + name);
+        if (isFile(path) && insideSearchFolders(path, folders))
             return path;
     }
     return QString();

@@ -17,6 +17,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace vantor {
@@ -84,7 +85,9 @@ qint32 TimelineFrameCount(const LayerCollection &layers)
         for (qint32 k = layer->ObjectCount(); k >= 1; --k) {
             const auto span = layer->Object(k);
             if (span && span->blVisible()) {
-                count = std::max(count, span->endFrame());
+                // Counted wide, so that a hostile span's end cannot wrap past the frame limit.
+                const qint64 end = qint64(span->StartFrame()) + span->DispCount() - 1;
+                count = qint32(std::clamp<qint64>(end, count, INT_MAX));
                 break;
             }
         }
@@ -100,6 +103,9 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
     InstallAuthoringServices();
     MakeSWFRun run;
     const qint32 frameCount = TimelineFrameCount(layers);
+    // Refused before the movie allocates its frames.
+    if (frameCount > clsSWFAdmin::MaxFrameCount)
+        clsSWFAdmin::RaiseFrameCountOverflow(QStringLiteral("MakeSWF"), frameCount);
 
     auto movie = std::make_unique<clsSWFAdmin>();
     movie->SetDimension(0, width, 0, height, 0);
@@ -128,9 +134,11 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress)
+                                                  ProgressDisplay *progress, bool *succeeded)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
+    if (succeeded)
+        *succeeded = false;
     try {
         InstallAuthoringServices();
         initDefineIDs(library);
@@ -146,6 +154,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
             others->Clear();
         others = made;
         movie.Save(outputPath);
+        if (succeeded)
+            *succeeded = true;
     } catch (const VantorError &e) {
         MsgBox(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") +
                    e.description(),

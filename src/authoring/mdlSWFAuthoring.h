@@ -48,7 +48,9 @@ extern bool blShowScriptError;
 // anchor buffer (or none) receives the anchor labels' names, each followed
 // by a tab. blExport defines the exported symbols, into frame 1 with
 // blExportTop, else into frame 2 (frame 1 in a one-frame movie). Errors
-// reach the caller; the run state is cleared on every exit.
+// reach the caller; the run state is cleared on every exit. A timeline of
+// more frames than a movie holds (clsSWFAdmin::MaxFrameCount) is refused
+// (ErrNo::Overflow) before anything is made.
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
@@ -59,13 +61,14 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
 // layers firstLayer to lastLayer (-1: to the last one). others is emptied and
 // then holds the placements of the shown layers other than currentLayer;
 // returns the current layer's placement (none when it shows nothing there).
-// Every error is shown as a message; the result is then what was made.
+// Every error is shown as a message; the result is then what was made, and
+// succeeded (when given) tells whether the movie was written.
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
                                                   const LayerCollection &layers, qint32 currentLayer,
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress);
+                                                  ProgressDisplay *progress, bool *succeeded = nullptr);
 
 // The frame count of a timeline: the end of the last shown span of each
 // shown layer, the largest of them (0 when none shows anything).

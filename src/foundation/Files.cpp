@@ -5,13 +5,14 @@
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
 
 namespace vantor {
@@ -128,22 +129,34 @@ bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1, int d2, int d
     return file.read(bytes.data(), length) == length;
 }
 
-bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions)
+bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions, int *systemError)
 {
-    if (dimensions < 1 || dimensions > 3)
-        return false;
-    const QString host = hostOf(path);
-    if (host.isEmpty())
-        return false;
-    QSaveFile file(host);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
+    int err = ENOENT;
+    if (dimensions >= 1 && dimensions <= 3) {
+        const QString host = hostOf(path);
+        err = host.isEmpty() ? ENOENT : saveFileBytes(host, bytes);
+    } else {
+        err = EINVAL;
     }
-    return file.commit();
+    if (systemError)
+        *systemError = err;
+    return err == 0;
+}
+
+int SaveErrorNumber(int systemError)
+{
+    switch (systemError) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrNo::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ErrNo::PermissionDenied;
+    default:
+        return ErrNo::FileIO;
+    }
 }
 
 bool MakeDirectories(const QString &path)

@@ -39,8 +39,11 @@ bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1 = -1, int d2 =
 
 // Replaces the file's content by the bytes (dimensions 1 to 3, else False).
 // Written beside the file and renamed over it: on any failure the previous
-// file stays as it was and the answer is False.
-bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions = 1);
+// file stays as it was and the answer is False, with the system's errno in
+// systemError (0 on success) for systemErrorText (platform/SaveFile.h).
+bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions = 1, int *systemError = nullptr);
+// The error number (ErrNo) a failed save of that errno raises.
+int SaveErrorNumber(int systemError);
 
 // Creates every missing folder along the path. False at the first folder
 // that cannot be made (the levels made before it stay); a network or drive

@@ -3,12 +3,13 @@
 #include "foundation/AppFolder.h"
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
+#include "foundation/Files.h"
+#include "platform/SaveFile.h"
 #include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -352,6 +353,17 @@ void clsCSV::setText(const QString &text)
     ParseCsvText(text);
 }
 
+void clsCSV::setAnsiText(QByteArray &&bytes)
+{
+    // Decoded text holds only CP932 characters, and the replacement
+    // character for bytes that decode to none: those read as "?".
+    QString text = codepage::fromAnsi(bytes);
+    bytes = QByteArray();
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    m_firstUnmappable.reset();
+    parseAnsiText(text);
+}
+
 void clsCSV::ParseCsvText(const QString &input)
 {
     // Each character counts by its CP932 code: those CP932 lacks become "?".
@@ -459,16 +471,8 @@ bool clsCSV::SaveToFile(const QString &path)
     }
     flush();
 
-    QSaveFile file(host);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + why, host);
-    }
-    if (!file.commit())
-        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
+    if (const int err = saveFileBytes(host, bytes))
+        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
     return true;
 }
 
@@ -483,7 +487,7 @@ bool clsCSV::LoadFromFile(const QString &path)
     if (file.size() > kMaxFileBytes)
         raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
     // read(n) allocates n bytes up front: ask for what the file holds.
-    const QByteArray bytes = file.read(qMin(file.size(), kMaxFileBytes) + 1);
+    QByteArray bytes = file.read(qMin(file.size(), kMaxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
         raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
     file.close();
@@ -491,12 +495,7 @@ bool clsCSV::LoadFromFile(const QString &path)
         raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
     if (bytes.isEmpty())
         raiseFile(ErrNo::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"), host);
-    // Decoded text holds only CP932 characters, and the replacement
-    // character for bytes that decode to none: those read as "?".
-    QString text = codepage::fromAnsi(bytes);
-    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
-    m_firstUnmappable.reset();
-    parseAnsiText(text);
+    setAnsiText(std::move(bytes));
     return true;
 }
 

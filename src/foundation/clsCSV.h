@@ -47,6 +47,9 @@ public:
     // into the table. Characters CP932 lacks become "?" (see FirstUnmappable).
     QString Text() const { return GetSelText(0, 0, -1, -1); }
     void setText(const QString &text);
+    // Parses CP932 bytes (a file's) into the table; they are released once
+    // decoded, before the table is built.
+    void setAnsiText(QByteArray &&bytes);
     // Cells 0..n-1 of the cursor row from the list.
     void setClip(const QStringList &cells);
 

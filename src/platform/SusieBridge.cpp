@@ -1,8 +1,9 @@
 #include "platform/SusieBridge.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -227,12 +228,14 @@ HLOCAL LoadFile(const QString &fileName)
 
 int WriteToFile(const QString &fileName, const unsigned char *data, qint64 length)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    if (length > 0 && f.write(reinterpret_cast<const char *>(data), length) != length)
-        return 2;
-    return f.commit() ? 0 : 2;
+    const QByteArray bytes = length > 0 ? QByteArray(reinterpret_cast<const char *>(data), qsizetype(length))
+                                        : QByteArray();
+    const int err = saveFileBytes(fileName, bytes);
+    // The plug-in interface's codes: 1 the file cannot be made, 2 the write failed.
+    return err == 0 ? 0 : (err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM || err == EROFS ||
+                                   err == EISDIR
+                               ? 1
+                               : 2);
 }
 
 } // namespace vantor::susie

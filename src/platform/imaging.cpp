@@ -3,13 +3,13 @@
 // of the tRNS table. Also the conversion of a DIB to a QImage, the JPEG
 // encoder and the file-kind sniffer.
 #include "platform/imaging.h"
+#include "platform/SaveFile.h"
 #include "platform/DibHeader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace vantor::imaging {
 
@@ -240,17 +240,8 @@ QImage dibToImage(const QByteArray &info, const QByteArray &bits)
 
 bool DIBtoJPG(const QString &path, const Dib &dib, int quality)
 {
-    QImage img = dibToImage(dib.info, dib.bits);
-    if (img.isNull())
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter w(&f, "jpeg");
-    w.setQuality(qBound(0, quality, 100));
-    if (!w.write(img))
-        return false;
-    return f.commit();
+    const std::optional<QByteArray> bytes = DIBtoJPGBytes(dib, quality);
+    return bytes && saveFileBytes(path, *bytes) == 0;
 }
 
 std::optional<QByteArray> DIBtoJPGBytes(const Dib &dib, int quality)

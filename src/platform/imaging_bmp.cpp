@@ -2,10 +2,10 @@
 // file's depth, palette indexes, the OS/2 header, bit-field masks) are lost
 // by a reader that hands back a converted image; and a small writer.
 #include "platform/DibHeader.h"
+#include "platform/SaveFile.h"
 #include "platform/imaging.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace vantor::imaging {
 
@@ -185,10 +185,7 @@ bool SaveToBITMAPFile(const QByteArray &info, const QByteArray &bits, const QStr
     out += info.mid(hs, table);
     out += bits.left(n);
 
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size())
-        return false;
-    return f.commit();
+    return saveFileBytes(path, out) == 0;
 }
 
 } // namespace vantor::imaging

@@ -1,11 +1,11 @@
 #include "platform/profile.h"
+#include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace vantor {
@@ -173,14 +173,7 @@ bool save(const Document &doc, const QString &file)
         out += line.raw;
         out += "\r\n";
     }
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return saveFileBytes(file, out) == 0;
 }
 
 std::optional<QByteArray> storedValue(const QString &section, const QString &key, const QString &file)
@@ -239,9 +232,10 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int default
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &file)
 {
-    // A line break, a "]" in a section name or a "=" in a key name would
-    // write lines that read back as other sections or keys.
-    if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
+    // A line break, or a "=" in a key name, would write lines that read back
+    // as other sections or keys. A "]" in a section name is fine: a header
+    // reads up to its last "]" (the shortcut file's "[ID]昇順で並び替え(&U)_S").
+    if (hasLineBreak(section))
         return false;
     if (key && (hasLineBreak(*key) || key->contains(QLatin1Char('=')) || key->trimmed().isEmpty()))
         return false;

@@ -410,6 +410,12 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         const int nameLen = t.u8();
         f->name = t.text(t.bytes(nameLen));
         const int n = t.u16();
+        if (n == 0 && t.remaining() == 0) {
+            // A device font without glyphs ends after its count: Flash
+            // writes no code table offset for it.
+            add(f);
+            break;
+        }
         const qsizetype base = t.pos();
         if (qsizetype(n) * (wideOffsets ? 4 : 2) > t.remaining())
             t.fail("glyph table too long");

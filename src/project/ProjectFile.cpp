@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Files.h"
 #include "foundation/FontList.h"
@@ -29,6 +30,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "platform/SaveFile.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
 #include "project/MediaLoader.h"
@@ -36,6 +38,7 @@
 #include "project/ProjectSymbolServices.h"
 #include "project/UnmappableWarning.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
 
@@ -216,8 +219,10 @@ clsCSV buildProjectTable(const ProjectState &project, const QString &folder)
 
 } // namespace
 
-bool WriteVPJZFile(const QByteArray &bytes, const QString &path)
+bool WriteVPJZFile(const QByteArray &bytes, const QString &path, int *systemError)
 {
+    if (systemError)
+        *systemError = 0;
     QByteArray compressed = bytes;
     if (CompressBytes(compressed) != 0)
         return false;
@@ -226,7 +231,7 @@ bool WriteVPJZFile(const QByteArray &bytes, const QString &path)
     qToLittleEndian<quint32>(quint32(bytes.size()), length);
     file.append(length, 4);
     file.append(compressed);
-    return WriteFileBytes(file, path);
+    return WriteFileBytes(file, path, 1, systemError);
 }
 
 bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error)
@@ -245,10 +250,13 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
         std::optional<char32_t> unmappable;
         if (isCompressedName(path)) {
             const QByteArray bytes = codepage::toAnsi(csv.Text(), &unmappable);
-            if (!WriteVPJZFile(bytes, path)) {
+            int err = 0;
+            if (!WriteVPJZFile(bytes, path, &err)) {
+                // The system's reason where there is one ("Unknown error" tells nobody anything).
                 if (error)
-                    *error = VantorError(ErrNo::FileIO, QStringLiteral("SaveProjectFile"),
-                                         QStringLiteral("ファイルに書き込めませんでした。"));
+                    *error = VantorError(err ? SaveErrorNumber(err) : ErrNo::FileIO, QStringLiteral("SaveProjectFile"),
+                                         err ? QStringLiteral("ファイルに書き込めませんでした。") + systemErrorText(err)
+                                             : QStringLiteral("ファイルに書き込めませんでした。"));
                 return false;
             }
         } else {
@@ -386,7 +394,10 @@ void ProjectReader::loadTable(clsCSV &csv) const
     QByteArray head(4, '\0');
     if (ReadFileHead(head, m_path) < 4)
         invalid();
+    const qint64 fileSize = QFileInfo(toHostPath(m_path)).size();
     if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
+        if (fileSize > MaxProjectTextBytes)
+            invalid();
         try {
             csv.LoadFromFile(m_path);
         } catch (const VantorError &) {
@@ -394,6 +405,8 @@ void ProjectReader::loadTable(clsCSV &csv) const
         }
         return;
     }
+    if (fileSize - 8 > MaxProjectTextBytes)
+        invalid();
     QByteArray bytes;
     try {
         if (!ReadFileBytes(bytes, m_path))
@@ -404,10 +417,13 @@ void ProjectReader::loadTable(clsCSV &csv) const
     if (bytes.size() < 8)
         invalid();
     const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    if (length > MaxProjectTextBytes)
+        invalid();
     bytes.remove(0, 8);
     if (UncompressBytes(bytes, length) != 0 || quint32(bytes.size()) != length)
         invalid();
-    csv.setText(codepage::fromAnsi(bytes));
+    // Handed over, so that the bytes go as soon as they are decoded.
+    csv.setAnsiText(std::move(bytes));
 }
 
 void ProjectReader::readHeader(clsCSV &csv)
@@ -601,6 +617,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     if (!m_import) {
         fontAdmin = std::make_shared<clsFontAdmin>();
         fontAdmin->setblSJis(swfVersion < 5);
+        // The numbering starts again: the closing project's work files go.
+        RemoveSoundWorkFiles();
         setNextWavFileNum(1);
     }
     if (FontNameList().isEmpty())

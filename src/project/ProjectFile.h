@@ -26,6 +26,12 @@ namespace vantor {
 class clsFontAdmin;
 class ProjectState;
 
+// The largest project text read: a plain file of more bytes, or a ".vpjz"
+// whose stored length or compressed stream is longer, is refused with the
+// invalid-file report before anything is read (reading it would take
+// several times its size in memory).
+constexpr qint64 MaxProjectTextBytes = qint64(64) * 1024 * 1024;
+
 // The invalid-file report.
 QString InvalidProjectFileText();   // "読込できませんでした。ファイルは本ソフト用ではない可能性があります。"
 QString InvalidProjectFileTitle();  // "ファイルが不正です"
@@ -39,8 +45,9 @@ QString InvalidProjectFileTitle();  // "ファイルが不正です"
 bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error = nullptr);
 
 // Compresses the table bytes and writes the "VPJZ" file. False when the
-// compression or the write failed; an existing file then stays as it was.
-bool WriteVPJZFile(const QByteArray &bytes, const QString &path);
+// compression or the write failed; an existing file then stays as it was,
+// and systemError (when given) holds the errno of a failed write.
+bool WriteVPJZFile(const QByteArray &bytes, const QString &path, int *systemError = nullptr);
 
 // What an import reads of another project: its library, main timeline and
 // stage size, and its file's version code.

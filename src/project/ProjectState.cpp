@@ -56,6 +56,8 @@ QString ProjectState::ProjectFolder() const
 
 void ProjectState::NewProject()
 {
+    // The work files of the project that closes go with it.
+    RemoveSoundWorkFiles();
     setNextWavFileNum(1);
     setProjectPath(QString());
     auto admin = std::make_shared<clsFontAdmin>();

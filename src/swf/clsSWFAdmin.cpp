@@ -5,6 +5,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/SaveFile.h"
 #include "swf/SWFAuthoringServices.h"
 #include "swf/SWFFitText.h"
 #include "swf/SWFScriptServices.h"
@@ -50,7 +51,6 @@
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -108,10 +108,18 @@ int clsSWFAdmin::AddDefineObj(const SWFTagPtr &tag)
     return DefineID;
 }
 
+void clsSWFAdmin::RaiseFrameCountOverflow(const QString &source, qint64 n)
+{
+    raiseError(ErrNo::Overflow, source,
+               QStringLiteral("フレーム数（%1）がSWFの上限の%2フレームを超えています。").arg(n).arg(MaxFrameCount));
+}
+
 void clsSWFAdmin::setFrameCount(int n)
 {
     if (n < 1)
         n = 1;
+    if (n > MaxFrameCount)
+        RaiseFrameCountOverflow(kSource + QStringLiteral("[FrameCount]"), n);
     const std::size_t old = m_frames.size();
     m_frames.resize(std::size_t(n));
     for (std::size_t i = old; i < m_frames.size(); ++i)
@@ -199,7 +207,8 @@ int clsSWFAdmin::SpriteFrameCount(const LayerCollection &layers)
         for (int i = layer->ObjectCount(); i >= 1; --i) {
             const auto span = layer->Object(i);
             if (span && span->blVisible()) {
-                count = std::max(count, int(span->endFrame()));
+                const qint64 end = qint64(span->StartFrame()) + span->DispCount() - 1;
+                count = int(std::clamp<qint64>(end, count, INT_MAX));
                 break;
             }
         }
@@ -981,10 +990,9 @@ void clsSWFAdmin::Save(const QString &fileName)
 {
     const QByteArray bytes = SaveToBytes();
     const QString path = toHostPath(fileName);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (const int err = saveFileBytes(path, bytes))
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
-                   QStringLiteral("SWFファイルを書き込めません。[%1]").arg(fileName));
+                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(fileName, systemErrorText(err)));
 }
 
 } // namespace vantor

@@ -91,8 +91,14 @@ public:
     // Appends a defining tag with the next character ID; answers the ID.
     int AddDefineObj(const SWFTagPtr &tag);
 
+    // The SWF header counts frames in 16 bits: a movie or sprite never holds more.
+    static constexpr int MaxFrameCount = 65535;
+
     int FrameCount() const { return int(m_frames.size()); }
+    // Raises (ErrNo::Overflow) beyond MaxFrameCount, before anything is allocated.
     void setFrameCount(int n);
+    // The error for a timeline of n frames, more than a movie holds.
+    [[noreturn]] static void RaiseFrameCountOverflow(const QString &source, qint64 n);
     clsSWFrame &Frame(int frame) { return *m_frames[std::size_t(frame - 1)]; }
 
     std::vector<std::shared_ptr<clsSWFTagDoAction>> &colInitAction() { return m_initActions; }

@@ -89,6 +89,60 @@ TEST_F(IncludeFiles, SearchOrderOfRelativeNames)
     EXPECT_EQ(absolute, QStringLiteral("fromLib();"));
 }
 
+// A project received from elsewhere must not compile any file the user can
+// read into the movie: names that leave the search folders are not found.
+TEST_F(IncludeFiles, NamesLeavingTheSearchFoldersAreRefused)
+{
+    write(QStringLiteral("outside.as"), "secret();");
+    write(QStringLiteral("project/lib/l.as"), "fromLib();");
+    write(QStringLiteral("program/include/s.as"), "fromInclude();");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside.as")), dir.filePath(QStringLiteral("project/out.as"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("project/lib/l.as")),
+                            dir.filePath(QStringLiteral("project/in.as"))));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("project/up"))));
+    const QString outsideAbsolute = stored(QStringLiteral("outside.as"));
+    const QString refused[] = {
+        QStringLiteral("../outside.as"),
+        QStringLiteral("lib/../../outside.as"),
+        QStringLiteral("../../../../../../../../etc/passwd"),
+        QStringLiteral("/etc/passwd"),
+        QStringLiteral("\\etc\\passwd"),
+        outsideAbsolute,
+        QStringLiteral("out.as"),          // a link to a file outside
+        QStringLiteral("up/outside.as"),   // through a linked folder
+    };
+    for (const QString &name : refused) {
+        QString script = QStringLiteral("a();\r\n#include \"") + name + QStringLiteral("\"\r\n"), chain;
+        const QString before = script;
+        EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), -2) << name.toStdString();
+        QString written = name;
+        written.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        EXPECT_EQ(chain, written) << name.toStdString();
+        EXPECT_EQ(script, before);
+    }
+    // Inside the search folders, ".." and links stay allowed.
+    struct Accepted {
+        QString name;
+        const char *result;
+    } accepted[] = {
+        {QStringLiteral("lib/../lib/l.as"), "fromLib();"},
+        {QStringLiteral("in.as"), "fromLib();"},
+        {QStringLiteral("../program/include/s.as"), "fromInclude();"},
+        {stored(QStringLiteral("project/lib/l.as")), "fromLib();"},
+    };
+    for (const Accepted &c : accepted) {
+        QString script = QStringLiteral("#include \"") + c.name + QLatin1Char('"'), chain;
+        EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), 0) << c.name.toStdString();
+        EXPECT_EQ(script, QString::fromUtf8(c.result)) << c.name.toStdString();
+    }
+    // The script's own folder counts only when it is given.
+    QString script = QStringLiteral("#include \"outside.as\""), chain;
+    EXPECT_EQ(ExpandIncludes(script, QString(), chain, false), -1);
+    script = QStringLiteral("#include \"outside.as\"");
+    EXPECT_EQ(ExpandIncludes(script, toStoredPath(dir.path()) + QLatin1Char('\\'), chain, false), 0);
+    EXPECT_EQ(script, QStringLiteral("secret();"));
+}
+
 TEST_F(IncludeFiles, DirectivesInStringsAndCommentsStay)
 {
     const QString script = QStringLiteral("s = \"#include 'x.as'\";\n// #include \"x.as\"\n/* #include \"x.as\" */\n"

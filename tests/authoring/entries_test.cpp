@@ -5,6 +5,9 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "foundation/VantorError.h"
+
+#include <climits>
 
 using namespace vantor;
 using namespace vantor::authoringtest;
@@ -22,6 +25,28 @@ TEST_F(Entries, FrameCountEndsWithTheLastShownSpanOfEachShownLayer)
     EXPECT_EQ(TimelineFrameCount(layersOf({a, b, hidden})), 20);
     EXPECT_EQ(TimelineFrameCount(layersOf({hidden})), 0);
     EXPECT_EQ(TimelineFrameCount(LayerCollection()), 0);
+}
+
+// A movie holds at most 65535 frames: a longer timeline is refused before a
+// frame is made, and a span whose end runs past the integers still counts
+// as too long rather than wrapping round.
+TEST_F(Entries, ATimelineLongerThanAMovieHoldsIsRefused)
+{
+    for (const qint32 length : {65536, 1000000000}) {
+        auto labels = layerOf(std::make_shared<PseudoSymbol>(2), {{1, length}});
+        try {
+            MakeSWF(11000, 8000, 12.0f, SymbolCollection(), layersOf({labels}), nullptr, storedPath("big.swf"),
+                    nullptr, false, 0, nullptr, false, false);
+            ADD_FAILURE() << length;
+        } catch (const VantorError &e) {
+            EXPECT_EQ(e.number(), ErrNo::Overflow);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("65535"))) << e.description().toStdString();
+        }
+        EXPECT_TRUE(fileBytes("big.swf").isEmpty());
+    }
+    auto far = layerOf(std::make_shared<PseudoSymbol>(2), {{2000000000, 2000000000}});
+    far->Object(1)->setDispCount(2000000000);
+    EXPECT_EQ(TimelineFrameCount(layersOf({far})), INT_MAX);
 }
 
 TEST_F(Entries, HeaderSizeRateVersionCountAndColour)

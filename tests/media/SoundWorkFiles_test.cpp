@@ -8,7 +8,9 @@
 #include "model/library/clsSymbolData.h"
 #include "platform/sound/SoundEngine.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -101,8 +103,10 @@ TEST_F(SoundWorkFiles, NumbersCountUpAndRefusalsLeaveTheCounter)
     EXPECT_EQ(first.wavFileNum, 1);
     EXPECT_EQ(second.wavFileNum, 2);
     EXPECT_EQ(NextWavFileNum(), 3);
-    EXPECT_TRUE(QFile::exists(dir.filePath("_wav1.tmp")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("_wav2.tmp")));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    EXPECT_EQ(SoundWorkFilePath(1), dir.filePath("_wav1-" + pid + ".tmp"));
+    EXPECT_TRUE(QFile::exists(SoundWorkFilePath(1)));
+    EXPECT_TRUE(QFile::exists(SoundWorkFilePath(2)));
     EXPECT_EQ(progress.log, (QStringList{QStringLiteral("text サウンドファイル処理中...[a.wav]"), QStringLiteral("show"),
                                          QStringLiteral("hide")}));
 
@@ -119,10 +123,38 @@ TEST_F(SoundWorkFiles, NumbersCountUpAndRefusalsLeaveTheCounter)
     EXPECT_FALSE(ConvertSoundToWavFiles(bad, src.filePath("missing.wav")));
     EXPECT_EQ(bad.wavFileNum, 0);
     EXPECT_EQ(NextWavFileNum(), 3);
-    EXPECT_FALSE(QFile::exists(dir.filePath("_wav3.tmp")));
+    EXPECT_FALSE(QFile::exists(SoundWorkFilePath(3)));
 
     RemoveSoundWorkFiles();
-    EXPECT_FALSE(QFile::exists(dir.filePath("_wav1.tmp")));
+    EXPECT_FALSE(QFile::exists(SoundWorkFilePath(1)));
+}
+
+// Two running instances share the folder: each has its own work files, and
+// removing them leaves the other's while taking those of an instance that
+// is gone (and the unnumbered ones of older versions).
+TEST_F(SoundWorkFiles, InstancesKeepApartAndTheGoneOnesFilesAreRemoved)
+{
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    QProcess done;
+    done.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(done.waitForFinished());
+    const QString running = dir.filePath(QStringLiteral("_wav1-%1.tmp").arg(sleeper.processId()));
+    const QString gone = dir.filePath(QStringLiteral("_wav1-%1.tmp").arg(done.processId()));
+    const QString old = dir.filePath(QStringLiteral("_wav1.tmp"));
+    for (const QString &p : {running, gone, old, SoundWorkFilePath(1)}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RemoveSoundWorkFiles();
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_FALSE(QFile::exists(SoundWorkFilePath(1)));
+    sleeper.kill();
+    sleeper.waitForFinished();
+    QFile::remove(running);
 }
 
 TEST_F(SoundWorkFiles, DecodedSoundsAreMonoAtAQuarterOfTheRate)

@@ -134,24 +134,26 @@ TEST(SwfText, EditTextWithDeviceFontsDrawsInsideItsBounds)
         {"mincho", "明朝体", false, "ＭＳ 明朝"},
         {"html", "<p><b>Bold</b> <font size=\"20\">big</font></p>", true, "_serif"},
     };
-    for (const auto &c : cases) {
-        Bits f; // a device font: DefineFont2 without glyphs
-        f.u16(5);
-        f.u8(0);
-        f.u8(1);
-        const QByteArray name = QByteArray(c.fontName);
-        f.u8(int(name.size()));
-        f.bytes(name);
-        f.u16(0);
-        f.u16(2); // code table offset
-        const QByteArray swf = movie(background(Qt::white) + tag(48, f.out)
-                                     + editText(21, QRect(400, 400, 1200, 600), c.text, 5, 240, false, c.html)
-                                     + place(21, 1) + showFrame());
-        const QImage img = renderMovie(swf, {100, 100});
-        EXPECT_GT(darkPixels(img, QRect(20, 20, 60, 30)), 15) << c.name;
-        EXPECT_EQ(darkPixels(img, QRect(0, 0, 100, 19)), 0) << c.name;
-        EXPECT_EQ(darkPixels(img, QRect(0, 51, 100, 49)), 0) << c.name;
-    }
+    for (const auto &c : cases)
+        for (bool codeTableOffset : {true, false}) { // Flash itself ends a glyphless font after its count
+            Bits f; // a device font: DefineFont2 without glyphs
+            f.u16(5);
+            f.u8(0);
+            f.u8(1);
+            const QByteArray name = QByteArray(c.fontName);
+            f.u8(int(name.size()));
+            f.bytes(name);
+            f.u16(0);
+            if (codeTableOffset)
+                f.u16(2);
+            const QByteArray swf = movie(background(Qt::white) + tag(48, f.out)
+                                         + editText(21, QRect(400, 400, 1200, 600), c.text, 5, 240, false, c.html)
+                                         + place(21, 1) + showFrame());
+            const QImage img = renderMovie(swf, {100, 100});
+            EXPECT_GT(darkPixels(img, QRect(20, 20, 60, 30)), 15) << c.name << codeTableOffset;
+            EXPECT_EQ(darkPixels(img, QRect(0, 0, 100, 19)), 0) << c.name << codeTableOffset;
+            EXPECT_EQ(darkPixels(img, QRect(0, 51, 100, 49)), 0) << c.name << codeTableOffset;
+        }
 }
 
 TEST(SwfText, EditTextShowsItsBoundVariable)

@@ -261,6 +261,18 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         rows[row] = text + "\r";
         return rows.join('\n');
     };
+    // The text with blank rows after it up to one byte past the limit.
+    auto oversized = [](const QByteArray &p) {
+        QByteArray b = p;
+        b.append(QByteArray(MaxProjectTextBytes + 1 - p.size(), '\n'));
+        return b;
+    };
+    auto packedText = [](const QByteArray &text) {
+        QByteArray z = qCompress(text).mid(4); // without Qt's own length
+        QByteArray length(4, '\0');
+        qToLittleEndian<quint32>(quint32(text.size()), length.data());
+        return QByteArray("VPJZ") + length + z;
+    };
     auto packedWithLength = [](const QByteArray &p, quint32 n) {
         QByteArray b = p;
         qToLittleEndian<quint32>(n, b.data() + 4);
@@ -293,6 +305,11 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         {"empty", false, [&](auto &, auto &) { return QByteArray(); }},
         {"lower-case vpj", false, [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
         {"another kind of file", false, [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
+        // Past the documented size, plain or packed, honest or not: refused before it is read.
+        {"text past the size limit", false, [&](auto &p, auto &) { return oversized(p); }},
+        {"stored length past the size limit", false,
+         [&](auto &, auto &z) { return packedWithLength(z, quint32(MaxProjectTextBytes + 1)); }},
+        {"honest length past the size limit", false, [&](auto &p, auto &) { return packedText(oversized(p)); }},
     };
     for (const Damage &d : cases) {
         sink->entries.clear();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -85,8 +86,9 @@ TEST(SWFMovie, FrameRateAndCountFields)
         {12.0f, 1, "00 0C 01 00"},
         {29.97f, 2, "F8 1D 02 00"},
         {0.5f, 1, "80 00 01 00"},
-        // The 16-bit fields hold no more than this: kept at their largest.
-        {300.0f, 70000, "FF FF FF FF"},
+        // The rate's 8.8 field holds no more than this: kept at its largest;
+        // the frames reach the count field's largest (more are refused).
+        {300.0f, 65535, "FF FF FF FF"},
     };
     for (const auto &c : cases) {
         clsSWFAdmin movie;
@@ -193,6 +195,15 @@ TEST(SWFMovie, FramesAndFilingRules)
     EXPECT_EQ(movie.FrameCount(), 3);
     movie.setFrameCount(0);
     EXPECT_EQ(movie.FrameCount(), 1);
+    // The header's 16 bits bound the frames, whichever call asks for them.
+    movie.setFrameCount(clsSWFAdmin::MaxFrameCount);
+    EXPECT_EQ(movie.FrameCount(), 65535);
+    for (int n : {65536, 1000000000, INT_MAX}) {
+        EXPECT_THROW(movie.setFrameCount(n), VantorError) << n;
+        EXPECT_THROW(movie.SetFrameLabel(n, "x", false), VantorError) << n;
+        EXPECT_EQ(movie.FrameCount(), 65535);
+    }
+    movie.setFrameCount(1);
 
     // A second stream block replaces the first; the warning shows once.
     EXPECT_TRUE(movie.AddTagSoundBlock(2, std::make_shared<MarkTag>(19, "1")));

@@ -1,7 +1,9 @@
 // Drives the built vantor-author as a user would: open a project, save it
 // again in either kind, and fail with the reader's message on a broken file.
+#include "ScratchMount.h"
 #include "tools/ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -121,13 +123,17 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
 }
 
 // The small project holds a static text in the device font "_sans": the
-// player draws its letters, so it goes out as a field beside the font.
+// player draws its letters, so it goes out as a field beside the font. Its
+// frame script does not compile (two string literals side by side): the
+// movie is written without it, and the run fails with the message.
 TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("small.swf");
     const AuthorRun run = runAuthor({kFixture, out});
-    ASSERT_EQ(run.code, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.code, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 1）")))
+        << run.errors.toStdString();
     const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 48), 1); // DefineFont2 of "_sans"
     EXPECT_EQ(countOf(tags, 37), 1); // the text as a field
@@ -176,4 +182,105 @@ TEST(VantorAuthor, AFailedAuthoringExitsWithItsMessage)
                                     QStringList{kMovieProject, dir.filePath("m.swf"), "--edit-frame", "x"},
                                     QStringList{kMovieProject, dir.filePath("m.swf"), "--save", dir.filePath("p.vpj")}})
         EXPECT_EQ(runAuthor(args).code, 2) << args.join(' ').toStdString();
+}
+
+namespace {
+
+// The movie project with one piece of its text replaced, written beside.
+QString projectWith(const QTemporaryDir &dir, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray text = fileContents(kMovieProject);
+    EXPECT_TRUE(text.contains(from));
+    text.replace(from, to);
+    QDir(dir.path()).mkdir("p");
+    const QString path = dir.filePath("p/hostile.vpj");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath("p/box.svg"));
+    return path;
+}
+
+const QByteArray kLabelSpan = "1,1,False,False,True,start,False";
+
+} // namespace
+
+// A movie holds at most 65535 frames: a longer timeline stops with a clear
+// message before one frame is made, however long it claims to be (a run of
+// 10^9 frames would otherwise need gigabytes).
+TEST(VantorAuthor, ATimelineLongerThanAMovieHoldsIsRefused)
+{
+    for (const char *length : {"70000", "1000000000", "2147483647"}) {
+        QTemporaryDir dir;
+        const QString project =
+            projectWith(dir, kLabelSpan, QByteArray("1,") + length + ",False,False,True,start,False");
+        const QString out = dir.filePath("m.swf");
+        const AuthorRun run = runAuthor({project, out});
+        EXPECT_EQ(run.code, 1) << length;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("SWFの上限の65535フレームを超えています。")))
+            << length << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << length;
+    }
+    QTemporaryDir dir;
+    const QString project = projectWith(dir, kLabelSpan, "1,65535,False,False,True,start,False");
+    const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
+    EXPECT_EQ(run.code, 0) << run.errors.toStdString();
+    EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 1), 65535);
+}
+
+// A script that does not compile leaves the movie without its actions: the
+// run fails with the compiler's message, and an include that leaves the
+// project's folders is such a failure.
+TEST(VantorAuthor, AScriptErrorFailsTheRun)
+{
+    QTemporaryDir outside;
+    QFile script(outside.filePath("outside.as"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("stop();");
+    script.close();
+    const QByteArray scripts[] = {"stop(;", "#include '" + script.fileName().toUtf8() + "'",
+                                  "#include '../../../../../../../../.." + script.fileName().toUtf8() + "'",
+                                  "#include '/etc/passwd'"};
+    for (const QByteArray &text : scripts) {
+        QTemporaryDir dir;
+        const QString project = projectWith(dir, ",stop();,", "," + text + ",");
+        const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
+        EXPECT_EQ(run.code, 1) << text.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。"))) << run.errors.toStdString();
+    }
+    // The same file inside the project's folder compiles.
+    QTemporaryDir dir;
+    const QString project = projectWith(dir, ",stop();,", ",#include 'inside.as',");
+    QFile::copy(script.fileName(), dir.filePath("p/inside.as"));
+    const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
+    EXPECT_EQ(run.code, 0) << run.errors.toStdString();
+    EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 12), 1);
+}
+
+// A full disk is named as such, for either kind of project file, and the
+// file that was there stays.
+TEST(VantorAuthor, ASaveToAFullDiskSaysWhy)
+{
+    vantor::test::ScratchMount disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk";
+    for (const char *name : {"p.vpj", "p.vpjz"}) {
+        QFile old(disk.filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+    }
+    QFile filler(disk.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    for (const char *name : {"p.vpj", "p.vpjz"}) {
+        const AuthorRun run = runAuthor({kMovieProject, "--save", disk.filePath(name)});
+        EXPECT_EQ(run.code, 1) << name;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << run.errors.toStdString();
+        EXPECT_EQ(fileContents(disk.filePath(name)), "old");
+    }
 }

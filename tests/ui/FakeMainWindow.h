@@ -5,6 +5,8 @@
 // main window in force for its lifetime.
 #include "model/timeline/clsLayer.h"
 #include "project/ProjectState.h"
+#include "ui/controls/clsNumTextBox.h"
+#include "ui/shell/FramePanel.h"
 #include "ui/shell/MainWindowServices.h"
 
 #include <QLineEdit>
@@ -125,6 +127,32 @@ public:
     {
         m_numBox = box;
         record(QStringLiteral("SetNumTextBox(%1,%2,%3)").arg(mode).arg(min.toString(), max.toString()));
+        bindNumTextBox(box, mode, min, max);
+    }
+    // The shared number-box controller, bound as the main window binds it:
+    // a value that passed its check goes to the frame panel of the current
+    // layer's kind (sound, background, else placed object), and a True
+    // answer is recorded with an empty tag.
+    std::unique_ptr<clsNumTextBox> m_inNumTextBox;
+    void bindNumTextBox(QLineEdit *box, int mode, const QVariant &min, const QVariant &max)
+    {
+        m_inNumTextBox = std::make_unique<clsNumTextBox>();
+        m_inNumTextBox->setMode(mode);
+        if (min.toInt() != -1 || max.toInt() != -1) {
+            m_inNumTextBox->setMin(min.toInt());
+            m_inNumTextBox->setMax(max.toInt());
+        }
+        m_inNumTextBox->setTextObject(box);
+        m_inNumTextBox->setDefaultString(box ? box->text() : QString());
+        QObject::connect(m_inNumTextBox.get(), &clsNumTextBox::Validate, [this](bool &) {
+            const qint32 type = m_editLayer && m_editLayer->SymbolData() ? m_editLayer->SymbolData()->eType() : 0;
+            FramePanel *panel = framePanel(type == 5   ? FramePanelKind::Sound
+                                           : type == 1 ? FramePanelKind::BackGround
+                                                       : FramePanelKind::Bitmap);
+            bool changed = false;
+            if (panel && panel->NumTextBox_Validate(*m_inNumTextBox, changed))
+                AddUndoRedoData(1, QString());
+        });
     }
 
     QWidget *mainWidget() override { return m_window.get(); }
@@ -133,6 +161,10 @@ public:
     void setFraScriptEditorCaption(const QString &caption) override { m_scriptCaption = caption; }
     void MovefraCanvasSize() override { record(QStringLiteral("MovefraCanvasSize()")); }
 
+    void ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA) override
+    {
+        record(QStringLiteral("ApplyOptions(%1,%2,%3)").arg(gridWidth).arg(canvasBlank).arg(previousCanvasAA));
+    }
     void Form_KeyDown(int &keyCode, int &shift) override
     {
         record(QStringLiteral("Form_KeyDown(%1,%2)").arg(keyCode).arg(shift));

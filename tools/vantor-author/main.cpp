@@ -5,7 +5,9 @@
 // as the Authoring command does, or writes the canvas movie of frame N of the
 // main timeline. Every message the reading, saving or compiling raises is
 // printed (questions take their default answer, file dialogs are cancelled);
-// the exit code is 0 on success, 1 on failure and 2 for a wrong command line.
+// the exit code is 0 on success, 1 on failure (a script that does not
+// compile among them: the movie would lack its actions) and 2 for a wrong
+// command line.
 #include "authoring/AuthoringServices.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -25,7 +27,9 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -36,12 +40,16 @@ public:
         // The canvas movie reports its failures as this message only.
         if (text.startsWith(QStringLiteral("Err Number：")))
             failed = true;
+        if (title == QStringLiteral("スクリプトエラー"))
+            scriptFailed = true;
         QString line = text;
         line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(line));
         return vantor::defaultAnswer(style);
     }
     bool failed = false;
+    // A script did not compile (the movie lacks its actions).
+    bool scriptFailed = false;
 };
 
 
@@ -58,7 +66,7 @@ QString storedPath(const QString &argument)
 }
 
 // The movie as the Authoring command compiles it.
-int author(vantor::ProjectState &state, const QString &out)
+int author(vantor::ProjectState &state, const QString &out, const PrintingMessageSink &sink)
 {
     vantor::StringBuffer anchors;
     try {
@@ -70,7 +78,7 @@ int author(vantor::ProjectState &state, const QString &out)
                      qUtf8Printable(e.description()));
         return 1;
     }
-    return 0;
+    return sink.scriptFailed ? 1 : 0;
 }
 
 // The canvas movie of one frame of the main timeline, all layers shown.
@@ -83,7 +91,37 @@ int editFrame(vantor::ProjectState &state, const QString &out, int frame, const 
     movie.FontAdmin = state.inFontAdmin();
     std::shared_ptr<vantor::PlaceObjectCollection> placements;
     vantor::MakeEditSWF(movie, *state.colSymbol(), *state.colMainLayer(), 0, frame, out, 1, -1, placements, nullptr);
-    return sink.failed ? 1 : 0;
+    return sink.failed || sink.scriptFailed ? 1 : 0;
+}
+
+int run(const QString &project, const QString &saveTo, const QString &movieOut, int frame)
+{
+    auto sink = std::make_shared<PrintingMessageSink>();
+    vantor::setMessageSink(sink);
+    vantor::LoadFontNameList();
+    vantor::ProjectState state;
+    const QString path = storedPath(project);
+    if (!vantor::LoadProjectFile(state, path)) {
+        std::fprintf(stderr, "cannot open %s\n", qUtf8Printable(project));
+        return 1;
+    }
+    state.setProjectPath(path);
+
+    if (!movieOut.isEmpty()) {
+        vantor::SetTargetSWFVersion(state.SWFVersion());
+        return frame ? editFrame(state, storedPath(movieOut), frame, *sink)
+                     : author(state, storedPath(movieOut), *sink);
+    }
+
+    std::optional<vantor::VantorError> error;
+    if (!vantor::SaveProjectFile(state, storedPath(saveTo), &error)) {
+        std::fprintf(stderr, "cannot save %s", qUtf8Printable(saveTo));
+        if (error)
+            std::fprintf(stderr, ": %d %s", error->number(), qUtf8Printable(error->description()));
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -119,29 +157,16 @@ int main(int argc, char **argv)
     if (project.isEmpty() || saveTo.isEmpty() == movieOut.isEmpty() || (frame != 0 && movieOut.isEmpty()))
         return usage();
 
-    auto sink = std::make_shared<PrintingMessageSink>();
-    vantor::setMessageSink(sink);
-    vantor::LoadFontNameList();
-    vantor::ProjectState state;
-    const QString path = storedPath(project);
-    if (!vantor::LoadProjectFile(state, path)) {
-        std::fprintf(stderr, "cannot open %s\n", qUtf8Printable(project));
-        return 1;
+    // Whatever escapes the program's own handling ends the run with a
+    // message and the failure code, never with an abort.
+    try {
+        return run(project, saveTo, movieOut, frame);
+    } catch (const vantor::VantorError &e) {
+        std::fprintf(stderr, "failed: %d %s\n", e.number(), qUtf8Printable(e.description()));
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "failed: out of memory\n");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
     }
-    state.setProjectPath(path);
-
-    if (!movieOut.isEmpty()) {
-        vantor::SetTargetSWFVersion(state.SWFVersion());
-        return frame ? editFrame(state, storedPath(movieOut), frame, *sink) : author(state, storedPath(movieOut));
-    }
-
-    std::optional<vantor::VantorError> error;
-    if (!vantor::SaveProjectFile(state, storedPath(saveTo), &error)) {
-        std::fprintf(stderr, "cannot save %s", qUtf8Printable(saveTo));
-        if (error)
-            std::fprintf(stderr, ": %d %s", error->number(), qUtf8Printable(error->description()));
-        std::fprintf(stderr, "\n");
-        return 1;
-    }
-    return 0;
+    return 1;
 }

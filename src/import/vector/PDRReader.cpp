@@ -68,10 +68,16 @@ std::shared_ptr<clsSWFTagDefineShape> FindOrAddShape(ShapeList &shapes, qint32 i
     return s;
 }
 
-// Halfway, in whole twips toward zero; the sum may pass the 32-bit range.
-PointF mid(const PdrPoint &a, const PdrPoint &b)
+// Halfway, in whole twips toward zero; the sum may pass the 32-bit range,
+// the half never does. Kept in integers: through a float the half of two
+// large coordinates could round past the range of the twips.
+struct MidPoint {
+    qint32 x, y;
+};
+
+MidPoint mid(const PdrPoint &a, const PdrPoint &b)
 {
-    return PointF{float((qint64(a.x) + b.x) / 2), float((qint64(a.y) + b.y) / 2)};
+    return MidPoint{qint32((qint64(a.x) + b.x) / 2), qint32((qint64(a.y) + b.y) / 2)};
 }
 
 void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
@@ -90,8 +96,8 @@ void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
     } else if (p[1].on) {
         sx = p[1].x, sy = p[1].y, i = 2;
     } else {
-        const PointF m = mid(p[0], p[1]);
-        sx = qint32(m.x), sy = qint32(m.y), i = 1;
+        const MidPoint m = mid(p[0], p[1]);
+        sx = m.x, sy = m.y, i = 1;
     }
     r.MovePenTo(sx, sy);
     while (i <= P - 1) {
@@ -103,8 +109,8 @@ void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
             r.DrawCurveTo(a.x, a.y, b.x, b.y);
             i += 2;
         } else {
-            const PointF m = mid(a, b);
-            r.DrawCurveTo(a.x, a.y, qint32(m.x), qint32(m.y));
+            const MidPoint m = mid(a, b);
+            r.DrawCurveTo(a.x, a.y, m.x, m.y);
             i += 1;
         }
     }
@@ -113,8 +119,8 @@ void drawPath(clsSWFTShapeRecords &r, std::vector<PdrPoint> p, bool closed)
         if (last.on) {
             r.DrawLineTo(last.x, last.y);
         } else if (!p[0].on) {
-            const PointF m = mid(last, p[0]);
-            r.DrawCurveTo(last.x, last.y, qint32(m.x), qint32(m.y));
+            const MidPoint m = mid(last, p[0]);
+            r.DrawCurveTo(last.x, last.y, m.x, m.y);
             r.DrawCurveTo(p[0].x, p[0].y, sx, sy);
         } else {
             r.DrawCurveTo(last.x, last.y, sx, sy);

@@ -8,6 +8,7 @@
 #include "import/vector/clsSvgIDInfo.h"
 
 #include <QHash>
+#include <QPainterPath>
 #include <QSet>
 #include <QString>
 #include <QTransform>
@@ -30,6 +31,12 @@ public:
     // Limits against hostile documents.
     static constexpr int kMaxUseDepth = 32;
     static constexpr qint64 kMaxElementSteps = 1000000;
+    // What the uses expand, in characters of the text they read again plus
+    // a share per shape they draw: a few uses of each other multiply without
+    // the file growing, so the work is counted as it grows, not the elements
+    // alone.
+    static constexpr qint64 kMaxExpansionWork = 32LL * 1024 * 1024;
+    static constexpr qint64 kExpandedShapeWork = 2048;
 
 private:
     struct IdEntry {
@@ -48,6 +55,7 @@ private:
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
     void AddSvgShape(const clsSWFTagDefineShape &shape);
+    QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
     void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
@@ -104,7 +112,17 @@ private:
     bool m_expandingSymbol = false; // the next symbol is the one a use draws
     int m_offset = 0;               // where the text being read starts in the document
     double m_viewW = 100, m_viewH = 100; // the root viewport in user units (pixels)
+    std::optional<QPainterPath> m_clip;  // the viewport of the symbols being drawn, in twips
     qint64 m_steps = 0;
+    qint64 m_expansionWork = 0;
+    void chargeExpansion(qint64 work);
+    // The work expanding the element of id would take, uses inside it
+    // included, found from its text before anything is drawn (at most a
+    // little past kMaxExpansionWork), so that uses of uses of uses are
+    // refused at once rather than after the bound's worth of work.
+    qint64 expansionCost(const QString &id, int depth);
+    QHash<QString, qint64> m_expansionCost;
+    QSet<QString> m_costing;
 };
 
 } // namespace vantor

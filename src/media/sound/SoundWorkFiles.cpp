@@ -8,11 +8,16 @@
 #include "model/library/clsSymbolData.h"
 #include "platform/sound/SoundEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <signal.h>
+#include <sys/types.h>
 
 namespace vantor {
 
@@ -71,7 +76,9 @@ void setNextWavFileNum(qint32 number) { g_nextWavFileNum = number; }
 
 QString SoundWorkFilePath(qint32 number)
 {
-    return writablePath(QStringLiteral("_wav%1.tmp").arg(number));
+    // The process ID keeps two running instances, which share the folder,
+    // off each other's files.
+    return writablePath(QStringLiteral("_wav%1-%2.tmp").arg(number).arg(QCoreApplication::applicationPid()));
 }
 
 bool MakeSoundWorkFile(const SoundWorkSource &source, qint32 &wavFileNum, ProgressDisplay *progress)
@@ -135,12 +142,35 @@ bool ConvertSoundToWavFiles(clsSymbolData &symbol, ProgressDisplay *progress)
     return def && ConvertSoundToWavFiles(*def, symbol.FilePathName(), progress);
 }
 
+namespace {
+
+// The process a work file name ("_wav" n "-" pid ".tmp") belongs to; 0 for
+// a name without one.
+qint64 ownerOf(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^_wav\\d+-(\\d+)\\.tmp$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+bool isRunning(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
 void RemoveSoundWorkFiles()
 {
+    const qint64 self = QCoreApplication::applicationPid();
     for (const QString &folder : {programFolder(), userFolder()}) {
         QDir dir(folder);
-        for (const QString &name : dir.entryList({QStringLiteral("_wav*.tmp")}, QDir::Files))
-            dir.remove(name);
+        for (const QString &name : dir.entryList({QStringLiteral("_wav*.tmp")}, QDir::Files)) {
+            // Another running instance's files stay; a finished one's go.
+            const qint64 owner = ownerOf(name);
+            if (owner == self || !isRunning(owner))
+                dir.remove(name);
+        }
     }
 }
 

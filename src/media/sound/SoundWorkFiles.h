@@ -1,5 +1,5 @@
 #pragma once
-// Sound work files: "_wav" n ".tmp" where the program writes (the program
+// Sound work files: "_wav" n "-" pid ".tmp" where the program writes (the program
 // folder when writable, else the per-user folder), headerless unsigned 8-bit
 // levels (128 silence) from which the timeline draws waveforms. A copied
 // WAVE keeps one level per sample frame (stereo: the larger of the two); a
@@ -51,7 +51,9 @@ class clsSymbolData;
 // False for a symbol of another kind.
 bool ConvertSoundToWavFiles(clsSymbolData &symbol, ProgressDisplay *progress = nullptr);
 
-// Deletes every "_wav*.tmp" work file (at exit).
+// Deletes this process's work files and those of processes that are gone
+// (at exit, and when a project is created or opened); a running instance's
+// files stay.
 void RemoveSoundWorkFiles();
 
 } // namespace vantor

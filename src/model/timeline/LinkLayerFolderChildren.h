@@ -10,8 +10,8 @@ namespace vantor {
 
 // Sets ParentFolder of the layers inside folderLayer, which stands at
 // position firstIndex - 1, nested folders included; returns the position of
-// the last layer inside it. A count past the end of the collection raises
-// the collection's index error (the links made before it stay).
+// the last layer inside it. A count past the end of the collection stops at
+// its end.
 qint32 LinkLayerFolderChildren(const LayerCollection &layers, qint32 firstIndex,
                                const std::shared_ptr<clsLayer> &folderLayer);
 

@@ -1,10 +1,10 @@
 #include "platform/sound/SoundEngine.h"
+#include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
 #include "platform/sound/RiffChunks.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <mpg123.h>
 
@@ -592,8 +592,7 @@ bool SoundEngine::decodeWave(const QString &outHostPath, const std::function<voi
     QByteArray wave;
     if (!decodeWave(wave, progress))
         return false;
-    QSaveFile out(outHostPath);
-    return out.open(QIODevice::WriteOnly) && out.write(wave) == wave.size() && out.commit();
+    return saveFileBytes(outHostPath, wave) == 0;
 }
 
 void SoundEngine::setAudioSink(std::shared_ptr<AudioSink> sink)

@@ -8,6 +8,9 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/main/CanvasProgress.h"
+#include "ui/main/CanvasView.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 #include "ui/shell/HandlerErrors.h"
@@ -64,6 +67,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     setMinimumSize(MinOuterWidth, MinOuterHeight);
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
+    InitCanvas();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
@@ -100,11 +104,15 @@ void frmMain::buildWidgets()
     m_toolBar = new MainToolBar(m_picToolBars, this);
     static const char *checkNames[5] = {"chkVisibleForwardLayer", "chkVisibleBackLayer", "chkGrid", "chkGridAdsorp",
                                         "chkEditTweenLine"};
-    static const char16_t *checkCaptions[5] = {u"前", u"後", u"格子", u"吸着", u"移動点"};
+    static const char16_t *checkCaptions[5] = {u"前面", u"後面", u"グリッド", u"吸着", u"移動点編集"};
+    int checkLeft = 140;
     for (int i = 0; i < 5; ++i) {
         m_chk[i] = new QCheckBox(QString::fromUtf16(checkCaptions[i]), m_picToolBars);
         m_chk[i]->setObjectName(QString::fromLatin1(checkNames[i]));
-        m_chk[i]->setGeometry(140 + i * 58, 3, 56, 18);
+        // Each box as wide as its caption needs.
+        const int width = m_chk[i]->sizeHint().width();
+        m_chk[i]->setGeometry(checkLeft, 3, width, 18);
+        checkLeft += width + 2;
     }
     m_lblEditName = new QLabel(m_client);
     m_lblEditName->setObjectName(QStringLiteral("lblEditName"));
@@ -215,9 +223,6 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::ShowEditSWFBitmap(qint32) {}
-void frmMain::ShowEditSWFBitmap2() {}
-void frmMain::ShowEditSwf() {}
 void frmMain::DispEditData() {}
 void frmMain::DispEditTimeLine() {}
 void frmMain::DispDataTbl() {}
@@ -230,19 +235,15 @@ void frmMain::RefreshFgrdSymbol()
 }
 void frmMain::RefreshFontAdmin() {}
 void frmMain::SetTextSize(clsPropertyText &) {}
-void frmMain::SetCanvasSize(qint32 width, qint32 height)
-{
-    m_state.CanvasWidth = width;
-    m_state.CanvasHeight = height;
-}
 bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
-void frmMain::ShowEditFrame() {}
-quint32 frmMain::canvasBackgroundColor() const
+void frmMain::ShowEditFrame()
 {
-    return quint32(m_canvasPlayer->backgroundColor()) & 0xFFFFFFu;
+    // Docking the key-frame panel joins when the panels do; the canvas
+    // shows the selected span's frame already.
+    ShowEditSWFBitmap(0);
 }
 void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)

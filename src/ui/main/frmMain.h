@@ -9,10 +9,12 @@
 //   frmMainStartup.cpp   start-up stages, activation, hand-off, shutdown
 //   frmMainSettings.cpp  the app.ini keys read at start and written at exit
 //   frmMainLayout.cpp    tiling, splitters, canvas tool buttons
+//   frmMainCanvas.cpp    the canvas: render, view, zoom, grid, hover
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
 #include "project/MainState.h"
 #include "project/ProjectState.h"
+#include "ui/main/CanvasGeometry.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/StartupLog.h"
 #include "ui/main/frmLoad.h"
@@ -33,6 +35,10 @@ class QScrollBar;
 
 namespace vantor {
 
+class CanvasEvents;
+class CanvasProgress;
+class CanvasView;
+class EditMovieRender;
 class MainMenus;
 class MainToolBar;
 class PictureBox;
@@ -162,6 +168,16 @@ public:
     // Runs a splitter's move as a drag would (position in pixels).
     void moveSplitter(int number, int position);
 
+    // ---- canvas ----
+    void ShowEditSwf2();
+    void DrawFlashToBuffer();
+    // The layer of another layer's object under a canvas point, or 0.
+    qint32 GetCanvasObjectAt(float x, float y);
+    // The view geometry as the canvas shows it now.
+    CanvasGeometry canvasGeometry() const;
+    EditMovieRender &editMovie() { return *m_editMovie; }
+    CanvasView &canvasView() { return *m_canvasView; }
+
     // ---- parts ----
     MainState &state() { return m_state; }
     const MainState &state() const { return m_state; }
@@ -268,6 +284,17 @@ private:
     void applyGeometry();
     void removeWorkFiles();
     void ReleaseFrameForms();
+    // The canvas's objects and the handlers of its switches.
+    void InitCanvas();
+    void cboCanvasScale_Click();
+    void chkEditTweenLine_Click();
+    void chkVisibleLayer_Click(QCheckBox *box);
+    void mnuCanvasBlank_Click();
+    void mnuCurFrameDisp_Click();
+    void mnuMouseSelect_Click();
+    void picCanvas_Hover(float x, float y);
+    void picCanvas_Leave();
+    void picCanvas_Wheel(int notches);
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();
@@ -324,6 +351,10 @@ private:
     clsLScrollBar *m_lscLineScale = nullptr;
     std::unique_ptr<clsFrame> m_fraCanvas, m_fraSymbol, m_fraScriptEditor;
     std::unique_ptr<clsCmdPictureBox> m_cmdCanvasFull, m_cmdEditVisible, m_cmdShowLineScale, m_cmdCanvasContext;
+    std::unique_ptr<EditMovieRender> m_editMovie;
+    std::unique_ptr<CanvasView> m_canvasView;
+    std::unique_ptr<CanvasProgress> m_canvasProgress;
+    CanvasEvents *m_canvasEvents = nullptr;
 };
 
 } // namespace vantor

@@ -29,6 +29,9 @@ public:
     virtual QWidget *fraEdit() = 0;
     // Height in twips of the caption border (the background panel's is read).
     virtual qint32 BorderTop() const { return 0; }
+    // Gives the editing area back to the panel's own hidden form (the first
+    // step of every docking, for all five panels).
+    virtual void undock() {}
     // The key-frame area's height in twips.
     virtual void Resize(qint32 heightTwips) = 0;
     // Binds the selected span and fills the panel: InitFraBackGround,
@@ -47,6 +50,9 @@ public:
     virtual void setScript(const QString &) {}
     // The main window's tween box was clicked (placed-object panel).
     virtual void ChangeblTween() {}
+    // The colour the background panel's red, green and blue bars show now,
+    // as 0xRRGGBB, before it is stored; -1 from every other panel.
+    virtual qint32 LiveBackColor() const { return -1; }
 };
 
 void registerFramePanel(FramePanelKind kind, FramePanel *panel);

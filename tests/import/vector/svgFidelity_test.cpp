@@ -6,6 +6,7 @@
 // list may only shrink, so a listed case that starts to agree fails the run
 // until it is taken off.
 #include "GuiTestEnvironment.h"
+#include "OutsideCases.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -43,25 +44,7 @@ constexpr double kMaxFarOffShare = 0.01;
 
 const char *const kKnownFailures = "svg_fidelity_known_failures.txt";
 
-// The suite sits in the workplace's shared folder beside the checkout (or
-// beside the folder that holds a worktree); VANTOR_SVG_CASES names another.
-QString casesFolder()
-{
-    const QString given = qEnvironmentVariable("VANTOR_SVG_CASES");
-    if (!given.isEmpty())
-        return QDir(given).exists() ? given : QString();
-    QDir d(QStringLiteral(VANTOR_TEST_DATA)); // <source>/tests/data
-    d.cdUp();
-    d.cdUp();
-    for (int up = 0; up < 4; ++up) {
-        const QString candidate = d.absoluteFilePath(QStringLiteral("../shared/test-cases/svg"));
-        if (QDir(candidate).exists())
-            return QDir(candidate).canonicalPath();
-        if (!d.cdUp())
-            break;
-    }
-    return QString();
-}
+QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("svg"), "VANTOR_SVG_CASES"); }
 
 QString knownFailuresPath()
 {
@@ -70,17 +53,8 @@ QString knownFailuresPath()
 
 QSet<QString> readKnownFailures()
 {
-    QSet<QString> names;
-    QFile f(knownFailuresPath());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return names;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
-            names.insert(line.section(QLatin1Char(' '), 0, 0));
-    }
-    return names;
+    const auto cases = testing::readKnownFailures(knownFailuresPath());
+    return QSet<QString>(cases.keyBegin(), cases.keyEnd());
 }
 
 struct Comparison {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -376,13 +377,18 @@ TEST(Layer, FoldersVisibilityAndExpand)
     a->setRootDispTbl({1, 5});
     EXPECT_EQ(a->RootDispTbl(), (std::vector<qint32>{1, 5}));
 
-    // A count past the end is the collection's index error.
+    // A count past the end stops at the end, nested folders too, as the
+    // library's folders do.
     LayerCollection shortList;
     auto broken = folderLayer(3);
-    shortList.Add(broken);
-    shortList.Add(layerOf(symbol(3, 1), {{1, 1}}));
-    EXPECT_THROW(LinkLayerFolderChildren(shortList, 2, broken), VantorError);
-    EXPECT_EQ(shortList.Item(2)->ParentFolder(), broken);
+    auto inner = folderLayer(INT_MAX);
+    auto member = layerOf(symbol(3, 1), {{1, 1}});
+    for (const auto &l : {broken, inner, member})
+        shortList.Add(l);
+    EXPECT_EQ(LinkLayerFolderChildren(shortList, 2, broken), 3);
+    EXPECT_EQ(inner->ParentFolder(), broken);
+    EXPECT_EQ(member->ParentFolder(), inner);
+    EXPECT_NO_THROW(LinkAllLayerFolders(shortList));
 }
 
 TEST(Layer, SymbolChangeRebuildsSpansAndCopiesAreDeep)

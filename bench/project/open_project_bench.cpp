@@ -1,0 +1,114 @@
+// Opening a large project: the time, and the peak memory the reading takes
+// beside the text (counter "peak_bytes", and "peak_per_text_byte" as the
+// multiple of the file's size). The project is the authoring fixture's
+// movie with its tweened rectangle layer repeated until the text reaches
+// the size asked for (20 MB), the bulk of a real project being such layers.
+#include "foundation/AppFolder.h"
+#include "foundation/FontList.h"
+#include "platform/MessageSink.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectState.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+using namespace vantor;
+
+namespace {
+
+// The movie fixture with its rectangle layer (rows 10 to 14) repeated.
+QByteArray largeProject(qint64 bytes)
+{
+    QFile f(QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    QByteArray layer;
+    for (int r = 10; r <= 14; ++r)
+        layer += rows[r] + '\n';
+    QByteArray head, tail;
+    for (int r = 0; r <= 4; ++r)
+        head += rows[r] + '\n';
+    for (int r = 6; r <= 9; ++r)
+        tail += rows[r] + '\n';
+    for (int r = 15; r < rows.size(); ++r)
+        tail += rows[r] + (r + 1 < rows.size() ? "\n" : "");
+    const qint64 copies = std::max<qint64>(1, (bytes - head.size() - tail.size()) / layer.size());
+    QByteArray text = head + QByteArray::number(copies + 3) + "\r\n";
+    text.reserve(qsizetype(bytes + layer.size()));
+    text += tail.left(tail.indexOf("-1,,,"));
+    for (qint64 i = 0; i < copies; ++i)
+        text += layer;
+    text += tail.mid(tail.indexOf("-1,,,"));
+    return text;
+}
+
+// The process's resident memory now and at its peak since the last reset.
+qint64 statusBytes(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(std::string(key).size())) * 1024;
+    return -1;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+class QuietSink : public MessageSink {
+public:
+    int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
+};
+
+void BM_OpenLargeProject(benchmark::State &state)
+{
+    int argc = 1;
+    char name[] = "bench_project";
+    char *argv[] = {name, nullptr};
+    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    setMessageSink(std::make_shared<QuietSink>());
+    LoadFontNameList();
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
+    const QString path = dir.filePath(QStringLiteral("large.vpj"));
+    const QByteArray text = largeProject(state.range(0));
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the project");
+            return;
+        }
+        out.write(text);
+    }
+    qint64 peak = 0;
+    for (auto _ : state) {
+        ProjectState project;
+        resetPeak();
+        const qint64 before = statusBytes("VmRSS:");
+        const bool ok = LoadProjectFile(project, toStoredPath(path));
+        peak = std::max(peak, statusBytes("VmHWM:") - before);
+        if (!ok) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        benchmark::DoNotOptimize(project.colMainLayer()->Count());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["text_bytes"] = double(text.size());
+    state.counters["peak_bytes"] = double(peak);
+    state.counters["peak_per_text_byte"] = double(peak) / double(text.size());
+}
+BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

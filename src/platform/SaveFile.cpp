@@ -1,0 +1,192 @@
+#include "platform/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantor {
+
+namespace {
+
+// The random part mkostemp fills in.
+constexpr const char kRandomPart[] = "XXXXXX";
+// New files get what the user's umask leaves of this.
+constexpr mode_t kNewFileMode = 0666;
+// Writes go out in pieces of at most this size, so that one short write is
+// retried rather than taken for the whole.
+constexpr qsizetype kWriteChunk = qsizetype(1) << 24;
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The file the save replaces: a link is followed to the file it names (also
+// when that does not exist yet), so the link stays a link.
+QString targetOf(const QString &hostPath)
+{
+    QFileInfo info(hostPath);
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops) {
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        info = QFileInfo(next);
+    }
+    return info.absoluteFilePath();
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Leftovers of saves killed before their rename: each writer holds a lock
+// on its temporary file for as long as it writes, so one whose lock can be
+// taken belongs to a writer that is gone.
+void removeStrayTemporaries(const QString &folder, const QString &name)
+{
+    const QString prefix = saveTemporaryPrefix(name);
+    const qsizetype length = prefix.size() + qsizetype(sizeof(kRandomPart) - 1);
+    QStringList entries;
+    // Compared by hand: a file name may hold the wildcard characters of a name filter.
+    for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.size() == length && entry.startsWith(prefix))
+            entries << entry;
+    for (const QString &entry : entries) {
+        const QByteArray path = encoded(folder + QLatin1Char('/') + entry);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(std::min(left, kWriteChunk)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// An existing file that nobody may write to stays as it is, whatever rights
+// the running user has (root writes anything).
+int refusalOfExisting(const QByteArray &target, struct stat &st)
+{
+    if (::stat(target.constData(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (::access(target.constData(), W_OK) != 0)
+        return errno == EROFS ? EROFS : EACCES;
+    if ((st.st_mode & 0222) == 0)
+        return EACCES;
+    return 0;
+}
+
+} // namespace
+
+QString saveTemporaryPrefix(const QString &name)
+{
+    return QLatin1Char('.') + name + QLatin1String(".vantor-");
+}
+
+int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
+{
+    if (hostPath.isEmpty())
+        return ENOENT;
+    const QString target = targetOf(hostPath);
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QByteArray targetName = encoded(target);
+
+    struct stat folderStat {};
+    if (::stat(encoded(folder).constData(), &folderStat) != 0)
+        return errno == ENOENT ? ENOENT : errno;
+    if (!S_ISDIR(folderStat.st_mode))
+        return ENOTDIR;
+    struct stat st {};
+    if (const int refused = refusalOfExisting(targetName, st))
+        return refused;
+    const bool existed = st.st_mode != 0;
+
+    removeStrayTemporaries(folder, info.fileName());
+
+    QByteArray temp = encoded(folder + QLatin1Char('/') + saveTemporaryPrefix(info.fileName())) + kRandomPart;
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::flock(fd, LOCK_EX);
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return err;
+    };
+    const mode_t mode = existed ? (st.st_mode & 07777) : (kNewFileMode & ~currentUmask());
+    if (::fchmod(fd, mode) != 0 && !existed)
+        return fail(errno);
+    if (!writeAll(fd, bytes))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::rename(temp.constData(), targetName.constData()) != 0)
+        return fail(errno);
+    // The lock goes with the descriptor; the name is the target's now.
+    ::close(fd);
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+QString systemErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所には書き込めません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("保存先のフォルダがありません。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+} // namespace vantor

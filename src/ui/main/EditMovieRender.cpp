@@ -1,0 +1,261 @@
+#include "ui/main/EditMovieRender.h"
+
+#include "authoring/TimelineCompiler.h"
+#include "foundation/AppFolder.h"
+#include "foundation/Paths.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsFilterData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "platform/MessageSink.h"
+#include "player/SwfPlayer.h"
+#include "project/MainState.h"
+#include "project/ProjectState.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagPlaceObject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantor {
+
+namespace {
+constexpr int TwipsPerPixel20 = 20;
+constexpr int BrightnessScale = 255;
+constexpr int OpacityScale = 256;
+constexpr int Percent = 100;
+constexpr int FiltersFromVersion = 8;
+const QString UnloadedMovie = QStringLiteral("Window");
+
+qint32 twips(float pixels)
+{
+    return vb::CLng(double(pixels) * TwipsPerPixel20);
+}
+
+QString errorText(int number, const QString &description)
+{
+    return QStringLiteral("Err Number：") + QString::number(number) + QStringLiteral("\r\n") + description;
+}
+} // namespace
+
+EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPlayer &player)
+    : m_state(state), m_project(project), m_player(player), m_movie(std::make_unique<clsSWFAdmin>()),
+      m_placeObjects(std::make_shared<PlaceObjectCollection>())
+{
+}
+
+EditMovieRender::~EditMovieRender()
+{
+    // The work movie goes with the canvas, also when the window ends
+    // without its closing steps.
+    if (!m_state.EditSwfPath.isEmpty())
+        QFile::remove(toHostPath(m_state.EditSwfPath));
+}
+
+void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
+{
+    const qint32 blank = m_state.CanvasBlank;
+    const QSize size(int(qint64(width) + 2 * blank), int(qint64(height) + 2 * blank));
+    m_player.setSize(size);
+    m_player.setQuality(GetFlgCanvasAA() ? 1 : 0);
+    auto movie = std::make_unique<clsSWFAdmin>();
+    movie->SetDimension(0, width * TwipsPerPixel20, 0, height * TwipsPerPixel20, blank * TwipsPerPixel20);
+    movie->FrameRate = m_project.ProjectFrameRate();
+    movie->Ver = m_project.SWFVersion();
+    movie->FontAdmin = m_project.inFontAdmin();
+    m_movie = std::move(movie);
+    // The kept placement belonged to the old movie.
+    m_kept.reset();
+    m_buffer.UnLoad();
+    m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
+}
+
+qint32 EditMovieRender::ChosenFrame(qint32 frame, const MainState &state)
+{
+    if (frame != 0)
+        return frame;
+    if (state.flgCursorFrameDisp)
+        return state.SelFrame1;
+    // A layer without spans has no selected span: the selected frame serves.
+    if (state.EditLayer)
+        if (const auto span = state.EditLayer->Object(state.EditLayer->SelectIndex()))
+            return span->StartFrame();
+    return std::max(1, state.SelFrame1);
+}
+
+bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
+{
+    const LayerCollection *layers = m_state.colEditLayer.get();
+    // 1: the background colour, only on the main timeline.
+    if (m_state.editIndex == -1 && layers && layers->Count() > 0) {
+        qint32 color = -1;
+        const auto &current = m_state.EditLayer;
+        if (current && current->SymbolData() && current->SymbolData()->eType() == SymbolTypeCode::BackGround)
+            color = switches.liveBackColor;
+        if (color < 0) {
+            const auto &last = layers->Item(layers->Count());
+            const auto span = last ? last->Object(last->SelectIndex()) : nullptr;
+            if (const auto background = span ? span->ObjectAs<clsObjBackGround>() : nullptr)
+                color = background->BackColorRev();
+        }
+        if (color >= 0)
+            m_player.setBackgroundColor(color);
+    }
+
+    bool written = true;
+    if (!layers || layers->Count() == 0) {
+        // 2: an empty timeline shows the empty player.
+        m_player.setMovie(UnloadedMovie);
+    } else {
+        // 3: the included layers.
+        const qint32 first = switches.forwardLayers ? 1 : m_state.SelIndex1;
+        const qint32 last = switches.backLayers ? layers->Count() : m_state.SelIndex1;
+        // 4, 5: the frame.
+        const qint32 shown = ChosenFrame(frame, m_state);
+        m_displayedFrame = shown;
+        // 6: the path.
+        const QString path = nextPath();
+        // 7: frame 0 keeps the hit-test list of the last render.
+        std::shared_ptr<PlaceObjectCollection> scratch;
+        auto &others = shown == 0 ? scratch : m_placeObjects;
+        const SymbolCollection empty;
+        const SymbolCollection &library = m_project.colSymbol() ? *m_project.colSymbol() : empty;
+        m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
+                             switches.progress, &written);
+        if (!others)
+            others = std::make_shared<PlaceObjectCollection>();
+        if (!written) {
+            // Reported by the compiler; the canvas keeps the frame it had.
+            m_kept.reset();
+            return false;
+        }
+        // 8.
+        LoadEditSwf();
+    }
+    // 9.
+    DrawFlashToBuffer();
+    return written;
+}
+
+EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
+{
+    if (m_state.flgCursorFrameDisp)
+        return Quick::FullRender;
+    if (!m_kept || !m_state.colEditLayer)
+        return Quick::BufferOnly;
+    const auto &layers = *m_state.colEditLayer;
+    if (m_state.SelIndex1 < 1 || m_state.SelIndex1 > layers.Count())
+        return Quick::BufferOnly;
+    PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
+    const QString path = nextPath();
+    try {
+        m_movie->Save(path);
+    } catch (const VantorError &e) {
+        reportSaveFailure(e.number(), e.description());
+        return Quick::Failed;
+    } catch (const std::exception &e) {
+        reportSaveFailure(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
+        return Quick::Failed;
+    }
+    LoadEditSwf();
+    DrawFlashToBuffer();
+    return Quick::Rendered;
+}
+
+void EditMovieRender::PatchPlacement(clsSWFTagPlaceObject &place, const LayerCollection &layers, qint32 selIndex,
+                                     qint32 swfVersion)
+{
+    const auto &layer = layers.Item(selIndex);
+    const auto span = layer ? layer->Object(layer->SelectIndex()) : nullptr;
+    const auto element = span ? span->Element() : nullptr;
+    if (!element)
+        return;
+    place.SetMatrix(element->ScaleX(), element->ScaleY(), element->Angle(), twips(element->X()), twips(element->Y()),
+                    twips(element->OffsetX()), twips(element->OffsetY()), element->SkewX(), element->SkewY());
+    const auto &filters = element->inFilter();
+    if (filters && filters->blEditColor() && filters->fltEditColor()) {
+        place.SetEditColorFilter(*filters->fltEditColor(), element->Bright(), element->Toumei());
+    } else {
+        place.InitColorTransform();
+        place.SetColorAddTerm(element->Bright() * BrightnessScale / Percent);
+        place.SetColorAlpha(element->Toumei() * OpacityScale / Percent);
+    }
+    if (swfVersion >= FiltersFromVersion) {
+        place.seteBlend(element->eBlend());
+        const qint32 i = layer->SelectIndex();
+        const clsFilterData *neighbour = nullptr;
+        std::shared_ptr<clsLayerObject> other;
+        if (layer->tweenStartFrame(i) < span->StartFrame())
+            other = layer->PreviousObject();
+        else if (layer->tweenEndFrame(i) > span->endFrame())
+            other = layer->NextObject();
+        if (const auto otherElement = other ? other->Element() : nullptr)
+            neighbour = otherElement->inFilter().get();
+        if (filters)
+            place.setinFilter(filters->AuthoringCopy(neighbour).get());
+        else
+            place.setinFilter(static_cast<const clsFilterData *>(nullptr));
+    }
+    place.ClippingDepth = GetDepthOffset(layers, selIndex, layer->ClippingDepth());
+}
+
+QString EditMovieRender::GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath)
+{
+    if (flgPrevPrjPath && !projectPath.isEmpty())
+        return GetFolderPath(projectPath);
+    // The program's folder when it takes files, else the per-user one.
+    const QString host = QFileInfo(writablePath(QString::fromLatin1(EditSwfName))).absolutePath();
+    QDir().mkpath(host);
+    QString stored = toStoredPath(host);
+    if (!stored.endsWith(QLatin1Char('\\')))
+        stored += QLatin1Char('\\');
+    return stored;
+}
+
+QString EditMovieRender::GetWorkFolder() const
+{
+    return GetWorkFolder(m_project.ProjectPath(), GetFlgPrevPrjPath());
+}
+
+QString EditMovieRender::nextPath()
+{
+    const QString path = GetWorkFolder() + QString::fromLatin1(EditSwfName);
+    QString &current = m_state.EditSwfPath;
+    if (!current.isEmpty() && current != path) {
+        const QString old = toHostPath(current);
+        if (QFile::exists(old) && !QFile::remove(old))
+            reportSaveFailure(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。 (%1)").arg(old));
+    }
+    current = path;
+    return path;
+}
+
+void EditMovieRender::reportSaveFailure(int number, const QString &description)
+{
+    MsgBox(errorText(number, description), Msg::Exclamation);
+}
+
+void EditMovieRender::LoadEditSwf()
+{
+    m_player.setMovie(UnloadedMovie);
+    m_player.setMovie(toHostPath(GetWorkFolder() + QString::fromLatin1(EditSwfName)));
+    m_player.stop();
+}
+
+void EditMovieRender::DrawFlashToBuffer()
+{
+    QImage *target = m_buffer.hDC();
+    if (!target)
+        return;
+    const QImage picture = m_player.renderImage(target->size());
+    *target = picture.convertToFormat(target->format());
+}
+
+} // namespace vantor

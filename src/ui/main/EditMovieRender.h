@@ -1,0 +1,94 @@
+#pragma once
+// The canvas road: the edited frame compiled into the one-frame movie
+// "_edit.swf" in the work folder, loaded into the canvas player and drawn
+// 1:1 into the back buffer (the full render), or only the selected object's
+// placement rewritten in the movie kept from the last full render (the
+// quick render). Owns the edit movie, the back buffer, the kept placement
+// and the hit-test list; reads the edited timeline from MainState and the
+// project. No widgets: the window shows the buffer (CanvasView).
+#include "authoring/mdlSWFAuthoring.h"
+#include "ui/controls/clsPicture.h"
+
+#include <QString>
+#include <memory>
+
+namespace vantor {
+
+class MainState;
+class ProgressDisplay;
+class ProjectState;
+class SwfPlayer;
+class clsLayer;
+class clsSWFAdmin;
+class clsSWFTagPlaceObject;
+
+class EditMovieRender {
+public:
+    static constexpr const char *EditSwfName = "_edit.swf";
+
+    EditMovieRender(MainState &state, ProjectState &project, SwfPlayer &player);
+    ~EditMovieRender();
+
+    // What the canvas tool bar and the panels tell a render.
+    struct Switches {
+        bool forwardLayers = false; // chkVisibleForwardLayer
+        bool backLayers = false;    // chkVisibleBackLayer
+        // The background panel's bars as 0xRRGGBB while it shows them; -1 none.
+        qint32 liveBackColor = -1;
+        ProgressDisplay *progress = nullptr;
+    };
+
+    // A new edit movie and back buffer for a stage (MainState's canvas
+    // size and margin), the player sized and its quality from the settings.
+    void SetCanvasSize(qint32 width, qint32 height);
+
+    // The full render; frame 0 lets the selection choose. False when the
+    // movie could not be written: the back buffer keeps the previous frame.
+    bool ShowEditSWFBitmap(qint32 frame, const Switches &switches);
+    // What the quick render did.
+    enum class Quick { Rendered, BufferOnly, FullRender, Failed };
+    // The quick render; FullRender when the caller must run the full one
+    // (the cursor-frame switch), BufferOnly when nothing was kept to patch.
+    Quick ShowEditSWFBitmap2();
+
+    // The folder the temporary movies go to, in the stored form with its
+    // trailing "\": the project's folder when "flgPrevPrjPath" is on and the
+    // project has a path, else the program's (or the per-user) folder.
+    static QString GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath);
+    QString GetWorkFolder() const;
+    // The player shows the file at the work folder anew.
+    void LoadEditSwf();
+    // The player's picture into the back buffer, 1:1.
+    void DrawFlashToBuffer();
+
+    // The quick render's rewrite of the kept placement from the selected
+    // span's element of layer selIndex of layers.
+    static void PatchPlacement(clsSWFTagPlaceObject &place, const LayerCollection &layers, qint32 selIndex,
+                               qint32 swfVersion);
+    // The frame a full render of frame shows (frame 0: the rule of the
+    // cursor-frame switch and the selected span, 1 without either).
+    static qint32 ChosenFrame(qint32 frame, const MainState &state);
+
+    clsPicture &CanvasBuffer() { return m_buffer; }
+    clsSWFAdmin &EditMovie() { return *m_movie; }
+    const std::shared_ptr<clsSWFTagPlaceObject> &keptPlacement() const { return m_kept; }
+    const std::shared_ptr<PlaceObjectCollection> &CanvasPlaceObjects() const { return m_placeObjects; }
+    qint32 DisplayedFrame() const { return m_displayedFrame; }
+
+private:
+    // The path of this render; an older file elsewhere is deleted (a
+    // failure to delete is reported and leaves it).
+    QString nextPath();
+    void reportSaveFailure(int number, const QString &description);
+
+    MainState &m_state;
+    ProjectState &m_project;
+    SwfPlayer &m_player;
+    std::unique_ptr<clsSWFAdmin> m_movie;
+    clsPicture m_buffer;
+    std::shared_ptr<clsSWFTagPlaceObject> m_kept;
+    std::shared_ptr<PlaceObjectCollection> m_placeObjects;
+    qint32 m_displayedFrame = 0;
+};
+
+} // namespace vantor

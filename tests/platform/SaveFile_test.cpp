@@ -1,0 +1,167 @@
+// Saves go beside the target and are renamed over it: whatever fails, the
+// file that was there stays, no temporary is left, and the reason is the
+// system's, in words.
+#include "ScratchMount.h"
+#include "platform/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using vantor::test::ScratchMount;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// Our temporary files beside a target, left over or not.
+QStringList temporariesOf(const QString &folder, const QString &name)
+{
+    return QDir(folder).entryList({saveTemporaryPrefix(name) + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(SaveFile, WritesReplacesAndKeepsModeAndLinks)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.bin");
+    ASSERT_EQ(saveFileBytes(target, "first"), 0);
+    EXPECT_EQ(contents(target), "first");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(target), 0666 & ~mask);
+
+    ::chmod(QFile::encodeName(target).constData(), 0640);
+    ASSERT_EQ(saveFileBytes(target, "second"), 0);
+    EXPECT_EQ(contents(target), "second");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+
+    // Through a link: the file it names changes, the link stays a link.
+    const QString link = dir.filePath("link.bin");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(saveFileBytes(link, "third"), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(target), "third");
+    EXPECT_TRUE(temporariesOf(dir.path(), "out.bin").isEmpty());
+    EXPECT_TRUE(temporariesOf(dir.path(), "link.bin").isEmpty());
+
+    ASSERT_EQ(saveFileBytes(target, QByteArray()), 0);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+TEST(SaveFile, RefusalsLeaveEverythingAsItWas)
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("locked.bin");
+    put(locked, "kept");
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    QDir(dir.path()).mkdir("folder");
+    struct Case {
+        QString path;
+        int err;
+        const char *text;
+    } cases[] = {
+        {locked, EACCES, "書き込む権限がありません。"},
+        {dir.filePath("folder"), EISDIR, "同じ名前のフォルダがあります。"},
+        {dir.filePath("none/x.bin"), ENOENT, "保存先のフォルダがありません。"},
+        {dir.filePath("locked.bin/x.bin"), ENOTDIR, "保存先のフォルダがありません。"},
+        {QString(), ENOENT, "保存先のフォルダがありません。"},
+    };
+    for (const Case &c : cases) {
+        const int err = saveFileBytes(c.path, "new");
+        EXPECT_EQ(err, c.err) << c.path.toStdString();
+        EXPECT_EQ(systemErrorText(err), QString::fromUtf8(c.text)) << c.path.toStdString();
+    }
+    EXPECT_EQ(contents(locked), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"folder", "locked.bin"}));
+    // Other reasons in the system's words, never "Unknown error".
+    EXPECT_FALSE(systemErrorText(EIO).isEmpty());
+    EXPECT_FALSE(systemErrorText(EIO).contains("Unknown"));
+}
+
+// A save killed before its rename leaves its temporary file: the next save
+// of the same file removes it, but never another writer's that is still at
+// work, nor a file of the user's that only looks alike.
+TEST(SaveFile, StrayTemporariesOfTheSameTargetAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("movie.swf");
+    const QString stray = dir.filePath(saveTemporaryPrefix("movie.swf") + "a1B2c3");
+    const QString busy = dir.filePath(saveTemporaryPrefix("movie.swf") + "zzzzzz");
+    const QString otherTarget = dir.filePath(saveTemporaryPrefix("other.swf") + "a1B2c3");
+    const QString users = dir.filePath("movie.swf.backup");
+    for (const QString &p : {stray, busy, otherTarget, users})
+        put(p, "x");
+    const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(saveFileBytes(target, "movie"), 0);
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_TRUE(QFileInfo::exists(busy));
+    EXPECT_TRUE(QFileInfo::exists(otherTarget));
+    EXPECT_TRUE(QFileInfo::exists(users));
+    ::close(fd);
+    ASSERT_EQ(saveFileBytes(target, "movie"), 0);
+    EXPECT_FALSE(QFileInfo::exists(busy));
+}
+
+TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    ScratchMount disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk";
+    const QString target = disk.filePath("p.vpj");
+    ASSERT_EQ(saveFileBytes(target, "old"), 0);
+    const int err = saveFileBytes(target, QByteArray(1024 * 1024, 'x'));
+    EXPECT_EQ(err, ENOSPC);
+    EXPECT_EQ(systemErrorText(err), QStringLiteral("ディスクの空き容量が足りません。"));
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_TRUE(temporariesOf(disk.path(), "p.vpj").isEmpty());
+}
+
+TEST(SaveFile, AReadOnlyDiskSaysSo)
+{
+    ScratchMount disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk";
+    const QString target = disk.filePath("p.vpj");
+    ASSERT_EQ(saveFileBytes(target, "old"), 0);
+    ASSERT_TRUE(disk.makeReadOnly());
+    for (const QString &path : {target, disk.filePath("new.vpj")}) {
+        const int err = saveFileBytes(path, "new");
+        EXPECT_EQ(err, EROFS) << path.toStdString();
+        EXPECT_EQ(systemErrorText(err), QStringLiteral("読み取り専用の場所には書き込めません。"));
+    }
+    EXPECT_EQ(contents(target), "old");
+}

@@ -1,0 +1,155 @@
+// ActionScript that behaves like Flash Player: every case of the outside
+// AVM1 suite (a movie with the lines the real Flash Player traced while
+// playing its first frames) is played frame by frame, as on the player's
+// timer, and must trace exactly those lines. Cases that do not yet are
+// listed beside this file with a word of why; the list may only shrink, so a
+// listed case that starts to pass fails the run until it is taken off.
+#include "OutsideCases.h"
+
+#include "player/SwfPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace vantor {
+namespace {
+
+const char *const kKnownFailures = "avm1_known_failures.txt";
+const char *const kTraceCommand = "CorvixTrace";
+
+QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("avm1"), "VANTOR_AVM1_CASES"); }
+
+QString knownFailuresPath() { return QStringLiteral(VANTOR_TEST_DATA "/../player/") + QLatin1String(kKnownFailures); }
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// What a case's trace comes to for comparing: carriage returns and trailing
+// blank lines do not count.
+QString normalised(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+// The frames the case plays ("num_frames = N" of its test.toml); 1 where none is given.
+int framesToPlay(const QString &folder)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*num_frames\\s*=\\s*(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    const auto m = line.match(fileText(folder + QStringLiteral("/test.toml")));
+    return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
+}
+
+struct CaseResult {
+    bool passed = false;
+    QString traced;
+    QString why;
+};
+
+CaseResult play(const QString &folder)
+{
+    CaseResult r;
+    QFile movie(folder + QStringLiteral("/test.swf"));
+    if (!movie.open(QIODevice::ReadOnly)) {
+        r.why = QStringLiteral("unreadable");
+        return r;
+    }
+    QStringList traces;
+    try {
+        SwfPlayer player;
+        QObject::connect(&player, &SwfPlayer::fsCommand, [&](const QString &command, const QString &args) {
+            if (command == QLatin1String(kTraceCommand))
+                traces << args;
+        });
+        player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
+        if (!player.isLoaded()) {
+            r.why = QStringLiteral("not loaded: ") + player.lastError();
+            return r;
+        }
+        // The first frame runs as the movie loads; each later one is a tick.
+        for (int frame = 2; frame <= framesToPlay(folder); ++frame)
+            player.advance();
+    } catch (const std::exception &e) {
+        r.why = QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
+        return r;
+    }
+    r.traced = normalised(traces.join(QLatin1Char('\n')));
+    r.passed = r.traced == normalised(fileText(folder + QStringLiteral("/output.txt")));
+    return r;
+}
+
+QStringList caseNames(const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral("/test.swf")))
+            names << name;
+    return names;
+}
+
+TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
+{
+    const QString folder = casesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the outside AVM1 cases are not here";
+    const auto known = testing::readKnownFailures(knownFailuresPath());
+    const QString out = QStringLiteral(VANTOR_BINARY_DIR "/avm1-corpus");
+    QDir().mkpath(out);
+    QFile report(out + QStringLiteral("/report.txt"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream lines(&report);
+    int passed = 0, total = 0;
+    QStringList failing, mended;
+    for (const QString &name : caseNames(folder)) {
+        ++total;
+        const CaseResult r = play(folder + QLatin1Char('/') + name);
+        lines << (r.passed ? "pass " : "FAIL ") << name << ' ' << r.why << '\n';
+        if (r.passed) {
+            ++passed;
+            if (known.contains(name))
+                mended << name;
+            continue;
+        }
+        // What we traced, for comparing with the case's output.txt.
+        QFile traced(out + QLatin1Char('/') + name + QStringLiteral(".txt"));
+        if (traced.open(QIODevice::WriteOnly))
+            traced.write(r.traced.toUtf8());
+        if (!known.contains(name))
+            failing << name + QLatin1Char(' ') + r.why;
+    }
+    std::printf("AVM1 cases: %d of %d trace what Flash Player traced\n", passed, total);
+    for (const QString &f : failing)
+        ADD_FAILURE() << "no longer traces what Flash Player traced: " << f.toStdString();
+    for (const QString &m : mended)
+        ADD_FAILURE() << "now traces what Flash Player traced; take it off " << kKnownFailures << ": "
+                      << m.toStdString();
+}
+
+TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)
+{
+    const QString folder = casesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the outside AVM1 cases are not here";
+    const auto known = testing::readKnownFailures(knownFailuresPath());
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + it.key() + QStringLiteral("/test.swf")))
+            << it.key().toStdString();
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
+    }
+}
+
+} // namespace
+} // namespace vantor

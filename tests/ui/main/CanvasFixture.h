@@ -1,0 +1,90 @@
+#pragma once
+// The canvas's small project: a 200 x 150 stage of colour #336699 with a
+// red 100 x 60 rectangle at (5, 7) on the front layer and a blue 40 x 40
+// one at (50, 30) on the layer behind it, each shown for frames 1 to 10.
+#include "import/vector/clsVector.h"
+#include "model/library/clsPropertyVector.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "foundation/AppFolder.h"
+#include "project/ProjectState.h"
+
+#include <QFile>
+
+#include <QImage>
+#include <memory>
+
+namespace vantor::testing {
+
+constexpr int CanvasStageWidth = 200, CanvasStageHeight = 150;
+constexpr QRgb StageColor = 0xFF336699, RedColor = 0xFFFF0000, BlueColor = 0xFF0000FF;
+
+inline SymbolPtr rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(SymbolTypeCode::Vector);
+    s->setID(id);
+    auto prop = s->PropertyAs<clsPropertyVector>();
+    clsVector image;
+    image.SetRectShape(0, 0, w * 20, h * 20, qint32(abgr));
+    prop->setInVector(image.inVector());
+    prop->setWidth(w);
+    prop->setHeight(h);
+    return s;
+}
+
+inline std::shared_ptr<clsLayer> rectangleLayer(const SymbolPtr &symbol, float x, float y, qint32 first = 1,
+                                                qint32 last = 10)
+{
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(symbol);
+    const qint32 i = layer->Add(first);
+    auto span = layer->Object(i);
+    span->setEndFrame(last);
+    span->Element()->setX(x);
+    span->Element()->setY(y);
+    return layer;
+}
+
+// An SVG file of one filled w x h rectangle, for a project read back from
+// its file (the reader loads vector symbols from their files again).
+inline QString writeRectangleSvg(const QString &folder, const QString &name, int w, int h, const char *fill)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                               "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+                    .arg(w)
+                    .arg(h)
+                    .arg(QString::fromLatin1(fill))
+                    .toUtf8());
+    return toStoredPath(path);
+}
+
+// mediaFolder (when given) receives the symbols' files.
+inline void buildCanvasProject(ProjectState &project, const QString &mediaFolder = QString())
+{
+    project.NewProject();
+    project.setMainWidth(CanvasStageWidth);
+    project.setMainHeight(CanvasStageHeight);
+    auto red = rectangleSymbol(1, 100, 60, 0xFF0000FFu);
+    auto blue = rectangleSymbol(2, 40, 40, 0xFFFF0000u);
+    if (!mediaFolder.isEmpty()) {
+        red->setFilePathName(writeRectangleSvg(mediaFolder, QStringLiteral("red.svg"), 100, 60, "#ff0000"));
+        blue->setFilePathName(writeRectangleSvg(mediaFolder, QStringLiteral("blue.svg"), 40, 40, "#0000ff"));
+    }
+    project.colSymbol()->Add(red);
+    red->setIndex(1);
+    project.colSymbol()->Add(blue);
+    blue->setIndex(2);
+    auto &layers = *project.colMainLayer();
+    layers.Add(rectangleLayer(red, 5, 7), QString(), 1);
+    layers.Add(rectangleLayer(blue, 50, 30), QString(), 2);
+    layers.Item(layers.Count())->Object(1)->ObjectAs<clsObjBackGround>()->setBackColorRev(0x336699);
+}
+
+} // namespace vantor::testing

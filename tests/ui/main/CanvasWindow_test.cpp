@@ -1,0 +1,328 @@
+// The canvas in the real window: a project opened from its file shows its
+// frame with the grey stage border, the zoom list (and the wheel) rescale
+// it without a new movie, the grid, the margin, the layer view switches, the
+// hover outline, a frame inside a tween, and the picture of the movie file
+// as our player's own tool renders it.
+#include "CanvasFixture.h"
+#include "MainWindowFixture.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/GdiPainter.h"
+#include "model/timeline/clsLayerObject.h"
+#include "player/SwfPlayer.h"
+#include "project/ProjectFile.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/CanvasView.h"
+#include "ui/main/EditMovieRender.h"
+#include "ui/main/MainMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace vantor;
+using namespace vantor::testing;
+
+namespace {
+
+constexpr QRgb CanvasGrey = 0xFFE0E0E0;
+
+QRgb xorGrey(QRgb c)
+{
+    return 0xFF000000u | ((c ^ 0x808080u) & 0xFFFFFFu);
+}
+
+class CanvasWindow : public MainWindowTest {
+protected:
+    // Starts the window and opens the canvas project from its file.
+    frmMain &open(void (*change)(ProjectState &) = nullptr)
+    {
+        ProjectState fixture;
+        buildCanvasProject(fixture, dir.path());
+        if (change)
+            change(fixture);
+        const QString path = toStoredPath(dir.path() + QStringLiteral("/canvas.vpj"));
+        EXPECT_TRUE(SaveProjectFile(fixture, path));
+        frmMain &w = start();
+        w.resize(1024, 768);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.OpenProject(path));
+        for (const auto &e : sink->entries)
+            ADD_FAILURE() << e.text.toStdString();
+        QApplication::processEvents();
+        return w;
+    }
+    QRgb at(frmMain &w, int x, int y) { return w.picCanvas()->image().pixel(x, y) | 0xFF000000u; }
+    // A point of the stage (pixels at 100 %) on the canvas.
+    QPoint onCanvas(frmMain &w, double x, double y)
+    {
+        const CanvasGeometry g = w.canvasGeometry();
+        return QPoint(g.StageOriginX() + int(x * g.ZoomFactor()), g.StageOriginY() + int(y * g.ZoomFactor()));
+    }
+    QRgb stageAt(frmMain &w, double x, double y)
+    {
+        const QPoint p = onCanvas(w, x, y);
+        return at(w, p.x(), p.y());
+    }
+    void zoom(frmMain &w, const QString &text)
+    {
+        w.cboCanvasScale()->setCurrentIndex(w.cboCanvasScale()->findText(text));
+        QApplication::processEvents();
+    }
+    // A mouse move without buttons, as the pointer passes over the canvas
+    // (sent to the canvas itself: the shared pointer may already rest there).
+    static void hoverAt(frmMain &w, const QPoint &p)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w.picCanvas()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.picCanvas(), &e);
+    }
+    static void shot(QWidget &w, const QString &name)
+    {
+        screenshot(w, name);
+        QDir().mkpath(QStringLiteral("/tmp/shots/canvas"));
+        w.grab().save(QStringLiteral("/tmp/shots/canvas/") + name + QStringLiteral(".png"));
+    }
+};
+
+TEST_F(CanvasWindow, AnOpenedProjectShowsItsFrameWithTheGreyBorder)
+{
+    frmMain &w = open();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(sink->entries.empty());
+    const CanvasGeometry g = w.canvasGeometry();
+    ASSERT_EQ(g.canvasWidth, CanvasStageWidth);
+    ASSERT_EQ(g.zoomValue, 100);
+    const int ox = g.StageOriginX(), oy = g.StageOriginY();
+    // The red rectangle at (5, 7) of the #336699 stage.
+    EXPECT_EQ(stageAt(w, 5, 7), RedColor);
+    EXPECT_EQ(stageAt(w, 104, 66), RedColor);
+    EXPECT_EQ(stageAt(w, 105, 66), StageColor);
+    EXPECT_EQ(stageAt(w, 4, 7), StageColor);
+    EXPECT_EQ(stageAt(w, 89, 69), BlueColor);
+    // The border inverts the stage's first and last pixels with grey; the
+    // margin around it shows the stage colour too, the canvas beyond is grey.
+    EXPECT_EQ(at(w, ox, oy + 100), xorGrey(StageColor));
+    EXPECT_EQ(at(w, ox + CanvasStageWidth - 1, oy + 100), xorGrey(StageColor));
+    EXPECT_EQ(at(w, ox + CanvasStageWidth, oy + 100), StageColor);
+    EXPECT_EQ(at(w, ox - 1, oy + 100), StageColor);
+    EXPECT_EQ(at(w, ox - 32, oy), StageColor);
+    EXPECT_EQ(at(w, ox - 33, oy), CanvasGrey);
+    EXPECT_TRUE(QFile::exists(toHostPath(w.state().EditSwfPath)));
+    shot(w, QStringLiteral("canvas-100"));
+}
+
+TEST_F(CanvasWindow, TheCanvasIsThePictureOfTheMovieFileAsOurRendererDrawsIt)
+{
+    const QString tool = QStringLiteral(VANTOR_PROGRAM_DIR "/vantor-render");
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "vantor-render is not built";
+    frmMain &w = open();
+    const clsPicture &buffer = w.editMovie().CanvasBuffer();
+    const QString png = dir.path() + QStringLiteral("/render.png");
+    QProcess p;
+    p.start(tool, {toHostPath(w.state().EditSwfPath), png, QStringLiteral("--width"),
+                   QString::number(buffer.Width()), QStringLiteral("--height"), QString::number(buffer.Height())});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(rendered.size(), QSize(buffer.Width(), buffer.Height()));
+
+    // The canvas with its border inverted back holds exactly that picture.
+    QImage canvas = w.picCanvas()->image().copy();
+    const CanvasGeometry g = w.canvasGeometry();
+    GdiPainter border(canvas);
+    border.setXor(true);
+    border.setNullBrush();
+    border.setPen(CanvasView::BorderColor);
+    border.rectangle(g.StageOriginX(), g.StageOriginY(), g.StageOriginX() + g.StageWidth(),
+                     g.StageOriginY() + g.StageHeight());
+    const QImage shown = canvas.copy(QRect(g.BufferCorner(), rendered.size())).convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < rendered.height(); ++y)
+        for (int x = 0; x < rendered.width(); ++x)
+            differing += (shown.pixel(x, y) | 0xFF000000u) != (rendered.pixel(x, y) | 0xFF000000u);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(CanvasWindow, ZoomRescalesTheBufferWithHalftoneBelowFullSizeAndTheGridFollows)
+{
+    frmMain &w = open();
+    const QString movie = toHostPath(w.state().EditSwfPath);
+    // Zoom and scroll only rescale the buffer: no movie is written again.
+    ASSERT_TRUE(QFile::remove(movie));
+
+    zoom(w, QStringLiteral("200%"));
+    EXPECT_EQ(w.canvasGeometry().StageWidth(), 400);
+    EXPECT_EQ(stageAt(w, 5, 7), RedColor);
+    EXPECT_EQ(stageAt(w, 104.5, 66.5), RedColor);
+    EXPECT_EQ(stageAt(w, 105, 66), StageColor);
+    shot(w, QStringLiteral("canvas-200"));
+
+    // Grid 10 at 200 %: a line every 20 pixels, none on the border.
+    w.chkGrid()->setChecked(true);
+    const QPoint o = onCanvas(w, 0, 0);
+    EXPECT_EQ(at(w, o.x() + 20, o.y() + 210), xorGrey(StageColor));
+    EXPECT_EQ(at(w, o.x() + 21, o.y() + 210), StageColor);
+    EXPECT_EQ(at(w, o.x() + 39, o.y() + 211), StageColor);
+    EXPECT_EQ(at(w, o.x() + 40, o.y() + 211), xorGrey(StageColor));
+    EXPECT_EQ(at(w, o.x() + 250, o.y() + 20), xorGrey(StageColor));
+    EXPECT_EQ(at(w, o.x() + 260, o.y() + 20), StageColor); // two XOR lines cross
+    EXPECT_EQ(at(w, o.x(), o.y() + 30), xorGrey(StageColor)); // the border alone
+    shot(w, QStringLiteral("canvas-200-grid"));
+
+    zoom(w, QStringLiteral("50%"));
+    EXPECT_EQ(w.canvasGeometry().StageWidth(), 100);
+    // Halftone: the red edge at 2.5 pixels is a blend; no grid at 50 %.
+    const QRgb edge = stageAt(w, 4, 20);
+    EXPECT_NE(edge, RedColor);
+    EXPECT_NE(edge, StageColor);
+    EXPECT_EQ(stageAt(w, 20, 20), RedColor);
+    const QPoint h = onCanvas(w, 0, 0);
+    EXPECT_EQ(at(w, h.x() + 90, h.y() + 60), StageColor);
+    shot(w, QStringLiteral("canvas-50"));
+
+    w.hscCanvas()->setValue(40);
+    w.vscCanvas()->setValue(-30);
+    EXPECT_EQ(w.canvasGeometry().StageOriginX(), w.picCanvas()->innerWidth() / 2 - 70);
+    EXPECT_FALSE(QFile::exists(movie));
+}
+
+TEST_F(CanvasWindow, TheWheelStepsThroughTheZoomList)
+{
+    frmMain &w = open();
+    const auto turn = [&](int delta) {
+        const QPointF p(50, 50);
+        QWheelEvent e(p, w.picCanvas()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.picCanvas(), &e);
+    };
+    turn(-120);
+    EXPECT_EQ(w.cboCanvasScale()->currentText(), QStringLiteral("200%"));
+    turn(120);
+    turn(120);
+    EXPECT_EQ(w.cboCanvasScale()->currentText(), QStringLiteral("50%"));
+    turn(120); // beyond the first entry nothing happens
+    EXPECT_EQ(w.cboCanvasScale()->currentText(), QStringLiteral("50%"));
+    EXPECT_EQ(w.canvasGeometry().StageWidth(), 100);
+}
+
+TEST_F(CanvasWindow, TheMarginSettingSizesTheBuffer)
+{
+    frmMain &w = open([](ProjectState &p) {
+        p.setMainWidth(550);
+        p.setMainHeight(400);
+    });
+    ASSERT_EQ(w.state().CanvasBlank, 32);
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Width(), 614);
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
+    QAction *margin = w.menus().action(QStringLiteral("mnuCanvasBlank"));
+    ASSERT_TRUE(margin->isChecked());
+    margin->trigger();
+    EXPECT_FALSE(margin->isChecked());
+    EXPECT_EQ(w.state().CanvasBlank, 0);
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Width(), 550);
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("flgCanvasBlank")), QStringLiteral("0"));
+    const QPoint o = onCanvas(w, 0, 0);
+    EXPECT_EQ(at(w, o.x() - 1, 100), CanvasGrey);
+    EXPECT_EQ(at(w, o.x() + 1, 100), StageColor);
+    margin->trigger();
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
+}
+
+TEST_F(CanvasWindow, TheFrontAndBackSwitchesAddAndDropLayers)
+{
+    frmMain &w = open();
+    w.SetLayers(-1, 2, 0); // the blue layer is current
+    QApplication::processEvents();
+    EXPECT_EQ(stageAt(w, 20, 20), RedColor);
+    w.chkVisibleForwardLayer()->setChecked(false);
+    EXPECT_EQ(stageAt(w, 20, 20), StageColor);
+    EXPECT_EQ(stageAt(w, 80, 68), BlueColor);
+    w.chkVisibleBackLayer()->setChecked(false);
+    EXPECT_EQ(stageAt(w, 80, 68), BlueColor);
+    shot(w, QStringLiteral("canvas-current-only"));
+    w.chkVisibleForwardLayer()->setChecked(true);
+    EXPECT_EQ(stageAt(w, 20, 20), RedColor);
+}
+
+TEST_F(CanvasWindow, HoveringAnotherLayersObjectOutlinesIt)
+{
+    frmMain &w = open();
+    ASSERT_EQ(w.state().SelIndex1, 1);
+    const QPoint overBlue = onCanvas(w, 80, 68);
+    hoverAt(w, overBlue);
+    EXPECT_EQ(w.canvasView().HoverLayerIndex, 2);
+    // The outline inverts with white along the blue box's edges.
+    const QRgb inverted = 0xFF000000u | ((StageColor ^ 0xFFFFFFu) & 0xFFFFFFu);
+    EXPECT_EQ(stageAt(w, 70, 70), inverted); // the bottom edge, below the box
+    EXPECT_EQ(stageAt(w, 50, 68), 0xFFFFFF00u); // the left edge over the blue box
+    EXPECT_EQ(stageAt(w, 70, 71), StageColor);
+    shot(w, QStringLiteral("canvas-hover"));
+    hoverAt(w, onCanvas(w, 150, 140));
+    EXPECT_EQ(w.canvasView().HoverLayerIndex, 0);
+    EXPECT_EQ(stageAt(w, 70, 70), StageColor);
+}
+
+TEST_F(CanvasWindow, AFrameInsideATweenShowsTheInBetweenPlacement)
+{
+    frmMain &w = open([](ProjectState &p) {
+        auto layer = p.colMainLayer()->Item(1);
+        layer->Object(1)->setEndFrame(10);
+        layer->Object(1)->setBlTween(true);
+        const qint32 i = layer->Add(11);
+        layer->Object(i)->setEndFrame(11);
+        layer->Object(i)->Element()->setX(85);
+        layer->Object(i)->Element()->setY(7);
+    });
+    w.ShowEditSWFBitmap(6);
+    QApplication::processEvents();
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 6);
+    // Half way from x = 5 to x = 85.
+    EXPECT_EQ(stageAt(w, 45, 20), RedColor);
+    EXPECT_EQ(stageAt(w, 44, 20), StageColor);
+    shot(w, QStringLiteral("canvas-tween"));
+}
+
+TEST_F(CanvasWindow, TheCanvasMenusAndTheMovementPointSwitch)
+{
+    frmMain &w = open();
+    // The cursor-frame switch: the canvas shows the selected frame, and a
+    // quick render becomes a full render of it.
+    QAction *cursor = w.menus().action(QStringLiteral("mnuCurFrameDisp"));
+    ASSERT_FALSE(cursor->isChecked());
+    cursor->trigger();
+    EXPECT_TRUE(cursor->isChecked());
+    EXPECT_TRUE(w.state().flgCursorFrameDisp);
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("flgCursorFrameDisp")), QStringLiteral("1"));
+    w.state().SelFrame1 = 11; // past the spans
+    w.ShowEditSWFBitmap2();
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 11);
+    EXPECT_EQ(stageAt(w, 20, 20), StageColor);
+    cursor->trigger();
+    EXPECT_FALSE(w.state().flgCursorFrameDisp);
+    EXPECT_EQ(stageAt(w, 20, 20), RedColor);
+
+    // Object selection off: hovering finds nothing.
+    QAction *select = w.menus().action(QStringLiteral("mnuMouseSelect"));
+    ASSERT_TRUE(select->isChecked());
+    select->trigger();
+    EXPECT_FALSE(w.state().flgMouseSelect);
+    EXPECT_FALSE(select->isChecked());
+    hoverAt(w, onCanvas(w, 80, 68));
+    EXPECT_EQ(w.HoverLayerIndex(), 0);
+
+    // Movement-point mode tints the canvas around the picture.
+    w.chkEditTweenLine()->setChecked(true);
+    EXPECT_EQ(at(w, 2, 2), 0xFFD0E0D0u);
+    w.chkEditTweenLine()->setChecked(false);
+    EXPECT_EQ(at(w, 2, 2), CanvasGrey);
+}
+
+} // namespace

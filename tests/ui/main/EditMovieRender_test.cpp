@@ -1,0 +1,315 @@
+// The canvas road without a window: the full render of a frame into the
+// back buffer through the edit movie and our player, the layer range and
+// frame choice, the quick render's rewrite of the kept placement, the
+// work-folder rule, and what a failed write leaves.
+#include "CanvasFixture.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/SettingKeys.h"
+#include "model/timeline/clsFilterData.h"
+#include "platform/MessageSink.h"
+#include "player/SwfPlayer.h"
+#include "project/MainState.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "ui/ensureApplication.h"
+#include "ui/main/EditMovieRender.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace vantor::testing;
+
+namespace {
+
+class EditMovieRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(dir.isValid());
+        setProgramFolder(dir.path());
+        previous = setMessageSink(sink);
+        buildCanvasProject(project);
+        state.colEditLayer = project.colMainLayer();
+        state.SelIndex1 = state.SelIndex2 = 1;
+        state.EditLayer = state.colEditLayer->Item(1);
+        state.CanvasBlank = 0;
+        render.SetCanvasSize(CanvasStageWidth, CanvasStageHeight);
+    }
+    void TearDown() override
+    {
+        setMessageSink(previous);
+        setProgramFolder(QString());
+    }
+    QRgb pixel(int x, int y) { return render.CanvasBuffer().hDC()->pixel(x, y) | 0xFF000000u; }
+    bool full(qint32 frame = 0) { return render.ShowEditSWFBitmap(frame, switches); }
+    QString programFile(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
+    std::shared_ptr<MessageSink> previous;
+    ProjectState project;
+    MainState state;
+    SwfPlayer player;
+    EditMovieRender render{state, project, player};
+    EditMovieRender::Switches switches{true, true, -1, nullptr};
+};
+
+TEST_F(EditMovieRenderTest, TheFullRenderDrawsTheFrameIntoTheBackBufferOneToOne)
+{
+    ASSERT_TRUE(full());
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_EQ(render.CanvasBuffer().Width(), CanvasStageWidth);
+    EXPECT_EQ(pixel(0, 0), StageColor);
+    EXPECT_EQ(pixel(4, 7), StageColor);
+    EXPECT_EQ(pixel(5, 7), RedColor);
+    EXPECT_EQ(pixel(104, 66), RedColor);
+    EXPECT_EQ(pixel(105, 66), StageColor);
+    EXPECT_EQ(pixel(89, 69), BlueColor); // the blue one shows below the red one
+    EXPECT_EQ(player.backgroundColor(), 0x336699);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("_edit.swf"))));
+    EXPECT_EQ(state.EditSwfPath, toStoredPath(programFile(QStringLiteral("_edit.swf"))));
+    EXPECT_EQ(render.DisplayedFrame(), 1);
+    // The current layer's placement is kept; the other layer's is in the hit-test list.
+    ASSERT_TRUE(render.keptPlacement());
+    ASSERT_EQ(render.CanvasPlaceObjects()->Count(), 1);
+    EXPECT_EQ(render.CanvasPlaceObjects()->Item(1)->LayerIndex, 2);
+}
+
+TEST_F(EditMovieRenderTest, TheMarginWidensTheBufferAndTheMovieOnEverySide)
+{
+    state.CanvasBlank = 32;
+    render.SetCanvasSize(550, 400);
+    EXPECT_EQ(render.CanvasBuffer().Width(), 614);
+    EXPECT_EQ(render.CanvasBuffer().Height(), 464);
+    EXPECT_EQ(player.size(), QSize(614, 464));
+    render.SetCanvasSize(CanvasStageWidth, CanvasStageHeight);
+    ASSERT_TRUE(full());
+    EXPECT_EQ(pixel(32 + 5, 32 + 7), RedColor);
+    EXPECT_EQ(pixel(32 + 4, 32 + 7), StageColor);
+}
+
+TEST_F(EditMovieRenderTest, TheViewSwitchesChooseTheLayersCompiled)
+{
+    struct Case {
+        bool forward, back;
+        qint32 current;
+        QRgb atRedOnly, atBlueOnly;
+    };
+    // (20, 20) lies only in the red box, (80, 68) only in the blue one.
+    for (const Case &c : {Case{false, false, 1, RedColor, 0xFFFFFFFF}, Case{false, true, 1, RedColor, BlueColor},
+                          Case{false, false, 2, 0xFFFFFFFF, BlueColor}, Case{true, false, 2, RedColor, BlueColor}}) {
+        switches.forwardLayers = c.forward;
+        switches.backLayers = c.back;
+        state.SelIndex1 = c.current;
+        state.EditLayer = state.colEditLayer->Item(c.current);
+        // The player takes the background layer's colour whichever layers are compiled.
+        ASSERT_TRUE(full());
+        const QRgb stage = StageColor;
+        EXPECT_EQ(pixel(20, 20), c.atRedOnly == 0xFFFFFFFF ? stage : c.atRedOnly) << c.forward << c.back << c.current;
+        EXPECT_EQ(pixel(80, 68), c.atBlueOnly == 0xFFFFFFFF ? stage : c.atBlueOnly) << c.forward << c.back << c.current;
+    }
+}
+
+TEST_F(EditMovieRenderTest, TheBackgroundColourComesFromTheModelOrTheBarsWhileTheyMove)
+{
+    // With the background layer current the background panel's bars give
+    // the colour before the model holds it.
+    switches.liveBackColor = 0xFF0010;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 0x336699); // another layer is current
+    state.SelIndex1 = state.colEditLayer->Count();
+    state.EditLayer = state.colEditLayer->Item(state.SelIndex1);
+    switches.backLayers = switches.forwardLayers = false;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 16711696);
+    EXPECT_EQ(pixel(100, 100), 0xFFFF0010u);
+    // While a symbol's timeline is edited the colour is left as it was.
+    state.editIndex = 2;
+    switches.liveBackColor = 0x00FF00;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 0xFF0010);
+}
+
+TEST_F(EditMovieRenderTest, TheFrameComesFromTheArgumentTheCursorOrTheSelectedSpan)
+{
+    state.SelFrame1 = 7;
+    EXPECT_EQ(EditMovieRender::ChosenFrame(4, state), 4);
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 1); // the selected span's start
+    state.flgCursorFrameDisp = true;
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 7);
+    state.SelFrame1 = 0;
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 0);
+    // A layer without spans has no selected span: the selected frame, or 1.
+    state.flgCursorFrameDisp = false;
+    state.EditLayer = std::make_shared<clsLayer>();
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 1);
+    state.SelFrame1 = 5;
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 5);
+    state.EditLayer.reset();
+    EXPECT_EQ(EditMovieRender::ChosenFrame(0, state), 5);
+}
+
+TEST_F(EditMovieRenderTest, FrameZeroKeepsTheHitTestListOfTheLastRender)
+{
+    ASSERT_TRUE(full(1));
+    const auto list = render.CanvasPlaceObjects();
+    ASSERT_EQ(list->Count(), 1);
+    state.flgCursorFrameDisp = true;
+    state.SelFrame1 = 0;
+    ASSERT_TRUE(full(0));
+    EXPECT_EQ(render.CanvasPlaceObjects(), list);
+    EXPECT_EQ(render.CanvasPlaceObjects()->Count(), 1);
+    EXPECT_EQ(pixel(20, 20), StageColor); // frame 0 shows no spans
+}
+
+TEST_F(EditMovieRenderTest, AnEmptyTimelineShowsTheEmptyPlayerAndKeepsWhatItHad)
+{
+    ASSERT_TRUE(full());
+    const QString path = state.EditSwfPath;
+    const auto kept = render.keptPlacement();
+    state.colEditLayer = std::make_shared<LayerCollection>();
+    state.EditLayer.reset();
+    ASSERT_TRUE(full());
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_EQ(pixel(20, 20), StageColor); // the player's colour stays
+    EXPECT_EQ(state.EditSwfPath, path);
+    EXPECT_EQ(render.keptPlacement(), kept);
+}
+
+TEST_F(EditMovieRenderTest, AFailedWriteKeepsTheCanvasAndReportsOnce)
+{
+    ASSERT_TRUE(full());
+    // A project in a folder that does not exist: the movie cannot be written there.
+    project.setProjectPath(toStoredPath(dir.path() + QStringLiteral("/missing/folder/p.vpj")));
+    SetFlgPrevPrjPath(true);
+    state.colEditLayer->Item(1)->Object(1)->Element()->setX(60);
+    EXPECT_FALSE(full());
+    EXPECT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(pixel(5, 7), RedColor); // the previous frame stays in the buffer
+    EXPECT_EQ(pixel(5 + 100, 7), StageColor);
+    EXPECT_FALSE(render.keptPlacement()); // no quick render on a movie never written
+    EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::BufferOnly);
+}
+
+TEST_F(EditMovieRenderTest, TheQuickRenderMovesOnlyTheSelectedObject)
+{
+    ASSERT_TRUE(full());
+    const QDateTime written = QFileInfo(programFile(QStringLiteral("_edit.swf"))).lastModified();
+    auto element = state.EditLayer->SelectObject()->Element();
+    element->setX(60);
+    element->setY(70);
+    EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::Rendered);
+    EXPECT_EQ(pixel(5, 7), StageColor);
+    EXPECT_EQ(pixel(60, 70), RedColor);
+    EXPECT_EQ(pixel(159, 129), RedColor);
+    EXPECT_EQ(pixel(160, 129), StageColor);
+    EXPECT_EQ(pixel(89, 69), BlueColor); // the other layer stays where it was
+    EXPECT_GE(QFileInfo(programFile(QStringLiteral("_edit.swf"))).lastModified(), written);
+    // With the cursor-frame switch the caller renders fully instead.
+    state.flgCursorFrameDisp = true;
+    EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::FullRender);
+}
+
+TEST_F(EditMovieRenderTest, TheWorkFolderRule)
+{
+    const QString program = toStoredPath(dir.path()) + QLatin1Char('\\');
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(QStringLiteral("\\p\\a.vpj"), true), QStringLiteral("\\p\\"));
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(QStringLiteral("\\p\\a.vpj"), false), program);
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(QString(), true), program);
+}
+
+TEST_F(EditMovieRenderTest, MovingTheWorkFolderDeletesTheOldMovie)
+{
+    QTemporaryDir projectDir;
+    project.setProjectPath(toStoredPath(projectDir.path() + QStringLiteral("/p.vpj")));
+    SetFlgPrevPrjPath(true);
+    ASSERT_TRUE(full());
+    const QString inProject = projectDir.path() + QStringLiteral("/_edit.swf");
+    EXPECT_TRUE(QFile::exists(inProject));
+    SetFlgPrevPrjPath(false);
+    ASSERT_TRUE(full());
+    EXPECT_FALSE(QFile::exists(inProject));
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("_edit.swf"))));
+}
+
+// ---- the rewrite of the kept placement ----
+
+class QuickRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(rectangleSymbol(1, 10, 10, 0xFF0000FFu));
+        for (int start : {1, 11, 21}) {
+            const qint32 i = layer->Add(start);
+            layer->Object(i)->setEndFrame(start + 9);
+            auto filters = std::make_shared<clsFilterData>();
+            layer->Object(i)->Element()->setInFilter(filters);
+        }
+        // The neighbours carry filters the middle span does not: one, two.
+        layer->Object(1)->Element()->inFilter()->setBlBlur(true);
+        layer->Object(3)->Element()->inFilter()->setBlBlur(true);
+        layer->Object(3)->Element()->inFilter()->setBlGlow(true);
+        layers.Add(layer);
+        layer->setSelectIndex(2);
+        auto e = layer->Object(2)->Element();
+        e->setX(12.3f);
+        e->setY(-4.5f);
+        e->setOffsetX(-0.5f);
+        e->setBright(-30);
+        e->setToumei(75);
+        e->setEBlend(3);
+    }
+    clsSWFTagPlaceObject patched(qint32 version)
+    {
+        // The writer keeps filters only for a movie of version 8 and up.
+        SetTargetSWFVersion(version);
+        clsSWFTagPlaceObject place;
+        EditMovieRender::PatchPlacement(place, layers, 1, version);
+        return place;
+    }
+    void TearDown() override { SetTargetSWFVersion(m_version); }
+    std::shared_ptr<clsLayer> layer;
+    LayerCollection layers;
+    int m_version = TargetSWFVersion();
+};
+
+TEST_F(QuickRecord, MatrixAndColourValues)
+{
+    const clsSWFTagPlaceObject p = patched(7);
+    EXPECT_EQ(p.TranslateX, 246);
+    EXPECT_EQ(p.TranslateY, -90);
+    EXPECT_EQ(p.CtrlX, -10);
+    EXPECT_EQ(p.Color.AddRed, -76);
+    EXPECT_EQ(p.Color.AddBlue, -76);
+    EXPECT_EQ(p.Color.MultAlpha, 192);
+    EXPECT_EQ(p.Color.MultRed, 256);
+    // Below version 8 blend mode and filters stay as the compiler wrote them.
+    EXPECT_FALSE(p.blHasBlend);
+    EXPECT_FALSE(p.inFilter().has_value());
+    EXPECT_EQ(p.ClippingDepth, 0);
+}
+
+TEST_F(QuickRecord, FromVersionEightTheBlendAndTheNeighboursFilters)
+{
+    struct Case {
+        bool tweenIn, tweenOut;
+        int filters;
+    };
+    // A tween into the span takes the previous span's set, else one out of
+    // it the next span's, else none.
+    for (const Case &c : {Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 1}, Case{false, false, 0}}) {
+        layer->Object(1)->setBlTween(c.tweenIn);
+        layer->Object(2)->setBlTween(c.tweenOut);
+        const clsSWFTagPlaceObject p = patched(8);
+        EXPECT_EQ(p.eBlend(), 3);
+        EXPECT_EQ(p.FilterCount(), c.filters) << c.tweenIn << c.tweenOut;
+    }
+}
+
+} // namespace

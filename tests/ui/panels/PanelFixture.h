@@ -1,0 +1,107 @@
+#pragma once
+// A fake main window with one current layer whose selected span a panel
+// docks, a recording message sink, and screenshots of the key-frame area.
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "platform/MessageSink.h"
+#include "ui/FakeMainWindow.h"
+#include "ui/ensureApplication.h"
+
+#include <QDir>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vantor {
+
+inline void saveShot(QWidget *widget, const QString &name)
+{
+    const QString folder = QStringLiteral("/tmp/shots/panels");
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The centre of a scroll bar's thumb, where a user grabs it.
+inline QPoint thumbCentre(QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+}
+
+// Sends a move with the left button held (what a drag sends).
+inline void dragTo(QWidget *widget, const QPoint &at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+class PanelTest : public ::testing::Test, public ApplicationFirst {
+protected:
+    PanelTest() { m_previousSink = setMessageSink(sink); }
+    ~PanelTest() override { setMessageSink(m_previousSink); }
+
+    // A layer of the symbol with one span, selected and current.
+    std::shared_ptr<clsLayerObject> useLayer(const std::shared_ptr<clsSymbolData> &symbol, const QString &name)
+    {
+        layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(symbol);
+        layer->setLayerName(name);
+        layer->Add(1);
+        layer->setSelectIndex(1);
+        main.m_editLayers->Add(layer);
+        main.m_editLayer = layer;
+        return layer->SelectObject();
+    }
+    static std::shared_ptr<clsSymbolData> symbolOfType(qint32 type)
+    {
+        auto symbol = std::make_shared<clsSymbolData>();
+        symbol->setEType(type);
+        return symbol;
+    }
+    QStringList records() const
+    {
+        QStringList out;
+        for (const QString &c : main.calls)
+            if (c.startsWith(QLatin1String("AddUndoRedoData")))
+                out << c;
+        return out;
+    }
+    // The key-frame area as the main window lays it out: a strip on the
+    // right, as tall as the canvas.
+    static constexpr int AreaWidth = 388, AreaHeight = 560;
+    void showHost()
+    {
+        main.picEditFrame()->setGeometry(0, 0, AreaWidth, AreaHeight);
+        main.mainWidget()->show();
+        QCoreApplication::processEvents();
+    }
+
+    // The docked panel at the area's height, as the main window sizes it.
+    void dockedShot(FramePanel &panel, const QString &name)
+    {
+        panel.Resize(AreaHeight * 15);
+        QCoreApplication::processEvents();
+        saveShot(main.picEditFrame(), name);
+    }
+
+    FakeMainWindow main;
+    std::shared_ptr<clsLayer> layer;
+    std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
+
+private:
+    std::shared_ptr<MessageSink> m_previousSink;
+};
+
+} // namespace vantor

@@ -1,0 +1,85 @@
+#pragma once
+// A WAVE file of a known length, a sound symbol for it, and the sound
+// engines playing into a silent sink whose clock the test moves.
+#include "model/library/clsPropertySound.h"
+#include "platform/sound/AudioSink.h"
+#include "platform/sound/MidiEngine.h"
+#include "platform/sound/SoundEngine.h"
+#include "PanelFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace vantor {
+
+// 16-bit mono PCM of frames samples at rate.
+inline void writeWave(const QString &path, qint32 frames, qint32 rate)
+{
+    QByteArray data(frames * 2, '\0');
+    QByteArray out;
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    out += "RIFF";
+    u32(quint32(36 + data.size()));
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(quint32(rate));
+    u32(quint32(rate * 2));
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(quint32(data.size()));
+    out += data;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out);
+}
+
+class SoundTest : public PanelTest {
+protected:
+    static constexpr qint32 Frames = 100000, Rate = 44100;
+
+    SoundTest()
+    {
+        wavePath = dir.filePath(QStringLiteral("sound.wav"));
+        writeWave(wavePath, Frames, Rate);
+        sound::soundEngine().setAudioSink(std::make_shared<sound::SilentAudioSink>(clock));
+        sound::midiEngine().setAudioSink(nullptr);
+    }
+    ~SoundTest() override
+    {
+        sound::soundEngine().stop();
+        sound::soundEngine().close();
+        sound::soundEngine().setAudioSink(std::make_shared<sound::SilentAudioSink>());
+    }
+
+    // A sound symbol of the fixture (format 3, uncompressed).
+    std::shared_ptr<clsSymbolData> waveSymbol(qint32 rate = Rate, qint32 format = 3)
+    {
+        auto symbol = symbolOfType(5);
+        auto property = symbol->PropertyAs<clsPropertySound>();
+        property->setEFormat(format);
+        property->setSampleRate(rate);
+        property->setSamplesCount(Frames);
+        // Stored form: "\" separators, a leading "\" for an absolute path.
+        symbol->setFilePathName(QString(wavePath).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        return symbol;
+    }
+
+    QTemporaryDir dir;
+    QString wavePath;
+    std::shared_ptr<sound::ManualClock> clock = std::make_shared<sound::ManualClock>();
+};
+
+} // namespace vantor
