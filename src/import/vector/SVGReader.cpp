@@ -92,19 +92,6 @@ void walkSvgStyleProperties(const QString &text, Each &&each)
     }
 }
 
-// Appends a drawn outline to a shape's records. The outline's bounds with
-// the stroke margin become the shape's; its bounds without the margin
-// (the DefineShape4 edge bounds, and the image size when the document
-// gives none) are taken over as well.
-void appendOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline)
-{
-    r.AddRecordCollection(outline.colShapeRecords(), outline.XMin, outline.YMin, outline.XMax, outline.YMax);
-    r.EdgeLeft = std::min(r.EdgeLeft, outline.EdgeLeft);
-    r.EdgeTop = std::min(r.EdgeTop, outline.EdgeTop);
-    r.EdgeRight = std::max(r.EdgeRight, outline.EdgeRight);
-    r.EdgeBottom = std::max(r.EdgeBottom, outline.EdgeBottom);
-}
-
 // A value that must be a plain number (a percentage where allowed, as a
 // fraction). Anything else raises, so that the attribute is passed over
 // and the inherited or initial value stays.
@@ -937,6 +924,18 @@ SVGReader::Paint SVGReader::strokePaint(const SvgStyle &style)
     return p;
 }
 
+// A stroke that hides what lies under it, apart from the element's opacity.
+bool SVGReader::opaqueStroke(const SvgStyle &style, const Paint &paint)
+{
+    if (style.StrokeOpacity < 255)
+        return false;
+    if (paint.kind == Paint::Colour)
+        return paint.opacity >= 255;
+    return paint.kind == Paint::Gradient && resolveGradient(*paint.gradient) &&
+           std::all_of(paint.gradient->OpacityTbl.begin(), paint.gradient->OpacityTbl.end(),
+                       [](qint32 o) { return o >= 255; });
+}
+
 void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, const Paint &paint, qint32 width,
                         qint32 startCap, qint32 miter, const SvgMatrixList &own, qint32 x, qint32 y, qint32 w,
                         qint32 h)
@@ -1133,8 +1132,20 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
             miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
         }
         addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
+        // An element's opacity falls on its fill and stroke as one picture:
+        // where an opaque stroke covers the fill, only the stroke shows. The
+        // fill is drawn without the stroke's area, then the stroke alone.
+        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke)) {
+            const qint32 line = shape.colLineStyles->Count();
+            const auto uncovered = SvgAreaRecords(SvgFillUncoveredByStroke(*outline, *shape.colLineStyles->Item(line)));
+            r.SetLine(0);
+            if (uncovered)
+                AppendSvgOutline(r, *uncovered);
+            r.SetFill0(0);
+            r.SetLine(line);
+        }
     }
-    appendOutline(r, *outline);
+    AppendSvgOutline(r, *outline);
     return true;
 }
 

@@ -70,6 +70,7 @@ private:
         clsSvgGradientData *gradient = nullptr;
     };
     Paint resolvePaint(const QString &text, bool forFill);
+    bool opaqueStroke(const SvgStyle &style, const Paint &paint);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);
     void ParseGradientStops(const QString &t, int &pos, clsSvgGradientData &g);

@@ -1,6 +1,7 @@
 #pragma once
 // Cutting finished shapes to the viewport a symbol is drawn in: what lies
 // outside it is not drawn.
+#include "swf/clsSWFTLineStyle.h"
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QPainterPath>
@@ -13,5 +14,15 @@ namespace vantor {
 // outline of the stroke's colour, each a shape of its own in that order.
 // Nothing is returned for a part that lies wholly outside.
 std::vector<clsSWFTagDefineShape> ClipSvgShape(const clsSWFTagDefineShape &shape, const QPainterPath &clip);
+
+// The area of an outline's fill that its stroke leaves uncovered; the
+// outline's records start with both the fill and the line set.
+QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
+
+// An area as records of straight edges; null when it is empty.
+std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);
+
+// Appends an outline's records to a shape's, with its bounds and edge bounds.
+void AppendSvgOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline);
 
 } // namespace vantor
