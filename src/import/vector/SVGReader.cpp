@@ -462,11 +462,42 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
 void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
     if (!m_clip) {
-        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+        addFinished(shape);
         return;
     }
     for (const auto &piece : ClipSvgShape(shape, *m_clip))
-        m_v.inVector()->colShapeData->Add(ShapeDataOf(piece));
+        addFinished(piece);
+}
+
+void SVGReader::addFinished(const clsSWFTagDefineShape &shape)
+{
+    if (m_layers.empty())
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+    else
+        m_layers.back().push_back(shape);
+}
+
+// A group's opacity falls on what it draws as one picture: while the group
+// is read its shapes are held back, and when all of them are opaque apart
+// from that opacity, each keeps only what the later ones leave uncovered.
+// Groups of more shapes than kMaxLayerShapes are left as they are drawn.
+template <typename Read>
+void SVGReader::asOnePicture(qint32 alpha, Read &&read)
+{
+    m_layers.emplace_back();
+    try {
+        read();
+    } catch (...) {
+        m_layers.pop_back();
+        throw;
+    }
+    std::vector<clsSWFTagDefineShape> shapes = std::move(m_layers.back());
+    m_layers.pop_back();
+    if (shapes.size() > 1 && shapes.size() <= kMaxLayerShapes &&
+        std::all_of(shapes.begin(), shapes.end(), [&](const auto &s) { return SvgShapeAlphaIs(s, alpha); }))
+        shapes = FlattenSvgShapes(shapes);
+    for (const auto &s : shapes)
+        addFinished(s);
 }
 
 // A symbol drawn by a use shows only what lies inside its viewport: the
@@ -555,7 +586,10 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
             ParseSvgGroupAttributes(t, pos, copy, name);
             if (!(pos < t.size() && t[pos] == QLatin1Char('/'))) {
                 passTag(t, pos);
-                ParseSvgElements(t, pos, copy, bar, depth + 1);
+                if (copy.Opacity < style.Opacity)
+                    asOnePicture(copy.Opacity, [&] { ParseSvgElements(t, pos, copy, bar, depth + 1); });
+                else
+                    ParseSvgElements(t, pos, copy, bar, depth + 1);
             } else {
                 passTag(t, pos);
             }
@@ -1483,12 +1517,17 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         SvgStyle style;
         m_drawNothing = false;
         m_clip.reset();
+        m_layers.clear();
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
-        if (!m_drawNothing)
-            ParseSvgElements(T, pos, style, &progress, 0);
+        if (!m_drawNothing) {
+            if (style.Opacity < 255)
+                asOnePicture(style.Opacity, [&] { ParseSvgElements(T, pos, style, &progress, 0); });
+            else
+                ParseSvgElements(T, pos, style, &progress, 0);
+        }
         const auto &shapes = *m_v.inVector()->colShapeData;
         const bool ok = shapes.Count() > 0;
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {

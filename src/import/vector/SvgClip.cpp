@@ -1,6 +1,8 @@
 #include "import/vector/SvgClip.h"
 
 #include "import/vector/clsVector.h"
+#include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTFillSolid.h"
 #include "swf/clsSWFTFillStyle.h"
 #include "swf/clsSWFTLineStyle.h"
 #include "swf/clsSWFTShapeCurveEdge.h"
@@ -149,6 +151,75 @@ void AppendSvgOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline
 QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line)
 {
     return outlineOf(outline, false, true).subtracted(strokeOf(outlineOf(outline, true, true), line));
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+namespace {
+
+bool fillAlphaIs(const SWFFill *fill, quint32 alpha)
+{
+    const auto *f = dynamic_cast<const clsSWFTFillStyle *>(fill);
+    if (!f)
+        return false;
+    if (f->FillMode() == 0)
+        return f->body<clsSWFTFillSolid>().SolidColor >> 24 == alpha;
+    if (f->FillMode() >= 1 && f->FillMode() <= 3) {
+        const auto &colours = f->body<clsSWFTFillLinearRadial>().ColorTbl;
+        return std::all_of(colours.begin(), colours.end(), [&](quint32 c) { return c >> 24 == alpha; });
+    }
+    return false;
+}
+
+} // namespace
+
+bool SvgShapeAlphaIs(const clsSWFTagDefineShape &shape, int alpha)
+{
+    for (int i = 1; i <= shape.colFillStyles->Count(); ++i)
+        if (!fillAlphaIs(shape.colFillStyles->Item(i).get(), quint32(alpha)))
+            return false;
+    for (int i = 1; i <= shape.colLineStyles->Count(); ++i) {
+        const clsSWFTLineStyle &l = *shape.colLineStyles->Item(i);
+        if (l.inFillStyle ? !fillAlphaIs(l.inFillStyle.get(), quint32(alpha)) : l.Color >> 24 != quint32(alpha))
+            return false;
+    }
+    return true;
+}
+
+std::vector<clsSWFTagDefineShape> FlattenSvgShapes(const std::vector<clsSWFTagDefineShape> &shapes)
+{
+    std::vector<std::vector<clsSWFTagDefineShape>> kept(shapes.size());
+    QPainterPath covered; // by the shapes drawn later
+    for (std::size_t i = shapes.size(); i-- > 0;) {
+        const clsSWFTagDefineShape &shape = shapes[i];
+        const clsSWFTShapeRecords &r = *shape.ShapeRecords;
+        QPainterPath fillArea, strokeArea;
+        if (shape.colFillStyles->Count() > 0)
+            fillArea = outlineOf(r, false, false);
+        if (shape.colLineStyles->Count() > 0)
+            strokeArea = strokeOf(outlineOf(r, true, false), *shape.colLineStyles->Item(1));
+        const QRectF box = fillArea.boundingRect() | strokeArea.boundingRect();
+        if (covered.isEmpty() || !covered.intersects(box)) {
+            kept[i].push_back(shape);
+        } else {
+            if (auto piece = pieceOf(fillArea.subtracted(covered), shape.colFillStyles->Item(1), shape.Ver))
+                kept[i].push_back(std::move(*piece));
+            if (shape.colLineStyles->Count() > 0) {
+                const clsSWFTLineStyle &l = *shape.colLineStyles->Item(1);
+                const SWFFillPtr fill = l.inFillStyle ? SWFFillPtr(l.inFillStyle) : SWFFillPtr(SolidFillStyle(l.Color));
+                if (auto piece = pieceOf(strokeArea.subtracted(covered), fill, shape.Ver))
+                    kept[i].push_back(std::move(*piece));
+            }
+        }
+        covered = covered.united(fillArea).united(strokeArea);
+    }
+    std::vector<clsSWFTagDefineShape> out;
+    for (auto &pieces : kept)
+        for (auto &piece : pieces)
+            out.push_back(std::move(piece));
+    return out;
 }
 
 } // namespace vantor

@@ -22,6 +22,14 @@ QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const 
 // An area as records of straight edges; null when it is empty.
 std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);
 
+// Whether every style of a shape draws at the given alpha (0-255).
+bool SvgShapeAlphaIs(const clsSWFTagDefineShape &shape, int alpha);
+
+// Shapes drawn in order as one picture, so that a later one hides what lies
+// under it: each keeps only what no later shape covers (a stroke cut so
+// becoming a filled outline of its colour).
+std::vector<clsSWFTagDefineShape> FlattenSvgShapes(const std::vector<clsSWFTagDefineShape> &shapes);
+
 // Appends an outline's records to a shape's, with its bounds and edge bounds.
 void AppendSvgOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline);
 

@@ -272,6 +272,42 @@ TEST(SVGReader, AnElementsOpacityShowsItsStrokeOverItsFillAsOnePicture)
     EXPECT_FALSE(dumpShape(r->v, 2).contains(QLatin1String("F0:0"))) << dumpShape(r->v, 2).toStdString();
 }
 
+TEST(SVGReader, AGroupsOpacityShowsWhatItDrawsAsOnePicture)
+{
+    VectorFiles files;
+    struct Case {
+        const char *name, *document;
+        SWFRect first; // the edge bounds of the first shape
+        quint32 alpha = 128;
+    } cases[] = {
+        // The later rectangle hides the half of the first it covers.
+        {"overlapping", "<g opacity=\"0.5\"><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                        "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\"/></g>",
+         {0, 0, 200, 400}},
+        {"the root's", "<rect width=\"20\" height=\"20\" fill=\"red\"/><rect x=\"10\" width=\"20\" height=\"20\"/>",
+         {0, 0, 200, 400}},
+        // A shape that lets what lies under it show through leaves it whole.
+        {"translucent", "<g opacity=\"0.5\"><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                        "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\" fill-opacity=\"0.5\"/></g>",
+         {0, 0, 400, 400}},
+        {"without opacity", "<g><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                            "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\"/></g>",
+         {0, 0, 400, 400}, 255},
+    };
+    for (const Case &c : cases) {
+        const QString root = QLatin1String(c.name) == QLatin1String("the root's")
+                                 ? QStringLiteral("<svg width=\"100\" height=\"100\" opacity=\"0.5\">")
+                                 : QStringLiteral("<svg width=\"100\" height=\"100\">");
+        const auto r = readSvg(files, root + QString::fromUtf8(c.document) + QStringLiteral("</svg>"));
+        ASSERT_TRUE(r->ok) << c.name;
+        ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2) << c.name;
+        EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->GetEdgeBounds(), c.first) << c.name;
+        EXPECT_EQ(r->v.inVector()->ShapeDataTbl(2)->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{200, 0, 600, 400}))
+            << c.name;
+        EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1) >> 24, c.alpha) << c.name;
+    }
+}
+
 TEST(SVGReader, MiterLimitsChooseTheJoinsALineStyleDraws)
 {
     // A 30 px stroke turning back with a miter 4.13 widths long; then the same
