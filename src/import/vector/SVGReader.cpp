@@ -19,6 +19,7 @@
 #include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -459,13 +460,34 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
     }
 }
 
+// Whether a cut of so many edges is still affordable.
+bool SVGReader::mayCut(int edges) const
+{
+    return edges <= kMaxCutEdges && m_cutNanos < qint64(kMaxCutMilliseconds) * 1000000;
+}
+
+// Runs one cut, its time counted towards the read's allowance.
+template <typename Cut>
+auto SVGReader::timedCut(Cut &&cut)
+{
+    QElapsedTimer clock;
+    clock.start();
+    struct Count {
+        qint64 &total;
+        QElapsedTimer &clock;
+        ~Count() { total += clock.nsecsElapsed(); }
+    } count{m_cutNanos, clock};
+    return cut();
+}
+
 void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
-    if (!m_clip) {
+    // A shape too costly to cut is drawn whole, beyond the viewport as well.
+    if (!m_clip || !mayCut(SvgEdgeCount(*shape.ShapeRecords))) {
         addFinished(shape);
         return;
     }
-    for (const auto &piece : ClipSvgShape(shape, *m_clip))
+    for (const auto &piece : timedCut([&] { return ClipSvgShape(shape, *m_clip); }))
         addFinished(piece);
 }
 
@@ -480,7 +502,7 @@ void SVGReader::addFinished(const clsSWFTagDefineShape &shape)
 // A group's opacity falls on what it draws as one picture: while the group
 // is read its shapes are held back, and when all of them are opaque apart
 // from that opacity, each keeps only what the later ones leave uncovered.
-// Groups of more shapes than kMaxLayerShapes are left as they are drawn.
+// Groups too costly to cut (mayCut) are left as they are drawn.
 template <typename Read>
 void SVGReader::asOnePicture(qint32 alpha, Read &&read)
 {
@@ -493,9 +515,13 @@ void SVGReader::asOnePicture(qint32 alpha, Read &&read)
     }
     std::vector<clsSWFTagDefineShape> shapes = std::move(m_layers.back());
     m_layers.pop_back();
-    if (shapes.size() > 1 && shapes.size() <= kMaxLayerShapes &&
-        std::all_of(shapes.begin(), shapes.end(), [&](const auto &s) { return SvgShapeAlphaIs(s, alpha); }))
-        shapes = FlattenSvgShapes(shapes);
+    int edges = 0;
+    for (const auto &s : shapes)
+        edges += SvgEdgeCount(*s.ShapeRecords);
+    if (shapes.size() > 1 &&
+        std::all_of(shapes.begin(), shapes.end(), [&](const auto &s) { return SvgShapeAlphaIs(s, alpha); }) &&
+        mayCut(edges))
+        shapes = timedCut([&] { return FlattenSvgShapes(shapes); });
     for (const auto &s : shapes)
         addFinished(s);
 }
@@ -1169,9 +1195,11 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         // An element's opacity falls on its fill and stroke as one picture:
         // where an opaque stroke covers the fill, only the stroke shows. The
         // fill is drawn without the stroke's area, then the stroke alone.
-        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke)) {
+        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke) &&
+            mayCut(SvgEdgeCount(*outline))) {
             const qint32 line = shape.colLineStyles->Count();
-            const auto uncovered = SvgAreaRecords(SvgFillUncoveredByStroke(*outline, *shape.colLineStyles->Item(line)));
+            const auto uncovered = timedCut(
+                [&] { return SvgAreaRecords(SvgFillUncoveredByStroke(*outline, *shape.colLineStyles->Item(line))); });
             r.SetLine(0);
             if (uncovered)
                 AppendSvgOutline(r, *uncovered);
@@ -1518,6 +1546,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_drawNothing = false;
         m_clip.reset();
         m_layers.clear();
+        m_cutNanos = 0;
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;

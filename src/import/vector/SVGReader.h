@@ -58,6 +58,9 @@ private:
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
     void AddSvgShape(const clsSWFTagDefineShape &shape);
     void addFinished(const clsSWFTagDefineShape &shape);
+    bool mayCut(int edges) const;
+    template <typename Cut>
+    auto timedCut(Cut &&cut);
     template <typename Read>
     void asOnePicture(qint32 alpha, Read &&read);
     QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
@@ -120,7 +123,7 @@ private:
     double m_viewW = 100, m_viewH = 100; // the root viewport in user units (pixels)
     std::optional<QPainterPath> m_clip;  // the viewport of the symbols being drawn, in twips
     std::vector<std::vector<clsSWFTagDefineShape>> m_layers; // shapes of the groups drawn as one picture
-    static constexpr std::size_t kMaxLayerShapes = 256;
+    qint64 m_cutNanos = 0;                                   // time the cuts of this read took
     qint64 m_steps = 0;
     qint64 m_expansionWork = 0;
     void chargeExpansion(qint64 work);

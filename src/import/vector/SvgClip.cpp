@@ -96,10 +96,20 @@ std::optional<clsSWFTagDefineShape> pieceOf(const QPainterPath &area, const SWFF
 
 } // namespace
 
+int SvgEdgeCount(const clsSWFTShapeRecords &r)
+{
+    int n = 0;
+    const auto &records = *r.colShapeRecords();
+    for (int i = 1; i <= records.Count(); ++i)
+        n += records.Item(i)->RecordType() != 0;
+    return n;
+}
+
 std::vector<clsSWFTagDefineShape> ClipSvgShape(const clsSWFTagDefineShape &shape, const QPainterPath &clip)
 {
     std::vector<clsSWFTagDefineShape> out;
     const clsSWFTShapeRecords &r = *shape.ShapeRecords;
+
     if (shape.colFillStyles->Count() > 0) {
         const QPainterPath inside = outlineOf(r, false, false).intersected(clip);
         if (auto piece = pieceOf(inside, shape.colFillStyles->Item(1), shape.Ver))

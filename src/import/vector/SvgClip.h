@@ -22,6 +22,16 @@ QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const 
 // An area as records of straight edges; null when it is empty.
 std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);
 
+// The cuts of this file cost far more than the edges they cut (an outline
+// that crosses itself everywhere takes about a second at 256 edges, minutes
+// at a thousand): the reader cuts no outline of more edges than this, and
+// stops cutting once its cuts have taken kMaxCutMilliseconds of one read.
+constexpr int kMaxCutEdges = 256;
+constexpr int kMaxCutMilliseconds = 2000;
+
+// How many edges a shape's records draw.
+int SvgEdgeCount(const clsSWFTShapeRecords &r);
+
 // Whether every style of a shape draws at the given alpha (0-255).
 bool SvgShapeAlphaIs(const clsSWFTagDefineShape &shape, int alpha);
 
