@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 
 // A project file larger than this is taken for a damaged or foreign one.
 constexpr qint64 kMaxFileBytes = qint64(512) * 1024 * 1024;
+// Cells of at most this many characters are shared while a text is parsed,
+// up to this many different ones.
+constexpr qsizetype kSharedCellLength = 12;
+constexpr qsizetype kMaxSharedCells = 1 << 16;
 
 // Never in a text that went through CP932 (it has no such character).
 constexpr char16_t kNoChar = 0xFFFF;
@@ -379,6 +384,27 @@ void clsCSV::parseAnsiText(const QString &text)
     enum { Outside, Inside, QuoteSeen } state = Outside;
     QString field;
     qint32 col = 0, row = 0;
+    // Short cells repeat all through a stored table ("0", "False", "100"):
+    // they share one copy each, and longer ones keep no spare room, so that
+    // a large table costs a small multiple of its text.
+    QHash<QString, QString> shared;
+    auto store = [&] {
+        if (!field.isEmpty() && field.size() <= kSharedCellLength) {
+            auto it = shared.constFind(field);
+            if (it == shared.constEnd() && shared.size() < kMaxSharedCells)
+                it = shared.insert(field, field);
+            if (it != shared.constEnd()) {
+                SetValue(*it, col, row);
+                return;
+            }
+        }
+        field.squeeze();
+        SetValue(field, col, row);
+    };
+    auto endRow = [&] {
+        if (std::size_t(row) < m_rows.size())
+            m_rows[std::size_t(row)].cells.shrink_to_fit();
+    };
     const qint32 n = qint32(std::min<qsizetype>(text.size(), std::numeric_limits<qint32>::max()));
     const QChar *p = text.constData();
     // Ordinary characters are taken over in runs, not one at a time.
@@ -406,7 +432,7 @@ void clsCSV::parseAnsiText(const QString &text)
             if (state == Inside) {
                 field += c;
             } else {
-                SetValue(field, col, row);
+                store();
                 field.clear();
                 ++col;
                 state = Outside;
@@ -417,8 +443,9 @@ void clsCSV::parseAnsiText(const QString &text)
             if (state == Inside) {
                 field += QLatin1String("\r\n");
             } else {
-                SetValue(field, col, row);
+                store();
                 field.clear();
+                endRow();
                 ++row;
                 col = 0;
                 state = Outside;
@@ -430,7 +457,9 @@ void clsCSV::parseAnsiText(const QString &text)
     }
     field.append(p + run, n - run);
     if (!field.isEmpty())
-        SetValue(field, col, row);
+        store();
+    endRow();
+    m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
 }
