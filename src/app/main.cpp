@@ -10,6 +10,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
+#include "ui/options/OptionWindowCommands.h"
 #include "ui/options/PreviewWindowCommands.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
@@ -17,6 +18,7 @@
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -54,8 +56,9 @@ int main(int argc, char *argv[])
     arguments.removeAll(QStringLiteral("--check"));
     const QString commandLine = CommandLineText(absoluteArguments(arguments));
 
-    // 1. A running instance takes this start's command line; this one ends.
-    if (!check && instance::handToRunningInstance(commandLine))
+    // 1. A running instance takes the file this start names (absolute, the
+    // rest of the command line left out); this one ends.
+    if (!check && instance::handToRunningInstance(HandOffText(arguments, QDir::currentPath())))
         return 0;
 
     // 2. The screen must hold the main window.
@@ -86,6 +89,9 @@ int main(int argc, char *argv[])
     frmColorEdit::RegisterAsColorPicker();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The options, movie properties and other windows of the Tools, Window
+    // and Help menus.
+    RegisterOptionWindowCommands();
     // The key-frame panels, hidden until a span of their kind is selected.
     LoadFramePanels();
     // Unloaded on every way out, while the application still stands.

@@ -221,6 +221,19 @@ QString CommandLineText(const QStringList &arguments)
     return parts.join(QLatin1Char(' '));
 }
 
+QString HandOffText(const QStringList &arguments, const QString &workingFolder)
+{
+    const QDir base(workingFolder);
+    for (const QString &a : arguments) {
+        if (a.isEmpty() || a.startsWith(QLatin1Char('-')))
+            continue;
+        const QFileInfo info(base, a);
+        if (info.isFile())
+            return CommandLineText({QDir::cleanPath(info.absoluteFilePath())});
+    }
+    return QString();
+}
+
 QString GetImageFileFilter()
 {
     return dialogFilter(QStringLiteral("画像ファイル"),

@@ -95,6 +95,13 @@ bool PrepareStartup();
 // blank in double quotes.
 QString CommandLineText(const QStringList &arguments);
 
+// What a later start hands to the running instance: the first argument that
+// is an existing file (options never count), made absolute against this
+// start's working folder, in the form of CommandLineText; empty when there
+// is none, so nothing is sent. The running instance has a working folder of
+// its own, and the rest of the command line is no business of it.
+QString HandOffText(const QStringList &arguments, const QString &workingFolder);
+
 // Filters of the open dialogs: description NUL patterns NUL.
 QString GetImageFileFilter();
 QString GetBitmapFileFilter();

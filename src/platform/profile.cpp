@@ -232,9 +232,10 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int default
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &file)
 {
-    // A line break, a "]" in a section name or a "=" in a key name would
-    // write lines that read back as other sections or keys.
-    if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
+    // A line break, or a "=" in a key name, would write lines that read back
+    // as other sections or keys. A "]" in a section name is fine: a header
+    // reads up to its last "]" (the shortcut file's "[ID]昇順で並び替え(&U)_S").
+    if (hasLineBreak(section))
         return false;
     if (key && (hasLineBreak(*key) || key->contains(QLatin1Char('=')) || key->trimmed().isEmpty()))
         return false;

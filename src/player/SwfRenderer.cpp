@@ -213,6 +213,81 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
 
 namespace {
 
+// The corners of a stroke whose miter reaches further than `factor` widths
+// beyond the corner: the pen draws those with a bevel (its limit counts
+// half widths), and this is what lies between that bevel and the square cut
+// a line style makes at its factor.
+// An opaque stroke takes the bevel's triangle in as well, so that no seam
+// shows along the bevel.
+QPainterPath cutMiters(const QPainterPath &path, double width, double factor, bool opaque)
+{
+    QPainterPath out;
+    const double half = width / 2, cut = factor * width;
+    auto unit = [](QPointF v) {
+        const double l = std::hypot(v.x(), v.y());
+        return l > 0 ? v / l : QPointF();
+    };
+    auto dot = [](QPointF a, QPointF b) { return a.x() * b.x() + a.y() * b.y(); };
+    auto corner = [&](QPointF at, QPointF a, QPointF b) {
+        if (a.isNull() || b.isNull())
+            return;
+        const double cosTurn = dot(a, b);
+        if (cosTurn <= -1 + 1e-9)
+            return; // turning straight back: no miter to cut
+        const double ratio = std::sqrt(2 / (1 + cosTurn));
+        if (half * ratio <= cut)
+            return;
+        const QPointF m = unit(a - b); // from the corner to the miter's tip
+        QPointF na(-a.y(), a.x()), nb(-b.y(), b.x());
+        if (dot(na, m) < 0)
+            na = -na;
+        if (dot(nb, m) < 0)
+            nb = -nb;
+        const QPointF c1 = at + na * half, c2 = at + nb * half;
+        const double along = dot(a, m);
+        if (along <= 0)
+            return;
+        const double t = (cut - dot(c1 - at, m)) / along;
+        QPolygonF piece{c1, c1 + a * t, c2 - b * t, c2};
+        if (opaque)
+            piece << at;
+        out.addPolygon(piece);
+        out.closeSubpath();
+    };
+    QPointF prev, inDir;
+    bool haveIn = false;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF pt(e.x, e.y);
+        if (e.type == QPainterPath::MoveToElement) {
+            haveIn = false;
+            prev = pt;
+            continue;
+        }
+        QPointF startDir, endDir, to;
+        if (e.type == QPainterPath::LineToElement) {
+            to = pt;
+            startDir = endDir = unit(to - prev);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            const QPointF c1 = pt, c2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+            to = QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+            startDir = unit(c1 != prev ? c1 - prev : c2 != prev ? c2 - prev : to - prev);
+            endDir = unit(to != c2 ? to - c2 : to != c1 ? to - c1 : to - prev);
+            i += 2;
+        } else {
+            continue;
+        }
+        if (startDir.isNull())
+            continue;
+        if (haveIn)
+            corner(prev, inDir, startDir);
+        inDir = endDir;
+        haveIn = true;
+        prev = to;
+    }
+    return out;
+}
+
 // Maps one axis of a nine-slice sprite: the ends keep their size, the middle
 // takes what the scale leaves.
 struct SliceAxis {
@@ -340,6 +415,10 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(f.type == SwfFillStyle::Focal ? f.gradient.focal * 16384 : 0, 0));
         }
         g.setStops(qs);
+        // Stops blend colour and alpha each on its own, not premultiplied:
+        // between an opaque stop and a faint one the colour moves at the
+        // same pace as the alpha, as in other SWF players.
+        g.setInterpolationMode(QGradient::ComponentInterpolation);
         g.setSpread(f.gradient.spread == 1   ? QGradient::ReflectSpread
                     : f.gradient.spread == 2 ? QGradient::RepeatSpread
                                              : QGradient::PadSpread);
@@ -403,8 +482,15 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             QPen pen(brush, w);
             pen.setCapStyle(l.startCap == 1 ? Qt::FlatCap : l.startCap == 2 ? Qt::SquareCap : Qt::RoundCap);
             pen.setJoinStyle(l.join == 1 ? Qt::BevelJoin : l.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);
-            if (l.join == 2)
-                pen.setMiterLimit(qMax(1.0, l.miterLimit));
+            // A line style's miter may reach its factor times the width
+            // beyond the corner; a longer one is cut off square there. The
+            // pen counts half widths, and bevels what goes beyond: the cut
+            // pieces are filled on after it.
+            const double factor = qMax(1.0, l.miterLimit);
+            if (l.join == 2) {
+                pen.setJoinStyle(Qt::SvgMiterJoin);
+                pen.setMiterLimit(2 * factor);
+            }
             if (w * s < 1) { // hairlines and thinner lines show one device pixel wide
                 pen.setCosmetic(true);
                 pen.setWidthF(1);
@@ -413,6 +499,12 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             p.setBrush(Qt::NoBrush);
             p.drawPath(path);
             p.setPen(Qt::NoPen);
+            if (l.join == 2 && !pen.isCosmetic()) {
+                const QPainterPath cuts =
+                    cutMiters(path, w, factor, brush.style() == Qt::SolidPattern && brush.color().alpha() == 255);
+                if (!cuts.isEmpty())
+                    p.fillPath(cuts, brush);
+            }
         }
     }
 }

@@ -94,6 +94,10 @@ void SwfShape::readRecords(SwfReader &r, int shapeVersion, int fillBits, int lin
 
 namespace {
 
+// Twips: the length that gives the caps of a subpath without length their
+// direction, far below anything a screen shows.
+constexpr double kDotStep = 0.01;
+
 struct Segment {
     QPointF from, ctrl, to;
     bool curve;
@@ -165,12 +169,28 @@ SwfGeometry SwfShape::build(const QVector<SwfShapeRecord> &records, const QVecto
     SwfGeometry geo;
     QVector<QVector<Segment>> fillSegs;
     QVector<QPointF> lineEnds; // where each line path left off
+    // A subpath of one line style that has not left its first point yet.
+    QVector<bool> dotPending;
     int fill0 = 0, fill1 = 0, line = 0;
     QPointF pen(0, 0);
 
+    // A subpath that never left its point shows its caps there, as a
+    // stroke of no length does: a round dot or a square standing on the
+    // x axis (a step too short to see gives the caps their direction).
+    // Butt caps show nothing.
+    auto endDot = [&](int l) {
+        if (!dotPending[l])
+            return;
+        dotPending[l] = false;
+        SwfGeometry::Layer &layer = geo.layers.last();
+        if (layer.styles.lines[l - 1].startCap != 1)
+            layer.linePaths[l].lineTo(lineEnds[l] + QPointF(kDotStep, 0));
+    };
     auto flush = [&]() {
         if (geo.layers.isEmpty())
             return;
+        for (int l = 1; l < dotPending.size(); ++l)
+            endDot(l);
         SwfGeometry::Layer &layer = geo.layers.last();
         for (int i = 1; i < fillSegs.size(); ++i)
             if (!fillSegs[i].isEmpty())
@@ -185,6 +205,7 @@ SwfGeometry SwfShape::build(const QVector<SwfShapeRecord> &records, const QVecto
         layer.linePaths.resize(layer.styles.lines.size() + 1);
         fillSegs = QVector<QVector<Segment>>(layer.styles.fills.size() + 1);
         lineEnds = QVector<QPointF>(layer.styles.lines.size() + 1, QPointF(qQNaN(), qQNaN()));
+        dotPending = QVector<bool>(layer.styles.lines.size() + 1, false);
         geo.layers.push_back(layer);
         fill0 = fill1 = line = 0;
     };
@@ -216,9 +237,16 @@ SwfGeometry SwfShape::build(const QVector<SwfShapeRecord> &records, const QVecto
         }
         if (line > 0) {
             QPainterPath &lp = geo.layers.last().linePaths[line];
-            if (lineEnds[line] != pen)
+            const bool still = to == pen && (!curve || ctrl == pen);
+            if (lineEnds[line] != pen) {
+                endDot(line);
                 lp.moveTo(pen);
-            addSegment(lp, {pen, ctrl, to, curve});
+                dotPending[line] = still;
+            } else if (!still) {
+                dotPending[line] = false;
+            }
+            if (!still)
+                addSegment(lp, {pen, ctrl, to, curve});
             lineEnds[line] = to;
         }
         pen = to;

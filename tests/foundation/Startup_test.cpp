@@ -83,6 +83,36 @@ TEST(Startup, VersionTextAndCommandLine)
               QStringLiteral("\"/home/me/my file.vpj\" x"));
 }
 
+TEST(Startup, HandOffSendsOnlyTheFileNamedAbsolute)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QDir(work.path()).mkdir(QStringLiteral("sub dir"));
+    for (const char *name : {"a.vpj", "sub dir/b c.vpj", "-x"}) {
+        QFile f(QDir(work.path()).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString root = QDir(work.path()).absolutePath();
+    struct Case {
+        const char *what;
+        QStringList arguments;
+        QString sent;
+    } cases[] = {
+        {"nothing", {}, QString()},
+        {"relative", {QStringLiteral("a.vpj")}, root + QStringLiteral("/a.vpj")},
+        {"dotted", {QStringLiteral("./sub dir/../a.vpj")}, root + QStringLiteral("/a.vpj")},
+        {"blank inside", {QStringLiteral("sub dir/b c.vpj")}, QLatin1Char('"') + root + QStringLiteral("/sub dir/b c.vpj\"")},
+        {"options skipped", {QStringLiteral("--check"), QStringLiteral("-x"), QStringLiteral("a.vpj")},
+         root + QStringLiteral("/a.vpj")},
+        {"only the first file", {QStringLiteral("a.vpj"), QStringLiteral("sub dir/b c.vpj")}, root + QStringLiteral("/a.vpj")},
+        {"missing file", {QStringLiteral("none.vpj")}, QString()},
+        {"a folder", {QStringLiteral("sub dir")}, QString()},
+        {"absolute", {root + QStringLiteral("/a.vpj")}, root + QStringLiteral("/a.vpj")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HandOffText(c.arguments, work.path()), c.sent) << c.what;
+}
+
 TEST_F(StartupTest, AppDirMacro)
 {
     setProgramFolder(QStringLiteral("/opt/vantor"));

@@ -185,7 +185,7 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAsItWas)
         {"line break in a key", "S", "a\nb", "v"},
         {"= in a key", "S", "a=b", "v"},
         {"empty key", "S", "  ", "v"},
-        {"] in a section", "S]x", "k", "v"},
+        {"line break in a section", "S\r\n[T", "k", "v"},
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(write(c.section, QString::fromUtf8(c.key), QString::fromUtf8(c.value))) << c.what;
@@ -243,4 +243,23 @@ TEST_F(Profile, AWriteReadsBackWhateverTheFileHeldBefore)
         ASSERT_TRUE(write("S", QStringLiteral("k"), std::nullopt));
         EXPECT_EQ(get("S", "k", "gone"), QStringLiteral("gone")) << file.toHex().constData();
     }
+}
+
+TEST_F(Profile, SectionNamesHoldingBracketsRoundTrip)
+{
+    // The symbol list's sort commands are stored under their captions.
+    const QString sort = QStringLiteral("[ID]昇順で並び替え(&U)_S");
+    const QString type = QStringLiteral("[種別]降順で並び替え(&D)_S");
+    ASSERT_TRUE(WritePrivateProfileString(sort, QStringLiteral("VKey"), QStringLiteral("85"), path()));
+    ASSERT_TRUE(WritePrivateProfileString(type, QStringLiteral("VKey"), QStringLiteral("68"), path()));
+    ASSERT_TRUE(WritePrivateProfileString(sort, QStringLiteral("Ctrl"), QStringLiteral("1"), path()));
+    EXPECT_EQ(GetPrivateProfileInt(sort, QStringLiteral("VKey"), 0, path()), 85);
+    EXPECT_EQ(GetPrivateProfileInt(sort, QStringLiteral("Ctrl"), 0, path()), 1);
+    EXPECT_EQ(GetPrivateProfileInt(type, QStringLiteral("VKey"), 0, path()), 68);
+    // Names that only share a prefix up to a "]" stay apart.
+    EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("[ID"), QStringLiteral("VKey"), 0, path()), 0);
+
+    ASSERT_TRUE(WritePrivateProfileString(sort, std::nullopt, std::nullopt, path()));
+    EXPECT_EQ(GetPrivateProfileInt(sort, QStringLiteral("VKey"), 0, path()), 0);
+    EXPECT_EQ(GetPrivateProfileInt(type, QStringLiteral("VKey"), 0, path()), 68);
 }

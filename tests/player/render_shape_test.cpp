@@ -211,3 +211,91 @@ TEST(SwfRender, LowQualityDrawsWithoutAntialiasing)
     EXPECT_EQ(greys(renderMovie(swf, {50, 50}, 0, 0)), 0);
     EXPECT_GT(greys(renderMovie(swf, {50, 50}, 0, 1)), 10);
 }
+
+namespace {
+
+// A DefineShape4 line style: width in twips, one cap for both ends, a join
+// (0 round, 1 bevel, 2 miter) with its 8.8 miter factor.
+QByteArray lineStyle2(int width, int cap, int join, int miterFactor = 0)
+{
+    Bits ls;
+    ls.u16(width);
+    ls.ub(cap, 2);
+    ls.ub(join, 2);
+    ls.ub(0, 1); // no fill
+    ls.ub(0, 3); // scaling and hinting flags
+    ls.ub(0, 5); // reserved
+    ls.ub(0, 1); // closing
+    ls.ub(cap, 2);
+    if (join == 2)
+        ls.u16(miterFactor);
+    ls.rgba(Qt::black);
+    return ls.out;
+}
+
+} // namespace
+
+TEST(SwfRender, SubpathsWithoutLengthShowTheirCaps)
+{
+    // A 10 px line that never leaves (1000, 1000), then a proper line below it.
+    struct Case {
+        int cap;
+        bool centre, corner; // dark at the point, and 4 px off on both axes
+    } cases[] = {{0, true, false}, {2, true, true}, {1, false, false}};
+    for (const Case &c : cases) {
+        ShapeWriter s;
+        s.style(-1, -1, 1, true, 1000, 1000).line(0, 0);
+        s.moveTo(400, 1600).line(1200, 0);
+        const QByteArray swf = movie(background(Qt::white) + defineShape(1, 4, {}, {lineStyle2(200, c.cap, 0)}, s.end())
+                                     + place(1, 1) + showFrame());
+        const QImage img = renderMovie(swf, {100, 100});
+        EXPECT_EQ(pixel(img, 49, 49).lightness() < 64, c.centre) << c.cap;
+        EXPECT_EQ(pixel(img, 45, 45).lightness() < 64, c.corner) << c.cap; // beyond a round dot's radius
+        EXPECT_TRUE(near(pixel(img, 49, 42).rgba(), Qt::white, 8)) << c.cap;
+        EXPECT_TRUE(regionIs(img, QRect(21, 76, 58, 8), Qt::black)) << c.cap;
+    }
+}
+
+TEST(SwfRender, MitersAreCutOffAtTheirFactorTimesTheWidthBeyondTheCorner)
+{
+    // A 10 px stroke turning back at (1400, 1000): its full miter would end
+    // 269 twips beyond the corner (1 / sin of half its 43.6 degrees).
+    struct Case {
+        int factor;      // 8.8
+        bool at78, at80; // dark at x = 1560..1580 and 1600..1620 twips on the middle row
+    } cases[] = {{256, true, false}, {512, true, true}};
+    for (const Case &c : cases) {
+        ShapeWriter s;
+        s.style(-1, -1, 1, true, 400, 600).line(1000, 400).line(-1000, 400);
+        const QByteArray swf = movie(background(Qt::white)
+                                     + defineShape(1, 4, {}, {lineStyle2(200, 1, 2, c.factor)}, s.end()) + place(1, 1)
+                                     + showFrame());
+        const QImage img = renderMovie(swf, {100, 100});
+        EXPECT_EQ(pixel(img, 78, 50).lightness() < 96, c.at78) << c.factor;
+        EXPECT_EQ(pixel(img, 80, 50).lightness() < 96, c.at80) << c.factor;
+        EXPECT_TRUE(near(pixel(img, 86, 50).rgba(), Qt::white, 8)) << c.factor;
+    }
+}
+
+TEST(SwfRender, GradientStopsBlendColourAndAlphaEachOnItsOwn)
+{
+    // Opaque white to fully transparent black across a white stage: half way
+    // the colour is mid grey at half alpha, which shows a darker band; blended
+    // premultiplied it would stay white.
+    Bits f;
+    f.u8(0x10);
+    matrix(f, 2000.0 / 32768, 2000.0 / 32768, 0, 0, 1000, 1000);
+    f.u8(2);
+    f.u8(0);
+    f.rgba(Qt::white);
+    f.u8(255);
+    f.rgba(QColor(0, 0, 0, 0));
+    ShapeWriter s;
+    s.style(-1, 1, -1).rect(0, 0, 2000, 2000);
+    const QImage img = renderMovie(movie(background(Qt::white) + defineShape(1, 3, {f.out}, {}, s.end())
+                                         + place(1, 1) + showFrame()),
+                                   {100, 100});
+    EXPECT_TRUE(near(pixel(img, 50, 50).rgba(), QColor(191, 191, 191), 10));
+    EXPECT_TRUE(near(pixel(img, 1, 50).rgba(), Qt::white, 8));
+    EXPECT_TRUE(near(pixel(img, 98, 50).rgba(), Qt::white, 10));
+}

@@ -161,6 +161,11 @@ public:
     void setFraScriptEditorCaption(const QString &caption) override { m_scriptCaption = caption; }
     void MovefraCanvasSize() override { record(QStringLiteral("MovefraCanvasSize()")); }
 
+    void ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA) override
+    {
+        record(QStringLiteral("ApplyOptions(%1,%2,%3)").arg(gridWidth).arg(canvasBlank).arg(previousCanvasAA));
+    }
+    void InvalidateShortCutMenus() override { record(QStringLiteral("InvalidateShortCutMenus()")); }
     void Form_KeyDown(int &keyCode, int &shift) override
     {
         record(QStringLiteral("Form_KeyDown(%1,%2)").arg(keyCode).arg(shift));

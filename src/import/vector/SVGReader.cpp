@@ -6,6 +6,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/Utf8Text.h"
 #include "foundation/VantorError.h"
+#include "import/vector/SvgClip.h"
 #include "import/vector/SvgPathData.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
@@ -13,6 +14,9 @@
 #include "platform/codepage.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTShapeCurveEdge.h"
+#include "swf/clsSWFTShapeStraightEdge.h"
+#include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QFileInfo>
@@ -128,6 +132,9 @@ qint32 opacityOf(const QString &value) { return SvgRound(opacityFraction(value) 
 // Files bigger than this are refused before they are read, and a compressed
 // one may not inflate beyond it.
 constexpr qint64 kMaxSvgFileSize = 256LL * 1024 * 1024;
+
+// A line style's miter factor (8.8 fixed point) is at least 1.
+constexpr qint32 kMinMiterFactor = 256;
 
 } // namespace
 
@@ -274,9 +281,11 @@ SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
     const auto it = m_ids.find(ParseSvgUrlRef(v));
     if (it != m_ids.end() && it->kind == 3) {
         clsSvgGradientData &g = *it->gradient;
-        // A gradient without stops paints nothing; with one, its colour.
+        // A gradient without stops is no paint: the fallback colour stands
+        // in for it, and without one nothing is painted. With one stop, its colour.
         if (!resolveGradient(g))
-            return none;
+            return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback, forFill)
+                                                                                     : none;
         Paint p;
         // One stop, a radial gradient without radius or a linear one whose
         // points meet: the area is the last stop's colour.
@@ -465,7 +474,30 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
 
 void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
-    m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+    if (!m_clip) {
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+        return;
+    }
+    for (const auto &piece : ClipSvgShape(shape, *m_clip))
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(piece));
+}
+
+// A symbol drawn by a use shows only what lies inside its viewport: the
+// use's x, y, width and height (100 % of the image when not given) under
+// the use's transform, within the viewport of any symbol around it.
+QPainterPath SVGReader::symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const
+{
+    const qint32 width = w >= 0 ? w : SvgRound(m_viewW * 20), height = h >= 0 ? h : SvgRound(m_viewH * 20);
+    QPolygonF corners;
+    for (const auto &[cx, cy] : {std::pair{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}) {
+        qint32 px = cx, py = cy;
+        MapSvgPoint(px, py, {}, *style.colMatrix);
+        corners << QPointF(px, py);
+    }
+    QPainterPath area;
+    area.addPolygon(corners);
+    area.closeSubpath();
+    return m_clip ? m_clip->intersected(area) : area;
 }
 
 // A switch draws its first child element only (the reader evaluates no
@@ -931,6 +963,93 @@ void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, cons
     shape.ShapeRecords->SetLine(n);
 }
 
+namespace {
+
+// How the corners of a stroked outline stand to a miter limit (SVG's: the
+// miter's length over the stroke width): whether any corner wants a miter
+// within the limit, and whether any goes beyond it, where SVG cuts the
+// corner flat. Corners whose miter would stick out less than
+// kMiterNegligible twips beyond the flat cut look alike either way.
+struct MiterCorners {
+    bool within = false, beyond = false;
+};
+constexpr double kMiterNegligible = 5;
+
+MiterCorners miterCorners(const clsSWFTShapeRecords &outline, double limit, double width)
+{
+    MiterCorners out;
+    struct Dir {
+        double x = 0, y = 0;
+    };
+    bool haveIn = false, haveFirst = false;
+    Dir in, first;
+    double px = 0, py = 0, startX = 0, startY = 0;
+    auto corner = [&](const Dir &a, const Dir &b) {
+        const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+        if (la == 0 || lb == 0)
+            return;
+        const double c = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0);
+        // The miter's length over the width is 1 / cos(turn / 2).
+        const double ratio = c <= -1 + 1e-12 ? 1e12 : std::sqrt(2 / (1 + c));
+        if (width / 2 * (ratio - 1 / ratio) < kMiterNegligible)
+            return;
+        (ratio > limit ? out.beyond : out.within) = true;
+    };
+    auto closeSubpath = [&] {
+        if (haveIn && haveFirst && px == startX && py == startY)
+            corner(in, first);
+        haveIn = haveFirst = false;
+    };
+    auto edge = [&](const Dir &startDir, const Dir &endDir) {
+        if (haveIn)
+            corner(in, startDir);
+        if (!haveFirst) {
+            first = startDir;
+            haveFirst = true;
+        }
+        in = endDir;
+        haveIn = true;
+    };
+    const auto &records = *outline.colShapeRecords();
+    for (int i = 1; i <= records.Count(); ++i) {
+        const SWFShapeRecord &rec = *records.Item(i);
+        if (rec.RecordType() == 0) {
+            const auto &c = static_cast<const clsSWFTShapeStyleChange &>(rec);
+            if (c.StateMoveTo() || c.StateLineStyle()) {
+                closeSubpath();
+                if (c.StateMoveTo()) {
+                    px = startX = c.MoveX();
+                    py = startY = c.MoveY();
+                }
+                startX = px;
+                startY = py;
+            }
+        } else if (rec.RecordType() == 17) {
+            const auto &e = static_cast<const clsSWFTShapeStraightEdge &>(rec);
+            const Dir d{e.DrawX - px, e.DrawY - py};
+            if (d.x != 0 || d.y != 0)
+                edge(d, d);
+            px = e.DrawX;
+            py = e.DrawY;
+        } else {
+            const auto &e = static_cast<const clsSWFTShapeCurveEdge &>(rec);
+            Dir a{e.ControlX - px, e.ControlY - py}, b{double(e.AnchorX) - e.ControlX, double(e.AnchorY) - e.ControlY};
+            if (a.x == 0 && a.y == 0)
+                a = b;
+            if (b.x == 0 && b.y == 0)
+                b = a;
+            if (a.x != 0 || a.y != 0)
+                edge(a, b);
+            px = e.AnchorX;
+            py = e.AnchorY;
+        }
+    }
+    closeSubpath();
+    return out;
+}
+
+} // namespace
+
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
     SvgMatrixList own;
@@ -1000,8 +1119,20 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         r.SetLine(0);
     } else {
         const PointF s = GetSvgMatrixScale(own, stack);
-        addLine(shape, style, stroke, SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2, style.LineCap,
-                style.MiterLimit, own, b.left, b.top, bw, bh);
+        const qint32 width = SvgRound((double(s.x) + s.y) * style.StrokeWidth) / 2;
+        SvgStyle lineStyle = style;
+        qint32 miter = style.MiterLimit;
+        if (style.LineJoin == 2) {
+            // SVG cuts a miter beyond its limit flat (a bevel); a line style's
+            // miter is cut off square at its factor times the width beyond
+            // the corner, which is half SVG's measure. An outline whose
+            // pointed corners all go beyond the limit is drawn with bevels.
+            const MiterCorners corners = miterCorners(*outline, style.MiterLimit / 256.0, width);
+            if (corners.beyond && !corners.within)
+                lineStyle.LineJoin = 1;
+            miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
+        }
+        addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
     }
     appendOutline(r, *outline);
     return true;
@@ -1187,7 +1318,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
     QString id;
-    qint32 x = 0, y = 0;
+    qint32 x = 0, y = 0, useW = -1, useH = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         QString fill;
         if (name == QLatin1String("fill"))
@@ -1201,15 +1332,20 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             ParseTransform(value, *style.colMatrix);
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
-        else if (name == QLatin1String("width")) m_v.setWidth(lengthTwips(value, 0));
-        else if (name == QLatin1String("height")) m_v.setHeight(lengthTwips(value, 1));
+        else if (name == QLatin1String("width")) m_v.setWidth(useW = lengthTwips(value, 0));
+        else if (name == QLatin1String("height")) m_v.setHeight(useH = lengthTwips(value, 1));
         else if (name == QLatin1String("xlink:href") || name == QLatin1String("href")) id = value.mid(1);
         else if (name != QLatin1String("style"))
             applyPresentation(name, value, style, nullptr);
     }));
     bool done = false;
+    const std::optional<QPainterPath> outerClip = m_clip;
     // A use inside what it refers to, directly or through others, is not followed again.
     if (!id.isEmpty() && !m_activeUses.contains(id) && m_useDepth < kMaxUseDepth) {
+        const auto target = m_ids.constFind(id);
+        if (target != m_ids.constEnd() && target->kind == 2 &&
+            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")))
+            m_clip = symbolViewport(style, x, y, useW, useH);
         if (x != 0 || y != 0) {
             clsSvgMatrixData m;
             m.sftX = x;
@@ -1247,6 +1383,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
             --m_useDepth;
         }
     }
+    m_clip = outerClip;
     while (style.colMatrix->size() > count)
         style.colMatrix->erase(style.colMatrix->begin());
     m_v.setWidth(oldW);
@@ -1334,6 +1471,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int pos = svg + 4;
         SvgStyle style;
         m_drawNothing = false;
+        m_clip.reset();
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;

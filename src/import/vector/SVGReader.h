@@ -8,6 +8,7 @@
 #include "import/vector/clsSvgIDInfo.h"
 
 #include <QHash>
+#include <QPainterPath>
 #include <QSet>
 #include <QString>
 #include <QTransform>
@@ -54,6 +55,7 @@ private:
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
     void AddSvgShape(const clsSWFTagDefineShape &shape);
+    QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
     void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
@@ -110,6 +112,7 @@ private:
     bool m_expandingSymbol = false; // the next symbol is the one a use draws
     int m_offset = 0;               // where the text being read starts in the document
     double m_viewW = 100, m_viewH = 100; // the root viewport in user units (pixels)
+    std::optional<QPainterPath> m_clip;  // the viewport of the symbols being drawn, in twips
     qint64 m_steps = 0;
     qint64 m_expansionWork = 0;
     void chargeExpansion(qint64 work);

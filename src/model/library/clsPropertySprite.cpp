@@ -79,8 +79,14 @@ QString clsPropertySprite::PreviewPath()
 
 void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const
 {
+    PreView(symbols, fontAdmin, m_width, m_height);
+}
+
+void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin,
+                                qint32 width, qint32 height) const
+{
     clsSWFAdmin movie;
-    movie.SetDimension(0, m_width * 20, 0, m_height * 20, 0);
+    movie.SetDimension(0, width * 20, 0, height * 20, 0);
     movie.FrameRate = 24;
     const QString path = toStoredPath(PreviewPath());
     if (m_layers && m_layers->Count() >= 1) {

@@ -52,6 +52,10 @@ public:
     // Writes the preview movie "SyblPrev.swf" in the program folder: frame 1
     // of all the layers at the sprite's size, 24 frames per second.
     void PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const;
+    // The same at another size (a size typed in the dialog and not yet
+    // stored), leaving the definition as it is.
+    void PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin, qint32 width,
+                 qint32 height) const;
     // Where PreView writes (host form).
     static QString PreviewPath();
 

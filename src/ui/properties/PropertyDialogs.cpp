@@ -1,8 +1,13 @@
 #include "ui/properties/PropertyDialogs.h"
 
 #include "model/library/clsSymbolData.h"
+#include "ui/properties/frmPropertyBmp.h"
 #include "ui/properties/frmPropertyClass.h"
 #include "ui/properties/frmPropertyEmpMovie.h"
+#include "ui/properties/frmPropertyKoma.h"
+#include "ui/properties/frmPropertyLinkSymbol.h"
+#include "ui/properties/frmPropertyMovie.h"
+#include "ui/properties/frmPropertySprite.h"
 #include "ui/properties/frmPropertySound.h"
 #include "ui/properties/frmPropertyText.h"
 #include "ui/shell/MainWindowServices.h"
@@ -28,6 +33,11 @@ void registerPropertyDialogs()
     registerDialog<frmPropertySound>(SymbolTypeCode::Sound);
     registerDialog<frmPropertyEmpMovie>(SymbolTypeCode::MovieEmpty);
     registerDialog<frmPropertyClass>(SymbolTypeCode::Class);
+    registerDialog<frmPropertyBmp>(SymbolTypeCode::Bitmap);
+    registerDialog<frmPropertyKoma>(SymbolTypeCode::Koma);
+    registerDialog<frmPropertyLinkSymbol>(SymbolTypeCode::LinkSymbol);
+    registerDialog<frmPropertyMovie>(SymbolTypeCode::Movie);
+    registerDialog<frmPropertySprite>(SymbolTypeCode::Sprite);
 }
 
 TextSymbolDialog newTextSymbolDialog(QWidget *owner)

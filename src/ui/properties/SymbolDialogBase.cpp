@@ -74,6 +74,13 @@ bool SymbolDialogBase::validateNumBoxes()
     return true;
 }
 
+void SymbolDialogBase::acceptShownNumbers()
+{
+    for (clsNumTextBox *c : m_numBoxes)
+        if (QLineEdit *box = c->TextObject())
+            c->setDefaultString(box->text());
+}
+
 void SymbolDialogBase::onOK()
 {
     guarded(QStringLiteral("Sub cmdOK_Click()"), [this] {

@@ -44,6 +44,9 @@ protected:
     QBoxLayout *buttonRow();
     // Runs the leave check of every enabled number box; false when one refused.
     bool validateNumBoxes();
+    // What the boxes show now (filled from the model) counts as accepted: a
+    // refused entry brings it back, and OK does not check it again.
+    void acceptShownNumbers();
     // OK: false keeps the dialog open (after the dialog told why).
     virtual bool store() = 0;
 

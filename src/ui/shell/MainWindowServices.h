@@ -114,6 +114,24 @@ public:
     virtual void SeekScriptText(QString &text, bool whole, int compare, bool &found) = 0;
     virtual void SeekScriptTextRev(QString &text, bool whole, int compare, bool &found) = 0;
 
+    // ---- options ----
+    // The options dialog closed with OK and wrote its settings: the main
+    // window re-reads what it shows (the mouse-select tick, the waveform
+    // display, the canvas margin, anti-aliasing and grid) and redraws.
+    // gridWidth and canvasBlank are the dialog's results; previousCanvasAA
+    // is flgCanvasAA as it was before the dialog opened. The script editor
+    // is refreshed by the caller.
+    virtual void ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA)
+    {
+        (void)gridWidth;
+        (void)canvasBlank;
+        (void)previousCanvasAA;
+    }
+
+    // The shortcut editor is about to change the shortcut tables: the main
+    // window binds its menus anew from the file at its next activation.
+    virtual void InvalidateShortCutMenus() {}
+
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored
     // form); empty when nothing was built. The default compiles the edited

@@ -20,6 +20,17 @@ public:
     virtual void setScriptType(int kind) = 0;
     virtual QWidget *window() = 0;
     virtual bool docking() const = 0;
+
+    // The editor options changed (the options dialog): the main window calls
+    // these four in this order. The editor re-reads its settings.
+    virtual void SetCtrlCharPrm() {}
+    virtual void SetTab2SpaceWidth() {}
+    virtual void ReflashRTF(const QString &fontName, int fontSize)
+    {
+        (void)fontName;
+        (void)fontSize;
+    }
+    virtual void ChangeColor() {}
 };
 
 void setScriptEditorLink(ScriptEditorLink *editor);

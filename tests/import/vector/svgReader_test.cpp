@@ -1,6 +1,9 @@
 #include "VectorTestUtil.h"
 
 #include "foundation/Compression.h"
+#include "swf/clsSWFTFillFocalRadial.h"
+
+#include <cmath>
 
 
 namespace vantor {
@@ -201,6 +204,216 @@ TEST(SVGReader, GradientsBecomeGradientFills)
     // without a fallback colour.
     EXPECT_EQ(dumpShape(r->v, 4).left(9), "F0:0 L:0 ");
     EXPECT_EQ(dumpShape(r->v, 5).left(9), "F0:0 L:0 ");
+}
+
+TEST(SVGReader, ValuesAreReadAsAuthorsWriteThem)
+{
+    // The colour and alpha of a rectangle's fill.
+    struct Paint {
+        const char *attrs;
+        quint32 colour;
+    } paints[] = {
+        {"fill=\"RED\"", 0xFF0000FFu},
+        {"fill=\" green \"", 0xFF008000u},
+        {"fill=\"rgb( 0 , 0 , 255 )\"", 0xFFFF0000u},
+        {"fill=\"rgb(100%, 0%, 0%)\"", 0xFF0000FFu},
+        {"fill=\"url(#missing) blue\"", 0xFFFF0000u},
+        {"style=\"fill: /* a note */ red\"", 0xFF0000FFu},
+        {"fill=\"red\" opacity=\"5\"", 0xFF0000FFu},       // opacities end at 1 ...
+        {"fill=\"red\" fill-opacity=\"-1\"", 0x000000FFu}, // ... and at 0
+        {"fill=\"red\" fill-opacity=\" 0.5 \"", 0x800000FFu},
+    };
+    VectorFiles files;
+    for (const Paint &c : paints) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<rect width=\"10\" height=\"10\" %1/>").arg(QLatin1String(c.attrs))));
+        ASSERT_TRUE(r->ok) << c.attrs;
+        EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1), c.colour) << c.attrs;
+    }
+    // Lengths in their units, at 96 pixels to the inch and a 12 pixel font;
+    // a percentage of the viewport (200 x 100 here).
+    struct Length {
+        const char *width;
+        qint32 twips;
+    } lengths[] = {{"1em", 240}, {"2ex", 240}, {"10mm", 756}, {"1in", 1920}, {"50%", 2000}, {" 3 ", 60}};
+    for (const Length &c : lengths) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<rect width=\"%1\" height=\"10\"/>").arg(QLatin1String(c.width))));
+        ASSERT_TRUE(r->ok) << c.width;
+        EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->GetEdgeBounds().Xmax, c.twips) << c.width;
+    }
+    // A rectangle with a negative side, or none, draws nothing.
+    EXPECT_FALSE(readSvg(files, wrap("<rect width=\"-10\" height=\"10\"/><rect width=\"0\" height=\"10\"/>"))->ok);
+}
+
+TEST(SVGReader, MiterLimitsChooseTheJoinsALineStyleDraws)
+{
+    // A 30 px stroke turning back with a miter 4.13 widths long; then the same
+    // with a right angle after it (a miter of 1.41 widths).
+    const char *sharp = "M 40 70 l 80 20 l -80 20";
+    const char *mixed = "M 40 70 l 80 20 l -80 20 l 0 50";
+    struct Case {
+        const char *attrs, *d;
+        int join, miter; // the line style's join and 8.8 factor (half SVG's limit)
+    } cases[] = {
+        {"", sharp, 1, 512},                             // beyond the default 4: flat corners
+        {"stroke-miterlimit=\"5\"", sharp, 2, 640},
+        {"stroke-miterlimit=\"-10\"", sharp, 1, 512},    // no limit SVG knows: the default
+        {"stroke-miterlimit=\"20%\"", sharp, 1, 512},    // a number, not a percentage
+        {"", mixed, 2, 512},                             // one corner still wants its miter
+        {"stroke-miterlimit=\"1.5\"", "M 0 0 L 50 0 L 50 50", 2, 256}, // the factor is at least 1
+        {"stroke-linejoin=\"bevel\"", sharp, 1, 256},
+    };
+    VectorFiles files;
+    for (const Case &c : cases) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"green\" "
+                                                          "stroke-width=\"30\" %2/>")
+                                               .arg(QLatin1String(c.d), QLatin1String(c.attrs))));
+        ASSERT_TRUE(r->ok) << c.attrs;
+        const auto &line = *r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1);
+        EXPECT_EQ(line.JoinStyle, c.join) << c.attrs << " " << c.d;
+        if (line.JoinStyle == 2)
+            EXPECT_EQ(line.MiterLimitFactor, c.miter) << c.attrs << " " << c.d;
+    }
+}
+
+TEST(SVGReader, GradientsWithoutStopsGiveWayToTheFallbackColour)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap("<linearGradient id=\"none\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none) green\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none) none\"/>"
+                                       "<rect width=\"10\" height=\"10\" fill=\"url(#none)\" stroke=\"url(#none) blue\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 3);
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1), 0xFF008000u);
+    EXPECT_EQ(dumpShape(r->v, 2).left(9), "F0:0 L:0 ");
+    EXPECT_EQ(dumpShape(r->v, 3).left(9), "F0:0 L:1 ");
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(3)->colLineStyles->Item(1)->Color, 0xFFFF0000u);
+}
+
+TEST(SVGReader, GradientUnitsRadiiAndFocalPoints)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap(
+        "<defs><linearGradient id=\"user\" gradientUnits=\"userSpaceOnUse\" x1=\"10\" y1=\"10\" x2=\"110\" y2=\"10\">"
+        "<stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+        "<radialGradient id=\"flat\" r=\"0\"><stop offset=\"0\" stop-color=\"red\"/>"
+        "<stop offset=\"1\" stop-color=\"blue\" stop-opacity=\"0.5\"/></radialGradient>"
+        "<radialGradient id=\"focal\" fx=\"0.25\" xlink:href=\"#flat\" r=\"0.5\"/></defs>"
+        "<rect width=\"200\" height=\"100\" fill=\"url(#user)\"/>"
+        "<rect width=\"200\" height=\"100\" fill=\"url(#flat)\"/>"
+        "<rect width=\"100\" height=\"100\" fill=\"url(#focal)\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 3);
+    // In pixels of the drawing, whatever the box: from (10, 10) to (110, 10).
+    const auto &user = grad(r->v, 1, 1);
+    ASSERT_TRUE(user.blMatrix2);
+    EXPECT_EQ(user.Matrix2, (std::array<int32_t, 6>{4000, 4000, 0, 0, 1200, 200}));
+    // No radius: the area takes the last stop's colour.
+    EXPECT_EQ(fill(r->v, 2, 1).FillMode(), 0);
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(2), 1), 0x80FF0000u);
+    // A focal point off the centre: the focal form, the square's x axis
+    // turned towards it and the point half way to the edge (0.5 as 8.8).
+    const auto shape3 = r->v.inVector()->ShapeDataTbl(3);
+    EXPECT_EQ(fill(r->v, 3, 1).FillMode(), 3);
+    EXPECT_EQ(shape3->Ver, 4);
+    EXPECT_EQ(fill(r->v, 3, 1).body<clsSWFTFillFocalRadial>().FocalPoint, 128);
+}
+
+TEST(SVGReader, GradientLinksLendWhatALinkingGradientLeavesOut)
+{
+    VectorFiles files;
+    const auto r = readSvg(files, wrap(
+        "<defs><linearGradient id=\"base\" x2=\"0\" y2=\"1\" spreadMethod=\"repeat\" gradientTransform=\"rotate(30)\">"
+        "<stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+        "<linearGradient id=\"child\" xlink:href=\"#base\"/>"
+        "<linearGradient id=\"loopA\" xlink:href=\"#loopB\"/><linearGradient id=\"loopB\" xlink:href=\"#loopA\"/>"
+        "<linearGradient id=\"lost\" xlink:href=\"#nothere\"><stop stop-color=\"lime\"/><stop offset=\"1\"/></linearGradient>"
+        "<linearGradient id=\"odd\" xlink:href=\"#shape\"/></defs>"
+        "<rect id=\"shape\" width=\"100\" height=\"50\" fill=\"url(#base)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#child)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#loopA)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#lost)\"/>"
+        "<rect width=\"100\" height=\"50\" fill=\"url(#odd)\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 5);
+    // Coordinates, spread, transform and stops all come through the link.
+    const auto &base = grad(r->v, 1, 1), &child = grad(r->v, 2, 1);
+    EXPECT_EQ(child.Matrix2, base.Matrix2);
+    EXPECT_EQ(child.spreadMode, 2);
+    EXPECT_EQ(child.ColorTbl, base.ColorTbl);
+    // The gradient's own transform reaches the matrix exactly: a vertical
+    // gradient turned by 30 degrees on a 100 x 50 box.
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    EXPECT_NEAR(base.Matrix2[0] / 65536.0, -sn * 2000 / 32768, 1e-4);
+    EXPECT_NEAR(base.Matrix2[1] / 65536.0, -sn * 1000 / 32768, 1e-4);
+    EXPECT_NEAR(base.Matrix2[2] / 65536.0, c * 1000 / 32768, 1e-4);
+    // A loop, a missing link with stops of its own, and a link to no gradient.
+    EXPECT_EQ(dumpShape(r->v, 3).left(9), "F0:0 L:0 ");
+    EXPECT_EQ(grad(r->v, 4, 1).ColorTbl, (std::vector<uint32_t>{0xFF00FF00, 0xFF000000}));
+    EXPECT_EQ(dumpShape(r->v, 5).left(9), "F0:0 L:0 ");
+}
+
+TEST(SVGReader, SymbolsUsesAndTheRootPlaceWhatTheyHold)
+{
+    struct Case {
+        const char *name, *document, *records;
+    } cases[] = {
+        {"a symbol's own transform",
+         "<svg width=\"100\" height=\"100\"><symbol id=\"s\" transform=\"translate(10,0)\"><rect width=\"10\" height=\"10\"/>"
+         "</symbol><use xlink:href=\"#s\" x=\"5\"/></svg>",
+         "F0:1 L:0 M:300,0 S:500,0 S:500,200 S:300,200 S:300,0"},
+        {"a use's size fits the symbol's view box",
+         "<svg width=\"100\" height=\"100\"><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/>"
+         "</symbol><use xlink:href=\"#s\" width=\"20\" height=\"20\"/></svg>",
+         "F0:1 L:0 M:0,0 S:400,0 S:400,400 S:0,400 S:0,0"},
+        {"the root aligned at its start",
+         "<svg width=\"400\" height=\"100\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"xMinYMin\">"
+         "<rect width=\"100\" height=\"100\"/></svg>",
+         "F0:1 L:0 M:0,0 S:2000,0 S:2000,2000 S:0,2000 S:0,0"},
+        {"the root stretched",
+         "<svg width=\"400\" height=\"100\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\">"
+         "<rect width=\"100\" height=\"100\"/></svg>",
+         "F0:1 L:0 M:0,0 S:8000,0 S:8000,2000 S:0,2000 S:0,0"},
+    };
+    VectorFiles files;
+    for (const Case &c : cases) {
+        const auto r = readSvg(files, QString::fromUtf8(c.document));
+        ASSERT_TRUE(r->ok) << c.name;
+        ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 1) << c.name;
+        EXPECT_EQ(dumpShape(r->v, 1).toStdString(), c.records) << c.name;
+    }
+    // A use's opacity reaches what it draws; a root without area draws nothing.
+    const auto faint = readSvg(files, wrap("<defs><rect id=\"r\" width=\"1\" height=\"1\" fill=\"red\"/></defs>"
+                                           "<use xlink:href=\"#r\" opacity=\"0.5\"/>"));
+    ASSERT_TRUE(faint->ok);
+    EXPECT_EQ(solidColour(*faint->v.inVector()->ShapeDataTbl(1), 1), 0x800000FFu);
+    EXPECT_FALSE(readSvg(files, "<svg width=\"0\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>")->ok);
+    EXPECT_FALSE(readSvg(files, "<svg width=\"-5\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>")->ok);
+}
+
+TEST(SVGReader, SymbolsShowOnlyWhatLiesInTheirViewport)
+{
+    VectorFiles files;
+    // The viewport is (10, 10) to (30, 30); the rectangle drawn is (0, 15) to
+    // (40, 55) with a 2 px stroke, of which only the top edge's band shows.
+    const auto r = readSvg(files, "<svg width=\"100\" height=\"100\"><symbol id=\"s\">"
+                                  "<rect x=\"-10\" y=\"5\" width=\"40\" height=\"40\" fill=\"green\" stroke=\"blue\" "
+                                  "stroke-width=\"2\"/><rect x=\"50\" width=\"5\" height=\"5\"/></symbol>"
+                                  "<use xlink:href=\"#s\" x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
+                                  "<rect id=\"plain\" x=\"90\" width=\"20\" height=\"5\"/><use xlink:href=\"#plain\"/></svg>");
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 4);
+    const auto fillPart = r->v.inVector()->ShapeDataTbl(1), strokePart = r->v.inVector()->ShapeDataTbl(2);
+    EXPECT_EQ(fillPart->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{200, 300, 600, 600}));
+    EXPECT_EQ(solidColour(*fillPart, 1), 0xFF008000u);
+    // The stroke is cut as a filled outline of its colour.
+    EXPECT_EQ(strokePart->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{200, 280, 600, 320}));
+    EXPECT_EQ(solidColour(*strokePart, 1), 0xFFFF0000u);
+    EXPECT_EQ(strokePart->colLineStyles->Count(), 0);
+    // The small rectangle lies outside and is gone; an element that is no
+    // symbol draws whole, twice.
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(3)->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{1800, 0, 2200, 100}));
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(4)->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{1800, 0, 2200, 100}));
 }
 
 TEST(SVGReader, UseIsBoundedAndDuplicateIdsKeepTheFirst)

@@ -2,6 +2,7 @@
 // A project with a fake main window for the property-dialog tests: the
 // dialogs registered, messages recorded, every modal show answered by a
 // test action on the shown dialog, screenshots saved.
+#include "foundation/AppFolder.h"
 #include "model/library/clsSymbolData.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
@@ -13,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,11 +34,17 @@ protected:
     {
         registerPropertyDialogs();
         m_previousSink = setMessageSink(sink);
+        // The sample movies ("textEdit.swf", "SyblPrev.swf") go to the
+        // program folder: each test gets its own, so that tests running
+        // side by side never read each other's samples.
+        m_previousProgramFolder = programFolder();
+        setProgramFolder(m_programFolder.path());
     }
     ~PropertyFixture() override
     {
         setRunModalHook({});
         setMessageSink(m_previousSink);
+        setProgramFolder(m_previousProgramFolder);
     }
 
     // Appends a symbol of the type to the library with the ID.
@@ -80,6 +88,8 @@ protected:
 
 private:
     std::shared_ptr<MessageSink> m_previousSink;
+    QTemporaryDir m_programFolder;
+    QString m_previousProgramFolder;
 };
 
 } // namespace vantor

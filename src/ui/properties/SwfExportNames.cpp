@@ -1,0 +1,69 @@
+#include "ui/properties/SwfExportNames.h"
+
+#include "foundation/Paths.h"
+#include "foundation/VantorError.h"
+#include "swf/SWFReader.h"
+
+namespace vantor {
+
+namespace {
+constexpr int TagEnd = 0;
+constexpr int TagExportAssets = 56;
+} // namespace
+
+bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
+{
+    SWFReader reader;
+    SWFHeader header;
+    try {
+        header = reader.LoadMovie(file);
+    } catch (const VantorError &) {
+        return false;
+    }
+    try {
+        while (!reader.atEnd()) {
+            int code = 0, length = 0;
+            reader.ReadTagHeader(code, length);
+            if (code == TagEnd)
+                break;
+            const qint64 bodyStart = reader.BytePos;
+            const qint64 bodyEnd = bodyStart + qint64(length);
+            // A body that runs past the file ends the list.
+            if (length < 0 || bodyEnd > reader.size())
+                break;
+            if (code == TagExportAssets) {
+                // The body alone, so that a name without its ending zero
+                // cannot read on into the next tags.
+                SWFReader body(reader.buffer().mid(qsizetype(bodyStart), qsizetype(length)));
+                QStringList found;
+                try {
+                    body.ReadExportNames(header.Version, found);
+                } catch (const VantorError &) {
+                    names += found;
+                    break;
+                }
+                names += found;
+            }
+            if (bodyEnd <= bodyStart && length != 0)
+                break;
+            reader.BytePos = int(bodyEnd);
+        }
+    } catch (const VantorError &) {
+        // A tag header cut short: the names before it stand.
+    }
+    return true;
+}
+
+QString LinkSymbolURL(const QString &folder, const QString &chosenPath)
+{
+    const QString relative = MakeRelativePath(folder, chosenPath);
+    QString url = relative;
+    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Only a path made relative loses a leading "/"; a full path keeps
+    // its root.
+    if (relative != chosenPath && url.startsWith(QLatin1Char('/')))
+        url.remove(0, 1);
+    return url;
+}
+
+} // namespace vantor

@@ -1,0 +1,84 @@
+#include "OptionsFixture.h"
+
+#include "platform/Shell.h"
+#include "ui/options/OptionWindowCommands.h"
+#include "ui/options/frmVersionInfo.h"
+#include "ui/player/SwfPlayerView.h"
+#include "ui/shell/WindowCommands.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace vantor;
+
+namespace {
+
+class VersionInfoTest : public OptionsFixture {};
+
+TEST_F(VersionInfoTest, FieldsAreNineCharactersAndThePlayerIsVersion8)
+{
+    EXPECT_EQ(frmVersionInfo::FlashVersionText(8 << 16), QStringLiteral("Flashプラグイン：8"));
+    EXPECT_EQ(frmVersionInfo::FlashVersionText(589824), QStringLiteral("Flashプラグイン：9"));
+    struct Case {
+        const char *in, *out;
+    } fields[] = {{"1.25β3", "1.25β3   "}, {"1.25", "1.25     "}, {"1.2.3.4.5.6", "1.2.3.4.5"}, {"", "         "}};
+    for (const Case &c : fields)
+        EXPECT_EQ(frmVersionInfo::VersionField(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(frmVersionInfo::FileVersionField(QStringLiteral("1, 1, 0, 1")), QStringLiteral("1.1.0.1  "));
+    EXPECT_EQ(frmVersionInfo::LibraryLine(QStringLiteral("zlib"), QStringLiteral("1.3")),
+              QStringLiteral("zlib        ：1.3      "));
+
+    const QStringList lines = frmVersionInfo::LibraryText().split(QStringLiteral("\r\n"));
+    QStringList names;
+    for (const QString &line : lines) {
+        EXPECT_EQ(line.size(), 12 + 1 + frmVersionInfo::FieldWidth) << line.toStdString();
+        names << line.left(12).trimmed();
+        EXPECT_NE(line.mid(13).trimmed(), QString()) << line.toStdString();
+    }
+    EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("Qt,zlib,FreeType,mpg123,FluidSynth"));
+    EXPECT_TRUE(lines[0].contains(QString::fromLatin1(qVersion())));
+}
+
+TEST_F(VersionInfoTest, OnlyWebAddressesAreOpened)
+{
+    auto shell = std::make_shared<RecordingShell>();
+    const auto previous = setShell(shell);
+    for (const char *refused : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://example.org/",
+                                "http://", "mailto:a@b.c"})
+        EXPECT_FALSE(frmVersionInfo::OpenURL(nullptr, QString::fromLatin1(refused))) << refused;
+    EXPECT_TRUE(shell->requests.empty());
+    EXPECT_TRUE(frmVersionInfo::OpenURL(nullptr, QStringLiteral("https://example.org/vantor")));
+    EXPECT_TRUE(frmVersionInfo::OpenURL(nullptr, QStringLiteral("HTTP://example.org/")));
+    ASSERT_EQ(shell->requests.size(), 2u);
+    EXPECT_EQ(shell->requests[0].kind, QStringLiteral("url"));
+    EXPECT_EQ(shell->requests[0].url, QUrl(QStringLiteral("https://example.org/vantor")));
+    setShell(previous);
+}
+
+TEST_F(VersionInfoTest, TheDialogPlaysTheVersionMovieAndListsTheLibraries)
+{
+    // The program folder of the build holds the generated movie.
+    setProgramFolder(QStringLiteral(VANTOR_PROGRAM_DIR));
+    RegisterOptionWindowCommands();
+    bool loaded = false;
+    answerModal([&loaded](QDialog &dialog) {
+        auto &d = static_cast<frmVersionInfo &>(dialog);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("バージョン情報"));
+        EXPECT_EQ(d.lblFlashVersion()->text(), QStringLiteral("Flashプラグイン：8"));
+        EXPECT_EQ(d.findChild<QGroupBox *>(QStringLiteral("picFraDllVersion"))->title(),
+                  QStringLiteral("Dllバージョン（敬称省略）"));
+        EXPECT_TRUE(d.lblDllVersion()->text().contains(QStringLiteral("FluidSynth")));
+        loaded = d.playerView()->player().isLoaded();
+        if (loaded)
+            EXPECT_TRUE(d.playerView()->player().loop());
+        saveOptionShot(&d, QStringLiteral("frmVersionInfo"));
+    });
+    ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuVersionShow")));
+    EXPECT_EQ(shows, 1);
+    if (!QFile::exists(frmVersionInfo::MoviePath()))
+        GTEST_SKIP() << "no version movie in the program folder";
+    EXPECT_TRUE(loaded);
+    clearWindowCommands();
+}
+
+} // namespace
