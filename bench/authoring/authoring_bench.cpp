@@ -2,6 +2,7 @@
 // layers over thousands of frames, most spans tweening to the next; the
 // canvas movie of one frame inside the tweens; and, as the reference, the
 // time zlib alone takes to compress the movie that authoring writes.
+#include "../BenchProject.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "import/vector/clsVector.h"
@@ -22,50 +23,7 @@ using namespace vantor;
 
 namespace {
 
-constexpr int kSymbols = 200;
-constexpr int kLayers = 300;
-constexpr int kFrames = 3000;
-constexpr int kSpan = 30;
-
-struct Project {
-    SymbolCollection library;
-    LayerCollection layers;
-};
-
-Project &project()
-{
-    static Project p = [] {
-        Project made;
-        for (int s = 1; s <= kSymbols; ++s) {
-            auto symbol = std::make_shared<clsSymbolData>();
-            symbol->setEType(6);
-            symbol->setID(s);
-            clsVector image;
-            image.SetRectShape(0, 0, 200 + 20 * (s % 17), 100 + 20 * (s % 13), qint32(0xFF000000u | quint32(s * 7919)));
-            symbol->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-            made.library.Add(symbol);
-        }
-        for (int l = 0; l < kLayers; ++l) {
-            auto layer = std::make_shared<clsLayer>();
-            layer->setSymbolData(made.library.Item(l % kSymbols + 1));
-            for (int start = 1; start <= kFrames; start += kSpan) {
-                const qint32 i = layer->Add(start);
-                auto span = layer->Object(i);
-                span->setEndFrame(start + kSpan - 1);
-                span->setBlTween((start / kSpan + l) % 3 != 0);
-                auto e = span->Element();
-                e->setX(float((start * 7 + l * 13) % 500));
-                e->setY(float((start * 3 + l * 11) % 400));
-                e->setAngle(float((start + l) % 360));
-                e->setToumei(50 + (start + l) % 51);
-                e->setEdging((start + l) % 511 - 255);
-            }
-            made.layers.Add(layer);
-        }
-        return made;
-    }();
-    return p;
-}
+using namespace vantor::bench;
 
 struct Quiet {
     Quiet()

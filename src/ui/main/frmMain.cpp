@@ -104,11 +104,15 @@ void frmMain::buildWidgets()
     m_toolBar = new MainToolBar(m_picToolBars, this);
     static const char *checkNames[5] = {"chkVisibleForwardLayer", "chkVisibleBackLayer", "chkGrid", "chkGridAdsorp",
                                         "chkEditTweenLine"};
-    static const char16_t *checkCaptions[5] = {u"前", u"後", u"格子", u"吸着", u"移動点"};
+    static const char16_t *checkCaptions[5] = {u"前面", u"後面", u"グリッド", u"吸着", u"移動点編集"};
+    int checkLeft = 140;
     for (int i = 0; i < 5; ++i) {
         m_chk[i] = new QCheckBox(QString::fromUtf16(checkCaptions[i]), m_picToolBars);
         m_chk[i]->setObjectName(QString::fromLatin1(checkNames[i]));
-        m_chk[i]->setGeometry(140 + i * 58, 3, 56, 18);
+        // Each box as wide as its caption needs.
+        const int width = m_chk[i]->sizeHint().width();
+        m_chk[i]->setGeometry(checkLeft, 3, width, 18);
+        checkLeft += width + 2;
     }
     m_lblEditName = new QLabel(m_client);
     m_lblEditName->setObjectName(QStringLiteral("lblEditName"));

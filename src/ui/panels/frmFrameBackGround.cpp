@@ -196,4 +196,9 @@ bool frmFrameBackGround::eventFilter(QObject *watched, QEvent *event)
     return FramePanelForm::eventFilter(watched, event);
 }
 
+qint32 frmFrameBackGround::LiveBackColor() const
+{
+    return qint32(m_bar[0]->value()) << 16 | qint32(m_bar[1]->value()) << 8 | qint32(m_bar[2]->value());
+}
+
 } // namespace vantor

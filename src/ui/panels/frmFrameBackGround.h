@@ -25,6 +25,8 @@ public:
               bool classTimeline) override;
     void InitFraBackGround(const std::shared_ptr<clsObjBackGround> &object);
     bool NumTextBox_Validate(clsNumTextBox &box, bool &changed) override;
+    // The bars' colour as the canvas shows it while they move.
+    qint32 LiveBackColor() const override;
 
     QScrollBar *hscR() const { return m_bar[0]; }
     QScrollBar *hscG() const { return m_bar[1]; }

@@ -290,4 +290,39 @@ TEST_F(CanvasWindow, AFrameInsideATweenShowsTheInBetweenPlacement)
     shot(w, QStringLiteral("canvas-tween"));
 }
 
+TEST_F(CanvasWindow, TheCanvasMenusAndTheMovementPointSwitch)
+{
+    frmMain &w = open();
+    // The cursor-frame switch: the canvas shows the selected frame, and a
+    // quick render becomes a full render of it.
+    QAction *cursor = w.menus().action(QStringLiteral("mnuCurFrameDisp"));
+    ASSERT_FALSE(cursor->isChecked());
+    cursor->trigger();
+    EXPECT_TRUE(cursor->isChecked());
+    EXPECT_TRUE(w.state().flgCursorFrameDisp);
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("flgCursorFrameDisp")), QStringLiteral("1"));
+    w.state().SelFrame1 = 11; // past the spans
+    w.ShowEditSWFBitmap2();
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 11);
+    EXPECT_EQ(stageAt(w, 20, 20), StageColor);
+    cursor->trigger();
+    EXPECT_FALSE(w.state().flgCursorFrameDisp);
+    EXPECT_EQ(stageAt(w, 20, 20), RedColor);
+
+    // Object selection off: hovering finds nothing.
+    QAction *select = w.menus().action(QStringLiteral("mnuMouseSelect"));
+    ASSERT_TRUE(select->isChecked());
+    select->trigger();
+    EXPECT_FALSE(w.state().flgMouseSelect);
+    EXPECT_FALSE(select->isChecked());
+    hoverAt(w, onCanvas(w, 80, 68));
+    EXPECT_EQ(w.HoverLayerIndex(), 0);
+
+    // Movement-point mode tints the canvas around the picture.
+    w.chkEditTweenLine()->setChecked(true);
+    EXPECT_EQ(at(w, 2, 2), 0xFFD0E0D0u);
+    w.chkEditTweenLine()->setChecked(false);
+    EXPECT_EQ(at(w, 2, 2), CanvasGrey);
+}
+
 } // namespace

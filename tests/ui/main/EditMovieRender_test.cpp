@@ -115,6 +115,26 @@ TEST_F(EditMovieRenderTest, TheViewSwitchesChooseTheLayersCompiled)
     }
 }
 
+TEST_F(EditMovieRenderTest, TheBackgroundColourComesFromTheModelOrTheBarsWhileTheyMove)
+{
+    // With the background layer current the background panel's bars give
+    // the colour before the model holds it.
+    switches.liveBackColor = 0xFF0010;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 0x336699); // another layer is current
+    state.SelIndex1 = state.colEditLayer->Count();
+    state.EditLayer = state.colEditLayer->Item(state.SelIndex1);
+    switches.backLayers = switches.forwardLayers = false;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 16711696);
+    EXPECT_EQ(pixel(100, 100), 0xFFFF0010u);
+    // While a symbol's timeline is edited the colour is left as it was.
+    state.editIndex = 2;
+    switches.liveBackColor = 0x00FF00;
+    ASSERT_TRUE(full());
+    EXPECT_EQ(player.backgroundColor(), 0xFF0010);
+}
+
 TEST_F(EditMovieRenderTest, TheFrameComesFromTheArgumentTheCursorOrTheSelectedSpan)
 {
     state.SelFrame1 = 7;
