@@ -30,21 +30,22 @@ FramePanelForm::FramePanelForm(const QString &formName) : QWidget(nullptr)
     m_fraEdit->setGeometry(0, 0, AreaWidth, DefaultHeight);
     m_panelFrame = std::make_unique<clsFrame>();
     m_panelFrame->setPictureBox(m_fraEdit);
-    // A panel is activated when the focus enters its area.
+    // A panel is activated when the focus enters its area; the area (which
+    // holds the focused box while docked) stands for the panel's form.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && m_fraEdit && m_fraEdit->isAncestorOf(now))
             if (MainWindowServices *main = mainWindow())
-                main->setLastActivatedForm(this);
+                main->setLastActivatedForm(m_fraEdit);
     });
 }
 
 FramePanelForm::~FramePanelForm()
 {
+    if (MainWindowServices *main = mainWindow(); main && m_fraEdit && main->lastActivatedForm() == m_fraEdit)
+        main->setLastActivatedForm(nullptr);
     // The area may still sit in the main window's key-frame area.
     if (m_fraEdit && m_fraEdit->parentWidget() != this)
         delete m_fraEdit.data();
-    if (MainWindowServices *main = mainWindow(); main && main->lastActivatedForm() == this)
-        main->setLastActivatedForm(nullptr);
 }
 
 QString FramePanelForm::FrameCaption() const { return m_panelFrame->Caption(); }
@@ -59,6 +60,9 @@ void FramePanelForm::Resize(qint32 heightTwips)
 
 void FramePanelForm::undock()
 {
+    // The area goes with the main window when that closes first.
+    if (!m_fraEdit)
+        return;
     m_fraEdit->hide();
     if (m_fraEdit->parentWidget() != this)
         m_fraEdit->setParent(this);
@@ -81,6 +85,8 @@ void FramePanelForm::beginDock(bool keyed)
 {
     if (keyed)
         m_dockCount = (m_dockCount + 1) % DockCountModulus;
+    if (!m_fraEdit)
+        return;
     m_fraEdit->hide();
     MainWindowServices *main = mainWindow();
     QWidget *area = main ? main->picEditFrame() : nullptr;
@@ -94,6 +100,8 @@ void FramePanelForm::beginDock(bool keyed)
 
 void FramePanelForm::endDock()
 {
+    if (!m_fraEdit)
+        return;
     m_fraEdit->show();
     m_panelFrame->Disp();
 }
@@ -116,7 +124,7 @@ QString FramePanelForm::layerCaption()
     return type + QStringLiteral(": ") + layer->LayerNameView();
 }
 
-bool FramePanelForm::panelShown() const { return !m_fraEdit->isHidden(); }
+bool FramePanelForm::panelShown() const { return m_fraEdit && !m_fraEdit->isHidden(); }
 
 void FramePanelForm::handOverScriptEditor(int kind, const QString &text)
 {

@@ -5,6 +5,11 @@
 #include "ui/panels/frmFrameLabel.h"
 #include "ui/panels/frmFrameSound.h"
 
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "ui/shell/MainWindowServices.h"
+#include "ui/shell/ScriptEditorLink.h"
+
 #include <memory>
 #include <vector>
 
@@ -37,6 +42,49 @@ void LoadFramePanels()
     load(FramePanelKind::Label, std::make_unique<frmFrameLabel>());
     load(FramePanelKind::Action, std::make_unique<frmFrameAction>());
     load(FramePanelKind::Sound, std::make_unique<frmFrameSound>());
+}
+
+bool FramePanelOfType(qint32 symbolType, FramePanelKind &kind)
+{
+    switch (symbolType) {
+    case 1: kind = FramePanelKind::BackGround; return true;
+    case 2: kind = FramePanelKind::Label; return true;
+    case 5: kind = FramePanelKind::Sound; return true;
+    case 10: kind = FramePanelKind::Action; return true;
+    case 3: case 4: case 6: case 7: case 8: case 9: case 11: case 12:
+        kind = FramePanelKind::Bitmap;
+        return true;
+    default: return false;
+    }
+}
+
+FramePanel *DockSelectedSpan(bool classTimeline)
+{
+    constexpr qint32 LayerFolderType = 16;
+    constexpr int NoScriptKind = 4;
+    for (FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
+                                FramePanelKind::Action, FramePanelKind::Sound})
+        if (FramePanel *panel = framePanel(kind))
+            panel->undock();
+    MainWindowServices *main = mainWindow();
+    const std::shared_ptr<clsLayer> layer = main ? main->EditLayer() : nullptr;
+    const std::shared_ptr<clsLayerObject> span = layer ? layer->SelectObject() : nullptr;
+    const auto symbol = layer ? std::dynamic_pointer_cast<clsSymbolData>(layer->SymbolData()) : nullptr;
+    const bool folder = layer && layer->SymbolData() && layer->SymbolData()->eType() == LayerFolderType;
+    if (!layer || (folder && !classTimeline)) {
+        if (ScriptEditorLink *editor = scriptEditorLink()) {
+            editor->setFrmFrame(nullptr);
+            editor->SetScriptText(NoScriptKind, QString());
+        }
+        return nullptr;
+    }
+    FramePanelKind kind = FramePanelKind::Action;
+    if (!classTimeline && (!span || !FramePanelOfType(span->SymbolType(), kind)))
+        return nullptr;
+    FramePanel *panel = framePanel(kind);
+    if (panel && span)
+        panel->dock(span, symbol, classTimeline);
+    return panel;
 }
 
 void UnloadFramePanels()

@@ -8,6 +8,7 @@
 #include "ui/FakeMainWindow.h"
 #include "ui/ensureApplication.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStyle>
 #include <QStyleOptionSlider>

@@ -7,6 +7,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "PanelFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -44,6 +45,21 @@ inline void writeWave(const QString &path, qint32 frames, qint32 rate)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(out);
+}
+
+// Runs the event loop until the condition holds (the play is polled by a
+// timer, which a loaded machine may run late); false after the timeout.
+template <typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 class SoundTest : public PanelTest {

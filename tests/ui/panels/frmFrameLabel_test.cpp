@@ -127,3 +127,31 @@ TEST_F(LabelPanel, AFullWidthAnchorNameIsWarnedButKept)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelPanel, XvfbANameTypedBeforeAnotherWindowIsActivatedIsCommitted)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    dock();
+    QWidget *host = main.mainWidget();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QLineEdit *box = panel.txtFrameLabel();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("intro"));
+    EXPECT_EQ(panel.fraEdit()->isAncestorOf(box), true);
+    EXPECT_EQ(main.lastActivatedForm(), panel.fraEdit());
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTRY_COMPARE(label->LabelName(), QStringLiteral("intro"));
+    EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,)")});
+}
+
+} // namespace

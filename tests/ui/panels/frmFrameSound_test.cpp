@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace vantor;
 
@@ -234,14 +235,12 @@ TEST_F(SoundPanel, ThePreviewPlaysThePartBetweenStartAndStop)
         EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Playing);
         EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("∥"));
         clock->advance(1000);
-        QTest::qWait(3 * frmSoundPlay::PollMs);
-        EXPECT_EQ(preview.lscTime().Value(), 150);
+        EXPECT_TRUE(waitUntil([&] { return preview.lscTime().Value() == 150; }));
         EXPECT_EQ(preview.frameText().trimmed(), QStringLiteral("22"));
         saveShot(&preview, QStringLiteral("sound_preview_playing"));
         preview.close();
         EXPECT_TRUE(preview.isVisible()); // closes once the poll saw the stop
-        QTest::qWait(3 * frmSoundPlay::PollMs);
-        EXPECT_FALSE(preview.isVisible());
+        EXPECT_TRUE(waitUntil([&] { return !preview.isVisible(); }));
         return int(QDialog::Rejected);
     });
     QTest::mouseClick(panel.cmdSoundPlay(), Qt::LeftButton);
@@ -249,6 +248,36 @@ TEST_F(SoundPanel, ThePreviewPlaysThePartBetweenStartAndStop)
     EXPECT_TRUE(opened);
     EXPECT_FALSE(main.blShowModal());
     EXPECT_FALSE(sound::soundEngine().isOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPanel, XvfbThePreviewRunsModallyAndAClosingDuringPlayEndsIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    dockOn(waveSymbol());
+    bool playing = false;
+    // Once the modal window is up and playing, its close box is used.
+    QTimer::singleShot(200, [&] {
+        if (auto *preview = qobject_cast<frmSoundPlay *>(QApplication::activeModalWidget())) {
+            playing = preview->blPlaying();
+            clock->advance(500);
+            QTimer::singleShot(100, preview, [preview] { preview->close(); });
+        }
+    });
+    QTimer::singleShot(5000, [&] {
+        // A window that never closes ends the test instead of hanging it.
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->hide();
+    });
+    QTest::mouseClick(panel.cmdSoundPlay(), Qt::LeftButton);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Stopped);
+    EXPECT_FALSE(sound::soundEngine().isOpen());
+    EXPECT_FALSE(main.blShowModal());
 }
 
 } // namespace

@@ -37,8 +37,7 @@ TEST_F(SoundPreview, PlayPausesAndResumesFromTheSameSample)
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("サウンド再生"));
     EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("∥"));
     clock->advance(500);
-    poll();
-    EXPECT_EQ(preview.lscTime().Value(), 50);
+    EXPECT_TRUE(waitUntil([&] { return preview.lscTime().Value() == 50; }));
     EXPECT_EQ(preview.timeText(), QStringLiteral("     0.50"));
     QTest::mouseClick(preview.cmdSoundPlay(), Qt::LeftButton);
     EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("＞"));
@@ -56,10 +55,9 @@ TEST_F(SoundPreview, StopLeavesTheBarAndASecondStopRewinds)
 {
     preview.show();
     clock->advance(1200);
-    poll();
+    EXPECT_TRUE(waitUntil([&] { return preview.lscTime().Value() == 120; }));
     QTest::mouseClick(preview.cmdSoundStop(), Qt::LeftButton);
-    poll();
-    EXPECT_FALSE(preview.blPlaying());
+    EXPECT_TRUE(waitUntil([&] { return !preview.blPlaying(); }));
     EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("＞"));
     EXPECT_EQ(preview.lscTime().Value(), 120);
     QTest::mouseClick(preview.cmdSoundStop(), Qt::LeftButton);
@@ -75,8 +73,7 @@ TEST_F(SoundPreview, ThePlayEndsAtTheStopSample)
     preview.setStopSample(Rate); // one second
     preview.show();
     clock->advance(1500);
-    poll();
-    EXPECT_FALSE(preview.blPlaying());
+    EXPECT_TRUE(waitUntil([&] { return !preview.blPlaying(); }));
     EXPECT_EQ(preview.cmdSoundPlay()->text(), QStringLiteral("＞"));
     EXPECT_GE(preview.lscTime().Value(), 100);
 }
@@ -87,8 +84,7 @@ TEST_F(SoundPreview, ClosingDuringPlayStopsFirst)
     preview.close();
     EXPECT_TRUE(preview.isVisible());
     EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Stopped);
-    poll();
-    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !preview.isVisible(); }));
 }
 
 TEST_F(SoundPreview, TheTextsOfThePointsAndTheFrame)
