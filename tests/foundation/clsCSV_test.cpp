@@ -133,6 +133,18 @@ TEST(clsCSV, ParsesQuotesLineBreaksAndRaggedRows)
     }
 }
 
+// A parsed table shares its repeated short cells: a change to one cell
+// leaves every other cell of the same text as it was.
+TEST(clsCSV, RepeatedCellsStayApartWhenOneChanges)
+{
+    clsCSV csv;
+    csv.setText(QStringLiteral("0,False,0\r\nFalse,0,a-rather-longer-cell,a-rather-longer-cell"));
+    csv.SetValue(QStringLiteral("1"), 0, 0);
+    csv.SetValue(QStringLiteral("True"), 1, 0);
+    csv.SetValue(QStringLiteral("x"), 3, 1);
+    EXPECT_EQ(show(cellsOf(csv)), show(Table{{"1", "True", "0"}, {"False", "0", "a-rather-longer-cell", "x"}}));
+}
+
 TEST(clsCSV, ProgressReportsEachRecordAndTheEnd)
 {
     const struct {
