@@ -241,6 +241,7 @@ public:
     void SetCanvasSize(qint32 width, qint32 height) override;
     bool SetBitmapData(clsPropertyBmp &bitmap, const QString &file) override;
     void ShowEditFrame() override;
+    void ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA) override;
     QString editNameCaption() const override;
     QString MkPreviewSWF() override { return MkPreviewSWF(nullptr); }
     qint32 PreviewWidth() const override { return m_state.blCanvasHidden ? m_project.MainWidth() : CanvasWidth(); }

@@ -213,6 +213,35 @@ void frmMain::mnuCanvasBlank_Click()
     ShowEditSWFBitmap(0);
 }
 
+void frmMain::ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA)
+{
+    guarded(QStringLiteral("Sub mnuOption_Click()"), [&] {
+        m_state.flgMouseSelect = GetFlgMouseSelect();
+        if (QAction *item = m_menus->action(QStringLiteral("mnuMouseSelect")))
+            item->setChecked(m_state.flgMouseSelect);
+        // The timeline's sound rows read the wave setting as they draw.
+        DispDataTbl();
+        const qint32 blank = canvasBlank ? GetCanvasBlank() : 0;
+        m_state.flgSameKeyFrameSelect = GetFlgSameKeyFrameSelect();
+        const bool antialias = GetFlgCanvasAA();
+        if (blank != m_state.CanvasBlank) {
+            m_state.GridWidth = gridWidth;
+            m_state.CanvasBlank = blank;
+            SetCanvasSize(m_state.CanvasWidth, m_state.CanvasHeight);
+            ShowEditSWFBitmap(0);
+        } else if (antialias != previousCanvasAA) {
+            m_state.GridWidth = gridWidth;
+            m_canvasPlayer->setQuality(antialias ? 1 : 0);
+            m_editMovie->LoadEditSwf();
+            DrawFlashToBuffer();
+            ShowEditSwf();
+        } else if (gridWidth != m_state.GridWidth) {
+            m_state.GridWidth = gridWidth;
+            ShowEditSwf();
+        }
+    });
+}
+
 void frmMain::mnuCurFrameDisp_Click()
 {
     m_state.flgCursorFrameDisp = !m_state.flgCursorFrameDisp;

@@ -8,6 +8,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
+#include "foundation/SettingKeys.h"
 #include "model/timeline/clsLayerObject.h"
 #include "player/SwfPlayer.h"
 #include "project/ProjectFile.h"
@@ -234,6 +235,34 @@ TEST_F(CanvasWindow, TheMarginSettingSizesTheBuffer)
     EXPECT_EQ(at(w, o.x() + 1, 100), StageColor);
     margin->trigger();
     EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
+}
+
+// The options dialog has written its settings; the window takes them at once.
+TEST_F(CanvasWindow, OptionsReachTheCanvasAtOnce)
+{
+    frmMain &w = open([](ProjectState &p) {
+        p.setMainWidth(550);
+        p.setMainHeight(400);
+    });
+    ASSERT_EQ(w.editMovie().CanvasBuffer().Width(), 614);
+    SetCanvasBlank(10);
+    SetFlgMouseSelect(false);
+    w.ApplyOptions(w.state().GridWidth, true, GetFlgCanvasAA());
+    EXPECT_EQ(w.state().CanvasBlank, 10);
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Width(), 570);
+    EXPECT_FALSE(w.menus().action(QStringLiteral("mnuMouseSelect"))->isChecked());
+    EXPECT_FALSE(w.state().flgMouseSelect);
+
+    w.ApplyOptions(25, true, GetFlgCanvasAA());
+    EXPECT_EQ(w.state().GridWidth, 25);
+
+    const bool antialias = GetFlgCanvasAA();
+    SetFlgCanvasAA(!antialias);
+    w.ApplyOptions(25, true, antialias);
+    EXPECT_EQ(w.canvasPlayer().quality(), antialias ? 0 : 1);
+
+    w.ApplyOptions(25, false, GetFlgCanvasAA());
+    EXPECT_EQ(w.editMovie().CanvasBuffer().Width(), 550);
 }
 
 TEST_F(CanvasWindow, TheFrontAndBackSwitchesAddAndDropLayers)
