@@ -237,6 +237,14 @@ TEST_F(CanvasWindow, TheMarginSettingSizesTheBuffer)
     EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
 }
 
+TEST_F(CanvasWindow, AtStartTheNewProjectsWhiteStageIsDrawn)
+{
+    frmMain &w = start();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(stageAt(w, 160, 100), 0xFFFFFFFFu);
+}
+
 // The options dialog has written its settings; the window takes them at once.
 TEST_F(CanvasWindow, OptionsReachTheCanvasAtOnce)
 {
