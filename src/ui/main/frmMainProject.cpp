@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace vantor {
 
@@ -54,6 +55,8 @@ void frmMain::registerProjectCommands()
         SetLayers(-1, 1, 0);
         AddUndoRedoData(0, QString());
     };
+    // Scrolling the timeline keeps a page of room beyond the view.
+    connect(m_hscTimeLine, &QScrollBar::valueChanged, this, [this] { SetTimeLineScrollMax(); });
     m_project.beforeSave = [this] {
         ValidateFocusedInput();
         GetLastFrame();

@@ -237,6 +237,10 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     items.at(1)->trigger();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("a.vpj") + QLatin1Char(']'));
     EXPECT_EQ(recentMenu(w).first(), QStringLiteral("&0：") + file("a.vpj"));
+    recent->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    screenshot(*recent, QStringLiteral("recent-files"));
+    recent->close();
     // A change of mind on the way out: the settings keep the list.
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("0")), toStoredPath(file("a.vpj")));
