@@ -486,7 +486,21 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
 {
     if (!v.isObject())
         return v.toString(m_version);
-    return toPrimitive(v, true).toString(m_version);
+    SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return o->clip ? targetPath(o->clip, false) : QString();
+    // Only toString is asked, and a result that is not a string is not converted further.
+    const SwfAvm1Value f = getMember(v, QStringLiteral("toString"));
+    if (f.isObject() && f.o->isCallable()) {
+        const SwfAvm1Value r = call(f, v, {});
+        if (r.type == SwfAvm1Value::String)
+            return r.s;
+    } else if (o->kind == SwfAvm1Object::Clip) {
+        return targetPath(o->clip, false);
+    } else if (o->isCallable()) {
+        return QStringLiteral("[type Function]");
+    }
+    return QStringLiteral("[type Object]");
 }
 
 QString SwfAvm1::typeOf(const SwfAvm1Value &v) const
@@ -1198,7 +1212,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x0B:
     case 0x0C:
     case 0x0D: { // Add, Subtract, Multiply, Divide
-        const double b = toNumber(pop()), a = toNumber(pop());
+        // Add and Multiply convert the left operand first, Subtract and Divide the right one.
+        const V right = pop(), left = pop();
+        double a = 0, b = 0;
+        if (op == 0x0A || op == 0x0C) {
+            a = toNumber(left);
+            b = toNumber(right);
+        } else {
+            b = toNumber(right);
+            a = toNumber(left);
+        }
         if (op == 0x0D && b == 0 && v < 5) {
             push(V::string(QStringLiteral("#ERROR#")));
             break;
@@ -1206,13 +1229,14 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         push(V::number(op == 0x0A ? a + b : op == 0x0B ? a - b : op == 0x0C ? a * b : a / b));
         break;
     }
-    case 0x0E: { // Equals
+    case 0x0E: { // Equals: the right operand converts first
         const double b = toNumber(pop()), a = toNumber(pop());
         push(fromFlag(a == b));
         break;
     }
     case 0x0F: { // Less
-        const double b = toNumber(pop()), a = toNumber(pop());
+        const V right = pop(), left = pop();
+        const double a = toNumber(left), b = toNumber(right);
         push(fromFlag(a < b));
         break;
     }
@@ -1228,7 +1252,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x13:   // StringEquals
     case 0x29:   // StringLess
     case 0x68: { // StringGreater
-        const QString b = toString(pop()), a = toString(pop());
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
         push(fromFlag(op == 0x13 ? a == b : op == 0x29 ? a < b : a > b));
         break;
     }
@@ -1276,7 +1300,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x21: { // StringAdd
-        const QString b = toString(pop()), a = toString(pop());
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
         push(V::string(a + b));
         break;
     }
@@ -1419,7 +1443,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         m_result = pop();
         return Flow::Return;
     case 0x3F: { // Modulo
-        const double b = toNumber(pop()), a = toNumber(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const double a = toNumber(aRaw), b = toNumber(bRaw);
         push(V::number(std::fmod(a, b)));
         break;
     }
@@ -1465,7 +1490,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x47: { // Add2
-        const V b = toPrimitive(pop()), a = toPrimitive(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
         if (a.type == V::String || b.type == V::String)
             push(V::string(a.toString(v) + b.toString(v)));
         else
@@ -1474,7 +1500,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x48:   // Less2
     case 0x67: { // Greater
-        V b = toPrimitive(pop()), a = toPrimitive(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
         if (op == 0x67)
             std::swap(a, b);
         if (a.type == V::String && b.type == V::String) {
@@ -1586,7 +1613,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x63:
     case 0x64:
     case 0x65: { // bit operations on 32-bit integers
-        const double bn = toNumber(pop()), an = toNumber(pop());
+        const V bnRaw = pop(), anRaw = pop(); // the left operand converts first
+        const double an = toNumber(anRaw), bn = toNumber(bnRaw);
         const qint32 a = toInt32(an), b = toInt32(bn);
         double r = 0;
         switch (op) {

@@ -14,7 +14,7 @@ double SwfAvm1Value::parseNumber(const QString &s, int version)
     const QString t = s.trimmed();
     bool ok = false;
     double v = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) {
+    if (version >= 6 && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) {
         const qlonglong h = t.mid(2).toLongLong(&ok, 16);
         v = double(qint32(quint32(h)));
     } else if (!t.isEmpty()) {

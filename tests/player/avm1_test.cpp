@@ -59,6 +59,7 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
         {V::number(NAN), 8, "NaN", NAN, false},
         {V::string(" 12.5 "), 8, " 12.5 ", 12.5, true},
         {V::string("0x1F"), 8, "0x1F", 31, true},
+        {V::string("0x1F"), 5, "0x1F", NAN, false}, // SWF 5 reads no hex
         {V::string("abc"), 7, "abc", NAN, true},
         {V::string("abc"), 6, "abc", NAN, false}, // below 7 a string is true by its number
         {V::string("abc"), 4, "abc", 0, false},   // SWF 4: a word counts as 0
@@ -108,6 +109,10 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         {6, "s = \"\"; i = 0; while (i < 3) { s += i; i++; } trace(s); trace(i);", {"012", "3"}},
         {8, "var a = 5; var b; a = a * 2; trace(a); trace(b);", {"10", "undefined"}},
         {7, "fscommand(\"fullscreen\", \"true\"); trace(\"after\");", {"fullscreen:true", "after"}},
+        // A toString that gives no string makes "[type Object]"; valueOf is not asked.
+        {7, "o = {toString: function() { return 4; }, valueOf: function() { trace(\"v\"); return 1; }}; trace(o);"
+            " p = {toString: function() { return \"p\"; }}; trace(p);",
+         {"[type Object]", "p"}},
     };
     for (const Case &c : cases) {
         SwfPlayer p;
