@@ -563,7 +563,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
                 && item.character->kind == SwfCharacter::Sprite)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array)
-        for (qsizetype i = 0; i < o->elements.size(); ++i)
+        for (qsizetype i = o->elements.size() - 1; i >= 0; --i) // the highest index comes first
             add(QString::number(i));
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)

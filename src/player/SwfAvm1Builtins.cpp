@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -218,6 +219,88 @@ template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Arg
     else
         vm.removeListener(Key, selfObject(arg(a, 0)));
     return V::boolean(true);
+}
+
+// Every Math function converts its first two arguments and no more, then
+// reads the ones it needs; a missing one reads as NaN. A throwing valueOf
+// stops the conversions there.
+struct MathArgs {
+    double x = NaN;
+    double y = NaN;
+    qsizetype count = 0;
+};
+
+MathArgs mathArgs(SwfAvm1 &vm, const Args &a)
+{
+    MathArgs m;
+    m.count = a.size();
+    if (!a.isEmpty())
+        m.x = vm.toNumber(a[0]);
+    if (a.size() > 1 && !vm.throwing())
+        m.y = vm.toNumber(a[1]);
+    return m;
+}
+
+// The digit a character stands for in bases up to 36, or 99.
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'z')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'Z')
+        return u - 'A' + 10;
+    return 99;
+}
+
+// parseInt as Flash Player reads it: a "0x" that opens the text makes it hex
+// (a sign before it loses both the sign and the "0"), a text of nothing but
+// octal digits after a leading "0" is octal, and otherwise blanks and one sign
+// come before the digits. A base outside 2 … 36 gives NaN.
+double parseInteger(const QString &s, bool hasRadix, int radix)
+{
+    constexpr int MinRadix = 2, MaxRadix = 36, Hex = 16, Octal = 8, Decimal = 10;
+    if (hasRadix && (radix < MinRadix || radix > MaxRadix))
+        return NaN;
+    auto opensHex = [&s](qsizetype at) {
+        return s.size() > at + 1 && s[at] == u'0' && (s[at + 1] == u'x' || s[at + 1] == u'X');
+    };
+    qsizetype i = 0;
+    bool hex = false, signDropped = false;
+    if (opensHex(0)) {
+        i = 2;
+        hex = true;
+    } else if ((s.startsWith(u'-') || s.startsWith(u'+')) && opensHex(1)) {
+        i = 2;
+        signDropped = true;
+    }
+    if (!hasRadix) {
+        radix = hex ? Hex : Decimal;
+        if (!hex && !signDropped) {
+            static const QRegularExpression octal(QStringLiteral("^[+-]?0[0-7]+$"));
+            if (octal.match(s).hasMatch())
+                radix = Octal;
+        }
+    }
+    bool negative = false;
+    if (!signDropped) {
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+            negative = s[i++] == u'-';
+    }
+    double r = 0;
+    const qsizetype first = i;
+    for (; i < s.size(); ++i) {
+        const int d = digitOf(s[i]);
+        if (d >= radix)
+            break;
+        r = r * radix + d;
+    }
+    if (i == first)
+        return NaN;
+    return negative ? -r : r;
 }
 
 QString escaped(const QString &s, int version)
@@ -583,7 +666,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
             self.o->primitive = V::boolean(b);
             return self;
         }
-        return V::boolean(b);
+        return a.isEmpty() ? V() : V::boolean(b); // Boolean() called bare gives undefined
     }, bp, K::Boxed);
     vm.method(bp, "toString", [](SwfAvm1 &vm, const V &self, const Args &) -> V {
         return V::string(vm.toBool(unboxed(self)) ? QStringLiteral("true") : QStringLiteral("false"));
@@ -602,7 +685,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         math->set(QString::fromLatin1(c.name), V::number(c.value), K::DontEnum | K::ReadOnly);
 #define MATH1(name, expr)                                                                                              \
     vm.method(math, name, [](SwfAvm1 &vm, const V &, const Args &a) -> V {                                            \
-        const double x = vm.toNumber(arg(a, 0));                                                                       \
+        const double x = mathArgs(vm, a).x;                                                                            \
         return V::number(expr);                                                                                        \
     }, 1);
     MATH1("abs", std::fabs(x))
@@ -620,34 +703,46 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     MATH1("tan", std::tan(x))
 #undef MATH1
     vm.method(math, "atan2", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        return V::number(std::atan2(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1))));
+        const MathArgs m = mathArgs(vm, a);
+        return V::number(std::atan2(m.x, m.y));
     }, 2);
     vm.method(math, "pow", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        return V::number(std::pow(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1))));
+        const MathArgs m = mathArgs(vm, a);
+        return V::number(std::pow(m.x, m.y));
     }, 2);
     vm.method(math, "max", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        double r = -INFINITY;
-        for (const V &x : a) {
-            const double n = vm.toNumber(x);
-            if (std::isnan(n))
-                return V::number(NaN);
-            r = std::max(r, n);
-        }
-        return V::number(r);
+        const MathArgs m = mathArgs(vm, a);
+        if (m.count == 0)
+            return V::number(-INFINITY);
+        return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::max(m.x, m.y));
     }, 2);
     vm.method(math, "min", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        double r = INFINITY;
-        for (const V &x : a) {
-            const double n = vm.toNumber(x);
-            if (std::isnan(n))
-                return V::number(NaN);
-            r = std::min(r, n);
-        }
-        return V::number(r);
+        const MathArgs m = mathArgs(vm, a);
+        if (m.count == 0)
+            return V::number(INFINITY);
+        return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::min(m.x, m.y));
     }, 2);
-    vm.method(math, "random", [](SwfAvm1 &, const V &, const Args &) -> V {
+    vm.method(math, "random", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        mathArgs(vm, a);
         return V::number(QRandomGenerator::global()->generateDouble());
     });
+    // ASnative(200, n): the Math functions by their native numbers; a number
+    // past them still converts its arguments and gives NaN.
+    vm.method(g, "ASnative", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        constexpr int MathNatives = 200;
+        static const char *const names[] = {"abs", "min", "max", "sin", "cos", "atan2", "tan", "exp", "log",
+                                            "sqrt", "round", "random", "floor", "ceil", "atan", "asin", "acos",
+                                            "pow"};
+        if (a.size() < 2 || vm.toInt32(arg(a, 0)) != MathNatives)
+            return V();
+        const int n = vm.toInt32(a[1]);
+        if (n >= 0 && n < int(std::size(names)))
+            return vm.getMember(vm.getVariable(QStringLiteral("Math")), QString::fromLatin1(names[n]));
+        return V::object(vm.newNative([](SwfAvm1 &vm, const V &, const Args &a) -> V {
+            mathArgs(vm, a);
+            return V::number(NaN);
+        }, 0));
+    }, 2);
 
     // Date
     SwfAvm1Object *dp = vm.dateProto;
@@ -882,8 +977,13 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
     g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
-    vm.method(g, "isNaN", [](SwfAvm1 &vm, const V &, const Args &a) { return V::boolean(std::isnan(vm.toNumber(arg(a, 0)))); }, 1);
-    vm.method(g, "isFinite", [](SwfAvm1 &vm, const V &, const Args &a) { return V::boolean(std::isfinite(vm.toNumber(arg(a, 0)))); }, 1);
+    // With no argument at all these judge NaN, whatever undefined converts to.
+    vm.method(g, "isNaN", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(a.isEmpty() || std::isnan(vm.toNumber(a[0])));
+    }, 1);
+    vm.method(g, "isFinite", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(!a.isEmpty() && std::isfinite(vm.toNumber(a[0])));
+    }, 1);
     vm.method(g, "parseFloat", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         const QString s = vm.toString(arg(a, 0)).trimmed();
         // The longest leading number.
@@ -910,30 +1010,9 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         return V::number(digits ? s.left(end).toDouble() : NaN);
     }, 1);
     vm.method(g, "parseInt", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        QString s = vm.toString(arg(a, 0)).trimmed();
-        int radix = a.size() > 1 ? vm.toInt32(a[1]) : 0;
-        bool neg = false;
-        if (s.startsWith(u'-') || s.startsWith(u'+')) {
-            neg = s.startsWith(u'-');
-            s = s.mid(1);
-        }
-        if ((radix == 0 || radix == 16) && s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-            s = s.mid(2);
-            radix = 16;
-        } else if (radix == 0) {
-            radix = s.size() > 1 && s.startsWith(u'0') ? 8 : 10;
-        }
-        if (radix < 2 || radix > 36)
-            return V::number(NaN);
-        double r = 0;
-        qsizetype n = 0;
-        for (; n < s.size(); ++n) {
-            const int d = s[n].isDigit() ? s[n].digitValue() : s[n].isLetter() ? s[n].toLower().unicode() - 'a' + 10 : 99;
-            if (d >= radix)
-                break;
-            r = r * radix + d;
-        }
-        return V::number(n == 0 ? NaN : neg ? -r : r);
+        if (a.isEmpty())
+            return V();
+        return V::number(parseInteger(vm.toString(a[0]), a.size() > 1, a.size() > 1 ? vm.toInt32(a[1]) : 0));
     }, 2);
     vm.method(g, "escape", [](SwfAvm1 &vm, const V &, const Args &a) { return V::string(escaped(vm.toString(arg(a, 0)), vm.version())); }, 1);
     vm.method(g, "unescape", [](SwfAvm1 &vm, const V &, const Args &a) -> V {

@@ -57,7 +57,13 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
         {V::number(1e21), 8, "1e+21", 1e21, true},
         {V::number(1.0 / 0.0), 8, "Infinity", INFINITY, true},
         {V::number(NAN), 8, "NaN", NAN, false},
-        {V::string(" 12.5 "), 8, " 12.5 ", 12.5, true},
+        {V::string(" 12.5"), 8, " 12.5", 12.5, true},
+        {V::string("12.5 "), 8, "12.5 ", NAN, true}, // blanks may lead, not trail
+        {V::string("Infinity"), 8, "Infinity", NAN, true},
+        {V::string("-010"), 6, "-010", -8, true},              // octal from SWF 6 on
+        {V::string("037777777777"), 7, "037777777777", -1, true}, // … in 32 bits
+        {V::string(" 010"), 7, " 010", 10, true},
+        {V::string("010"), 5, "010", 10, true},
         {V::string("0x1F"), 8, "0x1F", 31, true},
         {V::string("0x1F"), 5, "0x1F", NAN, false}, // SWF 5 reads no hex
         {V::string("abc"), 7, "abc", NAN, true},
@@ -113,6 +119,15 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         {7, "o = {toString: function() { return 4; }, valueOf: function() { trace(\"v\"); return 1; }}; trace(o);"
             " p = {toString: function() { return \"p\"; }}; trace(p);",
          {"[type Object]", "p"}},
+        // parseInt: a leading "0x" is hex (a sign before it is lost with the "0"), an all-octal text octal.
+        {8, "trace(parseInt(\"0x-100\")); trace(parseInt(\"-0x100\", 36)); trace(parseInt(\"077\"));"
+            " trace(parseInt(\" 077\")); trace(parseInt(\"100\", 0)); trace(parseInt());",
+         {"-256", "1540944", "63", "77", "NaN", "undefined"}},
+        // Math reads a missing argument as NaN, not as undefined converted.
+        {6, "trace(Math.abs()); trace(Math.min(1)); trace(Math.max()); trace(Math.pow(1)); trace(isNaN());",
+         {"NaN", "NaN", "-Infinity", "1", "true"}},
+        // for-in hands out an array's indexes from the highest down.
+        {6, "a = [1, 2, 3]; s = \"\"; for (var k in a) { s += k; } trace(s);", {"210"}},
     };
     for (const Case &c : cases) {
         SwfPlayer p;
