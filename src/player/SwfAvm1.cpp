@@ -819,8 +819,8 @@ QString SwfAvm1::text(const char *p, int len) const
 
 SwfAvm1Value SwfAvm1::fromFlag(bool v) const
 {
-    // SWF 4 has no Boolean type: its comparisons give 1 and 0.
-    return m_version < 5 ? SwfAvm1Value::number(v ? 1 : 0) : SwfAvm1Value::boolean(v);
+    // Comparisons give Booleans in every version; SWF 4 only writes them as 1 and 0.
+    return SwfAvm1Value::boolean(v);
 }
 
 bool SwfAvm1::doPush(Frame &f, const char *p, int len)

@@ -76,10 +76,9 @@ qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dflt)
 {
     if (v.type == V::Undefined)
         return dflt;
-    const double n = vm.toNumber(v);
-    if (std::isnan(n))
-        return 0;
-    const double i = n < 0 ? std::max(0.0, double(size) + std::trunc(n)) : std::min(double(size), std::trunc(n));
+    // Indexes are 32-bit integers: 2^32 + 1 is 1.
+    const double n = vm.toInt32(v);
+    const double i = n < 0 ? std::max(0.0, double(size) + n) : std::min(double(size), n);
     return qsizetype(i);
 }
 
@@ -545,8 +544,12 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     }, sp, K::Boxed);
     vm.method(stringCtor, "fromCharCode", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         QString s;
-        for (const V &c : a)
-            s += QChar(char16_t(vm.toInt32(c) & 0xFFFF));
+        for (const V &c : a) {
+            const char16_t code = char16_t(vm.toInt32(c) & 0xFFFF);
+            if (code == 0) // a NUL ends the string
+                break;
+            s += QChar(code);
+        }
         return V::string(s);
     }, 1);
 #define STRING_SELF const QString s = vm.toString(unboxed(self));
@@ -554,41 +557,62 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(sp, "valueOf", [](SwfAvm1 &vm, const V &self, const Args &) -> V { STRING_SELF return V::string(s); });
     vm.method(sp, "charAt", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double i = vm.toNumber(arg(a, 0));
+        const qint32 i = vm.toInt32(arg(a, 0));
         return V::string(i >= 0 && i < s.size() ? QString(s[qsizetype(i)]) : QString());
     }, 1);
     vm.method(sp, "charCodeAt", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double i = vm.toNumber(arg(a, 0));
+        const qint32 i = vm.toInt32(arg(a, 0));
+        if (vm.version() < 6 && i >= s.size()) // SWF 5 reads past the end as the closing NUL
+            return V::number(0);
         return V::number(i >= 0 && i < s.size() ? s[qsizetype(i)].unicode() : NaN);
     }, 1);
     vm.method(sp, "indexOf", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double from = a.size() > 1 ? vm.toNumber(a[1]) : 0;
-        return V::number(double(s.indexOf(vm.toString(arg(a, 0)), std::isnan(from) || from < 0 ? 0 : qsizetype(std::min(from, double(s.size()))))));
+        if (a.isEmpty())
+            return V();
+        const qint32 from = a.size() > 1 ? std::max(0, vm.toInt32(a[1])) : 0;
+        if (from > s.size())
+            return V::number(-1);
+        return V::number(double(s.indexOf(vm.toString(a[0]), from)));
     }, 1);
     vm.method(sp, "lastIndexOf", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double from = a.size() > 1 ? vm.toNumber(a[1]) : double(s.size());
-        return V::number(double(s.lastIndexOf(vm.toString(arg(a, 0)), std::isnan(from) ? s.size() : qsizetype(std::clamp(from, 0.0, double(s.size()))))));
+        if (a.isEmpty())
+            return V();
+        const qint32 from = a.size() > 1 && a[1].type != V::Undefined ? vm.toInt32(a[1]) : qint32(s.size());
+        if (from < 0)
+            return V::number(-1);
+        return V::number(double(s.lastIndexOf(vm.toString(a[0]), std::min(qsizetype(from), s.size()))));
     }, 1);
+    // substr, substring and slice called bare give undefined.
     vm.method(sp, "substr", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         const qsizetype from = relIndex(vm, arg(a, 0), s.size(), 0);
         qsizetype n = s.size() - from;
         if (a.size() > 1 && a[1].type != V::Undefined) {
-            const double c = vm.toNumber(a[1]);
-            n = std::isnan(c) || c < 0 ? 0 : qsizetype(std::min(c, double(n)));
+            double c = vm.toInt32(a[1]);
+            // A negative count counts back from the end, and gives nothing
+            // when it would reach the last character.
+            if (c < 0) {
+                c += double(s.size());
+                if (c < 0 || double(from) + c >= double(s.size()))
+                    c = 0;
+            }
+            n = qsizetype(std::min(c, double(n)));
         }
         return V::string(s.mid(from, n));
     }, 2);
     vm.method(sp, "substring", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         auto clampIndex = [&](const V &x, qsizetype dflt) {
             if (x.type == V::Undefined)
                 return dflt;
-            const double n = vm.toNumber(x);
-            return std::isnan(n) ? qsizetype(0) : qsizetype(std::clamp(std::trunc(n), 0.0, double(s.size())));
+            return qsizetype(std::clamp(qint64(vm.toInt32(x)), qint64(0), qint64(s.size())));
         };
         qsizetype from = clampIndex(arg(a, 0), 0), to = clampIndex(arg(a, 1), s.size());
         if (from > to)
@@ -597,16 +621,22 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     }, 2);
     vm.method(sp, "slice", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         const qsizetype from = relIndex(vm, arg(a, 0), s.size(), 0), to = relIndex(vm, arg(a, 1), s.size(), s.size());
         return V::string(to > from ? s.mid(from, to - from) : QString());
     }, 2);
     vm.method(sp, "split", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
         QVector<V> parts;
-        if (a.isEmpty() || a[0].type == V::Undefined) {
+        // SWF 5 splits at commas when no separator is given, and not at all at an empty one.
+        const bool swf5 = vm.version() < 6;
+        if ((a.isEmpty() || a[0].type == V::Undefined) && !swf5) {
+            parts << V::string(s);
+        } else if (swf5 && !a.isEmpty() && a[0].type != V::Undefined && vm.toString(a[0]).isEmpty()) {
             parts << V::string(s);
         } else {
-            const QString sep = vm.toString(a[0]);
+            const QString sep = a.isEmpty() || a[0].type == V::Undefined ? QStringLiteral(",") : vm.toString(a[0]);
             const QStringList list = sep.isEmpty() ? QStringList() : s.split(sep);
             if (sep.isEmpty())
                 for (QChar c : s)
@@ -616,8 +646,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         }
         if (a.size() > 1 && a[1].type != V::Undefined) {
             const double limit = vm.toNumber(a[1]);
-            if (!std::isnan(limit) && limit >= 0 && limit < parts.size())
-                parts.resize(qsizetype(limit));
+            if (!std::isnan(limit) && limit < parts.size())
+                parts.resize(qsizetype(std::max(0.0, limit)));
         }
         return V::object(vm.newArray(parts));
     }, 2);

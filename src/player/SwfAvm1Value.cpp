@@ -66,6 +66,8 @@ QString SwfAvm1Value::toString(int version) const
     case Null:
         return QStringLiteral("null");
     case Bool:
+        if (version < 5) // SWF 4 writes a Boolean as a number
+            return b ? QStringLiteral("1") : QStringLiteral("0");
         return b ? QStringLiteral("true") : QStringLiteral("false");
     case Number:
         return numberToString(n);

@@ -52,6 +52,7 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
         {V::null(), 6, "null", 0, false},
         {V::null(), 8, "null", NAN, false},
         {V::boolean(true), 8, "true", 1, true},
+        {V::boolean(false), 4, "0", 0, false}, // SWF 4 writes a Boolean as a number
         {V::number(0.1 + 0.2), 8, "0.3", 0.1 + 0.2, true},
         {V::number(-0.0), 8, "0", 0, false},
         {V::number(1e21), 8, "1e+21", 1e21, true},
@@ -126,6 +127,13 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         // Math reads a missing argument as NaN, not as undefined converted.
         {6, "trace(Math.abs()); trace(Math.min(1)); trace(Math.max()); trace(Math.pow(1)); trace(isNaN());",
          {"NaN", "NaN", "-Infinity", "1", "true"}},
+        // substr with a negative count counts back from the end, up to short of the last character.
+        {8, "s = \"abcd\"; trace(s.substr(0, -1)); trace(s.substr(1, -2)); trace(s.substr(1, -1) == \"\");",
+         {"abc", "bc", "true"}},
+        // String indexes are 32-bit integers, a NUL ends what fromCharCode makes, bare calls give undefined.
+        {8, "s = \"hello\"; trace(s.charAt(4294967297)); trace(s.substr(4294967296, -4294967294));"
+            " trace(String.fromCharCode(80, 0, 82)); trace(s.indexOf()); trace(s.indexOf(\"\", 100));",
+         {"e", "he", "P", "undefined", "-1"}},
         // for-in hands out an array's indexes from the highest down.
         {6, "a = [1, 2, 3]; s = \"\"; for (var k in a) { s += k; } trace(s);", {"210"}},
     };
