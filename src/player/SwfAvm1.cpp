@@ -357,7 +357,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         break;
     }
     case SwfAvm1Object::Boxed:
-        if (o->primitive.type == SwfAvm1Value::String && name == QLatin1String("length"))
+        if (o->primitive.type == SwfAvm1Value::String && name == QLatin1String("length") && !o->find(name))
             return SwfAvm1Value::number(o->primitive.s.size());
         break;
     case SwfAvm1Object::Clip:
@@ -472,6 +472,13 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     }
     if (o->kind == SwfAvm1Object::Clip)
         return SwfAvm1Value::string(targetPath(o->clip, false));
+    bool any = false; // an object with neither method to ask is undefined
+    for (const QString &name : {first, second}) {
+        const SwfAvm1Value f = getMember(v, name);
+        any = any || (f.isObject() && f.o->isCallable());
+    }
+    if (!any)
+        return SwfAvm1Value();
     return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[object Object]"));
 }
 
@@ -1521,14 +1528,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
                  : a.type == V::Bool   ? a.b == b.b
                  : a.type == V::Object ? a.o == b.o
                                        : true;
-        } else if (a.isNil() || b.isNil()) {
-            eq = a.isNil() && b.isNil();
         } else {
+            // An object meets the other side as its primitive; one without
+            // valueOf or toString is undefined, equal to undefined and null.
             if (a.type == V::Object)
                 a = toPrimitive(a);
             if (b.type == V::Object)
                 b = toPrimitive(b);
-            if (a.type == V::String && b.type == V::String)
+            if (a.isNil() || b.isNil())
+                eq = a.isNil() && b.isNil();
+            else if (a.type == V::String && b.type == V::String)
                 eq = a.s == b.s;
             else
                 eq = a.toNumber(v) == b.toNumber(v);

@@ -538,6 +538,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         const QString s = a.isEmpty() ? QString() : vm.toString(a[0]);
         if (vm.constructing() && self.isObject()) {
             self.o->primitive = V::string(s);
+            // A String object's length is its own property, which scripts may overwrite.
+            self.o->set(QStringLiteral("length"), V::number(double(s.size())), K::DontEnum | K::DontDelete);
             return self;
         }
         return V::string(s);

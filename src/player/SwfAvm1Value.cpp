@@ -24,6 +24,12 @@ double SwfAvm1Value::parseNumber(const QString &s, int version)
         ++lead;
     const QString t = s.mid(lead);
     bool ok = false;
+    if (version < 5) { // SWF 4 reads the number a text begins with: "101ABC" is 101
+        static const QRegularExpression prefix(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        const QRegularExpressionMatch m = prefix.match(t);
+        const double v = m.hasMatch() ? m.captured(0).toDouble(&ok) : 0;
+        return ok || std::isinf(v) ? v : invalid;
+    }
     if (version >= 6 && lead == 0 && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) {
         const qulonglong h = t.mid(2).toULongLong(&ok, Hex);
         return ok ? double(qint32(quint32(h))) : invalid;

@@ -70,6 +70,7 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
         {V::string("abc"), 7, "abc", NAN, true},
         {V::string("abc"), 6, "abc", NAN, false}, // below 7 a string is true by its number
         {V::string("abc"), 4, "abc", 0, false},   // SWF 4: a word counts as 0
+        {V::string("101ABC"), 4, "101ABC", 101, true}, // … and a text by the number it begins with
         {V::string("0"), 7, "0", 0, true},
         {V::string(""), 8, "", NAN, false},
     };
@@ -134,6 +135,12 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         {8, "s = \"hello\"; trace(s.charAt(4294967297)); trace(s.substr(4294967296, -4294967294));"
             " trace(String.fromCharCode(80, 0, 82)); trace(s.indexOf()); trace(s.indexOf(\"\", 100));",
          {"e", "he", "P", "undefined", "-1"}},
+        // An object with no valueOf or toString to ask equals undefined.
+        {6, "o = new Object(); o.__proto__ = undefined; trace(o == undefined); trace({} == undefined);",
+         {"true", "false"}},
+        // A String object's length is its own property.
+        {6, "s = new String(\"abc\"); trace(s.length); trace(s.hasOwnProperty(\"length\")); s.length = 9; trace(s.length);",
+         {"3", "true", "9"}},
         // for-in hands out an array's indexes from the highest down.
         {6, "a = [1, 2, 3]; s = \"\"; for (var k in a) { s += k; } trace(s);", {"210"}},
     };
