@@ -462,24 +462,22 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
     const QString second = preferString ? QStringLiteral("valueOf") : QStringLiteral("toString");
+    bool asked = false;
     for (const QString &name : {first, second}) {
         const SwfAvm1Value f = getMember(v, name);
         if (f.isObject() && f.o->isCallable()) {
+            asked = true;
             const SwfAvm1Value r = call(f, v, {});
             if (!r.isObject())
                 return r;
+        } else if (!preferString && !asked) {
+            // An object with no valueOf to ask is undefined; its toString is not tried.
+            return SwfAvm1Value();
         }
     }
     if (o->kind == SwfAvm1Object::Clip)
         return SwfAvm1Value::string(targetPath(o->clip, false));
-    bool any = false; // an object with neither method to ask is undefined
-    for (const QString &name : {first, second}) {
-        const SwfAvm1Value f = getMember(v, name);
-        any = any || (f.isObject() && f.o->isCallable());
-    }
-    if (!any)
-        return SwfAvm1Value();
-    return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[object Object]"));
+    return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
 }
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
@@ -727,8 +725,13 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             for (int i = 0; i < s.params.size(); ++i)
                 f.activation->set(s.params[i], i < args.size() ? args[i] : SwfAvm1Value());
         }
+        // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5;
+        const int outerVersion = m_version;
+        m_version = qMax(m_version, FirstVersionWithFunctions);
         int pc = 0;
         const Flow flow = exec(f, 0, f.size, pc);
+        m_version = outerVersion;
         m_frame = outer;
         m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));
         if (flow == Flow::Return)
@@ -1145,7 +1148,7 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     o->script = std::move(fn);
     SwfAvm1Object *proto = newObject();
     proto->set(QStringLiteral("constructor"), SwfAvm1Value::object(o), SwfAvm1Object::DontEnum);
-    o->set(QStringLiteral("prototype"), SwfAvm1Value::object(proto), SwfAvm1Object::DontEnum);
+    o->set(QStringLiteral("prototype"), SwfAvm1Value::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
     return o;
 }
 
@@ -1644,7 +1647,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             SwfAvm1Object *proto = m_heap.make(SwfAvm1Object::Plain, sp.isObject() ? sp.o : objectProto);
             proto->set(QStringLiteral("__constructor__"), superclass, SwfAvm1Object::DontEnum);
             proto->set(QStringLiteral("constructor"), subclass, SwfAvm1Object::DontEnum);
-            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum);
+            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
         }
         break;
     }

@@ -138,6 +138,11 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         // An object with no valueOf or toString to ask equals undefined.
         {6, "o = new Object(); o.__proto__ = undefined; trace(o == undefined); trace({} == undefined);",
          {"true", "false"}},
+        // Without a valueOf to ask an object adds as undefined: its toString is not asked.
+        {6, "o = {valueOf: undefined, toString: function() { return \"x\"; }}; trace(\"a\" + o + \"b\");",
+         {"ab"}},
+        // A function's prototype cannot be deleted.
+        {6, "function F() {} delete F.prototype; trace(typeof F.prototype);", {"object"}},
         // A String object's length is its own property.
         {6, "s = new String(\"abc\"); trace(s.length); trace(s.hasOwnProperty(\"length\")); s.length = 9; trace(s.length);",
          {"3", "true", "9"}},
