@@ -14,6 +14,7 @@
 #include "ui/options/PreviewWindowCommands.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
+#include "ui/script/ScriptEditorCommands.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
     frmColorEdit::RegisterAsColorPicker();
     // The Window menu's preview and trace windows.
     RegisterPreviewWindowCommands();
+    // The Edit menu's script editor.
+    RegisterScriptEditorCommands();
     // The options, movie properties and other windows of the Tools, Window
     // and Help menus.
     RegisterOptionWindowCommands();

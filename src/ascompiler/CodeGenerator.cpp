@@ -1,4 +1,5 @@
 #include "ascompiler/CodeGenerator.h"
+#include "ascompiler/LanguageTables.h"
 
 #include "ascompiler/ScriptError.h"
 #include "platform/codepage.h"
@@ -1579,13 +1580,17 @@ void CodeGenerator::genGoto(const Expr &call, bool play)
     }
 }
 
-bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
+namespace {
+
+struct Builtin {
+    int minArgs;
+    int maxArgs;
+    bool value; // leaves a value
+};
+
+// The global functions by name, with their argument counts.
+const QHash<QString, Builtin> &builtinTable()
 {
-    struct Builtin {
-        int minArgs;
-        int maxArgs;
-        bool value; // leaves a value
-    };
     static const QHash<QString, Builtin> table = {
         {"play", {0, 0, false}}, {"stop", {0, 0, false}}, {"nextFrame", {0, 0, false}},
         {"prevFrame", {0, 0, false}}, {"nextScene", {0, 0, false}}, {"prevScene", {0, 0, false}},
@@ -1603,6 +1608,14 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
         {"mbord", {1, 1, true}}, {"mbchr", {1, 1, true}}, {"targetPath", {1, 1, true}},
         {"eval", {1, 1, true}}, {"call", {1, 1, false}}, {"set", {2, 2, false}},
     };
+    return table;
+}
+
+} // namespace
+
+bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
+{
+    const QHash<QString, Builtin> &table = builtinTable();
     auto it = table.constFind(name);
     if (it == table.constEnd())
         return false;
@@ -1763,6 +1776,29 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
     else if (!it->value && want)
         pushUndefined();
     return true;
+}
+
+QStringList globalFunctionNames()
+{
+    QStringList names = builtinTable().keys();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList propertyNames()
+{
+    QStringList names = propertyTable().keys();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList objectNames()
+{
+    QStringList names;
+    for (const char *name : kSpecialNames)
+        names << QString::fromLatin1(name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 } // namespace vantor::asc

@@ -1,4 +1,5 @@
 #include "ascompiler/Parser.h"
+#include "ascompiler/LanguageTables.h"
 
 #include "ascompiler/ScriptError.h"
 
@@ -839,6 +840,13 @@ ExprPtr Parser::parsePrimary()
         break;
     }
     unexpected(t);
+}
+
+QStringList statementWords()
+{
+    QStringList words = reservedWords().values();
+    words.sort(Qt::CaseInsensitive);
+    return words;
 }
 
 } // namespace vantor::asc

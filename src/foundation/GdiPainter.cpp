@@ -46,6 +46,15 @@ void GdiPainter::setPen(VbColor color, int width)
 void GdiPainter::setBrush(VbColor color)
 {
     m_brush = true;
+    m_hatch = false;
+    m_brushColor = toRgb(color);
+}
+
+void GdiPainter::setHatchBrush(VbColor color, int originY)
+{
+    m_brush = true;
+    m_hatch = true;
+    m_hatchOrigin = originY;
     m_brushColor = toRgb(color);
 }
 
@@ -78,6 +87,20 @@ void GdiPainter::fillBand(int l, int t, int r, int b, QRgb c)
             plot(x, y, c);
 }
 
+void GdiPainter::brushBand(int l, int t, int r, int b)
+{
+    if (!m_hatch) {
+        fillBand(l, t, r, b, m_brushColor);
+        return;
+    }
+    constexpr int HatchPeriod = 8;
+    const QRect area = QRect(QPoint(l, t), QPoint(r - 1, b - 1)) & m_clip;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (((x + y - m_hatchOrigin) % HatchPeriod + HatchPeriod) % HatchPeriod == HatchPeriod - 1)
+                plot(x, y, m_brushColor);
+}
+
 void GdiPainter::fillRect(int l, int t, int r, int b, VbColor color)
 {
     if (l > r)
@@ -97,13 +120,13 @@ void GdiPainter::rectangle(int l, int t, int r, int b)
         return;
     if (!m_pen) {
         if (m_brush)
-            fillBand(l, t, r, b, m_brushColor);
+            brushBand(l, t, r, b);
         return;
     }
     // A wide pen lies centred on the one-pixel outline.
     const int in = (m_penWidth - 1) / 2, out = m_penWidth / 2;
     if (m_brush)
-        fillBand(l + 1 + in, t + 1 + in, r - 1 - in, b - 1 - in, m_brushColor);
+        brushBand(l + 1 + in, t + 1 + in, r - 1 - in, b - 1 - in);
     // The border as one set of pixels, so that XOR touches each once.
     const int ol = l - out, ot = t - out, orr = r + out, ob = b + out;
     const int il = l + 1 + in, it = t + 1 + in, ir = r - 1 - in, ib = b - 1 - in;
@@ -268,6 +291,34 @@ void GdiPainter::textOut(int x, int y, const QString &text, const QFont &font, V
     p.setPen(QColor::fromRgb(toRgb(color)));
     const QFontMetrics fm(f);
     p.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+void GdiPainter::centredText(int l, int t, int r, int b, const QString &text, const QFont &font, VbColor color)
+{
+    if (r <= l || b <= t)
+        return;
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    const QRect box(QPoint(l, t), QPoint(r - 1, b - 1));
+    p.setClipRect(box & m_clip);
+    QFont f = font;
+    f.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(f);
+    p.setPen(QColor::fromRgb(toRgb(color)));
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+int GdiPainter::textHeight(const QFont &font) { return QFontMetrics(font).height(); }
+
+void GdiPainter::drawImage(int x, int y, const QImage &picture, const QRect &source)
+{
+    const QRect from = source & picture.rect();
+    for (int sy = from.top(); sy <= from.bottom(); ++sy)
+        for (int sx = from.left(); sx <= from.right(); ++sx) {
+            const QRgb c = picture.pixel(sx, sy);
+            if (qAlpha(c) >= 128)
+                plot(x + sx - from.left(), y + sy - from.top(), c);
+        }
 }
 
 } // namespace vantor

@@ -33,6 +33,10 @@ public:
     void setPen(VbColor color, int width = 1);
     void setNullPen() { m_pen = false; }
     void setBrush(VbColor color);
+    // A hatch of back-diagonal lines (rising from lower left to upper right,
+    // one in eight pixels) in the colour, the ground left as it is; the
+    // origin moves the pattern down by that many pixels.
+    void setHatchBrush(VbColor color, int originY = 0);
     void setNullBrush() { m_brush = false; }
     void setXor(bool on) { m_xor = on; }
     void setClip(const QRect &rect) { m_clip = rect & m_image.rect(); }
@@ -55,10 +59,18 @@ public:
     void focusRect(int l, int t, int r, int b);
     // Text with its top-left cell corner at (x, y), no background.
     void textOut(int x, int y, const QString &text, const QFont &font, VbColor color);
+    // One line of text centred both ways in (l, t)-(r, b), clipped to it.
+    void centredText(int l, int t, int r, int b, const QString &text, const QFont &font, VbColor color);
+    // The height of a line of text ("A") in the font.
+    static int textHeight(const QFont &font);
+    // The source part of a picture at (x, y); transparent pixels leave the
+    // ground as it is.
+    void drawImage(int x, int y, const QImage &picture, const QRect &source);
 
 private:
     void plot(int x, int y, QRgb c);
     void fillBand(int l, int t, int r, int b, QRgb c); // exclusive, plotted once each
+    void brushBand(int l, int t, int r, int b);         // the brush, solid or hatched
 
     QImage &m_image;
     QRect m_clip;
@@ -66,6 +78,8 @@ private:
     QRgb m_penColor = 0xFF000000;
     int m_penWidth = 1;
     bool m_brush = false;
+    bool m_hatch = false;
+    int m_hatchOrigin = 0;
     QRgb m_brushColor = 0xFFFFFFFF;
     bool m_xor = false;
 };

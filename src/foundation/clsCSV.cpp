@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 
 // A project file larger than this is taken for a damaged or foreign one.
 constexpr qint64 kMaxFileBytes = qint64(512) * 1024 * 1024;
+// Cells of at most this many characters share their text, up to this many
+// different ones (past them each cell keeps its own).
+constexpr qsizetype kSharedCellLength = 12;
+constexpr qsizetype kMaxSharedCells = 1 << 16;
 
 // Never in a text that went through CP932 (it has no such character).
 constexpr char16_t kNoChar = 0xFFFF;
@@ -124,8 +129,43 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
             return true; // a padding cell stays unstored
         r.cells.resize(std::size_t(col) + 1);
     }
-    r.cells[std::size_t(col)] = value;
+    quint32 &cell = r.cells[std::size_t(col)];
+    releasePlace(cell);
+    cell = placeOf(value);
     return true;
+}
+
+quint32 clsCSV::placeOf(const QString &value)
+{
+    if (value.isEmpty())
+        return 0;
+    const bool isShort = value.size() <= kSharedCellLength;
+    if (isShort) {
+        const auto known = m_shortPlaces.constFind(value);
+        if (known != m_shortPlaces.constEnd())
+            return *known;
+    }
+    quint32 place;
+    if (!isShort && !m_freePlaces.empty()) {
+        place = m_freePlaces.back();
+        m_freePlaces.pop_back();
+        m_texts[place] = value;
+    } else {
+        place = quint32(m_texts.size());
+        m_texts.push_back(value);
+    }
+    if (isShort && m_shortPlaces.size() < kMaxSharedCells)
+        m_shortPlaces.insert(value, place);
+    return place;
+}
+
+void clsCSV::releasePlace(quint32 place)
+{
+    // Shared texts stay for the next equal cell; only a text of its own goes.
+    if (place == 0 || place >= m_texts.size() || m_texts[place].size() <= kSharedCellLength)
+        return;
+    m_texts[place] = QString();
+    m_freePlaces.push_back(place);
 }
 
 QString clsCSV::GetValue(qint32 col, qint32 row) const
@@ -136,7 +176,7 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
         row = m_y;
     if (col < 0 || row < 0 || std::size_t(row) >= m_rows.size())
         return QString();
-    return m_rows[std::size_t(row)].at(col);
+    return cellAt(m_rows[std::size_t(row)], col);
 }
 
 qint32 clsCSV::RowCells(qint32 row) const
@@ -155,9 +195,30 @@ void clsCSV::setClip(const QStringList &cells)
 void clsCSV::Clear()
 {
     m_rows.assign(1, Row());
+    m_texts.assign(1, QString());
+    m_shortPlaces.clear();
+    m_freePlaces.clear();
+    m_releasedRows = 0;
     m_colS = 1;
     m_x = 0;
     m_y = 0;
+}
+
+void clsCSV::ReleaseRowsAbove(qint32 row)
+{
+    const std::size_t end = std::min<std::size_t>(std::size_t(std::max(row, 0)), m_rows.size());
+    // Rows given up before are passed over, so that a reader releasing as
+    // it goes costs each row once.
+    const std::size_t from = std::min(m_releasedRows, end);
+    m_releasedRows = std::max(m_releasedRows, end);
+    for (std::size_t r = from; r < end; ++r) {
+        std::vector<quint32> &cells = m_rows[r].cells;
+        if (cells.empty())
+            continue;
+        for (quint32 place : cells)
+            releasePlace(place);
+        std::vector<quint32>().swap(cells);
+    }
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
@@ -249,7 +310,7 @@ qint32 clsCSV::SeekColumn(const QString &pattern, qint32 col, qint32 row, bool b
     const qint32 step = backwards ? -1 : 1;
     for (qint32 r = row; r >= 0 && r < Rows(); r += step) {
         const Row &cells = m_rows[std::size_t(r)];
-        if (col < cells.size && vb::Like(cells.at(col), pattern))
+        if (col < cells.size && vb::Like(cellAt(cells, col), pattern))
             return r;
     }
     return -1;
@@ -264,7 +325,7 @@ double clsCSV::Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c) {
-            const QString cell = row.at(c);
+            const QString &cell = cellAt(row, c);
             if (vb::IsNumeric(cell))
                 sum += vb::CDbl(cell);
         }
@@ -282,7 +343,7 @@ double clsCSV::Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c) {
-            const QString cell = row.at(c);
+            const QString &cell = cellAt(row, c);
             if (vb::IsNumeric(cell)) {
                 sum += vb::CDbl(cell);
                 ++n;
@@ -301,7 +362,7 @@ qint32 clsCSV::Count(qint32 col1, qint32 row1, qint32 col2, qint32 row2, const Q
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c)
-            if (vb::Like(row.at(c), pattern))
+            if (vb::Like(cellAt(row, c), pattern))
                 ++n;
         if (pattern.isEmpty()) // missing cells count as empty ones
             n += col2 - std::max(col1 - 1, last);
@@ -319,7 +380,7 @@ void clsCSV::appendRow(QString &out, const Row &row, qint32 first, qint32 last) 
             out += sep;
         if (std::size_t(c) >= row.cells.size())
             continue; // padding: empty cells to the row's end
-        const QString &cell = row.cells[std::size_t(c)];
+        const QString &cell = m_texts[row.cells[std::size_t(c)]];
         if (cell.isEmpty())
             continue;
         if (cell.contains(quote)) {
@@ -379,6 +440,14 @@ void clsCSV::parseAnsiText(const QString &text)
     enum { Outside, Inside, QuoteSeen } state = Outside;
     QString field;
     qint32 col = 0, row = 0;
+    auto store = [&] {
+        field.squeeze();
+        SetValue(field, col, row);
+    };
+    auto endRow = [&] {
+        if (std::size_t(row) < m_rows.size())
+            m_rows[std::size_t(row)].cells.shrink_to_fit();
+    };
     const qint32 n = qint32(std::min<qsizetype>(text.size(), std::numeric_limits<qint32>::max()));
     const QChar *p = text.constData();
     // Ordinary characters are taken over in runs, not one at a time.
@@ -406,7 +475,7 @@ void clsCSV::parseAnsiText(const QString &text)
             if (state == Inside) {
                 field += c;
             } else {
-                SetValue(field, col, row);
+                store();
                 field.clear();
                 ++col;
                 state = Outside;
@@ -417,8 +486,9 @@ void clsCSV::parseAnsiText(const QString &text)
             if (state == Inside) {
                 field += QLatin1String("\r\n");
             } else {
-                SetValue(field, col, row);
+                store();
                 field.clear();
+                endRow();
                 ++row;
                 col = 0;
                 state = Outside;
@@ -430,7 +500,9 @@ void clsCSV::parseAnsiText(const QString &text)
     }
     field.append(p + run, n - run);
     if (!field.isEmpty())
-        SetValue(field, col, row);
+        store();
+    endRow();
+    m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
 }

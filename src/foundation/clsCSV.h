@@ -7,6 +7,7 @@
 // Rows and cells are indexed from 0. Misuse (a negative cursor, a code
 // outside 0..255, a DefColSize below 1) raises the range error
 // &H80040001 "clsCSV" "範囲外の値が入力されました".
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -60,6 +61,9 @@ public:
     qint32 RowCells(qint32 row) const;
 
     void Clear();
+    // Gives up the cells of the rows above row (they read as empty since),
+    // for a reader that has taken them over and never goes back.
+    void ReleaseRowsAbove(qint32 row);
     void InsertRows(qint32 row, qint32 count);
     void DeleteRows(qint32 row, qint32 count);
     void DeleteColumns(qint32 col, qint32 count);
@@ -99,14 +103,22 @@ public:
     }
 
 private:
-    // A row's cells; only cells up to the last one set are stored, the
-    // padding beyond them is counted.
+    // A row's cells, as places in m_texts (0: the empty cell); only cells up
+    // to the last one set are stored, the padding beyond them is counted.
     struct Row {
-        std::vector<QString> cells;
+        std::vector<quint32> cells;
         qint32 size = 1;
-        QString at(qint32 i) const { return std::size_t(i) < cells.size() ? cells[std::size_t(i)] : QString(); }
         void resize(qint32 n);
     };
+    const QString &cellAt(const Row &row, qint32 i) const
+    {
+        return std::size_t(i) < row.cells.size() ? m_texts[row.cells[std::size_t(i)]] : m_texts[0];
+    }
+    // The place of a text in m_texts: a short one shared with every equal
+    // cell, a long one a place of its own.
+    quint32 placeOf(const QString &value);
+    // A long text's place is given up when its cell changes.
+    void releasePlace(quint32 place);
 
     void ParseCsvText(const QString &text);
     // The parser proper, over a text that holds only CP932 characters.
@@ -118,6 +130,13 @@ private:
     QChar separateChar() const;
 
     std::vector<Row> m_rows;
+    // The cell texts. A stored table repeats its short cells ("0", "False",
+    // "100") all through: each is kept once, so that a table costs a few
+    // bytes a cell beside its text.
+    std::vector<QString> m_texts{QString()};
+    QHash<QString, quint32> m_shortPlaces;
+    std::vector<quint32> m_freePlaces;
+    std::size_t m_releasedRows = 0; // rows above this were given up
     qint32 m_x = 0;
     qint32 m_y = 0;
     qint32 m_quoteCode = 34;

@@ -19,6 +19,7 @@
 #include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -90,19 +91,6 @@ void walkSvgStyleProperties(const QString &text, Each &&each)
         if (!name.isEmpty())
             costsItself([&] { each(name, value); });
     }
-}
-
-// Appends a drawn outline to a shape's records. The outline's bounds with
-// the stroke margin become the shape's; its bounds without the margin
-// (the DefineShape4 edge bounds, and the image size when the document
-// gives none) are taken over as well.
-void appendOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline)
-{
-    r.AddRecordCollection(outline.colShapeRecords(), outline.XMin, outline.YMin, outline.XMax, outline.YMax);
-    r.EdgeLeft = std::min(r.EdgeLeft, outline.EdgeLeft);
-    r.EdgeTop = std::min(r.EdgeTop, outline.EdgeTop);
-    r.EdgeRight = std::max(r.EdgeRight, outline.EdgeRight);
-    r.EdgeBottom = std::max(r.EdgeBottom, outline.EdgeBottom);
 }
 
 // A value that must be a plain number (a percentage where allowed, as a
@@ -472,14 +460,70 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
     }
 }
 
+// Whether a cut of so many edges is still affordable.
+bool SVGReader::mayCut(int edges) const
+{
+    return edges <= kMaxCutEdges && m_cutNanos < qint64(kMaxCutMilliseconds) * 1000000;
+}
+
+// Runs one cut, its time counted towards the read's allowance.
+template <typename Cut>
+auto SVGReader::timedCut(Cut &&cut)
+{
+    QElapsedTimer clock;
+    clock.start();
+    struct Count {
+        qint64 &total;
+        QElapsedTimer &clock;
+        ~Count() { total += clock.nsecsElapsed(); }
+    } count{m_cutNanos, clock};
+    return cut();
+}
+
 void SVGReader::AddSvgShape(const clsSWFTagDefineShape &shape)
 {
-    if (!m_clip) {
-        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+    // A shape too costly to cut is drawn whole, beyond the viewport as well.
+    if (!m_clip || !mayCut(SvgEdgeCount(*shape.ShapeRecords))) {
+        addFinished(shape);
         return;
     }
-    for (const auto &piece : ClipSvgShape(shape, *m_clip))
-        m_v.inVector()->colShapeData->Add(ShapeDataOf(piece));
+    for (const auto &piece : timedCut([&] { return ClipSvgShape(shape, *m_clip); }))
+        addFinished(piece);
+}
+
+void SVGReader::addFinished(const clsSWFTagDefineShape &shape)
+{
+    if (m_layers.empty())
+        m_v.inVector()->colShapeData->Add(ShapeDataOf(shape));
+    else
+        m_layers.back().push_back(shape);
+}
+
+// A group's opacity falls on what it draws as one picture: while the group
+// is read its shapes are held back, and when all of them are opaque apart
+// from that opacity, each keeps only what the later ones leave uncovered.
+// Groups too costly to cut (mayCut) are left as they are drawn.
+template <typename Read>
+void SVGReader::asOnePicture(qint32 alpha, Read &&read)
+{
+    m_layers.emplace_back();
+    try {
+        read();
+    } catch (...) {
+        m_layers.pop_back();
+        throw;
+    }
+    std::vector<clsSWFTagDefineShape> shapes = std::move(m_layers.back());
+    m_layers.pop_back();
+    int edges = 0;
+    for (const auto &s : shapes)
+        edges += SvgEdgeCount(*s.ShapeRecords);
+    if (shapes.size() > 1 &&
+        std::all_of(shapes.begin(), shapes.end(), [&](const auto &s) { return SvgShapeAlphaIs(s, alpha); }) &&
+        mayCut(edges))
+        shapes = timedCut([&] { return FlattenSvgShapes(shapes); });
+    for (const auto &s : shapes)
+        addFinished(s);
 }
 
 // A symbol drawn by a use shows only what lies inside its viewport: the
@@ -568,7 +612,10 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
             ParseSvgGroupAttributes(t, pos, copy, name);
             if (!(pos < t.size() && t[pos] == QLatin1Char('/'))) {
                 passTag(t, pos);
-                ParseSvgElements(t, pos, copy, bar, depth + 1);
+                if (copy.Opacity < style.Opacity)
+                    asOnePicture(copy.Opacity, [&] { ParseSvgElements(t, pos, copy, bar, depth + 1); });
+                else
+                    ParseSvgElements(t, pos, copy, bar, depth + 1);
             } else {
                 passTag(t, pos);
             }
@@ -937,6 +984,18 @@ SVGReader::Paint SVGReader::strokePaint(const SvgStyle &style)
     return p;
 }
 
+// A stroke that hides what lies under it, apart from the element's opacity.
+bool SVGReader::opaqueStroke(const SvgStyle &style, const Paint &paint)
+{
+    if (style.StrokeOpacity < 255)
+        return false;
+    if (paint.kind == Paint::Colour)
+        return paint.opacity >= 255;
+    return paint.kind == Paint::Gradient && resolveGradient(*paint.gradient) &&
+           std::all_of(paint.gradient->OpacityTbl.begin(), paint.gradient->OpacityTbl.end(),
+                       [](qint32 o) { return o >= 255; });
+}
+
 void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, const Paint &paint, qint32 width,
                         qint32 startCap, qint32 miter, const SvgMatrixList &own, qint32 x, qint32 y, qint32 w,
                         qint32 h)
@@ -1133,8 +1192,22 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
             miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
         }
         addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
+        // An element's opacity falls on its fill and stroke as one picture:
+        // where an opaque stroke covers the fill, only the stroke shows. The
+        // fill is drawn without the stroke's area, then the stroke alone.
+        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke) &&
+            mayCut(SvgEdgeCount(*outline))) {
+            const qint32 line = shape.colLineStyles->Count();
+            const auto uncovered = timedCut(
+                [&] { return SvgAreaRecords(SvgFillUncoveredByStroke(*outline, *shape.colLineStyles->Item(line))); });
+            r.SetLine(0);
+            if (uncovered)
+                AppendSvgOutline(r, *uncovered);
+            r.SetFill0(0);
+            r.SetLine(line);
+        }
     }
-    appendOutline(r, *outline);
+    AppendSvgOutline(r, *outline);
     return true;
 }
 
@@ -1472,12 +1545,18 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         SvgStyle style;
         m_drawNothing = false;
         m_clip.reset();
+        m_layers.clear();
+        m_cutNanos = 0;
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
         passTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
-        if (!m_drawNothing)
-            ParseSvgElements(T, pos, style, &progress, 0);
+        if (!m_drawNothing) {
+            if (style.Opacity < 255)
+                asOnePicture(style.Opacity, [&] { ParseSvgElements(T, pos, style, &progress, 0); });
+            else
+                ParseSvgElements(T, pos, style, &progress, 0);
+        }
         const auto &shapes = *m_v.inVector()->colShapeData;
         const bool ok = shapes.Count() > 0;
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {

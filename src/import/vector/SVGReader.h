@@ -6,6 +6,7 @@
 #include "import/vector/SvgStyle.h"
 #include "import/vector/clsSvgGradientData.h"
 #include "import/vector/clsSvgIDInfo.h"
+#include "swf/clsSWFTagDefineShape.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 #include <QTransform>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -55,6 +57,12 @@ private:
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
     void AddSvgShape(const clsSWFTagDefineShape &shape);
+    void addFinished(const clsSWFTagDefineShape &shape);
+    bool mayCut(int edges) const;
+    template <typename Cut>
+    auto timedCut(Cut &&cut);
+    template <typename Read>
+    void asOnePicture(qint32 alpha, Read &&read);
     QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
@@ -70,6 +78,7 @@ private:
         clsSvgGradientData *gradient = nullptr;
     };
     Paint resolvePaint(const QString &text, bool forFill);
+    bool opaqueStroke(const SvgStyle &style, const Paint &paint);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);
     void ParseGradientStops(const QString &t, int &pos, clsSvgGradientData &g);
@@ -113,6 +122,8 @@ private:
     int m_offset = 0;               // where the text being read starts in the document
     double m_viewW = 100, m_viewH = 100; // the root viewport in user units (pixels)
     std::optional<QPainterPath> m_clip;  // the viewport of the symbols being drawn, in twips
+    std::vector<std::vector<clsSWFTagDefineShape>> m_layers; // shapes of the groups drawn as one picture
+    qint64 m_cutNanos = 0;                                   // time the cuts of this read took
     qint64 m_steps = 0;
     qint64 m_expansionWork = 0;
     void chargeExpansion(qint64 work);

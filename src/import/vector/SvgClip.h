@@ -1,6 +1,7 @@
 #pragma once
 // Cutting finished shapes to the viewport a symbol is drawn in: what lies
 // outside it is not drawn.
+#include "swf/clsSWFTLineStyle.h"
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QPainterPath>
@@ -13,5 +14,33 @@ namespace vantor {
 // outline of the stroke's colour, each a shape of its own in that order.
 // Nothing is returned for a part that lies wholly outside.
 std::vector<clsSWFTagDefineShape> ClipSvgShape(const clsSWFTagDefineShape &shape, const QPainterPath &clip);
+
+// The area of an outline's fill that its stroke leaves uncovered; the
+// outline's records start with both the fill and the line set.
+QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
+
+// An area as records of straight edges; null when it is empty.
+std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);
+
+// The cuts of this file cost far more than the edges they cut (an outline
+// that crosses itself everywhere takes about a second at 256 edges, minutes
+// at a thousand): the reader cuts no outline of more edges than this, and
+// stops cutting once its cuts have taken kMaxCutMilliseconds of one read.
+constexpr int kMaxCutEdges = 256;
+constexpr int kMaxCutMilliseconds = 2000;
+
+// How many edges a shape's records draw.
+int SvgEdgeCount(const clsSWFTShapeRecords &r);
+
+// Whether every style of a shape draws at the given alpha (0-255).
+bool SvgShapeAlphaIs(const clsSWFTagDefineShape &shape, int alpha);
+
+// Shapes drawn in order as one picture, so that a later one hides what lies
+// under it: each keeps only what no later shape covers (a stroke cut so
+// becoming a filled outline of its colour).
+std::vector<clsSWFTagDefineShape> FlattenSvgShapes(const std::vector<clsSWFTagDefineShape> &shapes);
+
+// Appends an outline's records to a shape's, with its bounds and edge bounds.
+void AppendSvgOutline(clsSWFTShapeRecords &r, const clsSWFTShapeRecords &outline);
 
 } // namespace vantor

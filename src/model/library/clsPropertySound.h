@@ -13,7 +13,7 @@ public:
     QString TypeText() const override;
 
     // The SWF sound format (0..6) or 15 for the MIDI-type sounds.
-    qint32 eFormat() const { return m_format; }
+    qint32 eFormat() const override { return m_format; }
     void setEFormat(qint32 v) { m_format = v; }
     static QString FormatName(qint32 format);
     QString FormatName() const { return FormatName(m_format); }
@@ -23,7 +23,7 @@ public:
     static QString SubFormatName(qint32 subFormat);
     QString SubFormatName() const { return SubFormatName(m_subFormat); }
 
-    qint32 sampleRate() const { return m_sampleRate; }
+    qint32 sampleRate() const override { return m_sampleRate; }
     void setSampleRate(qint32 v) { m_sampleRate = v; }
     qint32 BitRate() const { return m_bitRate; }
     void setBitRate(qint32 v) { m_bitRate = v; }
@@ -41,9 +41,9 @@ public:
     void setStrTitle(const QString &v) { m_title = v; }
     const QString &strInfo() const { return m_info; }
     void setStrInfo(const QString &v) { m_info = v; }
-    qint32 WavFileNum() const { return m_wavFileNum; }
+    qint32 WavFileNum() const override { return m_wavFileNum; }
     void setWavFileNum(qint32 v) { m_wavFileNum = v; }
-    bool blWavRead() const { return m_wavRead; }
+    bool blWavRead() const override { return m_wavRead; }
     void setblWavRead(bool v) { m_wavRead = v; }
 
     // All thirteen fields.

@@ -32,7 +32,6 @@ namespace {
 // Files from this version on hold the linkage class name in cell 5.
 constexpr qint32 kLinkClassNameCell = FileVersionCode(0, 7, 4, 3);
 
-constexpr qint32 kWhite = 0xFFFFFF;
 
 struct TypeRow {
     qint32 code;
@@ -255,43 +254,23 @@ qint32 clsSymbolData::eTypeEx() const
     return m_type;
 }
 
-qint32 clsSymbolData::BackColor() const
-{
-    switch (m_type) {
-    case SymbolTypeCode::FrameLabel: return 230 + 240 * 256 + 255 * 65536;
-    case SymbolTypeCode::FrameAction: return 255 + 238 * 256 + 255 * 65536;
-    case SymbolTypeCode::LayerFolder: return 255 + 255 * 256 + 220 * 65536;
-    default: return kWhite;
-    }
-}
+qint32 clsSymbolData::BackColor() const { return PseudoSymbolBackColor(m_type); }
 
 qint32 clsSymbolData::TypeColor() const
 {
     return m_type == SymbolTypeCode::Sprite && m_export && !m_linkClassName.isEmpty() ? 255 : 0;
 }
 
-namespace {
-QString textWithoutDefinition(qint32 type)
-{
-    switch (type) {
-    case SymbolTypeCode::BackGround: return QStringLiteral("―");
-    case SymbolTypeCode::FrameLabel: return QStringLiteral("ﾗﾍﾞﾙ");
-    case SymbolTypeCode::FrameAction: return QStringLiteral("ｱｸｼｮﾝ");
-    case SymbolTypeCode::LayerFolder: return QStringLiteral("ﾌｫﾙﾀﾞ");
-    default: return QStringLiteral("不明");
-    }
-}
-} // namespace
 
 QString clsSymbolData::TypeText() const
 {
-    return m_property ? m_property->TypeText() : textWithoutDefinition(m_type);
+    return m_property ? m_property->TypeText() : PseudoSymbolTypeText(m_type);
 }
 
 QString clsSymbolData::TypeTextEx() const
 {
     if (!m_property)
-        return textWithoutDefinition(m_type);
+        return PseudoSymbolTypeText(m_type);
     if (auto link = PropertyAs<clsPropertyLinkSymbol>())
         return QStringLiteral("L:") + link->TypeTextEx();
     if (m_type == SymbolTypeCode::SymbolFolder)

@@ -99,15 +99,15 @@ public:
     // The display name.
     QString Value() const override;
     qint32 eTypeEx() const override;
-    qint32 BackColor() const;
+    qint32 BackColor() const override;
     qint32 eType() const override { return m_type; }
     // The definition factory: creates a fresh definition of the type's class
     // (also for the same type again) and forces the pseudo-symbols' IDs.
     void setEType(qint32 type);
     qint32 TypeColor() const;
-    QString TypeTextEx() const;
+    QString TypeTextEx() const override;
     QString TypeText() const;
-    QString OptionText() const;
+    QString OptionText() const override;
 
     void InitDefineID();
     // A new symbol of this type and path with a copy of the definition's

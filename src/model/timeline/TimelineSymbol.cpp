@@ -20,6 +20,27 @@ qint32 PseudoSymbol::ID() const
     }
 }
 
+qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
+{
+    switch (type) {
+    case 2: return 230 + 240 * 256 + 255 * 65536;  // frame label
+    case 10: return 255 + 238 * 256 + 255 * 65536; // frame action
+    case 16: return 255 + 255 * 256 + 220 * 65536; // layer folder
+    default: return 0xFFFFFF;
+    }
+}
+
+QString TimelineSymbol::PseudoSymbolTypeText(qint32 type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("―");
+    case 2: return QStringLiteral("ﾗﾍﾞﾙ");
+    case 10: return QStringLiteral("ｱｸｼｮﾝ");
+    case 16: return QStringLiteral("ﾌｫﾙﾀﾞ");
+    default: return QStringLiteral("不明");
+    }
+}
+
 QString PseudoSymbol::Value() const
 {
     switch (m_type) {

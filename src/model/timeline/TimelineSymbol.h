@@ -44,6 +44,13 @@ public:
     virtual std::shared_ptr<TimelineSymbol> UpSymbol() const { return nullptr; }
     // Frame sequence: one image symbol per frame.
     virtual std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const { return {}; }
+    // Sound: held as wave data, the number of its wave work file (0: none
+    // made yet), its format code and sample rate; the timeline draws the
+    // wave from them.
+    virtual bool blWavRead() const { return false; }
+    virtual qint32 WavFileNum() const { return 0; }
+    virtual qint32 eFormat() const { return 0; }
+    virtual qint32 sampleRate() const { return 0; }
 };
 
 class TimelineSymbol {
@@ -66,6 +73,15 @@ public:
     virtual void setParentFolder(std::shared_ptr<TimelineSymbol> folder) = 0;
     // The display name.
     virtual QString Value() const = 0;
+    // The colour of the symbol's rows in lists (red in the low byte).
+    virtual qint32 BackColor() const { return PseudoSymbolBackColor(eType()); }
+    // The type as the layer table shows it, and the option marks after it.
+    virtual QString TypeTextEx() const { return PseudoSymbolTypeText(eType()); }
+    virtual QString OptionText() const { return QString(); }
+
+    // The row colour and type text of the kinds that have no definition.
+    static qint32 PseudoSymbolBackColor(qint32 type);
+    static QString PseudoSymbolTypeText(qint32 type);
 };
 
 // A pseudo-symbol of a layer kind without a library symbol: type 1

@@ -15,10 +15,15 @@
 #include <memory>
 #include <vector>
 
+class QFont;
+class QImage;
+
 namespace vantor {
 
+class GdiPainter;
 class clsCSV;
 class clsLayerFolder;
+class clsObjSound;
 
 class clsLayer {
 public:
@@ -111,6 +116,39 @@ public:
     qint32 MouseDownY() const { return m_mouseDownY; }
     void setMouseDownY(qint32 v) { m_mouseDownY = v; }
 
+    // ---- the layer's two rows: the layer table's and the timeline's ----
+    // Rows are 18 pixels apart; a selection pair is the primary row's frame
+    // range, -2/-2 for the other rows of a selection, 0/0 for the rest.
+    // Returns the next row's y.
+    qint32 DispRow(QImage &dataTbl, QImage &timeLine, qint32 y, qint32 firstFrame, qint32 cellWidth, qint32 selA,
+                   qint32 selB);
+    void ReDrawData(QImage &dataTbl, qint32 selFlag);
+    // A new first frame of 0 keeps the view.
+    void ReDrawTimeLine(QImage &timeLine, qint32 selA, qint32 selB, qint32 newFirstFrame, qint32 newCellWidth);
+    void ClearTimeLineBack(QImage &timeLine);
+    // Not shown: redraws and hit tests do nothing.
+    void SetInVisible();
+    // 1 to 4: the quarter of the row under y, 5: its last two pixels, 0: outside.
+    qint32 CheckRow(qint32 y) const;
+    // The part of the layer-table row: 0 none, 1 the row, 2 the visibility
+    // column, 6 a folder's expand box, 7 the columns right of visibility.
+    qint32 CheckBoundsDataTbl(qint32 x, qint32 y) const;
+    // The part of the selected span under the point: 0 none, 1 its start
+    // edge, 2 its body, 3 its end edge; kept as the drag mode.
+    qint32 CheckBoundsTimeLine(qint32 x, qint32 y);
+    qint32 CheckFrame(qint32 x) const;
+    // The span that starts at the frame under x, 0 when none does.
+    qint32 GetCursorObjIndex(qint32 x) const;
+    void SetMouseEditData(qint32 mouseDownX, qint32 startFrame, qint32 endFrame);
+    // The dragged span's new frames for the pointer at x.
+    void MouseEditMove(qint32 x, qint32 &start, qint32 &end, qint32 lastFrame) const;
+    // Applies them to the selected span; false when they did not change.
+    bool MouseEditUp(qint32 x, qint32 &start, qint32 &end, qint32 lastFrame);
+    qint32 FirstFrameShown() const { return m_firstFrame; }
+    qint32 LastFrameShown() const { return m_lastFrame; }
+    qint32 CellWidth() const { return m_cellWidth; }
+    qint32 DragMode() const { return m_dragMode; }
+
     // Inserts a span (a new one of the symbol's type when none is given) at
     // the start frame, or after the last span for a frame below 1. Returns its
     // index, 0 when a span already starts there.
@@ -141,6 +179,22 @@ public:
     void Save(clsCSV &csv) const;
 
 private:
+    void DrawClippedText(GdiPainter &p, qint32 top, qint32 left, qint32 width, qint32 height, const QString &text,
+                         const QFont &font, qint64 color) const;
+    void DrawTypeIcon(GdiPainter &p, qint32 x, qint32 y, qint32 width);
+    void DrawDataRow(QImage &dataTbl, qint32 selFlag);
+    qint32 DrawGridLines(GdiPainter &p, qint32 from, qint32 to) const;
+    qint32 DrawGridTicks(GdiPainter &p, qint32 from, qint32 to) const;
+    bool DrawSoundWave(GdiPainter &p, int width, const TimelineSymbolDefinition &sound, const clsObjSound &object,
+                       qint32 fromFrame, qint32 toFrame) const;
+    void DrawTimeLineRow(QImage &timeLine, qint32 selA, qint32 selB);
+    void DrawFolderTimeLineRow(QImage &timeLine, qint32 selA, qint32 selB);
+    void DrawSelection(GdiPainter &p, qint32 a, qint32 b) const;
+    void drawTimeLine(QImage &timeLine, qint32 selA, qint32 selB);
+    // x of frame f's cell in the timeline, in 64 bits: frames run to 2^31.
+    qint64 cellX(qint32 frame) const { return (qint64(frame) - m_firstFrame) * m_cellWidth; }
+    qint32 rootDispTbl(qint32 depth) const;
+
     qint32 symbolType() const { return m_symbol ? m_symbol->eType() : 0; }
     qint32 symbolTypeEx() const { return m_symbol ? m_symbol->eTypeEx() : 0; }
 
@@ -162,6 +216,17 @@ private:
     bool m_mouseEdit = false;
     qint32 m_mouseDownX = 0;
     qint32 m_mouseDownY = 0;
+    // What the last drawing left: the frames shown, the cell width, the
+    // drag, and the x of the visibility column and of the type icon.
+    qint32 m_firstFrame = 1;
+    qint32 m_lastFrame = 1;
+    qint32 m_cellWidth = 1;
+    qint32 m_dragMode = 0;
+    qint32 m_dragX = 0;
+    qint32 m_dragStart = 0;
+    qint32 m_dragEnd = 0;
+    qint32 m_visColumnX = 0;
+    qint32 m_typeIconX = 0;
 };
 
 } // namespace vantor

@@ -2,12 +2,14 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
+#include "model/timeline/LayerRowServices.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/controls/clsPicture.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QWidget>
 
 namespace vantor {
@@ -128,12 +130,24 @@ void MainToolBar::LoadSymbolIcons()
         strip->CreateDDB(SymbolIconSize, SymbolIconSize, vbRGB(255, 255, 255));
     clsFlexGrid::setSymbolIcons(strip.get());
     g_symbolIcons = std::move(strip);
+    // The layer rows draw the same icons, the magenta ground left out.
+    QImage icons(path);
+    if (!icons.isNull()) {
+        icons = icons.convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground = toRgb(Magenta);
+        for (int y = 0; y < icons.height(); ++y)
+            for (int x = 0; x < icons.width(); ++x)
+                if ((icons.pixel(x, y) & 0xFFFFFF) == (ground & 0xFFFFFF))
+                    icons.setPixel(x, y, 0);
+    }
+    layerRowServices().SymbolIconStrip = icons;
 }
 
 void MainToolBar::ReleaseSymbolIcons()
 {
     clsFlexGrid::setSymbolIcons(nullptr);
     g_symbolIcons.reset();
+    layerRowServices().SymbolIconStrip = QImage();
 }
 
 } // namespace vantor

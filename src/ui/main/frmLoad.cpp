@@ -6,6 +6,8 @@
 #include "ui/player/SwfPlayerView.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -48,6 +50,9 @@ frmLoad::frmLoad(QWidget *parent)
     connect(&player, &SwfPlayer::fsCommand, this, &frmLoad::FSCommand);
     const QSize stage = player.stageSize();
     resize(stage.isEmpty() ? QSize(320, 160) : stage);
+    // The splash stands in the middle of the screen the program starts on.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     m_loaded.start();
     if (player.isLoaded())
         player.play();

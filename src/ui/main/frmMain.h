@@ -283,6 +283,7 @@ private:
     void StartupLayout();
     void applyGeometry();
     void removeWorkFiles();
+    void ReleaseFrameForms();
     // The canvas's objects and the handlers of its switches.
     void InitCanvas();
     void cboCanvasScale_Click();

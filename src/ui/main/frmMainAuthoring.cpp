@@ -164,7 +164,8 @@ void frmMain::mnuPreViewStandAlone_Click()
         return;
     const QString player = GetStandAlonePath();
     if (GetFlgSpecifiedStandAlone() && !player.isEmpty() && FileExists(player))
-        ShellExecuteChecked(this, QString(), player, movie, QString(), ShowNormal);
+        // The player gets the movie as one argument, in this system's form.
+        ShellExecuteChecked(this, QString(), player, toHostPath(movie), QString(), ShowNormal);
     else
         ShellExecuteChecked(this, QStringLiteral("Open"), movie, QString(), QString(), ShowNormal);
 }

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -201,8 +202,16 @@ void frmMain::CreateCanvasTools()
 
 void frmMain::StartupLayout()
 {
+    // The window is not shown yet: its layout gives the client its size now,
+    // so the panels are placed at the window's size rather than a default one.
+    if (layout())
+        layout()->activate();
     m_geo.W = m_client->width();
     m_geo.H = std::max(1, m_client->height() - StatusHeight);
+    const FramePanel *background = framePanel(FramePanelKind::BackGround);
+    m_geo.editFrameBorderTop = background ? twipsToPixels(background->BorderTop()) : DefaultFrameBorderTop;
+    // The canvas starts level with the docked panel's content, as every layout puts it.
+    m_geo.canvas.moveTop(m_geo.editFrame.top() + m_geo.editFrameBorderTop);
     m_geo.symbol.setWidth(std::clamp(twipsToPixels(GetSymbolFrameWidth()), MainLayout::Splitter1Min, MainLayout::Splitter1Max));
     m_geo.dataTbl.setWidth(std::clamp(twipsToPixels(GetLayerTblWidth()), MainLayout::Splitter2MinWidth,
                                       MainLayout::Splitter2MaxWidth));

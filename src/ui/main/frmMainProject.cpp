@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace vantor {
 
@@ -51,9 +52,14 @@ void frmMain::registerProjectCommands()
         if (m_state.blLoading)
             return;
         m_editSymbol = nullptr;
+        // A file that failed half-way leaves a fresh project: no path, the start-up caption.
+        setWindowTitle(MainCaption());
+        m_modified = false;
         SetLayers(-1, 1, 0);
         AddUndoRedoData(0, QString());
     };
+    // Scrolling the timeline keeps a page of room beyond the view.
+    connect(m_hscTimeLine, &QScrollBar::valueChanged, this, [this] { SetTimeLineScrollMax(); });
     m_project.beforeSave = [this] {
         ValidateFocusedInput();
         GetLastFrame();

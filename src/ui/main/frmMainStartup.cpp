@@ -29,6 +29,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 #include "ui/main/frmLoad.h"
+#include "ui/shell/FramePanel.h"
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/WindowCommands.h"
 
@@ -116,6 +117,7 @@ void frmMain::runStages()
     m_state.flgSameKeyFrameSelect = GetFlgSameKeyFrameSelect();
     m_state.flgDispAllTweenLine = GetFlgDispAllTweenLine();
     m_state.flgCursorFrameDisp = GetFlgCursorFrameDisp();
+    clsNumTextBox::setFocusSelect(GetFlgNumBoxForcusSelect());
     m_menus->action(QStringLiteral("mnuMouseSelect"))->setChecked(m_state.flgMouseSelect);
     m_menus->action(QStringLiteral("mnuDispAllLine"))->setChecked(m_state.flgDispAllTweenLine);
     m_menus->action(QStringLiteral("mnuCurFrameDisp"))->setChecked(m_state.flgCursorFrameDisp);
@@ -155,6 +157,14 @@ void frmMain::runStages()
     m_fraSymbol->setPictureBox(m_picFraSymbol);
     m_fraScriptEditor = std::make_unique<clsFrame>();
     m_fraScriptEditor->setPictureBox(m_picFraScriptEditor);
+    // A panel's picture is fitted to its box when the box is resized: the frame is drawn again then.
+    const std::pair<PictureBox *, std::unique_ptr<clsFrame> *> framed[] = {
+        {m_picFraCanvas, &m_fraCanvas}, {m_picFraSymbol, &m_fraSymbol}, {m_picFraScriptEditor, &m_fraScriptEditor}};
+    for (const auto &[box, frame] : framed)
+        connect(box, &PictureBox::resized, this, [frame = frame] {
+            if (*frame)
+                (*frame)->Disp();
+        });
     m_lscLineScale = new clsLScrollBar(this);
     m_lscLineScale->setPictureBox(m_picLScLineScale);
     m_lscLineScale->setMin(LineScaleMin);
@@ -421,6 +431,7 @@ bool frmMain::Form_QueryUnload()
     step(QStringLiteral("ToolBarButtons"));
     removeWorkFiles();
     step(QStringLiteral("WorkFiles"));
+    ReleaseFrameForms();
     step(QStringLiteral("FramePanels"));
     SusiePlugins().RemoveAll();
     step(QStringLiteral("ImagePlugins"));
@@ -446,6 +457,24 @@ bool frmMain::Form_QueryUnload()
     step(QStringLiteral("CurrentFolder"));
     m_unloaded = true;
     return true;
+}
+
+void frmMain::ReleaseFrameForms()
+{
+    // A panel's editing area docked into the key-frame area goes back to its
+    // own window, so it does not go down with the main window.
+    for (const FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
+                                      FramePanelKind::Action, FramePanelKind::Sound}) {
+        FramePanel *panel = framePanel(kind);
+        if (!panel)
+            continue;
+        QWidget *edit = panel->fraEdit();
+        auto *form = dynamic_cast<QWidget *>(panel);
+        if (!edit || !form || !m_picEditFrame->isAncestorOf(edit))
+            continue;
+        edit->hide();
+        edit->setParent(form);
+    }
 }
 
 void frmMain::removeWorkFiles()

@@ -15,6 +15,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/LastFrame.h"
 #include "ui/shell/HandlerErrors.h"
 
@@ -348,11 +349,8 @@ void frmMain::SetTimeLineScrollMax()
 
 QString frmMain::GetWorkFolder() const
 {
-    if (GetFlgPrevPrjPath() && !m_project.ProjectPath().isEmpty())
-        return GetFolderPath(m_project.ProjectPath());
-    // The program folder, or the per-user folder that stands in for a read-only one.
-    const QString host = QFileInfo(writablePath(QStringLiteral("_preview.swf"))).absolutePath();
-    return toStoredPath(host) + QLatin1Char('\\');
+    // One rule for the canvas movie and the previews.
+    return EditMovieRender::GetWorkFolder(m_project.ProjectPath(), GetFlgPrevPrjPath());
 }
 
 void frmMain::ValidateFocusedInput()

@@ -5,7 +5,9 @@
 #include "project/ProjectState.h"
 #include "ui/options/frmHTMLEditor.h"
 #include "ui/options/frmOption.h"
+#include "ui/options/ShortCutTables.h"
 #include "ui/options/frmPrjProperty.h"
+#include "ui/options/frmShortCutEdit.h"
 #include "ui/options/frmTextView.h"
 #include "ui/options/frmVersionInfo.h"
 #include "ui/shell/HandlerErrors.h"
@@ -107,6 +109,15 @@ void RunVersionCommand()
     runModal(dialog);
 }
 
+void RunShortCutEditCommand()
+{
+    MainWindowServices *main = mainWindow();
+    if (main)
+        main->InvalidateShortCutMenus();
+    frmShortCutEdit editor(ShortCutTables::instance(), owner(main));
+    runModal(editor);
+}
+
 void RegisterOptionWindowCommands()
 {
     registerWindowCommand(QStringLiteral("mnuOption"),
@@ -121,6 +132,9 @@ void RegisterOptionWindowCommands()
     });
     registerWindowCommand(QStringLiteral("mnuVersionShow"), [] {
         guarded(QStringLiteral("Sub mnuVersionShow_Click()"), [] { RunVersionCommand(); });
+    });
+    registerWindowCommand(QStringLiteral("mnuEditShortCut"), [] {
+        guarded(QStringLiteral("Sub mnuEditShortCut_Click()"), [] { RunShortCutEditCommand(); });
     });
 }
 

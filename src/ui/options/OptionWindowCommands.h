@@ -14,5 +14,6 @@ void RunPrjPropertyCommand();
 void RunEditHTMLCommand();
 void RunTextViewCommand();
 void RunVersionCommand();
+void RunShortCutEditCommand();
 
 } // namespace vantor

@@ -128,6 +128,10 @@ public:
         (void)previousCanvasAA;
     }
 
+    // The shortcut editor is about to change the shortcut tables: the main
+    // window binds its menus anew from the file at its next activation.
+    virtual void InvalidateShortCutMenus() {}
+
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored
     // form); empty when nothing was built. The default compiles the edited

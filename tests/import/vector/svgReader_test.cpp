@@ -3,6 +3,7 @@
 #include "foundation/Compression.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 
@@ -242,6 +243,69 @@ TEST(SVGReader, ValuesAreReadAsAuthorsWriteThem)
     }
     // A rectangle with a negative side, or none, draws nothing.
     EXPECT_FALSE(readSvg(files, wrap("<rect width=\"-10\" height=\"10\"/><rect width=\"0\" height=\"10\"/>"))->ok);
+}
+
+TEST(SVGReader, AnElementsOpacityShowsItsStrokeOverItsFillAsOnePicture)
+{
+    VectorFiles files;
+    // A 10 px opaque stroke round (10, 10) to (50, 50): under the element's
+    // opacity the fill is drawn only inside the stroke, from 15 to 45.
+    const auto r = readSvg(files, wrap("<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" fill=\"red\" stroke=\"blue\" "
+                                       "stroke-width=\"10\" opacity=\"0.5\"/>"
+                                       "<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" fill=\"red\" stroke=\"blue\" "
+                                       "stroke-width=\"10\" opacity=\"0.5\" stroke-opacity=\"0.5\"/>"));
+    ASSERT_TRUE(r->ok);
+    ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2);
+    const QString split = dumpShape(r->v, 1);
+    const QStringList parts = split.split(QStringLiteral(" F0:0 "));
+    ASSERT_EQ(parts.size(), 2) << split.toStdString();
+    EXPECT_TRUE(parts[0].startsWith(QLatin1String("F0:1 L:0 "))) << split.toStdString();
+    for (const QString &rec : parts[0].split(QLatin1Char(' ')).filter(QRegularExpression(QStringLiteral("^[MS]:")))) {
+        const QStringList xy = rec.mid(2).split(QLatin1Char(','));
+        EXPECT_TRUE(xy[0] == QLatin1String("300") || xy[0] == QLatin1String("900")) << rec.toStdString();
+        EXPECT_TRUE(xy[1] == QLatin1String("300") || xy[1] == QLatin1String("900")) << rec.toStdString();
+    }
+    EXPECT_TRUE(parts[1].startsWith(QLatin1String("L:1 M:200,200"))) << split.toStdString();
+    EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1), 0x800000FFu);
+    EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->colLineStyles->Item(1)->Color, 0x80FF0000u);
+    // A stroke that lets the fill show through keeps the fill whole.
+    EXPECT_FALSE(dumpShape(r->v, 2).contains(QLatin1String("F0:0"))) << dumpShape(r->v, 2).toStdString();
+}
+
+TEST(SVGReader, AGroupsOpacityShowsWhatItDrawsAsOnePicture)
+{
+    VectorFiles files;
+    struct Case {
+        const char *name, *document;
+        SWFRect first; // the edge bounds of the first shape
+        quint32 alpha = 128;
+    } cases[] = {
+        // The later rectangle hides the half of the first it covers.
+        {"overlapping", "<g opacity=\"0.5\"><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                        "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\"/></g>",
+         {0, 0, 200, 400}},
+        {"the root's", "<rect width=\"20\" height=\"20\" fill=\"red\"/><rect x=\"10\" width=\"20\" height=\"20\"/>",
+         {0, 0, 200, 400}},
+        // A shape that lets what lies under it show through leaves it whole.
+        {"translucent", "<g opacity=\"0.5\"><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                        "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\" fill-opacity=\"0.5\"/></g>",
+         {0, 0, 400, 400}},
+        {"without opacity", "<g><rect width=\"20\" height=\"20\" fill=\"red\"/>"
+                            "<rect x=\"10\" width=\"20\" height=\"20\" fill=\"blue\"/></g>",
+         {0, 0, 400, 400}, 255},
+    };
+    for (const Case &c : cases) {
+        const QString root = QLatin1String(c.name) == QLatin1String("the root's")
+                                 ? QStringLiteral("<svg width=\"100\" height=\"100\" opacity=\"0.5\">")
+                                 : QStringLiteral("<svg width=\"100\" height=\"100\">");
+        const auto r = readSvg(files, root + QString::fromUtf8(c.document) + QStringLiteral("</svg>"));
+        ASSERT_TRUE(r->ok) << c.name;
+        ASSERT_EQ(r->v.inVector()->colShapeData->Count(), 2) << c.name;
+        EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->GetEdgeBounds(), c.first) << c.name;
+        EXPECT_EQ(r->v.inVector()->ShapeDataTbl(2)->inSWFTShapeRecords->GetEdgeBounds(), (SWFRect{200, 0, 600, 400}))
+            << c.name;
+        EXPECT_EQ(solidColour(*r->v.inVector()->ShapeDataTbl(1), 1) >> 24, c.alpha) << c.name;
+    }
 }
 
 TEST(SVGReader, MiterLimitsChooseTheJoinsALineStyleDraws)

@@ -29,6 +29,12 @@ public:
     void setColLayer(std::shared_ptr<LayerCollection> l) override { layers = std::move(l); }
     std::shared_ptr<TimelineSymbol> UpSymbol() const override { return up; }
     std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const override { return komas; }
+    bool wavRead = false;
+    qint32 wavFileNum = 0, format = 0, rate = 0;
+    bool blWavRead() const override { return wavRead; }
+    qint32 WavFileNum() const override { return wavFileNum; }
+    qint32 eFormat() const override { return format; }
+    qint32 sampleRate() const override { return rate; }
 };
 
 class FakeSymbol : public TimelineSymbol {

@@ -237,8 +237,27 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     items.at(1)->trigger();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("a.vpj") + QLatin1Char(']'));
     EXPECT_EQ(recentMenu(w).first(), QStringLiteral("&0：") + file("a.vpj"));
+    recent->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    screenshot(*recent, QStringLiteral("recent-files"));
+    recent->close();
     // A change of mind on the way out: the settings keep the list.
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("0")), toStoredPath(file("a.vpj")));
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("1")), toStoredPath(file("b.vpj")));
+}
+
+TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
+{
+    frmMain &w = start();
+    answerSave(file("p.vpj"));
+    w.mnuSaveNew_Click();
+    ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
+    w.markProjectModified();
+    // What the reader does when a file fails past its header.
+    w.project().NewProject();
+    EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+    EXPECT_TRUE(w.project().ProjectPath().isEmpty());
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.colEditLayer(), w.project().colMainLayer());
 }

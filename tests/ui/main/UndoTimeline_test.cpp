@@ -278,6 +278,7 @@ TEST_F(MainWindowTest, TheNameLabelListsTheSpritesAndSwitches)
     QTimer::singleShot(50, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
+        screenshot(*menu, QStringLiteral("sprite-menu"));
         QAction *third = menu->actions().at(4);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(third).center());
     });

@@ -5,6 +5,7 @@
 
 #include "foundation/ProgramVersion.h"
 #include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -315,4 +316,35 @@ TEST_F(MainWindowTest, AFailureLateInTheStartListsEveryLabelledStage)
                                   u"レイヤーテーブル背景描画：完了\nアンドゥデータ初期設定：完了\nウィンドウサイズ設定：エラー\n\n");
     EXPECT_TRUE(sink->entries[0].text.startsWith(expected)) << qPrintable(sink->entries[0].text);
     EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("CanvasWidth")), QString());
+}
+
+TEST_F(MainWindowTest, TheSymbolPanelEndsAboveTheCanvasOrRunsBesideIt)
+{
+    {
+        frmMain &w = start();
+        const QRect symbol = w.picFraSymbol()->geometry(), canvas = w.picFraCanvas()->geometry();
+        EXPECT_EQ(symbol.top(), 0);
+        // It reaches the bar above the canvas, which starts at the left.
+        EXPECT_GT(symbol.height(), canvas.top() / 2);
+        EXPECT_LT(symbol.bottom(), canvas.top());
+        EXPECT_EQ(canvas.left(), 0);
+        EXPECT_EQ(w.picFraSymbol()->image().size(), symbol.size());
+        window.reset();
+    }
+    putIni("[Setting]\r\nSymbolFrameHeightMode=1\r\n");
+    frmMain &w = start();
+    const QRect symbol = w.picFraSymbol()->geometry(), canvas = w.picFraCanvas()->geometry();
+    EXPECT_GT(symbol.bottom(), canvas.top());
+    EXPECT_GT(canvas.left(), symbol.right());
+}
+
+TEST_F(MainWindowTest, NumberBoxesSelectOnFocusAsTheOptionSays)
+{
+    putIni("[Setting]\r\nflgNumBoxForcusSelect=0\r\n");
+    start();
+    EXPECT_FALSE(clsNumTextBox::focusSelect());
+    window.reset();
+    QFile::remove(AppIniPath());
+    start();
+    EXPECT_TRUE(clsNumTextBox::focusSelect());
 }

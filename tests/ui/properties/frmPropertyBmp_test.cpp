@@ -8,6 +8,7 @@
 #include "model/library/clsPropertyBmp.h"
 #include "platform/Shell.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/properties/ColorPickerHook.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/SymbolPropertyCommand.h"
 #include "ui/properties/TriCheckBox.h"
@@ -174,6 +175,34 @@ TEST_F(BitmapDialog, APressOnThePicturePicksItsColourOnlyWhileTheColourGroupShow
     }));
     EXPECT_TRUE(bmp(s)->blToumei());
     EXPECT_EQ(bmp(s)->ToumeiColor(), 0x0000FF);
+}
+
+TEST_F(BitmapDialog, TheColourSampleOpensThePickerWithItsColour)
+{
+    SymbolPtr s = addBitmap(1, stripedPng(20, 20));
+    bmp(s)->setblToumei(true);
+    bmp(s)->setToumeiColor(0x102030);
+    qint32 offered = -1;
+    bool answer = false;
+    const ColorPicker previous = setColorPicker([&](QWidget *, qint32 &rgb) {
+        offered = rgb;
+        rgb = 0x0A0B0C;
+        return answer;
+    });
+    EXPECT_TRUE(openOne(1, [&](frmPropertyBmp &dlg) {
+        QTest::mouseClick(dlg.picBackColor(), Qt::LeftButton);
+        EXPECT_EQ(offered, 0x102030);
+        EXPECT_EQ(dlg.txtR()->text(), QStringLiteral("48")); // cancelled: unchanged
+        answer = true;
+        QTest::mouseClick(dlg.picBackColor(), Qt::LeftButton);
+        EXPECT_EQ(dlg.txtR()->text(), QStringLiteral("12"));
+        EXPECT_EQ(dlg.txtG()->text(), QStringLiteral("11"));
+        EXPECT_EQ(dlg.txtB()->text(), QStringLiteral("10"));
+        EXPECT_EQ(dlg.picBackColor()->palette().color(QPalette::Window), QColor(12, 11, 10));
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }));
+    setColorPicker(previous);
+    EXPECT_EQ(bmp(s)->ToumeiColor(), 0x0A0B0C);
 }
 
 TEST_F(BitmapDialog, ABrowseThatDoesNotDecodeKeepsTheFileAndThePreview)

@@ -153,6 +153,38 @@ TEST_F(MovieDialog, ATypedStartFrameMovesTheBarOnceAndSetsTheSeekOffset)
     EXPECT_EQ(movieOf(s)->StartFrame(), 2);
 }
 
+TEST_F(MovieDialog, DraggingTheKeyFrameBarShowsTheKeyFrameUnderTheThumb)
+{
+    ASSERT_TRUE(loaded);
+    SymbolPtr s = addMovie(1, 1);
+    EXPECT_TRUE(open([&](frmPropertyMovie &dlg) {
+        clsLScrollBar *bar = dlg.keyFrameBar();
+        PictureBox *box = dlg.picLScKeyFrame();
+        const int y = box->height() / 2;
+        const QPoint thumb(bar->thumbX() + bar->thumbSize() / 2, y);
+        const QPoint end(box->width() - 1, y);
+        QTest::mousePress(box, Qt::LeftButton, {}, thumb);
+        QMouseEvent move(QEvent::MouseMove, QPointF(end), box->mapToGlobal(QPointF(end)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &move);
+        // While dragged: the key frame under the thumb, the section unchanged.
+        EXPECT_EQ(bar->Value(), 2);
+        EXPECT_EQ(dlg.lblKeyFrame()->text(), QStringLiteral("7"));
+        EXPECT_FALSE(isEmptyBox(dlg.picTemp()));
+        EXPECT_EQ(dlg.keyFrameIndex(), 0);
+        EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("1"));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, end);
+        // Let go: the section of that key frame, the drag picture gone.
+        EXPECT_EQ(dlg.keyFrameIndex(), 2);
+        EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("7"));
+        EXPECT_EQ(dlg.seekBar()->Value(), 0);
+        EXPECT_TRUE(isEmptyBox(dlg.picTemp()));
+        EXPECT_TRUE(dlg.lblKeyFrame()->text().isEmpty());
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(movieOf(s)->StartFrame(), 7);
+}
+
 TEST_F(MovieDialog, TheCloseBoxCountsAsCancel)
 {
     ASSERT_TRUE(loaded);

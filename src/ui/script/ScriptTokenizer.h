@@ -1,0 +1,42 @@
+#pragma once
+// The scan that colours a script: comments, numbers, strings and the words
+// of the five keyword groups, as runs over the plain text. It only reads:
+// a keyword keeps the letters it was typed with (scripts for SWF 7 and
+// later are case-sensitive, so the editor never respells them).
+#include "ui/script/KeywordList.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace vantor {
+
+struct ScriptRun {
+    int start = 0;  // 0-based character position
+    int length = 0;
+    int scriptClass = 0; // ScriptClass 1 to 8
+    friend bool operator==(const ScriptRun &, const ScriptRun &) = default;
+};
+
+struct ScriptScan {
+    std::vector<ScriptRun> runs; // in text order, never overlapping
+    // The text is one "#include" or "#file" directive (with its string and
+    // comments) and nothing else.
+    bool blIncludeOnly = false;
+    int IncludePos = -1; // 0-based position of that directive
+};
+
+using KeywordGroups = std::array<KeywordList, 5>;
+
+class ScriptTokenizer {
+public:
+    static ScriptScan scan(QStringView text, const KeywordGroups &groups);
+
+    // The characters that end a word besides quotes, "/" and "*".
+    static bool isDelimiter(QChar c);
+    // Decimal integers and reals (with an exponent), "#" or "0x" followed by
+    // hexadecimal digits.
+    static bool isNumber(QStringView word);
+};
+
+} // namespace vantor

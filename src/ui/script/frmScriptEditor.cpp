@@ -1,0 +1,840 @@
+#include "ui/script/frmScriptEditor.h"
+
+#include "foundation/KeyNames.h"
+#include "foundation/LoadedForms.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/SettingsStore.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/ScriptEditorTopMost.h"
+#include "ui/controls/WidgetPlacement.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsPicture.h"
+#include "ui/controls/mToolTips.h"
+#include "ui/main/MainToolBar.h"
+#include "ui/script/ScriptBox.h"
+#include "ui/script/ScriptHighlighter.h"
+#include "ui/script/clsTextHistoryMng.h"
+#include "ui/shell/FramePanel.h"
+#include "ui/shell/HandlerErrors.h"
+#include "ui/shell/MainWindowServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace vantor {
+
+namespace {
+
+// Layout, in pixels.
+constexpr int Cell = MainToolBar::CellSize;
+constexpr int IconStep = 22;
+constexpr int RowTop = 2;
+constexpr int SecondRowTop = 26;
+constexpr int BoxTop = 52;
+constexpr int CheckButtonWidth = 70;
+constexpr int SeekLeft = 292;
+constexpr int SeekMinWidth = 128;
+constexpr int SeekButtonWidth = 52;
+constexpr int SeekButtonGap = 8;
+constexpr int SeekComboLeft = 40;
+constexpr int DesignWidth = 720;
+constexpr int DesignHeight = 400;
+// Where the window sits inside the main window's editor panel (15 and 240
+// twips).
+constexpr int DockedLeft = 1;
+constexpr int DockedTop = 16;
+// Leaving the box this soon after the completion pop-up closed is that
+// pop-up's doing, not the user's.
+constexpr qint64 CommitDelayMs = 100;
+constexpr int DisabledGrey = 224;
+
+const QString MaskFile = QStringLiteral("commandicons.bmp");
+
+struct IconButton {
+    const char *box;
+    int column;
+    bool disabledPicture;
+    const char *tip;
+};
+// In tool-bar order.
+const IconButton IconButtons[] = {
+    {"picCmdTabRight", 120, false, "TABインデント"},
+    {"picCmdTabLeft", 140, false, "TABインデントの解除"},
+    {"picCmdInsertComment", 160, false, "コメントアウト"},
+    {"picCmdRemoveComment", 180, false, "コメントを解除"},
+    {"picCmdInsPath", 200, false, nullptr},
+    {"picCmdUndo", 80, true, "元に戻す"},
+    {"picCmdRedo", 100, true, "やり直し"},
+};
+
+QPointer<frmScriptEditor> &theEditor()
+{
+    static QPointer<frmScriptEditor> editor;
+    return editor;
+}
+
+QString toBoxText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString toHostText(QString text)
+{
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QColor settingColor(qint32 value) { return QColor::fromRgb(toRgb(VbColor(value) & 0xFFFFFF)); }
+
+QString captionOf(int kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("スクリプトエディタ（フレームアクション）");
+    case 1: return QStringLiteral("スクリプトエディタ（ボタンアクション）");
+    case 2: return QStringLiteral("スクリプトエディタ（クリップアクション）");
+    case 3: return QStringLiteral("スクリプトエディタ（クラス）");
+    default: return QStringLiteral("スクリプトエディタ（）");
+    }
+}
+
+int keyBits(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? ScriptBox::ShiftBit : 0) | ((m & Qt::ControlModifier) ? ScriptBox::CtrlBit : 0)
+        | ((m & Qt::AltModifier) ? ScriptBox::AltBit : 0);
+}
+
+QWidget *owner()
+{
+    MainWindowServices *main = mainWindow();
+    return main ? main->mainWidget() : nullptr;
+}
+
+} // namespace
+
+// ---- life cycle --------------------------------------------------------
+
+frmScriptEditor *frmScriptEditor::instance()
+{
+    QPointer<frmScriptEditor> &e = theEditor();
+    if (!e) {
+        e = new frmScriptEditor;
+        e->Form_Load();
+    }
+    return e;
+}
+
+frmScriptEditor *frmScriptEditor::loaded() { return theEditor(); }
+
+frmScriptEditor *frmScriptEditor::ShowScriptEditor()
+{
+    frmScriptEditor *e = instance();
+    e->show();
+    if (!e->m_docking) {
+        e->raise();
+        e->activateWindow();
+    }
+    return e;
+}
+
+qint64 frmScriptEditor::now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+frmScriptEditor::frmScriptEditor() : QWidget(owner(), Qt::Tool)
+{
+    setObjectName(QString::fromLatin1(FormName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    resize(DesignWidth, DesignHeight);
+}
+
+frmScriptEditor::~frmScriptEditor()
+{
+    if (scriptEditorLink() == this)
+        setScriptEditorLink(nullptr);
+    if (m_loaded) {
+        clearScriptEditorHooks();
+        UnregisterLoadedForm(QString::fromLatin1(FormName));
+    }
+    if (MainWindowServices *main = mainWindow()) {
+        if (QWidget *host = main->picFraScriptEditor())
+            host->removeEventFilter(this);
+        if (main->lastActivatedForm() == this)
+            main->setLastActivatedForm(nullptr);
+    }
+}
+
+void frmScriptEditor::buildControls()
+{
+    m_picCmdBack = new PictureBox(this);
+    m_picCmdBack->setObjectName(QStringLiteral("picCmdBack"));
+    m_picCmdBack->setScaleMode(PictureBox::Scale::Pixels);
+    m_picCmdBack->setGeometry(0, 0, SeekLeft, BoxTop);
+
+    int x = 2;
+    for (const IconButton &b : IconButtons) {
+        auto *box = new PictureBox(this);
+        box->setObjectName(QString::fromLatin1(b.box));
+        box->setScaleMode(PictureBox::Scale::Pixels);
+        box->setGeometry(x, RowTop, Cell, Cell);
+        auto *button = new clsCmdPictureBox(this);
+        m_buttons.push_back({box, button});
+        // The target-path picker is not part of this program yet: its
+        // button stays hidden, as where the tree control is missing.
+        if (QLatin1String(b.box) == QLatin1String("picCmdInsPath"))
+            box->hide();
+        else
+            x += IconStep;
+    }
+
+    auto *check = new PictureBox(this);
+    check->setObjectName(QStringLiteral("picCmdCkScript"));
+    check->setScaleMode(PictureBox::Scale::Pixels);
+    check->setGeometry(x, RowTop, CheckButtonWidth, Cell);
+    m_buttons.push_back({check, new clsCmdPictureBox(this)});
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setGeometry(2, SecondRowTop, 56, 22);
+    m_cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setGeometry(60, SecondRowTop, 76, 22);
+    // Pressing Cancel must not first commit the edit it throws away.
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_dockingButton = new QPushButton(QStringLiteral("<<"), this);
+    m_dockingButton->setObjectName(QStringLiteral("cmdDocking"));
+    m_dockingButton->setGeometry(138, SecondRowTop, 30, 22);
+    m_chkMostTop = new QCheckBox(QStringLiteral("前面"), this);
+    m_chkMostTop->setObjectName(QStringLiteral("chkMostTop"));
+    m_chkMostTop->setGeometry(172, SecondRowTop, 54, 22);
+    m_lblRow = new QLabel(QStringLiteral("Line：1"), this);
+    m_lblRow->setObjectName(QStringLiteral("lblRow"));
+    m_lblRow->setGeometry(228, SecondRowTop, 62, 22);
+
+    m_picFraSeek = new QWidget(this);
+    m_picFraSeek->setObjectName(QStringLiteral("picFraSeek"));
+    m_picFraSeek->setGeometry(SeekLeft, 0, SeekMinWidth, BoxTop);
+    auto *condition = new QLabel(QStringLiteral("条件："), m_picFraSeek);
+    condition->setObjectName(QStringLiteral("lblName"));
+    condition->setGeometry(2, RowTop, SeekComboLeft - 2, Cell);
+    m_cboSeekText = new QComboBox(m_picFraSeek);
+    m_cboSeekText->setObjectName(QStringLiteral("cboSeekText"));
+    m_cboSeekText->setEditable(true);
+    m_cboSeekText->setGeometry(SeekComboLeft, RowTop, 60, 22);
+    auto *range = new QLabel(QStringLiteral("範囲："), m_picFraSeek);
+    range->setObjectName(QStringLiteral("lblName"));
+    range->setGeometry(2, SecondRowTop, SeekComboLeft - 2, Cell);
+    m_chkChrUpLow = new QCheckBox(QStringLiteral("大文字/小文字"), m_picFraSeek);
+    m_chkChrUpLow->setObjectName(QStringLiteral("chkChrUpLow"));
+    m_chkChrUpLow->setGeometry(SeekComboLeft, SecondRowTop, 104, 22);
+    m_chkSeekWhole = new QCheckBox(QStringLiteral("全体"), m_picFraSeek);
+    m_chkSeekWhole->setObjectName(QStringLiteral("chkSeekWhole"));
+    m_chkSeekWhole->setGeometry(SeekComboLeft + 106, SecondRowTop, 52, 22);
+    m_chkSeekSprite = new QCheckBox(QStringLiteral("編集スプライト"), m_picFraSeek);
+    m_chkSeekSprite->setObjectName(QStringLiteral("chkSeekSprite"));
+    m_chkSeekSprite->setGeometry(SeekComboLeft + 160, SecondRowTop, 112, 22);
+    for (const char *name : {"picCmdSeekTextNext", "picCmdSeekTextPrevious"}) {
+        auto *box = new PictureBox(m_picFraSeek);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setScaleMode(PictureBox::Scale::Pixels);
+        const bool next = QLatin1String(name) == QLatin1String("picCmdSeekTextNext");
+        box->setGeometry(0, next ? RowTop : SecondRowTop, SeekButtonWidth, Cell);
+        m_buttons.push_back({box, new clsCmdPictureBox(this)});
+    }
+
+    m_box = new ScriptBox(this);
+    m_box->setGeometry(0, BoxTop, DesignWidth, DesignHeight - BoxTop);
+    m_highlighter = std::make_unique<ScriptHighlighter>(m_box->document(), &m_groups);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Sub cmdOK_Click()"), [this] { Commit(); }); });
+    connect(m_cancel, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("Sub cmdCancel_Click()"), [this] { Revert(); }); });
+    connect(m_dockingButton, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("Sub cmdDocking_Click()"), [this] { toggleDocking(); }); });
+    connect(m_chkMostTop, &QCheckBox::toggled, this,
+            [this](bool on) { guarded(QStringLiteral("Sub chkMostTop_Click()"), [&] { setMostTop(on); }); });
+    connect(m_box, &QPlainTextEdit::textChanged, this,
+            [this] { guarded(QStringLiteral("Sub rtxtScript_Change()"), [this] { onTextChanged(); }); });
+    connect(m_box, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { guarded(QStringLiteral("Sub rtxtScript_SelChange()"), [this] { onCaretMoved(); }); });
+    connect(m_box, &ScriptBox::tabPressed, this, [this](bool shift) {
+        guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] {
+            if (m_editorEnable)
+                m_box->TabKey(shift, m_tabSpaceWidth);
+        });
+    });
+    connect(m_box, &ScriptBox::undoKey, this, [this] { guarded(QStringLiteral("Sub mnuUndo_Click()"), [this] { Undo(); }); });
+    connect(m_box, &ScriptBox::redoKey, this, [this] { guarded(QStringLiteral("Sub mnuRedo_Click()"), [this] { Redo(); }); });
+    connect(m_box, &ScriptBox::findKey, this, [this] { onFind(); });
+    connect(m_box, &ScriptBox::passKey, this, [this](int vk, int shift) {
+        guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] { onPassKey(vk, shift); });
+    });
+    connect(m_box, &ScriptBox::focusLeft, this,
+            [this] { guarded(QStringLiteral("Sub rtxtScript_Validate()"), [this] { onBoxLeft(); }); });
+    connect(m_box, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        guarded(QStringLiteral("Sub rtxtScript_MouseDown()"), [&] { showContextMenu(at); });
+    });
+}
+
+void frmScriptEditor::Form_Load()
+{
+    m_box->resetBracketHighlight();
+    ReflashKeyword();
+    setScriptType(4);
+    m_scriptType = 0;
+    InitToolBar();
+    const auto textButton = [this](const char *name, const QString &caption, int corner) {
+        clsCmdPictureBox *b = button(QString::fromLatin1(name));
+        b->setPictureBox(findChild<PictureBox *>(QString::fromLatin1(name)));
+        b->setCaption(caption);
+        if (corner > 0)
+            b->setBoderRoundSize(corner);
+    };
+    textButton("picCmdCkScript", QStringLiteral("構文ﾁｪｯｸ"), 5);
+    textButton("picCmdSeekTextPrevious", QStringLiteral("前検索"), 0);
+    textButton("picCmdSeekTextNext", QStringLiteral("次検索"), 0);
+    m_editorEnable = false;
+    m_box->applyFont(GetEditorFontName(), GetEditorFontSize(), GetEditorTabWidth());
+    SetTab2SpaceWidth();
+    ReflashRTF(QString(), 10);
+    SetCtrlCharPrm();
+    RestoreWindowPlacement(this, QString::fromLatin1(PlacementSection));
+    if (GetScriptEditorMostTop())
+        m_chkMostTop->setChecked(true);
+    if (GetScriptEditorDocking() && mainWindow() && mainWindow()->picFraScriptEditor()) {
+        m_docking = false;
+        toggleDocking();
+    }
+    SetToolTipText();
+    button(QStringLiteral("picCmdUndo"))->setEnabled(false);
+    button(QStringLiteral("picCmdRedo"))->setEnabled(false);
+    m_loaded = true;
+    setScriptEditorLink(this);
+    ScriptEditorHooks hooks;
+    hooks.window = this;
+    hooks.docking = [this] { return m_docking; };
+    hooks.mostTop = [this] { return mostTop(); };
+    hooks.setToolTipText = [this] { SetToolTipText(); };
+    setScriptEditorHooks(std::move(hooks));
+    RegisterLoadedForm(QString::fromLatin1(FormName));
+}
+
+void frmScriptEditor::InitToolBar()
+{
+    m_strip = std::make_unique<clsPicture>();
+    const QString path = MainToolBar::SkinFile(MaskFile);
+    if (!QFileInfo::exists(path) || !m_strip->Load(path))
+        m_strip->CreateDDB(Cell, Cell, vbRGB(255, 0, 255));
+    m_cells.clear();
+    const auto cut = [this](int x, int y) {
+        m_cells.push_back(MainToolBar::GetToolBarPicture(*m_strip, x, y));
+        return m_cells.back().get();
+    };
+    for (const IconButton &b : IconButtons) {
+        const QString name = QString::fromLatin1(b.box);
+        if (name == QLatin1String("picCmdInsPath"))
+            continue;
+        clsCmdPictureBox *button = this->button(name);
+        button->setFocusOffset(0);
+        button->setHoverPic(cut(b.column, MainToolBar::HoverRow));
+        if (b.disabledPicture)
+            button->setDisabledPic(cut(b.column, MainToolBar::DisabledRow));
+        button->setPictureBox(findChild<PictureBox *>(name));
+        button->setEnabledPic(cut(b.column, 0));
+    }
+    const auto on = [this](const char *name, const char *heading, std::function<void()> body) {
+        connect(button(QString::fromLatin1(name)), &clsCmdPictureBox::Click, this,
+                [heading, body] { guarded(QString::fromLatin1(heading), body); });
+    };
+    on("picCmdTabRight", "Sub m_CmdTabRight_Click()", [this] { BlockCommand(BlockCommand::AddIndent); });
+    on("picCmdTabLeft", "Sub m_CmdTabLeft_Click()", [this] { BlockCommand(BlockCommand::RemoveIndent); });
+    on("picCmdInsertComment", "Sub m_CmdInsertComment_Click()", [this] {
+        BlockCommand(BlockCommand::AddComment);
+        m_box->setFocus();
+    });
+    on("picCmdRemoveComment", "Sub m_CmdRemoveComment_Click()", [this] {
+        BlockCommand(BlockCommand::RemoveComment);
+        m_box->setFocus();
+    });
+    on("picCmdUndo", "Sub m_CmdUndo_Click()", [this] {
+        Undo();
+        m_box->setFocus();
+    });
+    on("picCmdRedo", "Sub m_CmdRedo_Click()", [this] {
+        Redo();
+        m_box->setFocus();
+    });
+}
+
+clsCmdPictureBox *frmScriptEditor::button(const QString &pictureBoxName) const
+{
+    for (const auto &[box, button] : m_buttons)
+        if (box->objectName() == pictureBoxName)
+            return button;
+    return nullptr;
+}
+
+void frmScriptEditor::SetToolTipText()
+{
+    CreateToolTipWindow(this);
+    for (const IconButton &b : IconButtons)
+        if (b.tip)
+            findChild<PictureBox *>(QString::fromLatin1(b.box))->setToolTip(QString::fromUtf8(b.tip));
+}
+
+void frmScriptEditor::closeEvent(QCloseEvent *e)
+{
+    guarded(QStringLiteral("Sub Form_QueryUnload()"), [this] {
+        Commit();
+        m_host = nullptr;
+        SetScriptEditorMostTop(m_chkMostTop->isChecked());
+        SetScriptEditorDocking(m_docking);
+        if (!m_docking)
+            SaveWindowPlacement(this, QString::fromLatin1(PlacementSection), true);
+    });
+    if (scriptEditorLink() == this)
+        setScriptEditorLink(nullptr);
+    clearScriptEditorHooks();
+    UnregisterLoadedForm(QString::fromLatin1(FormName));
+    m_loaded = false;
+    e->accept();
+}
+
+// ---- the host protocol ---------------------------------------------------
+
+void frmScriptEditor::resetHistory(const QString &text)
+{
+    delete m_history;
+    m_history = new clsTextHistoryMng(this);
+    m_history->setMaxHistory(clsTextHistoryMng::ClampedMaxCount(GetEditorUndoRedoMaxCount()));
+    m_history->Init(text);
+    connect(m_history, &clsTextHistoryMng::OnUndo, this, [this](bool on) { button(QStringLiteral("picCmdUndo"))->setEnabled(on); });
+    connect(m_history, &clsTextHistoryMng::OnRedo, this, [this](bool on) { button(QStringLiteral("picCmdRedo"))->setEnabled(on); });
+    button(QStringLiteral("picCmdUndo"))->setEnabled(false);
+    button(QStringLiteral("picCmdRedo"))->setEnabled(false);
+}
+
+void frmScriptEditor::loadText(const QString &text)
+{
+    m_history->setBlCangeDisable(true);
+    m_box->setUpdatesEnabled(false);
+    m_box->setText(text);
+    if (GetFlgTextSetColor())
+        ChangeColor();
+    else
+        m_highlighter->setLive(false);
+    m_box->setUpdatesEnabled(true);
+    m_history->setBlCangeDisable(false);
+}
+
+void frmScriptEditor::SetScriptText(int kind, const QString &text)
+{
+    m_box->resetBracketHighlight();
+    m_storedScript = text;
+    const QString boxText = toBoxText(text);
+    resetHistory(boxText);
+    setScriptType(kind);
+    loadText(boxText);
+}
+
+void frmScriptEditor::setScriptText(const QString &text)
+{
+    m_box->resetBracketHighlight();
+    m_storedScript = text;
+    const QString boxText = toBoxText(text);
+    resetHistory(boxText);
+    loadText(boxText);
+}
+
+void frmScriptEditor::setScriptType(int kind)
+{
+    m_scriptType = kind;
+    m_editorEnable = kind >= 0 && kind <= 3;
+    m_caption = captionOf(kind);
+    applyCaption();
+    applyBoxColors();
+    m_ok->setEnabled(m_editorEnable);
+    m_cancel->setEnabled(m_editorEnable);
+    m_box->setReadOnly(!m_editorEnable);
+    m_box->setBracketMatching(m_editorEnable);
+}
+
+void frmScriptEditor::applyBoxColors()
+{
+    m_box->setBackColor(m_editorEnable ? m_backColor : QColor(DisabledGrey, DisabledGrey, DisabledGrey));
+    m_box->setForeColor(m_foreColor);
+}
+
+void frmScriptEditor::applyCaption()
+{
+    if (m_docking && mainWindow())
+        mainWindow()->setFraScriptEditorCaption(m_caption);
+    else
+        setWindowTitle(m_caption);
+}
+
+void frmScriptEditor::setEditorBackColor(const QColor &color)
+{
+    m_backColor = color;
+    if (m_editorEnable)
+        m_box->setBackColor(color);
+}
+
+bool frmScriptEditor::blTBoxForcus() const { return m_box->hasFocus(); }
+
+void frmScriptEditor::Commit()
+{
+    if (!m_editorEnable || !m_host)
+        return;
+    const QString text = toHostText(m_box->text());
+    // The stored script follows the host only once the host has taken it;
+    // a host that fails has shown why, and the edit stays in the box.
+    if (guarded(QStringLiteral("Sub SetScript()"), [&] { m_host->setScript(text); }))
+        m_storedScript = text;
+}
+
+void frmScriptEditor::Revert() { setScriptText(m_storedScript); }
+
+void frmScriptEditor::Undo()
+{
+    if (m_history)
+        m_history->Undo(*m_box);
+}
+
+void frmScriptEditor::Redo()
+{
+    if (m_history)
+        m_history->Redo(*m_box);
+}
+
+void frmScriptEditor::BlockCommand(vantor::BlockCommand command)
+{
+    if (!m_editorEnable)
+        return;
+    m_box->runBlockCommand(command, m_tabSpaceWidth);
+}
+
+// ---- colouring -----------------------------------------------------------
+
+void frmScriptEditor::ReflashKeyword()
+{
+    for (int n = 0; n < int(m_groups.size()); ++n)
+        LoadKeywordFile(QStringLiteral("keyword%1.txt").arg(n + 1), m_groups[std::size_t(n)]);
+    if (m_highlighter->isLive())
+        m_highlighter->recolorAll();
+}
+
+void frmScriptEditor::ReflashRTF(const QString &fontName, int fontSize)
+{
+    m_colors = ScriptColors::load();
+    setEditorBackColor(settingColor(GetEditorBackColor()));
+    m_foreColor = settingColor(GetEditorForeColor());
+    m_box->setForeColor(m_foreColor);
+    m_highlighter->setColors(m_colors);
+    if (!fontName.isEmpty()) {
+        const bool wasDisabled = m_history && m_history->blCangeDisable();
+        if (m_history)
+            m_history->setBlCangeDisable(true);
+        m_box->applyFont(fontName, fontSize, GetEditorTabWidth());
+        if (m_history)
+            m_history->setBlCangeDisable(wasDisabled);
+    }
+    if (m_highlighter->isLive())
+        m_highlighter->recolorAll();
+}
+
+void frmScriptEditor::ChangeColor()
+{
+    // From here on the script colours as it is typed.
+    const int x = m_box->horizontalScrollBar()->value();
+    const int y = m_box->verticalScrollBar()->value();
+    m_box->setUpdatesEnabled(false);
+    if (m_highlighter->isLive())
+        m_highlighter->recolorAll();
+    else
+        m_highlighter->setLive(true);
+    m_box->horizontalScrollBar()->setValue(x);
+    m_box->verticalScrollBar()->setValue(y);
+    m_box->setUpdatesEnabled(true);
+}
+
+bool frmScriptEditor::blIncludeOnly() const { return m_highlighter->lastScan().blIncludeOnly; }
+int frmScriptEditor::IncludePos() const { return m_highlighter->lastScan().IncludePos; }
+
+void frmScriptEditor::SetTab2SpaceWidth()
+{
+    m_tabSpaceWidth = GetEditorTabToSpace() ? std::max(0, GetEditorTabWidth()) : 0;
+}
+
+void frmScriptEditor::SetCtrlCharPrm()
+{
+    m_box->setSigns(GetFlgEditorDispCtrlChar(), settingColor(GetEditorIndentColor()), settingColor(GetEditorCrLfColor()));
+}
+
+// ---- the box's events ----------------------------------------------------
+
+void frmScriptEditor::onTextChanged()
+{
+    if (!m_history || m_history->blCangeDisable())
+        return;
+    // Formats applied by the colouring are no edit.
+    if (m_history->currentText() == m_box->text())
+        return;
+    m_history->Change(*m_box);
+}
+
+void frmScriptEditor::onCaretMoved()
+{
+    m_lblRow->setText(QStringLiteral("Line：%1").arg(m_box->textCursor().blockNumber() + 1));
+}
+
+void frmScriptEditor::onBoxLeft()
+{
+    if (!m_editorEnable)
+        return;
+    if (now() - m_activeTime < CommitDelayMs) {
+        if (m_docking && mainWindow())
+            mainWindow()->setEditorRefocusPending(true);
+        return;
+    }
+    if (m_box->tabHeld()) {
+        m_box->TabKey(false, m_tabSpaceWidth);
+        m_box->setFocus();
+        return;
+    }
+    Commit();
+}
+
+void frmScriptEditor::onPassKey(int virtualKey, int shift)
+{
+    if (m_docking || !mainWindow())
+        return;
+    mainWindow()->Form_KeyDown(virtualKey, shift);
+}
+
+void frmScriptEditor::onFind()
+{
+    m_cboSeekText->setEditText(m_box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void frmScriptEditor::keyPressEvent(QKeyEvent *e)
+{
+    // Keys of the window itself (not of the box) go to the main window's
+    // shortcuts while floating; the clipboard and history keys stay here.
+    const int bits = keyBits(e->modifiers());
+    const int key = e->key();
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!m_docking && mainWindow() && !modifier) {
+        const bool editKey = key == Qt::Key_V || key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z || key == Qt::Key_Y;
+        int vk = VirtualKeyFromQtKey(key, (e->modifiers() & Qt::KeypadModifier) != 0);
+        int shift = bits;
+        if (vk != 0 && !(bits == ScriptBox::CtrlBit && editKey))
+            guarded(QStringLiteral("Sub Form_KeyDown()"), [&] { mainWindow()->Form_KeyDown(vk, shift); });
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmScriptEditor::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && mainWindow()) {
+        mainWindow()->setLastActivatedForm(this);
+        mainWindow()->setEditorRefocusPending(false);
+    }
+}
+
+// ---- context menu --------------------------------------------------------
+
+QMenu *frmScriptEditor::contextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(QStringLiteral("エディタ右クリック"), this);
+        m_menu->setObjectName(QStringLiteral("mnuEditorRightClick"));
+        const auto item = [this](const char *name, const QString &caption, std::function<void()> body) {
+            QAction *a = m_menu->addAction(caption);
+            a->setObjectName(QString::fromLatin1(name));
+            const QString heading = QStringLiteral("Sub %1_Click()").arg(QString::fromLatin1(name));
+            connect(a, &QAction::triggered, this, [heading, body] { guarded(heading, body); });
+        };
+        item("mnuUndo", QStringLiteral("元に戻す(&U)"), [this] { Undo(); });
+        item("mnuRedo", QStringLiteral("やり直し(&R)"), [this] { Redo(); });
+        m_menu->addSeparator();
+        item("mnuCut", QStringLiteral("切り取り(&T)"), [this] { m_box->cut(); });
+        item("mnuCopy", QStringLiteral("コピー(&C)"), [this] { m_box->copy(); });
+        item("mnuPaste", QStringLiteral("貼り付け(&P)"), [this] { m_box->paste(); });
+        item("mnuDelete", QStringLiteral("削除(&D)"), [this] { m_box->textCursor().removeSelectedText(); });
+        m_menu->addSeparator();
+        item("mnuInsTargetPath", QStringLiteral("ターゲットパスの挿入"), [] {});
+        m_menu->addSeparator();
+        item("mnuInsertTab", QStringLiteral("TABインデント(&I)"), [this] { BlockCommand(BlockCommand::AddIndent); });
+        item("mnuRemoveTab", QStringLiteral("TABインデントの解除(&R)"), [this] { BlockCommand(BlockCommand::RemoveIndent); });
+        m_menu->addSeparator();
+        item("mnuInsertComment", QStringLiteral("コメントアウト(&M)"), [this] { BlockCommand(BlockCommand::AddComment); });
+        item("mnuRemoveComment", QStringLiteral("コメントを解除(&E)"), [this] { BlockCommand(BlockCommand::RemoveComment); });
+    }
+    return m_menu;
+}
+
+void frmScriptEditor::fillContextMenu()
+{
+    QMenu *menu = contextMenu();
+    const auto action = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    action("mnuPaste")->setEnabled(clip && clip->hasText());
+    action("mnuUndo")->setEnabled(m_history && m_history->blUndo());
+    action("mnuRedo")->setEnabled(m_history && m_history->blRedo());
+    // The target-path picker is not part of this program yet.
+    action("mnuInsTargetPath")->setEnabled(false);
+    const QTextCursor c = m_box->textCursor();
+    const bool lines = c.hasSelection()
+        && ScriptEditCommands::spansLines(m_box->text(), c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    const auto caption = [&](const char *name, const QString &key) {
+        QAction *a = action(name);
+        QString text = a->text();
+        text = text.left(text.indexOf(QLatin1Char(')')) + 1);
+        a->setText(lines ? text + QLatin1Char('\t') + key : text);
+    };
+    caption("mnuInsertTab", QStringLiteral("Tab"));
+    caption("mnuRemoveTab", QStringLiteral("Shift+Tab"));
+}
+
+void frmScriptEditor::showContextMenu(const QPoint &at)
+{
+    if (!m_editorEnable)
+        return;
+    fillContextMenu();
+    m_menu->popup(m_box->viewport()->mapToGlobal(at));
+}
+
+// ---- layout, docking, most top -------------------------------------------
+
+void frmScriptEditor::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    guarded(QStringLiteral("Sub Form_Resize()"), [this] { Form_Resize(); });
+}
+
+void frmScriptEditor::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const int minimum = m_picFraSeek->x() + SeekMinWidth;
+    if (!m_docking && width() < minimum) {
+        if (!isMaximized() && !isFullScreen())
+            resize(minimum, height());
+        return;
+    }
+    if (m_box->y() < height())
+        m_box->setGeometry(0, m_box->y(), width(), height() - m_box->y());
+    const int w = std::max(width() - m_picFraSeek->x() - 2, SeekMinWidth);
+    m_picFraSeek->resize(w, m_picFraSeek->height());
+    auto *next = m_picFraSeek->findChild<PictureBox *>(QStringLiteral("picCmdSeekTextNext"));
+    auto *previous = m_picFraSeek->findChild<PictureBox *>(QStringLiteral("picCmdSeekTextPrevious"));
+    next->move(w - next->width() - SeekButtonGap, next->y());
+    previous->move(next->x(), previous->y());
+    m_cboSeekText->resize(std::max(0, next->x() - 2 * m_cboSeekText->x()), m_cboSeekText->height());
+}
+
+void frmScriptEditor::fitIntoHost()
+{
+    QWidget *host = parentWidget();
+    if (!m_docking || !host)
+        return;
+    setGeometry(DockedLeft, DockedTop, std::max(1, host->width() - 2 * DockedLeft),
+                std::max(1, host->height() - DockedTop - DockedLeft));
+}
+
+bool frmScriptEditor::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::Resize && m_docking && watched == parentWidget())
+        fitIntoHost();
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmScriptEditor::toggleDocking()
+{
+    MainWindowServices *main = mainWindow();
+    QWidget *host = main ? main->picFraScriptEditor() : nullptr;
+    if (!host)
+        return; // nowhere to dock
+    m_docking = !m_docking;
+    if (m_docking) {
+        m_float.blMaximized = isMaximized();
+        if (m_float.blMaximized)
+            showNormal();
+    }
+    hide();
+    if (m_docking) {
+        if (m_loaded)
+            SaveWindowPlacement(this, QString::fromLatin1(PlacementSection), true);
+        m_dockingButton->setText(QStringLiteral(">>"));
+        m_chkMostTop->hide();
+        m_float.geometry = normalGeometry().isValid() ? normalGeometry() : geometry();
+        setParent(host, Qt::Widget);
+        move(DockedLeft, DockedTop);
+        host->installEventFilter(this);
+        host->show();
+        main->setFraScriptEditorCaption(m_caption);
+        fitIntoHost();
+    } else {
+        host->removeEventFilter(this);
+        host->hide();
+        m_dockingButton->setText(QStringLiteral("<<"));
+        m_chkMostTop->show();
+        Qt::WindowFlags flags = Qt::Tool;
+        if (mostTop())
+            flags |= Qt::WindowStaysOnTopHint;
+        setParent(main->mainWidget(), flags);
+        setGeometry(m_float.geometry);
+        setWindowTitle(m_caption);
+        if (!m_float.blUndockedOnce) {
+            m_float.blUndockedOnce = true;
+            if (mostTop())
+                SetToolTipText();
+        }
+    }
+    // A new parent brings its own palette along.
+    applyBoxColors();
+    main->MovefraCanvasSize();
+    if (m_docking) {
+        show();
+        m_box->setFocus();
+    } else if (m_float.blMaximized) {
+        showMaximized();
+    } else {
+        show();
+        m_box->setFocus();
+    }
+}
+
+bool frmScriptEditor::mostTop() const { return m_chkMostTop->isChecked(); }
+
+void frmScriptEditor::setMostTop(bool on)
+{
+    if (!m_docking) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            show(); // a change of flags hides the window
+    }
+    RecreateToolTips();
+}
+
+} // namespace vantor

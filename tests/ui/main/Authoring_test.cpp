@@ -1,0 +1,171 @@
+// Authoring and the previews from the real window: the proposed name, the
+// movie that plays in our player, the page beside it, the refusals and the
+// requests handed to the desktop.
+#include "MainWindowFixture.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/SettingKeys.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "platform/Shell.h"
+#include "player/SwfPlayer.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainToolBar.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+} // namespace
+
+class AuthoringTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+    }
+    void TearDown() override
+    {
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void answer(const QString &hostPath) { recording->fileAnswers.push_back({hostPath}); }
+    void shipTemplate() const
+    {
+        QFile::copy(QStringLiteral(VANTOR_PROGRAM_DIR "/template.txt"), file("template.txt"));
+    }
+    // The fixture opened and saved into the test's folder; its frame-10
+    // action traces before it stops.
+    frmMain &startWithFixture()
+    {
+        frmMain &w = start();
+        EXPECT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+        for (const auto &layer : *w.project().colMainLayer())
+            for (const auto &span : layer->Spans())
+                if (auto action = span->ObjectAs<clsObjFrameAction>())
+                    action->inScript()->setScript(QStringLiteral("trace(\"end\");\r\nstop();"));
+        answer(file("movie.vpj"));
+        w.mnuSaveNew_Click();
+        recording->requests.clear();
+        return w;
+    }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
+};
+
+TEST_F(AuthoringTest, TheMovieIsWrittenWhereTheUserSaysAndPlays)
+{
+    putIni("[Setting]\r\nflgMakeHTML=1\r\n");
+    shipTemplate();
+    frmMain &w = startWithFixture();
+    answer(file("out.swf"));
+    w.menus().action(QStringLiteral("mnuAuthoring"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("SWFファイル生成"));
+    EXPECT_EQ(recording->requests[0].options.file, file("movie.swf"));
+    EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})* ms$")).match(w.statusText()).hasMatch())
+        << qPrintable(w.statusText());
+
+    SwfPlayer player;
+    player.setMovie(file("out.swf"));
+    ASSERT_TRUE(player.isLoaded()) << qPrintable(player.lastError());
+    EXPECT_EQ(player.stageSize(), QSize(200, 150));
+    EXPECT_EQ(player.totalFrames(), 10);
+    EXPECT_EQ(player.frameOfLabel(QStringLiteral("start")), 0);
+    QStringList traces;
+    QObject::connect(&player, &SwfPlayer::fsCommand, [&](const QString &c, const QString &a) {
+        if (c == QLatin1String("CorvixTrace"))
+            traces << a;
+    });
+    for (int i = 0; i < 20; ++i)
+        player.advance();
+    EXPECT_EQ(player.frameNum(), 9);
+    EXPECT_EQ(traces, QStringList{QStringLiteral("end")});
+
+    // The page beside it, in the ANSI code page.
+    QFile page(file("out.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"out.swf\""))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("WIDTH=\"200\" HEIGHT=\"150\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<<")));
+}
+
+TEST_F(AuthoringTest, WithoutTheTemplateTheMovieStillExists)
+{
+    putIni("[Setting]\r\nflgMakeHTML=1\r\n");
+    frmMain &w = startWithFixture();
+    answer(file("out.swf"));
+    w.mnuAuthoring_Click();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("template.txt が開けません。\r\nHTMLファイルが保存できません。"));
+    EXPECT_TRUE(QFile::exists(file("out.swf")));
+    EXPECT_FALSE(QFile::exists(file("out.html")));
+}
+
+TEST_F(AuthoringTest, CancelledOrOntoTheProjectNothingIsWritten)
+{
+    frmMain &w = startWithFixture();
+    QFile f(file("movie.vpj"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray project = f.readAll();
+    f.close();
+    w.ShowStatusText(QStringLiteral("before"));
+    w.mnuAuthoring_Click();
+    EXPECT_EQ(w.statusText(), QStringLiteral("before"));
+    answer(file("movie.vpj"));
+    w.mnuAuthoring_Click();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), project);
+    EXPECT_EQ(w.statusText(), QStringLiteral("before"));
+    // A project never saved proposes no name.
+    w.mnuNew_Click();
+    recording->requests.clear();
+    w.mnuAuthoring_Click();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_TRUE(recording->requests[0].options.file.isEmpty());
+}
+
+TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
+{
+    shipTemplate();
+    frmMain &w = startWithFixture();
+    w.mnuPreViewBrowse_Click();
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_TRUE(QFile::exists(file("_preview.swf")));
+    EXPECT_TRUE(QFile::exists(file("_preview.html")));
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
+    EXPECT_EQ(recording->requests[0].url.toLocalFile(), file("_preview.html"));
+
+    // The named player gets the movie as one argument, blanks and all.
+    const QString player = file("my player");
+    QFile p(player);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.close();
+    p.setPermissions(p.permissions() | QFileDevice::ExeOwner);
+    SetFlgSpecifiedStandAlone(true);
+    SetStandAlonePath(toStoredPath(player));
+    SetDefaultPreview(2);
+    recording->requests.clear();
+    QTest::mouseMove(w.toolBar().box(MainToolBar::Preview), QPoint(10, 10));
+    QTest::mouseClick(w.toolBar().box(MainToolBar::Preview), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("program"));
+    EXPECT_EQ(recording->requests[0].arguments, QStringList{file("_preview.swf")});
+    // Closing removes the preview files.
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(QFile::exists(file("_preview.swf")));
+    EXPECT_FALSE(QFile::exists(file("_preview.html")));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// A script editor under test: a program folder of its own with fixture
+// keyword and colour files, the recording main window, and a host panel
+// that keeps the scripts handed back to it.
+#include "foundation/AppFolder.h"
+#include "foundation/SettingKeys.h"
+#include "foundation/VantorError.h"
+#include "platform/MessageSink.h"
+#include "platform/codepage.h"
+#include "ui/FakeMainWindow.h"
+#include "ui/ensureApplication.h"
+#include "ui/script/ScriptBox.h"
+#include "ui/script/frmScriptEditor.h"
+#include "ui/shell/FramePanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace vantor::scripttest {
+
+class HostPanel : public FramePanel {
+public:
+    QStringList scripts;
+    bool fail = false;
+    QString FrameCaption() const override { return QString(); }
+    void setFrameCaption(const QString &) override {}
+    QWidget *fraEdit() override { return &area; }
+    void Resize(qint32) override {}
+    void dock(const std::shared_ptr<clsLayerObject> &, const std::shared_ptr<clsSymbolData> &, bool) override {}
+    void setScript(const QString &script) override
+    {
+        if (fail)
+            raiseError(ErrNo::InvalidCall, QStringLiteral("Script"), QStringLiteral("保存できません。"));
+        scripts << script;
+    }
+    QWidget area;
+};
+
+// Colours of the fixture file, in its order.
+inline const QColor CommentColor(0, 128, 0), NumberColor(255, 0, 0), StringColor(128, 0, 128),
+    Keyword1Color(0, 0, 255), Keyword2Color(0, 128, 128);
+
+class ScriptEditorTest : public ::testing::Test {
+protected:
+    ScriptEditorTest()
+    {
+        setProgramFolder(dir.path());
+        previousSink = setMessageSink(messages);
+        QDir(dir.path()).mkpath(QStringLiteral("keyword/default"));
+        write(QStringLiteral("keyword/default/keyword1.txt"), QStringLiteral("動作\r\ngotoAndPlay\r\nstop"));
+        write(QStringLiteral("keyword/default/keyword2.txt"), QStringLiteral("\r\ntrace"));
+        write(QStringLiteral("keyword/default/color.txt"),
+              QStringLiteral("#008000\r\n#FF0000\r\n#800080\r\n#0000FF\r\n#008080\r\n#000000\r\n#000000\r\n#000000"));
+        SetEditorTabToSpace(true);
+        SetEditorTabWidth(4);
+        SetFlgTextSetColor(true);
+        SetFlgEditorDispCtrlChar(false);
+        SetEditorBackColor(0xFFFFFF);
+        SetEditorForeColor(0);
+    }
+    ~ScriptEditorTest() override
+    {
+        delete frmScriptEditor::loaded();
+        main.reset();
+        setMessageSink(previousSink);
+        setProgramFolder(QString());
+    }
+    void write(const QString &relative, const QString &text)
+    {
+        QFile f(dir.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(codepage::toAnsi(text));
+    }
+    QString appIni() const
+    {
+        QFile f(dir.filePath(QStringLiteral("app.ini")));
+        return f.open(QIODevice::ReadOnly) ? codepage::fromAnsi(f.readAll()) : QString();
+    }
+    // The editor, shown floating, holding a frame action.
+    frmScriptEditor &open(const QString &script, int kind = 0)
+    {
+        frmScriptEditor *e = frmScriptEditor::ShowScriptEditor();
+        e->setFrmFrame(&host);
+        e->SetScriptText(kind, script);
+        return *e;
+    }
+    static void caretTo(ScriptBox *box, int position, int anchor = -1)
+    {
+        QTextCursor c = box->textCursor();
+        c.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0)
+            c.setPosition(position, QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+    }
+
+    ApplicationFirst app;
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
+    std::shared_ptr<MessageSink> previousSink;
+    std::unique_ptr<FakeMainWindow> main = std::make_unique<FakeMainWindow>();
+    HostPanel host;
+};
+
+} // namespace vantor::scripttest

@@ -1,0 +1,81 @@
+// The script editor under a real window system: leaving the box commits,
+// activation, the keys of the window itself.
+#include "ScriptEditorFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace vantor;
+using namespace vantor::scripttest;
+
+namespace {
+
+bool needsX()
+{
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
+} // namespace
+
+TEST_F(ScriptEditorTest, XvfbLeavingTheBoxCommitsUnlessThePopUpJustClosed)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("a"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    EXPECT_EQ(main->lastActivatedForm(), &e);
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    EXPECT_TRUE(e.blTBoxForcus());
+    caretTo(e.rtxtScript(), 1);
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("b"));
+    // Just after the completion pop-up closed: no commit.
+    e.setActiveTime(frmScriptEditor::now());
+    e.cboSeekText()->setFocus();
+    QTRY_VERIFY(!e.rtxtScript()->hasFocus());
+    EXPECT_TRUE(host.scripts.isEmpty());
+    // Later, leaving the box commits.
+    e.setActiveTime(frmScriptEditor::now() - 1000);
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    e.cboSeekText()->setFocus();
+    QTRY_COMPARE(host.scripts.size(), 1);
+    EXPECT_EQ(host.scripts.last(), QStringLiteral("ab"));
+}
+
+TEST_F(ScriptEditorTest, XvfbDockedLeavingSoonAfterThePopUpAsksForTheFocusBack)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    main->mainWidget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->mainWidget()));
+    frmScriptEditor &e = open(QStringLiteral("a"));
+    e.toggleDocking();
+    ASSERT_TRUE(e.docking());
+    main->mainWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->mainWidget()));
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    e.setActiveTime(frmScriptEditor::now());
+    e.cboSeekText()->setFocus();
+    QTRY_VERIFY(main->m_refocusPending);
+    EXPECT_TRUE(host.scripts.isEmpty());
+}
+
+TEST_F(ScriptEditorTest, XvfbKeysOfTheFloatingWindowGoToTheMainWindow)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("a"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.cmdOK()->setFocus();
+    QTRY_VERIFY(e.cmdOK()->hasFocus());
+    QTest::keyClick(&e, Qt::Key_F5);
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(main->calls.filter(QStringLiteral("Form_KeyDown")),
+              QStringList({QStringLiteral("Form_KeyDown(116,0)"), QStringLiteral("Form_KeyDown(83,2)")}));
+}
