@@ -198,9 +198,27 @@ void clsCSV::Clear()
     m_texts.assign(1, QString());
     m_shortPlaces.clear();
     m_freePlaces.clear();
+    m_releasedRows = 0;
     m_colS = 1;
     m_x = 0;
     m_y = 0;
+}
+
+void clsCSV::ReleaseRowsAbove(qint32 row)
+{
+    const std::size_t end = std::min<std::size_t>(std::size_t(std::max(row, 0)), m_rows.size());
+    // Rows given up before are passed over, so that a reader releasing as
+    // it goes costs each row once.
+    const std::size_t from = std::min(m_releasedRows, end);
+    m_releasedRows = std::max(m_releasedRows, end);
+    for (std::size_t r = from; r < end; ++r) {
+        std::vector<quint32> &cells = m_rows[r].cells;
+        if (cells.empty())
+            continue;
+        for (quint32 place : cells)
+            releasePlace(place);
+        std::vector<quint32>().swap(cells);
+    }
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)

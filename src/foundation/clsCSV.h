@@ -61,6 +61,9 @@ public:
     qint32 RowCells(qint32 row) const;
 
     void Clear();
+    // Gives up the cells of the rows above row (they read as empty since),
+    // for a reader that has taken them over and never goes back.
+    void ReleaseRowsAbove(qint32 row);
     void InsertRows(qint32 row, qint32 count);
     void DeleteRows(qint32 row, qint32 count);
     void DeleteColumns(qint32 col, qint32 count);
@@ -133,6 +136,7 @@ private:
     std::vector<QString> m_texts{QString()};
     QHash<QString, quint32> m_shortPlaces;
     std::vector<quint32> m_freePlaces;
+    std::size_t m_releasedRows = 0; // rows above this were given up
     qint32 m_x = 0;
     qint32 m_y = 0;
     qint32 m_quoteCode = 34;

@@ -634,6 +634,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
         auto symbol = std::make_shared<clsSymbolData>();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
+        // What is read is held by the symbol now: the table need not keep it too.
+        csv.ReleaseRowsAbove(csv.Y());
         switch (symbol->eType()) {
         case SymbolTypeCode::Bitmap:
         case SymbolTypeCode::Sound:
@@ -741,6 +743,7 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
         csv.Right();
         layer->Load(csv);
         timeline->Add(layer);
+        csv.ReleaseRowsAbove(csv.Y());
     }
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
         return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;

@@ -145,6 +145,24 @@ TEST(clsCSV, RepeatedCellsStayApartWhenOneChanges)
     EXPECT_EQ(show(cellsOf(csv)), show(Table{{"1", "True", "0"}, {"False", "0", "a-rather-longer-cell", "x"}}));
 }
 
+// A reader gives up the rows it has taken over: they read as empty, the
+// rows below and the table's length stay.
+TEST(clsCSV, ReleasedRowsReadEmptyAndTheRestStays)
+{
+    clsCSV csv;
+    csv.setText(QStringLiteral("0,a-rather-longer-cell\r\n1,x\r\n2,another-rather-long-cell\r\n"));
+    const qint32 rows = csv.Rows();
+    csv.ReleaseRowsAbove(2);
+    csv.ReleaseRowsAbove(1); // rows given up stay given up
+    EXPECT_EQ(csv.Rows(), rows);
+    EXPECT_EQ(csv.GetValue(1, 0), QString());
+    EXPECT_EQ(csv.GetValue(0, 1), QString());
+    EXPECT_EQ(csv.GetValue(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("another-rather-long-cell"));
+    csv.SetValue(QStringLiteral("a-new-long-cell-in-a-released-place"), 1, 2);
+    EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("a-new-long-cell-in-a-released-place"));
+}
+
 TEST(clsCSV, ProgressReportsEachRecordAndTheEnd)
 {
     const struct {

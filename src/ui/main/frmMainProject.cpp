@@ -52,6 +52,9 @@ void frmMain::registerProjectCommands()
         if (m_state.blLoading)
             return;
         m_editSymbol = nullptr;
+        // A file that failed half-way leaves a fresh project: no path, the start-up caption.
+        setWindowTitle(MainCaption());
+        m_modified = false;
         SetLayers(-1, 1, 0);
         AddUndoRedoData(0, QString());
     };

@@ -246,3 +246,18 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("0")), toStoredPath(file("a.vpj")));
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("1")), toStoredPath(file("b.vpj")));
 }
+
+TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
+{
+    frmMain &w = start();
+    answerSave(file("p.vpj"));
+    w.mnuSaveNew_Click();
+    ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
+    w.markProjectModified();
+    // What the reader does when a file fails past its header.
+    w.project().NewProject();
+    EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+    EXPECT_TRUE(w.project().ProjectPath().isEmpty());
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.colEditLayer(), w.project().colMainLayer());
+}

@@ -1,6 +1,8 @@
 #include "OptionsFixture.h"
 
+#include "foundation/AppFolder.h"
 #include "project/MainState.h"
+#include "swf/SWFReader.h"
 #include "ui/options/OptionWindowCommands.h"
 #include "ui/shell/WindowCommands.h"
 #include "ui/options/frmPrjProperty.h"
@@ -162,6 +164,13 @@ TEST_F(PrjPropertyTest, TheCommandAppliesTheValuesToTheProjectAndTheCanvas)
     EXPECT_TRUE(main.calls.contains(QStringLiteral("SetCanvasSize(640,480)")));
     EXPECT_TRUE(main.calls.contains(QStringLiteral("ShowEditSWFBitmap(0)")));
     EXPECT_EQ(main.m_editName, MainState::MainEditName(8, 640, 480, 30));
+    // The movie built from the project now carries them in its header.
+    const QString movie = main.MkPreviewSWF();
+    SWFReader reader;
+    const SWFHeader header = reader.LoadMovieFile(toHostPath(movie));
+    EXPECT_EQ(header.Version, 8);
+    EXPECT_EQ(header.FrameRect, (SWFRect{0, 0, 640 * 20, 480 * 20}));
+    EXPECT_EQ(header.FrameRate, 30 * 256);
 
     // Cancel and the close box keep the project as it was.
     main.calls.clear();
