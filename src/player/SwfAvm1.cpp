@@ -357,7 +357,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         break;
     }
     case SwfAvm1Object::Boxed:
-        if (o->primitive.type == SwfAvm1Value::String && name == QLatin1String("length"))
+        if (o->primitive.type == SwfAvm1Value::String && name == QLatin1String("length") && !o->find(name))
             return SwfAvm1Value::number(o->primitive.s.size());
         break;
     case SwfAvm1Object::Clip:
@@ -462,17 +462,22 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
     const QString second = preferString ? QStringLiteral("valueOf") : QStringLiteral("toString");
+    bool asked = false;
     for (const QString &name : {first, second}) {
         const SwfAvm1Value f = getMember(v, name);
         if (f.isObject() && f.o->isCallable()) {
+            asked = true;
             const SwfAvm1Value r = call(f, v, {});
             if (!r.isObject())
                 return r;
+        } else if (!preferString && !asked) {
+            // An object with no valueOf to ask is undefined; its toString is not tried.
+            return SwfAvm1Value();
         }
     }
     if (o->kind == SwfAvm1Object::Clip)
         return SwfAvm1Value::string(targetPath(o->clip, false));
-    return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[object Object]"));
+    return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
 }
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
@@ -486,7 +491,21 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
 {
     if (!v.isObject())
         return v.toString(m_version);
-    return toPrimitive(v, true).toString(m_version);
+    SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return o->clip ? targetPath(o->clip, false) : QString();
+    // Only toString is asked, and a result that is not a string is not converted further.
+    const SwfAvm1Value f = getMember(v, QStringLiteral("toString"));
+    if (f.isObject() && f.o->isCallable()) {
+        const SwfAvm1Value r = call(f, v, {});
+        if (r.type == SwfAvm1Value::String)
+            return r.s;
+    } else if (o->kind == SwfAvm1Object::Clip) {
+        return targetPath(o->clip, false);
+    } else if (o->isCallable()) {
+        return QStringLiteral("[type Function]");
+    }
+    return QStringLiteral("[type Object]");
 }
 
 QString SwfAvm1::typeOf(const SwfAvm1Value &v) const
@@ -549,7 +568,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
                 && item.character->kind == SwfCharacter::Sprite)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array)
-        for (qsizetype i = 0; i < o->elements.size(); ++i)
+        for (qsizetype i = o->elements.size() - 1; i >= 0; --i) // the highest index comes first
             add(QString::number(i));
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
@@ -706,8 +725,13 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             for (int i = 0; i < s.params.size(); ++i)
                 f.activation->set(s.params[i], i < args.size() ? args[i] : SwfAvm1Value());
         }
+        // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5;
+        const int outerVersion = m_version;
+        m_version = qMax(m_version, FirstVersionWithFunctions);
         int pc = 0;
         const Flow flow = exec(f, 0, f.size, pc);
+        m_version = outerVersion;
         m_frame = outer;
         m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));
         if (flow == Flow::Return)
@@ -805,8 +829,8 @@ QString SwfAvm1::text(const char *p, int len) const
 
 SwfAvm1Value SwfAvm1::fromFlag(bool v) const
 {
-    // SWF 4 has no Boolean type: its comparisons give 1 and 0.
-    return m_version < 5 ? SwfAvm1Value::number(v ? 1 : 0) : SwfAvm1Value::boolean(v);
+    // Comparisons give Booleans in every version; SWF 4 only writes them as 1 and 0.
+    return SwfAvm1Value::boolean(v);
 }
 
 bool SwfAvm1::doPush(Frame &f, const char *p, int len)
@@ -1124,7 +1148,7 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     o->script = std::move(fn);
     SwfAvm1Object *proto = newObject();
     proto->set(QStringLiteral("constructor"), SwfAvm1Value::object(o), SwfAvm1Object::DontEnum);
-    o->set(QStringLiteral("prototype"), SwfAvm1Value::object(proto), SwfAvm1Object::DontEnum);
+    o->set(QStringLiteral("prototype"), SwfAvm1Value::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
     return o;
 }
 
@@ -1198,7 +1222,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x0B:
     case 0x0C:
     case 0x0D: { // Add, Subtract, Multiply, Divide
-        const double b = toNumber(pop()), a = toNumber(pop());
+        // Add and Multiply convert the left operand first, Subtract and Divide the right one.
+        const V right = pop(), left = pop();
+        double a = 0, b = 0;
+        if (op == 0x0A || op == 0x0C) {
+            a = toNumber(left);
+            b = toNumber(right);
+        } else {
+            b = toNumber(right);
+            a = toNumber(left);
+        }
         if (op == 0x0D && b == 0 && v < 5) {
             push(V::string(QStringLiteral("#ERROR#")));
             break;
@@ -1206,13 +1239,14 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         push(V::number(op == 0x0A ? a + b : op == 0x0B ? a - b : op == 0x0C ? a * b : a / b));
         break;
     }
-    case 0x0E: { // Equals
+    case 0x0E: { // Equals: the right operand converts first
         const double b = toNumber(pop()), a = toNumber(pop());
         push(fromFlag(a == b));
         break;
     }
     case 0x0F: { // Less
-        const double b = toNumber(pop()), a = toNumber(pop());
+        const V right = pop(), left = pop();
+        const double a = toNumber(left), b = toNumber(right);
         push(fromFlag(a < b));
         break;
     }
@@ -1228,7 +1262,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x13:   // StringEquals
     case 0x29:   // StringLess
     case 0x68: { // StringGreater
-        const QString b = toString(pop()), a = toString(pop());
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
         push(fromFlag(op == 0x13 ? a == b : op == 0x29 ? a < b : a > b));
         break;
     }
@@ -1276,7 +1310,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x21: { // StringAdd
-        const QString b = toString(pop()), a = toString(pop());
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
         push(V::string(a + b));
         break;
     }
@@ -1419,7 +1453,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         m_result = pop();
         return Flow::Return;
     case 0x3F: { // Modulo
-        const double b = toNumber(pop()), a = toNumber(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const double a = toNumber(aRaw), b = toNumber(bRaw);
         push(V::number(std::fmod(a, b)));
         break;
     }
@@ -1465,7 +1500,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     }
     case 0x47: { // Add2
-        const V b = toPrimitive(pop()), a = toPrimitive(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
         if (a.type == V::String || b.type == V::String)
             push(V::string(a.toString(v) + b.toString(v)));
         else
@@ -1474,7 +1510,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x48:   // Less2
     case 0x67: { // Greater
-        V b = toPrimitive(pop()), a = toPrimitive(pop());
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
         if (op == 0x67)
             std::swap(a, b);
         if (a.type == V::String && b.type == V::String) {
@@ -1494,14 +1531,16 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
                  : a.type == V::Bool   ? a.b == b.b
                  : a.type == V::Object ? a.o == b.o
                                        : true;
-        } else if (a.isNil() || b.isNil()) {
-            eq = a.isNil() && b.isNil();
         } else {
+            // An object meets the other side as its primitive; one without
+            // valueOf or toString is undefined, equal to undefined and null.
             if (a.type == V::Object)
                 a = toPrimitive(a);
             if (b.type == V::Object)
                 b = toPrimitive(b);
-            if (a.type == V::String && b.type == V::String)
+            if (a.isNil() || b.isNil())
+                eq = a.isNil() && b.isNil();
+            else if (a.type == V::String && b.type == V::String)
                 eq = a.s == b.s;
             else
                 eq = a.toNumber(v) == b.toNumber(v);
@@ -1586,7 +1625,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x63:
     case 0x64:
     case 0x65: { // bit operations on 32-bit integers
-        const double bn = toNumber(pop()), an = toNumber(pop());
+        const V bnRaw = pop(), anRaw = pop(); // the left operand converts first
+        const double an = toNumber(anRaw), bn = toNumber(bnRaw);
         const qint32 a = toInt32(an), b = toInt32(bn);
         double r = 0;
         switch (op) {
@@ -1607,7 +1647,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
             SwfAvm1Object *proto = m_heap.make(SwfAvm1Object::Plain, sp.isObject() ? sp.o : objectProto);
             proto->set(QStringLiteral("__constructor__"), superclass, SwfAvm1Object::DontEnum);
             proto->set(QStringLiteral("constructor"), subclass, SwfAvm1Object::DontEnum);
-            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum);
+            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
         }
         break;
     }

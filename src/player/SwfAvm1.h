@@ -199,6 +199,8 @@ private:
 public:
     // Bounds of a clip in its parent's twips.
     QRectF clipBounds(SwfTimelineInstance *clip) const;
+    // A called function threw and the throw has not been caught yet.
+    bool throwing() const { return m_throwing; }
 
 private:
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -75,10 +76,9 @@ qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dflt)
 {
     if (v.type == V::Undefined)
         return dflt;
-    const double n = vm.toNumber(v);
-    if (std::isnan(n))
-        return 0;
-    const double i = n < 0 ? std::max(0.0, double(size) + std::trunc(n)) : std::min(double(size), std::trunc(n));
+    // Indexes are 32-bit integers: 2^32 + 1 is 1.
+    const double n = vm.toInt32(v);
+    const double i = n < 0 ? std::max(0.0, double(size) + n) : std::min(double(size), n);
     return qsizetype(i);
 }
 
@@ -218,6 +218,88 @@ template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Arg
     else
         vm.removeListener(Key, selfObject(arg(a, 0)));
     return V::boolean(true);
+}
+
+// Every Math function converts its first two arguments and no more, then
+// reads the ones it needs; a missing one reads as NaN. A throwing valueOf
+// stops the conversions there.
+struct MathArgs {
+    double x = NaN;
+    double y = NaN;
+    qsizetype count = 0;
+};
+
+MathArgs mathArgs(SwfAvm1 &vm, const Args &a)
+{
+    MathArgs m;
+    m.count = a.size();
+    if (!a.isEmpty())
+        m.x = vm.toNumber(a[0]);
+    if (a.size() > 1 && !vm.throwing())
+        m.y = vm.toNumber(a[1]);
+    return m;
+}
+
+// The digit a character stands for in bases up to 36, or 99.
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'z')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'Z')
+        return u - 'A' + 10;
+    return 99;
+}
+
+// parseInt as Flash Player reads it: a "0x" that opens the text makes it hex
+// (a sign before it loses both the sign and the "0"), a text of nothing but
+// octal digits after a leading "0" is octal, and otherwise blanks and one sign
+// come before the digits. A base outside 2 … 36 gives NaN.
+double parseInteger(const QString &s, bool hasRadix, int radix)
+{
+    constexpr int MinRadix = 2, MaxRadix = 36, Hex = 16, Octal = 8, Decimal = 10;
+    if (hasRadix && (radix < MinRadix || radix > MaxRadix))
+        return NaN;
+    auto opensHex = [&s](qsizetype at) {
+        return s.size() > at + 1 && s[at] == u'0' && (s[at + 1] == u'x' || s[at + 1] == u'X');
+    };
+    qsizetype i = 0;
+    bool hex = false, signDropped = false;
+    if (opensHex(0)) {
+        i = 2;
+        hex = true;
+    } else if ((s.startsWith(u'-') || s.startsWith(u'+')) && opensHex(1)) {
+        i = 2;
+        signDropped = true;
+    }
+    if (!hasRadix) {
+        radix = hex ? Hex : Decimal;
+        if (!hex && !signDropped) {
+            static const QRegularExpression octal(QStringLiteral("^[+-]?0[0-7]+$"));
+            if (octal.match(s).hasMatch())
+                radix = Octal;
+        }
+    }
+    bool negative = false;
+    if (!signDropped) {
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+            negative = s[i++] == u'-';
+    }
+    double r = 0;
+    const qsizetype first = i;
+    for (; i < s.size(); ++i) {
+        const int d = digitOf(s[i]);
+        if (d >= radix)
+            break;
+        r = r * radix + d;
+    }
+    if (i == first)
+        return NaN;
+    return negative ? -r : r;
 }
 
 QString escaped(const QString &s, int version)
@@ -456,14 +538,20 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         const QString s = a.isEmpty() ? QString() : vm.toString(a[0]);
         if (vm.constructing() && self.isObject()) {
             self.o->primitive = V::string(s);
+            // A String object's length is its own property, which scripts may overwrite.
+            self.o->set(QStringLiteral("length"), V::number(double(s.size())), K::DontEnum | K::DontDelete);
             return self;
         }
         return V::string(s);
     }, sp, K::Boxed);
     vm.method(stringCtor, "fromCharCode", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         QString s;
-        for (const V &c : a)
-            s += QChar(char16_t(vm.toInt32(c) & 0xFFFF));
+        for (const V &c : a) {
+            const char16_t code = char16_t(vm.toInt32(c) & 0xFFFF);
+            if (code == 0) // a NUL ends the string
+                break;
+            s += QChar(code);
+        }
         return V::string(s);
     }, 1);
 #define STRING_SELF const QString s = vm.toString(unboxed(self));
@@ -471,41 +559,62 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(sp, "valueOf", [](SwfAvm1 &vm, const V &self, const Args &) -> V { STRING_SELF return V::string(s); });
     vm.method(sp, "charAt", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double i = vm.toNumber(arg(a, 0));
+        const qint32 i = vm.toInt32(arg(a, 0));
         return V::string(i >= 0 && i < s.size() ? QString(s[qsizetype(i)]) : QString());
     }, 1);
     vm.method(sp, "charCodeAt", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double i = vm.toNumber(arg(a, 0));
+        const qint32 i = vm.toInt32(arg(a, 0));
+        if (vm.version() < 6 && i >= s.size()) // SWF 5 reads past the end as the closing NUL
+            return V::number(0);
         return V::number(i >= 0 && i < s.size() ? s[qsizetype(i)].unicode() : NaN);
     }, 1);
     vm.method(sp, "indexOf", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double from = a.size() > 1 ? vm.toNumber(a[1]) : 0;
-        return V::number(double(s.indexOf(vm.toString(arg(a, 0)), std::isnan(from) || from < 0 ? 0 : qsizetype(std::min(from, double(s.size()))))));
+        if (a.isEmpty())
+            return V();
+        const qint32 from = a.size() > 1 ? std::max(0, vm.toInt32(a[1])) : 0;
+        if (from > s.size())
+            return V::number(-1);
+        return V::number(double(s.indexOf(vm.toString(a[0]), from)));
     }, 1);
     vm.method(sp, "lastIndexOf", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
-        const double from = a.size() > 1 ? vm.toNumber(a[1]) : double(s.size());
-        return V::number(double(s.lastIndexOf(vm.toString(arg(a, 0)), std::isnan(from) ? s.size() : qsizetype(std::clamp(from, 0.0, double(s.size()))))));
+        if (a.isEmpty())
+            return V();
+        const qint32 from = a.size() > 1 && a[1].type != V::Undefined ? vm.toInt32(a[1]) : qint32(s.size());
+        if (from < 0)
+            return V::number(-1);
+        return V::number(double(s.lastIndexOf(vm.toString(a[0]), std::min(qsizetype(from), s.size()))));
     }, 1);
+    // substr, substring and slice called bare give undefined.
     vm.method(sp, "substr", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         const qsizetype from = relIndex(vm, arg(a, 0), s.size(), 0);
         qsizetype n = s.size() - from;
         if (a.size() > 1 && a[1].type != V::Undefined) {
-            const double c = vm.toNumber(a[1]);
-            n = std::isnan(c) || c < 0 ? 0 : qsizetype(std::min(c, double(n)));
+            double c = vm.toInt32(a[1]);
+            // A negative count counts back from the end, and gives nothing
+            // when it would reach the last character.
+            if (c < 0) {
+                c += double(s.size());
+                if (c < 0 || double(from) + c >= double(s.size()))
+                    c = 0;
+            }
+            n = qsizetype(std::min(c, double(n)));
         }
         return V::string(s.mid(from, n));
     }, 2);
     vm.method(sp, "substring", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         auto clampIndex = [&](const V &x, qsizetype dflt) {
             if (x.type == V::Undefined)
                 return dflt;
-            const double n = vm.toNumber(x);
-            return std::isnan(n) ? qsizetype(0) : qsizetype(std::clamp(std::trunc(n), 0.0, double(s.size())));
+            return qsizetype(std::clamp(qint64(vm.toInt32(x)), qint64(0), qint64(s.size())));
         };
         qsizetype from = clampIndex(arg(a, 0), 0), to = clampIndex(arg(a, 1), s.size());
         if (from > to)
@@ -514,16 +623,22 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     }, 2);
     vm.method(sp, "slice", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
+        if (a.isEmpty())
+            return V();
         const qsizetype from = relIndex(vm, arg(a, 0), s.size(), 0), to = relIndex(vm, arg(a, 1), s.size(), s.size());
         return V::string(to > from ? s.mid(from, to - from) : QString());
     }, 2);
     vm.method(sp, "split", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         STRING_SELF
         QVector<V> parts;
-        if (a.isEmpty() || a[0].type == V::Undefined) {
+        // SWF 5 splits at commas when no separator is given, and not at all at an empty one.
+        const bool swf5 = vm.version() < 6;
+        if ((a.isEmpty() || a[0].type == V::Undefined) && !swf5) {
+            parts << V::string(s);
+        } else if (swf5 && !a.isEmpty() && a[0].type != V::Undefined && vm.toString(a[0]).isEmpty()) {
             parts << V::string(s);
         } else {
-            const QString sep = vm.toString(a[0]);
+            const QString sep = a.isEmpty() || a[0].type == V::Undefined ? QStringLiteral(",") : vm.toString(a[0]);
             const QStringList list = sep.isEmpty() ? QStringList() : s.split(sep);
             if (sep.isEmpty())
                 for (QChar c : s)
@@ -533,8 +648,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         }
         if (a.size() > 1 && a[1].type != V::Undefined) {
             const double limit = vm.toNumber(a[1]);
-            if (!std::isnan(limit) && limit >= 0 && limit < parts.size())
-                parts.resize(qsizetype(limit));
+            if (!std::isnan(limit) && limit < parts.size())
+                parts.resize(qsizetype(std::max(0.0, limit)));
         }
         return V::object(vm.newArray(parts));
     }, 2);
@@ -583,7 +698,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
             self.o->primitive = V::boolean(b);
             return self;
         }
-        return V::boolean(b);
+        return a.isEmpty() ? V() : V::boolean(b); // Boolean() called bare gives undefined
     }, bp, K::Boxed);
     vm.method(bp, "toString", [](SwfAvm1 &vm, const V &self, const Args &) -> V {
         return V::string(vm.toBool(unboxed(self)) ? QStringLiteral("true") : QStringLiteral("false"));
@@ -602,7 +717,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         math->set(QString::fromLatin1(c.name), V::number(c.value), K::DontEnum | K::ReadOnly);
 #define MATH1(name, expr)                                                                                              \
     vm.method(math, name, [](SwfAvm1 &vm, const V &, const Args &a) -> V {                                            \
-        const double x = vm.toNumber(arg(a, 0));                                                                       \
+        const double x = mathArgs(vm, a).x;                                                                            \
         return V::number(expr);                                                                                        \
     }, 1);
     MATH1("abs", std::fabs(x))
@@ -620,34 +735,46 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     MATH1("tan", std::tan(x))
 #undef MATH1
     vm.method(math, "atan2", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        return V::number(std::atan2(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1))));
+        const MathArgs m = mathArgs(vm, a);
+        return V::number(std::atan2(m.x, m.y));
     }, 2);
     vm.method(math, "pow", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        return V::number(std::pow(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1))));
+        const MathArgs m = mathArgs(vm, a);
+        return V::number(std::pow(m.x, m.y));
     }, 2);
     vm.method(math, "max", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        double r = -INFINITY;
-        for (const V &x : a) {
-            const double n = vm.toNumber(x);
-            if (std::isnan(n))
-                return V::number(NaN);
-            r = std::max(r, n);
-        }
-        return V::number(r);
+        const MathArgs m = mathArgs(vm, a);
+        if (m.count == 0)
+            return V::number(-INFINITY);
+        return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::max(m.x, m.y));
     }, 2);
     vm.method(math, "min", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        double r = INFINITY;
-        for (const V &x : a) {
-            const double n = vm.toNumber(x);
-            if (std::isnan(n))
-                return V::number(NaN);
-            r = std::min(r, n);
-        }
-        return V::number(r);
+        const MathArgs m = mathArgs(vm, a);
+        if (m.count == 0)
+            return V::number(INFINITY);
+        return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::min(m.x, m.y));
     }, 2);
-    vm.method(math, "random", [](SwfAvm1 &, const V &, const Args &) -> V {
+    vm.method(math, "random", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        mathArgs(vm, a);
         return V::number(QRandomGenerator::global()->generateDouble());
     });
+    // ASnative(200, n): the Math functions by their native numbers; a number
+    // past them still converts its arguments and gives NaN.
+    vm.method(g, "ASnative", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        constexpr int MathNatives = 200;
+        static const char *const names[] = {"abs", "min", "max", "sin", "cos", "atan2", "tan", "exp", "log",
+                                            "sqrt", "round", "random", "floor", "ceil", "atan", "asin", "acos",
+                                            "pow"};
+        if (a.size() < 2 || vm.toInt32(arg(a, 0)) != MathNatives)
+            return V();
+        const int n = vm.toInt32(a[1]);
+        if (n >= 0 && n < int(std::size(names)))
+            return vm.getMember(vm.getVariable(QStringLiteral("Math")), QString::fromLatin1(names[n]));
+        return V::object(vm.newNative([](SwfAvm1 &vm, const V &, const Args &a) -> V {
+            mathArgs(vm, a);
+            return V::number(NaN);
+        }, 0));
+    }, 2);
 
     // Date
     SwfAvm1Object *dp = vm.dateProto;
@@ -882,8 +1009,13 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     // Global functions and values
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
     g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
-    vm.method(g, "isNaN", [](SwfAvm1 &vm, const V &, const Args &a) { return V::boolean(std::isnan(vm.toNumber(arg(a, 0)))); }, 1);
-    vm.method(g, "isFinite", [](SwfAvm1 &vm, const V &, const Args &a) { return V::boolean(std::isfinite(vm.toNumber(arg(a, 0)))); }, 1);
+    // With no argument at all these judge NaN, whatever undefined converts to.
+    vm.method(g, "isNaN", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(a.isEmpty() || std::isnan(vm.toNumber(a[0])));
+    }, 1);
+    vm.method(g, "isFinite", [](SwfAvm1 &vm, const V &, const Args &a) {
+        return V::boolean(!a.isEmpty() && std::isfinite(vm.toNumber(a[0])));
+    }, 1);
     vm.method(g, "parseFloat", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
         const QString s = vm.toString(arg(a, 0)).trimmed();
         // The longest leading number.
@@ -910,30 +1042,9 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         return V::number(digits ? s.left(end).toDouble() : NaN);
     }, 1);
     vm.method(g, "parseInt", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-        QString s = vm.toString(arg(a, 0)).trimmed();
-        int radix = a.size() > 1 ? vm.toInt32(a[1]) : 0;
-        bool neg = false;
-        if (s.startsWith(u'-') || s.startsWith(u'+')) {
-            neg = s.startsWith(u'-');
-            s = s.mid(1);
-        }
-        if ((radix == 0 || radix == 16) && s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-            s = s.mid(2);
-            radix = 16;
-        } else if (radix == 0) {
-            radix = s.size() > 1 && s.startsWith(u'0') ? 8 : 10;
-        }
-        if (radix < 2 || radix > 36)
-            return V::number(NaN);
-        double r = 0;
-        qsizetype n = 0;
-        for (; n < s.size(); ++n) {
-            const int d = s[n].isDigit() ? s[n].digitValue() : s[n].isLetter() ? s[n].toLower().unicode() - 'a' + 10 : 99;
-            if (d >= radix)
-                break;
-            r = r * radix + d;
-        }
-        return V::number(n == 0 ? NaN : neg ? -r : r);
+        if (a.isEmpty())
+            return V();
+        return V::number(parseInteger(vm.toString(a[0]), a.size() > 1, a.size() > 1 ? vm.toInt32(a[1]) : 0));
     }, 2);
     vm.method(g, "escape", [](SwfAvm1 &vm, const V &, const Args &a) { return V::string(escaped(vm.toString(arg(a, 0)), vm.version())); }, 1);
     vm.method(g, "unescape", [](SwfAvm1 &vm, const V &, const Args &a) -> V {

@@ -1,5 +1,7 @@
 #include "player/SwfAvm1Value.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -11,22 +13,37 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double SwfAvm1Value::parseNumber(const QString &s, int version)
 {
-    const QString t = s.trimmed();
+    // Blanks may lead but not trail; "Infinity" is no number. From SWF 6 on
+    // "0x" opens a hex number and a leading "0" an octal one, both 32-bit.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression octal(QStringLiteral("^[+-]?0[0-7]+$"));
+    constexpr int Hex = 16, Octal = 8;
+    const double invalid = version < 5 ? 0 : NaN; // SWF 4 has no NaN: a word counts as 0
+    qsizetype lead = 0;
+    while (lead < s.size() && s[lead].isSpace())
+        ++lead;
+    const QString t = s.mid(lead);
     bool ok = false;
-    double v = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) {
-        const qlonglong h = t.mid(2).toLongLong(&ok, 16);
-        v = double(qint32(quint32(h)));
-    } else if (!t.isEmpty()) {
-        v = t.toDouble(&ok);
-        if (!ok && (t == QLatin1String("Infinity") || t == QLatin1String("-Infinity"))) {
-            ok = true;
-            v = t.startsWith(u'-') ? -INFINITY : INFINITY;
-        }
+    if (version < 5) { // SWF 4 reads the number a text begins with: "101ABC" is 101
+        static const QRegularExpression prefix(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        const QRegularExpressionMatch m = prefix.match(t);
+        const double v = m.hasMatch() ? m.captured(0).toDouble(&ok) : 0;
+        return ok || std::isinf(v) ? v : invalid;
     }
-    if (ok)
-        return v;
-    return version < 5 ? 0 : NaN; // SWF 4 has no NaN: a word counts as 0
+    if (version >= 6 && lead == 0 && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) {
+        const qulonglong h = t.mid(2).toULongLong(&ok, Hex);
+        return ok ? double(qint32(quint32(h))) : invalid;
+    }
+    if (version >= 6 && lead == 0 && octal.match(t).hasMatch()) {
+        const bool negative = t.startsWith(u'-');
+        const qulonglong o = t.mid(t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0).toULongLong(&ok, Octal);
+        const double v = double(qint32(quint32(o)));
+        return ok ? (negative ? -v : v) : invalid;
+    }
+    if (!decimal.match(t).hasMatch())
+        return invalid;
+    const double v = t.toDouble(&ok);
+    return ok || std::isinf(v) ? v : invalid; // too large reads as Infinity
 }
 
 double SwfAvm1Value::toNumber(int version) const
@@ -55,6 +72,8 @@ QString SwfAvm1Value::toString(int version) const
     case Null:
         return QStringLiteral("null");
     case Bool:
+        if (version < 5) // SWF 4 writes a Boolean as a number
+            return b ? QStringLiteral("1") : QStringLiteral("0");
         return b ? QStringLiteral("true") : QStringLiteral("false");
     case Number:
         return numberToString(n);

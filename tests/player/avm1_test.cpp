@@ -52,16 +52,25 @@ TEST(SwfAvm1, ConversionsFollowTheMovieVersion)
         {V::null(), 6, "null", 0, false},
         {V::null(), 8, "null", NAN, false},
         {V::boolean(true), 8, "true", 1, true},
+        {V::boolean(false), 4, "0", 0, false}, // SWF 4 writes a Boolean as a number
         {V::number(0.1 + 0.2), 8, "0.3", 0.1 + 0.2, true},
         {V::number(-0.0), 8, "0", 0, false},
         {V::number(1e21), 8, "1e+21", 1e21, true},
         {V::number(1.0 / 0.0), 8, "Infinity", INFINITY, true},
         {V::number(NAN), 8, "NaN", NAN, false},
-        {V::string(" 12.5 "), 8, " 12.5 ", 12.5, true},
+        {V::string(" 12.5"), 8, " 12.5", 12.5, true},
+        {V::string("12.5 "), 8, "12.5 ", NAN, true}, // blanks may lead, not trail
+        {V::string("Infinity"), 8, "Infinity", NAN, true},
+        {V::string("-010"), 6, "-010", -8, true},              // octal from SWF 6 on
+        {V::string("037777777777"), 7, "037777777777", -1, true}, // … in 32 bits
+        {V::string(" 010"), 7, " 010", 10, true},
+        {V::string("010"), 5, "010", 10, true},
         {V::string("0x1F"), 8, "0x1F", 31, true},
+        {V::string("0x1F"), 5, "0x1F", NAN, false}, // SWF 5 reads no hex
         {V::string("abc"), 7, "abc", NAN, true},
         {V::string("abc"), 6, "abc", NAN, false}, // below 7 a string is true by its number
         {V::string("abc"), 4, "abc", 0, false},   // SWF 4: a word counts as 0
+        {V::string("101ABC"), 4, "101ABC", 101, true}, // … and a text by the number it begins with
         {V::string("0"), 7, "0", 0, true},
         {V::string(""), 8, "", NAN, false},
     };
@@ -108,6 +117,37 @@ TEST(SwfAvm1, CompiledScriptsTraceWhatTheyMean)
         {6, "s = \"\"; i = 0; while (i < 3) { s += i; i++; } trace(s); trace(i);", {"012", "3"}},
         {8, "var a = 5; var b; a = a * 2; trace(a); trace(b);", {"10", "undefined"}},
         {7, "fscommand(\"fullscreen\", \"true\"); trace(\"after\");", {"fullscreen:true", "after"}},
+        // A toString that gives no string makes "[type Object]"; valueOf is not asked.
+        {7, "o = {toString: function() { return 4; }, valueOf: function() { trace(\"v\"); return 1; }}; trace(o);"
+            " p = {toString: function() { return \"p\"; }}; trace(p);",
+         {"[type Object]", "p"}},
+        // parseInt: a leading "0x" is hex (a sign before it is lost with the "0"), an all-octal text octal.
+        {8, "trace(parseInt(\"0x-100\")); trace(parseInt(\"-0x100\", 36)); trace(parseInt(\"077\"));"
+            " trace(parseInt(\" 077\")); trace(parseInt(\"100\", 0)); trace(parseInt());",
+         {"-256", "1540944", "63", "77", "NaN", "undefined"}},
+        // Math reads a missing argument as NaN, not as undefined converted.
+        {6, "trace(Math.abs()); trace(Math.min(1)); trace(Math.max()); trace(Math.pow(1)); trace(isNaN());",
+         {"NaN", "NaN", "-Infinity", "1", "true"}},
+        // substr with a negative count counts back from the end, up to short of the last character.
+        {8, "s = \"abcd\"; trace(s.substr(0, -1)); trace(s.substr(1, -2)); trace(s.substr(1, -1) == \"\");",
+         {"abc", "bc", "true"}},
+        // String indexes are 32-bit integers, a NUL ends what fromCharCode makes, bare calls give undefined.
+        {8, "s = \"hello\"; trace(s.charAt(4294967297)); trace(s.substr(4294967296, -4294967294));"
+            " trace(String.fromCharCode(80, 0, 82)); trace(s.indexOf()); trace(s.indexOf(\"\", 100));",
+         {"e", "he", "P", "undefined", "-1"}},
+        // An object with no valueOf or toString to ask equals undefined.
+        {6, "o = new Object(); o.__proto__ = undefined; trace(o == undefined); trace({} == undefined);",
+         {"true", "false"}},
+        // Without a valueOf to ask an object adds as undefined: its toString is not asked.
+        {6, "o = {valueOf: undefined, toString: function() { return \"x\"; }}; trace(\"a\" + o + \"b\");",
+         {"ab"}},
+        // A function's prototype cannot be deleted.
+        {6, "function F() {} delete F.prototype; trace(typeof F.prototype);", {"object"}},
+        // A String object's length is its own property.
+        {6, "s = new String(\"abc\"); trace(s.length); trace(s.hasOwnProperty(\"length\")); s.length = 9; trace(s.length);",
+         {"3", "true", "9"}},
+        // for-in hands out an array's indexes from the highest down.
+        {6, "a = [1, 2, 3]; s = \"\"; for (var k in a) { s += k; } trace(s);", {"210"}},
     };
     for (const Case &c : cases) {
         SwfPlayer p;

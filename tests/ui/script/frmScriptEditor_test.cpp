@@ -417,3 +417,24 @@ TEST_F(ScriptEditorTest, NothingIsDrawnOverTheBoxWhileComposing)
     EXPECT_FALSE(box->composing());
     EXPECT_GT(redPixels(), 0);
 }
+
+TEST_F(ScriptEditorTest, NewWordsAndColoursReachAnOpenEditor)
+{
+    frmScriptEditor &e = open(QStringLiteral("myWord stop"));
+    EXPECT_EQ(shownColor(e.rtxtScript(), 0), e.rtxtScript()->foreColor());
+    // What the keyword editor writes at OK: the user's copies.
+    write(QStringLiteral("keyword/keyword1.txt"), QStringLiteral("mine\r\nmyword"));
+    write(QStringLiteral("keyword/color.txt"),
+          QStringLiteral("#008000\r\n#FF0000\r\n#800080\r\n#00FF00\r\n#008080\r\n#000000\r\n#000000\r\n#000000"));
+    e.ReflashKeyword();
+    e.ReflashRTF(QString(), 10);
+    EXPECT_EQ(shownColor(e.rtxtScript(), 0), QColor(0, 255, 0));
+    EXPECT_EQ(shownColor(e.rtxtScript(), 7), e.rtxtScript()->foreColor()) << "stop is no longer a keyword";
+    EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("myWord stop"));
+    // A new font keeps the text and the history.
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("x"));
+    e.ReflashRTF(QStringLiteral("Monospace"), 14);
+    EXPECT_EQ(e.rtxtScript()->font().pointSize(), 14);
+    EXPECT_TRUE(e.history()->blUndo());
+    EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("xmyWord stop"));
+}
