@@ -12,43 +12,9 @@
 
 namespace vantor {
 
-SymbolDialogBase::SymbolDialogBase(QWidget *owner, const QString &caption) : ModalDialog(owner)
+SymbolDialogBase::SymbolDialogBase(QWidget *owner, const QString &caption) : NumberBoxDialog(owner, caption)
 {
-    setWindowTitle(caption);
-    m_ok = newOkButton();
-    m_cancelButton = newCancelButton();
-    connect(m_ok, &QPushButton::clicked, this, &SymbolDialogBase::onOK);
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-}
-
-QLineEdit *SymbolDialogBase::newNumBox(const QString &name, int mode, int min, int max)
-{
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    auto *controller = new clsNumTextBox(this);
-    controller->setTextObject(box);
-    controller->setMode(mode);
-    controller->setMin(min);
-    controller->setMax(max);
-    m_numBoxes << controller;
-    return box;
-}
-
-QLineEdit *SymbolDialogBase::newNumBox(const QString &name, int mode, float min, float max)
-{
-    QLineEdit *box = newNumBox(name, mode, 0, 0);
-    clsNumTextBox *controller = m_numBoxes.last();
-    controller->setMin(min);
-    controller->setMax(max);
-    return box;
-}
-
-clsNumTextBox *SymbolDialogBase::controllerOf(QLineEdit *box) const
-{
-    for (clsNumTextBox *c : m_numBoxes)
-        if (c->TextObject() == box)
-            return c;
-    return nullptr;
+    bindButtons(newOkButton(), newCancelButton());
 }
 
 void SymbolDialogBase::enterMultiSelection()
@@ -57,38 +23,11 @@ void SymbolDialogBase::enterMultiSelection()
     setWindowTitle(windowTitle() + QStringLiteral("-複数選択"));
 }
 
-QBoxLayout *SymbolDialogBase::buttonRow()
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(m_ok);
-    row->addWidget(m_cancelButton);
-    return row;
-}
-
-bool SymbolDialogBase::validateNumBoxes()
-{
-    for (clsNumTextBox *c : m_numBoxes)
-        if (QLineEdit *box = c->TextObject(); box && box->isEnabled() && c->validate())
-            return false;
-    return true;
-}
-
 void SymbolDialogBase::acceptShownNumbers()
 {
-    for (clsNumTextBox *c : m_numBoxes)
+    for (clsNumTextBox *c : numBoxes())
         if (QLineEdit *box = c->TextObject())
             c->setDefaultString(box->text());
-}
-
-void SymbolDialogBase::onOK()
-{
-    guarded(QStringLiteral("Sub cmdOK_Click()"), [this] {
-        if (!validateNumBoxes())
-            return;
-        if (store())
-            accept();
-    });
 }
 
 qint32 boxLong(const QString &text, qint32 fallback)
