@@ -411,6 +411,9 @@ bool frmMain::Form_QueryUnload()
         }
         w->close();
     }
+    // A docked editor is no window of its own but lies inside this one.
+    if (QWidget *docked = findChild<QWidget *>(QStringLiteral("frmScriptEditor")); docked && docked->isVisible())
+        editorOpen = true;
     step(QStringLiteral("Windows"));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSymbolList"))

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "foundation/ProgramVersion.h"
+#include "ui/script/frmScriptEditor.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
@@ -228,6 +229,20 @@ TEST_F(MainWindowTest, StatusTextIsDrawnIntoTheStatusLine)
             if (qGray(img.pixel(x, y)) < 100)
                 ++dark;
     EXPECT_GT(dark, 20);
+}
+
+TEST_F(MainWindowTest, ADockedScriptEditorIsRememberedAsShownAtClose)
+{
+    frmMain &w = start();
+    w.show();
+    frmScriptEditor *editor = frmScriptEditor::ShowScriptEditor();
+    ASSERT_NE(editor, nullptr);
+    if (!editor->docking())
+        editor->toggleDocking();
+    ASSERT_TRUE(editor->docking());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ini(QStringLiteral("ScriptEditor"), QStringLiteral("Visible")), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothingAndWritesTheSettings)
