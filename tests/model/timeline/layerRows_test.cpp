@@ -1,6 +1,7 @@
 // The layer's rows as the main window draws and hits them: the hit tests
 // and drag arithmetic on the frames, and the pixels of the drawn rows.
 #include "FakeSymbols.h"
+#include "LayerFixtures.h"
 #include "GuiTestEnvironment.h"
 
 #include "foundation/AppFolder.h"
@@ -30,23 +31,8 @@ constexpr qint32 VectorType = 3;
 constexpr qint32 SoundType = 5;
 constexpr qint32 Cell = 8;
 
-struct SpanSpec {
-    qint32 start, end;
-    bool fixed = false, tween = false;
-};
-
-std::shared_ptr<clsLayer> layerOf(const std::shared_ptr<TimelineSymbol> &sym, const std::vector<SpanSpec> &spans)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(sym);
-    for (const auto &s : spans) {
-        auto span = layer->Object(layer->Add(s.start));
-        span->setEndFrame(s.end);
-        span->setBlFixed(s.fixed);
-        span->setBlTween(s.tween);
-    }
-    return layer;
-}
+using test::SpanSpec;
+using test::layerOf;
 
 class LayerRows : public ::testing::Test {
 protected:

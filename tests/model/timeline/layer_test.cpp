@@ -2,6 +2,7 @@
 // script, folder relations, display depths, symbol changes, copies and the
 // layer record of a whole timeline.
 #include "FakeSymbols.h"
+#include "LayerFixtures.h"
 #include "RecordText.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/ProjectFileVersion.h"
@@ -30,25 +31,8 @@ using vantor::test::tableOf;
 
 namespace {
 
-// A span as start..end with its flags: "1-4", "8-9F" (fixed), "3-5T" (tweened).
-struct SpanSpec {
-    qint32 start, end;
-    bool fixed = false, tween = false;
-};
-
-std::shared_ptr<clsLayer> layerOf(const std::shared_ptr<TimelineSymbol> &sym, const std::vector<SpanSpec> &spans)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(sym);
-    for (const auto &s : spans) {
-        const qint32 i = layer->Add(s.start);
-        auto span = layer->Object(i);
-        span->setEndFrame(s.end);
-        span->setBlFixed(s.fixed);
-        span->setBlTween(s.tween);
-    }
-    return layer;
-}
+using test::SpanSpec;
+using test::layerOf;
 
 std::string framesOf(const clsLayer &layer)
 {
