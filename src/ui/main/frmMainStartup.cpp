@@ -2,6 +2,7 @@
 // report, the first activation's command line, later starts' hand-offs and
 // the ordered release at close.
 #include "ui/main/frmMain.h"
+#include "ui/panels/frmCustomEdging.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
@@ -441,6 +442,8 @@ bool frmMain::Form_QueryUnload()
     if (!m_state.blStartFailed)
         SaveMainSettings();
     step(QStringLiteral("SaveMainSettings"));
+    // placed-object panel: the custom easing editor's point copy goes with the window
+    frmCustomEdging::ReleaseEdgingCopyTbl();
     step(QStringLiteral("EasingCopy"));
     m_fraCanvas.reset();
     m_fraSymbol.reset();

@@ -2,6 +2,7 @@
 
 #include "ui/panels/frmFrameAction.h"
 #include "ui/panels/frmFrameBackGround.h"
+#include "ui/panels/frmFrameBitmap.h"
 #include "ui/panels/frmFrameLabel.h"
 #include "ui/panels/frmFrameSound.h"
 
@@ -39,6 +40,7 @@ void LoadFramePanels()
     if (!loaded().empty())
         return;
     load(FramePanelKind::BackGround, std::make_unique<frmFrameBackGround>());
+    load(FramePanelKind::Bitmap, std::make_unique<frmFrameBitmap>());
     load(FramePanelKind::Label, std::make_unique<frmFrameLabel>());
     load(FramePanelKind::Action, std::make_unique<frmFrameAction>());
     load(FramePanelKind::Sound, std::make_unique<frmFrameSound>());

@@ -1,0 +1,289 @@
+// The placed-object panel docked in the fake main window's key-frame area:
+// its groups by object kind, the fields and their undo protocol, the easing
+// and blend groups and the clip and button actions.
+#include "model/library/clsPropertyText.h"
+#include "model/timeline/clsFilterData.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsObjVector.h"
+#include "model/timeline/clsScriptData.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsFrame.h"
+#include "ui/filters/frmFilterEdit.h"
+#include "ui/panels/frmFrameBitmap.h"
+#include "ui/panels/frmScriptSimpleEditor.h"
+#include "ui/shell/ModalDialog.h"
+#include "PanelFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace vantor;
+
+namespace {
+
+class BitmapPanel : public PanelTest {
+protected:
+    BitmapPanel() { registerFramePanel(FramePanelKind::Bitmap, &panel); }
+    ~BitmapPanel() override { registerFramePanel(FramePanelKind::Bitmap, nullptr); }
+
+    // Docks a span of a new symbol of the type; the layer becomes current.
+    std::shared_ptr<clsLayerObjElement> bind(qint32 type)
+    {
+        symbol = symbolOfType(type);
+        span = useLayer(symbol, QStringLiteral("obj"));
+        showHost();
+        panel.dock(span, symbol, false);
+        QCoreApplication::processEvents();
+        main.calls.clear();
+        return span->Element();
+    }
+    // Types into a box as a user does: focus, select all, type, Enter.
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    frmFrameBitmap panel;
+    std::shared_ptr<clsSymbolData> symbol;
+    std::shared_ptr<clsLayerObject> span;
+};
+
+} // namespace
+
+TEST_F(BitmapPanel, TheGroupsFollowTheObjectKind)
+{
+    struct Case {
+        qint32 type;
+        bool effect, freeTrans, script;
+        const char *shot;
+    } cases[] = {
+        {SymbolTypeCode::Bitmap, false, false, false, "bitmap"},
+        {SymbolTypeCode::Text, true, false, false, "text-effect"},
+        {SymbolTypeCode::Vector, false, true, false, "vector"},
+        {SymbolTypeCode::Sprite, true, false, true, "sprite"},
+        {SymbolTypeCode::Button, false, false, true, "button"},
+    };
+    for (const Case &c : cases) {
+        bind(c.type);
+        EXPECT_EQ(panel.fraEdit()->parentWidget(), main.picEditFrame()) << c.type;
+        EXPECT_EQ(panel.FrameCaption().endsWith(QStringLiteral(": obj")), true) << qPrintable(panel.FrameCaption());
+        EXPECT_EQ(!panel.picFraEffect()->isHidden(), c.effect) << c.type;
+        EXPECT_EQ(!panel.picFraFreeTrans()->isHidden(), c.freeTrans) << c.type;
+        EXPECT_EQ(!panel.picFraClipScript()->isHidden(), c.script) << c.type;
+        EXPECT_TRUE(records().isEmpty()) << c.type;
+        dockedShot(panel, QStringLiteral("placed-") + QString::fromLatin1(c.shot));
+    }
+    // A sprite's script group lies 3 pixels below the effect group; a
+    // button's takes the effect group's place.
+    bind(SymbolTypeCode::Sprite);
+    EXPECT_EQ(panel.clipScriptCaption(), QStringLiteral("スクリプト（クリップアクション）"));
+    EXPECT_EQ(panel.picFraClipScript()->y(), panel.picFraEffect()->y() + panel.picFraEffect()->height() + 3);
+    EXPECT_TRUE(panel.chkSimple()->isHidden());
+    bind(SymbolTypeCode::Button);
+    EXPECT_EQ(panel.clipScriptCaption(), QStringLiteral("スクリプト（ボタンアクション）"));
+    EXPECT_EQ(panel.picFraClipScript()->y(), panel.picFraEffect()->y());
+    // A height below 4560 twips lays out for 4560.
+    panel.Resize(3000);
+    EXPECT_EQ(panel.fraEdit()->height(), 4560 / 15);
+    // The colour tab.
+    panel.TabStrip1()->setCurrentIndex(1);
+    EXPECT_TRUE(panel.picFraInfo(0)->isHidden());
+    EXPECT_FALSE(panel.picFraInfo(1)->isHidden());
+    bind(SymbolTypeCode::Bitmap);
+    dockedShot(panel, QStringLiteral("placed-bitmap-colour"));
+}
+
+TEST_F(BitmapPanel, TypedFieldsStoreWhatTheObjectKeepsWithOneStepAndAQuickRender)
+{
+    auto e = bind(SymbolTypeCode::Bitmap);
+    type(panel.txtX(), QStringLiteral("12.34"));
+    EXPECT_FLOAT_EQ(e->X(), 12.3f);
+    EXPECT_EQ(panel.txtX()->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,)")});
+    EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap2")), 1);
+    // The same text again: nothing.
+    main.calls.clear();
+    type(panel.txtX(), QStringLiteral("12.3"));
+    EXPECT_TRUE(main.calls.filter(QStringLiteral("AddUndoRedoData")).isEmpty());
+    EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap2")), 0);
+
+    // A new object's scales are linked; clearing and ticking the ratio box
+    // are steps of their own, and ticking copies the width.
+    ASSERT_TRUE(panel.chkFixedRatio()->isChecked());
+    QTest::mouseClick(panel.chkFixedRatio(), Qt::LeftButton, {}, QPoint(7, 10));
+    EXPECT_FALSE(e->chkFixedRatio());
+    type(panel.txtScaleX(), QStringLiteral("3"));
+    EXPECT_FLOAT_EQ(e->ScaleY(), 1.0f);
+    main.calls.clear();
+    QTest::mouseClick(panel.chkFixedRatio(), Qt::LeftButton, {}, QPoint(7, 10));
+    ASSERT_TRUE(panel.chkFixedRatio()->isChecked());
+    EXPECT_FLOAT_EQ(e->ScaleY(), 3.0f);
+    EXPECT_EQ(panel.txtScaleY()->text(), QStringLiteral("3"));
+    EXPECT_EQ(records().size(), 1);
+    type(panel.txtScaleX(), QStringLiteral("2"));
+    EXPECT_FLOAT_EQ(e->ScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(e->ScaleY(), 2.0f);
+    EXPECT_EQ(panel.txtScaleY()->text(), QStringLiteral("2"));
+
+    // A skew of 90 is refused with the range message.
+    sink->entries.clear();
+    type(panel.txtSkewX(), QStringLiteral("90"));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("設定値は有効範囲を超えています")));
+    EXPECT_FLOAT_EQ(e->SkewX(), 0.0f);
+    // The opacity box takes digits only.
+    panel.txtToumei()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    panel.txtToumei()->selectAll();
+    QTest::keyClicks(panel.txtToumei(), QStringLiteral("-5.5"));
+    EXPECT_EQ(panel.txtToumei()->text(), QStringLiteral("55"));
+}
+
+TEST_F(BitmapPanel, SlidersRecordUnderTheirKeyAndLabelsToggleTheCentre)
+{
+    auto e = bind(SymbolTypeCode::Bitmap);
+    for (int v : {10, 20, 30})
+        panel.hscBright()->setValue(v);
+    const QString tag = QStringLiteral("AddUndoRedoData(1,%1Bmp:hscBright)").arg(panel.DockCount());
+    EXPECT_EQ(records(), (QStringList{tag, tag, tag}));
+    EXPECT_EQ(e->Bright(), 30);
+    EXPECT_EQ(panel.txtBright()->text(), QStringLiteral("30"));
+    // Typing into the box moves the slider, whose change records.
+    main.calls.clear();
+    type(panel.txtBright(), QStringLiteral("50"));
+    EXPECT_EQ(panel.hscBright()->value(), 50);
+    EXPECT_EQ(records(), QStringList{tag});
+    // A second docking counts on: a new key.
+    const qint32 before = panel.DockCount();
+    bind(SymbolTypeCode::Bitmap);
+    EXPECT_EQ(panel.DockCount(), (before + 1) % 512);
+
+    // "X：" centres an object at 0 on the canvas, and back.
+    e = span->Element();
+    main.m_canvasWidth = 550;
+    QTest::mouseClick(panel.lblBmp(0), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(e->X(), 275.0f);
+    EXPECT_EQ(panel.txtX()->text(), QStringLiteral("275"));
+    EXPECT_EQ(records().size(), 1);
+    QTest::mouseClick(panel.lblBmp(0), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(e->X(), 0.0f);
+}
+
+TEST_F(BitmapPanel, TheFilterEditorRecordsOnOkAndPatchesAfterCancelToo)
+{
+    auto e = bind(SymbolTypeCode::Bitmap);
+    for (bool ok : {false, true}) {
+        main.calls.clear();
+        const RunModalHook previous = setRunModalHook([ok](QDialog &dialog) {
+            auto &editor = dynamic_cast<frmFilterEdit &>(dialog);
+            editor.objFilter()->setBlEditColor(ok);
+            editor.objFilter()->setBlBlur(ok);
+            editor.setBlCancel(!ok);
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        QTest::mouseClick(panel.cmdFilter(), Qt::LeftButton);
+        setRunModalHook(previous);
+        EXPECT_EQ(records().size(), ok ? 1 : 0);
+        EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap2")), 1);
+        EXPECT_EQ(main.calls.filter(QStringLiteral("setBlEditBounds")).size(), 2);
+    }
+    EXPECT_EQ(frmFrameBitmap::FilterText(e->inFilter().get()), QStringLiteral("カラー\r\nブラー\r\n"));
+    EXPECT_EQ(panel.lblFilter()->text(), QStringLiteral("カラー\nブラー\n"));
+}
+
+TEST_F(BitmapPanel, EasingSampleCustomSwitchAndBlend)
+{
+    // 255 crowds the lines to the right end.
+    const auto lines = frmFrameBitmap::EdgingPreviewLines(255, 1000);
+    const int expected[7] = {247, 475, 669, 818, 919, 975, 997};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(lines[size_t(i)], expected[i], 1) << i;
+    EXPECT_EQ(frmFrameBitmap::EdgingPreviewLines(0, 800)[0], 100);
+
+    main.m_chkTween = true;
+    auto e = bind(SymbolTypeCode::Bitmap);
+    EXPECT_FALSE(panel.picFraEdging()->isHidden());
+    QTest::mouseClick(panel.chkCustomEdging(), Qt::LeftButton, {}, QPoint(7, 8));
+    EXPECT_TRUE(e->blCustomEdging());
+    EXPECT_TRUE(panel.hscEdging()->isHidden());
+    EXPECT_FALSE(panel.cmdCustomEdging()->isHidden());
+    EXPECT_FALSE(panel.picCustomEdging()->isHidden());
+    EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,%1Bmp:chkCustomEdging)").arg(panel.DockCount())});
+    EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap2")) + main.count(QStringLiteral("ShowEditSWFBitmap")), 0);
+    dockedShot(panel, QStringLiteral("placed-custom-easing"));
+
+    // The tween box of the main window hides the easing group.
+    main.m_chkTween = false;
+    panel.ChangeblTween();
+    EXPECT_TRUE(panel.picFraEdging()->isHidden());
+
+    // A blend mode before SWF 8: the message, the code stored, one step.
+    main.project().setSWFVersion(6);
+    main.calls.clear();
+    panel.cboBlend()->setCurrentIndex(2);
+    Q_EMIT panel.cboBlend()->activated(2);
+    EXPECT_EQ(e->eBlend(), 3);
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries.back().text, QStringLiteral("ブレンドモードはSWF8以降の機能です。\r\nSWF6では使用できません。\r\n"
+                                                          "SWFファイル生成時に参照されません。"));
+    EXPECT_EQ(records().size(), 1);
+    EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap2")), 0);
+}
+
+TEST_F(BitmapPanel, ButtonActionsEventsAndTheSimpleEditor)
+{
+    QStringList names;
+    QList<qint32> codes;
+    for (const auto &[name, code] : frmFrameBitmap::ButtonEvents()) {
+        names << QString::fromLatin1(name);
+        codes << code;
+    }
+    EXPECT_EQ(names, (QStringList{"press", "release", "releaseOutside", "rollout", "rollover", "dragout", "dragover"}));
+    EXPECT_EQ(codes, (QList<qint32>{0x400, 0x800, 0x1000, 0x4000, 0x2000, 0x10000, 0x8000}));
+
+    symbol = symbolOfType(SymbolTypeCode::Button);
+    span = useLayer(symbol, QStringLiteral("btn"));
+    layer->inScript()->setEScriptMode(1);
+    layer->setEOnEvent(0x800);
+    showHost();
+    panel.dock(span, symbol, false);
+    main.calls.clear();
+    EXPECT_TRUE(panel.chkSimple()->isChecked());
+    EXPECT_FALSE(panel.cboOnEvent()->isHidden());
+    EXPECT_EQ(panel.cboOnEvent()->currentText(), QStringLiteral("release"));
+    const int rollover = panel.cboOnEvent()->findText(QStringLiteral("rollover"));
+    for (int twice = 0; twice < 2; ++twice) {
+        panel.cboOnEvent()->setCurrentIndex(rollover);
+        Q_EMIT panel.cboOnEvent()->activated(rollover);
+    }
+    EXPECT_EQ(layer->eOnEvent(), 0x2000);
+    EXPECT_EQ(records().size(), 1);
+
+    // The simple editor's OK with nothing changed records nothing.
+    main.calls.clear();
+    const RunModalHook previous = setRunModalHook([](QDialog &dialog) {
+        auto &editor = dynamic_cast<frmScriptSimpleEditor &>(dialog);
+        editor.setBlCancel(false);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(panel.cmdEditClipScript(), Qt::LeftButton);
+    setRunModalHook(previous);
+    EXPECT_TRUE(records().isEmpty());
+
+    // The same text handed back for a simple action turns it into free text.
+    const QString text = layer->Script();
+    panel.setScript(text);
+    EXPECT_EQ(layer->inScript()->eScriptMode(), -1);
+    EXPECT_EQ(records().size(), 1);
+    panel.setScript(text);
+    EXPECT_EQ(records().size(), 1);
+    dockedShot(panel, QStringLiteral("placed-button-script"));
+}
