@@ -7,6 +7,7 @@
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
+#include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
 #include "ui/main/CanvasProgress.h"
 #include "ui/main/CanvasView.h"
@@ -68,6 +69,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
     InitCanvas();
+    // layer table and timeline view
+    buildTimeLineView();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
@@ -223,9 +226,6 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::DispEditData() {}
-void frmMain::DispEditTimeLine() {}
-void frmMain::DispDataTbl() {}
 void frmMain::RefreshFgrdSymbol()
 {
     // Symbols are numbered by library position; the library window shows them.
@@ -243,9 +243,9 @@ void frmMain::ShowEditFrame()
 {
     // Docking the key-frame panel joins when the panels do; the canvas
     // shows the selected span's frame already.
+    ShowFrameNumbers();
     ShowEditSWFBitmap(0);
 }
-void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {
     if (m_fraScriptEditor)

@@ -23,6 +23,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QLocalServer;
 class QScrollBar;
 
@@ -50,6 +52,7 @@ class clsLayerObject;
 class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
+class clsNumTextBox;
 class frmLoad;
 
 class frmMain : public QMainWindow, public MainWindowServices {
@@ -177,6 +180,34 @@ public:
     CanvasGeometry canvasGeometry() const;
     EditMovieRender &editMovie() { return *m_editMovie; }
     CanvasView &canvasView() { return *m_canvasView; }
+
+    // ---- layer table and timeline view (frmMainTimelineView.cpp) ----
+    // The header band of the table and the ruler of the timeline, painted
+    // into the boxes' background pictures.
+    void DrawLayerTable();
+    void DrawTimeLine(bool clearFirst);
+    // The shown rows redrawn in place: the table's with their selection
+    // codes, the timeline's at the scroll bar's frame and the line scale.
+    void DispAllData();
+    void DispAllTimeLine();
+    void RedrawTimeLineRows();
+    void RedrawLayerSelection();
+    bool IsSelectedRow(qint32 index) const;
+    // which 0 sets the anchor frame, anything else the moving end.
+    void SetSelFrame(int which, qint32 frame);
+    void mnuDispAllLine_Click();
+    qint32 DispTopIndex() const { return m_dispTopIndex; }
+    qint32 DispBottomIndex() const { return m_dispBottomIndex; }
+    QCheckBox *chkTimeMode() const { return m_chkTimeMode; }
+    QCheckBox *chkLayerVisible() const { return m_chkLayerVisible; }
+    // The start-frame and frame-count boxes of the selected span, on the
+    // strip at the top of the key-frame area.
+    PictureBox *picEditFrameNum() const { return m_picEditFrameNum; }
+    QLineEdit *txtSFrame() const { return m_txtSFrame; }
+    QLineEdit *txtFrameCnt() const { return m_txtFrameCnt; }
+    clsNumTextBox *numTextBox() const { return m_inNumTextBox.get(); }
+    // Fills the two boxes from the selected span and enables them by its kind.
+    void ShowFrameNumbers();
 
     // ---- parts ----
     MainState &state() { return m_state; }
@@ -308,6 +339,13 @@ private:
     bool saveTo(const QString &path);
     void commonPreparation();
     void registerProjectCommands();
+    // ---- layer table and timeline view ----
+    void buildTimeLineView();
+    void startTimeLineView();
+    void timeLineViewResized();
+    void txtSFrame_GotFocus();
+    void txtFrameCnt_GotFocus();
+    void m_inNumTextBox_Validate();
 
     ProjectState m_project;
     MainState m_state;
@@ -356,6 +394,14 @@ private:
     std::unique_ptr<CanvasView> m_canvasView;
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
+
+    // ---- layer table and timeline view ----
+    qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
+    QCheckBox *m_chkTimeMode = nullptr, *m_chkLayerVisible = nullptr;
+    PictureBox *m_picEditFrameNum = nullptr;
+    QLineEdit *m_txtSFrame = nullptr, *m_txtFrameCnt = nullptr;
+    std::unique_ptr<clsNumTextBox> m_inNumTextBox;
+    QSize m_drawnTableSize, m_drawnTimeLineSize;
 };
 
 } // namespace vantor

@@ -124,6 +124,8 @@ void frmMain::applyGeometry()
         m_cmdCanvasFull->Disp();
     if (m_cmdEditVisible)
         m_cmdEditVisible->Disp();
+    // layer table and timeline view: new sizes redraw the bands and rows
+    timeLineViewResized();
 }
 
 void frmMain::InitSplitters()
