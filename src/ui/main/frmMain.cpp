@@ -7,7 +7,6 @@
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
-#include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
 #include "ui/main/CanvasProgress.h"
 #include "ui/main/CanvasView.h"
@@ -69,13 +68,17 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     m_menus = new MainMenus(menuBar(), this);
     buildWidgets();
     InitCanvas();
-    // layer table and timeline view
-    buildTimeLineView();
     m_state.colEditLayer = m_project.colMainLayer();
     m_state.CanvasWidth = m_project.MainWidth();
     m_state.CanvasHeight = m_project.MainHeight();
     m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
     registerProjectCommands();
+    // key-frame and layer commands
+    buildKeyFrameWidgets();
+    registerKeyFrameCommands();
+    registerLayerCommands();
+    // layer table and timeline view
+    buildTimeLineView();
     connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
         // The toolbar's preview runs the preview the options name.
         if (command == QLatin1String("mnuPreView"))
@@ -91,6 +94,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
 
 frmMain::~frmMain()
 {
+    // key-frame panel: a docked panel's area goes back to its own form, so
+    // the panel outlives this window whichever way it closes.
+    ReleaseFrameForms();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -238,13 +244,6 @@ void frmMain::SetTextSize(clsPropertyText &) {}
 bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
-}
-void frmMain::ShowEditFrame()
-{
-    // Docking the key-frame panel joins when the panels do; the canvas
-    // shows the selected span's frame already.
-    ShowFrameNumbers();
-    ShowEditSWFBitmap(0);
 }
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {

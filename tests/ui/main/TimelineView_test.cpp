@@ -19,6 +19,7 @@
 #include "project/ProjectFile.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/main/KeyFrameEditPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -262,35 +263,35 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     auto layer = test::layerOf(symbolOf(6, 1), {{1, 10}, {21, 30}});
     putLayers(w, {layer});
     w.ChangeSelectIndex(1, 1, 1);
-    EXPECT_EQ(w.txtSFrame()->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.txtFrameCnt()->text(), QStringLiteral("10"));
-    EXPECT_TRUE(w.txtFrameCnt()->isEnabled());
+    EXPECT_EQ(w.keyFramePanel().txtSFrame()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.keyFramePanel().txtFrameCnt()->text(), QStringLiteral("10"));
+    EXPECT_TRUE(w.keyFramePanel().txtFrameCnt()->isEnabled());
     activate(w);
     const auto steps = [&] { return w.activeUndoRedo()->EntryCount(); };
     const qint32 first = steps();
 
     // The start box: 1 to 11 with the next span at 21; 11 moves the span to 11..20.
-    w.txtSFrame()->setFocus();
+    w.keyFramePanel().txtSFrame()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(w.numTextBox()->TextObject(), w.txtSFrame());
-    EXPECT_EQ(w.numTextBox()->Min(), 1);
-    EXPECT_EQ(w.numTextBox()->Max(), 11);
-    w.txtSFrame()->setText(QStringLiteral("11"));
-    QTest::keyClick(w.txtSFrame(), Qt::Key_Return);
+    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtSFrame());
+    EXPECT_EQ(w.keyFramePanel().numTextBox()->Min(), 1);
+    EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 11);
+    w.keyFramePanel().txtSFrame()->setText(QStringLiteral("11"));
+    QTest::keyClick(w.keyFramePanel().txtSFrame(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->StartFrame(), 11);
     EXPECT_EQ(layer->Object(1)->endFrame(), 20);
     EXPECT_EQ(steps(), first + 1);
     // The same value again changes nothing.
-    QTest::keyClick(w.txtSFrame(), Qt::Key_Return);
+    QTest::keyClick(w.keyFramePanel().txtSFrame(), Qt::Key_Return);
     EXPECT_EQ(steps(), first + 1);
 
     // The count box never runs the span into the next one.
-    w.txtFrameCnt()->setFocus();
+    w.keyFramePanel().txtFrameCnt()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(w.numTextBox()->TextObject(), w.txtFrameCnt());
-    EXPECT_EQ(w.numTextBox()->Max(), 10);
-    w.txtFrameCnt()->setText(QStringLiteral("15"));
-    QTest::keyClick(w.txtFrameCnt(), Qt::Key_Return);
+    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
+    EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 10);
+    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("15"));
+    QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->DispCount(), 10);
     ASSERT_FALSE(sink->entries.empty());
     EXPECT_EQ(sink->entries.back().text,
@@ -299,24 +300,24 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     // The last span's count: 1 to 32767.
     w.ChangeSelectIndex(1, 2, 1);
     activate(w);
-    w.txtSFrame()->setFocus();
-    w.txtFrameCnt()->setFocus();
+    w.keyFramePanel().txtSFrame()->setFocus();
+    w.keyFramePanel().txtFrameCnt()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(w.numTextBox()->TextObject(), w.txtFrameCnt());
+    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
     const qint32 before = steps();
     for (const char *typed : {"0", "40000"}) {
         sink->entries.clear();
-        w.txtFrameCnt()->setText(QString::fromLatin1(typed));
-        QTest::keyClick(w.txtFrameCnt(), Qt::Key_Return);
+        w.keyFramePanel().txtFrameCnt()->setText(QString::fromLatin1(typed));
+        QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
         ASSERT_EQ(sink->entries.size(), 1u) << typed;
         EXPECT_EQ(sink->entries[0].text,
                   QStringLiteral("設定値は有効範囲を超えています。\r\n[1～32767]の数値を入力してください。"));
         EXPECT_EQ(sink->entries[0].title, QStringLiteral("数値が異常です"));
-        EXPECT_EQ(w.txtFrameCnt()->text(), QStringLiteral("10")) << "the last accepted count comes back";
+        EXPECT_EQ(w.keyFramePanel().txtFrameCnt()->text(), QStringLiteral("10")) << "the last accepted count comes back";
     }
     EXPECT_EQ(steps(), before);
-    w.txtFrameCnt()->setText(QStringLiteral("5"));
-    QTest::keyClick(w.txtFrameCnt(), Qt::Key_Return);
+    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("5"));
+    QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(2)->DispCount(), 5);
     EXPECT_EQ(steps(), before + 1);
 }
