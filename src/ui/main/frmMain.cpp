@@ -73,6 +73,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     m_state.CanvasHeight = m_project.MainHeight();
     m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
     registerProjectCommands();
+    // key-frame and layer commands
+    buildKeyFrameWidgets();
+    registerKeyFrameCommands();
+    registerLayerCommands();
     connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
         // The toolbar's preview runs the preview the options name.
         if (command == QLatin1String("mnuPreView"))
@@ -88,6 +92,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
 
 frmMain::~frmMain()
 {
+    // key-frame panel: a docked panel's area goes back to its own form, so
+    // the panel outlives this window whichever way it closes.
+    ReleaseFrameForms();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -239,13 +246,6 @@ bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
-void frmMain::ShowEditFrame()
-{
-    // Docking the key-frame panel joins when the panels do; the canvas
-    // shows the selected span's frame already.
-    ShowEditSWFBitmap(0);
-}
-void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {
     if (m_fraScriptEditor)

@@ -12,6 +12,7 @@
 //   frmMainCanvas.cpp    the canvas: render, view, zoom, grid, hover
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
+#include "project/KeyFrameEdits.h"
 #include "project/MainState.h"
 #include "project/ProjectState.h"
 #include "ui/main/CanvasGeometry.h"
@@ -51,6 +52,8 @@ class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
 class frmLoad;
+class frmLayerProperty;
+class KeyFrameEditPanel;
 
 class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -139,6 +142,45 @@ public:
     void SetTimeLineScrollMax();
     // Where the temporary movies go (stored form, ending in "\").
     QString GetWorkFolder() const;
+
+    // ---- key-frame and layer commands, the key-frame panel (frmMainKeyFrames.cpp, frmMainLayers.cpp) ----
+    // A key frame at SelFrame1 of the current layer (one undo step); false
+    // when one starts there already or spans cannot be added here.
+    bool AddKeyFrame();
+    bool IsKeyFrameAtSelFrame() const;
+    // Spans may be added: not while a class's timeline is edited (its
+    // record keeps one row per layer).
+    bool CanAddKeyFrames() const;
+    bool CanShiftFrames() const;
+    void mnuCopyKeyFrames_Click();
+    void mnuCutKeyFrames_Click();
+    bool mnuRemoveKeyFrames_Click();
+    void mnuPasteKeyFrames_Click(KeyFramePaste how);
+    void mnuShiftFrames_Click(bool right, bool allLayers);
+    qint32 CopyFrameCount() const { return m_copyFrameCount; }
+    // Copies of the selected rows, folders with their contents.
+    std::shared_ptr<LayerCollection> CopyLayers();
+    // Inserts copies of layers at index (see LayerEdits); returns index.
+    qint32 PasteLayers(const LayerCollection &layers, qint32 index, bool blFolder, bool blAfter);
+    // Removes the selected rows; the first removed index, 0 for none.
+    qint32 RemoveLayers();
+    bool CanPasteLayers() const;
+    bool CanInsertLayers() const;
+    // A new label (2), action (10) or folder (16) layer at the selected row.
+    void mnuAddLayer_Click(qint32 symbolType);
+    void mnuCopyLayer_Click();
+    void mnuCutLayer_Click();
+    void mnuPasteLayer_Click();
+    bool mnuRemoveLayer_Click();
+    void mnuLayerProperty_Click();
+    // Shows the layer dialog modally; false when it was cancelled.
+    // Replaceable for tests.
+    std::function<bool(frmLayerProperty &dialog)> runLayerPropertyDialog;
+    void chkLayerVisible_Click();
+    void chkTimeMode_Click();
+    QCheckBox *chkLayerVisible() const { return m_chkLayerVisible; }
+    QCheckBox *chkTimeMode() const { return m_chkTimeMode; }
+    KeyFrameEditPanel &keyFramePanel() const { return *m_keyFramePanel; }
 
     // ---- authoring and previews ----
     void mnuAuthoring_Click();
@@ -252,7 +294,7 @@ public:
     bool blShowModal() const override { return m_state.blShowModal(); }
     void setBlEditBounds(bool on) override { m_state.blEditBounds = on; }
     void setBlHotKeyEnable(bool on) override { m_state.blHotKeyEnable = on; }
-    bool chkTween() const override { return m_chkTween; }
+    bool chkTween() const override;
     quint32 canvasBackgroundColor() const override;
     void SetNumTextBox(QLineEdit *box, int mode, const QVariant &min, const QVariant &max) override;
     QWidget *mainWidget() override { return this; }
@@ -308,6 +350,10 @@ private:
     bool saveTo(const QString &path);
     void commonPreparation();
     void registerProjectCommands();
+    // key-frame and layer commands
+    void registerKeyFrameCommands();
+    void registerLayerCommands();
+    void buildKeyFrameWidgets();
 
     ProjectState m_project;
     MainState m_state;
@@ -323,7 +369,10 @@ private:
     VbColor m_editNameBack = 0;
     std::shared_ptr<Collection<std::shared_ptr<clsLayerObject>>> m_colCopyKeyFrame;
     bool m_unloaded = false;
-    bool m_chkTween = false;
+    // key-frame and layer commands, the key-frame panel
+    qint32 m_copyFrameCount = 0;
+    KeyFrameEditPanel *m_keyFramePanel = nullptr;
+    QCheckBox *m_chkLayerVisible = nullptr, *m_chkTimeMode = nullptr;
     bool m_editorRefocus = false;
     bool m_inLayout = false;
     QString m_statusText;
