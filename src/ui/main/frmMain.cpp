@@ -73,6 +73,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     m_state.CanvasHeight = m_project.MainHeight();
     m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
     registerProjectCommands();
+    // key-frame and layer commands
+    buildKeyFrameWidgets();
+    registerKeyFrameCommands();
+    registerLayerCommands();
+    // layer table and timeline view
+    buildTimeLineView();
     connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
         // The toolbar's preview runs the preview the options name.
         if (command == QLatin1String("mnuPreView"))
@@ -88,6 +94,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
 
 frmMain::~frmMain()
 {
+    // key-frame panel: a docked panel's area goes back to its own form, so
+    // the panel outlives this window whichever way it closes.
+    ReleaseFrameForms();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -223,9 +232,6 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::DispEditData() {}
-void frmMain::DispEditTimeLine() {}
-void frmMain::DispDataTbl() {}
 void frmMain::RefreshFgrdSymbol()
 {
     // Symbols are numbered by library position; the library window shows them.
@@ -239,13 +245,6 @@ bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
 {
     return false;
 }
-void frmMain::ShowEditFrame()
-{
-    // Docking the key-frame panel joins when the panels do; the canvas
-    // shows the selected span's frame already.
-    ShowEditSWFBitmap(0);
-}
-void frmMain::SetNumTextBox(QLineEdit *, int, const QVariant &, const QVariant &) {}
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {
     if (m_fraScriptEditor)

@@ -12,6 +12,7 @@
 //   frmMainCanvas.cpp    the canvas: render, view, zoom, grid, hover
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
+#include "project/KeyFrameEdits.h"
 #include "project/MainState.h"
 #include "project/ProjectState.h"
 #include "ui/main/CanvasGeometry.h"
@@ -23,6 +24,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QLocalServer;
 class QScrollBar;
 
@@ -51,6 +54,8 @@ class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
 class frmLoad;
+class frmLayerProperty;
+class KeyFrameEditPanel;
 
 class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -140,6 +145,45 @@ public:
     // Where the temporary movies go (stored form, ending in "\").
     QString GetWorkFolder() const;
 
+    // ---- key-frame and layer commands, the key-frame panel (frmMainKeyFrames.cpp, frmMainLayers.cpp) ----
+    // A key frame at SelFrame1 of the current layer (one undo step); false
+    // when one starts there already or spans cannot be added here.
+    bool AddKeyFrame();
+    bool IsKeyFrameAtSelFrame() const;
+    // Spans may be added: not while a class's timeline is edited (its
+    // record keeps one row per layer).
+    bool CanAddKeyFrames() const;
+    bool CanShiftFrames() const;
+    void mnuCopyKeyFrames_Click();
+    void mnuCutKeyFrames_Click();
+    bool mnuRemoveKeyFrames_Click();
+    void mnuPasteKeyFrames_Click(KeyFramePaste how);
+    void mnuShiftFrames_Click(bool right, bool allLayers);
+    qint32 CopyFrameCount() const { return m_copyFrameCount; }
+    // Copies of the selected rows, folders with their contents.
+    std::shared_ptr<LayerCollection> CopyLayers();
+    // Inserts copies of layers at index (see LayerEdits); returns index.
+    qint32 PasteLayers(const LayerCollection &layers, qint32 index, bool blFolder, bool blAfter);
+    // Removes the selected rows; the first removed index, 0 for none.
+    qint32 RemoveLayers();
+    bool CanPasteLayers() const;
+    bool CanInsertLayers() const;
+    // A new label (2), action (10) or folder (16) layer at the selected row.
+    void mnuAddLayer_Click(qint32 symbolType);
+    void mnuCopyLayer_Click();
+    void mnuCutLayer_Click();
+    void mnuPasteLayer_Click();
+    bool mnuRemoveLayer_Click();
+    void mnuLayerProperty_Click();
+    // Shows the layer dialog modally; false when it was cancelled.
+    // Replaceable for tests.
+    std::function<bool(frmLayerProperty &dialog)> runLayerPropertyDialog;
+    void chkLayerVisible_Click();
+    void chkTimeMode_Click();
+    QCheckBox *chkLayerVisible() const { return m_chkLayerVisible; }
+    QCheckBox *chkTimeMode() const { return m_chkTimeMode; }
+    KeyFrameEditPanel &keyFramePanel() const { return *m_keyFramePanel; }
+
     // ---- authoring and previews ----
     void mnuAuthoring_Click();
     // The preview movie (anchors collects the anchor labels); "" after a failure.
@@ -177,6 +221,24 @@ public:
     CanvasGeometry canvasGeometry() const;
     EditMovieRender &editMovie() { return *m_editMovie; }
     CanvasView &canvasView() { return *m_canvasView; }
+
+    // ---- layer table and timeline view (frmMainTimelineView.cpp) ----
+    // The header band of the table and the ruler of the timeline, painted
+    // into the boxes' background pictures.
+    void DrawLayerTable();
+    void DrawTimeLine(bool clearFirst);
+    // The shown rows redrawn in place: the table's with their selection
+    // codes, the timeline's at the scroll bar's frame and the line scale.
+    void DispAllData();
+    void DispAllTimeLine();
+    void RedrawTimeLineRows();
+    void RedrawLayerSelection();
+    bool IsSelectedRow(qint32 index) const;
+    // which 0 sets the anchor frame, anything else the moving end.
+    void SetSelFrame(int which, qint32 frame);
+    void mnuDispAllLine_Click();
+    qint32 DispTopIndex() const { return m_dispTopIndex; }
+    qint32 DispBottomIndex() const { return m_dispBottomIndex; }
 
     // ---- parts ----
     MainState &state() { return m_state; }
@@ -252,7 +314,7 @@ public:
     bool blShowModal() const override { return m_state.blShowModal(); }
     void setBlEditBounds(bool on) override { m_state.blEditBounds = on; }
     void setBlHotKeyEnable(bool on) override { m_state.blHotKeyEnable = on; }
-    bool chkTween() const override { return m_chkTween; }
+    bool chkTween() const override;
     quint32 canvasBackgroundColor() const override;
     void SetNumTextBox(QLineEdit *box, int mode, const QVariant &min, const QVariant &max) override;
     QWidget *mainWidget() override { return this; }
@@ -308,6 +370,14 @@ private:
     bool saveTo(const QString &path);
     void commonPreparation();
     void registerProjectCommands();
+    // key-frame and layer commands
+    void registerKeyFrameCommands();
+    void registerLayerCommands();
+    void buildKeyFrameWidgets();
+    // ---- layer table and timeline view ----
+    void buildTimeLineView();
+    void startTimeLineView();
+    void timeLineViewResized();
 
     ProjectState m_project;
     MainState m_state;
@@ -323,7 +393,10 @@ private:
     VbColor m_editNameBack = 0;
     std::shared_ptr<Collection<std::shared_ptr<clsLayerObject>>> m_colCopyKeyFrame;
     bool m_unloaded = false;
-    bool m_chkTween = false;
+    // key-frame and layer commands, the key-frame panel
+    qint32 m_copyFrameCount = 0;
+    KeyFrameEditPanel *m_keyFramePanel = nullptr;
+    QCheckBox *m_chkLayerVisible = nullptr, *m_chkTimeMode = nullptr;
     bool m_editorRefocus = false;
     bool m_inLayout = false;
     QString m_statusText;
@@ -356,6 +429,10 @@ private:
     std::unique_ptr<CanvasView> m_canvasView;
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
+
+    // ---- layer table and timeline view ----
+    qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
+    QSize m_drawnTableSize, m_drawnTimeLineSize;
 };
 
 } // namespace vantor

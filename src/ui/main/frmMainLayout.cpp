@@ -12,6 +12,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/shell/FramePanel.h"
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -95,6 +96,8 @@ void frmMain::applyGeometry()
     m_picTimeLine->setGeometry(0, 0, std::max(1, tw - sb), std::max(1, th - sb - 1));
     m_picCmdShowLineScale->setGeometry(tw - sb, th - sb, sb, sb);
     m_imgSplitter[3]->setGeometry(g.splitter4);
+    // The view switches of the header bands are placed when the bands are
+    // painted (timeLineViewResized below).
 
     m_picFraCanvas->setGeometry(g.canvas);
     m_picBackCanvas->setGeometry(g.backCanvas);
@@ -124,6 +127,8 @@ void frmMain::applyGeometry()
         m_cmdCanvasFull->Disp();
     if (m_cmdEditVisible)
         m_cmdEditVisible->Disp();
+    // layer table and timeline view: new sizes redraw the bands and rows
+    timeLineViewResized();
 }
 
 void frmMain::InitSplitters()

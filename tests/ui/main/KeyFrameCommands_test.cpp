@@ -1,0 +1,534 @@
+// The key-frame and layer commands of the timeline's and the layer table's
+// menus, the key-frame strip below the canvas (its states by span kind, the
+// "固定表示" box, the step and copy buttons, the typed start frame) and the
+// view switches, as a person uses them in the real window.
+#include "MainWindowFixture.h"
+
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/clsTweenPointData.h"
+#include "model/timeline/clsUndoRedo.h"
+#include "ui/main/KeyFrameEditPanel.h"
+#include "ui/main/MainMenus.h"
+#include "ui/panels/FramePanels.h"
+#include "ui/panels/frmLayerProperty.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+class KeyFrameWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        LoadFramePanels();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        UnloadFramePanels();
+        MainWindowTest::TearDown();
+    }
+
+    std::shared_ptr<clsSymbolData> addSymbol(qint32 type, qint32 id, const QString &name)
+    {
+        auto s = std::make_shared<clsSymbolData>();
+        s->setEType(type);
+        s->setID(id);
+        if (auto sprite = s->PropertyAs<clsPropertySprite>())
+            sprite->setSpriteName(name);
+        window->project().colSymbol()->Add(s);
+        window->RefreshFgrdSymbol();
+        return s;
+    }
+
+    // A layer of the symbol whose spans cover the given frames, put at row.
+    std::shared_ptr<clsLayer> addLayer(const std::shared_ptr<TimelineSymbol> &symbol,
+                                       std::initializer_list<std::pair<int, int>> spans, qint32 row = 1,
+                                       const QString &name = QStringLiteral("L"))
+    {
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(symbol);
+        layer->setLayerName(name);
+        for (const auto &[start, end] : spans)
+            layer->Object(layer->Add(start))->setEndFrame(end);
+        window->colEditLayer()->Add(layer, QString(), row);
+        return layer;
+    }
+
+    qint32 steps() const { return window->activeUndoRedo() ? window->activeUndoRedo()->TotalHistory() : 0; }
+
+    // The menu opens: its items are enabled as the user sees them.
+    bool enabled(const QString &menu, const QString &item)
+    {
+        Q_EMIT window->menus().menu(menu)->aboutToShow();
+        return window->menus().action(item)->isEnabled();
+    }
+    QStringList enabledItems(const QString &menu)
+    {
+        QMenu *m = window->menus().menu(menu);
+        Q_EMIT m->aboutToShow();
+        QStringList on;
+        for (QAction *a : m->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text();
+        return on;
+    }
+    void choose(const QString &item)
+    {
+        QAction *a = window->menus().action(item);
+        Q_EMIT qobject_cast<QMenu *>(a->parent())->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << qPrintable(item);
+        a->trigger();
+    }
+    void select(qint32 row, qint32 span, qint32 frame1, qint32 frame2)
+    {
+        window->state().SelFrame1 = frame1;
+        window->state().SelFrame2 = frame2;
+        window->ChangeSelectIndex(row, span, 1);
+    }
+    static QString shape(const clsLayer &layer)
+    {
+        QStringList out;
+        for (const auto &s : layer.Spans())
+            out << QStringLiteral("%1-%2").arg(s->StartFrame()).arg(s->endFrame());
+        return out.join(QLatin1Char(' '));
+    }
+    KeyFrameEditPanel &strip() { return window->keyFramePanel(); }
+    static void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2)); }
+};
+
+} // namespace
+
+TEST_F(KeyFrameWindowTest, TheTimelineMenuEnablesItsItemsAsTabled)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    addLayer(sprite, {{1, 4}, {5, 9}});
+    select(1, 2, 5, 5);
+    const QString cut = QStringLiteral("切り取り(&T)"), copy = QStringLiteral("コピー(&C)"),
+                  paste = QStringLiteral("貼り付け(&P)"), over = QStringLiteral("上書き(&O)"),
+                  insert = QStringLiteral("挿入(&I)"), remove = QStringLiteral("削除(&D)"),
+                  add = QStringLiteral("キーフレーム追加(&A)"), right = QStringLiteral("右へシフト(&R)"),
+                  left = QStringLiteral("左へシフト(&L)"), rightAll = QStringLiteral("全体を右へシフト(&R)"),
+                  leftAll = QStringLiteral("全体を左へシフト(&L)");
+    // A key frame starts at 5; the clipboard is empty.
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
+              (QStringList{cut, copy, remove, right, left, rightAll, leftAll}));
+    window->state().SelFrame1 = 3;
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
+              (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll}));
+    choose(QStringLiteral("mnuCopyKeyFrames"));
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
+              (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll}));
+    // The background row: only the shifts over all layers.
+    select(2, 1, 3, 3);
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll}));
+    // Copying a range without a key frame drops the clipboard.
+    select(1, 1, 2, 4);
+    choose(QStringLiteral("mnuCopyKeyFrames"));
+    EXPECT_EQ(window->colCopyKeyFrame(), nullptr);
+    EXPECT_FALSE(enabled(QStringLiteral("mnuTimeLine"), QStringLiteral("mnuPasteKeyFrames")));
+}
+
+TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 4}, {5, 9}, {10, 20}});
+    select(1, 1, 1, 6);
+    qint32 before = steps();
+    choose(QStringLiteral("mnuCopyKeyFrames"));
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(window->CopyFrameCount(), 6);
+
+    struct Case {
+        const char *item;
+        qint32 frame1, frame2;
+        QString after;
+    } cases[] = {
+        // Pasting at the key frame 10: it moves right past the six frames.
+        {"mnuPasteKeyFrames", 10, 10, QStringLiteral("1-4 5-9 10-13 14-15 16-26")},
+        {"mnuAddKeyFrame", 3, 3, QStringLiteral("1-2 3-3 5-9 10-13 14-15 16-26")},
+        {"mnuRemoveKeyFrames", 3, 5, QStringLiteral("1-2 10-13 14-15 16-26")},
+    };
+    for (const Case &c : cases) {
+        select(1, 1, c.frame1, c.frame2);
+        before = steps();
+        choose(QString::fromLatin1(c.item));
+        EXPECT_EQ(steps(), before + 1) << c.item;
+        EXPECT_EQ(shape(*layer), c.after) << c.item;
+    }
+    // After the paste the selected range is the pasted frames.
+    select(1, 1, 10, 10);
+    choose(QStringLiteral("mnuPasteKeyFrames"));
+    EXPECT_EQ(window->state().SelFrame2, 15);
+    EXPECT_EQ(window->EditLayer()->SelectObject()->StartFrame(), 10);
+    // A key frame where one starts is not offered and records nothing.
+    before = steps();
+    window->state().SelFrame1 = 10;
+    EXPECT_FALSE(window->AddKeyFrame());
+    EXPECT_EQ(steps(), before);
+    // Undo gives back the layer as it was before the last paste.
+    window->mnuUndoRedo_Click(0);
+    EXPECT_EQ(shape(*window->EditLayer()), QStringLiteral("1-2 10-13 14-15 16-26"));
+}
+
+TEST_F(KeyFrameWindowTest, OverwriteInsertCutAndTheShiftsFromTheMenu)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 2}, {3, 9}, {10, 20}});
+    auto other = addLayer(sprite, {{1, 5}, {6, 8}}, 2, QStringLiteral("M"));
+    select(1, 1, 1, 2);
+    choose(QStringLiteral("mnuCopyKeyFrames"));
+    struct Case {
+        const char *item;
+        qint32 frame1, frame2;
+        QString layer, other;
+    } cases[] = {
+        {"mnuOverWriteKeyFrames", 3, 3, QStringLiteral("1-2 3-4 10-20"), QStringLiteral("1-5 6-8")},
+        {"mnuInsertKeyFrames", 10, 10, QStringLiteral("1-2 3-4 10-11 12-22"), QStringLiteral("1-5 6-8")},
+        {"mnuCutKeyFrames", 10, 11, QStringLiteral("1-2 3-4 12-22"), QStringLiteral("1-5 6-8")},
+        // One row: only the current layer.
+        {"mnuShiftRight", 1, 2, QStringLiteral("3-4 5-6 14-24"), QStringLiteral("1-5 6-8")},
+        {"mnuShiftLeftAll", 2, 2, QStringLiteral("2-3 4-5 13-23"), QStringLiteral("1-4 5-7")},
+    };
+    for (const Case &c : cases) {
+        select(1, 1, c.frame1, c.frame2);
+        const qint32 before = steps();
+        choose(QString::fromLatin1(c.item));
+        EXPECT_EQ(steps(), before + 1) << c.item;
+        EXPECT_EQ(shape(*layer), c.layer) << c.item;
+        EXPECT_EQ(shape(*other), c.other) << c.item;
+    }
+}
+
+TEST_F(KeyFrameWindowTest, AClassTimelineAddsNoSpansAndRenamesNoLayers)
+{
+    start();
+    auto cls = addSymbol(SymbolTypeCode::Class, 1, QStringLiteral("Ball"));
+    window->SetLayers(1, 1, 0);
+    ASSERT_TRUE(window->state().blCanvasHidden);
+    // Action layers can be added; no other layers, and no layer goes
+    // through the clipboard.
+    ASSERT_NE(window->EditLayer(), nullptr);
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuDataTbl")),
+              (QStringList{QStringLiteral("アクションレイヤーを挿入(&A)"), QStringLiteral("削除(&D)"),
+                           QStringLiteral("プロパティ(&P)")}));
+    choose(QStringLiteral("mnuAddFrameAction"));
+    ASSERT_NE(window->EditLayer(), nullptr);
+    EXPECT_EQ(window->EditLayer()->FastObject()->StartFrame(), 1);
+    select(1, 1, 3, 3);
+    window->colCopyKeyFrame() = std::make_shared<KeyFrameClipboard>();
+    window->colCopyKeyFrame()->Add(window->EditLayer()->FastObject()->Copy());
+    for (const char *item : {"mnuAddKeyFrame", "mnuPasteKeyFrames", "mnuOverWriteKeyFrames", "mnuInsertKeyFrames"})
+        EXPECT_FALSE(enabled(QStringLiteral("mnuTimeLine"), QString::fromLatin1(item))) << item;
+    EXPECT_FALSE(window->AddKeyFrame());
+    EXPECT_EQ(window->EditLayer()->ObjectCount(), 1);
+    // The layer dialog offers no name box.
+    bool nameBoxEnabled = true;
+    window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
+        nameBoxEnabled = dialog.txtLayerName()->isEnabled();
+        dialog.txtLayerName()->setText(QStringLiteral("x"));
+        QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+        return !dialog.blCancel();
+    };
+    const qint32 before = steps();
+    choose(QStringLiteral("mnuLayerProperty"));
+    EXPECT_FALSE(nameBoxEnabled);
+    EXPECT_EQ(window->EditLayer()->LayerName(), QString());
+    EXPECT_EQ(steps(), before);
+    // The strip is hidden: the action panel shows the class's script.
+    EXPECT_TRUE(strip().isHidden());
+}
+
+TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    addLayer(sprite, {{1, 9}}, 1, QStringLiteral("a"));
+    auto names = [this] {
+        QStringList out;
+        for (const auto &l : *window->colEditLayer()) {
+            QString text = l->isFolderLayer() ? QStringLiteral("[%1]").arg(l->Folder()->LayerCount()) : l->LayerName();
+            if (l->SymbolData()->eType() == SymbolTypeCode::FrameLabel)
+                text = QStringLiteral("label");
+            if (l->SymbolData()->eType() == SymbolTypeCode::FrameAction)
+                text = QStringLiteral("action");
+            if (l->SymbolData()->eType() == SymbolTypeCode::BackGround)
+                text = QStringLiteral("bg");
+            out << text;
+        }
+        return out.join(QLatin1Char(' '));
+    };
+    select(1, 1, 4, 4);
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuDataTbl")),
+              (QStringList{QStringLiteral("ラベルレイヤーを挿入(&L)"), QStringLiteral("アクションレイヤーを挿入(&A)"),
+                           QStringLiteral("フォルダを追加(&F)"), QStringLiteral("切り取り(&T)"),
+                           QStringLiteral("コピー(&C)"), QStringLiteral("削除(&D)"), QStringLiteral("プロパティ(&P)")}));
+    struct Step {
+        const char *item;
+        qint32 row1, row2;
+        QString after;
+        qint32 selected;
+    } steps_[] = {
+        {"mnuAddFrameLabel", 1, 1, QStringLiteral("label a bg"), 1},
+        {"mnuAddLayerFolder", 2, 2, QStringLiteral("label [0] a bg"), 2},
+        {"mnuAddFrameAction", 2, 2, QStringLiteral("label action [0] a bg"), 2},
+        {"mnuCopyLayer", 1, 2, QStringLiteral("label action [0] a bg"), 1},
+        {"mnuPasteLayer", 4, 4, QStringLiteral("label action [0] label action a bg"), 4},
+        {"mnuRemoveLayer", 1, 3, QStringLiteral("label action a bg"), 1},
+        {"mnuCutLayer", 1, 1, QStringLiteral("action a bg"), 1},
+    };
+    for (const Step &s : steps_) {
+        window->state().SelIndex2 = s.row2;
+        window->ChangeSelectIndex(s.row1, 0, 1);
+        window->state().SelIndex2 = s.row2;
+        const qint32 before = steps();
+        choose(QString::fromLatin1(s.item));
+        const bool records = QByteArray(s.item) != "mnuCopyLayer";
+        EXPECT_EQ(steps(), before + (records ? 1 : 0)) << s.item;
+        EXPECT_EQ(names(), s.after) << s.item;
+        EXPECT_EQ(window->state().SelIndex1, s.selected) << s.item;
+    }
+    EXPECT_TRUE(enabled(QStringLiteral("mnuDataTbl"), QStringLiteral("mnuPasteLayer")));
+    // Removing the last layers of a sprite empties it and resets the frames.
+    window->SetLayers(1, 1, 0);
+    window->ChangeSelectIndex(1, 0, 1);
+    choose(QStringLiteral("mnuAddFrameLabel"));
+    ASSERT_EQ(window->colEditLayer()->Count(), 1);
+    window->state().SelFrame1 = window->state().SelFrame2 = 7;
+    choose(QStringLiteral("mnuRemoveLayer"));
+    EXPECT_EQ(window->colEditLayer()->Count(), 0);
+    EXPECT_EQ(window->state().SelFrame1, 1);
+    EXPECT_EQ(window->EditLayer(), nullptr);
+    EXPECT_FALSE(enabled(QStringLiteral("mnuDataTbl"), QStringLiteral("mnuRemoveLayer")));
+}
+
+TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto button = addSymbol(SymbolTypeCode::Button, 2, QStringLiteral("b"));
+    auto layer = addLayer(sprite, {{1, 9}}, 1, QStringLiteral("old"));
+    select(1, 1, 1, 1);
+    struct Case {
+        const char *what;
+        QString instance, name;
+        bool toButton;
+        qint32 steps;
+    } cases[] = {
+        {"OK without changes", QString(), QStringLiteral("old"), false, 0},
+        {"only the instance name", QStringLiteral("ball_mc"), QStringLiteral("old"), false, 1},
+        {"kind change with a new name", QStringLiteral("ball_mc"), QStringLiteral("new"), true, 1},
+    };
+    for (const Case &c : cases) {
+        window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
+            dialog.txtInstanceName()->setText(c.instance);
+            dialog.txtLayerName()->setText(c.name);
+            if (c.toButton)
+                dialog.cboSymbolID()->setCurrentIndex(dialog.cboSymbolID()->findData(button->Index()));
+            QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+            return !dialog.blCancel();
+        };
+        const qint32 before = steps();
+        choose(QStringLiteral("mnuLayerProperty"));
+        EXPECT_EQ(steps(), before + c.steps) << c.what;
+        EXPECT_EQ(layer->InstanceName(), c.instance) << c.what;
+        EXPECT_EQ(layer->LayerName(), c.name) << c.what;
+    }
+    EXPECT_EQ(layer->SymbolData(), button);
+    EXPECT_EQ(window->EditLayer(), layer);
+}
+
+TEST_F(KeyFrameWindowTest, TheStripFollowsTheSpanKind)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    addLayer(NewSymbol(SymbolTypeCode::FrameAction), {{1, 9}}, 1);
+    addLayer(NewSymbol(SymbolTypeCode::FrameLabel), {{1, 9}}, 1);
+    addLayer(sprite, {{1, 4}, {5, 9}}, 1);
+    auto folder = addLayer(NewSymbol(SymbolTypeCode::LayerFolder), {{1, 1}}, 1);
+    // rows: 1 folder, 2 sprite, 3 label, 4 action, 5 background
+    struct Case {
+        qint32 row;
+        bool shown;
+        // 有効, 固定表示, トゥイーン, start, count
+        bool visible, fixed, tween, start, count;
+    } cases[] = {
+        {1, false, false, false, false, false, false},
+        {2, true, true, true, true, true, true},
+        {3, true, true, false, false, true, false},
+        {4, true, true, false, false, true, false},
+        {5, true, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        window->ChangeSelectIndex(c.row, 1, 1);
+        EXPECT_EQ(!strip().isHidden(), c.shown) << c.row;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(strip().chkObjVisible()->isEnabled(), c.visible) << c.row;
+        EXPECT_EQ(strip().chkFixed()->isEnabled(), c.fixed) << c.row;
+        EXPECT_EQ(strip().chkTween()->isEnabled(), c.tween) << c.row;
+        EXPECT_EQ(strip().txtSFrame()->isEnabled(), c.start) << c.row;
+        EXPECT_EQ(strip().txtFrameCnt()->isEnabled(), c.count) << c.row;
+    }
+    // The captions as they stand.
+    EXPECT_EQ(strip().chkObjVisible()->text(), QStringLiteral("有効"));
+    EXPECT_EQ(strip().chkFixed()->text(), QStringLiteral("固定表示"));
+    EXPECT_EQ(strip().chkTween()->text(), QStringLiteral("トゥイーン"));
+    EXPECT_EQ(strip().cmdCopyLObject(0)->toolTip(), QStringLiteral("前のキーフレームの値をコピー"));
+    // The background's fixed span shows its start frame.
+    EXPECT_EQ(strip().txtSFrame()->text(), QStringLiteral("1"));
+    (void)folder;
+}
+
+TEST_F(KeyFrameWindowTest, TheFixedBoxRecordsOnlyClicks)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    // A hidden layer does not lengthen the timeline: its last span starts
+    // after the last frame (20).
+    auto layer = addLayer(sprite, {{1, 4}, {10, 12}, {40, 41}});
+    layer->setVisible(true, false);
+    addLayer(sprite, {{1, 20}}, 2);
+    select(1, 1, 1, 1);
+    ASSERT_EQ(window->LastFrame(), 20);
+    qint32 before = steps();
+    clickBox(strip().chkFixed());
+    // Followed by a span: it ends one frame before it.
+    EXPECT_TRUE(layer->Object(1)->blFixed());
+    EXPECT_EQ(layer->Object(1)->endFrame(), 9);
+    EXPECT_EQ(strip().txtFrameCnt()->text(), QStringLiteral("9"));
+    EXPECT_FALSE(strip().chkTween()->isEnabled());
+    EXPECT_FALSE(strip().txtFrameCnt()->isEnabled());
+    EXPECT_EQ(steps(), before + 1);
+    // Showing the panel again applies the rule once and records nothing.
+    before = steps();
+    window->ShowEditFrame();
+    EXPECT_TRUE(strip().chkFixed()->isChecked());
+    EXPECT_EQ(steps(), before);
+    clickBox(strip().chkFixed());
+    EXPECT_FALSE(layer->Object(1)->blFixed());
+    EXPECT_TRUE(strip().chkTween()->isEnabled());
+    EXPECT_TRUE(strip().txtFrameCnt()->isEnabled());
+    EXPECT_EQ(steps(), before + 1);
+
+    window->ChangeSelectIndex(1, 3, 1);
+    clickBox(strip().chkFixed());
+    EXPECT_EQ(layer->Object(3)->DispCount(), 1);
+    clickBox(strip().chkFixed());
+    // Tween on for the last span makes it one frame long.
+    layer->Object(3)->setEndFrame(45);
+    clickBox(strip().chkTween());
+    EXPECT_TRUE(layer->Object(3)->blTween());
+    EXPECT_EQ(layer->Object(3)->DispCount(), 1);
+    EXPECT_FALSE(strip().txtFrameCnt()->isEnabled());
+    EXPECT_EQ(steps(), before + 4);
+}
+
+TEST_F(KeyFrameWindowTest, StepAndCopyButtons)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 4}, {5, 9}, {10, 12}});
+    layer->Object(1)->Element()->setX(40);
+    auto point = std::make_shared<clsTweenPointData>();
+    point->setX(7);
+    layer->Object(2)->Element()->Addtp(point);
+    select(1, 2, 5, 5);
+    EXPECT_TRUE(strip().cmdEditObjPrevious()->isEnabled());
+    EXPECT_TRUE(strip().cmdEditObjNext()->isEnabled());
+    // ≫ copies the previous span's values, keeping the own movement points.
+    qint32 before = steps();
+    QTest::mouseClick(strip().cmdCopyLObject(0), Qt::LeftButton);
+    EXPECT_EQ(layer->Object(2)->Element()->X(), 40.0f);
+    EXPECT_EQ(layer->Object(2)->Element()->tpCount(), 1);
+    EXPECT_EQ(steps(), before + 1);
+    // Equal values: nothing changes and nothing is recorded.
+    QTest::mouseClick(strip().cmdCopyLObject(0), Qt::LeftButton);
+    EXPECT_EQ(steps(), before + 1);
+    QTest::mouseClick(strip().cmdEditObjPrevious(), Qt::LeftButton);
+    EXPECT_EQ(layer->SelectIndex(), 1);
+    EXPECT_FALSE(strip().cmdEditObjPrevious()->isEnabled());
+    EXPECT_FALSE(strip().cmdCopyLObject(0)->isEnabled());
+    QTest::mouseClick(strip().cmdEditObjNext(), Qt::LeftButton);
+    QTest::mouseClick(strip().cmdEditObjNext(), Qt::LeftButton);
+    EXPECT_EQ(layer->SelectIndex(), 3);
+    EXPECT_FALSE(strip().cmdEditObjNext()->isEnabled());
+    EXPECT_EQ(strip().txtSFrame()->text(), QStringLiteral("10"));
+
+    // A label span copies its neighbour's name.
+    auto labels = addLayer(NewSymbol(SymbolTypeCode::FrameLabel), {{1, 4}, {5, 9}}, 1);
+    labels->Object(2)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("next"));
+    select(1, 1, 1, 1);
+    before = steps();
+    QTest::mouseClick(strip().cmdCopyLObject(1), Qt::LeftButton);
+    EXPECT_EQ(labels->Object(1)->ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("next"));
+    EXPECT_EQ(steps(), before + 1);
+    QTest::mouseClick(strip().cmdCopyLObject(1), Qt::LeftButton);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(KeyFrameWindowTest, TypedStartFrameAndCount)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 4}, {10, 12}});
+    select(1, 1, 1, 1);
+    auto type = [](QLineEdit *box, const QString &text) {
+        box->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    qint32 before = steps();
+    type(strip().txtSFrame(), QStringLiteral("6"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("6-9 10-12"));
+    EXPECT_EQ(steps(), before + 1);
+    // The same value again records nothing.
+    type(strip().txtSFrame(), QStringLiteral("6"));
+    EXPECT_EQ(steps(), before + 1);
+    // Beyond the room before the next span: refused with the range message.
+    type(strip().txtSFrame(), QStringLiteral("8"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("6-9 10-12"));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("設定値は有効範囲を超えています")));
+    type(strip().txtFrameCnt(), QStringLiteral("3"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("6-8 10-12"));
+    EXPECT_EQ(steps(), before + 2);
+}
+
+TEST_F(KeyFrameWindowTest, AllLayersVisibleNeverHidesTheBackground)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    addLayer(sprite, {{1, 4}}, 1);
+    addLayer(sprite, {{1, 4}}, 1);
+    select(1, 1, 1, 1);
+    ASSERT_TRUE(window->chkLayerVisible()->isChecked());
+    const qint32 before = steps();
+    clickBox(window->chkLayerVisible());
+    const LayerCollection &layers = *window->colEditLayer();
+    EXPECT_FALSE(layers.Item(1)->Visible(true));
+    EXPECT_FALSE(layers.Item(2)->Visible(true));
+    EXPECT_TRUE(layers.Item(3)->Visible(true));
+    EXPECT_EQ(steps(), before + 1);
+    screenshot(*window, QStringLiteral("key-frame-strip"));
+}
