@@ -14,6 +14,7 @@ PACKAGES=(
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev
   xvfb xauth
+  libavcodec-dev libavutil-dev libswscale-dev
 )
 
 missing=()

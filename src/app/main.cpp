@@ -8,6 +8,7 @@
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
+#include "player/SwfSoundPlayback.h"
 #include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
 #include "ui/options/OptionWindowCommands.h"
@@ -83,6 +84,8 @@ int main(int argc, char *argv[])
     // Sounds and MIDI are heard through the default output, where one opens.
     sound::soundEngine().setAudioSink(sound::openDeviceAudioSink());
     sound::midiEngine().setAudioSink(sound::openDeviceAudioSink());
+    // Movie players: each movie with sounds opens the output while it plays.
+    SwfSoundPlayback::setDefaultSink([] { return sound::openDeviceAudioSink(); });
 
     // The symbol property dialogs the library window's commands open.
     registerPropertyDialogs();

@@ -1217,6 +1217,8 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x28: // EndDrag
         if (op == 0x28)
             stopDrag();
+        if (op == 0x09)
+            m_host.stopSounds();
         break;
     case 0x0A:
     case 0x0B:

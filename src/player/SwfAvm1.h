@@ -31,6 +31,8 @@ public:
     virtual bool mouseDown() const { return false; }
     // An address other than "FSCommand:"; the player decides whether it opens.
     virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
+    // stopAllSounds: every sound the movie plays stops.
+    virtual void stopSounds() {}
 };
 
 class SwfAvm1 {

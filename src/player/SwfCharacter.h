@@ -10,6 +10,10 @@
 
 namespace vantor {
 
+struct SwfStartSound;
+struct SwfSoundStream;
+class SwfVideoFrames;
+
 // One PlaceObject, PlaceObject2 or PlaceObject3 with what it carries.
 struct SwfPlace {
     int depth = 0;
@@ -29,22 +33,24 @@ struct SwfPlace {
 
 // The tags of a frame that change the display list or carry actions.
 struct SwfControlTag {
-    enum Kind { Place, Remove, DoAction, InitAction };
+    enum Kind { Place, Remove, DoAction, InitAction, StartSound };
     Kind kind = Place;
     SwfPlace place;     // Place
     int depth = 0;      // Remove
     QByteArray actions; // DoAction, InitAction: the action records
     quint16 spriteId = 0; // InitAction: the sprite they initialise
+    std::shared_ptr<const SwfStartSound> sound; // StartSound, StartSound2
 };
 
 struct SwfTimeline {
     int frameCount = 1;
     QVector<QVector<SwfControlTag>> frames; // frameCount entries
     QHash<QString, int> labels;             // 0-based frame of each label
+    std::shared_ptr<SwfSoundStream> stream; // the sound stream, where the timeline has one
 };
 
 struct SwfCharacter {
-    enum Kind { Shape, Morph, Bitmap, Font, Text, EditText, Button, Sprite, Video };
+    enum Kind { Shape, Morph, Bitmap, Font, Text, EditText, Button, Sprite, Video, Sound };
     explicit SwfCharacter(Kind k) : kind(k) {}
     virtual ~SwfCharacter() = default;
     Kind kind;
@@ -151,6 +157,11 @@ struct SwfSpriteChar : SwfCharacter {
 struct SwfVideoChar : SwfCharacter {
     SwfVideoChar() : SwfCharacter(Video) {}
     int width = 0, height = 0; // pixels
+    int codec = 0;      // 2 Sorenson H.263, 3 Screen Video, 4 VP6, 5 VP6 with alpha, 6 Screen Video 2
+    int deblocking = 0; // 0 as the frames say, 1 off, 2 and up on
+    bool smoothing = false;
+    // The VideoFrame tags by frame number, and their decoded pictures.
+    std::shared_ptr<SwfVideoFrames> frames;
 };
 
 } // namespace vantor

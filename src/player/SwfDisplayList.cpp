@@ -68,12 +68,18 @@ void SwfTimelineInstance::gotoFrame(int frame)
 void SwfTimelineInstance::applyFrame(int frame)
 {
     m_frame = frame;
-    if (collectActions)
+    if (collectActions) {
         m_actions.clear();
+        m_sounds.clear();
+        m_frameShown = true;
+    }
     for (const SwfControlTag &tag : m_timeline->frames[frame]) {
         if (tag.kind == SwfControlTag::DoAction) {
             if (collectActions)
                 m_actions.append(tag.actions);
+        } else if (tag.kind == SwfControlTag::StartSound) {
+            if (collectActions)
+                m_sounds.append(tag.sound);
         } else if (tag.kind == SwfControlTag::Place) {
             place(tag.place);
         } else if (tag.kind == SwfControlTag::Remove) {

@@ -73,6 +73,10 @@ public:
     bool collectActions = false;
     QVector<QByteArray> takeActions() { return std::exchange(m_actions, {}); }
     bool hasActions() const { return !m_actions.isEmpty(); }
+    // Likewise for the sound player: whether a frame was shown since the
+    // last take, and the StartSound tags of the last one shown.
+    bool takeFrameShown() { return std::exchange(m_frameShown, false); }
+    QVector<std::shared_ptr<const SwfStartSound>> takeSounds() { return std::exchange(m_sounds, {}); }
 
     // For the action runner: the timeline holding this one and the item
     // that shows it (null for the root), whether it plays on, whether its
@@ -94,6 +98,8 @@ private:
     int m_nesting;
     int m_frame = -1;
     QVector<QByteArray> m_actions;
+    bool m_frameShown = false;
+    QVector<std::shared_ptr<const SwfStartSound>> m_sounds;
 };
 
 } // namespace vantor

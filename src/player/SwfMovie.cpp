@@ -17,7 +17,7 @@ enum Tag {
     DoAction = 12, DefineFontInfo = 13, DefineBitsLossless = 20, DefineBitsJPEG2 = 21, DefineShape2 = 22,
     DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
     DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
-    DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48, DefineVideoStream = 60,
+    DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48,
     DoInitAction = 59, ExportAssets = 56, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineScalingGrid = 78, DefineShape4 = 83, DefineMorphShape2 = 84,
 };
 
@@ -237,7 +237,7 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
                 tl.labels.insert(t.string(), frame);
             break;
         case SetBackgroundColor:
-            if (!inSprite)
+            if (!inSprite && !background.isValid()) // the first colour holds, as players keep it
                 background = swfrec::readRGB(t);
             break;
         case DefineSprite: {
@@ -251,6 +251,8 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             break;
         }
         default:
+            if (parseMediaTag(code, t, tl, frame)) // sounds and video: SwfMovieMedia.cpp
+                break;
             if (!inSprite)
                 defineTag(code, t);
         }
@@ -578,15 +580,6 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         auto it = m_dict.find(id);
         if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
             static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
-        break;
-    }
-    case DefineVideoStream: {
-        auto v = std::make_shared<SwfVideoChar>();
-        v->id = t.u16();
-        t.u16(); // frames
-        v->width = t.u16();
-        v->height = t.u16();
-        add(v);
         break;
     }
     default:

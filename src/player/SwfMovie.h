@@ -27,6 +27,7 @@ public:
     SwfTimeline root;
     QStringList warnings; // tags skipped as damaged
     QHash<QString, quint16> exports; // ExportAssets: linkage name (lower case) -> character
+    bool hasSounds = false; // any DefineSound or sound stream
 
     const SwfCharacter *character(quint16 id) const;
     template <class T> const T *characterAs(quint16 id, SwfCharacter::Kind k) const
@@ -39,6 +40,8 @@ private:
     void parseBody(SwfReader &r);
     void parseTags(SwfReader &r, SwfTimeline &timeline, bool inSprite);
     void defineTag(int code, SwfReader &t);
+    // Sound and video tags; false for other codes. A damaged one is skipped with a warning.
+    bool parseMediaTag(int code, SwfReader &t, SwfTimeline &timeline, int frame);
     void add(std::shared_ptr<SwfCharacter> c);
 
     std::unordered_map<quint16, std::shared_ptr<SwfCharacter>> m_dict;

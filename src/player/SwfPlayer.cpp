@@ -2,6 +2,7 @@
 
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
+#include "player/SwfSoundPlayback.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -30,6 +31,7 @@ public:
     }
     bool mouseDown() const override { return m_p.m_pointerDown; }
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
+    void stopSounds() override { m_p.m_sound->stopAll(); }
 
 private:
     SwfPlayer &m_p;
@@ -72,6 +74,21 @@ void SwfPlayer::runInitActions()
     }
 }
 
+void SwfPlayer::collectSounds()
+{
+    if (!m_root)
+        return;
+    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        if (!c.takeFrameShown())
+            return;
+        for (const auto &tag : c.takeSounds())
+            if (tag)
+                m_sound->startSound(*tag);
+        if (c.timeline()->stream)
+            m_sound->streamFrame(&c, *c.timeline()->stream, c.currentFrame());
+    });
+}
+
 void SwfPlayer::runActions(bool enterFrame)
 {
     if (!m_root || !m_vm || m_runningActions)
@@ -106,6 +123,7 @@ void SwfPlayer::runActions(bool enterFrame)
     // scripts that keep going to each other end with the step budget.
     constexpr int MaxRounds = 256;
     for (int round = 0; round < MaxRounds && !m_vm->budgetSpent(); ++round) {
+        collectSounds(); // a frame's sounds start before its actions run
         runInitActions();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
@@ -137,6 +155,7 @@ void SwfPlayer::runActions(bool enterFrame)
     if (m_vm->budgetSpent())
         m_scriptError = m_vm->error();
     forEachClip(*m_root, [](SwfTimelineInstance &c) { c.takeActions(); });
+    collectSounds();
     m_runningActions = false;
     syncVariables();
     updateTimer();
@@ -235,7 +254,7 @@ void SwfPlayer::runButtonActions(SwfAvm1Object *o, const SwfButtonChar *b, int c
             m_scriptError = m_vm->error();
 }
 
-SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent)
+SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent), m_sound(std::make_unique<SwfSoundPlayback>())
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SwfPlayer::advance);
@@ -243,11 +262,23 @@ SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent)
 
 SwfPlayer::~SwfPlayer()
 {
+    m_sound->end();
     m_root.reset();
+}
+
+void SwfPlayer::setAudioSink(std::shared_ptr<sound::AudioSink> sink)
+{
+    m_sound->setSink(std::move(sink));
+}
+
+void SwfPlayer::setSoundEnabled(bool on)
+{
+    m_sound->setEnabled(on);
 }
 
 void SwfPlayer::unload()
 {
+    m_sound->end();
     m_vm.reset();
     m_host.reset();
     m_root.reset();
@@ -267,6 +298,7 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     m_initDone.clear();
     m_host = std::make_unique<ActionHost>(*this);
     m_vm = std::make_unique<SwfAvm1>(*m_host, *m_movie, m_budget, *m_root);
+    m_sound->begin(*m_movie);
     // Variables set before the movie came are its root variables.
     for (auto it = m_vars.cbegin(); it != m_vars.cend(); ++it)
         m_vm->setVariable(it.key(), SwfAvm1Value::string(it.value()));
@@ -353,6 +385,8 @@ void SwfPlayer::play()
 void SwfPlayer::stop()
 {
     m_playing = false;
+    if (m_root)
+        m_sound->stopStream(m_root.get()); // a held timeline's stream falls silent
     updateTimer();
 }
 
@@ -383,6 +417,7 @@ void SwfPlayer::advance()
 {
     if (!m_root)
         return;
+    m_sound->pump(); // what played until this tick, before its frame changes the voices
     const int last = totalFrames() - 1;
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.
@@ -397,6 +432,7 @@ void SwfPlayer::advance()
         m_root->step();
         runActions(true);
     }
+    m_sound->endTick();
     updateButtons();
     Q_EMIT updated();
 }

@@ -18,6 +18,11 @@ class QPainter;
 
 namespace vantor {
 
+namespace sound {
+class AudioSink;
+}
+class SwfSoundPlayback;
+
 class SwfPlayer : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +79,8 @@ public:
     // ran too long); empty when they ran to their end.
     QString scriptError() const { return m_scriptError; }
 
+    // The command that carries a script's trace text.
+    static constexpr const char *TraceCommand = "CorvixTrace";
     // Raised by the action runner for fscommand and "FSCommand:" addresses,
     // and as "CorvixTrace" for trace.
     void raiseCommand(const QString &command, const QString &args) { Q_EMIT fsCommand(command, args); }
@@ -100,6 +107,12 @@ public:
     void keyPress(int keyCode, int ascii);
     void keyRelease(int keyCode, int ascii);
 
+    // Sound: where the movie's sounds play (null: the program's output, or
+    // silence where there is none), and whether they play at all.
+    void setAudioSink(std::shared_ptr<sound::AudioSink> sink);
+    void setSoundEnabled(bool on);
+    const SwfSoundPlayback &soundPlayback() const { return *m_sound; }
+
     const SwfMovie *parsedMovie() const { return m_movie.get(); }
     const SwfTimelineInstance *rootInstance() const { return m_root.get(); }
 
@@ -118,6 +131,8 @@ private:
     // frames their gotos reach, with one step budget.
     void runActions(bool enterFrame = false);
     void runInitActions();
+    // Starts the sounds of the frames the timelines just showed and feeds their streams.
+    void collectSounds();
     void runButtonActions(SwfAvm1Object *holder, const SwfButtonChar *button, int condition);
     // A mouse or key event: clip event handlers, then the clips' methods
     // (mouse only) and the listeners.
@@ -152,6 +167,7 @@ private:
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first
     std::unique_ptr<ActionHost> m_host;
     std::unique_ptr<SwfAvm1> m_vm; // after m_root: destroyed before it
+    std::unique_ptr<SwfSoundPlayback> m_sound;
     QTimer m_timer;
 };
 

@@ -199,13 +199,9 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
         if (item.children)
             drawList(p, *item.children, m, cx, nesting + 1, inLayer);
         break;
-    case SwfCharacter::Video: {
-        // No decoder: a placeholder of the video's size.
-        const auto *v = static_cast<const SwfVideoChar *>(c);
-        p.setWorldTransform(m);
-        p.fillRect(QRectF(0, 0, v->width * 20.0, v->height * 20.0), cx.apply(QColor(64, 64, 64)));
+    case SwfCharacter::Video:
+        drawVideo(p, item, m, cx); // SwfRendererVideo.cpp
         break;
-    }
     default:
         break;
     }

@@ -140,6 +140,19 @@ TEST(SwfPlayer, TheTimerAdvancesAtTheMovieRateWhilePlaying)
     EXPECT_EQ(p.frameNum(), at);
 }
 
+TEST(SwfPlayer, TheFirstBackgroundColourOfAMovieHolds)
+{
+    // Movies that set their colour again, later in the first frame or on a
+    // later one, keep the first, as Flash Player does.
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(movie(background(Qt::red) + background(Qt::blue) + showFrame() + background(Qt::green)
+                                      + showFrame(),
+                                  2000, 2000, 2)));
+    EXPECT_EQ(p.backgroundColor(), 0xFF0000);
+    p.setFrameNum(1);
+    EXPECT_TRUE(regionIs(p.renderImage({4, 4}), QRect(0, 0, 4, 4), Qt::red));
+}
+
 TEST(SwfPlayer, BackgroundVersionAndVariables)
 {
     SwfPlayer p;

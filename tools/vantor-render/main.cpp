@@ -1,6 +1,9 @@
-// vantor-render FILE.swf OUT.png [--frame N] [--width W --height H]
+// vantor-render [--trace] FILE.swf OUT.png [--frame N] [--width W --height H]
 // Renders frame N (1-based, default 1) of a movie into a PNG, scaled to the
-// given size (default the stage size).
+// given size (default the stage size). With --trace the movie plays frames
+// 1 ... N in order as on the player's timer (its scripts and events run as
+// when playing, where without it frame N is sought), and every trace goes
+// to the standard output on a line of its own.
 #include "player/SwfPlayer.h"
 
 #include <QGuiApplication>
@@ -16,8 +19,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     QString in, out;
     int frame = 1, width = 0, height = 0;
+    bool trace = false;
     auto usage = [] {
-        std::fprintf(stderr, "usage: vantor-render FILE.swf OUT.png [--frame N] [--width W --height H]\n");
+        std::fprintf(stderr, "usage: vantor-render [--trace] FILE.swf OUT.png [--frame N] [--width W --height H]\n");
         return 2;
     };
     for (int i = 1; i < args.size(); ++i) {
@@ -28,7 +32,9 @@ int main(int argc, char **argv)
                 v = args[++i].toInt(&ok);
             return ok && v > 0;
         };
-        if (a == QLatin1String("--frame")) {
+        if (a == QLatin1String("--trace")) {
+            trace = true;
+        } else if (a == QLatin1String("--frame")) {
             if (!number(frame))
                 return usage();
         } else if (a == QLatin1String("--width")) {
@@ -49,17 +55,33 @@ int main(int argc, char **argv)
         return usage();
 
     vantor::SwfPlayer player;
-    player.setMovie(in);
+    player.setSoundEnabled(false);
+    if (trace)
+        QObject::connect(&player, &vantor::SwfPlayer::fsCommand, [](const QString &command, const QString &args) {
+            if (command != QLatin1String(vantor::SwfPlayer::TraceCommand))
+                return;
+            const QByteArray line = args.toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+            std::fflush(stdout);
+        });
+    player.setMovie(in); // frame 1 shows and runs as the movie loads
     if (!player.isLoaded()) {
         std::fprintf(stderr, "%s\n", qPrintable(player.lastError()));
         return 1;
     }
-    player.stop();
-    if (frame > player.totalFrames()) {
-        std::fprintf(stderr, "frame %d is beyond the movie's %d frames\n", frame, player.totalFrames());
-        return 1;
+    if (trace) {
+        // Each later frame is one tick of the timer; a movie that ends loops
+        // or holds its last frame as it would on the screen.
+        for (int f = 2; f <= frame; ++f)
+            player.advance();
+    } else {
+        player.stop();
+        if (frame > player.totalFrames()) {
+            std::fprintf(stderr, "frame %d is beyond the movie's %d frames\n", frame, player.totalFrames());
+            return 1;
+        }
+        player.setFrameNum(frame - 1);
     }
-    player.setFrameNum(frame - 1);
     QSize size = player.stageSize();
     if (width > 0 && height > 0)
         size = QSize(width, height);

@@ -257,6 +257,9 @@ std::shared_ptr<clsVectorData2> clsPropertyVector::inVector2(bool joinStyles) co
 
 qint32 clsPropertyVector::CheckMorph(const clsPropertyVector &target) const
 {
+    // An image whose file could not be read has no shapes to compare.
+    if (!m_vector || !target.m_vector)
+        return MorphImageMissing;
     const clsVectorData &a = *m_vector, &b = *target.m_vector;
     if (a.colBitmap->Count() != b.colBitmap->Count())
         return 4;
@@ -319,6 +322,8 @@ QString clsPropertyVector::MorphCheckText(qint32 code)
         return QStringLiteral("Error：線の塗りの種類が違います");
     case 9:
         return QStringLiteral("Error：パスの数が違います");
+    case MorphImageMissing:
+        return QStringLiteral("Error：ファイルの読み込みに失敗しました。");
     default:
         return QStringLiteral("Error：ベクタ画像ではありません");
     }

@@ -73,6 +73,8 @@ public:
     // All shapes joined into one: each bringing its styles as new styles
     // (joinStyles), or in one style table with shifted indexes.
     std::shared_ptr<clsVectorData2> inVector2(bool joinStyles) const;
+    // The verdict when either image has no shapes (its file is missing).
+    static constexpr qint32 MorphImageMissing = 10;
     // 0 when this image can morph into the target's, else the code of the
     // first difference. Gradients whose record counts differ cannot morph.
     qint32 CheckMorph(const clsPropertyVector &target) const;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <limits>
 
 namespace vantor::sound {
 
@@ -28,6 +29,7 @@ bool SilentAudioSink::start(std::shared_ptr<const QByteArray>, int, int rate, qi
 {
     if (rate <= 0 || total < 0)
         return false;
+    m_stream.reset();
     m_rate = rate;
     m_total = total;
     m_base = std::clamp<qint64>(from, 0, total);
@@ -67,8 +69,48 @@ void SilentAudioSink::resume()
     m_paused = false;
 }
 
+bool SilentAudioSink::startStream(std::shared_ptr<PcmStream> stream, int channels, int rate)
+{
+    if (!stream || channels < 1 || rate <= 0)
+        return false;
+    m_stream = std::move(stream);
+    m_channels = channels;
+    m_rate = rate;
+    m_total = std::numeric_limits<qint64>::max() / 2;
+    m_base = 0;
+    m_pulled = 0;
+    m_startedMs = m_clock->nowMs();
+    m_active = true;
+    m_paused = false;
+    return true;
+}
+
+void SilentAudioSink::pump()
+{
+    if (!m_stream || !m_active)
+        return;
+    // At most a few seconds at once: a clock that jumped ahead loses the rest.
+    constexpr qint64 MaxPumpSeconds = 4;
+    const qint64 due = position();
+    qint64 n = due - m_pulled;
+    if (n <= 0)
+        return;
+    if (n > MaxPumpSeconds * m_rate) {
+        m_pulled = due - MaxPumpSeconds * m_rate;
+        n = MaxPumpSeconds * m_rate;
+    }
+    QVector<qint16> frames(n * m_channels);
+    m_stream->read(frames.data(), n);
+    m_pulled += n;
+    if (m_keep)
+        m_kept += frames;
+}
+
 void SilentAudioSink::stop()
 {
+    if (m_stream)
+        pump();
+    m_stream.reset();
     m_base = position();
     m_active = false;
     m_paused = false;

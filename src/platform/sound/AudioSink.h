@@ -4,6 +4,7 @@
 // silent sink only keeps time, by a clock that tests drive by hand; it serves
 // tests and every machine where no audio device opens.
 #include <QByteArray>
+#include <QVector>
 #include <QtGlobal>
 #include <memory>
 
@@ -28,6 +29,15 @@ private:
     qint64 m_now = 0;
 };
 
+// Samples made as they play, without an end (the movie player's mixer).
+// read may come from the device's own thread.
+class PcmStream {
+public:
+    virtual ~PcmStream() = default;
+    // Fills out with frames interleaved signed 16-bit frames.
+    virtual void read(qint16 *out, qint64 frames) = 0;
+};
+
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
@@ -46,6 +56,17 @@ public:
     virtual bool isActive() const = 0; // started, not stopped, end not reached
     // Percent per side.
     virtual void setVolume(int left, int right) = 0;
+
+    // Plays a stream from now until stop (position counts its frames).
+    // False where the sink cannot.
+    virtual bool startStream(std::shared_ptr<PcmStream> stream, int channels, int rate)
+    {
+        Q_UNUSED(stream) Q_UNUSED(channels) Q_UNUSED(rate)
+        return false;
+    }
+    // Takes from a started stream the frames due by now. A sink that pulls
+    // by itself (the device) has nothing to do.
+    virtual void pump() {}
 };
 
 class SilentAudioSink : public AudioSink {
@@ -64,6 +85,14 @@ public:
     int volumeLeft() const { return m_left; }
     int volumeRight() const { return m_right; }
 
+    // A stream is read as the clock says its frames are due, on pump; the
+    // frames read are kept when asked (tests listen to them that way).
+    bool startStream(std::shared_ptr<PcmStream> stream, int channels, int rate) override;
+    void pump() override;
+    void keepStreamFrames(bool keep) { m_keep = keep; }
+    const QVector<qint16> &keptFrames() const { return m_kept; }
+    void clearKeptFrames() { m_kept.clear(); }
+
 private:
     std::shared_ptr<PlaybackClock> m_clock;
     bool m_active = false;
@@ -73,6 +102,11 @@ private:
     qint64 m_base = 0;     // frame at m_startedMs
     qint64 m_startedMs = 0;
     int m_left = 100, m_right = 100;
+    std::shared_ptr<PcmStream> m_stream;
+    int m_channels = 0;
+    qint64 m_pulled = 0; // stream frames read so far
+    bool m_keep = false;
+    QVector<qint16> m_kept;
 };
 
 } // namespace vantor::sound

@@ -57,6 +57,44 @@ qint64 PcmSource::readData(char *data, qint64 maxSize)
     return n;
 }
 
+namespace {
+
+// A stream as the device reads it: whole frames, as many as it asks for.
+class StreamSource : public QIODevice {
+public:
+    StreamSource(std::shared_ptr<PcmStream> stream, int channels, const std::atomic<int> *gains)
+        : m_stream(std::move(stream)), m_channels(channels), m_gains(gains)
+    {
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+    qint64 bytesAvailable() const override { return std::numeric_limits<int>::max() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 frameBytes = 2 * qint64(m_channels);
+        const qint64 frames = maxSize / frameBytes;
+        if (frames <= 0)
+            return 0;
+        auto *s = reinterpret_cast<qint16 *>(data);
+        m_stream->read(s, frames);
+        const int left = m_gains[0], right = m_gains[1];
+        if (left != 100 || right != 100)
+            for (qint64 i = 0; i < frames * m_channels; ++i)
+                s[i] = qint16(int(s[i]) * (m_channels == 1 ? std::max(left, right) : (i % 2 ? right : left)) / 100);
+        return frames * frameBytes;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<PcmStream> m_stream;
+    int m_channels;
+    const std::atomic<int> *m_gains;
+};
+
+} // namespace
+
 struct DeviceAudioSink::Device {
     QAudioDevice device;
     std::unique_ptr<QAudioSink> sink;
@@ -105,6 +143,49 @@ bool DeviceAudioSink::startSilently(std::shared_ptr<const QByteArray> pcm, int c
     return m_useSilent;
 }
 
+bool DeviceAudioSink::startStream(std::shared_ptr<PcmStream> stream, int channels, int rate)
+{
+    stop();
+    if (!stream || channels < 1 || rate <= 0)
+        return false;
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    auto silently = [&] {
+        m_useSilent = m_silent.startStream(stream, channels, rate);
+        m_silent.setVolume(m_left, m_right);
+        return m_useSilent;
+    };
+    if (!m_d->device.isFormatSupported(format))
+        return silently();
+    m_pcm.reset();
+    m_channels = channels;
+    m_rate = rate;
+    m_total = std::numeric_limits<qint64>::max() / 2;
+    m_base = 0;
+    m_streamGains[0] = std::clamp(m_left, 0, 100);
+    m_streamGains[1] = std::clamp(m_right, 0, 100);
+    m_streamSource = std::make_unique<StreamSource>(stream, channels, m_streamGains);
+    m_streamSource->open(QIODevice::ReadOnly);
+    m_d->sink = std::make_unique<QAudioSink>(m_d->device, format);
+    // A short buffer: what the movie starts is heard soon after its frame.
+    constexpr int BufferMs = 100;
+    m_d->sink->setBufferSize(int(qint64(rate) * channels * 2 * BufferMs / 1000));
+    m_d->sink->start(m_streamSource.get());
+    if (m_d->sink->error() != QAudio::NoError) {
+        stop();
+        return silently();
+    }
+    return true;
+}
+
+void DeviceAudioSink::pump()
+{
+    if (m_useSilent)
+        m_silent.pump();
+}
+
 void DeviceAudioSink::pause()
 {
     if (m_useSilent)
@@ -130,6 +211,7 @@ void DeviceAudioSink::stop()
         m_d->sink->stop();
     m_d->sink.reset();
     m_source.reset();
+    m_streamSource.reset();
 }
 
 void DeviceAudioSink::seek(qint64 frame)
@@ -184,6 +266,8 @@ void DeviceAudioSink::setVolume(int left, int right)
     m_silent.setVolume(left, right);
     if (m_source)
         m_source->setGains(left, right);
+    m_streamGains[0] = std::clamp(left, 0, 100);
+    m_streamGains[1] = std::clamp(right, 0, 100);
 }
 
 std::shared_ptr<AudioSink> openDeviceAudioSink()

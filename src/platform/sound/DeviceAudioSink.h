@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 #include <atomic>
+#include <limits>
 #include <memory>
 
 namespace vantor::sound {
@@ -47,12 +48,16 @@ public:
     bool isPaused() const override;
     bool isActive() const override;
     void setVolume(int left, int right) override;
+    bool startStream(std::shared_ptr<PcmStream> stream, int channels, int rate) override;
+    void pump() override;
 
 private:
     bool reachedEnd() const;
     bool startSilently(std::shared_ptr<const QByteArray> pcm, int channels, int rate, qint64 from, qint64 total);
     std::unique_ptr<Device> m_d;
     std::unique_ptr<PcmSource> m_source;
+    std::unique_ptr<QIODevice> m_streamSource;
+    std::atomic<int> m_streamGains[2] = {100, 100}; // a stream's, read on the device's side
     std::shared_ptr<const QByteArray> m_pcm;
     int m_channels = 0;
     int m_rate = 0;

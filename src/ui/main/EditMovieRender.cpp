@@ -49,6 +49,8 @@ EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPla
     : m_state(state), m_project(project), m_player(player), m_movie(std::make_unique<clsSWFAdmin>()),
       m_placeObjects(std::make_shared<PlaceObjectCollection>())
 {
+    // Player sound: the canvas draws frames; it never plays the movie's sounds.
+    m_player.setSoundEnabled(false);
 }
 
 EditMovieRender::~EditMovieRender()

@@ -77,6 +77,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     buildKeyFrameWidgets();
     registerKeyFrameCommands();
     registerLayerCommands();
+    // layer table and timeline view
+    buildTimeLineView();
     connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
         // The toolbar's preview runs the preview the options name.
         if (command == QLatin1String("mnuPreView"))
@@ -230,9 +232,6 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 // ---- services: the parts that later windows fill ----
 
-void frmMain::DispEditData() {}
-void frmMain::DispEditTimeLine() {}
-void frmMain::DispDataTbl() {}
 void frmMain::RefreshFgrdSymbol()
 {
     // Symbols are numbered by library position; the library window shows them.

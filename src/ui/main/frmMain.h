@@ -24,6 +24,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QLocalServer;
 class QScrollBar;
 
@@ -220,6 +222,24 @@ public:
     EditMovieRender &editMovie() { return *m_editMovie; }
     CanvasView &canvasView() { return *m_canvasView; }
 
+    // ---- layer table and timeline view (frmMainTimelineView.cpp) ----
+    // The header band of the table and the ruler of the timeline, painted
+    // into the boxes' background pictures.
+    void DrawLayerTable();
+    void DrawTimeLine(bool clearFirst);
+    // The shown rows redrawn in place: the table's with their selection
+    // codes, the timeline's at the scroll bar's frame and the line scale.
+    void DispAllData();
+    void DispAllTimeLine();
+    void RedrawTimeLineRows();
+    void RedrawLayerSelection();
+    bool IsSelectedRow(qint32 index) const;
+    // which 0 sets the anchor frame, anything else the moving end.
+    void SetSelFrame(int which, qint32 frame);
+    void mnuDispAllLine_Click();
+    qint32 DispTopIndex() const { return m_dispTopIndex; }
+    qint32 DispBottomIndex() const { return m_dispBottomIndex; }
+
     // ---- parts ----
     MainState &state() { return m_state; }
     const MainState &state() const { return m_state; }
@@ -354,6 +374,10 @@ private:
     void registerKeyFrameCommands();
     void registerLayerCommands();
     void buildKeyFrameWidgets();
+    // ---- layer table and timeline view ----
+    void buildTimeLineView();
+    void startTimeLineView();
+    void timeLineViewResized();
 
     ProjectState m_project;
     MainState m_state;
@@ -405,6 +429,10 @@ private:
     std::unique_ptr<CanvasView> m_canvasView;
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
+
+    // ---- layer table and timeline view ----
+    qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
+    QSize m_drawnTableSize, m_drawnTimeLineSize;
 };
 
 } // namespace vantor

@@ -295,8 +295,8 @@ void frmMain::chkLayerVisible_Click()
 
 void frmMain::chkTimeMode_Click()
 {
-    // The ruler reads the box as it is drawn.
-    DispDataTbl();
+    // The ruler is painted again over the rows, which stay as they are.
+    DrawTimeLine(false);
 }
 
 } // namespace vantor

@@ -96,14 +96,8 @@ void frmMain::applyGeometry()
     m_picTimeLine->setGeometry(0, 0, std::max(1, tw - sb), std::max(1, th - sb - 1));
     m_picCmdShowLineScale->setGeometry(tw - sb, th - sb, sb, sb);
     m_imgSplitter[3]->setGeometry(g.splitter4);
-    // key-frame and layer commands: the view switches of the header bands
-    if (m_chkLayerVisible) {
-        const QSize box = m_chkLayerVisible->sizeHint();
-        m_chkLayerVisible->setGeometry(int(std::nearbyint(m_picDataTbl->width() - 123.0)) + (17 - box.width()) / 2,
-                                       (26 - box.height()) / 2, box.width(), box.height());
-    }
-    if (m_chkTimeMode)
-        m_chkTimeMode->move(std::max(0, m_picTimeLine->width() - m_chkTimeMode->width()), 6);
+    // The view switches of the header bands are placed when the bands are
+    // painted (timeLineViewResized below).
 
     m_picFraCanvas->setGeometry(g.canvas);
     m_picBackCanvas->setGeometry(g.backCanvas);
@@ -133,6 +127,8 @@ void frmMain::applyGeometry()
         m_cmdCanvasFull->Disp();
     if (m_cmdEditVisible)
         m_cmdEditVisible->Disp();
+    // layer table and timeline view: new sizes redraw the bands and rows
+    timeLineViewResized();
 }
 
 void frmMain::InitSplitters()

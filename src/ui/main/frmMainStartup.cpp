@@ -218,7 +218,7 @@ void frmMain::runStages()
 
     m_log.Begin(QStringLiteral("レイヤーテーブル背景描画："));
     StartupLog::CheckInjected(20);
-    DispDataTbl();
+    startTimeLineView();
     m_log.End();
 
     m_log.Begin(QStringLiteral("アンドゥデータ初期設定："));

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <climits>
 #include <typeinfo>
 
 namespace vantor {
@@ -36,8 +37,8 @@ namespace {
 constexpr VbColor MainNameBack = vbRGB(192, 192, 255);
 constexpr VbColor SpriteNameBack = vbRGB(255, 192, 192);
 constexpr VbColor ClassNameBack = vbRGB(192, 255, 192);
-// The scroll bars' values are 16-bit.
-constexpr int ScrollBarLimit = 32767;
+// The scroll bars' values are 32-bit.
+constexpr qint64 ScrollBarLimit = INT_MAX;
 // The pop-up's command id of the main timeline.
 constexpr int MainTimelineId = -1;
 
@@ -124,7 +125,8 @@ void frmMain::SetLayers(qint32 id, qint32 selIndex, qint32 objIndex, qint32 *obj
                 setEditNameBackColor(ClassNameBack);
                 m_state.colEditLayer = cls->colLayer();
                 SetCanvasSize(m_project.MainWidth(), m_project.MainHeight());
-                m_state.SelFrame1 = m_state.SelFrame2 = 1;
+                SetSelFrame(0, 1);
+                SetSelFrame(1, 1);
                 SetCanvasVisible(false);
             } else {
                 auto *sprite = symbol->eType() == SymbolTypeCode::Sprite
@@ -138,8 +140,10 @@ void frmMain::SetLayers(qint32 id, qint32 selIndex, qint32 objIndex, qint32 *obj
                 setEditNameBackColor(SpriteNameBack);
                 m_state.colEditLayer = sprite->colLayer();
                 SetCanvasSize(sprite->Width(), sprite->height());
-                if (m_state.colEditLayer->Count() == 0)
-                    m_state.SelFrame1 = m_state.SelFrame2 = 1;
+                if (m_state.colEditLayer->Count() == 0) {
+                    SetSelFrame(0, 1);
+                    SetSelFrame(1, 1);
+                }
                 SetCanvasVisible(true);
             }
         }
@@ -343,8 +347,8 @@ void frmMain::GetLastFrame()
 
 void frmMain::SetTimeLineScrollMax()
 {
-    const int reach = std::min(ScrollBarLimit, m_hscTimeLine->value() + m_hscTimeLine->pageStep());
-    m_hscTimeLine->setMaximum(std::max(reach, std::min(m_lastFrame, ScrollBarLimit)));
+    const qint64 reach = std::min(ScrollBarLimit, qint64(m_hscTimeLine->value()) + m_hscTimeLine->pageStep());
+    m_hscTimeLine->setMaximum(int(std::max<qint64>(reach, m_lastFrame)));
 }
 
 QString frmMain::GetWorkFolder() const

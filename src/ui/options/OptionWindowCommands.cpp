@@ -1,6 +1,7 @@
 #include "ui/options/OptionWindowCommands.h"
 
 #include "foundation/SettingKeys.h"
+#include "model/library/clsFontAdmin.h"
 #include "project/MainState.h"
 #include "project/ProjectState.h"
 #include "ui/options/frmHTMLEditor.h"
@@ -20,6 +21,7 @@ namespace vantor {
 namespace {
 constexpr qint32 MainTimeline = -1;
 constexpr qint32 FirstFrame = 0;
+constexpr qint32 FirstUnicodeSWFVersion = 5;
 
 QWidget *owner(MainWindowServices *main)
 {
@@ -69,6 +71,9 @@ void RunPrjPropertyCommand()
     project.setMainHeight(dialog.CanvasHeight());
     project.setProjectFrameRate(dialog.FrameRate());
     project.setSWFVersion(dialog.SWFVersion());
+    // Texts below SWF 5 are written in Shift_JIS.
+    if (project.inFontAdmin())
+        project.inFontAdmin()->setblSJis(project.SWFVersion() < FirstUnicodeSWFVersion);
     main->markProjectModified();
     if (main->editIndex() == MainTimeline) {
         main->SetCanvasSize(project.MainWidth(), project.MainHeight());

@@ -2,6 +2,7 @@
 
 #include "model/library/clsSymbolData.h"
 #include "ui/properties/frmPropertyBmp.h"
+#include "ui/properties/frmPropertyButton.h"
 #include "ui/properties/frmPropertyClass.h"
 #include "ui/properties/frmPropertyEmpMovie.h"
 #include "ui/properties/frmPropertyKoma.h"
@@ -10,6 +11,7 @@
 #include "ui/properties/frmPropertySprite.h"
 #include "ui/properties/frmPropertySound.h"
 #include "ui/properties/frmPropertyText.h"
+#include "ui/properties/frmPropertyVector.h"
 #include "ui/shell/MainWindowServices.h"
 #include "project/ProjectState.h"
 #include "ui/shell/ModalDialog.h"
@@ -38,6 +40,8 @@ void registerPropertyDialogs()
     registerDialog<frmPropertyLinkSymbol>(SymbolTypeCode::LinkSymbol);
     registerDialog<frmPropertyMovie>(SymbolTypeCode::Movie);
     registerDialog<frmPropertySprite>(SymbolTypeCode::Sprite);
+    registerDialog<frmPropertyVector>(SymbolTypeCode::Vector);
+    registerDialog<frmPropertyButton>(SymbolTypeCode::Button);
 }
 
 TextSymbolDialog newTextSymbolDialog(QWidget *owner)

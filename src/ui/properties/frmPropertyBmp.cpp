@@ -1,5 +1,7 @@
 #include "ui/properties/frmPropertyBmp.h"
 
+#include "ui/properties/ColorBars.h"
+
 #include "foundation/ShellDialogs.h"
 #include "media/LoadImageToDib.h"
 #include "media/clsDib.h"
@@ -226,6 +228,8 @@ QScrollBar *frmPropertyBmp::newBar(const QString &name, int min, int max)
     return bar;
 }
 
+ColorBars frmPropertyBmp::colorBars() const { return ColorBars{{m_hscR, m_hscG, m_hscB}, {m_txtR, m_txtG, m_txtB}}; }
+
 void frmPropertyBmp::setFileLabel(const QString &path)
 {
     m_fileName->setText(path);
@@ -258,12 +262,7 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     setFileLabel(m_symbol->FilePathName());
     m_previewBack = toRgb(m_picSymbol->BackColor()) & 0xFFFFFF;
     loadPreview(m_symbol->FilePathName());
-    m_hscR->setValue(m_work->ToumeiColorRed());
-    m_hscG->setValue(m_work->ToumeiColorGreen());
-    m_hscB->setValue(m_work->ToumeiColorBlue());
-    m_txtR->setText(QString::number(m_hscR->value()));
-    m_txtG->setText(QString::number(m_hscG->value()));
-    m_txtB->setText(QString::number(m_hscB->value()));
+    ShowColorBars(colorBars(), m_work->ToumeiColor());
     int entry = 0;
     if (m_work->blShading())
         for (int i = 1; i < m_edge->count(); ++i)
@@ -311,18 +310,7 @@ void frmPropertyBmp::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>
     SetMultiCheck(m_toumei, toumei, n);
     SetMultiCheck(m_jpeg, jpeg, n);
     m_linkage->fillMulti(symbols);
-    if (first && !colorsDiffer) {
-        m_hscR->setValue(first->ToumeiColorRed());
-        m_hscG->setValue(first->ToumeiColorGreen());
-        m_hscB->setValue(first->ToumeiColorBlue());
-        m_txtR->setText(QString::number(m_hscR->value()));
-        m_txtG->setText(QString::number(m_hscG->value()));
-        m_txtB->setText(QString::number(m_hscB->value()));
-    } else {
-        m_txtR->clear();
-        m_txtG->clear();
-        m_txtB->clear();
-    }
+    ShowColorBars(colorBars(), first && !colorsDiffer ? std::optional<qint32>(first->ToumeiColor()) : std::nullopt);
     if (first && !edgeDiffers) {
         m_work->setShadingType(first->ShadingType());
         m_work->setShadingNum(qBound(1, first->ShadingNum(), maxAmount(first->ShadingType())));

@@ -19,6 +19,8 @@ class QScrollBar;
 
 namespace vantor {
 
+struct ColorBars;
+
 class LinkageGroup;
 class PictureBox;
 class TriCheckBox;
@@ -72,6 +74,7 @@ private:
     void onSwatchClicked();
     void pickAt(const QPoint &pos);
     void paintSwatch();
+    ColorBars colorBars() const;
     void setFileLabel(const QString &path);
     void ApplyBmpProperty(clsSymbolData &symbol);
 

@@ -1,5 +1,7 @@
 #include "ui/properties/frmPropertyText.h"
 
+#include "ui/properties/ColorBars.h"
+
 #include "model/library/clsPropertyText.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "platform/MessageSink.h"
@@ -653,19 +655,8 @@ void frmPropertyText::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData
     m_sharedDefText = defText;
 
     m_initText->setPlainText(initText);
-    if (!colorsDiffer) {
-        m_hscR->setValue(first->FontColorRed());
-        m_hscG->setValue(first->FontColorGreen());
-        m_hscB->setValue(first->FontColorBlue());
-        // A bar already at the value hears no change: show the boxes anyway.
-        m_txtR->setText(QString::number(m_hscR->value()));
-        m_txtG->setText(QString::number(m_hscG->value()));
-        m_txtB->setText(QString::number(m_hscB->value()));
-    } else {
-        m_txtR->clear();
-        m_txtG->clear();
-        m_txtB->clear();
-    }
+    ShowColorBars(ColorBars{{m_hscR, m_hscG, m_hscB}, {m_txtR, m_txtG, m_txtB}},
+                  colorsDiffer ? std::nullopt : std::optional<qint32>(first->FontColor()));
     if (!fontName.isEmpty())
         SelectFontComboItem(m_font, fontName, true);
     else

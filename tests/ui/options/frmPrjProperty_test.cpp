@@ -1,6 +1,7 @@
 #include "OptionsFixture.h"
 
 #include "foundation/AppFolder.h"
+#include "model/library/clsFontAdmin.h"
 #include "project/MainState.h"
 #include "swf/SWFReader.h"
 #include "ui/options/OptionWindowCommands.h"
@@ -190,6 +191,29 @@ TEST_F(PrjPropertyTest, TheCommandAppliesTheValuesToTheProjectAndTheCanvas)
     EXPECT_FALSE(main.m_modified);
     EXPECT_TRUE(main.calls.isEmpty()) << main.calls.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(main.m_modalDepth, 0);
+    clearWindowCommands();
+}
+
+TEST_F(PrjPropertyTest, TheFontsFollowTheVersionBetweenShiftJISAndUnicode)
+{
+    ProjectState &project = main.project();
+    project.setSWFVersion(6);
+    project.NewProject();
+    ASSERT_TRUE(project.inFontAdmin());
+    EXPECT_FALSE(project.inFontAdmin()->blSJis());
+    RegisterOptionWindowCommands();
+    // Texts of a movie below SWF 5 are Shift_JIS, from SWF 5 on Unicode.
+    const std::pair<int, bool> steps[] = {{4, true}, {7, false}, {4, true}, {8, false}};
+    for (auto [version, sjis] : steps) {
+        answerModal([version](QDialog &dialog) {
+            auto &d = static_cast<frmPrjProperty &>(dialog);
+            QTest::mouseClick(d.optSWFVer(version), Qt::LeftButton);
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuPrjProperty")));
+        EXPECT_EQ(project.SWFVersion(), version);
+        EXPECT_EQ(project.inFontAdmin()->blSJis(), sjis) << "SWF " << version;
+    }
     clearWindowCommands();
 }
 

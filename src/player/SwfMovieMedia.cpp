@@ -1,0 +1,76 @@
+// The sound and video tags of a movie.
+#include "player/SwfMovie.h"
+
+#include "foundation/VantorError.h"
+#include "player/SwfSoundTags.h"
+#include "player/SwfVideoFrames.h"
+
+namespace vantor {
+
+namespace {
+enum MediaTag {
+    DefineSound = 14, StartSound = 15, SoundStreamHead = 18, SoundStreamBlock = 19, SoundStreamHead2 = 45,
+    DefineVideoStream = 60, VideoFrame = 61, StartSound2 = 89,
+};
+} // namespace
+
+bool SwfMovie::parseMediaTag(int code, SwfReader &t, SwfTimeline &tl, int frame)
+{
+    switch (code) {
+    case DefineSound: case StartSound: case SoundStreamHead: case SoundStreamBlock: case SoundStreamHead2:
+    case DefineVideoStream: case VideoFrame: case StartSound2:
+        break;
+    default:
+        return false;
+    }
+    try {
+        switch (code) {
+        case DefineSound:
+            add(swfsound::readDefineSound(t));
+            hasSounds = true;
+            break;
+        case StartSound:
+        case StartSound2:
+            if (frame < tl.frameCount) {
+                SwfControlTag c;
+                c.kind = SwfControlTag::StartSound;
+                c.sound = swfsound::readStartSound(t, code == StartSound2);
+                tl.frames[frame].push_back(std::move(c));
+            }
+            break;
+        case SoundStreamHead:
+        case SoundStreamHead2:
+            if (!tl.stream) { // one stream per timeline: the first head holds
+                tl.stream = swfsound::readStreamHead(t);
+                tl.stream->blocks.resize(tl.frameCount);
+                hasSounds = true;
+            }
+            break;
+        case SoundStreamBlock:
+            if (tl.stream && frame < tl.frameCount)
+                tl.stream->blocks[frame] = t.rest();
+            break;
+        case DefineVideoStream:
+            add(swfsound::readVideoStream(t));
+            break;
+        case VideoFrame: {
+            const quint16 id = t.u16();
+            const int number = t.u16();
+            auto it = m_dict.find(id);
+            if (it != m_dict.end() && it->second->kind == SwfCharacter::Video) {
+                auto *v = static_cast<SwfVideoChar *>(it->second.get());
+                if (v->frames)
+                    v->frames->add(number, t.rest());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const VantorError &e) {
+        warnings << QStringLiteral("tag %1 skipped: %2").arg(code).arg(e.description());
+    }
+    return true;
+}
+
+} // namespace vantor

@@ -1,0 +1,26 @@
+#include "ui/properties/ColorBars.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace vantor {
+
+namespace {
+constexpr int BitsPerChannel = 8;
+constexpr qint32 ChannelMask = 0xFF;
+} // namespace
+
+void ShowColorBars(const ColorBars &bars, std::optional<qint32> rgb)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (!rgb) {
+            bars.boxes[c]->clear();
+            continue;
+        }
+        bars.bars[c]->setValue((*rgb >> (BitsPerChannel * c)) & ChannelMask);
+        // A bar already at the value hears no change: show the box anyway.
+        bars.boxes[c]->setText(QString::number(bars.bars[c]->value()));
+    }
+}
+
+} // namespace vantor

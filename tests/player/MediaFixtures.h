@@ -1,0 +1,119 @@
+#pragma once
+// Sound and video made at test time by the ffmpeg program, and the pieces of
+// its files a movie needs: the packets of an FLV, the frames of an MP3, raw
+// decoded samples and pictures for comparing with what the player gives.
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+namespace vantor::test {
+
+inline bool haveFfmpeg()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+}
+
+// Runs ffmpeg quietly; true when it finished well.
+inline bool ffmpeg(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + args);
+    if (!p.waitForFinished(60000))
+        return false;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QVector<qint16> s16(const QByteArray &raw)
+{
+    QVector<qint16> out(raw.size() / 2);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = qint16(uint8_t(raw[2 * i]) | (uint8_t(raw[2 * i + 1]) << 8));
+    return out;
+}
+
+// The tags of an FLV file of one kind (8 audio, 9 video), each without its
+// first byte (the codec byte), in file order.
+inline QVector<QByteArray> flvPackets(const QByteArray &flv, int type)
+{
+    QVector<QByteArray> out;
+    if (flv.size() < 9 || !flv.startsWith("FLV"))
+        return out;
+    auto be = [&](qsizetype at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | uint8_t(flv[at + i]);
+        return v;
+    };
+    qsizetype at = be(5, 4) + 4; // header, then the first previous-tag size
+    while (at + 11 <= flv.size()) {
+        const int t = uint8_t(flv[at]) & 0x1f;
+        const qsizetype len = be(at + 1, 3);
+        if (at + 11 + len > flv.size())
+            break;
+        if (t == type && len > 1)
+            out << flv.mid(at + 12, len - 1);
+        at += 11 + len + 4;
+    }
+    return out;
+}
+
+// MPEG-1 layer III frames of a file without tags: (offset, length) each.
+inline QVector<std::pair<qsizetype, qsizetype>> mp3Frames(const QByteArray &mp3)
+{
+    static const int bitrates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int rates[4] = {44100, 48000, 32000, 0};
+    QVector<std::pair<qsizetype, qsizetype>> out;
+    qsizetype at = 0;
+    while (at + 4 <= mp3.size()) {
+        const uint8_t b1 = uint8_t(mp3[at + 1]), b2 = uint8_t(mp3[at + 2]);
+        if (uint8_t(mp3[at]) != 0xff || (b1 & 0xfe) != 0xfa)
+            break; // not an MPEG-1 layer III header
+        const int kbps = bitrates[b2 >> 4], rate = rates[(b2 >> 2) & 3];
+        if (!kbps || !rate)
+            break;
+        const qsizetype len = 144 * kbps * 1000 / rate + ((b2 >> 1) & 1);
+        out.push_back({at, len});
+        at += len;
+    }
+    return out;
+}
+
+// SWF ADPCM data from an FLV's packets: each FLV packet is a whole SWF ADPCM
+// stream of one packet (its own 2-bit code size); a DefineSound holds one
+// code size and the packets after it, bit to bit.
+inline QByteArray joinAdpcmPackets(const QVector<QByteArray> &packets, int channels, int samplesPerPacket)
+{
+    QByteArray out;
+    int used = 0; // bits used in out's last byte
+    auto put = [&](int bit) {
+        if (used == 0)
+            out.append('\0');
+        if (bit)
+            out[out.size() - 1] = char(uint8_t(out[out.size() - 1]) | (0x80 >> used));
+        used = (used + 1) % 8;
+    };
+    auto bitOf = [](const QByteArray &b, qsizetype i) { return (uint8_t(b[i / 8]) >> (7 - i % 8)) & 1; };
+    if (packets.isEmpty())
+        return out;
+    const int codeBits = (uint8_t(packets[0][0]) >> 6) + 2;
+    put(bitOf(packets[0], 0));
+    put(bitOf(packets[0], 1));
+    const qsizetype packetBits = qsizetype(22) * channels + qsizetype(codeBits) * channels * (samplesPerPacket - 1);
+    for (const QByteArray &p : packets)
+        for (qsizetype i = 0; i < packetBits && 2 + i < p.size() * 8; ++i)
+            put(bitOf(p, 2 + i));
+    return out;
+}
+
+} // namespace vantor::test

@@ -1,0 +1,219 @@
+// The free-transformation editor: the default rectangle of unset corners,
+// handles dragged and stopped at the last convex position, typed corners
+// and their refusal, grabbing versus panning, zoom by list and wheel, the
+// default button, and the handle discs on the canvas.
+#include "PropertyTestHelpers.h"
+#include "VectorFixture.h"
+
+#include "ui/controls/PictureBox.h"
+#include "ui/properties/frmFreeTransformation.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace vantor;
+
+namespace {
+
+using Corners = frmFreeTransformation::Corners;
+
+class FreeTransformation : public VectorFixture {
+protected:
+    FreeTransformation()
+    {
+        source = vectorOf(addBox(1));
+        editor.setInPropertyVector(source);
+        editor.show();
+        QTest::qWaitForWindowExposed(&editor);
+    }
+
+    void press(QPoint at) { QTest::mousePress(editor.picCanvas(), Qt::LeftButton, {}, at); }
+    void moveTo(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), editor.picCanvas()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor.picCanvas(), &move);
+    }
+    void release(QPoint at) { QTest::mouseRelease(editor.picCanvas(), Qt::LeftButton, {}, at); }
+    void wheel(int delta, QWidget *over)
+    {
+        QWheelEvent event(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(over, &event);
+    }
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (int i = 0; i < 4; ++i)
+            texts << editor.txtX(i)->text() << editor.txtY(i)->text();
+        return texts;
+    }
+
+    std::shared_ptr<clsPropertyVector> source;
+    frmFreeTransformation editor;
+};
+
+TEST_F(FreeTransformation, UnsetCornersOpenAsTheImageRectangleWithHandleDiscs)
+{
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("自由変形"));
+    EXPECT_EQ(boxes(), (QStringList{"0", "0", "40", "0", "40", "30", "0", "30"}));
+    EXPECT_EQ(editor.corners(), frmFreeTransformation::DefaultCorners(40, 30));
+    // The scroll bars reach 1024 pixels left and right of the image, 768 above and below.
+    EXPECT_EQ(editor.hscCanvas()->minimum(), -1024);
+    EXPECT_EQ(editor.hscCanvas()->maximum(), 40 + 1024);
+    EXPECT_EQ(editor.vscCanvas()->minimum(), -768);
+    EXPECT_EQ(editor.vscCanvas()->maximum(), 30 + 768);
+    // Scroll values 0 centre the image; the handles are five-pixel discs,
+    // white inside and grey at the rim, and the image lies red between them.
+    const QImage &canvas = editor.picCanvas()->image();
+    const QPoint tl = editor.canvasPoint(0), br = editor.canvasPoint(2);
+    EXPECT_EQ(br - tl, QPoint(40, 30));
+    EXPECT_NEAR(tl.x() + 20, canvas.width() / 2, 1);
+    EXPECT_EQ(canvas.pixelColor(tl), QColor(Qt::white));
+    EXPECT_EQ(canvas.pixelColor(tl + QPoint(-2, 0)), QColor(170, 170, 170));
+    EXPECT_EQ(canvas.pixelColor(tl + QPoint(0, 2)), QColor(170, 170, 170));
+    EXPECT_EQ(canvas.pixelColor(tl + QPoint(-4, -4)), QColor(224, 224, 224));
+    EXPECT_TRUE(isRed(canvas, tl.x() + 20, tl.y() + 15));
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_100"));
+}
+
+TEST_F(FreeTransformation, ADraggedHandleStopsAtTheLastConvexPositionAndTheImageFollows)
+{
+    const QPoint tl = editor.canvasPoint(0);
+    press(tl + QPoint(1, 1));
+    moveTo(tl + QPoint(11, 6));
+    EXPECT_EQ(editor.corners()[0], (POINT{200, 100}));
+    EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("10"));
+    // Across the diagonal from the top-right to the bottom-left corner: refused.
+    moveTo(tl + QPoint(36, 31));
+    EXPECT_EQ(editor.corners()[0], (POINT{200, 100}));
+    release(tl + QPoint(36, 31));
+    // The preview was rebuilt: the top-left of the image is no longer drawn.
+    const QImage &canvas = editor.picCanvas()->image();
+    EXPECT_FALSE(isRed(canvas, tl.x() + 3, tl.y() + 3));
+    EXPECT_TRUE(isRed(canvas, tl.x() + 30, tl.y() + 25));
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_dragged"));
+    chooseEntry(editor.cboScale(), 4);
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_dragged_500"));
+    chooseEntry(editor.cboScale(), 0);
+    // The source is written only by OK.
+    EXPECT_EQ(source->CornerPoint(0), (POINT{0, 0}));
+    QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(editor.blCancel());
+    EXPECT_EQ(source->CornerPoint(0), (POINT{200, 100}));
+    EXPECT_EQ(source->CornerPoint(2), (POINT{800, 600}));
+}
+
+TEST_F(FreeTransformation, APressWithinTwoPixelsGrabsThreePixelsAwayPans)
+{
+    const QPoint tl = editor.canvasPoint(0);
+    // Three pixels off: the view pans and the corner stays.
+    press(tl + QPoint(-3, 0));
+    moveTo(tl + QPoint(-13, 0));
+    EXPECT_EQ(editor.corners()[0], (POINT{0, 0}));
+    EXPECT_EQ(editor.hscCanvas()->value(), 10);
+    release(tl + QPoint(-13, 0));
+    // Two pixels off: grabbed, and it moves by what the mouse moves.
+    const QPoint now = editor.canvasPoint(0);
+    press(now + QPoint(-2, 2));
+    moveTo(now + QPoint(-2 + 4, 2 + 5));
+    release(now + QPoint(-2 + 4, 2 + 5));
+    EXPECT_EQ(editor.corners()[0], (POINT{80, 100}));
+}
+
+TEST_F(FreeTransformation, ZoomByListAndWheelAndADragAtTwoHundredPercent)
+{
+    // The wheel over another control does not zoom; over the canvas forward
+    // at 100% does nothing, back zooms in; at 500% back does nothing.
+    wheel(-120, editor.txtX(0));
+    EXPECT_EQ(editor.cboScale()->currentIndex(), 0);
+    wheel(120, editor.picCanvas());
+    EXPECT_EQ(editor.cboScale()->currentIndex(), 0);
+    wheel(-120, editor.picCanvas());
+    EXPECT_EQ(editor.cboScale()->currentIndex(), 1);
+    EXPECT_EQ(editor.zoom(), 2);
+    EXPECT_EQ(editor.canvasPoint(2) - editor.canvasPoint(0), QPoint(80, 60));
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_200"));
+
+    const QPoint br = editor.canvasPoint(2);
+    press(br);
+    moveTo(br + QPoint(2, 0));
+    release(br + QPoint(2, 0));
+    EXPECT_EQ(editor.corners()[2], (POINT{820, 600}));
+
+    chooseEntry(editor.cboScale(), 4);
+    wheel(-120, editor.picCanvas());
+    EXPECT_EQ(editor.cboScale()->currentIndex(), 4);
+    wheel(240, editor.picCanvas());
+    EXPECT_EQ(editor.cboScale()->currentIndex(), 2);
+}
+
+TEST_F(FreeTransformation, TypedCornersAreWholePixelsAndANonConvexOneIsRefused)
+{
+    retypeBox(editor.txtX(0), QStringLiteral("12.5"));
+    leaveBox(editor.txtX(0));
+    EXPECT_EQ(editor.corners()[0].x, 240);
+    EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("12"));
+    retypeBox(editor.txtX(0), QStringLiteral("13.5"));
+    leaveBox(editor.txtX(0));
+    EXPECT_EQ(editor.corners()[0].x, 280);
+    EXPECT_TRUE(sink->entries.empty());
+
+    retypeBox(editor.txtX(0), QStringLiteral("100"));
+    leaveBox(editor.txtX(0));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("範囲外の数値が入力されました。"));
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("入力値不正"));
+    EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+    EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("14"));
+    EXPECT_EQ(editor.corners()[0].x, 280);
+    EXPECT_EQ(editor.focusWidget(), editor.txtX(0));
+
+    // "デフォルト値" and OK write the untransformed rectangle.
+    QTest::mouseClick(editor.cmdDefault(), Qt::LeftButton);
+    EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("0"));
+    QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(source->CornerPoint(i), frmFreeTransformation::DefaultCorners(40, 30)[i]);
+}
+
+TEST_F(FreeTransformation, CancelAndTheCloseBoxLeaveTheSourceAlone)
+{
+    retypeBox(editor.txtY(1), QStringLiteral("5"));
+    leaveBox(editor.txtY(1));
+    editor.close();
+    EXPECT_TRUE(editor.blCancel());
+    EXPECT_EQ(source->CornerPoint(1), (POINT{0, 0}));
+}
+
+TEST(FreeTransformationMove, OnlyConvexMovesAreAcceptedAtAnyScale)
+{
+    struct Case {
+        Corners corners;
+        int k;
+        POINT p;
+        bool accepted;
+    };
+    const Corners box = frmFreeTransformation::DefaultCorners(40, 30);
+    // Far corners whose squares overflow 32 bits.
+    const Corners huge = frmFreeTransformation::DefaultCorners(30000, 30000);
+    const Case cases[] = {
+        {box, 1, POINT{100, 100}, true},      // inward, short of the diagonal
+        {box, 1, POINT{-500, -500}, true},    // outward
+        {box, 1, POINT{400, 300}, false},     // on the other diagonal
+        {box, 1, POINT{700, 500}, false},     // beyond it
+        {box, 3, POINT{1000, 700}, true},     // bottom right outward
+        {box, 2, POINT{-20, 0}, false},       // top right past the top-left corner
+        {huge, 1, POINT{-600000, -600000}, true},
+        {huge, 1, POINT{300000, 300000}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frmFreeTransformation::IsConvexMove(c.corners, c.k, c.p), c.accepted)
+            << "k " << c.k << " at " << c.p.x << "," << c.p.y;
+}
+
+} // namespace
