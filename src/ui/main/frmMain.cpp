@@ -1,5 +1,8 @@
 #include "ui/main/frmMain.h"
 
+#include "project/MediaLoader.h"
+#include "project/ProjectSymbolServices.h"
+
 #include "foundation/ProgramVersion.h"
 #include "model/timeline/clsLayer.h"
 #include "player/SwfPlayer.h"
@@ -238,12 +241,19 @@ void frmMain::RefreshFgrdSymbol()
     SymbolCollection &symbols = *m_project.colSymbol();
     for (int i = 1; i <= symbols.Count(); ++i)
         symbols.Item(i)->setIndex(i);
+    RefreshSymbolList();
 }
-void frmMain::RefreshFontAdmin() {}
-void frmMain::SetTextSize(clsPropertyText &) {}
-bool frmMain::SetBitmapData(clsPropertyBmp &, const QString &)
+void frmMain::RefreshFontAdmin()
 {
-    return false;
+    vantor::RefreshFontAdmin(m_project);
+}
+void frmMain::SetTextSize(clsPropertyText &text)
+{
+    vantor::SetTextSize(m_project, text);
+}
+bool frmMain::SetBitmapData(clsPropertyBmp &bitmap, const QString &file)
+{
+    return mediaLoader().SetBitmapData(bitmap, file);
 }
 void frmMain::setFraScriptEditorCaption(const QString &caption)
 {

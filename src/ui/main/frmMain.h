@@ -55,6 +55,7 @@ class clsLScrollBar;
 class clsSplitter;
 class frmLoad;
 class frmLayerProperty;
+class frmSymbolList;
 class KeyFrameEditPanel;
 
 class frmMain : public QMainWindow, public MainWindowServices {
@@ -112,7 +113,7 @@ public:
     void setProjectModified(bool on) { m_modified = on; }
     // Records a step of layers into history, creating it when null.
     void AddUndoRedoData2(std::shared_ptr<clsUndoRedo> &history, const std::shared_ptr<LayerCollection> &layers,
-                          const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode);
+                          const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode) override;
     // 0 undo, 1 redo.
     void mnuUndoRedo_Click(int index);
     const std::shared_ptr<clsUndoRedo> &activeUndoRedo() const { return m_cUndoRedo; }
@@ -122,7 +123,7 @@ public:
     // ---- the edited timeline ----
     // -1 the main timeline, else the library position of a sprite or class
     // (0 changes nothing); objIndexOut receives the object index clamped.
-    void SetLayers(qint32 index, qint32 row, qint32 objectIndex, qint32 *objIndexOut = nullptr);
+    void SetLayers(qint32 index, qint32 row, qint32 objectIndex, qint32 *objIndexOut = nullptr) override;
     // Switches with an undo record in scope "All"; 0 only redraws the table.
     void ChangeSprite(qint32 menuId);
     // The name label's pop-up: texts and command ids (an empty text is a separator).
@@ -130,7 +131,7 @@ public:
     void PopupSpriteMenu();
     qint32 HoverLayerIndex() const { return m_hoverLayerIndex; }
     VbColor editNameBackColor() const { return m_editNameBack; }
-    void ChangeSelectIndex(qint32 index, qint32 objIndex, qint32 count);
+    void ChangeSelectIndex(qint32 index, qint32 objIndex, qint32 count) override;
     bool CanCopyKeyFrames() const;
     bool CanPasteKeyFrames() const;
     bool CanCopyLayers() const;
@@ -328,6 +329,21 @@ public:
     void setEditorRefocusPending(bool on) override { m_editorRefocus = on; }
     void SeekScriptText(QString &text, bool whole, int compare, bool &found) override;
     void SeekScriptTextRev(QString &text, bool whole, int compare, bool &found) override;
+    // the library window (frmMainLibrary.cpp)
+    qint32 SelIndex1() const override { return m_state.SelIndex1; }
+    qint32 SelIndex2() const override { return m_state.SelIndex2; }
+    void setSelIndex(qint32 first, qint32 second) override;
+    qint32 SelFrame1() const override { return m_state.SelFrame1; }
+    std::shared_ptr<LayerCollection> colCopyLayer() const override { return m_state.colCopyLayer; }
+    std::shared_ptr<clsUndoRedo> mainUndoRedo() const override { return m_state.mainUndoRedo; }
+    QWidget *symbolListHost() override { return m_picFraSymbol; }
+    void setSymbolListDocked(bool docked) override;
+
+    // ---- the library window ----
+    frmSymbolList *symbolList() const { return m_symbolList; }
+    // Places the library rows row1..row2 as layers (the layer table's drop
+    // and the library's "レイヤーに追加"); the caller records the undo step.
+    qint32 AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -429,6 +445,9 @@ private:
     std::unique_ptr<CanvasView> m_canvasView;
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
+    frmSymbolList *m_symbolList = nullptr;
+    void LoadSymbolList();
+    void RefreshSymbolList();
 
     // ---- layer table and timeline view ----
     qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;

@@ -2,6 +2,7 @@
 // report, the first activation's command line, later starts' hand-offs and
 // the ordered release at close.
 #include "ui/main/frmMain.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/panels/frmCustomEdging.h"
 
 #include "foundation/AppFolder.h"
@@ -140,6 +141,7 @@ void frmMain::runStages()
     // 9: the symbol list window docks itself into picFraSymbol once built.
     m_log.Begin(QStringLiteral("シンボル用リストクラス初期化："));
     StartupLog::CheckInjected(9);
+    LoadSymbolList();
     m_log.End();
 
     StartupLog::CheckInjected(10);
@@ -416,6 +418,8 @@ bool frmMain::Form_QueryUnload()
     if (QWidget *docked = findChild<QWidget *>(QStringLiteral("frmScriptEditor")); docked && docked->isVisible())
         editorOpen = true;
     step(QStringLiteral("Windows"));
+    if (m_symbolList)
+        m_symbolList->Unload();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSymbolList"))
             w->close();

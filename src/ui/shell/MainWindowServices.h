@@ -22,6 +22,7 @@ class clsLayer;
 class clsPropertyBmp;
 class clsPropertyText;
 class clsFontAdmin;
+class clsUndoRedo;
 
 class MainWindowServices {
 public:
@@ -131,6 +132,51 @@ public:
     // The shortcut editor is about to change the shortcut tables: the main
     // window binds its menus anew from the file at its next activation.
     virtual void InvalidateShortCutMenus() {}
+
+    // ---- the library window ----
+    // The selected layer rows (either end may be the larger) and the anchor
+    // frame of the frame selection (the frame last clicked without Shift).
+    virtual qint32 SelIndex1() const { return 1; }
+    virtual qint32 SelIndex2() const { return 1; }
+    virtual void setSelIndex(qint32 first, qint32 second)
+    {
+        (void)first;
+        (void)second;
+    }
+    virtual qint32 SelFrame1() const { return 1; }
+    // Makes the layer row the current and only selected one and redraws.
+    virtual void ChangeSelectIndex(qint32 index, qint32 objIndex, qint32 count)
+    {
+        (void)index;
+        (void)objIndex;
+        (void)count;
+    }
+    // The layers the paste-layer command inserts; null before the first copy buffer exists.
+    virtual std::shared_ptr<LayerCollection> colCopyLayer() const { return nullptr; }
+    // Switches the edited timeline: -1 the main timeline, else the library
+    // position of a sprite or class.
+    virtual void SetLayers(qint32 index, qint32 row, qint32 objectIndex, qint32 *objIndexOut = nullptr)
+    {
+        (void)index;
+        (void)row;
+        (void)objectIndex;
+        (void)objIndexOut;
+    }
+    // The project's one history (undo scope "All").
+    virtual std::shared_ptr<clsUndoRedo> mainUndoRedo() const { return nullptr; }
+    // Records the layers of a timeline into a history (made when null).
+    virtual void AddUndoRedoData2(std::shared_ptr<clsUndoRedo> &history, const std::shared_ptr<LayerCollection> &layers,
+                                  const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode)
+    {
+        (void)history;
+        (void)layers;
+        (void)sprite;
+        (void)mode;
+    }
+    // The panel the docked library lives in (null: the library always floats);
+    // showing the panel with its splitters or hiding them lays the window out again.
+    virtual QWidget *symbolListHost() { return nullptr; }
+    virtual void setSymbolListDocked(bool docked) { (void)docked; }
 
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored

@@ -1,0 +1,23 @@
+#pragma once
+// The rows of the library grid: one tab-separated text of eight cells per
+// shown symbol (INDEX, ID, <FORE>, 種別, <ICON>, <ROOT>, <SHFT>, 名称). Every
+// writer of a row goes through SymbolGridRowText, so a row rewritten after a
+// property edit reads exactly like one of a full rebuild.
+#include "model/library/clsSymbolData.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vantor {
+
+// The eight cells of one symbol's row; root is the folder-tree text.
+QString SymbolGridRowText(const clsSymbolData &symbol, const QString &root);
+
+// The name cell: Value and, for an exported symbol, " {書き出し：name}".
+QString SymbolGridNameText(const clsSymbolData &symbol);
+
+// Renumbers every symbol's Index by its library position and returns the
+// rows of the shown symbols (members of a collapsed folder get none).
+QStringList BuildSymbolGridRows(SymbolCollection &symbols);
+
+} // namespace vantor

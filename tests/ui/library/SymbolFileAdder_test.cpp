@@ -1,0 +1,92 @@
+// Adding media files: the position protocol of a multiple selection, the
+// extension table and the boxes of its failures.
+#include "ui/library/LibraryFixture.h"
+
+#include "model/library/clsPropertySound.h"
+#include "project/MediaLoader.h"
+#include "project/ProjectState.h"
+#include "ui/library/SymbolFileAdder.h"
+
+namespace vantor::testing {
+namespace {
+
+// Reads nothing: succeeds for every file whose name does not hold "bad".
+class FakeLoader : public MediaLoader {
+public:
+    bool SetBitmapData(clsPropertyBmp &, const QString &path) override { return !path.contains(QLatin1String("bad")); }
+    bool ReadMidiInfo(clsPropertySound &sound, const QString &path, const QString &) override
+    {
+        sound.setESubFormat(0);
+        return !path.contains(QLatin1String("bad"));
+    }
+};
+
+class SymbolFileAdder : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        previousLoader = setMediaLoader(std::make_shared<FakeLoader>());
+        for (int i = 1; i <= 6; ++i)
+            put(symbols(), newOfType(SymbolTypeCode::MovieEmpty, i));
+    }
+    void TearDown() override
+    {
+        setMediaLoader(previousLoader);
+        LibraryTest::TearDown();
+    }
+    std::shared_ptr<MediaLoader> previousLoader;
+};
+
+TEST_F(SymbolFileAdder, AFailedFileLetsTheNextTakeItsPlace)
+{
+    qint32 position = 5;
+    QList<qint32> landed;
+    for (const char *name : {"\\p\\one.png", "\\p\\bad.png", "\\p\\three.png"}) {
+        const bool added = AddSymbolItem_File(main, nullptr, QString::fromLatin1(name), position, {});
+        if (added)
+            landed << position;
+        ++position;
+    }
+    EXPECT_EQ(landed, (QList<qint32>{5, 6}));
+    ASSERT_EQ(symbols().Count(), 8);
+    EXPECT_EQ(AsSymbolData(symbols().Item(5))->FilePathName(), QStringLiteral("\\p\\one.png"));
+    EXPECT_EQ(AsSymbolData(symbols().Item(6))->FilePathName(), QStringLiteral("\\p\\three.png"));
+    EXPECT_EQ(AsSymbolData(symbols().Item(6))->ID(), 8); // the smallest free ID
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。"));
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
+    EXPECT_TRUE(main.m_modified);
+}
+
+TEST_F(SymbolFileAdder, ExtensionsAndTheirBoxes)
+{
+    EXPECT_EQ(SymbolFileExtension(QStringLiteral("\\a\\b.JPG")), QStringLiteral("jpg"));
+    EXPECT_EQ(SymbolFileExtension(QStringLiteral("NoDot")), QStringLiteral("nodot"));
+    EXPECT_EQ(SymbolTypeForExtension(QStringLiteral("svgz")), SymbolTypeCode::Vector);
+    EXPECT_EQ(SymbolTypeForExtension(QStringLiteral("flv")), SymbolTypeCode::Movie);
+    EXPECT_EQ(SymbolTypeForExtension(QStringLiteral("mmf")), SymbolTypeCode::Sound);
+
+    qint32 at = 0;
+    SymbolPtr added;
+    EXPECT_FALSE(AddSymbolItem_File(main, nullptr, QStringLiteral("\\p\\x.qqq"), at, {}));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("不明な形式のファイルが指定されました。"));
+    EXPECT_EQ(sink->entries[0].style & Msg::Exclamation, Msg::Exclamation);
+
+    // A MIDI file in an SWF 6 project is added with the warning; in SWF 4 silently.
+    main.project().setSWFVersion(6);
+    EXPECT_TRUE(AddSymbolItem_File(main, nullptr, QStringLiteral("\\p\\song.mid"), at,
+                                   [&](const SymbolPtr &s) { added = s; }));
+    ASSERT_TRUE(added);
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[1].text,
+              QStringLiteral("SMF形式のサウンドファイルはSWF4でしか使用できません。\r\n正しく再生されません。"));
+    main.project().setSWFVersion(4);
+    EXPECT_TRUE(AddSymbolItem_File(main, nullptr, QStringLiteral("\\p\\song.mid"), at, [](const SymbolPtr &) {}));
+    EXPECT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(at, 0);
+}
+
+} // namespace
+} // namespace vantor::testing

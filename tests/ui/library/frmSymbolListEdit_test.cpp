@@ -1,0 +1,224 @@
+// The reorganising commands in the real window: copying a collapsed folder,
+// removal with its cascade, the header and selection sorts, "ID編集" with
+// its clash message, the file commands through the shell, a folder icon
+// press, and files and a folder dropped from the desktop.
+#include "ui/library/LibraryWindowFixture.h"
+
+#include "model/library/clsPropertyButton.h"
+#include "ui/library/frmSymbolID.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+
+namespace vantor::testing {
+namespace {
+
+class LibraryEdit : public LibraryWindow {
+protected:
+    // A(5), B(2), F{C(9), D(1)}, E(3) in the library, shown.
+    frmSymbolList &withLibrary(bool folderOpen = true)
+    {
+        frmSymbolList &list = library();
+        SymbolCollection &symbols = *window->project().colSymbol();
+        auto sprite = [](const char *name, qint32 id) {
+            auto s = std::make_shared<clsSymbolData>();
+            s->setEType(SymbolTypeCode::Sprite);
+            s->setID(id);
+            s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromLatin1(name));
+            return s;
+        };
+        folder = std::make_shared<clsSymbolData>();
+        folder->setEType(SymbolTypeCode::SymbolFolder);
+        folder->PropertyAs<clsPropertySymbolFolder>()->setFolderName(QStringLiteral("F"));
+        folder->PropertyAs<clsPropertySymbolFolder>()->setExpand(folderOpen);
+        symbols.Add(sprite("A", 5));
+        symbols.Add(sprite("B", 2));
+        symbols.Add(folder);
+        for (const char *name : {"C", "D"}) {
+            auto s = sprite(name, name[0] == 'C' ? 9 : 1);
+            symbols.Add(s);
+            s->setParentFolder(folder);
+            folder->AddInFolder(1);
+        }
+        symbols.Add(sprite("E", 3));
+        window->RefreshFgrdSymbol();
+        return list;
+    }
+    SymbolPtr folder;
+};
+
+TEST_F(LibraryEdit, HeaderAndSelectionSorts)
+{
+    frmSymbolList &list = withLibrary();
+    // The ID header's menu, ascending.
+    rightClick(list, 4, 10);
+    ASSERT_EQ(popups.last(), QStringLiteral("mnuSymbolColID"));
+    list.action(QStringLiteral("mnuSortSymbolID_0"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"B", "A", "F", "D", "C", "E"}));
+    EXPECT_EQ(list.FgrdSymbol().TextMatrix(0, 7), QStringLiteral("B"));
+    // Descending over the selected rows D..E only: E(3) before C(9)? they
+    // lie in two runs, so each run is sorted on its own.
+    clickRow(list, 3);
+    clickRow(list, 5, Qt::ShiftModifier);
+    list.action(QStringLiteral("mnuSortSymbolSelID_1"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"B", "A", "F", "C", "D", "E"}));
+    // Folders down.
+    list.action(QStringLiteral("mnuSortSymbolFolder_1"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"B", "A", "E", "F", "C", "D"}));
+    EXPECT_TRUE(window->IsProjectModified());
+}
+
+TEST_F(LibraryEdit, RenumberingIDsTellsTheClashOnce)
+{
+    frmSymbolList &list = withLibrary();
+    setRunModalHook([](QDialog &dialog) {
+        auto &ids = static_cast<frmSymbolID &>(dialog);
+        dialog.show();
+        ids.txtStartID()->setText(QStringLiteral("2"));
+        ids.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return dialog.result();
+    });
+    // A and B renumbered from 2: A 2, B 3; D holds 1, E held 3 and moves.
+    clickRow(list, 0);
+    clickRow(list, 1, Qt::ShiftModifier);
+    list.action(QStringLiteral("mnuSymbolIDEdit"))->trigger();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    EXPECT_EQ(symbols.Item(1)->ID(), 2);
+    EXPECT_EQ(symbols.Item(2)->ID(), 3);
+    EXPECT_NE(symbols.Item(6)->ID(), 3);
+    int told = 0;
+    for (const auto &e : sink->entries)
+        told += e.text == QStringLiteral("重複しているIDを、\r\n空いているIDへ変更します。");
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(list.FgrdSymbol().TextMatrix(0, 1), QStringLiteral("2"));
+}
+
+TEST_F(LibraryEdit, CopyingACollapsedFolderAppendsItOpenAndSelected)
+{
+    frmSymbolList &list = withLibrary(false);
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 4);
+    clickRow(list, 2);
+    list.action(QStringLiteral("mnuCopySymbolItem"))->trigger();
+    EXPECT_EQ(names().mid(6), (QStringList{"F", "C", "D"}));
+    const clsFlexGrid &grid = list.FgrdSymbol();
+    ASSERT_EQ(grid.Rows(), 7);
+    EXPECT_EQ(grid.TextMatrix(4, 4), QStringLiteral("14")); // shown open
+    EXPECT_EQ(const_cast<clsFlexGrid &>(grid).row(), 4);
+    EXPECT_EQ(const_cast<clsFlexGrid &>(grid).RowSel(), 6);
+    shot(*window, QStringLiteral("docked-copied-folder"));
+}
+
+TEST_F(LibraryEdit, RemovalCascadesAndTheEditedSpriteReturnsToTheMainTimeline)
+{
+    frmSymbolList &list = withLibrary();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    // A button whose up state is A.
+    auto button = std::make_shared<clsSymbolData>();
+    button->setEType(SymbolTypeCode::Button);
+    button->setID(20);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(symbols.Item(1));
+    symbols.Add(button);
+    window->RefreshFgrdSymbol();
+    // Edit A's timeline, then remove A with the Delete key.
+    clickRow(list, 0);
+    QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
+    ASSERT_EQ(window->editIndex(), 1);
+    clickRow(list, 0);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    EXPECT_EQ(names(), (QStringList{"B", "F", "C", "D", "E"}));
+    EXPECT_EQ(window->editIndex(), -1);
+    EXPECT_EQ(window->colEditLayer(), window->project().colMainLayer());
+}
+
+TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
+{
+    frmSymbolList &list = library();
+    const QString picture = pngFile(QStringLiteral("pic with blanks.png"), Qt::red);
+    recording->fileAnswers.push_back({picture});
+    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 1);
+    recording->requests.clear();
+    rightClick(list);
+    EXPECT_TRUE(list.action(QStringLiteral("mnuSymbolFileOpen"))->isEnabled());
+    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
+    EXPECT_EQ(recording->requests[0].url.toLocalFile(), picture);
+
+    // The desktop refuses: the chosen program gets the path as one argument.
+    recording->requests.clear();
+    recording->accept = false;
+    const QString program = dir.path() + QStringLiteral("/viewer");
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    recording->fileAnswers.push_back({program});
+    list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();
+    recording->accept = true;
+    ASSERT_EQ(recording->requests.size(), 3u); // url, chooser, program
+    EXPECT_EQ(recording->requests[1].options.title, QStringLiteral("アプリケーション選択"));
+    EXPECT_EQ(recording->requests[2].kind, QStringLiteral("program"));
+    EXPECT_EQ(recording->requests[2].arguments.size(), 1);
+    EXPECT_TRUE(recording->requests[2].arguments.value(0).endsWith(QStringLiteral("pic with blanks.png")));
+
+    // The folder.
+    recording->requests.clear();
+    list.action(QStringLiteral("mnuSymbolFileDir"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].url.toLocalFile().chopped(recording->requests[0].url.toLocalFile().endsWith(QLatin1Char('/')) ? 1 : 0),
+              dir.path());
+
+    // A symbol whose file is an executable is never handed over.
+    recording->requests.clear();
+    AsSymbolData(window->project().colSymbol()->Item(1))->setFilePathName(toStoredPath(program));
+    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    EXPECT_TRUE(recording->requests.empty());
+
+    // Reloading a file that is gone.
+    QFile::remove(program);
+    list.action(QStringLiteral("mnuSymbolReLoad"))->trigger();
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries.back().title, QStringLiteral("読み込みエラー"));
+}
+
+TEST_F(LibraryEdit, FolderIconPressTogglesAndDesktopDropsAddSymbols)
+{
+    frmSymbolList &list = withLibrary(false);
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 4);
+    // The folder row's icon sits after its tree lines in the name column.
+    const clsFlexGrid &grid = list.FgrdSymbol();
+    const int y = grid.ColHeight + 2 * grid.CellHeight + grid.CellHeight / 2 + 1;
+    const int x = grid.ColLeft(7) + 8;
+    QTest::mouseClick(list.picFgrdSymbol(), Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(list.FgrdSymbol().Rows(), 6);
+    EXPECT_TRUE(folder->PropertyAs<clsPropertySymbolFolder>()->Expand());
+    QTest::mouseClick(list.picFgrdSymbol(), Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(list.FgrdSymbol().Rows(), 4);
+
+    // A directory and a file from the desktop, before the current row.
+    const QString folderPath = dir.path() + QStringLiteral("/Drop");
+    QDir().mkpath(folderPath);
+    pngFile(QStringLiteral("Drop/inside.png"), Qt::blue);
+    const QString loose = pngFile(QStringLiteral("loose.png"), Qt::green);
+    clickRow(list, 0);
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(folderPath), QUrl::fromLocalFile(loose)});
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.picFgrdSymbol(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 40), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(list.picFgrdSymbol(), &drop);
+    delete mime;
+    EXPECT_EQ(names().mid(0, 3).join(QLatin1Char(',')), QStringList({QStringLiteral("Drop"), QStringLiteral("inside.png"),
+                                              QStringLiteral("loose.png")}).join(QLatin1Char(',')));
+    EXPECT_EQ(window->project().colSymbol()->Item(2)->ParentFolder(), window->project().colSymbol()->Item(1));
+}
+
+} // namespace
+} // namespace vantor::testing

@@ -1,0 +1,226 @@
+// The library window in the real main window: docking and floating with
+// [SymbolList], the grid's columns, the object menu, adding files and
+// folders, placing rows on layers with one undo step, the loop box, the
+// information line and the bitmap preview, and every type the add menu
+// creates. Screenshots go to /tmp/shots/library for review.
+#include "ui/library/LibraryWindowFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace vantor::testing {
+namespace {
+
+TEST_F(LibraryWindow, DocksAndFloatsAndWritesItsSettingsAtExit)
+{
+    frmSymbolList &list = library();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(list.Docking());
+    EXPECT_EQ(list.parentWidget(), window->picFraSymbol());
+    EXPECT_EQ(list.cmdDocking()->text(), QStringLiteral("<<"));
+    EXPECT_TRUE(window->picFraSymbol()->isVisible());
+    EXPECT_EQ(ini(QStringLiteral("SymbolList"), QStringLiteral("left")), QString()); // docking at load writes nothing
+    shot(*window, QStringLiteral("docked-empty"));
+
+    QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);
+    EXPECT_FALSE(list.Docking());
+    EXPECT_TRUE(list.isWindow());
+    EXPECT_TRUE(list.windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(list.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(list.cmdDocking()->text(), QStringLiteral(">>"));
+    EXPECT_FALSE(window->picFraSymbol()->isVisible());
+    EXPECT_TRUE(list.isVisible());
+    // Closing it is refused while the program runs.
+    list.close();
+    EXPECT_TRUE(list.isVisible());
+
+    QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);
+    EXPECT_TRUE(list.Docking());
+    EXPECT_NE(ini(QStringLiteral("SymbolList"), QStringLiteral("right")), QString()); // docking by the button saves
+    EXPECT_EQ(list.parentWidget(), window->picFraSymbol());
+
+    QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);
+    ASSERT_FALSE(list.Docking());
+    EXPECT_TRUE(window->Form_QueryUnload());
+    EXPECT_EQ(ini(QStringLiteral("SymbolList"), QStringLiteral("Docking")), QStringLiteral("0"));
+}
+
+TEST_F(LibraryWindow, GridColumnsAndTheEmptyObjectMenu)
+{
+    frmSymbolList &list = library();
+    const clsFlexGrid &grid = list.FgrdSymbol();
+    ASSERT_EQ(grid.ColCount(), 8);
+    EXPECT_EQ(grid.ColTitle(0), QStringLiteral("INDEX"));
+    EXPECT_EQ(grid.ColWidth(0), 0);
+    EXPECT_EQ(grid.ColWidth(1), 31);
+    EXPECT_EQ(grid.ColAlignment(1), 2);
+    EXPECT_EQ(grid.ColTitle(3), QStringLiteral("種別"));
+    EXPECT_EQ(grid.ColWidth(3), 51);
+    EXPECT_EQ(grid.ColTitle(7), QStringLiteral("名称"));
+    EXPECT_EQ(grid.ColWidth(7), -1);
+
+    rightClick(list);
+    ASSERT_EQ(popups, QStringList{QStringLiteral("mnuSymbol")});
+    for (const char *off : {"mnuAddToEvents", "mnuCopySymbolItem", "mnuRemoveSymbolItem", "mnuSymbolFileOpen",
+                            "mnuSymbolFileEdit", "mnuSymbolFileDir", "mnuSymbolReLoad", "mnuSymbolIDEdit",
+                            "mnuSymbolProperty"})
+        EXPECT_FALSE(list.action(QString::fromLatin1(off))->isEnabled()) << off;
+    for (const char *on : {"mnuAddSymbolItem", "mnuAddSymbolItem_File", "mnuSortSymbolSel"})
+        EXPECT_TRUE(list.action(QString::fromLatin1(on))->isEnabled()) << on;
+
+    // A right click on the ID header opens its sort menu; on the hidden part nothing.
+    rightClick(list, 4, 10);
+    EXPECT_EQ(popups.last(), QStringLiteral("mnuSymbolColID"));
+    rightClick(list, 4, 120);
+    EXPECT_EQ(popups.last(), QStringLiteral("mnuSymbolColName"));
+    EXPECT_FALSE(list.FgrdSymbol().blColForcus);
+}
+
+TEST_F(LibraryWindow, AddingThreeFilesKeepsTheirOrderAndRedrawsOnce)
+{
+    frmSymbolList &list = library();
+    recording->fileAnswers.push_back({pngFile(QStringLiteral("one.png"), Qt::red),
+                                      pngFile(QStringLiteral("two.png"), Qt::green),
+                                      pngFile(QStringLiteral("three.png"), Qt::blue)});
+    const int before = list.refreshCount();
+    rightClick(list);
+    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("ファイル追加"));
+    EXPECT_TRUE(recording->requests[0].options.multiSelect);
+    EXPECT_EQ(list.refreshCount() - before, 1);
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(list.FgrdSymbol().TextMatrix(r, 0), QString::number(r + 1));
+    EXPECT_TRUE(list.FgrdSymbol().TextMatrix(0, 7).contains(QStringLiteral("one.png")));
+    EXPECT_TRUE(list.FgrdSymbol().TextMatrix(2, 7).contains(QStringLiteral("three.png")));
+    EXPECT_TRUE(window->IsProjectModified());
+
+    // The information line and the bitmap preview of the current row.
+    clickRow(list, 0);
+    EXPECT_EQ(list.lblSymbolComment()->text(), QStringLiteral("幅：40 高さ：30"));
+    const QImage preview = list.picSymbol()->image();
+    EXPECT_EQ(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)), QColor(Qt::red));
+
+    // An unknown extension.
+    recording->fileAnswers.push_back({dir.path() + QStringLiteral("/notes.qqq")});
+    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries.back().text, QStringLiteral("不明な形式のファイルが指定されました。"));
+    EXPECT_EQ(list.FgrdSymbol().Rows(), 3);
+    shot(*window, QStringLiteral("docked-files"));
+}
+
+TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
+{
+    frmSymbolList &list = library();
+    queueInputBoxAnswer(QStringLiteral("Parts"));
+    list.action(QStringLiteral("mnuAddSymbolItem_SymbolFolder"))->trigger();
+    EXPECT_EQ(takeInputBoxRequests(), QStringList{QStringLiteral("フォルダ名入力|フォルダ名を入力して下さい。|フォルダ1")});
+    SymbolCollection &symbols = *window->project().colSymbol();
+    ASSERT_EQ(symbols.Count(), 1);
+    // Two sprites into the folder, one after it.
+    auto folder = AsSymbolData(symbols.Item(1));
+    for (const char *name : {"Walk", "Run", "Jump"}) {
+        auto s = std::make_shared<clsSymbolData>();
+        s->setEType(SymbolTypeCode::Sprite);
+        s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromLatin1(name));
+        s->PropertyAs<clsPropertySprite>()->setWidth(80);
+        s->PropertyAs<clsPropertySprite>()->setHeight(60);
+        s->setID(symbols.Count());
+        if (QLatin1String(name) != QLatin1String("Jump")) {
+            symbols.Add(s, QString(), 0, 1 + folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount());
+            s->setParentFolder(folder);
+            folder->AddInFolder(1);
+        } else {
+            symbols.Add(s);
+        }
+    }
+    window->RefreshFgrdSymbol();
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 4);
+    EXPECT_EQ(list.FgrdSymbol().TextMatrix(1, 5), QStringLiteral("1"));
+    EXPECT_EQ(list.FgrdSymbol().TextMatrix(2, 5), QStringLiteral("0"));
+    shot(*window, QStringLiteral("docked-folder-tree"));
+
+    const int layersBefore = window->colEditLayer()->Count();
+    clickRow(list, 0);
+    clickRow(list, 3, Qt::ShiftModifier);
+    rightClick(list);
+    QAction *place = list.action(QStringLiteral("mnuAddToEvents"));
+    ASSERT_TRUE(place->isEnabled());
+    place->trigger();
+    EXPECT_EQ(window->colEditLayer()->Count(), layersBefore + 4);
+    EXPECT_EQ(window->colEditLayer()->Item(1)->LayerName(), QStringLiteral("Parts"));
+    ASSERT_TRUE(window->undoEnabled());
+    window->mnuUndoRedo_Click(0);
+    EXPECT_EQ(window->colEditLayer()->Count(), layersBefore);
+    EXPECT_FALSE(window->undoEnabled());
+
+    // Edit Walk's timeline with its button, then place Walk on it: refused.
+    // Escape leaves only the current row selected, so the press selects.
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Escape);
+    clickRow(list, 1);
+    ASSERT_TRUE(list.cmdEditSprite()->isVisible());
+    QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
+    EXPECT_EQ(window->editIndex(), 2);
+    clickRow(list, 1);
+    list.action(QStringLiteral("mnuAddToEvents"))->trigger();
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries.back().title, QStringLiteral("循環参照"));
+    EXPECT_TRUE(sink->entries.back().text.startsWith(QStringLiteral("循環参照になります。\r\nイベントに追加できません。")));
+    EXPECT_EQ(window->colEditLayer()->Count(), 0);
+}
+
+TEST_F(LibraryWindow, EveryTypeOfTheAddMenuOpensItsDialog)
+{
+    frmSymbolList &list = library();
+    // Each dialog is confirmed with its OK button; one whose fields refuse
+    // OK (a button without an up state, a class without its identifier) is
+    // cancelled, as a person would.
+    QStringList opened;
+    setRunModalHook([&](QDialog &dialog) {
+        opened << dialog.metaObject()->className();
+        dialog.show();
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")))
+            ok->click();
+        if (dialog.isVisible())
+            if (auto *modal = qobject_cast<ModalDialog *>(&dialog))
+                modal->cancel();
+        return dialog.result();
+    });
+    for (const char *item : {"mnuAddSymbolItem_Sprite", "mnuAddSymbolItem_Button", "mnuAddSymbolItem_Koma",
+                             "mnuAddSymbolItem_LinkSymbol", "mnuAddSymbolItem_EmpMovie", "mnuAddSymbolItem_Class",
+                             "mnuAddSymbolItem_Text"})
+        list.action(QString::fromLatin1(item))->trigger();
+    queueInputBoxAnswer(QStringLiteral("Folder"));
+    list.action(QStringLiteral("mnuAddSymbolItem_SymbolFolder"))->trigger();
+    EXPECT_EQ(opened, (QStringList{"vantor::frmPropertySprite", "vantor::frmPropertyButton", "vantor::frmPropertyKoma",
+                                   "vantor::frmPropertyLinkSymbol", "vantor::frmPropertyEmpMovie",
+                                   "vantor::frmPropertyClass", "vantor::frmPropertyText"}));
+    QList<qint32> types;
+    for (const auto &s : *window->project().colSymbol())
+        types << s->eType();
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (QList<qint32>{7, 9, 13, 15}));
+    EXPECT_EQ(list.FgrdSymbol().Rows(), 4);
+    EXPECT_TRUE(window->IsProjectModified());
+    // The sprite got its default name, the folder the typed one.
+    for (const QString &name : {QStringLiteral("スプライト1"), QStringLiteral("空動画1"), QStringLiteral("Folder")})
+        EXPECT_TRUE(names().contains(name)) << qPrintable(names().join(QLatin1Char(',')));
+    for (const auto &s : *window->project().colSymbol())
+        if (s->eType() == SymbolTypeCode::Class)
+            EXPECT_EQ(s->ID(), -5);
+
+    // The floating library with its rows, for review.
+    QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);
+    list.resize(260, 480);
+    clickRow(list, 0);
+    shot(list, QStringLiteral("floating"));
+    shot(*window, QStringLiteral("main-with-floating-hidden-panel"));
+}
+
+} // namespace
+} // namespace vantor::testing
