@@ -18,6 +18,7 @@
 #include "ui/main/CanvasGeometry.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/StartupLog.h"
+#include "ui/library/frmTVSprite.h"
 #include "ui/main/frmLoad.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/shell/MainWindowServices.h"
@@ -56,6 +57,7 @@ class clsSplitter;
 class frmLoad;
 class frmLayerProperty;
 class frmSymbolList;
+
 class KeyFrameEditPanel;
 
 class frmMain : public QMainWindow, public MainWindowServices {
@@ -344,6 +346,10 @@ public:
     // Places the library rows row1..row2 as layers (the layer table's drop
     // and the library's "レイヤーに追加"); the caller records the undo step.
     qint32 AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after);
+    // The sprite tree at the cursor (a right click on lblEditName); a second
+    // call while it is open only moves it.
+    void ShowSpriteTree();
+    frmTVSprite *spriteTree() const { return m_spriteTree; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -446,6 +452,7 @@ private:
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
     frmSymbolList *m_symbolList = nullptr;
+    QPointer<frmTVSprite> m_spriteTree;
     void LoadSymbolList();
     void RefreshSymbolList();
 

@@ -2,9 +2,13 @@
 // the load and docks into the symbol panel when [SymbolList] says so; the
 // grid rebuild, placing rows on layers and the layer selection it reads.
 #include "ui/library/frmSymbolList.h"
+#include "ui/library/frmTVSprite.h"
 #include "ui/main/frmMain.h"
 
 #include "ui/controls/PictureBox.h"
+
+#include <QApplication>
+#include <QCursor>
 
 namespace vantor {
 
@@ -27,6 +31,21 @@ void frmMain::RefreshSymbolList()
 qint32 frmMain::AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after)
 {
     return m_symbolList ? m_symbolList->AddToLayer(layerPosition, row1, row2, intoFolder, after) : 0;
+}
+
+void frmMain::ShowSpriteTree()
+{
+    if (!m_spriteTree) {
+        m_spriteTree = new frmTVSprite(this);
+        m_spriteTree->ChangeSprite = [this](qint32 index) { ChangeSprite(index); };
+        m_spriteTree->SetTV(*m_project.colMainLayer(), *m_project.colSymbol(), editIndex());
+    } else {
+        // The click that called it deactivated the tree: that must not close it.
+        m_spriteTree->blUnload = false;
+        QApplication::processEvents();
+        m_spriteTree->blUnload = true;
+    }
+    m_spriteTree->showAt(QCursor::pos());
 }
 
 void frmMain::setSelIndex(qint32 first, qint32 second)

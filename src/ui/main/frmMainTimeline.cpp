@@ -248,7 +248,7 @@ bool frmMain::lblEditNameEvent(QEvent *event)
         GetLastFrame();
         DispDataTbl();
         if (press)
-            PopupSpriteMenu();
+            ShowSpriteTree();
         else
             ChangeSprite(-1);
     });

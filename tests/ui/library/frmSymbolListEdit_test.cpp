@@ -6,6 +6,10 @@
 
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmSymbolID.h"
+#include "ui/library/frmTVSprite.h"
+
+#include <QGuiApplication>
+#include <QTreeWidget>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -218,6 +222,79 @@ TEST_F(LibraryEdit, FolderIconPressTogglesAndDesktopDropsAddSymbols)
     EXPECT_EQ(names().mid(0, 3).join(QLatin1Char(',')), QStringList({QStringLiteral("Drop"), QStringLiteral("inside.png"),
                                               QStringLiteral("loose.png")}).join(QLatin1Char(',')));
     EXPECT_EQ(window->project().colSymbol()->Item(2)->ParentFolder(), window->project().colSymbol()->Item(1));
+}
+
+TEST_F(LibraryEdit, DraggedRowsDropAtTheQuartersAndFoldersMoveWhole)
+{
+    frmSymbolList &list = withLibrary();
+    const clsFlexGrid &grid = list.FgrdSymbol();
+    const auto at = [&](int row, int quarter) {
+        return QPoint(120, grid.ColHeight + row * grid.CellHeight + (quarter * 2 - 1) * grid.CellHeight / 8 + 1);
+    };
+    // Select A, press it again (inside the selection): the drag starts.
+    clickRow(list, 0);
+    QTest::mousePress(list.picFgrdSymbol(), Qt::LeftButton, {}, at(0, 2));
+    ASSERT_TRUE(list.dragging());
+    QTest::mouseMove(list.picFgrdSymbol(), at(5, 4));
+    EXPECT_EQ(list.FgrdSymbol().indicatorKind(), 1); // a line below E
+    shot(*window, QStringLiteral("docked-row-drag"));
+    QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, at(5, 4));
+    EXPECT_FALSE(list.dragging());
+    EXPECT_EQ(names(), (QStringList{"B", "F", "C", "D", "E", "A"}));
+
+    // B onto the middle of the folder row: its first member.
+    clickRow(list, 0);
+    QTest::mousePress(list.picFgrdSymbol(), Qt::LeftButton, {}, at(0, 2));
+    QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, at(1, 2));
+    EXPECT_EQ(names(), (QStringList{"F", "B", "C", "D", "E", "A"}));
+    EXPECT_EQ(folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount(), 3);
+
+    // The whole folder (row 0) below everything: its block travels with it.
+    clickRow(list, 0);
+    QTest::mousePress(list.picFgrdSymbol(), Qt::LeftButton, {}, at(0, 2));
+    QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, QPoint(120, grid.ColHeight + 6 * grid.CellHeight + 8));
+    EXPECT_EQ(names(), (QStringList{"E", "A", "F", "B", "C", "D"}));
+
+    // A drop on the dragged row itself moves nothing.
+    clickRow(list, 0);
+    QTest::mousePress(list.picFgrdSymbol(), Qt::LeftButton, {}, at(0, 2));
+    QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, at(0, 3));
+    EXPECT_EQ(names(), (QStringList{"E", "A", "F", "B", "C", "D"}));
+}
+
+TEST_F(LibraryEdit, TheSpriteTreeOpensAtTheNameLabelAndSwitchesTheTimeline)
+{
+    withLibrary();
+    QTest::mouseClick(window->lblEditName(), Qt::RightButton, {}, QPoint(20, 5));
+    QPointer<frmTVSprite> tree = window->spriteTree();
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_TRUE(tree->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QTreeWidget *view = tree->tvSprite();
+    ASSERT_EQ(view->topLevelItemCount(), 6); // メイン and the five sprites
+    EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("メイン"));
+    EXPECT_EQ(view->topLevelItem(2)->text(0), QStringLiteral("B (ID：2)"));
+    shot(*tree, QStringLiteral("sprite-tree"));
+    const QRect r = view->visualItemRect(view->topLevelItem(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(window->editIndex(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tree.isNull());
+}
+
+TEST_F(LibraryEdit, XvfbTheSpriteTreeClosesWhenTheMainWindowIsActivated)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    withLibrary();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(window->lblEditName(), Qt::RightButton, {}, QPoint(20, 5));
+    QPointer<frmTVSprite> tree = window->spriteTree();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tree.data()));
+    window->activateWindow();
+    QTRY_VERIFY(tree.isNull() || !tree->isVisible());
 }
 
 } // namespace

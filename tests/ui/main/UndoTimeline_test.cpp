@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 
 using namespace vantor;
@@ -274,23 +275,19 @@ TEST_F(MainWindowTest, TheNameLabelListsTheSpritesAndSwitches)
     EXPECT_EQ(items[2].second, 1);
     EXPECT_EQ(items[11].first, QStringLiteral("&10  s10 (ID：20)"));
 
-    // A right click opens the pop-up; choosing the third sprite switches.
-    QTimer::singleShot(50, [] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        screenshot(*menu, QStringLiteral("sprite-menu"));
-        QAction *third = menu->actions().at(4);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(third).center());
-    });
+    // A right click opens the sprite tree; clicking the third sprite switches.
     QTest::mouseClick(w.lblEditName(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(w.spriteTree());
+    QTreeWidget *tree = w.spriteTree()->tvSprite();
+    ASSERT_EQ(tree->topLevelItemCount(), 11);
+    const QRect third = tree->visualItemRect(tree->topLevelItem(3));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(w.editIndex(), 3);
     EXPECT_EQ(w.lblEditName()->text(), QStringLiteral("s3 (ID：13)"));
-    // Escape only redraws.
-    QTimer::singleShot(50, [] {
-        if (QWidget *menu = QApplication::activePopupWidget())
-            menu->close();
-    });
+    // Closed without a choice: nothing switches.
     QTest::mouseClick(w.lblEditName(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(w.spriteTree());
+    w.spriteTree()->close();
     EXPECT_EQ(w.editIndex(), 3);
     edit(w);
     // A double click returns to the main timeline, recorded as a switch.
