@@ -35,15 +35,22 @@ qint32 frmMain::AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool 
 
 void frmMain::ShowSpriteTree()
 {
+    // A tree closed by a choice is gone for good, even before it is deleted.
+    if (m_spriteTree && !m_spriteTree->isVisible()) {
+        m_spriteTree->deleteLater();
+        m_spriteTree = nullptr;
+    }
+    if (m_spriteTree) {
+        // The click that called it deactivated the tree: that must not close it.
+        m_spriteTree->blUnload = false;
+        QApplication::processEvents();
+        if (m_spriteTree)
+            m_spriteTree->blUnload = true;
+    }
     if (!m_spriteTree) {
         m_spriteTree = new frmTVSprite(this);
         m_spriteTree->ChangeSprite = [this](qint32 index) { ChangeSprite(index); };
         m_spriteTree->SetTV(*m_project.colMainLayer(), *m_project.colSymbol(), editIndex());
-    } else {
-        // The click that called it deactivated the tree: that must not close it.
-        m_spriteTree->blUnload = false;
-        QApplication::processEvents();
-        m_spriteTree->blUnload = true;
     }
     m_spriteTree->showAt(QCursor::pos());
 }
