@@ -43,9 +43,12 @@ void refreshByType(MainWindowServices &main, const QList<SymbolPtr> &edited, con
 {
     switch (current->eType()) {
     case SymbolTypeCode::Bitmap:
+        // A file that no longer reads is told; the definition keeps what it had.
         for (const auto &symbol : edited)
             if (auto bitmap = symbol->PropertyAs<clsPropertyBmp>())
-                main.SetBitmapData(*bitmap, symbol->FilePathName());
+                if (!main.SetBitmapData(*bitmap, symbol->FilePathName()))
+                    MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical,
+                           QStringLiteral("読み込みエラー"));
         break;
     case SymbolTypeCode::Text: {
         main.RefreshFontAdmin();
