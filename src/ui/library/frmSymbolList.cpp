@@ -294,7 +294,9 @@ void frmSymbolList::closeEvent(QCloseEvent *event)
 
 bool frmSymbolList::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Docked, the library is part of the main window, which hands the
+    // activation of its children on: only the floating window counts.
+    if (event->type() == QEvent::WindowActivate && isWindow())
         m_main.setLastActivatedForm(this);
     return QWidget::event(event);
 }
