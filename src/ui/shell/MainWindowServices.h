@@ -131,6 +131,10 @@ public:
     // The shortcut editor is about to change the shortcut tables: the main
     // window binds its menus anew from the file at its next activation.
     virtual void InvalidateShortCutMenus() {}
+    // The active window changed (the library window calls this on its
+    // activation and deactivation): the main window's hot keys live while it
+    // or the library window is active.
+    virtual void HotKeyFnc() {}
 
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored
