@@ -11,6 +11,7 @@
 #include "project/ImportedSymbols.h"
 #include "project/LayerEdits.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/controls/clsUpDown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -174,6 +175,11 @@ frmVPJImport::frmVPJImport(QWidget *owner) : NumberBoxDialog(owner, QStringLiter
 
     connect(m_lstSymbol, &QListWidget::itemChanged, this, &frmVPJImport::lstSymbol_ItemCheck);
     connect(m_lstSymbol, &QListWidget::currentRowChanged, this, [this] { lstSymbol_Click(); });
+    // Leaving the offset box lets go of the shared spin control.
+    connect(m_txtAddID, &QLineEdit::editingFinished, this, [this] {
+        if (clsUpDown *upDown = inUpDown(); upDown && upDown->Buddy() == controllerOf(m_txtAddID))
+            upDown->setBuddy(nullptr);
+    });
     connect(m_chkFolder, &QCheckBox::toggled, this, [this] { chkFolder_Click(); });
     for (QCheckBox *box : {m_chkNoMain, m_chkLayerFolder, m_chkSprite})
         connect(box, &QCheckBox::toggled, this, [this, box] { chkMain_Click(box); });

@@ -207,6 +207,7 @@ public:
     // Registers the hot keys while this or the library window is active,
     // drops them otherwise.
     void HotKeyFnc() override;
+    bool blCanvasHidden() const override { return m_state.blCanvasHidden; }
     // Runs the command of that id under its guard; 0 runs nothing.
     void RunShortCutCommand(qint32 commandId);
     MainHotKeys &hotKeys() const { return *m_hotKeys; }

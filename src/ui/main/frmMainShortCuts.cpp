@@ -49,7 +49,9 @@ void frmMain::HotKeyFnc()
     SymbolListLink *list = symbolListLink();
     const bool ours = active && !isMinimized() && (active == this || (list && active == list->window()));
     if (ours) {
-        if (m_hotKeys->registered())
+        // After the shortcut editor the menus are bound anew from the file,
+        // whether or not the keys were dropped meanwhile.
+        if (m_hotKeys->registered() && m_shortCutsBound)
             return;
         if (!m_shortCutsBound)
             InitShortCutMenus();

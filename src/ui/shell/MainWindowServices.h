@@ -135,6 +135,8 @@ public:
     // activation and deactivation): the main window's hot keys live while it
     // or the library window is active.
     virtual void HotKeyFnc() {}
+    // True while a class's timeline is edited (its canvas is hidden).
+    virtual bool blCanvasHidden() const { return false; }
 
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored

@@ -10,11 +10,14 @@
 #include "platform/Shell.h"
 #include "platform/codepage.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
 #include "project/LayerEdits.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/options/ShortCutTables.h"
 #include "ui/options/mdlShortCutMenu.h"
+#include "ui/options/OptionWindowCommands.h"
+#include "ui/options/frmTextView.h"
 #include "ui/panels/frmJump.h"
 #include "ui/shell/ModalDialog.h"
 #include "ui/shell/SymbolListLink.h"
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -161,7 +165,12 @@ TEST_F(ShortCutsTest, TheUsersKeysShowInTheCaptionsAndHideTheDefaultCopy)
     EXPECT_EQ(caption(w, "mnuCutLayer"), QStringLiteral("切り取り(&T)"));
     EXPECT_NE(idOf("mnuNew"), 0);
     EXPECT_EQ(idOf("mnuOpen"), 0);
-    screenshot(w, QStringLiteral("shortcut-captions"));
+    // The File menu as the user opens it.
+    QMenu *file = w.menus().menu(QStringLiteral("mnuFile"));
+    file->popup(w.mapToGlobal(QPoint(0, 20)));
+    QDir().mkpath(QStringLiteral("/tmp/shots/mainwin7"));
+    file->grab().save(QStringLiteral("/tmp/shots/mainwin7/file-menu.png"));
+    file->hide();
 }
 
 TEST_F(ShortCutsTest, TheShippedDefaultCopyBindsTheUsualKeys)
@@ -372,6 +381,14 @@ TEST_F(ShortCutsTest, XvfbHotKeysLiveWhileTheMainOrTheLibraryWindowIsActive)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.hotKeys().registered());
+
+    // The shortcut editor wrote other keys: the next activation binds anew.
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), false, true, 'M'));
+    w.InvalidateShortCutMenus();
+    w.HotKeyFnc();
+    EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+M"));
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(runs.size(), 3);
 }
 
 TEST_F(ShortCutsTest, XvfbCtrlCInATextBoxCopiesWhileCtrlBRunsItsCommand)
@@ -422,4 +439,34 @@ TEST_F(ShortCutsTest, XvfbTheKeyOfADisabledUndoDoesNothing)
     w.setUndoRedoEnabled(true, false);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(runs, QStringList{"mnuUndoRedo0"});
+}
+
+TEST_F(ShortCutsTest, TheTimelineListShowsTheMoviesLayersWhileAClassIsEdited)
+{
+    RegisterOptionWindowCommands();
+    frmMain &w = start();
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->setID(1);
+    w.project().colSymbol()->Add(sprite);
+    sprite->setIndex(1);
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(sprite);
+    layer->Add(1);
+    w.project().colMainLayer()->Add(layer, QString(), 1);
+    qsizetype frames = -1;
+    setRunModalHook([&](QDialog &d) {
+        frames = static_cast<frmTextView &>(d).FrameCount();
+        return int(QDialog::Rejected);
+    });
+    // A class's own timeline (here an empty one) has nothing to list.
+    w.state().colEditLayer = std::make_shared<LayerCollection>();
+    w.state().blCanvasHidden = true;
+    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    EXPECT_GT(frames, 0);
+    w.state().blCanvasHidden = false;
+    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    EXPECT_EQ(frames, 0);
+    w.state().colEditLayer = w.project().colMainLayer();
+    clearWindowCommands();
 }
