@@ -56,6 +56,7 @@ struct SwfAvm1::Frame {
     SwfAvm1Object *activation = nullptr;
     SwfAvm1Object *callee = nullptr;
     int stackBase = 0;
+    int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
 };
 
 SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root)
@@ -269,10 +270,21 @@ SwfAvm1Object *SwfAvm1::toObject(const SwfAvm1Value &v)
     }
 }
 
+bool SwfAvm1::visibleIn(int flags, int version)
+{
+    // ASSetPropFlags can keep a property from movies older than a version.
+    static const struct { int flag, version; } since[] = {{1 << 7, 6}, {1 << 10, 7}, {1 << 12, 8}, {1 << 13, 9},
+                                                         {1 << 14, 10}};
+    for (const auto &s : since)
+        if ((flags & s.flag) && version < s.version)
+            return false;
+    return true;
+}
+
 SwfAvm1Object::Property *SwfAvm1::findProperty(SwfAvm1Object *o, const QString &name)
 {
     for (int i = 0; o && i < MaxChain; ++i, o = o->proto)
-        if (SwfAvm1Object::Property *p = o->find(name))
+        if (SwfAvm1Object::Property *p = o->find(name); p && visibleIn(p->flags, m_version))
             return p;
     return nullptr;
 }
@@ -371,6 +383,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
                 return o->clip->parent ? SwfAvm1Value::object(clipObject(o->clip->parent)) : SwfAvm1Value();
             if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
                 return SwfAvm1Value::object(clipObject(&m_root));
+            if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+                return SwfAvm1Value::object(m_global);
         }
         break;
     default:
@@ -446,7 +460,11 @@ void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const S
         abort(QStringLiteral("The scripts made too many objects and were stopped."));
         return;
     }
-    o->set(name, value);
+    if (name.isEmpty() && o->kind != SwfAvm1Object::Clip)
+        return; // a property with no name is never made
+    SwfAvm1Object::Property &p = o->set(name, value);
+    if (!visibleIn(p.flags, m_version))
+        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr}; // a hidden one is made anew
 }
 
 // --- conversions ---
@@ -458,7 +476,7 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     SwfAvm1Object *o = v.o;
     if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
         return SwfAvm1Value::string(o->clip ? targetPath(o->clip, false) : QString());
-    if (o->kind == SwfAvm1Object::Date)
+    if (o->kind == SwfAvm1Object::Date && m_version >= 6)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
     const QString second = preferString ? QStringLiteral("valueOf") : QStringLiteral("toString");
@@ -478,6 +496,26 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     if (o->kind == SwfAvm1Object::Clip)
         return SwfAvm1Value::string(targetPath(o->clip, false));
     return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
+}
+
+bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
+{
+    // A clip compares as NaN; an object is asked its valueOf only, and one
+    // that answers with an object makes the comparison false at once.
+    out = v;
+    if (!v.isObject())
+        return true;
+    if (v.o->kind == SwfAvm1Object::Clip) {
+        out = SwfAvm1Value::number(NaN);
+        return true;
+    }
+    const SwfAvm1Value f = getMember(v, QStringLiteral("valueOf"));
+    if (!f.isObject() || !f.o->isCallable()) {
+        out = SwfAvm1Value();
+        return true;
+    }
+    out = call(f, v, {});
+    return !out.isObject();
 }
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
@@ -568,15 +606,14 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
                 && item.character->kind == SwfCharacter::Sprite)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array)
-        for (qsizetype i = o->elements.size() - 1; i >= 0; --i) // the highest index comes first
+        for (qsizetype i = 0; i < o->elements.size(); ++i) // made first, so a loop sees them last to first
             add(QString::number(i));
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
             if (!(prop.flags & SwfAvm1Object::DontEnum))
                 add(prop.name);
-    // Flash hands the names out last made first.
-    std::reverse(names.begin(), names.end());
+    // The names are pushed in this order, so a loop sees the last made first.
     return names;
 }
 
@@ -691,6 +728,7 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         Frame *outer = m_frame;
         m_frame = &f;
         if (s.function2) {
+            f.preloads = s.flags;
             int r = 1;
             auto preload = [&](int preloadFlag, int suppressFlag, auto value, const QString &name) {
                 if (s.flags & preloadFlag) {
@@ -919,6 +957,17 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
 
 // --- variables and paths ---
 
+void SwfAvm1::setTarget(Frame &f, SwfAvm1Object *o)
+{
+    // A target that is no clip leaves timeline actions with nothing to act
+    // on, while names are looked up on the root.
+    if (o && o->kind != SwfAvm1Object::Clip)
+        o = nullptr;
+    f.target = o;
+    if (f.targetSlot >= 0)
+        f.scope[f.targetSlot] = o ? o : clipObject(&m_root);
+}
+
 SwfAvm1Object *SwfAvm1::frameTarget(Frame &f) const
 {
     return f.target && f.target->clip ? f.target : nullptr;
@@ -929,13 +978,14 @@ SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
     found = true;
     const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     auto is = [&](const char *n) { return name.compare(QLatin1String(n), cs) == 0; };
-    if (is("this"))
+    constexpr int ThisInRegister = 0x01 | 0x02, SuperInRegister = 0x10 | 0x20;
+    if (is("this") && !(f.preloads & ThisInRegister))
         return f.self;
     if (is("_root") || is("_level0"))
         return SwfAvm1Value::object(clipObject(&m_root));
     if (is("_global"))
         return SwfAvm1Value::object(m_global);
-    if (is("super"))
+    if (is("super") && !(f.preloads & SuperInRegister))
         return SwfAvm1Value::object(superOf(f));
     found = false;
     return {};
@@ -1301,14 +1351,14 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     }
     case 0x20: { // SetTarget2
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() && t.o->kind == SwfAvm1Object::Clip
-                               ? t.o
-                               : resolveTarget(toString(t), f.original);
-        if (toString(t).isEmpty() && !t.isObject())
-            o = f.original;
-        f.target = o;
-        if (f.targetSlot >= 0 && o)
-            f.scope[f.targetSlot] = o;
+        SwfAvm1Object *o = nullptr;
+        if (t.isObject() && t.o->kind == SwfAvm1Object::Clip) {
+            o = t.o;
+        } else {
+            const QString path = toString(t);
+            o = path.isEmpty() && !t.isObject() ? f.original : resolveTarget(path, f.original);
+        }
+        setTarget(f, o);
         break;
     }
     case 0x21: { // StringAdd
@@ -1474,13 +1524,15 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         const double n = toNumber(pop());
         const int count = std::isnan(n) || n < 0 ? 0 : int(qMin(n, double(MaxStack)));
         SwfAvm1Object *o = newObject();
-        QVector<std::pair<QString, V>> pairs;
+        // The pairs are made in the order they come off the stack, last written first.
         for (int i = 0; i < count && m_stack.size() > f.stackBase; ++i) {
             const V value = pop();
-            pairs.prepend({toString(pop()), value});
+            const QString k = toString(pop());
+            if (k == QLatin1String("__proto__"))
+                setMember(V::object(o), k, value);
+            else
+                o->set(k, value);
         }
-        for (const auto &[k, val] : pairs)
-            o->set(k, val);
         push(V::object(o));
         break;
     }
@@ -1513,7 +1565,11 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
     case 0x48:   // Less2
     case 0x67: { // Greater
         const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
+        V a, b;
+        if (!comparable(aRaw, a) || !comparable(bRaw, b)) {
+            push(V::boolean(false));
+            break;
+        }
         if (op == 0x67)
             std::swap(a, b);
         if (a.type == V::String && b.type == V::String) {
@@ -1697,10 +1753,7 @@ SwfAvm1::Flow SwfAvm1::doAction(Frame &f, int op, const char *d, int len, int &p
         break;
     case 0x8B: { // SetTarget
         const QString path = text(d, len);
-        SwfAvm1Object *o = path.isEmpty() ? f.original : resolveTarget(path, f.original);
-        f.target = o;
-        if (f.targetSlot >= 0 && o)
-            f.scope[f.targetSlot] = o;
+        setTarget(f, path.isEmpty() ? f.original : resolveTarget(path, f.original));
         break;
     }
     case 0x8C: { // GotoLabel

@@ -128,6 +128,8 @@ public:
     bool constructing() const { return m_constructing; }
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
+    // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
+    bool comparable(const SwfAvm1Value &v, SwfAvm1Value &out);
     double toNumber(const SwfAvm1Value &v);
     // The number as a 32-bit integer, as ToInt32 makes it: NaN and the
     // infinities give 0, other numbers wrap modulo 2^32.
@@ -192,8 +194,10 @@ private:
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
     SwfAvm1Object::Property *findProperty(SwfAvm1Object *o, const QString &name);
+    static bool visibleIn(int flags, int version);
     SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
     SwfAvm1Object *frameTarget(Frame &f) const;
+    void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;

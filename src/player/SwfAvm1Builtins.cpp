@@ -361,7 +361,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.dateProto = heap.make(K::Plain, vm.objectProto);
     vm.clipProto = heap.make(K::Plain, vm.objectProto);
     vm.errorProto = heap.make(K::Plain, vm.objectProto);
-    global = heap.make(K::Plain, vm.objectProto);
+    global = heap.make(K::Plain, nullptr); // _global inherits nothing: no valueOf, no toString
     SwfAvm1Object *g = global;
 
     // Object
@@ -378,7 +378,12 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.method(op, "valueOf", [](SwfAvm1 &, const V &self, const Args &) { return self; });
     vm.method(op, "hasOwnProperty", [](SwfAvm1 &vm, const V &self, const Args &a) -> V {
         SwfAvm1Object *o = selfObject(self);
-        return V::boolean(o && o->find(vm.toString(arg(a, 0))));
+        if (!o || a.isEmpty())
+            return V::boolean(false);
+        const QString name = vm.toString(a[0]);
+        if (name == QLatin1String("__proto__"))
+            return V::boolean(o->proto != nullptr);
+        return V::boolean(o->find(name));
     }, 1);
     vm.method(op, "isPrototypeOf", [](SwfAvm1 &, const V &self, const Args &a) -> V {
         SwfAvm1Object *o = selfObject(self);
@@ -1055,7 +1060,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
         SwfAvm1Object *o = selfObject(arg(a, 0));
         if (!o)
             return {};
-        const int set = vm.toInt32(arg(a, 2)) & 7, clear = vm.toInt32(arg(a, 3)) & 7;
+        const int set = vm.toInt32(arg(a, 2)), clear = vm.toInt32(arg(a, 3));
         QStringList names;
         if (arg(a, 1).isObject() && a[1].o->kind == K::Array)
             for (const V &n : a[1].o->elements)

@@ -365,7 +365,7 @@ void SwfPlayer::setFrameNum(int frame)
 {
     if (!m_root)
         return;
-    m_root->gotoFrame(qBound(0, frame, totalFrames() - 1));
+    m_root->seekFrame(qBound(0, frame, totalFrames() - 1));
     runActions();
     updateButtons();
     Q_EMIT updated();
@@ -376,7 +376,7 @@ void SwfPlayer::play()
     if (!m_movie)
         return;
     if (!m_loop && frameNum() >= totalFrames() - 1 && totalFrames() > 1)
-        m_root->gotoFrame(0); // played out: start again
+        m_root->seekFrame(0); // played out: start again
     m_playing = true;
     runActions();
     updateTimer();
