@@ -33,6 +33,13 @@ public:
     virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
     // stopAllSounds: every sound the movie plays stops.
     virtual void stopSounds() {}
+    // A file the movie names by an address relative to its own folder, read
+    // whole; false for anything else (the network, other folders).
+    virtual bool readBeside(const QString &url, QByteArray &data)
+    {
+        Q_UNUSED(url) Q_UNUSED(data)
+        return false;
+    }
 };
 
 class SwfAvm1 {
@@ -80,6 +87,15 @@ public:
                     const QVector<SwfAvm1Value> &args);
     void clearInterval(int id);
     void runIntervals();
+    // loadVariables: the pairs of a file beside the movie become variables of
+    // a clip (or properties of an object) when the next frame begins.
+    void loadVariables(SwfAvm1Object *into, const QString &url);
+    // XML.load and the like: the object's onData gets the file's text (or
+    // undefined when it cannot be read) when the next frame begins.
+    void loadData(SwfAvm1Object *into, const QString &url);
+    void deliverLoads();
+    // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
+    void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
@@ -122,6 +138,8 @@ public:
 
     SwfAvm1Value getMember(const SwfAvm1Value &object, const QString &name);
     void setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
+    // setMember without asking the property's watcher.
+    void storeMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
     SwfAvm1Value call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
     SwfAvm1Value callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args);
     SwfAvm1Value construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1Value> &args);
@@ -176,7 +194,20 @@ private:
     struct Frame;
     enum class Flow { Normal, Return, Throw, Abort };
     Flow exec(Frame &f, int start, int end, int &pc);
-    Flow doAction(Frame &f, int op, const char *d, int len, int &pc, int end);
+    Flow doAction(Frame &f, int op, const char *d, int len, int &pc);
+    // Steps over the next actions (WaitForFrame of a frame not loaded).
+    void skipActions(Frame &f, int &pc, int count);
+    // One function for each family of actions.
+    Flow stackAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow arithmeticAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow comparisonAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow stringAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow variableAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow objectAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow callAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                               SwfAvm1Object *target);
     SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
@@ -241,6 +272,13 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    struct Load {
+        SwfAvm1Object *into;
+        QByteArray data;
+        bool variables = true;
+        bool ok = true;
+    };
+    QVector<Load> m_loads;
     QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

@@ -5,6 +5,9 @@
 #include "player/SwfSoundPlayback.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <QPainter>
 
@@ -32,6 +35,7 @@ public:
     bool mouseDown() const override { return m_p.m_pointerDown; }
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
     void stopSounds() override { m_p.m_sound->stopAll(); }
+    bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
 
 private:
     SwfPlayer &m_p;
@@ -74,6 +78,28 @@ void SwfPlayer::runInitActions()
     }
 }
 
+bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
+{
+    // Only a file in the movie's own folder (or below it) is read: an address
+    // with a scheme, an absolute path or one that climbs out loads nothing,
+    // so a movie in the preview never reaches the network or other folders.
+    constexpr qint64 MaxSize = 16 * 1024 * 1024;
+    const QString name = url.section(u'?', 0, 0);
+    if (m_path.isEmpty() || name.isEmpty() || name.contains(u':') || name.contains(u'\\') || name.startsWith(u'/'))
+        return false;
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    const QString base = folder.canonicalPath();
+    const QFileInfo file(QDir::cleanPath(folder.absoluteFilePath(name)));
+    const QString real = file.canonicalFilePath();
+    if (base.isEmpty() || real.isEmpty() || !real.startsWith(base + u'/') || !file.isFile() || file.size() > MaxSize)
+        return false;
+    QFile f(real);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    data = f.readAll();
+    return true;
+}
+
 void SwfPlayer::collectSounds()
 {
     if (!m_root)
@@ -103,6 +129,7 @@ void SwfPlayer::runActions(bool enterFrame)
     };
     const int version = m_movie->version;
     if (enterFrame) {
+        m_vm->deliverLoads();
         m_vm->runIntervals();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
