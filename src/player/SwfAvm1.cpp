@@ -109,7 +109,9 @@ void SwfAvm1::loadVariables(SwfAvm1Object *into, const QString &url)
     QByteArray data;
     if (!into || m_loads.size() >= MaxLoads || !m_host.readBeside(url, data))
         return; // nothing arrives
-    m_loads.append({into, data, true, true});
+    grow(data.size()); // files count against the scripts' memory
+    if (!m_aborted)
+        m_loads.append({into, data, true, true});
 }
 
 void SwfAvm1::loadData(SwfAvm1Object *into, const QString &url)
@@ -119,12 +121,14 @@ void SwfAvm1::loadData(SwfAvm1Object *into, const QString &url)
         return;
     QByteArray data;
     const bool ok = m_host.readBeside(url, data);
-    m_loads.append({into, data, false, ok});
+    grow(data.size());
+    if (!m_aborted)
+        m_loads.append({into, data, false, ok});
 }
 
 void SwfAvm1::deliverLoads()
 {
-    // What was asked for in the last frame arrives now, as URL-encoded pairs.
+    // Variables arrive as URL-encoded pairs, data as the text of the file.
     const QVector<Load> loads = std::exchange(m_loads, {});
     for (const Load &l : loads) {
         if (l.into->kind == SwfAvm1Object::Clip && !l.into->clip)
@@ -312,7 +316,7 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
         const int left = len - i;
         const char *q = p + i;
         switch (type) {
-        case 0: { // string
+        case Op::push::String: {
             const int n = int(qstrnlen(q, uint(left)));
             if (n >= left) {
                 fail(QStringLiteral("Push: unterminated string"));
@@ -322,7 +326,7 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
             i += n + 1;
             break;
         }
-        case 1: { // float
+        case Op::push::Float: {
             if (left < 4)
                 break;
             const quint32 u = qFromLittleEndian<quint32>(q);
@@ -332,25 +336,25 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
             i += 4;
             continue;
         }
-        case 2:
+        case Op::push::Null:
             push(SwfAvm1Value::null());
             continue;
-        case 3:
+        case Op::push::Undefined:
             push(SwfAvm1Value::undefined());
             continue;
-        case 4: // register
+        case Op::push::Register:
             if (left < 1)
                 break;
             push(quint8(q[0]) < f.regs.size() ? f.regs[quint8(q[0])] : SwfAvm1Value::undefined());
             i += 1;
             continue;
-        case 5:
+        case Op::push::Boolean:
             if (left < 1)
                 break;
             push(SwfAvm1Value::boolean(q[0] != 0));
             i += 1;
             continue;
-        case 6: { // double: high word first
+        case Op::push::Double: { // the high word first
             if (left < 8)
                 break;
             const quint64 u = quint64(qFromLittleEndian<quint32>(q)) << 32 | qFromLittleEndian<quint32>(q + 4);
@@ -360,15 +364,15 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
             i += 8;
             continue;
         }
-        case 7:
+        case Op::push::Integer:
             if (left < 4)
                 break;
             push(SwfAvm1Value::number(qFromLittleEndian<qint32>(q)));
             i += 4;
             continue;
-        case 8:
-        case 9: {
-            const int size = type == 8 ? 1 : 2;
+        case Op::push::Constant8:
+        case Op::push::Constant16: {
+            const int size = type == Op::push::Constant8 ? 1 : 2;
             if (left < size)
                 break;
             const int index = size == 1 ? quint8(q[0]) : qFromLittleEndian<quint16>(q);
@@ -380,7 +384,7 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
             fail(QStringLiteral("Push: unknown value type %1").arg(type));
             return false;
         }
-        if (type == 0)
+        if (type == Op::push::String)
             continue;
         fail(QStringLiteral("Push: truncated value"));
         return false;
@@ -405,12 +409,12 @@ SwfAvm1::Flow SwfAvm1::exec(Frame &f, int start, int end, int &pc)
             return Flow::Abort;
         }
         const int op = quint8(f.base[pc++]);
-        if (op == 0) {
+        if (op == Op::End) {
             m_result = SwfAvm1Value();
             return Flow::Return;
         }
         int len = 0;
-        if (op >= 0x80) {
+        if (op >= Op::FirstWithPayload) {
             if (f.size - pc < 2) {
                 fail(QStringLiteral("Action 0x%1: truncated length").arg(op, 2, 16, QLatin1Char('0')));
                 return Flow::Abort;

@@ -88,11 +88,13 @@ public:
     void clearInterval(int id);
     void runIntervals();
     // loadVariables: the pairs of a file beside the movie become variables of
-    // a clip (or properties of an object) when the next frame begins.
+    // a clip (or properties of an object) on delivery, once the frame's
+    // scripts have run.
     void loadVariables(SwfAvm1Object *into, const QString &url);
-    // XML.load and the like: the object's onData gets the file's text (or
-    // undefined when it cannot be read) when the next frame begins.
+    // XML.load and the like: on delivery the object's onData gets the file's
+    // text, or undefined when it cannot be read.
     void loadData(SwfAvm1Object *into, const QString &url);
+    bool hasLoads() const { return !m_loads.isEmpty(); }
     void deliverLoads();
     // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
     void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);

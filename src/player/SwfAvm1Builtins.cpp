@@ -1,16 +1,10 @@
+// The global object and the prototypes the runner keeps; each built-in
+// class puts itself in from its own file.
 #include "player/SwfAvm1Builtins.h"
 
 #include "player/SwfAvm1.h"
 #include "player/SwfAvm1BuiltinSupport.h"
 #include "player/SwfDisplayList.h"
-
-#include <QDateTime>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QTimeZone>
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace vantor {
 

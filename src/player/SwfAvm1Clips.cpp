@@ -4,6 +4,7 @@
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfDisplayList.h"
+#include "swf/SWFClipProperty.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -32,15 +33,10 @@ SwfAvm1Object *SwfAvm1::clipObject(SwfTimelineInstance *clip)
 
 int SwfAvm1::propertyIndex(const QString &name)
 {
-    static const char *const names[] = {"_x",         "_y",         "_xscale",    "_yscale",      "_currentframe",
-                                        "_totalframes", "_alpha",   "_visible",   "_width",       "_height",
-                                        "_rotation",  "_target",    "_framesloaded", "_name",     "_droptarget",
-                                        "_url",       "_highquality", "_focusrect", "_soundbuftime", "_quality",
-                                        "_xmouse",    "_ymouse"};
     if (!name.startsWith(u'_'))
         return -1;
-    for (int i = 0; i < 22; ++i)
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < clipprop::Count; ++i)
+        if (name.compare(QLatin1String(clipprop::Names[i]), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -120,48 +116,48 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
     const QTransform m = item ? item->matrix : QTransform();
     switch (index) {
-    case 0:
+    case clipprop::X:
         return V::number(m.dx() / 20);
-    case 1:
+    case clipprop::Y:
         return V::number(m.dy() / 20);
-    case 2:
+    case clipprop::XScale:
         return V::number(std::hypot(m.m11(), m.m12()) * 100);
-    case 3:
+    case clipprop::YScale:
         return V::number(std::hypot(m.m21(), m.m22()) * 100);
-    case 4:
+    case clipprop::CurrentFrame:
         return V::number(clip->currentFrame() + 1);
-    case 5:
-    case 12:
+    case clipprop::TotalFrames:
+    case clipprop::FramesLoaded:
         return V::number(clip->frameCount());
-    case 6:
+    case clipprop::Alpha:
         return V::number(item ? item->cx.mult[3] * 100 : 100);
-    case 7:
+    case clipprop::Visible:
         return m_version < 5 ? V::number(item && !item->visible ? 0 : 1) : V::boolean(!item || item->visible);
-    case 8:
+    case clipprop::Width:
         return V::number(clipBounds(clip).width() / 20);
-    case 9:
+    case clipprop::Height:
         return V::number(clipBounds(clip).height() / 20);
-    case 10:
+    case clipprop::Rotation:
         return V::number(std::atan2(m.m12(), m.m11()) * 180 / M_PI);
-    case 11:
+    case clipprop::Target:
         return V::string(targetPath(clip, true));
-    case 13:
+    case clipprop::Name:
         return V::string(item ? item->name : QString());
-    case 14:
-    case 15:
+    case clipprop::DropTarget:
+    case clipprop::Url:
         return V::string(QString());
-    case 16:
+    case clipprop::HighQuality:
         return V::number(1);
-    case 17:
+    case clipprop::FocusRect:
         return V::boolean(true);
-    case 18:
+    case clipprop::SoundBufTime:
         return V::number(5);
-    case 19:
+    case clipprop::Quality:
         return V::string(QStringLiteral("HIGH"));
-    case 20:
-    case 21: {
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
         const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
-        return V::number(std::round((index == 20 ? p.x() : p.y()) / 20));
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
     }
     default:
         return {};
@@ -183,43 +179,43 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
         m = QTransform(sx * std::cos(rot), sx * std::sin(rot), -sy * std::sin(rot), sy * std::cos(rot), m.dx(), m.dy());
     };
     switch (index) {
-    case 0:
-    case 1:
+    case clipprop::X:
+    case clipprop::Y:
         if (!std::isnan(n))
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == 0 ? n * 20 : m.dx(),
-                           index == 1 ? n * 20 : m.dy());
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? n * 20 : m.dx(),
+                           index == clipprop::Y ? n * 20 : m.dy());
         break;
-    case 2:
-    case 3:
+    case clipprop::XScale:
+    case clipprop::YScale:
         if (std::isnan(n))
             break;
-        (index == 2 ? sx : sy) = n / 100 * (index == 3 && sy < 0 ? -1 : 1);
+        (index == clipprop::XScale ? sx : sy) = n / 100 * (index == clipprop::YScale && sy < 0 ? -1 : 1);
         rebuild();
         break;
-    case 6:
+    case clipprop::Alpha:
         if (!std::isnan(n))
             item->cx.mult[3] = n / 100;
         break;
-    case 7:
+    case clipprop::Visible:
         item->visible = toBool(value);
         break;
-    case 8:
-    case 9: {
+    case clipprop::Width:
+    case clipprop::Height: {
         const QRectF b = clipBounds(clip);
-        const double now = index == 8 ? b.width() : b.height();
+        const double now = index == clipprop::Width ? b.width() : b.height();
         if (std::isnan(n) || now <= 0)
             break;
-        (index == 8 ? sx : sy) *= n * 20 / now;
+        (index == clipprop::Width ? sx : sy) *= n * 20 / now;
         rebuild();
         break;
     }
-    case 10:
+    case clipprop::Rotation:
         if (!std::isnan(n)) {
             rot = n * M_PI / 180;
             rebuild();
         }
         break;
-    case 13:
+    case clipprop::Name:
         item->name = toString(value);
         break;
     default:

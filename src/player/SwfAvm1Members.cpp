@@ -153,11 +153,17 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     SwfAvm1Object::Property *p = findProperty(o, name);
     if (!p)
         return {};
-    if (p->getter) {
+    if (p->getter && !p->busy) {
+        // A getter that reads its own property meets undefined, not itself.
         const SwfAvm1Value self = o->isSuper ? o->primitive : object;
-        return call(SwfAvm1Value::object(p->getter), self, {});
+        SwfAvm1Object *getter = p->getter;
+        p->busy = true;
+        const SwfAvm1Value r = call(SwfAvm1Value::object(getter), self, {});
+        if (SwfAvm1Object::Property *again = findProperty(o, name)) // the call may have moved it
+            again->busy = false;
+        return r;
     }
-    return p->value;
+    return p->getter ? SwfAvm1Value() : p->value;
 }
 
 void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
@@ -173,7 +179,9 @@ void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const S
             // The watcher says what the property becomes.
             const SwfAvm1Object::Watch w = o->watches[i];
             o->watches[i].busy = true;
-            const SwfAvm1Value old = getMember(object, name);
+            // The old value as stored: a getter is not asked for it.
+            const SwfAvm1Object::Property *held = findProperty(o, name);
+            const SwfAvm1Value old = held ? held->value : getMember(object, name);
             const SwfAvm1Value now = call(SwfAvm1Value::object(w.callback), object,
                                           {SwfAvm1Value::string(name), old, value, w.data});
             for (auto &again : o->watches)
@@ -250,7 +258,7 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         return; // a property with no name is never made
     SwfAvm1Object::Property &p = o->set(name, value);
     if (!visibleIn(p.flags, m_version))
-        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr}; // a hidden one is made anew
+        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr, false}; // a hidden one is made anew
 }
 
 SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)

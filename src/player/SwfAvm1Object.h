@@ -53,6 +53,7 @@ public:
         SwfAvm1Value value;
         int flags = 0;
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
+        bool busy = false; // its getter is running
     };
 
     SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind) : kind(k), proto(prototype), m_caseBlind(caseBlind)

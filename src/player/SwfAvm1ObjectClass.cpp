@@ -51,7 +51,9 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     const V get = arg(a, 1), set = arg(a, 2);
     if (!o || name.isEmpty() || !get.isObject() || !get.o->isCallable())
         return V::boolean(false);
-    K::Property &p = o->set(name, V());
+    // A value the property held stays with it (a watcher is handed it).
+    K::Property *held = o->find(name);
+    K::Property &p = held ? *held : o->set(name, V());
     p.getter = get.o;
     p.setter = set.isObject() && set.o->isCallable() ? set.o : nullptr;
     return V::boolean(true);

@@ -36,10 +36,16 @@ V stringFromCharCode(SwfAvm1 &vm, const V &, const Args &a)
 }
 
 V stringToString(SwfAvm1 &vm, const V &self, const Args &)
-{ STRING_SELF return V::string(s); }
+{
+    STRING_SELF
+    return V::string(s);
+}
 
 V stringValueOf(SwfAvm1 &vm, const V &self, const Args &)
-{ STRING_SELF return V::string(s); }
+{
+    STRING_SELF
+    return V::string(s);
+}
 
 V stringCharAt(SwfAvm1 &vm, const V &self, const Args &a)
 {
@@ -153,10 +159,16 @@ V stringSplit(SwfAvm1 &vm, const V &self, const Args &a)
 }
 
 V stringToUpperCase(SwfAvm1 &vm, const V &self, const Args &)
-{ STRING_SELF return V::string(s.toUpper()); }
+{
+    STRING_SELF
+    return V::string(s.toUpper());
+}
 
 V stringToLowerCase(SwfAvm1 &vm, const V &self, const Args &)
-{ STRING_SELF return V::string(s.toLower()); }
+{
+    STRING_SELF
+    return V::string(s.toLower());
+}
 
 V stringConcat(SwfAvm1 &vm, const V &self, const Args &a)
 {

@@ -5,6 +5,8 @@
 
 #include "player/SwfAvm1.h"
 
+#include <algorithm>
+
 namespace vantor::avm1builtins {
 
 namespace {
@@ -130,7 +132,9 @@ void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
     const bool named = !x.name.isNull();
     if (named) {
         out += u'<' + x.name;
-        for (const QString &a : vm.enumerate(V::object(x.attributes)))
+        QStringList names = vm.enumerate(V::object(x.attributes));
+        std::reverse(names.begin(), names.end()); // as a for-in loop meets them
+        for (const QString &a : names)
             out += u' ' + a + QStringLiteral("=\"")
                    + escapedText(vm.toString(vm.getMember(V::object(x.attributes), a))) + u'"';
         if (n->elements.isEmpty()) {
@@ -209,6 +213,7 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
             if (name.isEmpty())
                 return BadElement;
             SwfAvm1Object *el = newNode(vm, Node::Element, name);
+            QVector<std::pair<QString, QString>> attributes;
             bool closed = false;
             for (;;) {
                 while (j < s.size() && s[j].isSpace())
@@ -236,10 +241,13 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
                 const qsizetype qe = s.indexOf(s[q], q + 1);
                 if (qe < 0)
                     return AttributeOpen;
-                if (!el->xml->attributes->find(attr))
-                    vm.setMember(V::object(el->xml->attributes), attr, V::string(unescaped(s.mid(q + 1, qe - q - 1))));
+                if (std::none_of(attributes.cbegin(), attributes.cend(), [&](const auto &p) { return p.first == attr; }))
+                    attributes.append({attr, unescaped(s.mid(q + 1, qe - q - 1))});
                 j = qe + 1;
             }
+            // Made last first, so that a for-in loop meets them in their order.
+            for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+                vm.setMember(V::object(el->xml->attributes), it->first, V::string(it->second));
             insert(vm, cur, el, nullptr);
             // From SWF 8 the document finds elements by their id.
             const V id = vm.getMember(V::object(el->xml->attributes), QStringLiteral("id"));

@@ -129,7 +129,6 @@ void SwfPlayer::runActions(bool enterFrame)
     };
     const int version = m_movie->version;
     if (enterFrame) {
-        m_vm->deliverLoads();
         m_vm->runIntervals();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
@@ -168,8 +167,14 @@ void SwfPlayer::runActions(bool enterFrame)
             for (const QByteArray &code : c.takeActions())
                 jobs.append({o, code, {}});
         });
-        if (jobs.isEmpty())
-            break;
+        if (jobs.isEmpty()) {
+            // Files asked for arrive once the frame's scripts have run; what
+            // their handlers start runs in the rounds after.
+            if (!m_vm->hasLoads())
+                break;
+            m_vm->deliverLoads();
+            continue;
+        }
         for (const Job &j : jobs) {
             if (j.ctor)
                 m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
