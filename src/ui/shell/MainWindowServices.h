@@ -132,6 +132,12 @@ public:
     // The shortcut editor is about to change the shortcut tables: the main
     // window binds its menus anew from the file at its next activation.
     virtual void InvalidateShortCutMenus() {}
+    // The active window changed (the library window calls this on its
+    // activation and deactivation): the main window's hot keys live while it
+    // or the library window is active.
+    virtual void HotKeyFnc() {}
+    // True while a class's timeline is edited (its canvas is hidden).
+    virtual bool blCanvasHidden() const { return false; }
 
     // ---- the library window ----
     // The selected layer rows (either end may be the larger) and the anchor
