@@ -1,0 +1,40 @@
+// The canvas on a real X server (the xvfb_ui_main entry of ctest; skipped on
+// the offscreen platform): the fresh project that start-up makes shows its
+// white stage on screen, not the unfilled black of a new back buffer.
+#include "MainWindowFixture.h"
+
+#include "ui/controls/PictureBox.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace vantor;
+using namespace vantor::testing;
+
+namespace {
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
+{
+    if (!onX())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(200);
+    const CanvasGeometry g = w.canvasGeometry();
+    const QPoint centre(g.StageOriginX() + g.StageWidth() / 2, g.StageOriginY() + g.StageHeight() / 2);
+    EXPECT_EQ(w.picCanvas()->image().pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
+    // What the screen shows of the canvas.
+    const QImage shown = w.picCanvas()->grab().toImage();
+    EXPECT_EQ(shown.pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
+    QDir().mkpath(QStringLiteral("/tmp/shots/canvasedit"));
+    w.grab().save(QStringLiteral("/tmp/shots/canvasedit/xvfb-fresh-start.png"));
+}
+
+} // namespace
