@@ -18,6 +18,9 @@
 #include "ui/main/CanvasView.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/clsEditBounds.h"
+#include "ui/panels/FramePanels.h"
+#include "ui/panels/frmCustomEdging.h"
+#include "ui/panels/frmFrameBitmap.h"
 #include "ui/shell/ModalDialog.h"
 
 #include <QAction>
@@ -501,6 +504,42 @@ TEST_F(CanvasEdit, TheAuthoredMoviePlaysTheEditedMotion)
     const QPointF middle = greenCentre(5);
     EXPECT_GT(middle.x(), 150);
     EXPECT_LT(middle.y(), 100);
+}
+
+// As the program runs: the key-frame panels loaded, the placed-object panel
+// docked for the bitmap.
+class CanvasEditWithPanels : public CanvasEdit {
+protected:
+    void SetUp() override
+    {
+        CanvasEdit::SetUp();
+        LoadFramePanels();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        UnloadFramePanels();
+        frmCustomEdging::ReleaseEdgingCopyTbl();
+        CanvasEdit::TearDown();
+    }
+    frmFrameBitmap &panel() { return *dynamic_cast<frmFrameBitmap *>(framePanel(FramePanelKind::Bitmap)); }
+};
+
+TEST_F(CanvasEditWithPanels, ThePlacedObjectPanelShowsTheValuesADragWrote)
+{
+    frmMain &w = open();
+    ASSERT_EQ(panel().txtX()->text(), QStringLiteral("110"));
+    dragTo(w, onCanvas(w, 130, 125), onCanvas(w, 160, 105));
+    EXPECT_EQ(panel().txtX()->text(), QStringLiteral("140"));
+    EXPECT_EQ(panel().txtY()->text(), QStringLiteral("90"));
+    // The right edge, now at x = 190, 50 further: both scales (a fixed ratio).
+    dragTo(w, onCanvas(w, 190, 90), onCanvas(w, 240, 90));
+    EXPECT_EQ(panel().txtScaleX()->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(panel().txtX()->text(), QStringLiteral("165"));
+    // The rotate handle 20 above the control point at (165, 105), to its right.
+    dragTo(w, onCanvas(w, 165, 85), onCanvas(w, 240, 105));
+    EXPECT_EQ(panel().txtAngle()->text(), QStringLiteral("90"));
+    shot(w, QStringLiteral("with-panel"));
 }
 
 } // namespace

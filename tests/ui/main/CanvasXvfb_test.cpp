@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "ui/controls/PictureBox.h"
+#include "ui/panels/FramePanels.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +24,13 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
 {
     if (!onX())
         GTEST_SKIP() << "needs an X server";
+    // As the program starts: the key-frame panels are loaded first.
+    LoadFramePanels();
+    const struct Unload {
+        ~Unload() { UnloadFramePanels(); }
+    } unload;
+    // The splash plays its movie to its end.
+    frmLoad::setTimeLimitForTests(frmLoad::TimeLimitMs);
     frmMain &w = start();
     ASSERT_TRUE(started);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -35,6 +43,15 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     EXPECT_EQ(shown.pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
     QDir().mkpath(QStringLiteral("/tmp/shots/canvasedit"));
     w.grab().save(QStringLiteral("/tmp/shots/canvasedit/xvfb-fresh-start.png"));
+
+    // New makes a fresh project again: white too.
+    w.mnuNew_Click();
+    QTest::qWait(100);
+    const CanvasGeometry again = w.canvasGeometry();
+    const QPoint middle(again.StageOriginX() + again.StageWidth() / 2, again.StageOriginY() + again.StageHeight() / 2);
+    EXPECT_EQ(w.picCanvas()->image().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);
+    EXPECT_EQ(w.picCanvas()->grab().toImage().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);
+    window.reset();
 }
 
 } // namespace

@@ -475,4 +475,32 @@ TEST_F(PathTest, ACurvePointBendsThePath)
     EXPECT_EQ(at(210, 100), Ground);
 }
 
+TEST_F(PathTest, TheNeighbouringTweensPathsShowOnRequest)
+{
+    // Spans: (100, 80) -> (200, 80) -> (200, 180), the middle one selected.
+    layer->Object(2)->setBlTween(true);
+    const qint32 i = layer->Add(20);
+    layer->Object(i)->Element()->setX(200);
+    layer->Object(i)->Element()->setY(180);
+    layer->setSelectIndex(2);
+    const auto drawnIn = [this](QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += at(x, y) != Ground;
+        return n;
+    };
+    const QRect before(120, 99, 70, 3), after(209, 120, 3, 140);
+    bounds.mode = 0;
+    bounds.blDrawAllLine = false;
+    bounds.setEditLayer(layer);
+    show();
+    EXPECT_EQ(drawnIn(before), 0);
+    EXPECT_GT(drawnIn(after), 20);
+    bounds.blDrawAllLine = true;
+    show();
+    EXPECT_GT(drawnIn(before), 20);
+    EXPECT_EQ(at(210, 200), 0xFF808080u); // the end circle of the selected span's path
+}
+
 } // namespace
