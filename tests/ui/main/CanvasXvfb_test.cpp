@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 using namespace vantor;
@@ -38,9 +39,11 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     const CanvasGeometry g = w.canvasGeometry();
     const QPoint centre(g.StageOriginX() + g.StageWidth() / 2, g.StageOriginY() + g.StageHeight() / 2);
     EXPECT_EQ(w.picCanvas()->image().pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
-    // What the screen shows of the canvas.
-    const QImage shown = w.picCanvas()->grab().toImage();
-    EXPECT_EQ(shown.pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
+    // What the X server shows of the canvas.
+    const QPoint inWindow = w.picCanvas()->mapTo(&w, centre);
+    const QImage shown = w.screen()->grabWindow(w.winId(), inWindow.x(), inWindow.y(), 1, 1).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(0, 0) | 0xFF000000u, 0xFFFFFFFFu);
     QDir().mkpath(QStringLiteral("/tmp/shots/canvasedit"));
     w.grab().save(QStringLiteral("/tmp/shots/canvasedit/xvfb-fresh-start.png"));
 
@@ -50,7 +53,9 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     const CanvasGeometry again = w.canvasGeometry();
     const QPoint middle(again.StageOriginX() + again.StageWidth() / 2, again.StageOriginY() + again.StageHeight() / 2);
     EXPECT_EQ(w.picCanvas()->image().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);
-    EXPECT_EQ(w.picCanvas()->grab().toImage().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);
+    const QPoint there = w.picCanvas()->mapTo(&w, middle);
+    EXPECT_EQ(w.screen()->grabWindow(w.winId(), there.x(), there.y(), 1, 1).toImage().pixel(0, 0) | 0xFF000000u,
+              0xFFFFFFFFu);
     window.reset();
 }
 
