@@ -12,6 +12,7 @@
 #include "ui/main/clsDragMove.h"
 #include "ui/main/clsEditBounds.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         ensureApplication();
+        // The canvas's font, as the application gives it.
+        font = QApplication::font();
         image = QImage(400, 300, QImage::Format_RGB32);
         image.fill(Ground);
         // A 100 x 60 object placed at (100, 80) with its base point at its
