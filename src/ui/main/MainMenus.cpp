@@ -92,6 +92,19 @@ MainMenus::MainMenus(QMenuBar *bar, QObject *parent) : QObject(parent)
     addItem(canvas, QStringLiteral("mnuCurFrameDisp"), QStringLiteral("カーソル位置のフレームを表示(&C)"), true);
     addItem(canvas, QStringLiteral("mnuCanvasBlank"), QStringLiteral("余白を表示する(&B)"), true);
 
+    // The movement-point menu of the canvas; the mouse handling shows the
+    // items that fit the point clicked.
+    QMenu *points = addPopup(QStringLiteral("mnuCanvas"));
+    points->setTitle(QStringLiteral("キャンバス"));
+    addItem(points, QStringLiteral("mnuChangeTPType"), QStringLiteral("曲線ポイントにする(&P)"));
+    addItem(points, QStringLiteral("mnuInputTweenPoint"), QStringLiteral("座標値入力(&I)"));
+    QAction *line6 = points->addSeparator();
+    line6->setObjectName(QStringLiteral("mnuLine6"));
+    m_actions.insert(QStringLiteral("mnuLine6"), line6);
+    addItem(points, QStringLiteral("mnuAddTweenPoint"), QStringLiteral("移動点追加(&A)"));
+    addItem(points, QStringLiteral("mnuRemoveTweenPoint"), QStringLiteral("移動点削除(&D)"));
+    addItem(points, QStringLiteral("mnuRemoveTPAll"), QStringLiteral("全ての移動点を削除(&C)"));
+
     refreshEnabled();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/main/CanvasGeometry.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/StartupLog.h"
+#include "ui/main/clsDragMove.h"
 #include "ui/main/frmLoad.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/shell/MainWindowServices.h"
@@ -49,7 +50,9 @@ class SwfPlayer;
 class StringBuffer;
 class clsCmdPictureBox;
 class clsFrame;
+class clsEditBounds;
 class clsLayerObject;
+class clsLayerObjElement;
 class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
@@ -243,6 +246,17 @@ public:
     CanvasGeometry canvasGeometry() const;
     EditMovieRender &editMovie() { return *m_editMovie; }
     CanvasView &canvasView() { return *m_canvasView; }
+    // ---- editing on the canvas (frmMainCanvasEdit.cpp) ----
+    // The selection overlay (part of the canvas view).
+    clsEditBounds &editBounds();
+    // The pointer code the canvas shows (0 the default arrow, 99 custom).
+    qint32 canvasPointer() const { return m_canvasPointer; }
+    // The movement-point commands of the canvas menu.
+    void mnuAddTweenPoint_Click();
+    void mnuChangeTPType_Click();
+    void mnuInputTweenPoint_Click();
+    void mnuRemoveTweenPoint_Click();
+    void mnuRemoveTPAll_Click();
 
     // ---- layer table and timeline view (frmMainTimelineView.cpp) ----
     // The header band of the table and the ruler of the timeline, painted
@@ -377,9 +391,20 @@ private:
     void mnuCanvasBlank_Click();
     void mnuCurFrameDisp_Click();
     void mnuMouseSelect_Click();
-    void picCanvas_Hover(float x, float y);
     void picCanvas_Leave();
     void picCanvas_Wheel(int notches);
+    void picCanvas_MouseDown(int button, int shift, float x, float y);
+    void picCanvas_MouseMove(int button, int shift, float x, float y);
+    void picCanvas_MouseUp(int button, int shift, float x, float y);
+    void picCanvas_DblClick(float x, float y);
+    void picCanvas_KeyDown(int key, int shift);
+    void picCanvas_KeyPress(int key);
+    void picCanvas_LostFocus();
+    void ZoomCanvasAtCursor(float x, float y);
+    void setCanvasPointer(qint32 pointer);
+    void registerTweenPointCommands();
+    // The real element of the current layer's selected span, or none.
+    std::shared_ptr<clsLayerObjElement> selectedElement() const;
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();
@@ -458,6 +483,9 @@ private:
     std::unique_ptr<CanvasView> m_canvasView;
     std::unique_ptr<CanvasProgress> m_canvasProgress;
     CanvasEvents *m_canvasEvents = nullptr;
+    clsDragMove m_dragMove;
+    qint32 m_canvasPointer = 0;
+    bool m_panActive = false; // a left press on empty canvas began a pan
 
     // ---- layer table and timeline view ----
     qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
