@@ -322,7 +322,14 @@ void frmMain::Form_Activate()
             OpenProject(path);
         }
     }
-    m_editorRefocus = false;
+    if (m_editorRefocus) {
+        // The docked script editor's box lost the focus only for a moment
+        // (its completion list): it gets it back.
+        m_editorRefocus = false;
+        if (QWidget *editor = findChild<QWidget *>(QStringLiteral("frmScriptEditor")))
+            if (auto *box = editor->findChild<QWidget *>(QStringLiteral("rtxtScript")); box && box->isVisible())
+                box->setFocus();
+    }
 }
 
 void frmMain::Form_LinkExecute(const QString &commandText)
