@@ -303,6 +303,7 @@ void frmScriptEditor::buildControls()
         });
     });
     m_box->installEventFilter(this);
+    m_box->viewport()->installEventFilter(this);
 
     m_frmInput = new frmInputCandidate(this);
     connect(m_frmInput, &frmInputCandidate::SelectList, this, [this](const QString &word) {
@@ -821,6 +822,9 @@ void frmScriptEditor::fitIntoHost()
 
 bool frmScriptEditor::eventFilter(QObject *watched, QEvent *e)
 {
+    // A click in the text ends the completion as leaving the list would.
+    if (watched == m_box->viewport() && e->type() == QEvent::MouseButtonPress && m_frmInput && m_frmInput->isVisible())
+        m_frmInput->closeUp();
     if (watched == m_box && m_frmInput && m_frmInput->isVisible()
         && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
         auto *key = static_cast<QKeyEvent *>(e);

@@ -11,7 +11,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTextBlock>
@@ -38,6 +43,11 @@ protected:
               QStringLiteral("SNP,0,8,1\r\nloop,\"for (i = 0; i < 3; i++) {\r\n\ttrace(i);\r\n}\r\n\"\r\nstopAll,stop();\r\n"));
         previousVersion = ProjectSWFVersion();
         SetProjectSWFVersion(6);
+        // The shipped tool bar pictures, so that the screenshots show them.
+        QDir(dir.path()).mkpath(QStringLiteral("icons"));
+        for (const char *name : {"commandicons.bmp", "symbolicons.bmp"})
+            QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/../../resources/icons/") + QString::fromLatin1(name),
+                        dir.filePath(QStringLiteral("icons/")) + QString::fromLatin1(name));
     }
     ~ScriptTools() override { SetProjectSWFVersion(previousVersion); }
 
@@ -121,6 +131,12 @@ TEST_F(ScriptTools, EscapeClosesTheListAndNothingIsInsertedOrCommitted)
     caretTo(e.rtxtScript(), 4);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Return);
+    EXPECT_EQ(boxText(e), QStringLiteral("gotoAndPlay"));
+    // A click in the text closes the list and inserts nothing.
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(e.inputCandidate()->isVisible());
+    QTest::mouseClick(e.rtxtScript()->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(e.inputCandidate()->isVisible());
     EXPECT_EQ(boxText(e), QStringLiteral("gotoAndPlay"));
 }
 
@@ -278,4 +294,61 @@ TEST_F(ScriptTools, AnIncludeOfItselfIsACycleShownWithItsChain)
     EXPECT_TRUE(messages->entries[0].text.startsWith(QStringLiteral("ファイルが見つかりません。\r\n（行番号：2）")))
         << messages->entries[0].text.toStdString();
     EXPECT_EQ(e.rtxtScript()->textCursor().blockNumber(), 1);
+}
+
+TEST_F(ScriptTools, NearTheScreensEdgesTheListOpensAboveTheLineAndEndsAtTheRightEdge)
+{
+    frmScriptEditor &e = openAt(QStringLiteral("goto"), 4);
+    const QRect screen = e.screen()->availableGeometry();
+    e.move(screen.right() - 60, screen.bottom() - 90);
+    QCoreApplication::processEvents();
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
+    frmInputCandidate *popup = e.inputCandidate();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect caret = e.rtxtScript()->cursorRect();
+    const QPoint lineTop = e.rtxtScript()->viewport()->mapToGlobal(caret.topLeft());
+    EXPECT_LE(popup->geometry().bottom(), lineTop.y());
+    EXPECT_EQ(popup->geometry().right(), screen.right());
+}
+
+TEST_F(ScriptTools, TextDroppedOnTheFindBoxBecomesTheSearchText)
+{
+    frmScriptEditor &e = openAt(QStringLiteral("x"), 0);
+    QLineEdit *box = e.cboSeekText()->lineEdit();
+    QMimeData text;
+    text.setText(QStringLiteral("gotoAndPlay"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+    EXPECT_EQ(e.cboSeekText()->currentText(), QStringLiteral("gotoAndPlay"));
+    QMimeData image;
+    image.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ScriptTools, AnInitclipBlockIsCheckedApartAndLinesCountAsTheBoxShowsThem)
+{
+    struct Case {
+        const char *script;
+        int line;
+    } cases[] = {
+        {"a = 1;\r\n#initclip\r\nb = 2;\r\n#endinitclip\r\nc = = 3;", 5},
+        {"a = 1;\r\n#initclip\r\nb = = 2;\r\n#endinitclip\r\nc = 3;", 3},
+        {"a = = 1;\r\n#initclip\r\nb = 2;\r\n#endinitclip", 1},
+    };
+    frmScriptEditor &e = openAt(QString(), 0);
+    for (const Case &c : cases) {
+        messages->entries.clear();
+        e.SetScriptText(0, QString::fromLatin1(c.script));
+        click(e, "picCmdCkScript");
+        ASSERT_EQ(messages->entries.size(), 1u) << c.script;
+        EXPECT_TRUE(messages->entries[0].text.startsWith(QStringLiteral("文法に誤りがあります。（行番号：%1）").arg(c.line)))
+            << c.script << " -> " << messages->entries[0].text.toStdString();
+        EXPECT_EQ(e.rtxtScript()->textCursor().blockNumber(), c.line - 1) << c.script;
+    }
 }
