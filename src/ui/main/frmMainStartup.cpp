@@ -313,6 +313,12 @@ void frmMain::Form_Deactivate()
 void frmMain::Form_Activate()
 {
     setLastActivatedForm(this);
+    // The docked script editor's box lost the focus only for a moment (its
+    // completion list): it gets it back, once (cleared below).
+    if (m_editorRefocus)
+        if (QWidget *editor = findChild<QWidget *>(QStringLiteral("frmScriptEditor")))
+            if (auto *box = editor->findChild<QWidget *>(QStringLiteral("rtxtScript")); box && box->isVisible())
+                box->setFocus();
     if (!m_state.CommandLine.isEmpty()) {
         const QString path = CommandLinePath::ProjectPath(m_state.CommandLine);
         m_state.CommandLine.clear();
@@ -322,14 +328,7 @@ void frmMain::Form_Activate()
             OpenProject(path);
         }
     }
-    if (m_editorRefocus) {
-        // The docked script editor's box lost the focus only for a moment
-        // (its completion list): it gets it back.
-        m_editorRefocus = false;
-        if (QWidget *editor = findChild<QWidget *>(QStringLiteral("frmScriptEditor")))
-            if (auto *box = editor->findChild<QWidget *>(QStringLiteral("rtxtScript")); box && box->isVisible())
-                box->setFocus();
-    }
+    m_editorRefocus = false;
 }
 
 void frmMain::Form_LinkExecute(const QString &commandText)
