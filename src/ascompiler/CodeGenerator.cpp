@@ -2,6 +2,7 @@
 #include "ascompiler/LanguageTables.h"
 
 #include "ascompiler/ScriptError.h"
+#include "swf/SWFClipProperty.h"
 #include "platform/codepage.h"
 
 #include <QLocale>
@@ -22,13 +23,12 @@ const char *const kSpecialNames[] = {"this", "arguments", "super", "_root", "_pa
 // Movie-clip properties by their GetProperty/SetProperty index.
 const QHash<QString, int> &propertyTable()
 {
-    static const QHash<QString, int> table = {
-        {"_x", 0}, {"_y", 1}, {"_xscale", 2}, {"_yscale", 3}, {"_currentframe", 4},
-        {"_totalframes", 5}, {"_alpha", 6}, {"_visible", 7}, {"_width", 8}, {"_height", 9},
-        {"_rotation", 10}, {"_target", 11}, {"_framesloaded", 12}, {"_name", 13},
-        {"_droptarget", 14}, {"_url", 15}, {"_highquality", 16}, {"_focusrect", 17},
-        {"_soundbuftime", 18}, {"_quality", 19}, {"_xmouse", 20}, {"_ymouse", 21},
-    };
+    static const QHash<QString, int> table = [] {
+        QHash<QString, int> t;
+        for (int i = 0; i < clipprop::Count; ++i)
+            t.insert(QString::fromLatin1(clipprop::Names[i]), i);
+        return t;
+    }();
     return table;
 }
 
@@ -207,10 +207,10 @@ void CodeGenerator::pushString(const QString &s)
         if (index >= 0) {
             QByteArray v;
             if (index < 256) {
-                v.append(char(8));
+                v.append(char(op::push::Constant8));
                 v.append(char(index));
             } else {
-                v.append(char(9));
+                v.append(char(op::push::Constant16));
                 appendU16(v, index);
             }
             m_out.pushValue(v);
@@ -218,7 +218,7 @@ void CodeGenerator::pushString(const QString &s)
         }
     }
     QByteArray v;
-    v.append(char(0));
+    v.append(char(op::push::String));
     v.append(encode(s));
     v.append('\0');
     m_out.pushValue(v);
@@ -232,13 +232,13 @@ void CodeGenerator::pushNumber(double d)
     }
     QByteArray v;
     if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d))) {
-        v.append(char(7));
+        v.append(char(op::push::Integer));
         const qint32 i = qint32(d);
         char le[4];
         qToLittleEndian(i, le);
         v.append(le, 4);
     } else {
-        v.append(char(6));
+        v.append(char(op::push::Double));
         quint64 bits;
         std::memcpy(&bits, &d, 8);
         char le[8];
@@ -257,7 +257,7 @@ void CodeGenerator::pushBool(bool b)
         return;
     }
     QByteArray v;
-    v.append(char(5));
+    v.append(char(op::push::Boolean));
     v.append(char(b ? 1 : 0));
     m_out.pushValue(v);
 }
@@ -268,7 +268,7 @@ void CodeGenerator::pushNull()
         pushString(QString());
         return;
     }
-    m_out.pushValue(QByteArray(1, char(2)));
+    m_out.pushValue(QByteArray(1, char(op::push::Null)));
 }
 
 void CodeGenerator::pushUndefined()
@@ -277,13 +277,13 @@ void CodeGenerator::pushUndefined()
         pushString(QString());
         return;
     }
-    m_out.pushValue(QByteArray(1, char(3)));
+    m_out.pushValue(QByteArray(1, char(op::push::Undefined)));
 }
 
 void CodeGenerator::pushRegister(int r)
 {
     QByteArray v;
-    v.append(char(4));
+    v.append(char(op::push::Register));
     v.append(char(r));
     m_out.pushValue(v);
 }

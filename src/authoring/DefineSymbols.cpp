@@ -320,7 +320,7 @@ qint32 GetSymbolDefineID(clsSWFAdmin &movie, const clsLayer *layer, const std::s
     const SymbolPtr s = AsSymbolData(symbol);
     if (!s)
         return 0;
-    if (s->eType() == 6) {
+    if (s->eType() == SymbolTypeCode::Vector) {
         if (!layer) {
             const auto vector = s->PropertyAs<clsPropertyVector>();
             if (vector && vector->MorphSymbol())
@@ -392,9 +392,9 @@ void DefineExportSymbols(clsSWFAdmin &movie, const SymbolCollection &library, qi
             deferred.push_back(s);
             continue;
         }
-        if (s->eType() == 6)
+        if (s->eType() == SymbolTypeCode::Vector)
             s->setDefineNum(1);
-        if (s->eType() == 7 && !s->LinkClassName().isEmpty()) {
+        if (s->eType() == SymbolTypeCode::Sprite && !s->LinkClassName().isEmpty()) {
             LinkageTable &table = *LinkageNamesByClass();
             if (!table.Contains(s->LinkClassName()))
                 table.Add(QStringList(), s->LinkClassName());

@@ -58,7 +58,7 @@ void AddFrameSoundTags(clsSWFAdmin &target, const clsLayer &layer)
     if (!symbol)
         return;
     const auto prop = symbol->PropertyAs<clsPropertySound>();
-    const bool link = symbol->eType() == 17;
+    const bool link = symbol->eType() == SymbolTypeCode::LinkSymbol;
     const qint32 format = prop ? prop->eFormat() : 0;
     const qint32 rate = prop ? prop->sampleRate() : 0;
 

@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 
 #include <QFile>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -37,6 +38,30 @@ int CompressBytes(QByteArray &bytes)
         bytes = out;
     }
     return rc;
+}
+
+int DeflateWhole(const char *data, qsizetype size, QByteArray &out)
+{
+    // zlib's default level 6 has libdeflate's level 6 as its like.
+    constexpr int kLevel = 6;
+    struct Compressor {
+        libdeflate_compressor *c = libdeflate_alloc_compressor(kLevel);
+        ~Compressor() { libdeflate_free_compressor(c); }
+    };
+    // One per thread: allocating one costs more than a small buffer's packing.
+    thread_local Compressor compressor;
+    if (!compressor.c || size < 0 || size > kMaxInflatedSize)
+        return Z_MEM_ERROR;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.c, std::size_t(size));
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(bound));
+    const std::size_t n = libdeflate_zlib_compress(compressor.c, data, std::size_t(size), out.data() + start, bound);
+    if (n == 0) {
+        out.resize(start);
+        return Z_MEM_ERROR;
+    }
+    out.resize(start + qsizetype(n));
+    return Z_OK;
 }
 
 int UncompressBytes(QByteArray &bytes, quint32 originalSize)

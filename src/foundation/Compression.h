@@ -13,6 +13,13 @@ constexpr qsizetype kMaxInflatedSize = qsizetype(1) << 30;
 // Compresses the whole array at zlib's default level, in place.
 int CompressBytes(QByteArray &bytes);
 
+// Appends a standard zlib stream of data[0, size) to out, made by libdeflate,
+// which packs a whole buffer several times faster than zlib at a like ratio;
+// any inflater reads the result. For the movie and the project file, whose
+// bytes are only ever inflated; what must stay byte for byte as zlib writes
+// it (the bitmaps inside a movie) keeps CompressBytes. 0, or Z_MEM_ERROR.
+int DeflateWhole(const char *data, qsizetype size, QByteArray &out);
+
 // Uncompresses the whole array, in place, given the uncompressed length
 // stored beside the data (unsigned, as files hold it). A length that no zlib
 // stream of this size can reach, or beyond kMaxInflatedSize, is a damaged

@@ -4,22 +4,13 @@
 #include "platform/codepage.h"
 #include "player/SwfBitmapDecoder.h"
 #include "player/SwfInflate.h"
+#include "swf/SWFTagCode.h"
 
 #include <QFile>
 
 namespace vantor {
 
 namespace {
-
-enum Tag {
-    End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4, RemoveObject = 5, DefineBits = 6,
-    DefineButton = 7, JPEGTables = 8, SetBackgroundColor = 9, DefineFont = 10, DefineText = 11,
-    DoAction = 12, DefineFontInfo = 13, DefineBitsLossless = 20, DefineBitsJPEG2 = 21, DefineShape2 = 22,
-    DefineButtonCxform = 23, PlaceObject2 = 26, RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
-    DefineButton2 = 34, DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineEditText = 37,
-    DefineSprite = 39, FrameLabel = 43, DefineMorphShape = 46, DefineFont2 = 48,
-    DoInitAction = 59, ExportAssets = 56, DefineFontInfo2 = 62, PlaceObject3 = 70, DefineFont3 = 75, DefineScalingGrid = 78, DefineShape4 = 83, DefineMorphShape2 = 84,
-};
 
 // Each sprite holds at most this many frames; a movie at most this many tags,
 // so that a hostile header cannot make us loop or allocate for long.
@@ -33,7 +24,7 @@ QString errorText(const QString &why)
 SwfPlace readPlace(SwfReader &t, int code)
 {
     SwfPlace p;
-    if (code == PlaceObject) {
+    if (code == swftag::PlaceObject) {
         p.hasChar = p.hasMatrix = true;
         p.charId = t.u16();
         p.depth = t.u16();
@@ -45,7 +36,7 @@ SwfPlace readPlace(SwfReader &t, int code)
         return p;
     }
     const quint8 f = t.u8();
-    const quint8 f2 = code == PlaceObject3 ? t.u8() : 0;
+    const quint8 f2 = code == swftag::PlaceObject3 ? t.u8() : 0;
     p.depth = t.u16();
     p.move = f & 0x01;
     p.hasChar = f & 0x02;
@@ -176,47 +167,47 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             r.fail("too many tags");
         const quint16 head = r.u16();
         const int code = head >> 6;
-        qsizetype len = head & 0x3f;
-        if (len == 0x3f)
+        qsizetype len = head & swftag::LongLength;
+        if (len == swftag::LongLength)
             len = r.u32();
         SwfReader t = r.sub(len);
-        if (code == End)
+        if (code == swftag::End)
             break;
         auto control = [&](SwfControlTag c) {
             if (frame < tl.frameCount)
                 tl.frames[frame].push_back(std::move(c));
         };
         switch (code) {
-        case ShowFrame:
+        case swftag::ShowFrame:
             ++frame;
             break;
-        case PlaceObject:
-        case PlaceObject2:
-        case PlaceObject3: {
+        case swftag::PlaceObject:
+        case swftag::PlaceObject2:
+        case swftag::PlaceObject3: {
             SwfControlTag c;
             c.kind = SwfControlTag::Place;
             c.place = readPlace(t, code);
             control(std::move(c));
             break;
         }
-        case RemoveObject:
-        case RemoveObject2: {
+        case swftag::RemoveObject:
+        case swftag::RemoveObject2: {
             SwfControlTag c;
             c.kind = SwfControlTag::Remove;
-            if (code == RemoveObject)
+            if (code == swftag::RemoveObject)
                 t.u16();
             c.depth = t.u16();
             control(std::move(c));
             break;
         }
-        case DoAction: {
+        case swftag::DoAction: {
             SwfControlTag c;
             c.kind = SwfControlTag::DoAction;
             c.actions = t.rest();
             control(std::move(c));
             break;
         }
-        case DoInitAction: {
+        case swftag::DoInitAction: {
             SwfControlTag c;
             c.kind = SwfControlTag::InitAction;
             c.spriteId = t.u16();
@@ -224,7 +215,7 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             control(std::move(c));
             break;
         }
-        case ExportAssets: {
+        case swftag::ExportAssets: {
             const int count = t.u16();
             for (int i = 0; i < count && !t.atEnd(); ++i) {
                 const quint16 id = t.u16();
@@ -232,15 +223,15 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
             }
             break;
         }
-        case FrameLabel:
+        case swftag::FrameLabel:
             if (frame < tl.frameCount)
                 tl.labels.insert(t.string(), frame);
             break;
-        case SetBackgroundColor:
+        case swftag::SetBackgroundColor:
             if (!inSprite && !background.isValid()) // the first colour holds, as players keep it
                 background = swfrec::readRGB(t);
             break;
-        case DefineSprite: {
+        case swftag::DefineSprite: {
             if (inSprite)
                 r.fail("sprite inside a sprite");
             auto s = std::make_shared<SwfSpriteChar>();
@@ -274,11 +265,11 @@ const SwfCharacter *SwfMovie::character(quint16 id) const
 void SwfMovie::defineTag(int code, SwfReader &t)
 {
     switch (code) {
-    case DefineShape:
-    case DefineShape2:
-    case DefineShape3:
-    case DefineShape4: {
-        const int v = code == DefineShape ? 1 : code == DefineShape2 ? 2 : code == DefineShape3 ? 3 : 4;
+    case swftag::DefineShape:
+    case swftag::DefineShape2:
+    case swftag::DefineShape3:
+    case swftag::DefineShape4: {
+        const int v = code == swftag::DefineShape ? 1 : code == swftag::DefineShape2 ? 2 : code == swftag::DefineShape3 ? 3 : 4;
         auto s = std::make_shared<SwfShapeChar>();
         s->id = t.u16();
         s->shape.bounds = swfrec::readRect(t);
@@ -292,9 +283,9 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(s);
         break;
     }
-    case DefineMorphShape:
-    case DefineMorphShape2: {
-        const int v = code == DefineMorphShape ? 1 : 2;
+    case swftag::DefineMorphShape:
+    case swftag::DefineMorphShape2: {
+        const int v = code == swftag::DefineMorphShape ? 1 : 2;
         auto m = std::make_shared<SwfMorphChar>();
         m->id = t.u16();
         m->startBounds = swfrec::readRect(t);
@@ -321,21 +312,21 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(m);
         break;
     }
-    case JPEGTables:
+    case swftag::JPEGTables:
         m_jpegTables = t.rest();
         break;
-    case DefineBits: {
+    case swftag::DefineBits: {
         auto b = std::make_shared<SwfBitmapChar>();
         b->id = t.u16();
         b->image = SwfBitmapDecoder::decodeJpeg(m_jpegTables, t.rest());
         add(b);
         break;
     }
-    case DefineBitsJPEG2:
-    case DefineBitsJPEG3: {
+    case swftag::DefineBitsJPEG2:
+    case swftag::DefineBitsJPEG3: {
         auto b = std::make_shared<SwfBitmapChar>();
         b->id = t.u16();
-        if (code == DefineBitsJPEG2) {
+        if (code == swftag::DefineBitsJPEG2) {
             b->image = SwfBitmapDecoder::decodeEmbedded(t.rest());
         } else {
             const quint32 size = t.u32();
@@ -345,15 +336,15 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(b);
         break;
     }
-    case DefineBitsLossless:
-    case DefineBitsLossless2: {
+    case swftag::DefineBitsLossless:
+    case swftag::DefineBitsLossless2: {
         auto b = std::make_shared<SwfBitmapChar>();
         b->id = t.u16();
-        b->image = SwfBitmapDecoder::decodeLossless(t.rest(), code == DefineBitsLossless ? 1 : 2);
+        b->image = SwfBitmapDecoder::decodeLossless(t.rest(), code == swftag::DefineBitsLossless ? 1 : 2);
         add(b);
         break;
     }
-    case DefineFont: {
+    case swftag::DefineFont: {
         auto f = std::make_shared<SwfFontChar>();
         f->id = t.u16();
         if (!t.atEnd()) {
@@ -375,8 +366,8 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(f);
         break;
     }
-    case DefineFontInfo:
-    case DefineFontInfo2: {
+    case swftag::DefineFontInfo:
+    case swftag::DefineFontInfo2: {
         const quint16 id = t.u16();
         auto it = m_dict.find(id);
         if (it == m_dict.end() || it->second->kind != SwfCharacter::Font)
@@ -388,7 +379,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         f->italic = flags & 4;
         f->bold = flags & 2;
         const bool wide = flags & 1;
-        if (code == DefineFontInfo2)
+        if (code == swftag::DefineFontInfo2)
             t.u8();
         f->codes.clear();
         f->codeIndex.clear();
@@ -399,10 +390,10 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         }
         break;
     }
-    case DefineFont2:
-    case DefineFont3: {
+    case swftag::DefineFont2:
+    case swftag::DefineFont3: {
         auto f = std::make_shared<SwfFontChar>();
-        f->fontVersion = code == DefineFont2 ? 2 : 3;
+        f->fontVersion = code == swftag::DefineFont2 ? 2 : 3;
         f->id = t.u16();
         const quint8 flags = t.u8();
         const bool hasLayout = flags & 0x80, wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
@@ -451,8 +442,8 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(f);
         break;
     }
-    case DefineText:
-    case DefineText2: {
+    case swftag::DefineText:
+    case swftag::DefineText2: {
         auto x = std::make_shared<SwfTextChar>();
         x->id = t.u16();
         x->bounds = swfrec::readRect(t);
@@ -467,7 +458,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
                 style.fontId = t.u16();
             }
             if (flags & 0x04)
-                style.color = code == DefineText2 ? swfrec::readRGBA(t) : swfrec::readRGB(t);
+                style.color = code == swftag::DefineText2 ? swfrec::readRGBA(t) : swfrec::readRGB(t);
             if (flags & 0x01)
                 style.x = t.s16();
             if (flags & 0x02)
@@ -492,7 +483,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(x);
         break;
     }
-    case DefineEditText: {
+    case swftag::DefineEditText: {
         auto e = std::make_shared<SwfEditTextChar>();
         e->id = t.u16();
         e->bounds = swfrec::readRect(t);
@@ -534,11 +525,11 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(e);
         break;
     }
-    case DefineButton:
-    case DefineButton2: {
+    case swftag::DefineButton:
+    case swftag::DefineButton2: {
         auto b = std::make_shared<SwfButtonChar>();
         b->id = t.u16();
-        if (code == DefineButton2) {
+        if (code == swftag::DefineButton2) {
             b->trackAsMenu = t.u8() & 1;
             b->conditionActions = true;
             t.u16(); // action offset
@@ -552,7 +543,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
             rec.charId = t.u16();
             rec.depth = t.u16();
             rec.matrix = swfrec::readMatrix(t);
-            if (code == DefineButton2) {
+            if (code == swftag::DefineButton2) {
                 rec.cx = swfrec::readCxForm(t, true);
                 if (flags & 0x10)
                     rec.filters = swfrec::readFilters(t);
@@ -565,7 +556,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         add(b);
         break;
     }
-    case DefineButtonCxform: {
+    case swftag::DefineButtonCxform: {
         const quint16 id = t.u16();
         auto it = m_dict.find(id);
         if (it != m_dict.end() && it->second->kind == SwfCharacter::Button) {
@@ -575,7 +566,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         }
         break;
     }
-    case DefineScalingGrid: {
+    case swftag::DefineScalingGrid: {
         const quint16 id = t.u16();
         auto it = m_dict.find(id);
         if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)

@@ -4,56 +4,51 @@
 #include "foundation/VantorError.h"
 #include "player/SwfSoundTags.h"
 #include "player/SwfVideoFrames.h"
+#include "swf/SWFTagCode.h"
 
 namespace vantor {
-
-namespace {
-enum MediaTag {
-    DefineSound = 14, StartSound = 15, SoundStreamHead = 18, SoundStreamBlock = 19, SoundStreamHead2 = 45,
-    DefineVideoStream = 60, VideoFrame = 61, StartSound2 = 89,
-};
-} // namespace
 
 bool SwfMovie::parseMediaTag(int code, SwfReader &t, SwfTimeline &tl, int frame)
 {
     switch (code) {
-    case DefineSound: case StartSound: case SoundStreamHead: case SoundStreamBlock: case SoundStreamHead2:
-    case DefineVideoStream: case VideoFrame: case StartSound2:
+    case swftag::DefineSound: case swftag::StartSound: case swftag::SoundStreamHead:
+    case swftag::SoundStreamBlock: case swftag::SoundStreamHead2: case swftag::DefineVideoStream:
+    case swftag::VideoFrame: case swftag::StartSound2:
         break;
     default:
         return false;
     }
     try {
         switch (code) {
-        case DefineSound:
+        case swftag::DefineSound:
             add(swfsound::readDefineSound(t));
             hasSounds = true;
             break;
-        case StartSound:
-        case StartSound2:
+        case swftag::StartSound:
+        case swftag::StartSound2:
             if (frame < tl.frameCount) {
                 SwfControlTag c;
                 c.kind = SwfControlTag::StartSound;
-                c.sound = swfsound::readStartSound(t, code == StartSound2);
+                c.sound = swfsound::readStartSound(t, code == swftag::StartSound2);
                 tl.frames[frame].push_back(std::move(c));
             }
             break;
-        case SoundStreamHead:
-        case SoundStreamHead2:
+        case swftag::SoundStreamHead:
+        case swftag::SoundStreamHead2:
             if (!tl.stream) { // one stream per timeline: the first head holds
                 tl.stream = swfsound::readStreamHead(t);
                 tl.stream->blocks.resize(tl.frameCount);
                 hasSounds = true;
             }
             break;
-        case SoundStreamBlock:
+        case swftag::SoundStreamBlock:
             if (tl.stream && frame < tl.frameCount)
                 tl.stream->blocks[frame] = t.rest();
             break;
-        case DefineVideoStream:
+        case swftag::DefineVideoStream:
             add(swfsound::readVideoStream(t));
             break;
-        case VideoFrame: {
+        case swftag::VideoFrame: {
             const quint16 id = t.u16();
             const int number = t.u16();
             auto it = m_dict.find(id);

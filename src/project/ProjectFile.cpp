@@ -223,14 +223,12 @@ bool WriteVPJZFile(const QByteArray &bytes, const QString &path, int *systemErro
 {
     if (systemError)
         *systemError = 0;
-    QByteArray compressed = bytes;
-    if (CompressBytes(compressed) != 0)
-        return false;
     QByteArray file("VPJZ", 4);
     char length[4];
     qToLittleEndian<quint32>(quint32(bytes.size()), length);
     file.append(length, 4);
-    file.append(compressed);
+    if (DeflateWhole(bytes.constData(), bytes.size(), file) != 0)
+        return false;
     return WriteFileBytes(file, path, 1, systemError);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Compression.h"
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
+#include "swf/SWFTagCode.h"
 
 #include <QFile>
 #include <bit>
@@ -232,7 +233,7 @@ void SWFReader::ReadGradientRecords(std::vector<uint32_t> &colours, std::vector<
     ratios.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         ratios[std::size_t(i)] = GetUI(1);
-        colours[std::size_t(i)] = shapeTagCode >= 32 ? GetUI(4) : (GetUI(3) | 0xFF000000u);
+        colours[std::size_t(i)] = shapeTagCode >= swftag::DefineShape3 ? GetUI(4) : (GetUI(3) | 0xFF000000u);
     }
 }
 
@@ -291,8 +292,8 @@ void SWFReader::ReadTagHeader(int &code, int &length)
 {
     const uint32_t h = GetUI(2);
     code = int(h >> 6);
-    length = int(h & 63);
-    if (length == 63) {
+    length = int(h & swftag::LongLength);
+    if (length == swftag::LongLength) {
         const uint32_t l = GetUI(4);
         if (l > uint32_t(size()))
             raiseShort("ReadTagHeader");

@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <zlib.h>
 
 namespace vantor {
 
@@ -62,7 +63,7 @@ namespace {
 class FontPlaceholder : public clsSWFTag {
 public:
     explicit FontPlaceholder(int id) : m_id(id) {}
-    int TagNum() const override { return 48; }
+    int TagNum() const override { return swftag::DefineFont2; }
     int ID() const override { return m_id; }
     void Save(mdlSWFTag &) override {}
 
@@ -837,7 +838,7 @@ bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)
     ensureFrames(frame);
     if (blDefine && FontAdmin) {
         const int code = tag->TagNum();
-        if (code == 11 || code == 33 || code == 37)
+        if (code == swftag::DefineText || code == swftag::DefineText2 || code == swftag::DefineEditText)
             FontAdmin->SetAuthorFrame(tag->FontID(), frame);
     }
     Frame(frame).AddTag(std::move(tag), blDefine);
@@ -929,7 +930,9 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
 
 QByteArray clsSWFAdmin::SaveToBytes()
 {
-    mdlSWFTag out;
+    // The tags follow the program's target version, read once here; the
+    // header carries Ver, which may differ (previews keep 6).
+    mdlSWFTag out(TargetSWFVersion());
     out.SetBytes(1, 'F');
     out.SetBytes(1, 'W');
     out.SetBytes(1, 'S');
@@ -958,12 +961,13 @@ QByteArray clsSWFAdmin::SaveToBytes()
 
 QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 {
-    QByteArray body = plain.mid(8);
-    const int rc = CompressBytes(body);
+    // The 8 header bytes stay as they are (the length is the plain one); the
+    // rest becomes one zlib stream.
+    QByteArray out = plain.left(8);
+    const int rc = plain.size() < 8 ? Z_BUF_ERROR : DeflateWhole(plain.constData() + 8, plain.size() - 8, out);
     if (rc != 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
                    QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));
-    QByteArray out = plain.left(8) + body;
     out[0] = 'C';
     return out;
 }

@@ -9,7 +9,7 @@ namespace vantor {
 void clsSWFTFillLinearRadial::writeGradient(mdlSWFTag &out, int version) const
 {
     int u = int(ColorTbl.size()) - 1;
-    if (TargetSWFVersion() > 7) {
+    if (out.TargetVersion() > 7) {
         out.ByteAlign();
         u = std::min(u, 14);
         out.SetBits(2, spreadMode);
@@ -29,7 +29,7 @@ void clsSWFTFillLinearRadial::writeMorphGradient(mdlSWFTag &out, int version,
                                                  const clsSWFTFillLinearRadial &end) const
 {
     int u = int(std::min(ColorTbl.size(), end.ColorTbl.size())) - 1;
-    u = std::min(u, TargetSWFVersion() > 7 ? 14 : 7);
+    u = std::min(u, out.TargetVersion() > 7 ? 14 : 7);
     out.SetBytes(1, u + 1);
     for (int i = 0; i <= u; ++i) {
         out.SetBytes(1, int32_t(ColorPosValue(i)));

@@ -12,7 +12,7 @@ public:
     int GridFit = 0;
     float Thickness = 0, Sharpness = 0;
 
-    int TagNum() const override { return 74; }
+    int TagNum() const override { return swftag::CSMTextSettings; }
     void Save(mdlSWFTag &out) override
     {
         out.WriteTagHeader(74, 12, false);

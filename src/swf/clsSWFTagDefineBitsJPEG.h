@@ -12,7 +12,7 @@ public:
     int Ver = 2;
     QByteArray bufJpeg; // the JPEG file, from its FF D8
 
-    int TagNum() const override { return Ver == 2 ? 21 : Ver == 3 ? 35 : -1; }
+    int TagNum() const override { return Ver == 2 ? swftag::DefineBitsJPEG2 : Ver == 3 ? swftag::DefineBitsJPEG3 : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
 

@@ -13,7 +13,7 @@ public:
     int Format = 0; // 3 colour-mapped, 4 15-bit RGB, 5 32-bit ARGB
     int Width = 0, height = 0;
 
-    int TagNum() const override { return Ver == 1 ? 20 : Ver == 2 ? 36 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::DefineBitsLossless : Ver == 2 ? swftag::DefineBitsLossless2 : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
     const QByteArray &PixelData() const { return m_pixels; }

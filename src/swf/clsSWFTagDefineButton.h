@@ -18,7 +18,7 @@ public:
     clsSWFTagDefineButton();
 
     int Ver = 1; // 1 DefineButton, 2 DefineButton2
-    int TagNum() const override { return Ver == 1 ? 7 : Ver == 2 ? 34 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::DefineButton : Ver == 2 ? swftag::DefineButton2 : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
 

@@ -12,7 +12,7 @@ void clsSWFTagDefineEditText::setInitialText(const QString &text)
 
 void clsSWFTagDefineEditText::Save(mdlSWFTag &out)
 {
-    const int lengthPos = out.BeginLongTag(37);
+    const int lengthPos = out.BeginLongTag(TagNum());
     out.SetBytes(2, m_id);
     out.WriteRect(0, Width, 0, height);
     out.ByteAlign();
@@ -22,7 +22,7 @@ void clsSWFTagDefineEditText::Save(mdlSWFTag &out)
     for (bool b : {hasText, blWordWrap, blMultiLine, blPassword, blReadOnly, hasColor, MaxLength != 0, m_fontID != 0})
         out.SetBits(1, b ? 1 : 0);
     out.SetBits(1, 0);
-    out.SetBits(1, TargetSWFVersion() >= 6 && blAutoSize ? 1 : 0);
+    out.SetBits(1, out.TargetVersion() >= 6 && blAutoSize ? 1 : 0);
     for (bool b : {hasLayout, blNoSelect, blBorder, false, blHtml, blUseOutLines})
         out.SetBits(1, b ? 1 : 0);
     if (m_fontID != 0) {

@@ -18,7 +18,7 @@ public:
     int MaxLength = 0, Alignment = 0, LeftMargin = 0, RightMargin = 0, Indent = 0, FontLeading = 0;
     QString VariableName;
 
-    int TagNum() const override { return 37; }
+    int TagNum() const override { return swftag::DefineEditText; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
     int FontID() const override { return m_fontID; }

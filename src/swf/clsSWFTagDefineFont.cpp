@@ -46,7 +46,7 @@ void clsSWFTagDefineFont::Save(mdlSWFTag &out)
         out.EndLongTag(lengthPos);
         return;
     }
-    const int target = TargetSWFVersion();
+    const int target = out.TargetVersion();
     const QString map = FontObject ? FontObject->FontMap() : QString();
     const QChar second = FontName.size() > 1 ? FontName.at(1) : QChar();
     const bool wideDevice = device && ansiCode(second) > 128;
@@ -60,13 +60,13 @@ void clsSWFTagDefineFont::Save(mdlSWFTag &out)
     out.SetBits(1, Italic ? 1 : 0);
     out.SetBits(1, Bold ? 1 : 0);
     out.SetBytes(1, target < 6 ? 0 : (device && !wideDevice ? 1 : 2));
-    QByteArray name = mdlSWFTag::SWFStringBytes(FontName, true);
+    QByteArray name = mdlSWFTag::SWFStringBytes(FontName, true, target);
     // FontNameLen is one byte: a longer name is cut at a character boundary.
     if (name.size() > 255) {
         QString cut = FontName;
-        while (!cut.isEmpty() && mdlSWFTag::SWFStringBytes(cut, true).size() > 255)
+        while (!cut.isEmpty() && mdlSWFTag::SWFStringBytes(cut, true, target).size() > 255)
             cut.chop(1);
-        name = mdlSWFTag::SWFStringBytes(cut, true);
+        name = mdlSWFTag::SWFStringBytes(cut, true, target);
     }
     out.SetBytes(1, int(name.size()));
     out.WriteByteArray(name);

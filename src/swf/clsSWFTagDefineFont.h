@@ -21,7 +21,7 @@ public:
     int FontLeading = 0;   // em units
     int FontCharSpace = 0; // em units added to every advance
 
-    int TagNum() const override { return Ver == 1 ? 10 : Ver == 2 ? 48 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::DefineFont : Ver == 2 ? swftag::DefineFont2 : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
     // An embedded font without glyphs writes nothing.

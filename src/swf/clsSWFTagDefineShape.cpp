@@ -10,17 +10,17 @@ int clsSWFTagDefineShape::TagNum() const
 {
     switch (Ver) {
     case 1:
-        return 2;
+        return swftag::DefineShape;
     case 2:
-        return 22;
+        return swftag::DefineShape2;
     case 3:
-        return 32;
+        return swftag::DefineShape3;
     case 4:
-        return 83;
+        return swftag::DefineShape4;
     case -1:
-        return 46;
+        return swftag::DefineMorphShape;
     case -2:
-        return 84;
+        return swftag::DefineMorphShape2;
     default:
         return -1;
     }

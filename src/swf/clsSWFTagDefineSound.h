@@ -9,7 +9,7 @@ namespace vantor {
 
 class clsSWFTagDefineSound : public clsSWFTag {
 public:
-    int TagNum() const override { return 14; }
+    int TagNum() const override { return swftag::DefineSound; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
 

@@ -8,7 +8,7 @@ void clsSWFTagDefineSprite::Save(mdlSWFTag &out)
 {
     if (TagNum() < 0 || !inSWF)
         return;
-    const int at = out.BeginLongTag(39);
+    const int at = out.BeginLongTag(swftag::DefineSprite);
     out.SetBytes(2, m_id);
     out.SetBytes(2, ClampSigned(inSWF->FrameCount(), 0, 65535));
     inSWF->FramesSave(out);

@@ -11,7 +11,7 @@ class clsSWFAdmin;
 // shares the parent's define collection.
 class clsSWFTagDefineSprite : public clsSWFTag {
 public:
-    int TagNum() const override { return Ver == 1 ? 39 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::DefineSprite : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
     void Save(mdlSWFTag &out) override;

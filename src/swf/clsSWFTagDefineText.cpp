@@ -122,7 +122,7 @@ void clsSWFTagDefineText::GetLetterCenter(int k, float &x, float &y) const
 
 void clsSWFTagDefineText::WriteTextRecords(mdlSWFTag &out, int glyphBits, int advanceBits) const
 {
-    const int maxRun = TargetSWFVersion() >= 7 ? 255 : 127;
+    const int maxRun = out.TargetVersion() >= 7 ? 255 : 127;
     auto si16 = [](int64_t v) { return ClampSigned(v, -32768, 32767); };
     int64_t y = m_vOffset;
     int line = 0;

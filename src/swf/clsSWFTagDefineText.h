@@ -29,7 +29,7 @@ public:
     uint8_t FontColorRed = 0, FontColorGreen = 0, FontColorBlue = 0;
     std::shared_ptr<clsFontObject> FontObject;
 
-    int TagNum() const override { return Ver == 1 ? 11 : Ver == 2 ? 33 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::DefineText : Ver == 2 ? swftag::DefineText2 : -1; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
     int FontID() const override { return m_fontID; }

@@ -7,7 +7,7 @@ namespace vantor {
 
 class clsSWFTagDefineVideoStream : public clsSWFTag {
 public:
-    int TagNum() const override { return 60; }
+    int TagNum() const override { return swftag::DefineVideoStream; }
     int ID() const override { return m_id; }
     void setID(int id) override { m_id = id; }
 

@@ -6,9 +6,9 @@ void clsSWFTagDoAction::Save(mdlSWFTag &out)
 {
     const int n = int(bufAction.size());
     if (SpriteID < 0) {
-        out.WriteTagHeader(12, n + 1, n + 1 >= 63);
+        out.WriteTagHeader(swftag::DoAction, n + 1, n + 1 >= swftag::LongLength);
     } else {
-        out.WriteTagHeader(59, n + 3, n + 3 >= 63);
+        out.WriteTagHeader(swftag::DoInitAction, n + 3, n + 3 >= swftag::LongLength);
         out.SetBytes(2, SpriteID);
     }
     out.WriteByteArray(bufAction);

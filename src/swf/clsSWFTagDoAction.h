@@ -9,7 +9,7 @@ namespace vantor {
 // orders the init actions of a frame.
 class clsSWFTagDoAction : public clsSWFTag {
 public:
-    int TagNum() const override { return SpriteID < 0 ? 12 : 59; }
+    int TagNum() const override { return SpriteID < 0 ? swftag::DoAction : swftag::DoInitAction; }
     void Save(mdlSWFTag &out) override;
 
     QByteArray bufAction; // compiled actions, without the closing 0

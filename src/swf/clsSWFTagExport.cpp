@@ -4,22 +4,22 @@ namespace vantor {
 
 int clsSWFTagExport::TagNum() const
 {
-    return TargetSWFVersion() < 5 ? 40 : 56;
+    return TargetSWFVersion() < 5 ? swftag::NameCharacter : swftag::ExportAssets;
 }
 
 void clsSWFTagExport::Save(mdlSWFTag &out)
 {
-    if (TargetSWFVersion() < 5) {
+    if (out.TargetVersion() < 5) {
         for (const Entry &e : entries) {
-            const QByteArray name = mdlSWFTag::SWFStringBytes(e.name, false);
+            const QByteArray name = mdlSWFTag::SWFStringBytes(e.name, false, out.TargetVersion());
             const int length = int(name.size()) + 3;
-            out.WriteTagHeader(40, length, length >= 63);
+            out.WriteTagHeader(swftag::NameCharacter, length, length >= swftag::LongLength);
             out.SetBytes(2, e.characterID);
             out.WriteSWFString(e.name, true, false);
         }
         return;
     }
-    const int at = out.BeginLongTag(56);
+    const int at = out.BeginLongTag(swftag::ExportAssets);
     WriteSymbolEntries(out, entries);
     out.EndLongTag(at);
 }

@@ -8,7 +8,7 @@ namespace vantor {
 // FrameLabel (43), with the anchor flag of named anchors.
 class clsSWFTagFrameLabel : public clsSWFTag {
 public:
-    int TagNum() const override { return 43; }
+    int TagNum() const override { return swftag::FrameLabel; }
     void Save(mdlSWFTag &out) override;
 
     QString LabelName;

@@ -11,9 +11,9 @@
 namespace vantor {
 
 
-int clsSWFTagPlaceObject::Ver() const
+int clsSWFTagPlaceObject::Ver(int targetVersion) const
 {
-    return (TargetSWFVersion() >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
+    return (targetVersion >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
 }
 
 void clsSWFTagPlaceObject::setinFilter(const std::optional<SWFFilterSet> &set)
@@ -153,7 +153,7 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
     c->Name = Name;
     if (blHasRatio)
         c->setRatio(m_ratio);
-    if (Ver() == 3) {
+    if (Ver(TargetSWFVersion()) == 3) {
         if (blHasBlend)
             c->seteBlend(m_blend);
         if (FilterCount() != 0)
@@ -254,8 +254,9 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(
 
 void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
 {
-    const int variant = Ver();
-    const int code = variant == 3 ? 70 : 26;
+    const int target = out.TargetVersion();
+    const int variant = Ver(target);
+    const int code = variant == 3 ? swftag::PlaceObject3 : swftag::PlaceObject2;
     const uint32_t events = GetAllEventFlags();
     const int filters = variant == 3 ? FilterCount() : 0;
     const bool hasCx = blHasColorTransform && ClippingDepth == 0;
@@ -289,7 +290,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
                 out.SetBytes(1, m_blend);
         }
         if (events) {
-            const int width = TargetSWFVersion() >= 6 ? 4 : 2;
+            const int width = target >= 6 ? 4 : 2;
             out.SetBytes(2, 0);
             out.SetBytes(width, int32_t(events));
             for (const ClipAction &a : m_actions)

@@ -30,8 +30,8 @@ public:
 
     // 3 when the target version is 8 or more and there is a blend mode or a
     // filter, else 2.
-    int Ver() const;
-    int TagNum() const override { return Ver() == 3 ? 70 : 26; }
+    int Ver(int targetVersion) const;
+    int TagNum() const override { return Ver(TargetSWFVersion()) == 3 ? swftag::PlaceObject3 : swftag::PlaceObject2; }
 
     int LayerIndex = 0, ObjIndex = 0; // where the placement came from; never written
     int PlaceID = 0;                  // 0: modify the character at the depth

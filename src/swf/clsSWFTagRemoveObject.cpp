@@ -8,10 +8,10 @@ void clsSWFTagRemoveObject::Save(mdlSWFTag &out)
         return;
     for (int i = 0; i < RemoveCnt; ++i) {
         if (Ver == 1) {
-            out.WriteTagHeader(5, 4, false);
+            out.WriteTagHeader(swftag::RemoveObject, 4, false);
             out.SetBytes(2, RemoveID + i);
         } else {
-            out.WriteTagHeader(28, 2, false);
+            out.WriteTagHeader(swftag::RemoveObject2, 2, false);
         }
         out.SetBytes(2, depth + i);
     }

@@ -7,7 +7,7 @@ namespace vantor {
 // RemoveCnt consecutive depths (and, for Ver 1, character IDs).
 class clsSWFTagRemoveObject : public clsSWFTag {
 public:
-    int TagNum() const override { return Ver == 1 ? 5 : (Ver == 2 ? 28 : -1); }
+    int TagNum() const override { return Ver == 1 ? swftag::RemoveObject : (Ver == 2 ? swftag::RemoveObject2 : -1); }
     void Save(mdlSWFTag &out) override;
 
     int Ver = 2;

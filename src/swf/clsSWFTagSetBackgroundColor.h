@@ -6,7 +6,7 @@ namespace vantor {
 // SetBackgroundColor (9): the movie's background, white until set.
 class clsSWFTagSetBackgroundColor : public clsSWFTag {
 public:
-    int TagNum() const override { return 9; }
+    int TagNum() const override { return swftag::SetBackgroundColor; }
     // A colour with red in the low byte, then green, then blue.
     void setColor(int32_t colour);
     void Save(mdlSWFTag &out) override;

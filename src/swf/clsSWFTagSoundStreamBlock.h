@@ -10,7 +10,7 @@ namespace vantor {
 
 class clsSWFTagSoundStreamBlock : public clsSWFTag {
 public:
-    int TagNum() const override { return 19; }
+    int TagNum() const override { return swftag::SoundStreamBlock; }
 
     QByteArray bufSound;
     int32_t eFormat = 2;

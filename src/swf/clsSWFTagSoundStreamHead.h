@@ -8,7 +8,7 @@ namespace vantor {
 class clsSWFTagSoundStreamHead : public clsSWFTag {
 public:
     int Ver = 1;
-    int TagNum() const override { return Ver == 1 ? 18 : Ver == 2 ? 45 : -1; }
+    int TagNum() const override { return Ver == 1 ? swftag::SoundStreamHead : Ver == 2 ? swftag::SoundStreamHead2 : -1; }
 
     int32_t eFormat = 0; // 2 MP3, 3 uncompressed
     int32_t sampleRate = 0;

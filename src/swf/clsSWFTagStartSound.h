@@ -14,7 +14,7 @@ public:
         int32_t Level; // percent
     };
 
-    int TagNum() const override { return 15; }
+    int TagNum() const override { return swftag::StartSound; }
 
     int32_t SoundID = 0;
     bool blPlay = false; // false: stop the sound

@@ -11,7 +11,7 @@ namespace vantor {
 
 class clsSWFTagVideoFrame : public clsSWFTag {
 public:
-    int TagNum() const override { return 61; }
+    int TagNum() const override { return swftag::VideoFrame; }
 
     int32_t VideoID = 0;  // the DefineVideoStream's character ID
     int32_t FrameNum = 0; // within the stream

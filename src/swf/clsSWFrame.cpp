@@ -58,7 +58,7 @@ void clsSWFrame::Save(mdlSWFTag &out)
     // A stream block belongs to the frame whose ShowFrame follows it.
     if (inStreamBlock)
         inStreamBlock->Save(out);
-    out.WriteTagHeader(1, 0, false);
+    out.WriteTagHeader(swftag::ShowFrame, 0, false);
 }
 
 } // namespace vantor

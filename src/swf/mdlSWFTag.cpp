@@ -4,6 +4,7 @@
 #include "model/library/clsButtonMatrix.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "platform/codepage.h"
+#include "swf/SWFTagCode.h"
 
 #include <bit>
 #include <cmath>
@@ -49,6 +50,11 @@ int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
 }
 
 mdlSWFTag::mdlSWFTag()
+{
+    InitTagBuffer();
+}
+
+mdlSWFTag::mdlSWFTag(int targetVersion) : m_targetVersion(targetVersion)
 {
     InitTagBuffer();
 }
@@ -179,16 +185,16 @@ int mdlSWFTag::GetBitCount(int32_t value, bool blUnsigned)
     return std::bit_width(uint32_t(~value)) + 1;
 }
 
-QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8)
+QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8, int targetVersion)
 {
-    if (TargetSWFVersion() < 6 || !blUTF8)
+    if (targetVersion < 6 || !blUTF8)
         return codepage::toAnsi(text);
     return text.toUtf8();
 }
 
 void mdlSWFTag::WriteSWFString(const QString &text, bool blZero, bool blUTF8)
 {
-    QByteArray b = SWFStringBytes(text, blUTF8);
+    QByteArray b = SWFStringBytes(text, blUTF8, TargetVersion());
     if (blZero)
         b.append('\0');
     WriteByteArray(b);
@@ -196,10 +202,10 @@ void mdlSWFTag::WriteSWFString(const QString &text, bool blZero, bool blUTF8)
 
 void mdlSWFTag::WriteTagHeader(int code, int length, bool blLong)
 {
-    if (length < 63 && !blLong) {
+    if (length < swftag::LongLength && !blLong) {
         SetBytes(2, code * 64 + length);
     } else {
-        SetBytes(2, code * 64 + 63);
+        SetBytes(2, code * 64 + swftag::LongLength);
         SetBytes(4, length);
     }
 }
@@ -213,7 +219,7 @@ void mdlSWFTag::WriteEndTag()
 
 int mdlSWFTag::BeginLongTag(int code)
 {
-    WriteTagHeader(code, 63, false);
+    WriteTagHeader(code, swftag::LongLength, false);
     return BytePos - 4;
 }
 
@@ -227,7 +233,7 @@ void mdlSWFTag::EndTagShortIfFits(int lengthPos, int code)
 {
     ByteAlign();
     const int length = BytePos - lengthPos - 4;
-    if (length >= 63) {
+    if (length >= swftag::LongLength) {
         PatchBytes(lengthPos, 4, uint32_t(length));
         return;
     }
@@ -385,7 +391,7 @@ void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
 
 void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)
 {
-    SetBytes(TargetSWFVersion() < 6 ? 2 : 4, int32_t(flags));
+    SetBytes(TargetVersion() < 6 ? 2 : 4, int32_t(flags));
     if (flags & 0x20000u) {
         SetBytes(4, int32_t(actions.size() + 2));
         SetBytes(1, keyCode);

@@ -55,6 +55,13 @@ struct SWFPoint {
 class mdlSWFTag {
 public:
     mdlSWFTag();
+    // The buffer of one save, handed the target SWF version its tags follow.
+    explicit mdlSWFTag(int targetVersion);
+
+    // The target SWF version of the tags being written (layouts, string
+    // encodings): the one handed to the buffer for its save, else the
+    // program-wide one. Not the movie header's version (clsSWFAdmin.Ver).
+    int TargetVersion() const { return m_targetVersion > 0 ? m_targetVersion : TargetSWFVersion(); }
 
     // A fresh, empty buffer at position 0.
     void InitTagBuffer();
@@ -87,7 +94,7 @@ public:
     // Text as SWF bytes: UTF-8 when blUTF8 and the target version is 6 or
     // more, else the ANSI code page; with blZero a terminating 0.
     void WriteSWFString(const QString &text, bool blZero, bool blUTF8);
-    static QByteArray SWFStringBytes(const QString &text, bool blUTF8);
+    static QByteArray SWFStringBytes(const QString &text, bool blUTF8, int targetVersion);
 
     void WriteTagHeader(int code, int length, bool blLong);
     void WriteEndTag();
@@ -120,6 +127,7 @@ private:
     void writeWidthPair(int32_t a, int32_t b);
 
     std::vector<uint8_t> m_buf;
+    int m_targetVersion = 0;
 };
 
 // v rounded to the nearest integer, halves to even, held in 32 bits.

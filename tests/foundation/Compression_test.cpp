@@ -169,3 +169,24 @@ TEST(Compression, GunzipsAFileWhole)
     EXPECT_EQ(GunzipFileToBytes(out, f.put("bomb.gz", gzipStream(QByteArray(1 << 20, '\0'))), 4096), 0);
     EXPECT_TRUE(out.isEmpty());
 }
+
+// Whole buffers packed by libdeflate are standard zlib streams: zlib's own
+// uncompress gives back every byte, appended after what the array held.
+TEST(Compression, WholeBuffersDeflateToStreamsZlibInflates)
+{
+    const QByteArray cases[] = {QByteArray(), QByteArray("a"), text(100000), noise(5000), QByteArray(70000, '\0')};
+    for (const QByteArray &plain : cases) {
+        QByteArray out("HEAD");
+        ASSERT_EQ(DeflateWhole(plain.constData(), plain.size(), out), Z_OK) << plain.size();
+        EXPECT_TRUE(out.startsWith("HEAD"));
+        if (plain.size() > 1000 && plain != noise(5000))
+            EXPECT_LT(out.size(), plain.size() / 4);
+        QByteArray inflated(plain.size() + 1, '\0');
+        uLongf n = uLongf(inflated.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &n,
+                             reinterpret_cast<const Bytef *>(out.constData()) + 4, uLong(out.size() - 4)),
+                  Z_OK)
+            << plain.size();
+        EXPECT_EQ(inflated.left(qsizetype(n)), plain);
+    }
+}

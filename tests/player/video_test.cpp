@@ -7,6 +7,7 @@
 
 #include "player/SwfPlayer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,7 +155,6 @@ TEST_P(VideoFixture, ADamagedFrameIsSkippedAndTheRestPlays)
     EXPECT_TRUE(samePicture(p.renderImage(QSize(Width, Height)), second));
 }
 
-
 // The FLV fixtures of the project (tests/data/flv, made by ffmpeg): every
 // frame of each, placed in a movie of the video's size.
 TEST(VideoFixtures, FlvFixturesMatchFfmpegsDecode)
@@ -194,6 +194,78 @@ TEST(VideoFixtures, FlvFixturesMatchFfmpegsDecode)
                                     fx.width, fx.height))
                 << fx.file << " frame " << f;
         }
+    }
+}
+
+// VP6 (Flash's VP6F): Debian's ffmpeg decodes it but has no encoder, so the
+// frames are made here: a key frame and three inter frames whose headers are
+// real (64 x 48, 4 x 3 macroblocks) and whose range-coded bits are arbitrary.
+// ffmpeg decodes them into pictures; the player must draw the same ones.
+QByteArray vp6Frame(bool key, quint32 &seed)
+{
+    QByteArray f;
+    const int quantizer = 20;
+    if (key) {
+        f += char(quantizer << 1);     // key frame, not separated
+        f += char((6 << 3) | 0x06);    // version 6, filter header, progressive
+        f += char(Height / 16) + QByteArray(1, char(Width / 16));
+        f += char(Height / 16) + QByteArray(1, char(Width / 16));
+    } else {
+        f += char(0x80 | (quantizer << 1));
+    }
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        f += char(seed >> 16);
+    }
+    return f;
+}
+
+// An FLV of VP6 video tags (codec 4), each with its zero adjustment byte.
+QByteArray vp6Flv(const QVector<QByteArray> &frames)
+{
+    QByteArray flv("FLV\x01\x01\0\0\0\x09\0\0\0\0", 13);
+    auto be = [](quint32 v, int n) {
+        QByteArray b;
+        for (int i = n - 1; i >= 0; --i)
+            b += char((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    for (int i = 0; i < frames.size(); ++i) {
+        const QByteArray body = QByteArray(1, char((i == 0 ? 0x10 : 0x20) | 4)) + '\0' + frames[i];
+        const QByteArray tag = '\x09' + be(quint32(body.size()), 3) + be(quint32(i * 100), 3) + QByteArray(4, '\0') + body;
+        flv += tag + be(quint32(tag.size()), 4);
+    }
+    return flv;
+}
+
+TEST(VideoVp6, AVp6StreamInAMovieMatchesFfmpegsDecode)
+{
+    if (!test::haveFfmpeg())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    quint32 seed = 7;
+    QVector<QByteArray> packets;
+    for (int i = 0; i < 4; ++i)
+        packets << vp6Frame(i == 0, seed);
+    const QString flv = dir.filePath(QStringLiteral("vp6.flv"));
+    const QString raw = dir.filePath(QStringLiteral("vp6.raw"));
+    QFile f(flv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(vp6Flv(packets));
+    f.close();
+    ASSERT_TRUE(ffmpeg({"-i", flv, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "bgra", raw}));
+    const QByteArray pictures = test::readAll(raw);
+    const qsizetype pictureBytes = qsizetype(Width) * Height * 4;
+    ASSERT_EQ(pictures.size(), packets.size() * pictureBytes);
+    // In the movie the packets carry no adjustment byte.
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(videoMovie(4, packets))) << p.lastError().toStdString();
+    p.stop();
+    for (int frame : {0, 1, 2, 3, 1}) {
+        p.setFrameNum(frame);
+        EXPECT_TRUE(samePicture(p.renderImage(QSize(Width, Height)), pictures.mid(frame * pictureBytes, pictureBytes)))
+            << "frame " << frame;
     }
 }
 

@@ -210,3 +210,25 @@ TEST(SWFBuffer, TargetVersionIsTheProjectsVersion)
     SetProjectSWFVersion(8);
     EXPECT_EQ(TargetSWFVersion(), 8);
 }
+
+// A save hands its buffer the target version once: the tags written into it
+// follow that version whatever the program-wide value does meanwhile. A
+// buffer handed none follows the program-wide value.
+TEST(SWFBuffer, TheVersionHandedToASaveRulesItsTags)
+{
+    TargetVersion tv(8);
+    const QString text = QString::fromUtf8("あ");
+    mdlSWFTag v5(5);
+    SetTargetSWFVersion(8);
+    v5.WriteSWFString(text, false, true);
+    v5.WriteClipActionRecord(1, QByteArray(), 0);
+    EXPECT_EQ(hexOf(v5.bytes()), "82 A0 01 00 01 00 00 00 00");
+    mdlSWFTag plain;
+    plain.WriteSWFString(text, false, true);
+    EXPECT_EQ(hexOf(plain.bytes()), "E3 81 82");
+    SetTargetSWFVersion(5);
+    EXPECT_EQ(plain.TargetVersion(), 5);
+    EXPECT_EQ(v5.TargetVersion(), 5);
+    mdlSWFTag v8(8);
+    EXPECT_EQ(v8.TargetVersion(), 8);
+}

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace vantor;
 using namespace vantor::swftest;
@@ -298,5 +299,29 @@ TEST_F(MovieCorpus, AnIndependentParserReadsEveryVersion)
         if (w.c.ver >= 8)
             EXPECT_TRUE(out.contains(QLatin1String("PlaceObject3")));
         EXPECT_TRUE(out.contains(QLatin1String("DefineSprite")));
+    }
+}
+
+// A compressed movie is the plain one's header (signature aside) and a
+// standard zlib stream of the rest: zlib itself inflates it to the same bytes.
+TEST_F(MovieCorpus, CompressedMoviesInflateWithZlibToThePlainBytes)
+{
+    for (const MovieCase &c : kMovies) {
+        if (!c.compress)
+            continue;
+        SCOPED_TRACE(c.ver);
+        TargetVersion tv(c.ver);
+        const QByteArray plain = makeMovie({c.ver, false}, false)->SaveToBytes();
+        const QByteArray packed = makeMovie(c, false)->SaveToBytes();
+        ASSERT_GT(plain.size(), 8);
+        EXPECT_EQ(packed.left(3), QByteArray("CWS"));
+        EXPECT_EQ(packed.mid(3, 5), plain.mid(3, 5));
+        QByteArray inflated(plain.size(), '\0');
+        uLongf n = uLongf(inflated.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &n,
+                             reinterpret_cast<const Bytef *>(packed.constData()) + 8, uLong(packed.size() - 8)),
+                  Z_OK);
+        EXPECT_EQ(qsizetype(n), plain.size() - 8);
+        EXPECT_EQ(inflated.left(qsizetype(n)), plain.mid(8));
     }
 }

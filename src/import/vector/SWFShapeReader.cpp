@@ -5,6 +5,7 @@
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFReader.h"
+#include "swf/SWFTagCode.h"
 #include "swf/clsSWFTFillBmpClippedTiled.h"
 #include "swf/clsSWFTFillLinearRadial.h"
 #include "swf/clsSWFTagDefineShape.h"
@@ -41,7 +42,7 @@ public:
         rd.BytePos = e.bodyPos;
         rd.BitPos = 7;
         rd.ReadRect();
-        if (e.code == 83) {
+        if (e.code == swftag::DefineShape4) {
             rd.ReadRect();
             rd.GetUI(1);
         }
@@ -156,11 +157,11 @@ private:
             readFillStyle(d);
         const int lines = styleCount();
         for (int i = 0; i < lines; ++i) {
-            if (entry->code == 83) {
+            if (entry->code == swftag::DefineShape4) {
                 readLineStyle2(d);
             } else {
                 const int32_t w = int32_t(rd.GetUI(2));
-                d.AddNewLineStyle(w, entry->code == 32 ? rd.GetUI(4) : (rd.GetUI(3) | 0xFF000000u));
+                d.AddNewLineStyle(w, entry->code == swftag::DefineShape3 ? rd.GetUI(4) : (rd.GetUI(3) | 0xFF000000u));
             }
         }
     }
@@ -168,7 +169,7 @@ private:
     std::shared_ptr<clsVectorData2> newCurrent()
     {
         auto s = std::make_shared<clsVectorData2>();
-        if (entry->code == 83)
+        if (entry->code == swftag::DefineShape4)
             s->Ver = 4;
         s->inSWFTShapeRecords->SetFill0(1);
         return s;
@@ -295,7 +296,8 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
                            QStringLiteral("タグの長さがファイルを越えています。"));
             const int end = start + length;
             switch (code) {
-            case 2: case 22: case 32: case 83: {
+            case swftag::DefineShape: case swftag::DefineShape2: case swftag::DefineShape3:
+            case swftag::DefineShape4: {
                 ShapeEntry e;
                 e.code = code;
                 e.id = int(rd.GetUI(2));
@@ -305,15 +307,15 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
                 table.push_back(e);
                 break;
             }
-            case 4: {
+            case swftag::PlaceObject: {
                 const int id = int(rd.GetUI(2));
                 const int depth = int(rd.GetUI(2));
                 place(id, depth, rd.ReadMatrixTranslation());
                 break;
             }
-            case 26: case 70: {
+            case swftag::PlaceObject2: case swftag::PlaceObject3: {
                 const quint32 flags = rd.GetUI(1);
-                const quint32 flags2 = code == 70 ? rd.GetUI(1) : 0;
+                const quint32 flags2 = code == swftag::PlaceObject3 ? rd.GetUI(1) : 0;
                 const int depth = int(rd.GetUI(2));
                 // PlaceObject3 names a class (HasClassName, or HasImage with
                 // a character) before the character ID: skip the string.
@@ -330,7 +332,8 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
                 }
                 break;
             }
-            case 20: case 21: case 35: case 36: {
+            case swftag::DefineBitsLossless: case swftag::DefineBitsJPEG2: case swftag::DefineBitsJPEG3:
+            case swftag::DefineBitsLossless2: {
                 auto b = std::make_shared<clsVectorBitmap>();
                 b->setTagNum(code);
                 b->setID(int(rd.GetUI(2)));
@@ -338,7 +341,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
                 image->colBitmap->Add(b);
                 break;
             }
-            case 0: case 1:
+            case swftag::End: case swftag::ShowFrame:
                 more = false;
                 break;
             default:

@@ -2,6 +2,7 @@
 
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
+#include "swf/SymbolTypeCode.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ qint32 LinkLayerFolderChildren(const LayerCollection &layers, qint32 firstIndex,
     while (i <= last) {
         const auto &layer = layers.Item(qint32(i));
         layer->setParentFolder(folderLayer);
-        if (layer->SymbolData() && layer->SymbolData()->eType() == 16)
+        if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)
             i = LinkLayerFolderChildren(layers, qint32(i + 1), layer);
         ++i;
     }
@@ -31,7 +32,7 @@ void LinkAllLayerFolders(const LayerCollection &layers)
 {
     for (qint32 i = 1; i <= layers.Count(); ++i) {
         const auto &layer = layers.Item(i);
-        if (layer->SymbolData() && layer->SymbolData()->eType() == 16)
+        if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)
             i = LinkLayerFolderChildren(layers, i + 1, layer);
     }
 }

@@ -17,6 +17,7 @@
 #include "model/timeline/clsTweenPointData.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
+#include "swf/SymbolTypeCode.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -111,14 +112,14 @@ bool readTemplate(clsCSV &csv, clsEffectData &effect, const QString &baseFolder,
         csv.CrLf();
 
     for (const auto &symbol : symbols) {
-        if (symbol->eType() != 7)
+        if (symbol->eType() != SymbolTypeCode::Sprite)
             continue;
         auto *sprite = symbol->PropertyData();
         const qint32 layers = vb::CLng(csv.Value());
         csv.Down();
         for (qint32 i = 1; i <= layers; ++i) {
             auto layer = readLayer(csv, symbols);
-            if (layer->SymbolData()->eType() == 10 && sprite && sprite->colLayer())
+            if (layer->SymbolData()->eType() == SymbolTypeCode::FrameAction && sprite && sprite->colLayer())
                 sprite->colLayer()->Add(layer);
         }
     }

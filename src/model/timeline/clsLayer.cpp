@@ -7,6 +7,7 @@
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjVector.h"
+#include "swf/SymbolTypeCode.h"
 
 #include <limits>
 #include <utility>
@@ -196,7 +197,7 @@ void clsLayer::setVisible(bool selfOnly, bool value)
 
 bool clsLayer::isFolderLayer() const
 {
-    return symbolType() == 16;
+    return symbolType() == SymbolTypeCode::LayerFolder;
 }
 
 std::shared_ptr<clsLayerFolder> clsLayer::Folder() const
@@ -527,7 +528,7 @@ void clsLayer::Load(clsCSV &csv)
     m_expText.clear();
     record::stepRight(csv);
     if (ProjectFileVersion() >= FileVersionGate::V0_5_24) {
-        if (m_symbol->eType() == 11)
+        if (m_symbol->eType() == SymbolTypeCode::Button)
             setOnEventName(record::take(csv));
     } else {
         m_onEvent = 1024;
@@ -551,7 +552,7 @@ void clsLayer::Save(clsCSV &csv) const
     record::put(csv, m_instance);
     record::putInt(csv, m_clipping);
     record::put(csv, m_expText);
-    if (symbolType() == 11)
+    if (symbolType() == SymbolTypeCode::Button)
         record::put(csv, OnEventName());
     m_script->Save(csv);
     record::putBool(csv, m_visible);

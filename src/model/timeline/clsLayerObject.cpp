@@ -16,6 +16,7 @@
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjText.h"
 #include "model/timeline/clsObjVector.h"
+#include "swf/SymbolTypeCode.h"
 
 namespace vantor {
 
@@ -30,33 +31,33 @@ namespace {
 SpanObject makeObject(qint32 code)
 {
     switch (code) {
-    case 1:
+    case SymbolTypeCode::BackGround:
         return std::make_shared<clsObjBackGround>();
-    case 2:
+    case SymbolTypeCode::FrameLabel:
         return std::make_shared<clsObjFrameLabel>();
-    case 3:
+    case SymbolTypeCode::Bitmap:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjBitmap>());
-    case 4:
+    case SymbolTypeCode::Text:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjText>());
-    case 5:
+    case SymbolTypeCode::Sound:
         return std::make_shared<clsObjSound>();
-    case 6:
+    case SymbolTypeCode::Vector:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjVector>());
-    case 7:
+    case SymbolTypeCode::Sprite:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjSprite>());
-    case 8:
-    case 9: {
+    case SymbolTypeCode::Movie:
+    case SymbolTypeCode::MovieEmpty: {
         auto movie = std::make_shared<clsObjMovie>();
-        movie->setBlEmpty(code == 9);
+        movie->setBlEmpty(code == SymbolTypeCode::MovieEmpty);
         return std::shared_ptr<clsLayerObjElement>(movie);
     }
-    case 10:
+    case SymbolTypeCode::FrameAction:
         return std::make_shared<clsObjFrameAction>();
-    case 11:
+    case SymbolTypeCode::Button:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjButton>());
-    case 12:
+    case SymbolTypeCode::Koma:
         return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjKoma>());
-    case 16:
+    case SymbolTypeCode::LayerFolder:
         return std::make_shared<clsLayerFolder>();
     default:
         return std::monostate{};

@@ -3,13 +3,9 @@
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "swf/SWFReader.h"
+#include "swf/SWFTagCode.h"
 
 namespace vantor {
-
-namespace {
-constexpr int TagEnd = 0;
-constexpr int TagExportAssets = 56;
-} // namespace
 
 bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
 {
@@ -24,14 +20,14 @@ bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
         while (!reader.atEnd()) {
             int code = 0, length = 0;
             reader.ReadTagHeader(code, length);
-            if (code == TagEnd)
+            if (code == swftag::End)
                 break;
             const qint64 bodyStart = reader.BytePos;
             const qint64 bodyEnd = bodyStart + qint64(length);
             // A body that runs past the file ends the list.
             if (length < 0 || bodyEnd > reader.size())
                 break;
-            if (code == TagExportAssets) {
+            if (code == swftag::ExportAssets) {
                 // The body alone, so that a name without its ending zero
                 // cannot read on into the next tags.
                 SWFReader body(reader.buffer().mid(qsizetype(bodyStart), qsizetype(length)));
