@@ -13,10 +13,12 @@
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/main/DragSession.h"
+#include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
 #include "ui/panels/frmLayerProperty.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
@@ -341,4 +343,28 @@ TEST_F(LayerTableMouse, LibrarySymbolsDroppedOnTheTableBecomeLayersThere)
     EXPECT_EQ(w.DropSymbolsOnLayerTable({99}, w.colEditLayer()->Item(1)->Top() + 2), 0);
     EXPECT_EQ(w.colEditLayer()->Count(), 4);
     EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(LayerTableMouse, AVisibilityToggleBelowTheCurrentLayerRendersOnlyWithTheBackLayersShown)
+{
+    auto longer = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 20}});
+    longer->setLayerName(QStringLiteral("a"));
+    frmMain &w = begin({longer, labelLayer("b")});
+    // A render puts the canvas back on the edited frame; 15 marks "not rendered since".
+    w.chkVisibleBackLayer()->setChecked(false);
+    w.ShowEditSWFBitmap(15);
+    ASSERT_EQ(w.editMovie().DisplayedFrame(), 15);
+    QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(2));
+    EXPECT_FALSE(w.colEditLayer()->Item(2)->Visible(true));
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 15) << "a hidden back layer needs no render";
+
+    w.chkVisibleBackLayer()->setChecked(true);
+    w.ShowEditSWFBitmap(15);
+    QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(2));
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 1);
+
+    w.chkVisibleBackLayer()->setChecked(false);
+    w.ShowEditSWFBitmap(15);
+    QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(1));
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 1) << "the current layer always renders";
 }
