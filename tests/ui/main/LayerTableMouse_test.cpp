@@ -368,3 +368,25 @@ TEST_F(LayerTableMouse, AVisibilityToggleBelowTheCurrentLayerRendersOnlyWithTheB
     QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(1));
     EXPECT_EQ(w.editMovie().DisplayedFrame(), 1) << "the current layer always renders";
 }
+
+TEST_F(LayerTableMouse, DraggingPastTheEndsScrollsTheTableARowAtATime)
+{
+    std::vector<std::shared_ptr<clsLayer>> many;
+    for (int i = 1; i <= 40; ++i)
+        many.push_back(labelLayer(QStringLiteral("L%1").arg(i)));
+    frmMain &w = begin(many);
+    QScrollBar *bar = w.vscDataTbl();
+    ASSERT_LT(w.DispBottomIndex(), 41) << "the table is shorter than its rows";
+    const int value = bar->value();
+    QTest::mousePress(table(), Qt::LeftButton, {}, rowAt(2));
+    QTest::mouseMove(table(), rowAt(3));
+    const QPoint below(40, table()->height() - 2);
+    QTest::mouseMove(table(), below);
+    QTest::mouseMove(table(), below);
+    EXPECT_EQ(bar->value(), value + 2);
+    EXPECT_EQ(w.state().SelIndex2, w.DispBottomIndex());
+    QTest::mouseMove(table(), QPoint(40, 5));
+    EXPECT_EQ(bar->value(), value + 1);
+    QTest::mouseRelease(table(), Qt::LeftButton, {}, QPoint(40, 5));
+    EXPECT_EQ(w.state().SelIndex1, 2);
+}

@@ -475,3 +475,19 @@ TEST_F(TimelineMouse, TheLineScalePanelClosesWhenThePointerLeavesIt)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(w.m_CmdShowLineScale()->blSetCapture());
 }
+
+TEST_F(TimelineMouse, SelectingFramesPastTheRightEdgeScrollsTheTimeline)
+{
+    frmMain &w = begin();
+    putLayers(w, {test::layerOf(symbolOf(3, 1), {{1, 4}})});
+    w.ChangeSelectIndex(1, 1, 1);
+    QWidget *box = w.picTimeLine();
+    const QPoint edge(w.picTimeLine()->innerWidth() - 4, frameAt(1, 1).y());
+    QTest::mousePress(box, Qt::LeftButton, {}, frameAt(1, 2));
+    QTest::mouseMove(box, edge);
+    QTest::mouseMove(box, edge);
+    EXPECT_EQ(w.hscTimeLine()->value(), 3);
+    EXPECT_EQ(w.state().SelFrame2, (edge.x() / cell()) + 3);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, edge);
+    EXPECT_EQ(w.state().SelFrame1, 2);
+}
