@@ -42,7 +42,9 @@ namespace vantor {
 class CanvasEvents;
 class CanvasProgress;
 class CanvasView;
+class DragSession;
 class EditMovieRender;
+using LayerTableDropMark = LayerTableRows::Indicator;
 class MainMenus;
 class MainToolBar;
 class PictureBox;
@@ -57,8 +59,6 @@ class clsSplitter;
 class frmLoad;
 class frmLayerProperty;
 class KeyFrameEditPanel;
-class DragSession;
-using LayerTableDropMark = LayerTableRows::Indicator;
 
 class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
