@@ -132,7 +132,15 @@ QStringList dialogFilters(const QString &filter)
     QStringList parts = filter.split(QChar(0));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
+        QString description = parts[i].trimmed();
+        // The dialog shows the patterns after the description itself: a
+        // description that already names them ("VPJファイル (*.vpj;*.vpjz)")
+        // would show them twice.
+        if (description.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            if (open > 0 && description.mid(open).contains(QLatin1Char('*')))
+                description = description.left(open).trimmed();
+        }
         QStringList patterns;
         for (QString p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             p = p.trimmed();

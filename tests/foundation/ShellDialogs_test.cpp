@@ -134,7 +134,10 @@ TEST(FileDialogs, FiltersBecomeDialogFilters)
         QStringList filters;
     } cases[] = {
         {"Vantorプロジェクト (*.vpj;*.vpjz)" + nul() + "*.vpj;*.vpjz" + nul() + "全てのファイル (*.*)" + nul() + "*.*" + nul(),
-         {"Vantorプロジェクト (*.vpj;*.vpjz) (*.vpj *.vpjz)", "全てのファイル (*.*) (*)"}},
+         {"Vantorプロジェクト (*.vpj *.vpjz)", "全てのファイル (*)"}},
+        // A description without its patterns, and brackets that name no pattern.
+        {"VPJファイル (*.vpj)" + nul() + "*.vpj" + nul() + "画像 (静止画)" + nul() + "*.png" + nul(),
+         {"VPJファイル (*.vpj)", "画像 (静止画) (*.png)"}},
         {"画像" + nul() + "*.bmp; *.png ;*.jpg" + nul(), {"画像 (*.bmp *.png *.jpg)"}},
         {"", {}},
         {"lonely description", {}},
@@ -161,7 +164,7 @@ TEST(FileDialogs, OpenDialogAsksTheShellAndAnswersInTheStoredForm)
     const FileDialogOptions &first = r.shell->requests[0].options;
     EXPECT_EQ(r.shell->requests[0].kind, QStringLiteral("open"));
     EXPECT_EQ(first.title, QStringLiteral("ファイルを開く"));
-    EXPECT_EQ(first.filters, (QStringList{"SWF (*.swf) (*.swf)", "全て (*)"}));
+    EXPECT_EQ(first.filters, (QStringList{"SWF (*.swf)", "全て (*)"}));
     EXPECT_EQ(first.filterIndex, 1);
     EXPECT_EQ(first.folder, QStringLiteral("/home/me"));
     EXPECT_EQ(first.file, QStringLiteral("a.swf"));

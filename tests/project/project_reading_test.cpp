@@ -97,9 +97,9 @@ TEST_F(ProjectReadingTest, DialogFilterByType)
         const char *name;
         const char *filter;
     } cases[] = {
-        {SymbolTypeCode::Vector, "a.svg", "ベクタ画像ファイル (*.swf;*.pdr;*.svg;*.svgz) (*.swf *.pdr *.svg *.svgz)"},
-        {SymbolTypeCode::Sound, "a.wav", "サウンドファイル (*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf) (*.mp3 *.wav *.rmp *.mid *.mld *.mmf)"},
-        {SymbolTypeCode::Movie, "a.flv", "動画ファイル (*.flv) (*.flv)"},
+        {SymbolTypeCode::Vector, "a.svg", "ベクタ画像ファイル (*.swf *.pdr *.svg *.svgz)"},
+        {SymbolTypeCode::Sound, "a.wav", "サウンドファイル (*.mp3 *.wav *.rmp *.mid *.mld *.mmf)"},
+        {SymbolTypeCode::Movie, "a.flv", "動画ファイル (*.flv)"},
     };
     for (const Case &c : cases) {
         const QString file = savedWithMedium(c.type, QString::fromLatin1(c.name));

@@ -17,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -73,12 +75,15 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
     m_state.CanvasHeight = m_project.MainHeight();
     m_menus->setCommand(QStringLiteral("mnuUnloadMain"), [this] { close(); });
     registerProjectCommands();
+    registerImportCommand();
+    registerToolCommands();
     // key-frame and layer commands
     buildKeyFrameWidgets();
     registerKeyFrameCommands();
     registerLayerCommands();
     // layer table and timeline view
     buildTimeLineView();
+    registerShortCutCommands();
     connect(m_toolBar, &MainToolBar::clicked, this, [this](const QString &command) {
         // The toolbar's preview runs the preview the options name.
         if (command == QLatin1String("mnuPreView"))
@@ -94,6 +99,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_canvasPlayer(new SwfP
 
 frmMain::~frmMain()
 {
+    // Activation changes while the window goes down reach no hot keys.
+    QObject::disconnect(qApp, &QGuiApplication::focusWindowChanged, this, nullptr);
     // key-frame panel: a docked panel's area goes back to its own form, so
     // the panel outlives this window whichever way it closes.
     ReleaseFrameForms();
@@ -249,15 +256,6 @@ void frmMain::setFraScriptEditorCaption(const QString &caption)
 {
     if (m_fraScriptEditor)
         m_fraScriptEditor->setCaption(caption);
-}
-void frmMain::Form_KeyDown(int &, int &) {}
-void frmMain::SeekScriptText(QString &, bool, int, bool &found)
-{
-    found = false;
-}
-void frmMain::SeekScriptTextRev(QString &, bool, int, bool &found)
-{
-    found = false;
 }
 
 } // namespace vantor

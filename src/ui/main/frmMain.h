@@ -59,6 +59,9 @@ class clsSplitter;
 class frmLoad;
 class frmLayerProperty;
 class KeyFrameEditPanel;
+class frmVPJImport;
+class MainHotKeys;
+struct ScriptSearchHit;
 
 class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -194,6 +197,25 @@ public:
     void mnuPreViewBrowse_Click();
     void mnuPreViewStandAlone_Click();
     void m_CmdPreview_Click();
+
+    // ---- project import, shortcuts, tool commands (frmMainImport.cpp, frmMainShortCuts.cpp, frmMainTools.cpp) ----
+    void mnuVPJImport_Click();
+    // Shows the import dialog modally; false when it was cancelled.
+    // Replaceable for tests.
+    std::function<bool(frmVPJImport &dialog)> runImportDialog;
+    // Binds the shortcut file's keys to the menu items (and the library
+    // window's); the next activation after the shortcut editor does it again.
+    void InitShortCutMenus();
+    void InvalidateShortCutMenus() override { m_shortCutsBound = false; }
+    // Registers the hot keys while this or the library window is active,
+    // drops them otherwise.
+    void HotKeyFnc() override;
+    bool blCanvasHidden() const override { return m_state.blCanvasHidden; }
+    // Runs the command of that id under its guard; 0 runs nothing.
+    void RunShortCutCommand(qint32 commandId);
+    MainHotKeys &hotKeys() const { return *m_hotKeys; }
+    void mnuHelpShow_Click();
+    void mnuJump_Click();
 
     // ---- chrome ----
     void ShowEditName();
@@ -416,6 +438,11 @@ private:
     bool saveTo(const QString &path);
     void commonPreparation();
     void registerProjectCommands();
+    void registerImportCommand();
+    void registerShortCutCommands();
+    void registerToolCommands();
+    // Selects a search hit and brings its row into view; false for no hit.
+    bool showSearchHit(const ScriptSearchHit &hit);
     // key-frame and layer commands
     void registerKeyFrameCommands();
     void registerLayerCommands();
@@ -447,6 +474,8 @@ private:
     bool m_inLayout = false;
     QString m_statusText;
     QPointer<QWidget> m_lastActive;
+    bool m_shortCutsBound = false;
+    MainHotKeys *m_hotKeys = nullptr;
 
     MainMenus *m_menus = nullptr;
     MainToolBar *m_toolBar = nullptr;

@@ -2,6 +2,8 @@
 // report, the first activation's command line, later starts' hand-offs and
 // the ordered release at close.
 #include "ui/main/frmMain.h"
+
+#include "ui/main/MainHotKeys.h"
 #include "ui/panels/frmCustomEdging.h"
 
 #include "foundation/AppFolder.h"
@@ -257,6 +259,7 @@ void frmMain::runStages()
     m_log.Empty();
     m_state.blHotKeyEnable = true;
     m_menus->refreshEnabled();
+    HotKeyFnc();
     ShowStatusText(QString());
     // The progress window waits out of sight until a long command uses it.
     frmProgress::instance()->show();
@@ -323,6 +326,7 @@ void frmMain::Form_Activate()
         }
     }
     m_editorRefocus = false;
+    HotKeyFnc();
 }
 
 void frmMain::Form_LinkExecute(const QString &commandText)
@@ -426,6 +430,9 @@ bool frmMain::Form_QueryUnload()
     step(QStringLiteral("FontNameList"));
     step(QStringLiteral("SubClass"));
     step(QStringLiteral("ToolTips"));
+    m_state.blHotKeyEnable = false;
+    if (m_hotKeys)
+        m_hotKeys->UnregisterAllHotKeys();
     step(QStringLiteral("HotKeys"));
     m_toolBar->ReleaseToolBarButtons();
     m_cmdCanvasFull.reset();

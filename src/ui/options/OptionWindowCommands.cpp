@@ -101,7 +101,8 @@ void RunTextViewCommand()
     if (!main)
         return;
     frmTextView view(owner(main));
-    view.setColLayer(main->colEditLayer());
+    // A class's timeline has no frames to list: the movie's is listed instead.
+    view.setColLayer(main->blCanvasHidden() ? main->project().colMainLayer() : main->colEditLayer());
     if (const auto symbols = main->project().colSymbol())
         view.setColSymbol(*symbols);
     runModal(view);

@@ -37,8 +37,9 @@ void applyToAction(ShortCutRecord &record)
     const QString text = record.captionText();
     const QString keys = MenuShortCutText(record);
     record.MenuItem->setText(keys.isEmpty() ? text : text + Tab + keys);
-    record.MenuItem->setShortcut(ShortCutKeySequence(record));
-    record.MenuItem->setShortcutContext(Qt::WindowShortcut);
+    // The key itself is the main window's hot key (MainHotKeys), which runs
+    // the command under its guard; the item only shows it.
+    record.MenuItem->setShortcut(QKeySequence());
 }
 } // namespace
 

@@ -1,9 +1,8 @@
 #pragma once
 // Binding the shortcut records to menu items: each bound item shows its
-// combination after a TAB in its caption and carries it as a window
-// shortcut of its action, so the key runs the command while the window that
-// holds the action is active (Qt's stand-in for hot keys owned by the main
-// window).
+// combination after a TAB in its caption, and the record gets the command
+// id by which the main window's hot keys run the command while the main or
+// the library window is active.
 #include "ui/options/ShortCutRecord.h"
 
 #include <QKeySequence>
@@ -26,8 +25,8 @@ QString EditorShortCutText(const ShortCutRecord &record);
 QKeySequence ShortCutKeySequence(const ShortCutRecord &record);
 
 // Binds a record to a menu item: reads the keys of its section (the
-// caption up to the TAB, then suffix), sets the caption and the action's
-// shortcut, and gives the record its command id (0 without a key). name
+// caption up to the TAB, then suffix), sets the caption and gives the
+// record its command id (0 without a key). name
 // replaces the item's own object name when not empty.
 void SetMenuShortCut(ShortCutRecord &record, QAction *menuItem, const QString &name, const QString &suffix);
 

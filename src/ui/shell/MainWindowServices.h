@@ -131,6 +131,12 @@ public:
     // The shortcut editor is about to change the shortcut tables: the main
     // window binds its menus anew from the file at its next activation.
     virtual void InvalidateShortCutMenus() {}
+    // The active window changed (the library window calls this on its
+    // activation and deactivation): the main window's hot keys live while it
+    // or the library window is active.
+    virtual void HotKeyFnc() {}
+    // True while a class's timeline is edited (its canvas is hidden).
+    virtual bool blCanvasHidden() const { return false; }
 
     // ---- previews ----
     // Builds the project's preview movie and returns its path (stored

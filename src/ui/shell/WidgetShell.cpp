@@ -24,8 +24,9 @@ QString selectedFilter(const FileDialogOptions &o)
     return o.filterIndex >= 0 && o.filterIndex < o.filters.size() ? o.filters[o.filterIndex] : QString();
 }
 
-// The descriptions are shown as the callers wrote them, patterns and all.
-constexpr QFileDialog::Options kDialogOptions = QFileDialog::HideNameFilterDetails;
+// Each filter is "description (patterns)" with the patterns once: the
+// dialog shows it whole, so the user sees which files are listed.
+constexpr QFileDialog::Options kDialogOptions = {};
 } // namespace
 
 QStringList WidgetShell::openFiles(QObject *owner, const FileDialogOptions &o)

@@ -125,19 +125,19 @@ TEST_F(KeyFrameWindowTest, TheTimelineMenuEnablesItsItemsAsTabled)
                   insert = QStringLiteral("挿入(&I)"), remove = QStringLiteral("削除(&D)"),
                   add = QStringLiteral("キーフレーム追加(&A)"), right = QStringLiteral("右へシフト(&R)"),
                   left = QStringLiteral("左へシフト(&L)"), rightAll = QStringLiteral("全体を右へシフト(&R)"),
-                  leftAll = QStringLiteral("全体を左へシフト(&L)");
-    // A key frame starts at 5; the clipboard is empty.
+                  leftAll = QStringLiteral("全体を左へシフト(&L)"), jump = QStringLiteral("ジャンプ(&J)");
+    // A key frame starts at 5; the clipboard is empty. The jump is always there.
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, remove, right, left, rightAll, leftAll}));
+              (QStringList{cut, copy, remove, right, left, rightAll, leftAll, jump}));
     window->state().SelFrame1 = 3;
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll}));
+              (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll, jump}));
     choose(QStringLiteral("mnuCopyKeyFrames"));
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll}));
+              (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll, jump}));
     // The background row: only the shifts over all layers.
     select(2, 1, 3, 3);
-    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll}));
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll, jump}));
     // Copying a range without a key frame drops the clipboard.
     select(1, 1, 2, 4);
     choose(QStringLiteral("mnuCopyKeyFrames"));

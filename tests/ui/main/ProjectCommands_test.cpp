@@ -192,7 +192,7 @@ TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("open"));
     EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("プロジェクトを開く"));
     ASSERT_EQ(recording->requests[0].options.filters.size(), 1);
-    EXPECT_TRUE(recording->requests[0].options.filters[0].startsWith(QStringLiteral("VPJファイル (*.vpj;*.vpjz)")));
+    EXPECT_TRUE(recording->requests[0].options.filters[0].startsWith(QStringLiteral("VPJファイル (*.vpj *.vpjz)")));
 
     EXPECT_FALSE(w.OpenProject(toStoredPath(file("gone.vpj"))));
     ASSERT_EQ(sink->entries.size(), 1u);

@@ -65,7 +65,9 @@ TEST_F(ShortCutTest, BindingShowsTheCombinationAfterATabAndReadsTheDefaultCopyOn
     QAction *save = action(QStringLiteral("mnuSave"), QStringLiteral("上書き保存(&S)"));
     InitShortCutMenus(tables, lookup());
     EXPECT_EQ(quit->text(), QStringLiteral("終了(&X)\tCtrl+X"));
-    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    // The key is the main window's hot key; the record carries it.
+    EXPECT_TRUE(quit->shortcut().isEmpty());
+    EXPECT_EQ(ShortCutKeySequence(*tables.find(QStringLiteral("mnuUnloadMain"))), QKeySequence(Qt::CTRL | Qt::Key_X));
     EXPECT_EQ(fresh->text(), QStringLiteral("新規作成(&N)\tCtrl+Shift+N"));
     EXPECT_EQ(save->text(), QStringLiteral("上書き保存(&S)"));
     EXPECT_TRUE(save->shortcut().isEmpty());

@@ -44,7 +44,7 @@ TEST(WidgetShell, SaveDialogTakesANewFileName)
     ASSERT_TRUE(dir.isValid());
     FileDialogOptions o;
     o.title = QStringLiteral("名前を付けて保存");
-    o.filters = {QStringLiteral("Vantorプロジェクト (*.vpj) (*.vpj)")};
+    o.filters = {QStringLiteral("Vantorプロジェクト (*.vpj)")};
     o.folder = dir.path();
     QString title;
     whenDialogOpens([&](QFileDialog *d) {
@@ -68,7 +68,7 @@ TEST(WidgetShell, OpenDialogStartsAtTheInitialFileAndFilter)
     }
     FileDialogOptions o;
     o.title = QStringLiteral("ファイルを開く");
-    o.filters = {QStringLiteral("画像 (*.png)"), QStringLiteral("SWF (*.swf) (*.swf)")};
+    o.filters = {QStringLiteral("画像 (*.png)"), QStringLiteral("SWF (*.swf)")};
     o.filterIndex = 1;
     o.folder = dir.path();
     o.file = QStringLiteral("b.swf");
@@ -81,7 +81,7 @@ TEST(WidgetShell, OpenDialogStartsAtTheInitialFileAndFilter)
     });
     WidgetShell shell;
     const QStringList chosen = shell.openFiles(nullptr, o);
-    EXPECT_EQ(filter, QStringLiteral("SWF (*.swf)")); // shown as the caller described it
+    EXPECT_EQ(filter, QStringLiteral("SWF (*.swf)")); // the patterns shown once
     EXPECT_EQ(chosen, (QStringList{dir.filePath("a.swf"), dir.filePath("b.swf")}));
 
     whenDialogOpens([](QFileDialog *d) { d->reject(); });

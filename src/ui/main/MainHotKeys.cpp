@@ -1,0 +1,176 @@
+#include "ui/main/MainHotKeys.h"
+
+#include "ui/options/ShortCutTables.h"
+#include "ui/options/mdlHotKey.h"
+#include "ui/shell/HandlerErrors.h"
+#include "ui/shell/SymbolListLink.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+
+namespace vantor {
+
+namespace {
+constexpr int WheelNotch = 120;
+
+Qt::KeyboardModifiers heldModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+} // namespace
+
+MainHotKeys::MainHotKeys(QWidget *mainWindow, std::function<void(qint32)> run)
+    : QObject(mainWindow), m_main(mainWindow), m_run(std::move(run))
+{
+    qApp->installEventFilter(this);
+}
+
+MainHotKeys::~MainHotKeys()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    UnregisterAllHotKeys();
+}
+
+void MainHotKeys::RegisterAllHotKeys(const ShortCutTables &tables)
+{
+    UnregisterAllHotKeys();
+    QList<QKeySequence> taken;
+    for (int g = 0; g < ShortCutTables::GroupCount; ++g) {
+        for (const ShortCutRecord &record : tables.table(g)) {
+            if (record.VKey == 0 || record.CommandID == 0)
+                continue;
+            const QKeySequence keys = ShortCutKeySequence(record);
+            // A combination taken by an earlier command stays with it, as a
+            // second registration of the same hot key is refused.
+            if (keys.isEmpty() || taken.contains(keys))
+                continue;
+            taken << keys;
+            auto *shortcut = new QShortcut(keys, m_main);
+            shortcut->setContext(Qt::ApplicationShortcut);
+            const qint32 id = record.CommandID;
+            connect(shortcut, &QShortcut::activated, this, [this, id] {
+                guarded(QStringLiteral("Sub m_inSC_WndProc()"), [&] {
+                    if (m_run)
+                        m_run(id);
+                });
+            });
+            m_shortcuts.push_back(shortcut);
+        }
+    }
+    m_registered = true;
+}
+
+void MainHotKeys::UnregisterAllHotKeys()
+{
+    for (const QPointer<QShortcut> &shortcut : m_shortcuts)
+        delete shortcut.data();
+    m_shortcuts.clear();
+    m_registered = false;
+}
+
+QStringList MainHotKeys::registeredKeys() const
+{
+    QStringList keys;
+    for (const QPointer<QShortcut> &shortcut : m_shortcuts)
+        if (shortcut)
+            keys << shortcut->key().toString(QKeySequence::PortableText);
+    return keys;
+}
+
+bool MainHotKeys::HandsKeyToControl(const QWidget *focus, int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if (!qobject_cast<const QLineEdit *>(focus) && !qobject_cast<const QComboBox *>(focus))
+        return false;
+    const Qt::KeyboardModifiers held = heldModifiers(modifiers);
+    if (held == Qt::ShiftModifier)
+        return true;
+    if (held == Qt::ControlModifier)
+        return qtKey == Qt::Key_C || qtKey == Qt::Key_V || qtKey == Qt::Key_X || qtKey == Qt::Key_Z;
+    return false;
+}
+
+void MainHotKeys::routeWheel(QWidget *box, QScrollBar *bar, bool enabledOnly)
+{
+    m_wheelRoutes.push_back({box, bar, enabledOnly});
+}
+
+bool MainHotKeys::WheelMove(QScrollBar *bar, int notches)
+{
+    if (!bar || notches == 0)
+        return false;
+    const qint64 value = qint64(bar->value()) - notches;
+    if (value < bar->minimum() || value > bar->maximum())
+        return false;
+    bar->setValue(int(value));
+    return true;
+}
+
+bool MainHotKeys::wheel(QWidget *target, int angle)
+{
+    QScrollBar *bar = nullptr;
+    QWidget *box = nullptr;
+    for (QWidget *w = target; w && !bar; w = w->parentWidget()) {
+        for (const WheelRoute &route : m_wheelRoutes) {
+            if (route.box == w && route.bar && (!route.enabledOnly || route.bar->isEnabled())) {
+                bar = route.bar;
+                box = w;
+                break;
+            }
+        }
+        if (SymbolListLink *list = symbolListLink(); !bar && list && list->gridPicture() == w) {
+            if (QScrollBar *grid = list->gridScrollBar(); grid && grid->isEnabled()) {
+                bar = grid;
+                box = w;
+            } else {
+                return true;
+            }
+        }
+    }
+    if (!bar)
+        return false;
+    // Fine-grained wheels add up to whole notches.
+    int &rest = m_wheelRest[box];
+    rest += angle;
+    const int notches = rest / WheelNotch;
+    rest -= notches * WheelNotch;
+    WheelMove(bar, notches);
+    return true;
+}
+
+bool MainHotKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && m_registered) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *focus = qobject_cast<QWidget *>(watched);
+        if (!focus || (!qobject_cast<QLineEdit *>(focus) && !qobject_cast<QComboBox *>(focus)))
+            return false;
+        if (HandsKeyToControl(focus, key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+        // Any other key that is a hot key runs its command, even where the
+        // box would have taken it.
+        const QKeySequence pressed(key->keyCombination());
+        for (const QPointer<QShortcut> &shortcut : m_shortcuts)
+            if (shortcut && shortcut->key() == pressed) {
+                event->ignore();
+                return true;
+            }
+        return false;
+    }
+    if (event->type() == QEvent::Wheel) {
+        // The widget under the pointer decides; a route's box or one of its
+        // children takes the event, anything else lets it go on.
+        if (auto *target = qobject_cast<QWidget *>(watched))
+            return wheel(target, static_cast<QWheelEvent *>(event)->angleDelta().y());
+    }
+    return false;
+}
+
+} // namespace vantor

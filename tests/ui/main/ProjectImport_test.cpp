@@ -1,0 +1,192 @@
+// File > プロジェクトのインポート as a person runs it: the file question, the
+// dialog, and what the open project holds afterwards (IDs, library, layers
+// on top, one undo step, the modified mark).
+#include "MainWindowFixture.h"
+
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsUndoRedo.h"
+#include "platform/Shell.h"
+#include "project/ProjectFile.h"
+#include "ui/library/frmVPJImport.h"
+#include "ui/main/MainMenus.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+SymbolPtr addSprite(SymbolCollection &library, qint32 id, const QString &name)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(SymbolTypeCode::Sprite);
+    s->setID(id);
+    s->PropertyAs<clsPropertySprite>()->setSpriteName(name);
+    s->PropertyAs<clsPropertySprite>()->setColLayer(std::make_shared<LayerCollection>());
+    library.Add(s);
+    s->setIndex(library.Count());
+    return s;
+}
+
+std::shared_ptr<clsLayer> layerShowing(const std::shared_ptr<TimelineSymbol> &s, const QString &name)
+{
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(s);
+    layer->setLayerName(name);
+    layer->Add(0);
+    return layer;
+}
+
+std::vector<qint32> ids(const SymbolCollection &c)
+{
+    std::vector<qint32> out;
+    for (const auto &s : c)
+        out.push_back(s->ID());
+    return out;
+}
+
+class ProjectImportTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+    }
+    void TearDown() override
+    {
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    // Another project: three sprites with IDs 1, 2, 3 and a main timeline
+    // of two layers over its background.
+    QString writeOther(bool withLayers = true)
+    {
+        ProjectState other;
+        SymbolCollection &library = *other.colSymbol();
+        auto a = addSprite(library, 1, QStringLiteral("甲"));
+        auto b = addSprite(library, 2, QStringLiteral("乙"));
+        addSprite(library, 3, QStringLiteral("丙"));
+        if (withLayers) {
+            other.colMainLayer()->Add(layerShowing(a, QStringLiteral("上")), QString(), 1);
+            other.colMainLayer()->Add(layerShowing(b, QStringLiteral("中")), QString(), 2);
+        }
+        const QString path = dir.filePath(QStringLiteral("other.vpj"));
+        EXPECT_TRUE(SaveProjectFile(other, toStoredPath(path)));
+        recording->fileAnswers.push_back({path});
+        return path;
+    }
+    // The open project uses IDs 1, 2 and 4, with one layer over the background.
+    void fillOpenProject(frmMain &w)
+    {
+        SymbolCollection &library = *w.project().colSymbol();
+        for (qint32 id : {1, 2, 4})
+            addSprite(library, id, QStringLiteral("元%1").arg(id));
+        w.project().colMainLayer()->Add(layerShowing(library.Item(1), QStringLiteral("元の層")), QString(), 1);
+        w.ChangeSelectIndex(1, 0, 1);
+        w.AddUndoRedoData(1, QString());
+        w.ClearModifiedState();
+    }
+    // The dialog as the user leaves it: set up by change, then OK clicked.
+    void answerDialog(frmMain &w, std::function<void(frmVPJImport &)> change = {})
+    {
+        w.runImportDialog = [this, change](frmVPJImport &dialog) {
+            dialog.show();
+            if (change)
+                change(dialog);
+            seenRows = dialog.lstSymbol()->count();
+            QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+            return !dialog.blCancel();
+        };
+    }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
+    int seenRows = 0;
+};
+
+} // namespace
+
+TEST_F(ProjectImportTest, FreeIDsLayersOnTopAndOneUndoStep)
+{
+    frmMain &w = start();
+    fillOpenProject(w);
+    writeOther();
+    answerDialog(w);
+    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("プロジェクトのインポート"));
+    EXPECT_EQ(recording->requests[0].options.filters, QStringList{QStringLiteral("VPJファイル (*.vpj *.vpjz)")});
+    EXPECT_EQ(seenRows, 4);
+    EXPECT_TRUE(sink->entries.empty());
+
+    // Free IDs in import order: 3, 5, 6.
+    EXPECT_EQ(ids(*w.project().colSymbol()), (std::vector<qint32>{1, 2, 4, 3, 5, 6}));
+    for (qint32 i = 1; i <= w.project().colSymbol()->Count(); ++i)
+        EXPECT_EQ(w.project().colSymbol()->Item(i)->Index(), i);
+    // The two imported layers on top; the selected layer stays selected.
+    const LayerCollection &main = *w.project().colMainLayer();
+    ASSERT_EQ(main.Count(), 4);
+    EXPECT_EQ(main.Item(1)->LayerName(), QStringLiteral("上"));
+    EXPECT_EQ(main.Item(2)->LayerName(), QStringLiteral("中"));
+    EXPECT_EQ(main.Item(3)->LayerName(), QStringLiteral("元の層"));
+    EXPECT_EQ(main.Item(1)->SymbolData(), w.project().colSymbol()->Item(4));
+    EXPECT_EQ(w.state().SelIndex1, 3);
+    EXPECT_EQ(w.EditLayer(), main.Item(3));
+    EXPECT_TRUE(w.undoEnabled());
+    EXPECT_TRUE(w.IsProjectModified());
+    // One step: undo takes both layers away again.
+    w.mnuUndoRedo_Click(0);
+    EXPECT_EQ(w.colEditLayer()->Count(), 2);
+}
+
+TEST_F(ProjectImportTest, OffsetModeWarnsOnceWhenShiftedIDsClash)
+{
+    frmMain &w = start();
+    fillOpenProject(w);
+    writeOther();
+    const auto steps = w.activeUndoRedo()->TotalHistory();
+    // IDs 1, 2, 3 plus 1 give 2, 3, 4: 2 and 4 are taken.
+    answerDialog(w, [](frmVPJImport &d) {
+        QTest::mouseClick(d.optID(1), Qt::LeftButton, {}, QPoint(8, d.optID(1)->height() / 2));
+        d.txtAddID()->setText(QStringLiteral("1"));
+        d.chkNoMain()->click();
+    });
+    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("IDが重複しています。\r\n空いているIDへ変更します。"));
+    EXPECT_EQ(ids(*w.project().colSymbol()), (std::vector<qint32>{1, 2, 4, 5, 3, 6}));
+    // No layers: the library changed without an undo step, yet counts as changed.
+    EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
+    EXPECT_EQ(w.activeUndoRedo()->TotalHistory(), steps);
+    EXPECT_TRUE(w.IsProjectModified());
+}
+
+TEST_F(ProjectImportTest, CancelAndNoFileLeaveTheProjectAlone)
+{
+    frmMain &w = start();
+    fillOpenProject(w);
+    // No file chosen.
+    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    writeOther();
+    w.runImportDialog = [](frmVPJImport &dialog) {
+        dialog.show();
+        QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
+        return !dialog.blCancel();
+    };
+    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    EXPECT_EQ(w.project().colSymbol()->Count(), 3);
+    EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_FALSE(w.blShowModal());
+}

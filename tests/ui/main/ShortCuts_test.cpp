@@ -1,0 +1,472 @@
+// The main window's shortcuts as a person meets them: captions that show the
+// user's keys, the guards that keep a key from running a command the menu
+// would grey out, the keys other windows forward, the wheel over the layer
+// table, the timeline and the library grid, the help and exit commands and
+// the jump. Tests named Xvfb need a real window system (activation and key
+// presses) and skip elsewhere.
+#include "MainWindowFixture.h"
+
+#include "foundation/AppFolder.h"
+#include "platform/Shell.h"
+#include "platform/codepage.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "project/LayerEdits.h"
+#include "ui/main/MainHotKeys.h"
+#include "ui/main/MainMenus.h"
+#include "ui/options/ShortCutTables.h"
+#include "ui/options/mdlShortCutMenu.h"
+#include "ui/options/OptionWindowCommands.h"
+#include "ui/options/frmTextView.h"
+#include "ui/panels/frmJump.h"
+#include "ui/shell/ModalDialog.h"
+#include "ui/shell/SymbolListLink.h"
+#include "ui/shell/WindowCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+bool realDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A library window for the hot keys and the wheel: a window with a grid
+// picture and its bar, and one command of its own.
+class FakeSymbolList : public SymbolListLink {
+public:
+    FakeSymbolList()
+    {
+        widget.resize(200, 300);
+        widget.setWindowTitle(QStringLiteral("シンボルリスト"));
+        grid = new QWidget(&widget);
+        grid->setGeometry(0, 0, 180, 300);
+        bar = new QScrollBar(Qt::Vertical, &widget);
+        bar->setGeometry(180, 0, 20, 300);
+        bar->setRange(0, 10);
+        bar->setValue(5);
+        setSymbolListLink(this);
+    }
+    ~FakeSymbolList() override { setSymbolListLink(nullptr); }
+    QWidget *window() override { return &widget; }
+    void HotKeyInit() override { ++inits; }
+    bool RunShortCut(qint32 id) override
+    {
+        ran << id;
+        return id == ownId;
+    }
+    QWidget *gridPicture() override { return grid; }
+    QScrollBar *gridScrollBar() override { return bar; }
+
+    QWidget widget;
+    QWidget *grid;
+    QScrollBar *bar;
+    int inits = 0;
+    QList<qint32> ran;
+    qint32 ownId = -1;
+};
+
+class ShortCutsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+        ShortCutTables::instance() = ShortCutTables();
+    }
+    void TearDown() override
+    {
+        setRunModalHook({});
+        window.reset();
+        ShortCutTables::instance() = ShortCutTables();
+        InitShortCutIniPath();
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    // The user's copy of the shortcut file, in the ANSI code page.
+    void putUserKeys(const QString &text)
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("shortcut")));
+        QFile f(ShortCutUserPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(codepage::toAnsi(text));
+    }
+    void putDefaultKeys(const QString &text)
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("shortcut/default")));
+        QFile f(ShortCutDefaultPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(codepage::toAnsi(text));
+    }
+    static QString section(const QString &name, bool shift, bool ctrl, int vkey)
+    {
+        return QStringLiteral("[%1]\r\nShift=%2\r\nCtrl=%3\r\nAlt=0\r\nVKey=%4\r\n")
+            .arg(name)
+            .arg(shift ? 1 : 0)
+            .arg(ctrl ? 1 : 0)
+            .arg(vkey);
+    }
+    qint32 idOf(const char *name) const
+    {
+        const ShortCutRecord *r = ShortCutTables::instance().find(QString::fromLatin1(name));
+        return r ? r->CommandID : 0;
+    }
+    // Replaces a command by a counter of its runs.
+    void count(frmMain &w, const char *name)
+    {
+        const QString n = QString::fromLatin1(name);
+        w.menus().setCommand(n, [this, n] { runs << n; });
+    }
+    QString caption(frmMain &w, const char *name) const { return w.menus().action(QString::fromLatin1(name))->text(); }
+    static void wheel(QWidget *target, int angle)
+    {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
+    QStringList runs;
+};
+
+} // namespace
+
+TEST_F(ShortCutsTest, TheUsersKeysShowInTheCaptionsAndHideTheDefaultCopy)
+{
+    putDefaultKeys(section(QStringLiteral("プロジェクトを開く(&O)"), false, true, 'O'));
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), true, true, 'N') +
+                section(QStringLiteral("プロパティ(&P)"), false, true, 'P') +
+                section(QStringLiteral("切り取り(&T)_T"), false, true, 'T'));
+    frmMain &w = start();
+    w.InitShortCutMenus();
+    EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+Shift+N"));
+    // The user copy exists: the default copy is not read, even for Open.
+    EXPECT_EQ(caption(w, "mnuOpen"), QStringLiteral("プロジェクトを開く(&O)"));
+    // The layer properties live in the section without "_L"; the key-frame
+    // cut has its own section apart from the layer cut.
+    EXPECT_EQ(caption(w, "mnuLayerProperty"), QStringLiteral("プロパティ(&P)\tCtrl+P"));
+    EXPECT_EQ(caption(w, "mnuCutKeyFrames"), QStringLiteral("切り取り(&T)\tCtrl+T"));
+    EXPECT_EQ(caption(w, "mnuCutLayer"), QStringLiteral("切り取り(&T)"));
+    EXPECT_NE(idOf("mnuNew"), 0);
+    EXPECT_EQ(idOf("mnuOpen"), 0);
+    // The File menu as the user opens it.
+    QMenu *file = w.menus().menu(QStringLiteral("mnuFile"));
+    file->popup(w.mapToGlobal(QPoint(0, 20)));
+    QDir().mkpath(QStringLiteral("/tmp/shots/mainwin7"));
+    file->grab().save(QStringLiteral("/tmp/shots/mainwin7/file-menu.png"));
+    file->hide();
+}
+
+TEST_F(ShortCutsTest, TheShippedDefaultCopyBindsTheUsualKeys)
+{
+    const QString shipped = QStringLiteral(VANTOR_PROGRAM_DIR "/shortcut/default/shortCutKey.ini");
+    QFile f(shipped);
+    if (!f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the build has not laid out the program folder";
+    putDefaultKeys(codepage::fromAnsi(f.readAll()));
+    frmMain &w = start();
+    w.InitShortCutMenus();
+    EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+N"));
+    EXPECT_EQ(caption(w, "mnuOpen"), QStringLiteral("プロジェクトを開く(&O)\tCtrl+O"));
+    EXPECT_EQ(caption(w, "mnuSave"), QStringLiteral("上書き保存(&S)\tCtrl+S"));
+    EXPECT_EQ(caption(w, "mnuSaveNew"), QStringLiteral("名前を付けて保存(&A)\tCtrl+Shift+S"));
+    EXPECT_EQ(caption(w, "mnuUndoRedo0"), QStringLiteral("元に戻す(&U)\tCtrl+Z"));
+    EXPECT_EQ(caption(w, "mnuUndoRedo1"), QStringLiteral("やり直し(&R)\tCtrl+Y"));
+    EXPECT_EQ(caption(w, "mnuHelpShow"), QStringLiteral("ヘルプ(&H)\tF1"));
+}
+
+TEST_F(ShortCutsTest, AGuardedKeyDoesNothingWhereTheMenuWouldBeGrey)
+{
+    putUserKeys(section(QStringLiteral("元に戻す(&U)"), false, true, 'Z') +
+                section(QStringLiteral("ラベルレイヤーを挿入(&L)_L"), false, true, 'L') +
+                section(QStringLiteral("アクションレイヤーを挿入(&A)_L"), false, true, 'A') +
+                section(QStringLiteral("キーフレーム追加(&A)_T"), false, true, 'K') +
+                section(QStringLiteral("余白を表示する(&B)_C"), false, true, 'B'));
+    frmMain &w = start();
+    w.InitShortCutMenus();
+    for (const char *name : {"mnuUndoRedo0", "mnuAddFrameLabel", "mnuAddFrameAction", "mnuAddKeyFrame",
+                             "mnuCanvasBlank", "mnuSave"})
+        count(w, name);
+    // Undo with nothing to undo.
+    ASSERT_FALSE(w.undoEnabled());
+    w.RunShortCutCommand(idOf("mnuUndoRedo0"));
+    EXPECT_TRUE(runs.isEmpty());
+    w.setUndoRedoEnabled(true, false);
+    w.RunShortCutCommand(idOf("mnuUndoRedo0"));
+    EXPECT_EQ(runs, QStringList{"mnuUndoRedo0"});
+    // Adding a key frame on the background layer.
+    runs.clear();
+    w.RunShortCutCommand(idOf("mnuAddKeyFrame"));
+    EXPECT_TRUE(runs.isEmpty());
+    // A command without a key has id 0, which names nothing.
+    w.RunShortCutCommand(0);
+    EXPECT_TRUE(runs.isEmpty());
+    // While a class is edited only adding an action layer runs.
+    w.state().blCanvasHidden = true;
+    for (const char *name : {"mnuAddFrameLabel", "mnuAddFrameAction", "mnuCanvasBlank"})
+        w.RunShortCutCommand(idOf(name));
+    EXPECT_EQ(runs, QStringList{"mnuAddFrameAction"});
+    w.state().blCanvasHidden = false;
+    w.RunShortCutCommand(idOf("mnuAddFrameLabel"));
+    EXPECT_EQ(runs.last(), QStringLiteral("mnuAddFrameLabel"));
+}
+
+TEST_F(ShortCutsTest, KeysForwardedByAnotherWindowRunAllButLayerAndKeyFrameCommands)
+{
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), true, true, 'N') +
+                section(QStringLiteral("コピー(&C)_L"), false, true, 'Q') +
+                section(QStringLiteral("余白を表示する(&B)_C"), false, true, 'B'));
+    FakeSymbolList list;
+    frmMain &w = start();
+    w.InitShortCutMenus();
+    EXPECT_GE(list.inits, 1);
+    count(w, "mnuNew");
+    count(w, "mnuCopyLayer");
+    count(w, "mnuCanvasBlank");
+    QWidget editor;
+    w.setLastActivatedForm(&editor);
+    int key = 'N', shift = 3;
+    w.Form_KeyDown(key, shift);
+    key = 'Q', shift = 2;
+    w.Form_KeyDown(key, shift);
+    key = 'B';
+    w.Form_KeyDown(key, shift);
+    EXPECT_EQ(runs, (QStringList{"mnuNew", "mnuCanvasBlank"}));
+    // The library window hears every id before the layer table's.
+    EXPECT_EQ(list.ran, (QList<qint32>{idOf("mnuCanvasBlank")}));
+    // While the main window itself is active its keys arrive as hot keys.
+    w.setLastActivatedForm(&w);
+    key = 'N', shift = 3;
+    w.Form_KeyDown(key, shift);
+    EXPECT_EQ(runs.size(), 2);
+}
+
+TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges)
+{
+    FakeSymbolList list;
+    frmMain &w = start();
+    // More layers than the table shows, so its bar has a range.
+    for (int i = 0; i < 60; ++i)
+        w.colEditLayer()->Add(NewFrameLayer(SymbolTypeCode::FrameLabel, 1), QString(), 1);
+    w.DispDataTbl();
+    QScrollBar *bar = w.vscDataTbl();
+    ASSERT_GT(bar->maximum(), 5);
+    bar->setValue(3);
+    // Away from the user: one row up.
+    wheel(w.picDataTbl(), 120);
+    EXPECT_EQ(bar->value(), 2);
+    wheel(w.picTimeLine(), -240);
+    EXPECT_EQ(bar->value(), 4);
+    // A move that would leave the range is dropped, not clamped.
+    wheel(w.picTimeLine(), 600);
+    EXPECT_EQ(bar->value(), 4);
+    bar->setValue(bar->maximum());
+    wheel(w.picDataTbl(), -120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    wheel(list.grid, 120);
+    EXPECT_EQ(list.bar->value(), 4);
+    list.bar->setEnabled(false);
+    wheel(list.grid, 120);
+    EXPECT_EQ(list.bar->value(), 4);
+}
+
+TEST_F(ShortCutsTest, HelpWithoutTheHelpFileSaysWhereToGetIt)
+{
+    frmMain &w = start();
+    ASSERT_TRUE(w.menus().action(QStringLiteral("mnuHelpShow"))->isEnabled());
+    w.menus().action(QStringLiteral("mnuHelpShow"))->trigger();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text,
+              QStringLiteral("Helpファイルが見つかりません。\r\nVantor配布URLよりダウンロードして下さい。"));
+    EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+    EXPECT_TRUE(recording->requests.empty());
+    // With the file the desktop opens it.
+    QFile help(dir.filePath(QStringLiteral("Vantor.chm")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    w.menus().action(QStringLiteral("mnuHelpShow"))->trigger();
+    EXPECT_EQ(sink->entries.size(), 1u);
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].url.toLocalFile(), help.fileName());
+}
+
+TEST_F(ShortCutsTest, ExitAsksAboutChangesAndCancelKeepsTheWindow)
+{
+    frmMain &w = start();
+    w.markProjectModified();
+    sink->answers = {Msg::Cancel};
+    w.menus().action(QStringLiteral("mnuUnloadMain"))->trigger();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.unloaded());
+    sink->answers = {Msg::No};
+    w.menus().action(QStringLiteral("mnuUnloadMain"))->trigger();
+    EXPECT_TRUE(w.unloaded());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ShortCutsTest, JumpingBeyondTheTimelineWidensItsBarFirst)
+{
+    frmMain &w = start();
+    QScrollBar *bar = w.hscTimeLine();
+    bar->setRange(1, 100);
+    bar->setPageStep(20);
+    setRunModalHook([](QDialog &d) {
+        auto &jump = static_cast<frmJump &>(d);
+        d.show();
+        jump.txtFrameNum()->setText(QStringLiteral("500"));
+        QTest::mouseClick(jump.cmdOK(), Qt::LeftButton);
+        return d.result();
+    });
+    w.menus().action(QStringLiteral("mnuJump"))->trigger();
+    EXPECT_EQ(bar->value(), 500);
+    EXPECT_GE(bar->maximum(), 500 + bar->pageStep());
+    EXPECT_FALSE(w.blShowModal());
+}
+
+// ---- with a real window system ----
+
+TEST_F(ShortCutsTest, XvfbHotKeysLiveWhileTheMainOrTheLibraryWindowIsActive)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), true, true, 'N'));
+    FakeSymbolList list;
+    frmMain &w = start();
+    count(w, "mnuNew");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The first activation binds the menus from the file.
+    QTRY_COMPARE(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+Shift+N"));
+    QTRY_VERIFY(w.hotKeys().registered());
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(runs, QStringList{"mnuNew"});
+
+    // The library window keeps them.
+    list.widget.show();
+    list.widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.widget));
+    EXPECT_TRUE(w.hotKeys().registered());
+    QTest::keyClick(&list.widget, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(runs.size(), 2);
+
+    // Any other window drops them.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!w.hotKeys().registered());
+    QTest::keyClick(&other, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(runs.size(), 2);
+    other.hide();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.hotKeys().registered());
+
+    // The shortcut editor wrote other keys: the next activation binds anew.
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), false, true, 'M'));
+    w.InvalidateShortCutMenus();
+    w.HotKeyFnc();
+    EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+M"));
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(runs.size(), 3);
+}
+
+TEST_F(ShortCutsTest, XvfbCtrlCInATextBoxCopiesWhileCtrlBRunsItsCommand)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    putUserKeys(section(QStringLiteral("新規作成(&N)"), false, true, 'C') +
+                section(QStringLiteral("上書き保存(&S)"), false, true, 'B'));
+    frmMain &w = start();
+    count(w, "mnuNew");
+    count(w, "mnuSave");
+    auto *box = new QLineEdit(w.picToolBars());
+    box->setGeometry(400, 2, 100, 20);
+    box->show();
+    box->setText(QStringLiteral("コピー元"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.hotKeys().registered());
+    box->setFocus();
+    box->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("コピー元"));
+    QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(runs, QStringList{"mnuSave"});
+    // Outside a text box Ctrl+C is the command's.
+    box->clearFocus();
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(runs, (QStringList{"mnuSave", "mnuNew"}));
+}
+
+TEST_F(ShortCutsTest, XvfbTheKeyOfADisabledUndoDoesNothing)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    putUserKeys(section(QStringLiteral("元に戻す(&U)"), false, true, 'Z'));
+    frmMain &w = start();
+    count(w, "mnuUndoRedo0");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.hotKeys().registered());
+    // Nothing focused that keeps Ctrl+Z for itself.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(runs.isEmpty());
+    w.setUndoRedoEnabled(true, false);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(runs, QStringList{"mnuUndoRedo0"});
+}
+
+TEST_F(ShortCutsTest, TheTimelineListShowsTheMoviesLayersWhileAClassIsEdited)
+{
+    RegisterOptionWindowCommands();
+    frmMain &w = start();
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->setID(1);
+    w.project().colSymbol()->Add(sprite);
+    sprite->setIndex(1);
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(sprite);
+    layer->Add(1);
+    w.project().colMainLayer()->Add(layer, QString(), 1);
+    qsizetype frames = -1;
+    setRunModalHook([&](QDialog &d) {
+        frames = static_cast<frmTextView &>(d).FrameCount();
+        return int(QDialog::Rejected);
+    });
+    // A class's own timeline (here an empty one) has nothing to list.
+    w.state().colEditLayer = std::make_shared<LayerCollection>();
+    w.state().blCanvasHidden = true;
+    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    EXPECT_GT(frames, 0);
+    w.state().blCanvasHidden = false;
+    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    EXPECT_EQ(frames, 0);
+    w.state().colEditLayer = w.project().colMainLayer();
+    clearWindowCommands();
+}
