@@ -33,6 +33,13 @@ public:
     virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
     // stopAllSounds: every sound the movie plays stops.
     virtual void stopSounds() {}
+    // A file the movie names by an address relative to its own folder, read
+    // whole; false for anything else (the network, other folders).
+    virtual bool readBeside(const QString &url, QByteArray &data)
+    {
+        Q_UNUSED(url) Q_UNUSED(data)
+        return false;
+    }
 };
 
 class SwfAvm1 {
@@ -80,6 +87,17 @@ public:
                     const QVector<SwfAvm1Value> &args);
     void clearInterval(int id);
     void runIntervals();
+    // loadVariables: the pairs of a file beside the movie become variables of
+    // a clip (or properties of an object) on delivery, once the frame's
+    // scripts have run.
+    void loadVariables(SwfAvm1Object *into, const QString &url);
+    // XML.load and the like: on delivery the object's onData gets the file's
+    // text, or undefined when it cannot be read.
+    void loadData(SwfAvm1Object *into, const QString &url);
+    bool hasLoads() const { return !m_loads.isEmpty(); }
+    void deliverLoads();
+    // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
+    void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
@@ -122,12 +140,16 @@ public:
 
     SwfAvm1Value getMember(const SwfAvm1Value &object, const QString &name);
     void setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
+    // setMember without asking the property's watcher.
+    void storeMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
     SwfAvm1Value call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
     SwfAvm1Value callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args);
     SwfAvm1Value construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1Value> &args);
     bool constructing() const { return m_constructing; }
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
+    // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
+    bool comparable(const SwfAvm1Value &v, SwfAvm1Value &out);
     double toNumber(const SwfAvm1Value &v);
     // The number as a 32-bit integer, as ToInt32 makes it: NaN and the
     // infinities give 0, other numbers wrap modulo 2^32.
@@ -174,7 +196,20 @@ private:
     struct Frame;
     enum class Flow { Normal, Return, Throw, Abort };
     Flow exec(Frame &f, int start, int end, int &pc);
-    Flow doAction(Frame &f, int op, const char *d, int len, int &pc, int end);
+    Flow doAction(Frame &f, int op, const char *d, int len, int &pc);
+    // Steps over the next actions (WaitForFrame of a frame not loaded).
+    void skipActions(Frame &f, int &pc, int count);
+    // One function for each family of actions.
+    Flow stackAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow arithmeticAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow comparisonAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow stringAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow variableAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow objectAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow callAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
+    Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                               SwfAvm1Object *target);
     SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
@@ -192,8 +227,10 @@ private:
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
     SwfAvm1Object::Property *findProperty(SwfAvm1Object *o, const QString &name);
+    static bool visibleIn(int flags, int version);
     SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
     SwfAvm1Object *frameTarget(Frame &f) const;
+    void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
@@ -237,6 +274,13 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    struct Load {
+        SwfAvm1Object *into;
+        QByteArray data;
+        bool variables = true;
+        bool ok = true;
+    };
+    QVector<Load> m_loads;
     QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

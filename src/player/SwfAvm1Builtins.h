@@ -1,7 +1,7 @@
 #pragma once
 // The built-in objects of the runner's global scope: Object, Function, Array,
-// String, Number, Boolean, Math, Date, Error, MovieClip, Key, Mouse and the
-// global functions timeline movies use.
+// String, Number, Boolean, Math, Date, Error, MovieClip, Key, Mouse, XMLNode,
+// XML, LoadVars and the global functions timeline movies use.
 #include "player/SwfAvm1Value.h"
 
 namespace vantor {

@@ -51,6 +51,14 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
                 work.push_back(s);
         for (SwfAvm1Object *i : o->interfaces)
             work.push_back(i);
+        for (const auto &w : o->watches) {
+            work.push_back(w.callback);
+            value(w.data);
+        }
+        if (o->xml) {
+            work.push_back(o->xml->attributes);
+            work.push_back(o->xml->childNodes);
+        }
     }
     std::erase_if(m_objects, [](const std::unique_ptr<SwfAvm1Object> &o) { return !o->marked; });
 }

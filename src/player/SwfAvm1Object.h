@@ -19,6 +19,17 @@ class SwfTimelineInstance;
 // A built-in function: self is `this`, args the arguments in order.
 using SwfAvm1Native = SwfAvm1Value (*)(SwfAvm1 &vm, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
 
+// What makes an object a node of an XML tree (XMLNode, XML): its children
+// are kept in `elements` and its parent in `primitive`.
+struct SwfAvm1XmlNode {
+    enum Type { Element = 1, Text = 3 };
+    int type = Element;
+    QString name;  // null for a text node and the document
+    QString value; // null for an element
+    SwfAvm1Object *attributes = nullptr;
+    SwfAvm1Object *childNodes = nullptr; // the array scripts see, made on first use
+};
+
 // A function the movie defined (DefineFunction or DefineFunction2).
 struct SwfAvm1Function {
     QString name;
@@ -42,6 +53,7 @@ public:
         SwfAvm1Value value;
         int flags = 0;
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
+        bool busy = false; // its getter is running
     };
 
     SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind) : kind(k), proto(prototype), m_caseBlind(caseBlind)
@@ -51,6 +63,7 @@ public:
     Kind kind;
     SwfAvm1Object *proto; // __proto__
     std::unique_ptr<SwfAvm1Function> script;
+    std::unique_ptr<SwfAvm1XmlNode> xml;
     SwfAvm1Native native = nullptr;
     Kind instanceKind = Plain;        // what `new` on this function makes
     QVector<SwfAvm1Value> elements;   // Array
@@ -58,6 +71,14 @@ public:
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
     QVector<SwfAvm1Object *> interfaces; // implementsOp on a constructor
     bool isSuper = false; // `super`: primitive holds the `this` it calls with
+    // Object.watch: a function asked for each new value of a property.
+    struct Watch {
+        QString name;
+        SwfAvm1Object *callback;
+        SwfAvm1Value data;
+        bool busy = false; // a set inside the callback does not ask it again
+    };
+    QVector<Watch> watches;
     bool marked = false;
 
     bool isCallable() const { return kind == Function && (script || native); }

@@ -32,9 +32,11 @@ void SwfTimelineInstance::step()
     const int next = m_frame + 1;
     if (m_frame == 0 && m_timeline->frameCount == 1)
         return; // a one-frame timeline stays as it is
-    if (next >= m_timeline->frameCount || m_frame < 0) {
+    if (m_frame < 0) {
         clear();
         applyFrame(0);
+    } else if (next >= m_timeline->frameCount) {
+        rewindTo(0);
     } else {
         applyFrame(next);
     }
@@ -55,6 +57,26 @@ void SwfTimelineInstance::gotoFrame(int frame)
     frame = qBound(0, frame, m_timeline->frameCount - 1);
     if (frame == m_frame)
         return;
+    if (m_frame < 0) {
+        clear();
+        applyFrame(0);
+    } else if (frame < m_frame) {
+        rewindTo(frame);
+        return;
+    }
+    // The frames passed over only change the display list; the clips on it
+    // do not move on meanwhile.
+    while (m_frame < frame)
+        applyFrame(m_frame + 1);
+}
+
+void SwfTimelineInstance::seekFrame(int frame)
+{
+    if (!m_timeline)
+        return;
+    frame = qBound(0, frame, m_timeline->frameCount - 1);
+    if (frame == m_frame)
+        return;
     if (frame < m_frame || m_frame < 0) {
         clear();
         applyFrame(0);
@@ -62,6 +84,82 @@ void SwfTimelineInstance::gotoFrame(int frame)
     while (m_frame < frame) {
         stepChildren();
         applyFrame(m_frame + 1);
+    }
+}
+
+void SwfTimelineInstance::rewindTo(int frame)
+{
+    // What the timeline shows at that frame, depth by depth: the frame that
+    // placed it and the changes since, made nothing of yet.
+    struct Wanted {
+        int placedAt;
+        QVector<const SwfPlace *> tags;
+    };
+    std::map<int, Wanted> wanted;
+    for (int f = 0; f <= frame; ++f)
+        for (const SwfControlTag &tag : m_timeline->frames[f]) {
+            if (tag.kind == SwfControlTag::Remove) {
+                wanted.erase(tag.depth);
+            } else if (tag.kind == SwfControlTag::Place) {
+                const SwfPlace &p = tag.place;
+                if (!p.move) {
+                    if (p.hasChar)
+                        wanted[p.depth] = Wanted{f, {&p}};
+                } else if (auto it = wanted.find(p.depth); it != wanted.end() && it->second.tags.size() < 65536) {
+                    it->second.tags.append(&p);
+                }
+            }
+        }
+    // Clips placed later, or not shown there, go; those scripts placed stay.
+    constexpr int ScriptDepths = 16384;
+    for (auto it = items.begin(); it != items.end();) {
+        const auto w = wanted.find(it->first);
+        const bool keep = it->first >= ScriptDepths
+                          || (w != wanted.end() && it->second.placedAt == w->second.placedAt
+                              && it->second.charId == w->second.tags.first()->charId);
+        if (keep) {
+            ++it;
+        } else {
+            it = items.erase(it);
+            --m_budget.items;
+        }
+    }
+    for (const auto &[depth, w] : wanted) {
+        const bool kept = items.count(depth) > 0;
+        for (int i = kept ? 1 : 0; i < w.tags.size(); ++i) {
+            if (i == 0) {
+                place(*w.tags[0]);
+                if (auto it = items.find(depth); it != items.end())
+                    it->second.placedAt = w.placedAt;
+            } else {
+                SwfPlace move = *w.tags[i];
+                move.move = true;
+                place(move);
+            }
+        }
+        if (kept && w.tags.size() == 1) { // back to how its PlaceObject set it
+            SwfPlace again = *w.tags[0];
+            again.move = true;
+            again.hasChar = false;
+            place(again);
+        }
+    }
+    collectFrame(frame);
+}
+
+void SwfTimelineInstance::collectFrame(int frame)
+{
+    m_frame = frame;
+    if (!collectActions)
+        return;
+    m_actions.clear();
+    m_sounds.clear();
+    m_frameShown = true;
+    for (const SwfControlTag &tag : m_timeline->frames[frame]) {
+        if (tag.kind == SwfControlTag::DoAction)
+            m_actions.append(tag.actions);
+        else if (tag.kind == SwfControlTag::StartSound)
+            m_sounds.append(tag.sound);
     }
 }
 
@@ -82,6 +180,9 @@ void SwfTimelineInstance::applyFrame(int frame)
                 m_sounds.append(tag.sound);
         } else if (tag.kind == SwfControlTag::Place) {
             place(tag.place);
+            if (!tag.place.move && tag.place.hasChar)
+                if (auto it = items.find(tag.place.depth); it != items.end())
+                    it->second.placedAt = frame;
         } else if (tag.kind == SwfControlTag::Remove) {
             auto it = items.find(tag.depth);
             if (it != items.end()) {

@@ -35,6 +35,7 @@ struct SwfDisplayItem {
     int buttonState = SwfButtonChar::Up;
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
+    int placedAt = -1;       // the frame whose PlaceObject made it; -1 when a script did
 };
 
 class SwfTimelineInstance {
@@ -50,8 +51,12 @@ public:
     void step();
     // Advances nested sprites only (a timeline held on its frame).
     void stepChildren();
-    // Shows a frame, rebuilding from the first when going back.
+    // Shows a frame as a script's goto does: going back keeps what the
+    // timeline placed at or before it, and the clips shown do not move on.
     void gotoFrame(int frame);
+    // Shows a frame as though played from the first (seeking in the preview):
+    // rebuilt from the first when going back, nested sprites moving on.
+    void seekFrame(int frame);
     void clear();
 
     // Places a character at a depth as a script does (duplicateMovieClip,
@@ -89,6 +94,10 @@ public:
 
 private:
     void applyFrame(int frame);
+    // Goes back to an earlier frame (or loops to the first) as Flash Player
+    // does: what the timeline placed at or before it stays, with its state.
+    void rewindTo(int frame);
+    void collectFrame(int frame);
     void place(const SwfPlace &p);
     void attach(SwfDisplayItem &item);
 

@@ -5,6 +5,9 @@
 #include "player/SwfSoundPlayback.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <QPainter>
 
@@ -32,6 +35,7 @@ public:
     bool mouseDown() const override { return m_p.m_pointerDown; }
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
     void stopSounds() override { m_p.m_sound->stopAll(); }
+    bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
 
 private:
     SwfPlayer &m_p;
@@ -72,6 +76,28 @@ void SwfPlayer::runInitActions()
                 m_scriptError = m_vm->error();
         }
     }
+}
+
+bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
+{
+    // Only a file in the movie's own folder (or below it) is read: an address
+    // with a scheme, an absolute path or one that climbs out loads nothing,
+    // so a movie in the preview never reaches the network or other folders.
+    constexpr qint64 MaxSize = 16 * 1024 * 1024;
+    const QString name = url.section(u'?', 0, 0);
+    if (m_path.isEmpty() || name.isEmpty() || name.contains(u':') || name.contains(u'\\') || name.startsWith(u'/'))
+        return false;
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    const QString base = folder.canonicalPath();
+    const QFileInfo file(QDir::cleanPath(folder.absoluteFilePath(name)));
+    const QString real = file.canonicalFilePath();
+    if (base.isEmpty() || real.isEmpty() || !real.startsWith(base + u'/') || !file.isFile() || file.size() > MaxSize)
+        return false;
+    QFile f(real);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    data = f.readAll();
+    return true;
 }
 
 void SwfPlayer::collectSounds()
@@ -141,8 +167,14 @@ void SwfPlayer::runActions(bool enterFrame)
             for (const QByteArray &code : c.takeActions())
                 jobs.append({o, code, {}});
         });
-        if (jobs.isEmpty())
-            break;
+        if (jobs.isEmpty()) {
+            // Files asked for arrive once the frame's scripts have run; what
+            // their handlers start runs in the rounds after.
+            if (!m_vm->hasLoads())
+                break;
+            m_vm->deliverLoads();
+            continue;
+        }
         for (const Job &j : jobs) {
             if (j.ctor)
                 m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
@@ -365,7 +397,7 @@ void SwfPlayer::setFrameNum(int frame)
 {
     if (!m_root)
         return;
-    m_root->gotoFrame(qBound(0, frame, totalFrames() - 1));
+    m_root->seekFrame(qBound(0, frame, totalFrames() - 1));
     runActions();
     updateButtons();
     Q_EMIT updated();
@@ -376,7 +408,7 @@ void SwfPlayer::play()
     if (!m_movie)
         return;
     if (!m_loop && frameNum() >= totalFrames() - 1 && totalFrames() > 1)
-        m_root->gotoFrame(0); // played out: start again
+        m_root->seekFrame(0); // played out: start again
     m_playing = true;
     runActions();
     updateTimer();

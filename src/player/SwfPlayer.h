@@ -159,6 +159,7 @@ private:
     QHash<QString, QString> m_vars;
     QSet<int> m_initDone; // init actions run, by their place in the root timeline
     QString m_scriptError;
+    bool readBeside(const QString &url, QByteArray &data) const;
     bool m_runningActions = false;
     QPointF m_pointer;
     bool m_pointerIn = false, m_pointerDown = false;

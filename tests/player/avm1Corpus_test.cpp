@@ -82,11 +82,13 @@ CaseResult play(const QString &folder)
         // The first frame runs as the movie loads; each later one is a tick.
         for (int frame = 2; frame <= framesToPlay(folder); ++frame)
             player.advance();
+        r.why = player.scriptError();
     } catch (const std::exception &e) {
         r.why = QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
         return r;
     }
     r.traced = normalised(traces.join(QLatin1Char('\n')));
+    r.why.replace(QLatin1Char('\n'), QLatin1Char(' '));
     r.passed = r.traced == normalised(fileText(folder + QStringLiteral("/output.txt")));
     return r;
 }

@@ -455,3 +455,53 @@ TEST(SwfAvm1, HostileBlocksAndCountsEndWithAReason)
         EXPECT_EQ(p.scriptError(), QString());
     }
 }
+
+TEST(SwfAvm1, ObjectsBehaveAsFlashPlayerHasThem)
+{
+    const ScriptCase cases[] = {
+        // Object literals make __proto__ the prototype; for-in meets the prototype's names, then its own.
+        {{6, 8}, "a = {x: 1}; b = {__proto__: a, y: 2}; trace(a.isPrototypeOf(b)); trace(b.x);"
+                 "for (k in b) trace(k); trace(b.hasOwnProperty(\"__proto__\")); trace(b.hasOwnProperty());",
+         {"true", "1", "x", "y", "true", "false"}},
+        // ASSetPropFlags can hide a property from older movies; setting it makes it anew.
+        {{8}, "o = {p: 1}; ASSetPropFlags(o, \"p\", 16384, 0); trace(o.p); trace(o.hasOwnProperty(\"p\"));"
+              "o.p = 2; trace(o.p);",
+         {"undefined", "true", "2"}},
+        {{7, 8}, "trace(_global.__proto__); trace(_global.valueOf); trace(_global == undefined); trace(this._global == _global);",
+         {"undefined", "undefined", "true", "true"}},
+        // The less-than family asks valueOf only; an object whose valueOf gives an object compares false.
+        {{6, 8}, "o = {}; trace(o < 1); trace(1 < o); v = {valueOf: function () { return 2; }}; trace(v < 3);"
+                 "trace(this < 1); trace(NaN == NaN);",
+         {"false", "false", "true", "undefined", "true"}},
+        // A getter that reads its own property meets undefined rather than recursing.
+        {{7, 8}, "o = {}; o.addProperty(\"k\", function () { return this.k; }, null); trace(o.k);", {"undefined"}},
+        // watch: the watcher says what the property becomes, and is not asked again inside itself.
+        {{7, 8}, "o = {p: 1}; o.watch(\"p\", function (n, was, now) { trace(n + \" \" + was + \" \" + now); this.p = 9;"
+                 "return now * 10; }); o.p = 2; trace(o.p); o.unwatch(\"p\"); o.p = 3; trace(o.p);",
+         {"p 1 2", "20", "3"}},
+        {{7, 8}, "lv = new LoadVars(); lv.b = \"x y\"; lv.a = \"1&2\"; trace(lv.toString()); lv.decode(\"c=3&d=%41\");"
+                 "trace(lv.c + lv.d);",
+         {"a=1%262&b=x%20y", "3A"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST(SwfAvm1, XmlTreesReadAndWriteAsFlashPlayerDoes)
+{
+    const ScriptCase cases[] = {
+        {{8}, "x = new XML(\"<a k='1' j=\\\"2\\\"><b>t &amp; u</b><c/></a>\"); trace(x.status); trace(x);"
+              "r = x.firstChild; trace(r.nodeName); trace(r.attributes.k); for (n in r.attributes) trace(n);"
+              "trace(r.firstChild.firstChild.nodeValue); trace(r.lastChild.previousSibling.nodeName);"
+              "trace(r.firstChild.parentNode == r); trace(r.firstChild.nextSibling.nextSibling);",
+         {"0", "<a k=\"1\" j=\"2\"><b>t &amp; u</b><c /></a>", "a", "1", "k", "j", "t & u", "b", "true", "null"}},
+        // childNodes is one array that follows the changes; a node never goes under its own child.
+        {{8}, "x = new XML(\"<l><a/></l>\"); c = x.firstChild.childNodes; x.firstChild.appendChild(x.createElement(\"b\"));"
+              "trace(c); a = x.firstChild.firstChild; a.appendChild(x.firstChild); trace(x);"
+              "x.firstChild.insertBefore(x.createTextNode(\"<t>\"), a); trace(x); a.removeNode(); trace(x);",
+         {"<a />,<b />", "<l><a /><b /></l>", "<l>&lt;t&gt;<a /><b /></l>", "<l>&lt;t&gt;<b /></l>"}},
+        {{8}, "x = new XML(\"<a>\"); trace(x.status); x.parseXML(\"</a>\"); trace(x.status); x.ignoreWhite = true; x.parseXML(\"<a> <b/> </a>\");"
+              "trace(x.firstChild.childNodes.length); trace(x.firstChild.cloneNode(true)); trace(x.firstChild.cloneNode(false));",
+         {"-9", "-10", "1", "<a><b /></a>", "<a />"}},
+    };
+    runCases(cases, std::size(cases));
+}

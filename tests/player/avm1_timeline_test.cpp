@@ -386,3 +386,29 @@ TEST(SwfAvm1Timeline, KeysAndListeners)
     p.pointerPress(QPointF(90, 90));
     EXPECT_EQ(r.out, QStringList({"clip down 65", "listener 97 true", "button a", "clip up", "mouse listener"}));
 }
+
+TEST(SwfAvm1Timeline, GoingBackKeepsClipsTheEarlierFramePlaced)
+{
+    // "mc" is placed on frame 1 and "late" on frame 2; frame 3 goes back to
+    // frame 1 (and the root loops to it too): mc keeps its variables and does
+    // not run its first frame again, while late is gone and made anew.
+    for (int v : {6, 8}) {
+        const QByteArray mc = spriteTag({compiled("trace(\"mc made\"); n = 1;", v)});
+        const QByteArray late = spriteTag({compiled("trace(\"late made\");", v)}, 11);
+        QByteArray tags = mc + late + placeNamed(10, 1, "mc", 0) + showFrame();
+        tags += placeNamed(11, 2, "late", 0) + doAction(compiled("mc.n++; if (mc.n == 2) late.k = 1;", v)) + showFrame();
+        tags += doAction(compiled("trace(mc.n); trace(late.k); gotoAndPlay(1);", v)) + showFrame();
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 3, v)));
+        p.advance();
+        p.advance();
+        EXPECT_EQ(r.out, QStringList({"mc made", "late made", "2", "1"})) << v;
+        p.advance(); // frame 2 again: late is made again, without its variable
+        EXPECT_EQ(r.out, QStringList({"mc made", "late made", "2", "1", "late made"})) << v;
+        p.advance();
+        EXPECT_EQ(r.out.mid(5), QStringList({"3", "undefined"})) << v;
+        EXPECT_EQ(p.scriptError(), QString()) << v;
+    }
+}

@@ -1,0 +1,407 @@
+// The actions on the stack, variables, members, objects and calls, and the blocks of control flow.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfDisplayList.h"
+
+#include <QtEndian>
+#include <cmath>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+// Pushes, registers and the constant pool.
+SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::Pop:
+        pop();
+        break;
+    case Op::PushDuplicate: {
+        const V top = m_stack.size() > f.stackBase ? m_stack.last() : V();
+        push(top);
+        break;
+    }
+    case Op::StackSwap: {
+        const V a = pop(), b = pop();
+        push(a);
+        push(b);
+        break;
+    }
+    case Op::StoreRegister:
+        if (len >= 1 && quint8(d[0]) < f.regs.size())
+            f.regs[quint8(d[0])] = m_stack.size() > f.stackBase ? m_stack.last() : V();
+        break;
+    case Op::ConstantPool: {
+        if (len < 2) {
+            fail(QStringLiteral("ConstantPool: truncated"));
+            return Flow::Abort;
+        }
+        const int count = qFromLittleEndian<quint16>(d);
+        f.pool.clear();
+        int i = 2;
+        for (int k = 0; k < count; ++k) {
+            const int n = i < len ? int(qstrnlen(d + i, uint(len - i))) : 0;
+            if (i + n >= len) {
+                fail(QStringLiteral("ConstantPool: truncated"));
+                return Flow::Abort;
+            }
+            f.pool.append(text(d + i, n));
+            i += n + 1;
+        }
+        break;
+    }
+    case Op::Push:
+        if (!doPush(f, d, len))
+            return Flow::Abort;
+        break;
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Variables and members by name, deleting and enumerating them.
+SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::GetVariable:
+        push(lookup(f, toString(pop())));
+        break;
+    case Op::SetVariable: {
+        const V value = pop();
+        assign(f, toString(pop()), value);
+        break;
+    }
+    case Op::Delete: {
+        const QString name = toString(pop());
+        const V o = pop();
+        push(V::boolean(o.isObject() && o.o->remove(name)));
+        break;
+    }
+    case Op::Delete2: {
+        const QString name = toString(pop());
+        SwfAvm1Object *o = findScope(f, name);
+        push(V::boolean(o && o->remove(name)));
+        break;
+    }
+    case Op::DefineLocal: {
+        const V value = pop();
+        const QString name = toString(pop());
+        if (f.activation)
+            f.activation->set(name, value);
+        else
+            assign(f, name, value);
+        break;
+    }
+    case Op::DefineLocal2: {
+        const QString name = toString(pop());
+        SwfAvm1Object *o = f.activation ? f.activation : frameTarget(f);
+        if (o && !o->find(name))
+            o->set(name, V());
+        break;
+    }
+    case Op::Enumerate:
+    case Op::Enumerate2: {
+        const V o = op == Op::Enumerate ? lookup(f, toString(pop())) : pop();
+        const QStringList names = enumerate(o);
+        push(V());
+        for (const QString &n : names)
+            push(V::string(n));
+        break;
+    }
+    case Op::GetMember: {
+        const QString name = toString(pop());
+        const V o = pop();
+        push(getMember(o, name));
+        break;
+    }
+    case Op::SetMember: {
+        const V value = pop();
+        const QString name = toString(pop());
+        setMember(pop(), name, value);
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Making objects and arrays, and asking what they are.
+SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::CastOp: {
+        const V object = pop(), ctor = pop();
+        push(ctor.isObject() && instanceOf(object, ctor.o) ? object : V::null());
+        break;
+    }
+    case Op::ImplementsOp: {
+        const V ctor = pop();
+        const QVector<V> list = popArgs();
+        if (ctor.isObject())
+            for (const V &i : list)
+                if (i.isObject())
+                    ctor.o->interfaces.append(i.o);
+        break;
+    }
+    case Op::NewObject: {
+        const QString name = toString(pop());
+        const QVector<V> args = popArgs();
+        push(construct(lookup(f, name), args));
+        break;
+    }
+    case Op::InitArray: {
+        push(V::object(newArray(popArgs())));
+        break;
+    }
+    case Op::InitObject: {
+        const double n = toNumber(pop());
+        const int count = std::isnan(n) || n < 0 ? 0 : int(qMin(n, double(MaxStack)));
+        SwfAvm1Object *o = newObject();
+        // The pairs are made in the order they come off the stack, last written first.
+        for (int i = 0; i < count && m_stack.size() > f.stackBase; ++i) {
+            const V value = pop();
+            const QString k = toString(pop());
+            if (k == QLatin1String("__proto__"))
+                setMember(V::object(o), k, value);
+            else
+                o->set(k, value);
+        }
+        push(V::object(o));
+        break;
+    }
+    case Op::TypeOf:
+        push(V::string(typeOf(pop())));
+        break;
+    case Op::TargetPath: {
+        const V o = pop();
+        push(o.isObject() && o.o->clip ? V::string(targetPath(o.o->clip, false)) : V());
+        break;
+    }
+    case Op::InstanceOf: {
+        const V ctor = pop(), object = pop();
+        push(V::boolean(ctor.isObject() && instanceOf(object, ctor.o)));
+        break;
+    }
+    case Op::Extends: {
+        const V superclass = pop(), subclass = pop();
+        if (subclass.isObject() && superclass.isObject()) {
+            const V sp = getMember(superclass, QStringLiteral("prototype"));
+            SwfAvm1Object *proto = m_heap.make(SwfAvm1Object::Plain, sp.isObject() ? sp.o : objectProto);
+            proto->set(QStringLiteral("__constructor__"), superclass, SwfAvm1Object::DontEnum);
+            proto->set(QStringLiteral("constructor"), subclass, SwfAvm1Object::DontEnum);
+            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Calling functions and methods, returning, defining functions.
+SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::CallFunction: {
+        const QString name = toString(pop());
+        const QVector<V> args = popArgs();
+        const V fn = lookup(f, name);
+        push(call(fn, V(), args));
+        break;
+    }
+    case Op::Return:
+        m_result = pop();
+        return Flow::Return;
+    case Op::CallMethod:
+    case Op::NewMethod: {
+        const V nameValue = pop();
+        const V object = pop();
+        const QVector<V> args = popArgs();
+        const QString name = nameValue.isNil() ? QString() : toString(nameValue);
+        if (op == Op::NewMethod) {
+            push(construct(name.isEmpty() ? object : getMember(object, name), args));
+            break;
+        }
+        if (object.isObject() && object.o->isSuper) {
+            const V self = object.o->primitive;
+            const V fn = name.isEmpty() ? getMember(object, QStringLiteral("__constructor__")) : getMember(object, name);
+            push(call(fn, self, args));
+        } else if (name.isEmpty()) {
+            push(call(object, V(), args));
+        } else {
+            push(call(getMember(object, name), object, args));
+        }
+        break;
+    }
+    case Op::DefineFunction2:
+    case Op::DefineFunction: {
+        SwfAvm1Object *fn = defineFunction(f, d, len, pc, op == Op::DefineFunction2);
+        if (!fn)
+            return Flow::Abort;
+        const QString name = fn->script->name;
+        if (name.isEmpty()) {
+            push(V::object(fn));
+        } else if (f.activation) {
+            f.activation->set(name, V::object(fn));
+        } else if (SwfAvm1Object *t = frameTarget(f)) {
+            setMember(V::object(t), name, V::object(fn));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Jumps, throw, try/catch/finally and with.
+SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::Throw:
+        m_result = pop();
+        return Flow::Throw;
+    case Op::Try: {
+        if (len < 7) {
+            fail(QStringLiteral("Try: truncated"));
+            return Flow::Abort;
+        }
+        const int flags = quint8(d[0]);
+        const int trySize = qFromLittleEndian<quint16>(d + 1);
+        const int catchSize = qFromLittleEndian<quint16>(d + 3);
+        const int finallySize = qFromLittleEndian<quint16>(d + 5);
+        QString catchName;
+        int catchRegister = -1;
+        if (flags & 4)
+            catchRegister = len > 7 ? quint8(d[7]) : 0;
+        else
+            catchName = text(d + 7, len - 7);
+        const int tryStart = pc, catchStart = tryStart + trySize, finallyStart = catchStart + catchSize,
+                  after = finallyStart + finallySize;
+        if (after > f.size) {
+            fail(QStringLiteral("Try: blocks beyond the end"));
+            return Flow::Abort;
+        }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
+        struct Nest {
+            int &d;
+            Nest(int &x) : d(++x) {}
+            ~Nest() { --d; }
+        } nest(m_depth);
+        int p = tryStart;
+        Flow flow = exec(f, tryStart, catchStart, p);
+        if (flow == Flow::Abort)
+            return flow;
+        if (flow == Flow::Throw && (flags & 1)) {
+            const V thrown = m_result;
+            if (catchRegister >= 0) {
+                if (catchRegister < f.regs.size())
+                    f.regs[catchRegister] = thrown;
+            } else if (f.activation) {
+                f.activation->set(catchName, thrown);
+            } else {
+                assign(f, catchName, thrown);
+            }
+            p = catchStart;
+            flow = exec(f, catchStart, finallyStart, p);
+            if (flow == Flow::Abort)
+                return flow;
+        }
+        const V carried = m_result;
+        if (flags & 2) {
+            int q = finallyStart;
+            const Flow fin = exec(f, finallyStart, after, q);
+            if (fin != Flow::Normal)
+                return fin;
+            m_result = carried;
+        }
+        if (flow != Flow::Normal)
+            return flow;
+        // The blocks end at their end or by a jump past them.
+        pc = p >= tryStart && p < after ? after : p;
+        break;
+    }
+    case Op::With: {
+        if (len < 2) {
+            fail(QStringLiteral("With: truncated"));
+            return Flow::Abort;
+        }
+        const int size = qFromLittleEndian<quint16>(d);
+        const V o = pop();
+        if (pc + size > f.size) {
+            fail(QStringLiteral("With: block beyond the end"));
+            return Flow::Abort;
+        }
+        if (!o.isObject()) {
+            pc += size;
+            break;
+        }
+        if (m_depth >= MaxCallDepth) {
+            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            return Flow::Abort;
+        }
+        f.scope.append(o.o);
+        const qsizetype depth = f.scope.size();
+        int p = pc;
+        ++m_depth;
+        const Flow flow = exec(f, pc, pc + size, p);
+        --m_depth;
+        f.scope.resize(depth - 1);
+        if (flow != Flow::Normal)
+            return flow;
+        pc = p;
+        break;
+    }
+    case Op::Jump:
+    case Op::If: {
+        if (len < 2) {
+            fail(QStringLiteral("Branch: truncated offset"));
+            return Flow::Abort;
+        }
+        const int offset = qFromLittleEndian<qint16>(d);
+        if (op == Op::If && !toBool(pop()))
+            break;
+        const int to = pc + offset;
+        if (to < 0 || to > f.size) {
+            fail(QStringLiteral("Branch outside the actions"));
+            return Flow::Abort;
+        }
+        pc = to;
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+} // namespace vantor

@@ -1,0 +1,87 @@
+#pragma once
+// What the built-in classes share: reading arguments and `this`, making a
+// constructor with its prototype, relative indexes, listener methods; and
+// the function of each class that puts it in the global object.
+#include "player/SwfAvm1.h"
+
+#include <limits>
+
+namespace vantor::avm1builtins {
+
+using V = SwfAvm1Value;
+using Args = QVector<SwfAvm1Value>;
+using K = SwfAvm1Object;
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+inline V arg(const Args &a, int i)
+{
+    return i < a.size() ? a[i] : V();
+}
+
+inline SwfAvm1Object *selfObject(const V &self)
+{
+    return self.isObject() ? self.o : nullptr;
+}
+
+inline SwfTimelineInstance *selfClip(const V &self)
+{
+    return self.isObject() && self.o->kind == SwfAvm1Object::Clip ? self.o->clip : nullptr;
+}
+
+// The primitive a wrapper holds, or the value itself.
+inline V unboxed(const V &self)
+{
+    return self.isObject() && self.o->kind == SwfAvm1Object::Boxed ? self.o->primitive : self;
+}
+
+inline SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name, SwfAvm1Native f, SwfAvm1Object *proto,
+                    SwfAvm1Object::Kind makes = SwfAvm1Object::Plain)
+{
+    SwfAvm1Object *c = vm.newNative(f);
+    c->instanceKind = makes;
+    c->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+    proto->set(QStringLiteral("constructor"), V::object(c), SwfAvm1Object::DontEnum);
+    global->set(QString::fromLatin1(name), V::object(c), SwfAvm1Object::DontEnum);
+    return c;
+}
+
+inline qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dflt)
+{
+    if (v.type == V::Undefined)
+        return dflt;
+    // Indexes are 32-bit integers: 2^32 + 1 is 1.
+    const double n = vm.toInt32(v);
+    const double i = n < 0 ? std::max(0.0, double(size) + n) : std::min(double(size), n);
+    return qsizetype(i);
+}
+
+// Key.addListener and the like.
+template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (Add)
+        vm.addListener(Key, selfObject(arg(a, 0)));
+    else
+        vm.removeListener(Key, selfObject(arg(a, 0)));
+    return V::boolean(true);
+}
+
+// escape(): every byte but letters and digits as %XX (UTF-8 from SWF 6).
+QString escaped(const QString &s, int version);
+
+void installObject(SwfAvm1 &vm, SwfAvm1Object *g);
+void installFunction(SwfAvm1 &vm, SwfAvm1Object *g);
+void installArray(SwfAvm1 &vm, SwfAvm1Object *g);
+void installString(SwfAvm1 &vm, SwfAvm1Object *g);
+void installNumber(SwfAvm1 &vm, SwfAvm1Object *g);
+void installBoolean(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMath(SwfAvm1 &vm, SwfAvm1Object *g);
+void installDate(SwfAvm1 &vm, SwfAvm1Object *g);
+void installError(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g);
+void installKey(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
+void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);
+void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
+void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,254 @@
+// Calling functions (the movie's own and built-ins), constructing with new, super, and defining functions.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfDisplayList.h"
+
+#include <QtEndian>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+SwfAvm1Value SwfAvm1::call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args)
+{
+    if (!function.isObject() || !function.o->isCallable())
+        return {};
+    SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
+    return callFunction(function.o, self, args, target);
+}
+
+SwfAvm1Value SwfAvm1::callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args)
+{
+    return call(getMember(object, name), object, args);
+}
+
+SwfAvm1Value SwfAvm1::construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1Value> &args)
+{
+    if (!ctor.isObject() || !ctor.o->isCallable())
+        return {};
+    if (m_heap.exhausted()) {
+        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        return {};
+    }
+    const SwfAvm1Value proto = getMember(ctor, QStringLiteral("prototype"));
+    SwfAvm1Object *o = m_heap.make(ctor.o->instanceKind, proto.isObject() ? proto.o : objectProto);
+    o->set(QStringLiteral("__constructor__"), ctor, SwfAvm1Object::DontEnum);
+    if (m_version < 6)
+        o->set(QStringLiteral("constructor"), ctor, SwfAvm1Object::DontEnum);
+    const SwfAvm1Value self = SwfAvm1Value::object(o);
+    const bool was = m_constructing;
+    m_constructing = true;
+    const SwfAvm1Value r = call(ctor, self, args);
+    m_constructing = was;
+    return r.isObject() && ctor.o->native ? r : self;
+}
+
+void SwfAvm1::callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args)
+{
+    if (!clip || m_aborted)
+        return;
+    const SwfAvm1Value self = SwfAvm1Value::object(clip);
+    const SwfAvm1Value f = getMember(self, name);
+    if (!f.isObject() || !f.o->isCallable())
+        return;
+    m_unwind = false;
+    callFunction(f.o, self, args, clip);
+    m_unwind = false;
+}
+
+SwfAvm1Object *SwfAvm1::superOf(Frame &f)
+{
+    // The prototype holding the running function; super is the one above it.
+    if (!f.self.isObject() || !f.callee)
+        return nullptr;
+    SwfAvm1Object *home = nullptr;
+    int n = 0;
+    for (SwfAvm1Object *p = f.self.o->proto; p && !home && n < MaxChain; p = p->proto, ++n)
+        for (const auto &prop : p->properties())
+            if (prop.value.o == f.callee) {
+                home = p;
+                break;
+            }
+    if (!home)
+        home = f.self.o->proto;
+    if (!home)
+        return nullptr;
+    SwfAvm1Object *s = m_heap.make(SwfAvm1Object::Plain, home->proto);
+    s->isSuper = true;
+    s->primitive = f.self;
+    if (const SwfAvm1Object::Property *c = home->find(QStringLiteral("__constructor__")))
+        s->set(QStringLiteral("__constructor__"), c->value, SwfAvm1Object::DontEnum);
+    else if (home->proto)
+        if (const SwfAvm1Object::Property *c2 = home->proto->find(QStringLiteral("constructor")))
+            s->set(QStringLiteral("__constructor__"), c2->value, SwfAvm1Object::DontEnum);
+    return s;
+}
+
+SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                                   SwfAvm1Object *target)
+{
+    if (m_aborted || m_unwind)
+        return {};
+    if (m_depth >= MaxCallDepth) {
+        fail(QStringLiteral("Calls nested more than %1 deep were stopped.").arg(MaxCallDepth));
+        return {};
+    }
+    ++m_depth;
+    SwfAvm1Value result;
+    if (fn->native) {
+        // A built-in called as a plain function acts on the current timeline.
+        result = fn->native(*this, self.isNil() && target ? SwfAvm1Value::object(target) : self, args);
+    } else if (fn->script) {
+        const SwfAvm1Function &s = *fn->script;
+        Frame f;
+        f.base = s.code.constData();
+        f.size = int(s.code.size());
+        f.pool = s.pool;
+        f.regs.resize(s.function2 ? qMax(1, s.registerCount) : 4);
+        f.scope = s.scope;
+        f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
+        f.scope.append(f.activation);
+        f.target = target ? target : clipObject(&m_root);
+        f.original = f.target;
+        f.self = self.isNil() ? SwfAvm1Value::object(f.target) : self;
+        f.callee = fn;
+        f.stackBase = int(m_stack.size());
+        SwfAvm1Object *arguments = newArray(args);
+        arguments->set(QStringLiteral("callee"), SwfAvm1Value::object(fn), SwfAvm1Object::DontEnum);
+        Frame *outer = m_frame;
+        m_frame = &f;
+        if (s.function2) {
+            f.preloads = s.flags;
+            int r = 1;
+            auto preload = [&](int preloadFlag, int suppressFlag, auto value, const QString &name) {
+                if (s.flags & preloadFlag) {
+                    if (r < f.regs.size())
+                        f.regs[r] = value();
+                    ++r;
+                } else if (!(s.flags & suppressFlag) && !name.isEmpty()) {
+                    f.activation->set(name, value());
+                }
+            };
+            preload(0x01, 0x02, [&] { return f.self; }, QString());
+            preload(0x04, 0x08, [&] { return SwfAvm1Value::object(arguments); }, QStringLiteral("arguments"));
+            preload(0x10, 0x20, [&] { return SwfAvm1Value::object(superOf(f)); }, QString());
+            preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(&m_root)); }, QString());
+            // _parent takes a register only where there is a parent.
+            SwfTimelineInstance *c = f.target ? f.target->clip : nullptr;
+            if (c && c->parent)
+                preload(0x80, 0, [&] { return SwfAvm1Value::object(clipObject(c->parent)); }, QString());
+            preload(0x100, 0, [&] { return SwfAvm1Value::object(m_global); }, QString());
+            for (int i = 0; i < s.params.size(); ++i) {
+                const SwfAvm1Value a = i < args.size() ? args[i] : SwfAvm1Value();
+                const int reg = s.paramRegisters.value(i);
+                if (reg > 0 && reg < f.regs.size())
+                    f.regs[reg] = a;
+                else
+                    f.activation->set(s.params[i], a);
+            }
+        } else {
+            f.activation->set(QStringLiteral("arguments"), SwfAvm1Value::object(arguments));
+            for (int i = 0; i < s.params.size(); ++i)
+                f.activation->set(s.params[i], i < args.size() ? args[i] : SwfAvm1Value());
+        }
+        // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5;
+        const int outerVersion = m_version;
+        m_version = qMax(m_version, FirstVersionWithFunctions);
+        int pc = 0;
+        const Flow flow = exec(f, 0, f.size, pc);
+        m_version = outerVersion;
+        m_frame = outer;
+        m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));
+        if (flow == Flow::Return)
+            result = m_result;
+        else if (flow == Flow::Throw) {
+            // Carried on by the caller's exec, which sees m_throwing.
+            m_throwing = true;
+            result = m_result;
+        }
+    }
+    --m_depth;
+    return result;
+}
+
+SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc, bool function2)
+{
+    int i = 0;
+    auto str = [&](QString &out) {
+        const int n = i < len ? int(qstrnlen(d + i, uint(len - i))) : 0;
+        if (i + n >= len)
+            return false;
+        out = text(d + i, n);
+        i += n + 1;
+        return true;
+    };
+    auto u16 = [&](int &out) {
+        if (i + 2 > len)
+            return false;
+        out = qFromLittleEndian<quint16>(d + i);
+        i += 2;
+        return true;
+    };
+    auto fn = std::make_unique<SwfAvm1Function>();
+    int count = 0;
+    if (!str(fn->name) || !u16(count)) {
+        fail(QStringLiteral("DefineFunction: truncated"));
+        return nullptr;
+    }
+    if (function2) {
+        if (i + 3 > len) {
+            fail(QStringLiteral("DefineFunction2: truncated"));
+            return nullptr;
+        }
+        fn->function2 = true;
+        fn->registerCount = quint8(d[i]);
+        fn->flags = qFromLittleEndian<quint16>(d + i + 1);
+        i += 3;
+    }
+    for (int k = 0; k < count; ++k) {
+        int reg = 0;
+        if (function2) {
+            if (i >= len) {
+                fail(QStringLiteral("DefineFunction2: truncated"));
+                return nullptr;
+            }
+            reg = quint8(d[i++]);
+        }
+        QString name;
+        if (!str(name)) {
+            fail(QStringLiteral("DefineFunction: truncated"));
+            return nullptr;
+        }
+        fn->params << name;
+        fn->paramRegisters << reg;
+    }
+    int codeSize = 0;
+    if (!u16(codeSize)) {
+        fail(QStringLiteral("DefineFunction: truncated"));
+        return nullptr;
+    }
+    if (codeSize > f.size - pc) {
+        fail(QStringLiteral("DefineFunction: body beyond the end"));
+        return nullptr;
+    }
+    fn->code = QByteArray(f.base + pc, codeSize);
+    pc += codeSize;
+    fn->pool = f.pool;
+    fn->scope = f.scope;
+    if (m_heap.exhausted()) {
+        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        return nullptr;
+    }
+    SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Function, functionProto);
+    o->set(QStringLiteral("length"), SwfAvm1Value::number(count), SwfAvm1Object::DontEnum);
+    o->script = std::move(fn);
+    SwfAvm1Object *proto = newObject();
+    proto->set(QStringLiteral("constructor"), SwfAvm1Value::object(o), SwfAvm1Object::DontEnum);
+    o->set(QStringLiteral("prototype"), SwfAvm1Value::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+    return o;
+}
+
+} // namespace vantor

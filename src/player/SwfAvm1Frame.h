@@ -1,0 +1,52 @@
+#pragma once
+// What the parts of the action runner share: one running action list (its
+// bytes, registers, scope chain and targets) and a few constants.
+#include "player/SwfAvm1.h"
+
+#include "swf/SWFActionCode.h"
+
+#include <limits>
+
+namespace vantor {
+
+namespace avm1detail {
+
+namespace Op = swfop;
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Prototype chains longer than this are taken as cycles.
+inline constexpr int MaxChain = 256;
+
+// A name that is an array index ("0", "17"; not "01").
+inline bool arrayIndex(const QString &name, qsizetype &index)
+{
+    if (name.isEmpty() || name.size() > 9 || (name.size() > 1 && name[0] == u'0'))
+        return false;
+    qsizetype v = 0;
+    for (QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    index = v;
+    return true;
+}
+
+} // namespace avm1detail
+
+struct SwfAvm1::Frame {
+    const char *base = nullptr;
+    int size = 0;
+    QStringList pool;
+    QVector<SwfAvm1Value> regs;
+    QVector<SwfAvm1Object *> scope; // outermost first
+    int targetSlot = -1;            // the scope entry SetTarget replaces (timeline code)
+    SwfAvm1Object *target = nullptr;   // the clip timeline actions act on
+    SwfAvm1Object *original = nullptr; // the clip the actions belong to
+    SwfAvm1Value self;
+    SwfAvm1Object *activation = nullptr;
+    SwfAvm1Object *callee = nullptr;
+    int stackBase = 0;
+    int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
+};
+
+} // namespace vantor

@@ -1,0 +1,195 @@
+// The global functions and values: isNaN, parseInt, escape, ASSetPropFlags, setInterval and the like.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// The digit a character stands for in bases up to 36, or 99.
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'z')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'Z')
+        return u - 'A' + 10;
+    return 99;
+}
+
+// parseInt as Flash Player reads it: a "0x" that opens the text makes it hex
+// (a sign before it loses both the sign and the "0"), a text of nothing but
+// octal digits after a leading "0" is octal, and otherwise blanks and one sign
+// come before the digits. A base outside 2 … 36 gives NaN.
+double parseInteger(const QString &s, bool hasRadix, int radix)
+{
+    constexpr int MinRadix = 2, MaxRadix = 36, Hex = 16, Octal = 8, Decimal = 10;
+    if (hasRadix && (radix < MinRadix || radix > MaxRadix))
+        return NaN;
+    auto opensHex = [&s](qsizetype at) {
+        return s.size() > at + 1 && s[at] == u'0' && (s[at + 1] == u'x' || s[at + 1] == u'X');
+    };
+    qsizetype i = 0;
+    bool hex = false, signDropped = false;
+    if (opensHex(0)) {
+        i = 2;
+        hex = true;
+    } else if ((s.startsWith(u'-') || s.startsWith(u'+')) && opensHex(1)) {
+        i = 2;
+        signDropped = true;
+    }
+    if (!hasRadix) {
+        radix = hex ? Hex : Decimal;
+        if (!hex && !signDropped) {
+            static const QRegularExpression octal(QStringLiteral("^[+-]?0[0-7]+$"));
+            if (octal.match(s).hasMatch())
+                radix = Octal;
+        }
+    }
+    bool negative = false;
+    if (!signDropped) {
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+            negative = s[i++] == u'-';
+    }
+    double r = 0;
+    const qsizetype first = i;
+    for (; i < s.size(); ++i) {
+        const int d = digitOf(s[i]);
+        if (d >= radix)
+            break;
+        r = r * radix + d;
+    }
+    if (i == first)
+        return NaN;
+    return negative ? -r : r;
+}
+
+
+V globalIsNaN(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::boolean(a.isEmpty() || std::isnan(vm.toNumber(a[0])));
+}
+
+V globalIsFinite(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::boolean(!a.isEmpty() && std::isfinite(vm.toNumber(a[0])));
+}
+
+V globalParseFloat(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const QString s = vm.toString(arg(a, 0)).trimmed();
+    // The longest leading number.
+    qsizetype n = 0;
+    bool digits = false, dot = false, exp = false;
+    if (n < s.size() && (s[n] == u'-' || s[n] == u'+'))
+        ++n;
+    qsizetype end = 0;
+    for (; n < s.size(); ++n) {
+        const QChar c = s[n];
+        if (c.isDigit()) {
+            digits = true;
+            end = n + 1;
+        } else if (c == u'.' && !dot && !exp) {
+            dot = true;
+        } else if ((c == u'e' || c == u'E') && digits && !exp) {
+            exp = true;
+            if (n + 1 < s.size() && (s[n + 1] == u'-' || s[n + 1] == u'+'))
+                ++n;
+        } else {
+            break;
+        }
+    }
+    return V::number(digits ? s.left(end).toDouble() : NaN);
+}
+
+V globalParseInt(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (a.isEmpty())
+        return V();
+    return V::number(parseInteger(vm.toString(a[0]), a.size() > 1, a.size() > 1 ? vm.toInt32(a[1]) : 0));
+}
+
+V globalEscape(SwfAvm1 &vm, const V &, const Args &a)
+{ return V::string(escaped(vm.toString(arg(a, 0)), vm.version())); }
+
+V globalUnescape(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const QByteArray b = QByteArray::fromPercentEncoding(vm.toString(arg(a, 0)).toLatin1());
+    return V::string(vm.version() >= 6 ? QString::fromUtf8(b) : QString::fromLatin1(b));
+}
+
+V globalASSetPropFlags(SwfAvm1 &vm, const V &, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(arg(a, 0));
+    if (!o)
+        return {};
+    const int set = vm.toInt32(arg(a, 2)), clear = vm.toInt32(arg(a, 3));
+    QStringList names;
+    if (arg(a, 1).isObject() && a[1].o->kind == K::Array)
+        for (const V &n : a[1].o->elements)
+            names << vm.toString(n);
+    else if (arg(a, 1).type != V::Null)
+        names = vm.toString(arg(a, 1)).split(u',');
+    for (auto &p : o->properties())
+        if (arg(a, 1).type == V::Null || names.contains(p.name))
+            p.flags = (p.flags & ~clear) | set;
+    return {};
+}
+
+V globalSetInterval(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (arg(a, 0).isObject() && a[0].o->isCallable())
+        return V::number(vm.addInterval(a[0], V(), QString(), vm.toNumber(arg(a, 1)), a.mid(2)));
+    if (arg(a, 0).isObject() && a.size() >= 3)
+        return V::number(vm.addInterval(V(), a[0], vm.toString(a[1]), vm.toNumber(a[2]), a.mid(3)));
+    return {};
+}
+
+V globalClearInterval(SwfAvm1 &vm, const V &, const Args &a)
+{
+    vm.clearInterval(vm.toInt32(arg(a, 0)));
+    return {};
+}
+
+} // namespace
+
+QString escaped(const QString &s, int version)
+{
+    const QByteArray bytes = version >= 6 ? s.toUtf8() : s.toLatin1();
+    QString out;
+    for (char ch : bytes) {
+        const uchar c = uchar(ch);
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            out += QChar(c);
+        else
+            out += QStringLiteral("%%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
+    g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
+    // With no argument at all these judge NaN, whatever undefined converts to.
+    vm.method(g, "isNaN", globalIsNaN, 1);
+    vm.method(g, "isFinite", globalIsFinite, 1);
+    vm.method(g, "parseFloat", globalParseFloat, 1);
+    vm.method(g, "parseInt", globalParseInt, 2);
+    vm.method(g, "escape", globalEscape, 1);
+    vm.method(g, "unescape", globalUnescape, 1);
+    vm.method(g, "ASSetPropFlags", globalASSetPropFlags, 4);
+    vm.method(g, "setInterval", globalSetInterval, 2);
+    vm.method(g, "clearInterval", globalClearInterval, 1);
+    g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,44 @@
+// Key: the key codes, the keys held down and the listeners.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+V keyIsDown(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::boolean(vm.keyDown(int(vm.toNumber(arg(a, 0)))));
+}
+
+V keyIsToggled(SwfAvm1 &, const V &, const Args &)
+{ return V::boolean(false); }
+
+V keyGetCode(SwfAvm1 &vm, const V &, const Args &)
+{ return V::number(vm.lastKey()); }
+
+V keyGetAscii(SwfAvm1 &vm, const V &, const Args &)
+{ return V::number(vm.lastAscii()); }
+
+} // namespace
+
+void installKey(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *key = vm.newObject();
+    g->set(QStringLiteral("Key"), V::object(key), K::DontEnum);
+    const struct { const char *name; int code; } keys[] = {
+        {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},
+        {"ENTER", 13},    {"ESCAPE", 27},   {"HOME", 36},    {"INSERT", 45},    {"LEFT", 37}, {"PGDN", 34},
+        {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38}};
+    for (const auto &k : keys)
+        key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum);
+    vm.method(key, "isDown", keyIsDown, 1);
+    vm.method(key, "isToggled", keyIsToggled, 1);
+    vm.method(key, "getCode", keyGetCode);
+    vm.method(key, "getAscii", keyGetAscii);
+    vm.method(key, "addListener", listenerMethod<true, true>, 1);
+    vm.method(key, "removeListener", listenerMethod<true, false>, 1);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,124 @@
+// Math, and ASnative(200, n) that names its functions by number.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// Every Math function converts its first two arguments and no more, then
+// reads the ones it needs; a missing one reads as NaN. A throwing valueOf
+// stops the conversions there.
+struct MathArgs {
+    double x = NaN;
+    double y = NaN;
+    qsizetype count = 0;
+};
+
+MathArgs mathArgs(SwfAvm1 &vm, const Args &a)
+{
+    MathArgs m;
+    m.count = a.size();
+    if (!a.isEmpty())
+        m.x = vm.toNumber(a[0]);
+    if (a.size() > 1 && !vm.throwing())
+        m.y = vm.toNumber(a[1]);
+    return m;
+}
+
+V mathAtan2(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const MathArgs m = mathArgs(vm, a);
+    return V::number(std::atan2(m.x, m.y));
+}
+
+V mathPow(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const MathArgs m = mathArgs(vm, a);
+    return V::number(std::pow(m.x, m.y));
+}
+
+V mathMax(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const MathArgs m = mathArgs(vm, a);
+    if (m.count == 0)
+        return V::number(-INFINITY);
+    return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::max(m.x, m.y));
+}
+
+V mathMin(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const MathArgs m = mathArgs(vm, a);
+    if (m.count == 0)
+        return V::number(INFINITY);
+    return V::number(m.count < 2 || std::isnan(m.x) || std::isnan(m.y) ? NaN : std::min(m.x, m.y));
+}
+
+V mathRandom(SwfAvm1 &vm, const V &, const Args &a)
+{
+    mathArgs(vm, a);
+    return V::number(QRandomGenerator::global()->generateDouble());
+}
+
+V mathASnative(SwfAvm1 &vm, const V &, const Args &a)
+{
+    constexpr int MathNatives = 200;
+    static const char *const names[] = {"abs", "min", "max", "sin", "cos", "atan2", "tan", "exp", "log",
+                                        "sqrt", "round", "random", "floor", "ceil", "atan", "asin", "acos",
+                                        "pow"};
+    if (a.size() < 2 || vm.toInt32(arg(a, 0)) != MathNatives)
+        return V();
+    const int n = vm.toInt32(a[1]);
+    if (n >= 0 && n < int(std::size(names)))
+        return vm.getMember(vm.getVariable(QStringLiteral("Math")), QString::fromLatin1(names[n]));
+    return V::object(vm.newNative([](SwfAvm1 &vm, const V &, const Args &a) -> V {
+        mathArgs(vm, a);
+        return V::number(NaN);
+    }, 0));
+}
+
+} // namespace
+
+void installMath(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *math = vm.newObject();
+    g->set(QStringLiteral("Math"), V::object(math), K::DontEnum);
+    const struct { const char *name; double value; } constants[] = {
+        {"PI", M_PI}, {"E", M_E}, {"LN2", M_LN2}, {"LN10", M_LN10}, {"LOG2E", M_LOG2E}, {"LOG10E", M_LOG10E},
+        {"SQRT1_2", M_SQRT1_2}, {"SQRT2", M_SQRT2}};
+    for (const auto &c : constants)
+        math->set(QString::fromLatin1(c.name), V::number(c.value), K::DontEnum | K::ReadOnly);
+#define MATH1(name, expr)                                                                                              \
+    vm.method(math, name, [](SwfAvm1 &vm, const V &, const Args &a) -> V {                                            \
+        const double x = mathArgs(vm, a).x;                                                                            \
+        return V::number(expr);                                                                                        \
+    }, 1);
+    MATH1("abs", std::fabs(x))
+    MATH1("acos", std::acos(x))
+    MATH1("asin", std::asin(x))
+    MATH1("atan", std::atan(x))
+    MATH1("ceil", std::ceil(x))
+    MATH1("cos", std::cos(x))
+    MATH1("exp", std::exp(x))
+    MATH1("floor", std::floor(x))
+    MATH1("log", std::log(x))
+    MATH1("round", std::floor(x + 0.5))
+    MATH1("sin", std::sin(x))
+    MATH1("sqrt", std::sqrt(x))
+    MATH1("tan", std::tan(x))
+#undef MATH1
+    vm.method(math, "atan2", mathAtan2, 2);
+    vm.method(math, "pow", mathPow, 2);
+    vm.method(math, "max", mathMax, 2);
+    vm.method(math, "min", mathMin, 2);
+    vm.method(math, "random", mathRandom);
+    // ASnative(200, n): the Math functions by their native numbers; a number
+    // past them still converts its arguments and gives NaN.
+    vm.method(g, "ASnative", mathASnative, 2);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,420 @@
+// Objects, their members (with what arrays, strings and clips answer) and the conversions that ask valueOf and toString.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfDisplayList.h"
+
+#include <cmath>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+SwfAvm1Object *SwfAvm1::newObject(SwfAvm1Object *proto)
+{
+    return m_heap.make(SwfAvm1Object::Plain, proto ? proto : objectProto);
+}
+
+SwfAvm1Object *SwfAvm1::newArray(const QVector<SwfAvm1Value> &elements)
+{
+    SwfAvm1Object *a = m_heap.make(SwfAvm1Object::Array, arrayProto);
+    grow(elements.size() * qint64(sizeof(SwfAvm1Value)) + 256);
+    a->elements = elements;
+    return a;
+}
+
+SwfAvm1Object *SwfAvm1::newNative(SwfAvm1Native f, int length)
+{
+    SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Function, functionProto);
+    o->native = f;
+    o->set(QStringLiteral("length"), SwfAvm1Value::number(length), SwfAvm1Object::DontEnum);
+    return o;
+}
+
+void SwfAvm1::method(SwfAvm1Object *on, const char *name, SwfAvm1Native f, int length)
+{
+    on->set(QString::fromLatin1(name), SwfAvm1Value::object(newNative(f, length)),
+            SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+}
+
+SwfAvm1Object *SwfAvm1::toObject(const SwfAvm1Value &v)
+{
+    switch (v.type) {
+    case SwfAvm1Value::Object:
+        return v.o;
+    case SwfAvm1Value::String:
+    case SwfAvm1Value::Number:
+    case SwfAvm1Value::Bool: {
+        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Boxed, v.type == SwfAvm1Value::String   ? stringProto
+                                                             : v.type == SwfAvm1Value::Number ? numberProto
+                                                                                              : booleanProto);
+        o->primitive = v;
+        return o;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool SwfAvm1::visibleIn(int flags, int version)
+{
+    // ASSetPropFlags can keep a property from movies older than a version.
+    static const struct { int flag, version; } since[] = {{1 << 7, 6}, {1 << 10, 7}, {1 << 12, 8}, {1 << 13, 9},
+                                                         {1 << 14, 10}};
+    for (const auto &s : since)
+        if ((flags & s.flag) && version < s.version)
+            return false;
+    return true;
+}
+
+SwfAvm1Object::Property *SwfAvm1::findProperty(SwfAvm1Object *o, const QString &name)
+{
+    for (int i = 0; o && i < MaxChain; ++i, o = o->proto)
+        if (SwfAvm1Object::Property *p = o->find(name); p && visibleIn(p->flags, m_version))
+            return p;
+    return nullptr;
+}
+
+bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
+{
+    if (!o)
+        return false;
+    if (o->kind == SwfAvm1Object::Clip && o->clip) {
+        if (o->find(name) || childClip(o->clip, name) || propertyIndex(name) >= 0)
+            return true;
+        if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
+            return o->clip->parent != nullptr;
+    }
+    if (o->kind == SwfAvm1Object::Array) {
+        qsizetype i;
+        if (name == QLatin1String("length") || (arrayIndex(name, i) && i < o->elements.size()))
+            return true;
+    }
+    return findProperty(o, name) != nullptr;
+}
+
+SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
+{
+    SwfAvm1Object *o = nullptr;
+    switch (object.type) {
+    case SwfAvm1Value::Object:
+        o = object.o;
+        break;
+    case SwfAvm1Value::String:
+        if (name == QLatin1String("length"))
+            return SwfAvm1Value::number(object.s.size());
+        o = stringProto;
+        break;
+    case SwfAvm1Value::Number:
+        o = numberProto;
+        break;
+    case SwfAvm1Value::Bool:
+        o = booleanProto;
+        break;
+    default:
+        return {};
+    }
+    if (!o)
+        return {};
+    if (name == QLatin1String("__proto__"))
+        return o->proto ? SwfAvm1Value::object(o->proto) : SwfAvm1Value();
+    switch (o->kind) {
+    case SwfAvm1Object::Array: {
+        if (name == QLatin1String("length"))
+            return SwfAvm1Value::number(double(o->elements.size()));
+        qsizetype i;
+        if (arrayIndex(name, i))
+            return i < o->elements.size() ? o->elements[i] : SwfAvm1Value();
+        break;
+    }
+    case SwfAvm1Object::Boxed:
+        if (o->primitive.type == SwfAvm1Value::String && name == QLatin1String("length") && !o->find(name))
+            return SwfAvm1Value::number(o->primitive.s.size());
+        break;
+    case SwfAvm1Object::Clip:
+        if (o->clip && !o->find(name)) {
+            if (SwfTimelineInstance *c = childClip(o->clip, name))
+                return SwfAvm1Value::object(clipObject(c));
+            const int index = propertyIndex(name);
+            if (index >= 0)
+                return clipProperty(o->clip, index);
+            if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
+                return o->clip->parent ? SwfAvm1Value::object(clipObject(o->clip->parent)) : SwfAvm1Value();
+            if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
+                return SwfAvm1Value::object(clipObject(&m_root));
+            if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+                return SwfAvm1Value::object(m_global);
+        }
+        break;
+    default:
+        break;
+    }
+    SwfAvm1Object::Property *p = findProperty(o, name);
+    if (!p)
+        return {};
+    if (p->getter && !p->busy) {
+        // A getter that reads its own property meets undefined, not itself.
+        const SwfAvm1Value self = o->isSuper ? o->primitive : object;
+        SwfAvm1Object *getter = p->getter;
+        p->busy = true;
+        const SwfAvm1Value r = call(SwfAvm1Value::object(getter), self, {});
+        if (SwfAvm1Object::Property *again = findProperty(o, name)) // the call may have moved it
+            again->busy = false;
+        return r;
+    }
+    return p->getter ? SwfAvm1Value() : p->value;
+}
+
+void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
+{
+    if (!object.isObject())
+        return; // primitives keep nothing
+    SwfAvm1Object *o = object.o;
+    if (!o->watches.isEmpty()) {
+        const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        for (qsizetype i = 0; i < o->watches.size(); ++i) {
+            if (o->watches[i].busy || o->watches[i].name.compare(name, cs) != 0)
+                continue;
+            // The watcher says what the property becomes.
+            const SwfAvm1Object::Watch w = o->watches[i];
+            o->watches[i].busy = true;
+            // The old value as stored: a getter is not asked for it.
+            const SwfAvm1Object::Property *held = findProperty(o, name);
+            const SwfAvm1Value old = held ? held->value : getMember(object, name);
+            const SwfAvm1Value now = call(SwfAvm1Value::object(w.callback), object,
+                                          {SwfAvm1Value::string(name), old, value, w.data});
+            for (auto &again : o->watches)
+                if (again.callback == w.callback && again.name == w.name)
+                    again.busy = false;
+            if (m_unwind || m_aborted || m_throwing)
+                return;
+            storeMember(object, name, now);
+            return;
+        }
+    }
+    storeMember(object, name, value);
+}
+
+void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
+{
+    SwfAvm1Object *o = object.o;
+    if (name == QLatin1String("__proto__")) {
+        SwfAvm1Object *p = value.isObject() ? value.o : nullptr;
+        for (SwfAvm1Object *q = p; q; q = q->proto) // no cycles
+            if (q == o)
+                return;
+        o->proto = p;
+        return;
+    }
+    if (o->kind == SwfAvm1Object::Array) {
+        qsizetype i;
+        if (name == QLatin1String("length")) {
+            const double n = toNumber(value);
+            if (n >= 0 && n <= double(MaxArrayLength)) {
+                grow(qMax<qint64>(0, qint64(n) - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+                if (!m_aborted)
+                    o->elements.resize(qsizetype(n));
+            }
+            else if (n > double(MaxArrayLength))
+                fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
+            return;
+        }
+        if (arrayIndex(name, i)) {
+            if (i >= MaxArrayLength) {
+                fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
+                return;
+            }
+            if (i >= o->elements.size()) {
+                grow((i + 1 - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+                if (m_aborted)
+                    return;
+                o->elements.resize(i + 1);
+            }
+            o->elements[i] = value;
+            return;
+        }
+    }
+    if (o->kind == SwfAvm1Object::Clip && o->clip && !o->find(name)) {
+        const int index = propertyIndex(name);
+        if (index >= 0) {
+            setClipProperty(o->clip, index, value);
+            return;
+        }
+    }
+    if (SwfAvm1Object::Property *p = findProperty(o, name)) {
+        if (p->setter) {
+            call(SwfAvm1Value::object(p->setter), object, {value});
+            return;
+        }
+        if (p->getter || (p->flags & SwfAvm1Object::ReadOnly))
+            return;
+    }
+    if (m_heap.exhausted()) {
+        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        return;
+    }
+    if (name.isEmpty() && o->kind != SwfAvm1Object::Clip)
+        return; // a property with no name is never made
+    SwfAvm1Object::Property &p = o->set(name, value);
+    if (!visibleIn(p.flags, m_version))
+        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr, false}; // a hidden one is made anew
+}
+
+SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
+{
+    if (!v.isObject())
+        return v;
+    SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return SwfAvm1Value::string(o->clip ? targetPath(o->clip, false) : QString());
+    if (o->kind == SwfAvm1Object::Date && m_version >= 6)
+        preferString = true;
+    const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
+    const QString second = preferString ? QStringLiteral("valueOf") : QStringLiteral("toString");
+    bool asked = false;
+    for (const QString &name : {first, second}) {
+        const SwfAvm1Value f = getMember(v, name);
+        if (f.isObject() && f.o->isCallable()) {
+            asked = true;
+            const SwfAvm1Value r = call(f, v, {});
+            if (!r.isObject())
+                return r;
+        } else if (!preferString && !asked) {
+            // An object with no valueOf to ask is undefined; its toString is not tried.
+            return SwfAvm1Value();
+        }
+    }
+    if (o->kind == SwfAvm1Object::Clip)
+        return SwfAvm1Value::string(targetPath(o->clip, false));
+    return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
+}
+
+bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
+{
+    // A clip compares as NaN; an object is asked its valueOf only, and one
+    // that answers with an object makes the comparison false at once.
+    out = v;
+    if (!v.isObject())
+        return true;
+    if (v.o->kind == SwfAvm1Object::Clip) {
+        out = SwfAvm1Value::number(NaN);
+        return true;
+    }
+    const SwfAvm1Value f = getMember(v, QStringLiteral("valueOf"));
+    if (!f.isObject() || !f.o->isCallable()) {
+        out = SwfAvm1Value();
+        return true;
+    }
+    out = call(f, v, {});
+    return !out.isObject();
+}
+
+double SwfAvm1::toNumber(const SwfAvm1Value &v)
+{
+    if (!v.isObject())
+        return v.toNumber(m_version);
+    return toPrimitive(v).toNumber(m_version);
+}
+
+QString SwfAvm1::toString(const SwfAvm1Value &v)
+{
+    if (!v.isObject())
+        return v.toString(m_version);
+    SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        return o->clip ? targetPath(o->clip, false) : QString();
+    // Only toString is asked, and a result that is not a string is not converted further.
+    const SwfAvm1Value f = getMember(v, QStringLiteral("toString"));
+    if (f.isObject() && f.o->isCallable()) {
+        const SwfAvm1Value r = call(f, v, {});
+        if (r.type == SwfAvm1Value::String)
+            return r.s;
+    } else if (o->kind == SwfAvm1Object::Clip) {
+        return targetPath(o->clip, false);
+    } else if (o->isCallable()) {
+        return QStringLiteral("[type Function]");
+    }
+    return QStringLiteral("[type Object]");
+}
+
+QString SwfAvm1::typeOf(const SwfAvm1Value &v) const
+{
+    switch (v.type) {
+    case SwfAvm1Value::Undefined:
+        return QStringLiteral("undefined");
+    case SwfAvm1Value::Null:
+        return QStringLiteral("null");
+    case SwfAvm1Value::Bool:
+        return QStringLiteral("boolean");
+    case SwfAvm1Value::Number:
+        return QStringLiteral("number");
+    case SwfAvm1Value::String:
+        return QStringLiteral("string");
+    case SwfAvm1Value::Object:
+        if (v.o->kind == SwfAvm1Object::Clip)
+            return QStringLiteral("movieclip");
+        return v.o->isCallable() ? QStringLiteral("function") : QStringLiteral("object");
+    }
+    return QString();
+}
+
+bool SwfAvm1::instanceOf(const SwfAvm1Value &v, SwfAvm1Object *ctor)
+{
+    if (!v.isObject() || !ctor)
+        return false;
+    const SwfAvm1Value proto = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
+    int n = 0;
+    for (SwfAvm1Object *p = v.o->proto; p && n < MaxChain; p = p->proto, ++n) {
+        if (proto.isObject() && p == proto.o)
+            return true;
+        // Interfaces a class implements count too.
+        const SwfAvm1Object::Property *c = p->find(QStringLiteral("constructor"));
+        if (c && c->value.isObject())
+            for (SwfAvm1Object *i : c->value.o->interfaces)
+                if (i == ctor)
+                    return true;
+    }
+    return false;
+}
+
+QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
+{
+    QStringList names;
+    if (!v.isObject())
+        return names;
+    QSet<QString> seen;
+    auto add = [&](const QString &n) {
+        const QString k = m_heap.caseBlind() ? n.toLower() : n;
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            names << n;
+        }
+    };
+    SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip && o->clip)
+        for (auto &[depth, item] : o->clip->items)
+            if (item.children && !item.name.isEmpty() && item.character
+                && item.character->kind == SwfCharacter::Sprite)
+                add(item.name);
+    if (o->kind == SwfAvm1Object::Array)
+        for (qsizetype i = 0; i < o->elements.size(); ++i) // made first, so a loop sees them last to first
+            add(QString::number(i));
+    int n = 0;
+    for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
+        for (const auto &prop : p->properties())
+            if (!(prop.flags & SwfAvm1Object::DontEnum))
+                add(prop.name);
+    // The names are pushed in this order, so a loop sees the last made first.
+    return names;
+}
+
+qint32 SwfAvm1::toInt32(double d)
+{
+    if (std::isnan(d) || std::isinf(d))
+        return 0;
+    const double m = std::fmod(std::trunc(d), 4294967296.0);
+    return qint32(quint32(qint64(m < 0 ? m + 4294967296.0 : m)));
+}
+
+} // namespace vantor

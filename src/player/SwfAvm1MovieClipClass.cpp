@@ -1,0 +1,235 @@
+// MovieClip: the methods of MovieClip.prototype.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfAvm1Builtins.h"
+#include "player/SwfDisplayList.h"
+
+#include <cmath>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+SwfTimelineInstance *clipArg(SwfAvm1 &vm, const V &self, const V &v)
+{
+    if (v.isObject() && v.o->kind == SwfAvm1Object::Clip)
+        return v.o->clip;
+    SwfAvm1Object *o = vm.resolveTarget(vm.toString(v), selfObject(self));
+    return o ? o->clip : nullptr;
+}
+
+V gotoFrameMethod(SwfAvm1 &vm, const V &self, const Args &a, bool play)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const int frame = c ? vm.frameOf(c, arg(a, 0)) : -1;
+    if (frame >= 0)
+        vm.gotoFrame(c, frame, play);
+    return {};
+}
+
+V movieClipConstructor(SwfAvm1 &, const V &self, const Args &)
+{ return self; }
+
+V movieClipPlay(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (SwfTimelineInstance *c = selfClip(self))
+        vm.host().setPlaying(*c, true);
+    return {};
+}
+
+V movieClipStop(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (SwfTimelineInstance *c = selfClip(self))
+        vm.host().setPlaying(*c, false);
+    return {};
+}
+
+V movieClipGotoAndPlay(SwfAvm1 &vm, const V &self, const Args &a)
+{ return gotoFrameMethod(vm, self, a, true); }
+
+V movieClipGotoAndStop(SwfAvm1 &vm, const V &self, const Args &a)
+{ return gotoFrameMethod(vm, self, a, false); }
+
+V movieClipNextFrame(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (SwfTimelineInstance *c = selfClip(self))
+        vm.gotoFrame(c, c->currentFrame() + 1, false);
+    return {};
+}
+
+V movieClipPrevFrame(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (SwfTimelineInstance *c = selfClip(self))
+        vm.gotoFrame(c, c->currentFrame() - 1, false);
+    return {};
+}
+
+V movieClipGetDepth(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    return c && c->owner ? V::number(c->owner->depth - 16384) : V();
+}
+
+V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = SwfAvm1Builtins::duplicateClip(vm, selfClip(self), vm.toString(arg(a, 0)),
+                                           qint32(qint64(vm.toInt32(arg(a, 1))) + 16384));
+    return c ? V::object(vm.clipObject(c)) : V();
+}
+
+V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const auto it = vm.movie().exports.constFind(vm.toString(arg(a, 0)).toLower());
+    const double depth = vm.toNumber(arg(a, 2));
+    if (!c || it == vm.movie().exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+        return {};
+    const SwfCharacter *ch = vm.movie().character(it.value());
+    if (!ch || ch->kind != SwfCharacter::Sprite)
+        return {};
+    SwfDisplayItem *item = c->placeCharacter(it.value(), int(depth) + 16384, vm.toString(arg(a, 1)), QTransform(),
+                                             SwfCxForm());
+    if (!item || !item->children)
+        return {};
+    SwfAvm1Object *o = vm.clipObject(item->children.get());
+    if (arg(a, 3).isObject())
+        for (const auto &p : a[3].o->properties())
+            o->set(p.name, p.value);
+    return V::object(o);
+}
+
+V movieClipRemoveMovieClip(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfAvm1Builtins::removeClip(vm, selfClip(self));
+    return {};
+}
+
+V movieClipGetBounds(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c)
+        return {};
+    const QRectF r = vm.worldMatrix(c).mapRect(vm.clipBounds(c));
+    const QRectF b = (c->owner ? c->owner->matrix.inverted() : QTransform()).mapRect(vm.clipBounds(c));
+    Q_UNUSED(r)
+    SwfAvm1Object *o = vm.newObject();
+    o->set(QStringLiteral("xMin"), V::number(b.left() / 20));
+    o->set(QStringLiteral("xMax"), V::number(b.right() / 20));
+    o->set(QStringLiteral("yMin"), V::number(b.top() / 20));
+    o->set(QStringLiteral("yMax"), V::number(b.bottom() / 20));
+    return V::object(o);
+}
+
+V movieClipHitTest(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c)
+        return V::boolean(false);
+    const QRectF mine = (c->parent ? vm.worldMatrix(c->parent) : QTransform()).mapRect(vm.clipBounds(c));
+    if (a.size() >= 2) {
+        const QPointF p(vm.toNumber(a[0]) * 20, vm.toNumber(a[1]) * 20);
+        return V::boolean(mine.contains(p));
+    }
+    SwfTimelineInstance *other = clipArg(vm, self, arg(a, 0));
+    if (!other)
+        return V::boolean(false);
+    const QRectF theirs = (other->parent ? vm.worldMatrix(other->parent) : QTransform()).mapRect(vm.clipBounds(other));
+    return V::boolean(mine.intersects(theirs));
+}
+
+V movieClipLocalToGlobal(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const V pt = arg(a, 0);
+    if (c && pt.isObject()) {
+        const QPointF p = vm.worldMatrix(c).map(QPointF(vm.toNumber(vm.getMember(pt, QStringLiteral("x"))) * 20,
+                                                        vm.toNumber(vm.getMember(pt, QStringLiteral("y"))) * 20));
+        vm.setMember(pt, QStringLiteral("x"), V::number(p.x() / 20));
+        vm.setMember(pt, QStringLiteral("y"), V::number(p.y() / 20));
+    }
+    return {};
+}
+
+V movieClipGlobalToLocal(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const V pt = arg(a, 0);
+    if (c && pt.isObject()) {
+        const QPointF p = vm.worldMatrix(c).inverted().map(
+            QPointF(vm.toNumber(vm.getMember(pt, QStringLiteral("x"))) * 20,
+                    vm.toNumber(vm.getMember(pt, QStringLiteral("y"))) * 20));
+        vm.setMember(pt, QStringLiteral("x"), V::number(p.x() / 20));
+        vm.setMember(pt, QStringLiteral("y"), V::number(p.y() / 20));
+    }
+    return {};
+}
+
+V movieClipStartDrag(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    QRectF limit;
+    if (a.size() >= 5)
+        limit = QRectF(QPointF(vm.toNumber(a[1]), vm.toNumber(a[2])) * 20,
+                       QPointF(vm.toNumber(a[3]), vm.toNumber(a[4])) * 20).normalized();
+    vm.startDrag(selfObject(self), !a.isEmpty() && vm.toBool(a[0]), limit);
+    return {};
+}
+
+V movieClipStopDrag(SwfAvm1 &vm, const V &, const Args &)
+{
+    vm.stopDrag();
+    return {};
+}
+
+V movieClipGetBytesLoaded(SwfAvm1 &, const V &, const Args &)
+{ return V::number(1); }
+
+V movieClipGetBytesTotal(SwfAvm1 &, const V &, const Args &)
+{ return V::number(1); }
+
+V movieClipLoadVariables(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (selfClip(self))
+        vm.loadVariables(self.o, vm.toString(arg(a, 0)));
+    return {};
+}
+
+V movieClipGetURL(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const QString url = vm.toString(arg(a, 0)), where = vm.toString(arg(a, 1));
+    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
+        vm.host().raiseCommand(url.mid(10), where);
+    else
+        vm.host().openUrl(url, where);
+    return {};
+}
+
+} // namespace
+
+void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *cp = vm.clipProto;
+    ctor(vm, g, "MovieClip", movieClipConstructor, cp);
+    vm.method(cp, "play", movieClipPlay);
+    vm.method(cp, "stop", movieClipStop);
+    vm.method(cp, "gotoAndPlay", movieClipGotoAndPlay, 1);
+    vm.method(cp, "gotoAndStop", movieClipGotoAndStop, 1);
+    vm.method(cp, "nextFrame", movieClipNextFrame);
+    vm.method(cp, "prevFrame", movieClipPrevFrame);
+    vm.method(cp, "getDepth", movieClipGetDepth);
+    vm.method(cp, "duplicateMovieClip", movieClipDuplicateMovieClip, 2);
+    vm.method(cp, "attachMovie", movieClipAttachMovie, 3);
+    vm.method(cp, "removeMovieClip", movieClipRemoveMovieClip);
+    vm.method(cp, "getBounds", movieClipGetBounds);
+    vm.method(cp, "hitTest", movieClipHitTest, 1);
+    vm.method(cp, "localToGlobal", movieClipLocalToGlobal, 1);
+    vm.method(cp, "globalToLocal", movieClipGlobalToLocal, 1);
+    vm.method(cp, "startDrag", movieClipStartDrag);
+    vm.method(cp, "stopDrag", movieClipStopDrag);
+    vm.method(cp, "getBytesLoaded", movieClipGetBytesLoaded);
+    vm.method(cp, "getBytesTotal", movieClipGetBytesTotal);
+    vm.method(cp, "getURL", movieClipGetURL, 2);
+    vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
+}
+
+} // namespace vantor::avm1builtins

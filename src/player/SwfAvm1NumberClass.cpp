@@ -1,0 +1,52 @@
+// Number: the constructor, its constants and Number.prototype.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+V numberConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const double n = a.isEmpty() ? 0 : vm.toNumber(a[0]);
+    if (vm.constructing() && self.isObject()) {
+        self.o->primitive = V::number(n);
+        return self;
+    }
+    return V::number(n);
+}
+
+V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const double n = vm.toNumber(unboxed(self));
+    const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
+    if (radix == 10 || radix < 2 || radix > 36 || std::isnan(n) || std::isinf(n))
+        return V::string(SwfAvm1Value::numberToString(n));
+    return V::string(QString::number(qint64(std::trunc(n)), radix));
+}
+
+V numberValueOf(SwfAvm1 &vm, const V &self, const Args &)
+{
+    return V::number(vm.toNumber(unboxed(self)));
+}
+
+} // namespace
+
+void installNumber(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *np = vm.numberProto;
+    SwfAvm1Object *numberCtor = ctor(vm, g, "Number", numberConstructor, np, K::Boxed);
+    numberCtor->set(QStringLiteral("MAX_VALUE"), V::number(std::numeric_limits<double>::max()), K::DontEnum);
+    numberCtor->set(QStringLiteral("MIN_VALUE"), V::number(std::numeric_limits<double>::denorm_min()), K::DontEnum);
+    numberCtor->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
+    numberCtor->set(QStringLiteral("POSITIVE_INFINITY"), V::number(INFINITY), K::DontEnum);
+    numberCtor->set(QStringLiteral("NEGATIVE_INFINITY"), V::number(-INFINITY), K::DontEnum);
+    vm.method(np, "toString", numberToString, 1);
+    vm.method(np, "valueOf", numberValueOf);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,108 @@
+// Object: the constructor, Object.prototype and Object.registerClass.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+V objectConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (a.size() > 0 && !a[0].isNil())
+        return V::object(vm.toObject(a[0]));
+    return vm.constructing() ? self : V::object(vm.newObject());
+}
+
+V objectToString(SwfAvm1 &, const V &self, const Args &)
+{
+    return V::string(self.isObject() && self.o->isCallable() ? QStringLiteral("[type Function]")
+                                                              : QStringLiteral("[object Object]"));
+}
+
+V objectValueOf(SwfAvm1 &, const V &self, const Args &)
+{ return self; }
+
+V objectHasOwnProperty(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o || a.isEmpty())
+        return V::boolean(false);
+    const QString name = vm.toString(a[0]);
+    if (name == QLatin1String("__proto__"))
+        return V::boolean(o->proto != nullptr);
+    return V::boolean(o->find(name));
+}
+
+V objectIsPrototypeOf(SwfAvm1 &, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    int n = 0;
+    for (SwfAvm1Object *p = arg(a, 0).isObject() ? a[0].o->proto : nullptr; p && o && n < 256; p = p->proto, ++n)
+        if (p == o)
+            return V::boolean(true);
+    return V::boolean(false);
+}
+
+V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    const QString name = vm.toString(arg(a, 0));
+    const V get = arg(a, 1), set = arg(a, 2);
+    if (!o || name.isEmpty() || !get.isObject() || !get.o->isCallable())
+        return V::boolean(false);
+    // A value the property held stays with it (a watcher is handed it).
+    K::Property *held = o->find(name);
+    K::Property &p = held ? *held : o->set(name, V());
+    p.getter = get.o;
+    p.setter = set.isObject() && set.o->isCallable() ? set.o : nullptr;
+    return V::boolean(true);
+}
+
+V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    const V callback = arg(a, 1);
+    if (!o || a.isEmpty() || !callback.isObject() || !callback.o->isCallable())
+        return V::boolean(false);
+    constexpr int MaxWatches = 10000;
+    const QString name = vm.toString(a[0]);
+    o->watches.removeIf([&](const K::Watch &w) { return w.name == name; });
+    if (o->watches.size() >= MaxWatches)
+        return V::boolean(false);
+    o->watches.append({name, callback.o, arg(a, 2), false});
+    return V::boolean(true);
+}
+
+V objectUnwatch(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o || a.isEmpty())
+        return V::boolean(false);
+    const QString name = vm.toString(a[0]);
+    return V::boolean(o->watches.removeIf([&](const K::Watch &w) { return w.name == name; }) > 0);
+}
+
+} // namespace
+
+void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    ctor(vm, g, "Object", objectConstructor, vm.objectProto);
+    SwfAvm1Object *op = vm.objectProto;
+    vm.method(op, "toString", objectToString);
+    vm.method(op, "valueOf", objectValueOf);
+    vm.method(op, "hasOwnProperty", objectHasOwnProperty, 1);
+    vm.method(op, "isPrototypeOf", objectIsPrototypeOf, 1);
+    vm.method(op, "addProperty", objectAddProperty, 3);
+    vm.method(op, "watch", objectWatch, 2);
+    vm.method(op, "unwatch", objectUnwatch, 1);
+
+    {
+        const SwfAvm1Value objectCtor = g->find(QStringLiteral("Object"))->value;
+        vm.method(objectCtor.o, "registerClass", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
+            return V::boolean(vm.registerClass(vm.toString(arg(a, 0)), arg(a, 1).isObject() ? a[1].o : nullptr));
+        }, 2);
+    }
+}
+
+} // namespace vantor::avm1builtins

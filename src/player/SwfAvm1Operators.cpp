@@ -1,0 +1,263 @@
+// The actions that compute: arithmetic, bits, comparisons and strings, each with the conversions of its movie version.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "platform/codepage.h"
+
+#include <cmath>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+namespace {
+
+// Equals2 takes NaN for equal to NaN.
+bool sameNumber(double x, double y)
+{
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
+
+} // namespace
+
+// Numbers: the four operations, modulo, increments, bits, and conversions.
+SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide: {
+        // Add and Multiply convert the left operand first, Subtract and Divide the right one.
+        const V right = pop(), left = pop();
+        double a = 0, b = 0;
+        if (op == Op::Add || op == Op::Multiply) {
+            a = toNumber(left);
+            b = toNumber(right);
+        } else {
+            b = toNumber(right);
+            a = toNumber(left);
+        }
+        if (op == Op::Divide && b == 0 && v < 5) {
+            push(V::string(QStringLiteral("#ERROR#")));
+            break;
+        }
+        push(V::number(op == Op::Add ? a + b : op == Op::Subtract ? a - b : op == Op::Multiply ? a * b : a / b));
+        break;
+    }
+    case Op::ToInteger: {
+        const double n = toNumber(pop());
+        push(V::number(std::isnan(n) ? 0 : std::trunc(n)));
+        break;
+    }
+    case Op::Modulo: {
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const double a = toNumber(aRaw), b = toNumber(bRaw);
+        push(V::number(std::fmod(a, b)));
+        break;
+    }
+    case Op::Add2: {
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        const V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
+        if (a.type == V::String || b.type == V::String)
+            push(V::string(a.toString(v) + b.toString(v)));
+        else
+            push(V::number(a.toNumber(v) + b.toNumber(v)));
+        break;
+    }
+    case Op::ToNumber:
+        push(V::number(toNumber(pop())));
+        break;
+    case Op::ToString:
+        push(V::string(toString(pop())));
+        break;
+    case Op::Increment:
+    case Op::Decrement:
+        push(V::number(toNumber(pop()) + (op == Op::Increment ? 1 : -1)));
+        break;
+    case Op::BitAnd:
+    case Op::BitOr:
+    case Op::BitXor:
+    case Op::BitLShift:
+    case Op::BitRShift:
+    case Op::BitURShift: {
+        const V bnRaw = pop(), anRaw = pop(); // the left operand converts first
+        const double an = toNumber(anRaw), bn = toNumber(bnRaw);
+        const qint32 a = toInt32(an), b = toInt32(bn);
+        double r = 0;
+        switch (op) {
+        case Op::BitAnd: r = a & b; break;
+        case Op::BitOr: r = a | b; break;
+        case Op::BitXor: r = a ^ b; break;
+        case Op::BitLShift: r = qint32(quint32(a) << (b & 31)); break;
+        case Op::BitRShift: r = a >> (b & 31); break;
+        default: r = double(quint32(a) >> (b & 31)); break;
+        }
+        push(V::number(r));
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Equality, less-than and logic, each family with its own conversions.
+SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::Equals: { // the right operand converts first
+        const double b = toNumber(pop()), a = toNumber(pop());
+        push(fromFlag(a == b));
+        break;
+    }
+    case Op::Less: {
+        const V right = pop(), left = pop();
+        const double a = toNumber(left), b = toNumber(right);
+        push(fromFlag(a < b));
+        break;
+    }
+    case Op::And:
+    case Op::Or: {
+        const bool b = toBool(pop()), a = toBool(pop());
+        push(fromFlag(op == Op::And ? a && b : a || b));
+        break;
+    }
+    case Op::Not:
+        push(fromFlag(!toBool(pop())));
+        break;
+    case Op::StringEquals:
+    case Op::StringLess:
+    case Op::StringGreater: {
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
+        push(fromFlag(op == Op::StringEquals ? a == b : op == Op::StringLess ? a < b : a > b));
+        break;
+    }
+    case Op::Less2:
+    case Op::Greater: {
+        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        V a, b;
+        if (!comparable(aRaw, a) || !comparable(bRaw, b)) {
+            push(V::boolean(false));
+            break;
+        }
+        if (op == Op::Greater)
+            std::swap(a, b);
+        if (a.type == V::String && b.type == V::String) {
+            push(V::boolean(a.s < b.s));
+        } else {
+            const double x = a.toNumber(v), y = b.toNumber(v);
+            push(std::isnan(x) || std::isnan(y) ? V() : V::boolean(x < y));
+        }
+        break;
+    }
+    case Op::Equals2: {
+        V b = pop(), a = pop();
+        bool eq;
+        if (a.type == b.type) {
+            eq = a.type == V::Number   ? sameNumber(a.n, b.n)
+                 : a.type == V::String ? a.s == b.s
+                 : a.type == V::Bool   ? a.b == b.b
+                 : a.type == V::Object ? a.o == b.o
+                                       : true;
+        } else {
+            // An object meets the other side as its primitive; one without
+            // valueOf or toString is undefined, equal to undefined and null.
+            if (a.type == V::Object)
+                a = toPrimitive(a);
+            if (b.type == V::Object)
+                b = toPrimitive(b);
+            if (a.isNil() || b.isNil())
+                eq = a.isNil() && b.isNil();
+            else if (a.type == V::String && b.type == V::String)
+                eq = a.s == b.s;
+            else
+                eq = sameNumber(a.toNumber(v), b.toNumber(v));
+        }
+        push(V::boolean(eq));
+        break;
+    }
+    case Op::StrictEquals: {
+        const V b = pop(), a = pop();
+        bool eq = a.type == b.type;
+        if (eq)
+            eq = a.type == V::Number   ? a.n == b.n
+                 : a.type == V::String ? a.s == b.s
+                 : a.type == V::Bool   ? a.b == b.b
+                 : a.type == V::Object ? a.o == b.o
+                                       : true;
+        push(V::boolean(eq));
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// The SWF 4 string actions and their multibyte forms.
+SwfAvm1::Flow SwfAvm1::stringAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::StringLength:
+    case Op::MBStringLength: {
+        const QString s = toString(pop());
+        push(V::number(op == Op::StringLength && v < 6 ? codepage::toAnsi(s).size() : s.size()));
+        break;
+    }
+    case Op::StringExtract:
+    case Op::MBStringExtract: { // 1-based index
+        const double count = toNumber(pop()), index = toNumber(pop());
+        const QString s = toString(pop());
+        int from = std::isnan(index) ? 0 : int(qBound(0.0, index - 1, double(s.size())));
+        int n = std::isnan(count) || count < 0 ? int(s.size()) - from : int(qMin(count, double(s.size())));
+        push(V::string(s.mid(from, n)));
+        break;
+    }
+    case Op::StringAdd: {
+        const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
+        push(V::string(a + b));
+        break;
+    }
+    case Op::CharToAscii:
+    case Op::MBCharToAscii: {
+        const QString s = toString(pop());
+        if (s.isEmpty())
+            push(V::number(0));
+        else if (op == Op::CharToAscii && v < 6)
+            push(V::number(quint8(codepage::toAnsi(s.left(1)).append(char(0)).at(0))));
+        else
+            push(V::number(s.at(0).unicode()));
+        break;
+    }
+    case Op::AsciiToChar:
+    case Op::MBAsciiToChar: {
+        const int c = toInt32(pop()) & 0xFFFF;
+        if (op == Op::AsciiToChar && v < 6) {
+            const char ch = char(c & 0xFF);
+            push(V::string(codepage::fromAnsi(&ch, 1)));
+        } else {
+            push(V::string(QString(QChar(char16_t(c)))));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+} // namespace vantor

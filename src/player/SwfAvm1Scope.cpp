@@ -1,0 +1,180 @@
+// Names through the scope chain, target paths ("/a/b:v", "_root.a.v") and tellTarget.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfDisplayList.h"
+
+namespace vantor {
+
+using namespace avm1detail;
+
+void SwfAvm1::setTarget(Frame &f, SwfAvm1Object *o)
+{
+    // A target that is no clip leaves timeline actions with nothing to act
+    // on, while names are looked up on the root.
+    if (o && o->kind != SwfAvm1Object::Clip)
+        o = nullptr;
+    f.target = o;
+    if (f.targetSlot >= 0)
+        f.scope[f.targetSlot] = o ? o : clipObject(&m_root);
+}
+
+SwfAvm1Object *SwfAvm1::frameTarget(Frame &f) const
+{
+    return f.target && f.target->clip ? f.target : nullptr;
+}
+
+SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
+{
+    found = true;
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    auto is = [&](const char *n) { return name.compare(QLatin1String(n), cs) == 0; };
+    constexpr int ThisInRegister = 0x01 | 0x02, SuperInRegister = 0x10 | 0x20;
+    if (is("this") && !(f.preloads & ThisInRegister))
+        return f.self;
+    if (is("_root") || is("_level0"))
+        return SwfAvm1Value::object(clipObject(&m_root));
+    if (is("_global"))
+        return SwfAvm1Value::object(m_global);
+    if (is("super") && !(f.preloads & SuperInRegister))
+        return SwfAvm1Value::object(superOf(f));
+    found = false;
+    return {};
+}
+
+bool SwfAvm1::splitPath(const QString &name, QString &target, QString &var) const
+{
+    const int colon = int(name.lastIndexOf(u':'));
+    if (colon >= 0) {
+        target = name.left(colon);
+        var = name.mid(colon + 1);
+        return true;
+    }
+    if (name.contains(u'/'))
+        return false;
+    const int dot = int(name.lastIndexOf(u'.'));
+    if (dot > 0 && dot < name.size() - 1) {
+        target = name.left(dot);
+        var = name.mid(dot + 1);
+        return true;
+    }
+    return false;
+}
+
+SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)
+{
+    // The first step of a relative dot path is a variable ("obj.a", "mc.x").
+    if (!path.startsWith(u'/') && !path.contains(u'/')) {
+        const QStringList parts = path.split(u'.');
+        SwfAvm1Value v = lookup(f, parts[0]);
+        for (int i = 1; i < parts.size() && v.isObject(); ++i)
+            v = parts[i] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : getMember(v, parts[i]);
+        return parts.size() > 1 && !v.isObject() && parts.size() > 1 ? SwfAvm1Value() : v;
+    }
+    return SwfAvm1Value::object(resolveTarget(path, frameTarget(f)));
+}
+
+SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
+{
+    if (!from)
+        from = clipObject(&m_root);
+    if (path.isEmpty())
+        return from;
+    SwfAvm1Object *cur = from;
+    QString rest = path;
+    if (rest.startsWith(u'/')) {
+        cur = clipObject(&m_root);
+        rest = rest.mid(1);
+    }
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const QString &token : rest.split(u'/')) {
+        if (token.isEmpty())
+            continue;
+        const QStringList segs = token == QLatin1String("..") ? QStringList{token} : token.split(u'.');
+        for (const QString &seg : segs) {
+            if (!cur)
+                return nullptr;
+            if (seg.isEmpty() || seg == QLatin1String("."))
+                continue;
+            if (seg == QLatin1String("..") || seg.compare(QLatin1String("_parent"), cs) == 0) {
+                cur = cur->clip && cur->clip->parent ? clipObject(cur->clip->parent) : nullptr;
+            } else if (seg.compare(QLatin1String("_root"), cs) == 0 || seg.compare(QLatin1String("_level0"), cs) == 0) {
+                cur = clipObject(&m_root);
+            } else if (seg.compare(QLatin1String("this"), cs) == 0) {
+                // stays
+            } else {
+                const SwfAvm1Value v = getMember(SwfAvm1Value::object(cur), seg);
+                cur = v.isObject() ? v.o : nullptr;
+            }
+        }
+    }
+    return cur;
+}
+
+SwfAvm1Object *SwfAvm1::findScope(Frame &f, const QString &name)
+{
+    for (int i = int(f.scope.size()) - 1; i >= 0; --i)
+        if (hasMember(f.scope[i], name))
+            return f.scope[i];
+    return nullptr;
+}
+
+SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
+{
+    QString target, var;
+    if (splitPath(name, target, var)) {
+        const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
+        return t.isObject() ? getMember(t, var) : SwfAvm1Value();
+    }
+    if (name.contains(u'/'))
+        return SwfAvm1Value::object(resolveTarget(name, frameTarget(f)));
+    bool found;
+    const SwfAvm1Value special = specialName(f, name, found);
+    if (found)
+        return special;
+    if (SwfAvm1Object *o = findScope(f, name))
+        return getMember(SwfAvm1Value::object(o), name);
+    return {};
+}
+
+void SwfAvm1::assign(Frame &f, const QString &name, const SwfAvm1Value &value)
+{
+    QString target, var;
+    if (splitPath(name, target, var)) {
+        const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
+        if (t.isObject())
+            setMember(t, var, value);
+        return;
+    }
+    SwfAvm1Object *o = findScope(f, name);
+    if (!o) {
+        // A new variable belongs to the timeline the code runs on.
+        for (int i = int(f.scope.size()) - 1; i >= 0 && !o; --i)
+            if (f.scope[i]->kind == SwfAvm1Object::Clip)
+                o = f.scope[i];
+        if (!o)
+            o = f.target ? f.target : m_global;
+    }
+    setMember(SwfAvm1Value::object(o), name, value);
+}
+
+SwfAvm1Value SwfAvm1::getVariable(const QString &path)
+{
+    Frame f;
+    f.scope = {m_global, clipObject(&m_root)};
+    f.target = f.original = clipObject(&m_root);
+    f.self = SwfAvm1Value::object(f.target);
+    return lookup(f, path);
+}
+
+void SwfAvm1::setVariable(const QString &path, const SwfAvm1Value &value)
+{
+    Frame f;
+    f.scope = {m_global, clipObject(&m_root)};
+    f.target = f.original = clipObject(&m_root);
+    f.self = SwfAvm1Value::object(f.target);
+    assign(f, path, value);
+}
+
+} // namespace vantor

@@ -1,0 +1,265 @@
+// The actions on timelines and the movie: frames, targets, clip properties, dragging, trace and addresses.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfAvm1Builtins.h"
+#include "player/SwfDisplayList.h"
+#include "platform/codepage.h"
+
+#include <QRandomGenerator>
+#include <QtEndian>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+// Frames and targets of the timeline the actions run on.
+SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::NextFrame:
+    case Op::PrevFrame:
+        if (target)
+            gotoFrame(target, target->currentFrame() + (op == Op::NextFrame ? 1 : -1), false);
+        break;
+    case Op::Play:
+    case Op::Stop:
+        if (target)
+            m_host.setPlaying(*target, op == Op::Play);
+        break;
+    case Op::SetTarget2: {
+        const V t = pop();
+        SwfAvm1Object *o = nullptr;
+        if (t.isObject() && t.o->kind == SwfAvm1Object::Clip) {
+            o = t.o;
+        } else {
+            const QString path = toString(t);
+            o = path.isEmpty() && !t.isObject() ? f.original : resolveTarget(path, f.original);
+        }
+        setTarget(f, o);
+        break;
+    }
+    case Op::GotoFrame:
+        if (len >= 2 && target)
+            gotoFrame(target, qFromLittleEndian<quint16>(d), false);
+        break;
+    case Op::WaitForFrame: {
+        // The whole movie is loaded, and Flash Player counts every frame up
+        // to its limit of 16000 as loaded; past it the next actions are skipped.
+        constexpr int LastFrame = 16000;
+        if (len >= 3 && qFromLittleEndian<quint16>(d) > LastFrame)
+            skipActions(f, pc, quint8(d[2]));
+        break;
+    }
+    case Op::WaitForFrame2:
+        pop();
+        break;
+    case Op::SetTarget: {
+        const QString path = text(d, len);
+        setTarget(f, path.isEmpty() ? f.original : resolveTarget(path, f.original));
+        break;
+    }
+    case Op::GoToLabel: {
+        if (target) {
+            const int frame = frameOf(target, V::string(text(d, len)));
+            if (frame >= 0)
+                gotoFrame(target, frame, false);
+        }
+        break;
+    }
+    case Op::Call: { // runs a frame's actions where they are
+        const QString frame = toString(pop());
+        QString path, label = frame;
+        const int colon = int(frame.lastIndexOf(u':'));
+        if (colon >= 0) {
+            path = frame.left(colon);
+            label = frame.mid(colon + 1);
+        }
+        SwfAvm1Object *o = path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
+        if (o && o->clip && o->clip->timeline()) {
+            const int index = frameOf(o->clip, V::string(label));
+            if (index >= 0 && index < o->clip->timeline()->frames.size()) {
+                QVector<QByteArray> lists;
+                for (const auto &tag : o->clip->timeline()->frames[index])
+                    if (tag.kind == SwfControlTag::DoAction)
+                        lists << tag.actions;
+                for (const QByteArray &code : lists) {
+                    if (m_depth >= MaxCallDepth) {
+                        fail(QStringLiteral("Calls nested more than %1 deep were stopped.").arg(MaxCallDepth));
+                        break;
+                    }
+                    Frame nf;
+                    nf.base = code.constData();
+                    nf.size = int(code.size());
+                    nf.regs.resize(4);
+                    nf.scope = {m_global, o};
+                    nf.targetSlot = 1;
+                    nf.target = nf.original = o;
+                    nf.self = V::object(o);
+                    nf.stackBase = int(m_stack.size());
+                    Frame *outer = m_frame;
+                    m_frame = &nf;
+                    ++m_depth;
+                    int p = 0;
+                    exec(nf, 0, nf.size, p);
+                    --m_depth;
+                    m_frame = outer;
+                    m_stack.resize(qMin(m_stack.size(), qsizetype(nf.stackBase)));
+                    if (m_unwind || m_aborted)
+                        break;
+                }
+            }
+        }
+        break;
+    }
+    case Op::GotoFrame2: {
+        if (len < 1) {
+            fail(QStringLiteral("GotoFrame2: truncated"));
+            return Flow::Abort;
+        }
+        const int flags = quint8(d[0]);
+        const int bias = (flags & 2) && len >= 3 ? qFromLittleEndian<quint16>(d + 1) : 0;
+        const V fv = pop();
+        SwfTimelineInstance *t = target;
+        V frameValue = fv;
+        if (fv.type == V::String) {
+            const int colon = int(fv.s.lastIndexOf(u':'));
+            if (colon >= 0) { // "path:frame"
+                SwfAvm1Object *o = resolveTarget(fv.s.left(colon), frameTarget(f));
+                t = o ? o->clip : nullptr;
+                frameValue = V::string(fv.s.mid(colon + 1));
+            }
+        }
+        if (!t)
+            break;
+        int frame = frameOf(t, frameValue);
+        if (frame >= 0) {
+            frame += bias;
+            gotoFrame(t, frame, flags & 1);
+        }
+        break;
+    }
+
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+// Clip properties, clips made and removed, dragging, trace, time and addresses.
+SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
+                              [[maybe_unused]] int &pc)
+{
+    using V = SwfAvm1Value;
+    [[maybe_unused]] const int v = m_version;
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    switch (op) {
+    case Op::ToggleQuality:
+    case Op::StopSounds:
+    case Op::EndDrag:
+        if (op == Op::EndDrag)
+            stopDrag();
+        if (op == Op::StopSounds)
+            m_host.stopSounds();
+        break;
+    case Op::GetProperty: {
+        const int index = toInt32(pop());
+        const V t = pop();
+        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        push(o && o->clip ? clipProperty(o->clip, index) : V());
+        break;
+    }
+    case Op::SetProperty: {
+        const V value = pop();
+        const int index = toInt32(pop());
+        const V t = pop();
+        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        if (o && o->clip)
+            setClipProperty(o->clip, index, value);
+        break;
+    }
+    case Op::CloneSprite: {
+        const double depth = toNumber(pop());
+        const QString name = toString(pop());
+        const V source = pop();
+        SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
+        if (o && o->clip)
+            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
+        break;
+    }
+    case Op::RemoveSprite: {
+        const V t = pop();
+        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        if (o && o->clip)
+            SwfAvm1Builtins::removeClip(*this, o->clip);
+        break;
+    }
+    case Op::Trace: {
+        const V value = pop();
+        m_host.raiseCommand(QStringLiteral("CorvixTrace"),
+                            value.type == V::Undefined ? QStringLiteral("undefined") : toString(value));
+        break;
+    }
+    case Op::StartDrag: {
+        const V t = pop();
+        const bool lock = toBool(pop());
+        const bool constrain = toBool(pop());
+        QRectF limit;
+        if (constrain) {
+            const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
+            limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
+        }
+        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        if (o && o->clip)
+            startDrag(o, lock, limit);
+        break;
+    }
+    case Op::RandomNumber: {
+        const double n = toNumber(pop());
+        const int max = std::isnan(n) ? 0 : int(qBound(0.0, n, 2147483647.0));
+        push(V::number(max > 0 ? QRandomGenerator::global()->bounded(max) : 0));
+        break;
+    }
+    case Op::GetTime: // ms since the movie started
+        push(V::number(double(m_clock.elapsed())));
+        break;
+    case Op::GetURL: {
+        const int n = int(qstrnlen(d, uint(len)));
+        const QString url = text(d, n);
+        const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
+        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
+            m_host.raiseCommand(url.mid(10), where);
+        else
+            m_host.openUrl(url, where);
+        break;
+    }
+    case Op::GetURL2: {
+        const QString where = toString(pop()), url = toString(pop());
+        const int flags = len >= 1 ? quint8(d[0]) : 0;
+        constexpr int LoadVariables = 0x80, TargetIsClip = 0x40;
+        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
+            m_host.raiseCommand(url.mid(10), where);
+        } else if (flags & LoadVariables) {
+            // Into a clip by its path, or into a level (only _level0 is here).
+            SwfAvm1Object *into = (flags & TargetIsClip) ? resolveTarget(where, frameTarget(f))
+                                  : where.compare(QLatin1String("_level0"), Qt::CaseInsensitive) == 0
+                                      ? clipObject(&m_root)
+                                      : nullptr;
+            loadVariables(into, url);
+        } else if (!(flags & TargetIsClip)) { // loading movies is not offered
+            m_host.openUrl(url, where);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Flow::Normal;
+}
+
+} // namespace vantor

@@ -1,0 +1,535 @@
+// XMLNode and XML: a tree of element and text nodes, read from text as Flash
+// Player reads it (leniently, with a status for what broke), written back as
+// text, and loaded from a file beside the movie.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <algorithm>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+using Node = SwfAvm1XmlNode;
+// Deeper trees than this are not read or copied.
+constexpr int MaxDepth = 256;
+
+SwfAvm1Object *nodeOf(const V &v)
+{
+    return v.isObject() && v.o->xml ? v.o : nullptr;
+}
+
+SwfAvm1Object *parentOf(SwfAvm1Object *n)
+{
+    return nodeOf(n->primitive);
+}
+
+SwfAvm1Object *nodeProto(SwfAvm1 &vm)
+{
+    const V p = vm.getMember(vm.getMember(V::object(vm.global()), QStringLiteral("XMLNode")), QStringLiteral("prototype"));
+    return p.isObject() ? p.o : nullptr;
+}
+
+void makeNode(SwfAvm1 &vm, SwfAvm1Object *o, int type, const QString &text)
+{
+    o->xml = std::make_unique<Node>();
+    o->xml->type = type == Node::Text ? Node::Text : Node::Element;
+    if (o->xml->type == Node::Text)
+        o->xml->value = text.isNull() ? QStringLiteral("") : text;
+    else
+        o->xml->name = text;
+    o->xml->attributes = vm.newObject();
+}
+
+SwfAvm1Object *newNode(SwfAvm1 &vm, int type, const QString &text)
+{
+    SwfAvm1Object *o = vm.newObject(nodeProto(vm));
+    makeNode(vm, o, type, text);
+    return o;
+}
+
+// The childNodes array a script holds follows each change of the children.
+void changed(SwfAvm1Object *n)
+{
+    if (n && n->xml->childNodes)
+        n->xml->childNodes->elements = n->elements;
+}
+
+void detach(SwfAvm1Object *n)
+{
+    if (SwfAvm1Object *p = parentOf(n)) {
+        p->elements.removeIf([n](const V &c) { return c.o == n; });
+        changed(p);
+    }
+    n->primitive = V();
+}
+
+// Whether a is n or holds n somewhere below it.
+bool holds(SwfAvm1Object *a, SwfAvm1Object *n)
+{
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n))
+        if (n == a)
+            return true;
+    return false;
+}
+
+// Puts child under parent before `before` (at the end when null); a node
+// never goes under itself or its own children.
+bool insert(SwfAvm1 &vm, SwfAvm1Object *parent, SwfAvm1Object *child, SwfAvm1Object *before)
+{
+    if (!parent || !child || holds(child, parent) || child == before)
+        return false;
+    detach(child);
+    qsizetype at = parent->elements.size();
+    for (qsizetype i = 0; before && i < parent->elements.size(); ++i)
+        if (parent->elements[i].o == before)
+            at = i;
+    vm.grow(qint64(sizeof(V)));
+    parent->elements.insert(at, V::object(child));
+    child->primitive = V::object(parent);
+    changed(parent);
+    return true;
+}
+
+QString escapedText(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString unescaped(const QString &s)
+{
+    if (!s.contains(u'&'))
+        return s;
+    static const struct { const char *entity; char16_t c; } entities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", 0xA0}, {"&amp;", '&'}};
+    QString out = s;
+    for (const auto &e : entities)
+        out.replace(QLatin1String(e.entity), QString(QChar(e.c)));
+    return out;
+}
+
+void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
+{
+    if (depth > MaxDepth || out.size() > SwfAvm1::MaxStringLength)
+        return;
+    const Node &x = *n->xml;
+    if (x.type == Node::Text) {
+        out += escapedText(x.value);
+        return;
+    }
+    const bool named = !x.name.isNull();
+    if (named) {
+        out += u'<' + x.name;
+        QStringList names = vm.enumerate(V::object(x.attributes));
+        std::reverse(names.begin(), names.end()); // as a for-in loop meets them
+        for (const QString &a : names)
+            out += u' ' + a + QStringLiteral("=\"")
+                   + escapedText(vm.toString(vm.getMember(V::object(x.attributes), a))) + u'"';
+        if (n->elements.isEmpty()) {
+            out += QStringLiteral(" />");
+            return;
+        }
+        out += u'>';
+    }
+    for (const V &c : n->elements)
+        if (nodeOf(c))
+            write(vm, c.o, out, depth + 1);
+    if (named)
+        out += QStringLiteral("</") + x.name + u'>';
+}
+
+// Reads text into the document's children; returns Flash Player's status
+// (0, or the negative code of what broke).
+int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
+{
+    enum { Ok = 0, CdataOpen = -2, DeclOpen = -3, DoctypeOpen = -4, CommentOpen = -5, BadElement = -6,
+           AttributeOpen = -8, EndMissing = -9, EndUnmatched = -10 };
+    SwfAvm1Object *cur = doc;
+    int depth = 0;
+    qsizetype i = 0;
+    auto text = [&](const QString &t, bool raw) {
+        if (ignoreWhite && t.trimmed().isEmpty())
+            return;
+        insert(vm, cur, newNode(vm, Node::Text, raw ? t : unescaped(t)), nullptr);
+    };
+    while (i < s.size() && !vm.aborted()) {
+        if (s[i] != u'<') {
+            const qsizetype lt = s.indexOf(u'<', i);
+            const qsizetype end = lt < 0 ? s.size() : lt;
+            text(s.mid(i, end - i), false);
+            i = end;
+            continue;
+        }
+        if (s.mid(i, 4) == QLatin1String("<!--")) {
+            const qsizetype e = s.indexOf(QLatin1String("-->"), i + 4);
+            if (e < 0)
+                return CommentOpen;
+            i = e + 3;
+        } else if (s.mid(i, 9) == QLatin1String("<![CDATA[")) {
+            const qsizetype e = s.indexOf(QLatin1String("]]>"), i + 9);
+            if (e < 0)
+                return CdataOpen;
+            text(s.mid(i + 9, e - i - 9), true);
+            i = e + 3;
+        } else if (s.mid(i, 2) == QLatin1String("<?")) {
+            const qsizetype e = s.indexOf(QLatin1String("?>"), i + 2);
+            if (e < 0)
+                return DeclOpen;
+            vm.setMember(V::object(doc), QStringLiteral("xmlDecl"), V::string(s.mid(i, e + 2 - i)));
+            i = e + 2;
+        } else if (s.mid(i, 2) == QLatin1String("<!")) {
+            const qsizetype e = s.indexOf(u'>', i + 2);
+            if (e < 0)
+                return DoctypeOpen;
+            vm.setMember(V::object(doc), QStringLiteral("docTypeDecl"), V::string(s.mid(i, e + 1 - i)));
+            i = e + 1;
+        } else if (s.mid(i, 2) == QLatin1String("</")) {
+            const qsizetype e = s.indexOf(u'>', i + 2);
+            if (e < 0)
+                return BadElement;
+            const QString name = s.mid(i + 2, e - i - 2).trimmed();
+            if (cur == doc || cur->xml->name != name)
+                return EndUnmatched;
+            cur = parentOf(cur);
+            --depth;
+            i = e + 1;
+        } else {
+            qsizetype j = i + 1;
+            while (j < s.size() && !s[j].isSpace() && s[j] != u'>' && s[j] != u'/')
+                ++j;
+            const QString name = s.mid(i + 1, j - i - 1);
+            if (name.isEmpty())
+                return BadElement;
+            SwfAvm1Object *el = newNode(vm, Node::Element, name);
+            QVector<std::pair<QString, QString>> attributes;
+            bool closed = false;
+            for (;;) {
+                while (j < s.size() && s[j].isSpace())
+                    ++j;
+                if (j >= s.size())
+                    return BadElement;
+                if (s[j] == u'>') {
+                    ++j;
+                    break;
+                }
+                if (s[j] == u'/' && j + 1 < s.size() && s[j + 1] == u'>') {
+                    j += 2;
+                    closed = true;
+                    break;
+                }
+                const qsizetype eq = s.indexOf(u'=', j);
+                if (eq < 0)
+                    return BadElement;
+                const QString attr = s.mid(j, eq - j).trimmed();
+                qsizetype q = eq + 1;
+                while (q < s.size() && s[q].isSpace())
+                    ++q;
+                if (q >= s.size() || (s[q] != u'"' && s[q] != u'\''))
+                    return BadElement;
+                const qsizetype qe = s.indexOf(s[q], q + 1);
+                if (qe < 0)
+                    return AttributeOpen;
+                if (std::none_of(attributes.cbegin(), attributes.cend(), [&](const auto &p) { return p.first == attr; }))
+                    attributes.append({attr, unescaped(s.mid(q + 1, qe - q - 1))});
+                j = qe + 1;
+            }
+            // Made last first, so that a for-in loop meets them in their order.
+            for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+                vm.setMember(V::object(el->xml->attributes), it->first, V::string(it->second));
+            insert(vm, cur, el, nullptr);
+            // From SWF 8 the document finds elements by their id.
+            const V id = vm.getMember(V::object(el->xml->attributes), QStringLiteral("id"));
+            const V idMap = vm.getMember(V::object(doc), QStringLiteral("idMap"));
+            if (!id.isNil() && idMap.isObject() && vm.version() >= 8)
+                vm.setMember(idMap, vm.toString(id), V::object(el));
+            i = j;
+            if (!closed) {
+                if (++depth > MaxDepth)
+                    return BadElement;
+                cur = el;
+            }
+        }
+    }
+    return cur == doc ? Ok : EndMissing;
+}
+
+SwfAvm1Object *copyOf(SwfAvm1 &vm, SwfAvm1Object *n, bool deep, int depth)
+{
+    SwfAvm1Object *c = vm.newObject(n->proto);
+    makeNode(vm, c, n->xml->type, n->xml->type == Node::Text ? n->xml->value : n->xml->name);
+    c->xml->value = n->xml->value;
+    for (const auto &p : n->xml->attributes->properties())
+        c->xml->attributes->set(p.name, p.value);
+    if (deep && depth < MaxDepth)
+        for (const V &k : n->elements)
+            if (nodeOf(k))
+                insert(vm, c, copyOf(vm, k.o, true, depth + 1), nullptr);
+    return c;
+}
+
+// --- XMLNode's properties ---
+
+V siblingAt(SwfAvm1Object *n, int step)
+{
+    SwfAvm1Object *p = parentOf(n);
+    if (!p)
+        return V::null();
+    for (qsizetype i = 0; i < p->elements.size(); ++i)
+        if (p->elements[i].o == n) {
+            const qsizetype j = i + step;
+            return j >= 0 && j < p->elements.size() ? p->elements[j] : V::null();
+        }
+    return V::null();
+}
+
+#define NODE_SELF                                                                                                      \
+    SwfAvm1Object *n = nodeOf(self);                                                                                   \
+    if (!n)                                                                                                            \
+        return V();
+
+V xmlFirstChild(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return n->elements.isEmpty() ? V::null() : n->elements.first();
+}
+
+V xmlLastChild(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return n->elements.isEmpty() ? V::null() : n->elements.last();
+}
+
+V xmlChildNodes(SwfAvm1 &vm, const V &self, const Args &)
+{
+    NODE_SELF
+    if (!n->xml->childNodes)
+        n->xml->childNodes = vm.newArray(n->elements);
+    return V::object(n->xml->childNodes);
+}
+
+V xmlParentNode(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    SwfAvm1Object *p = parentOf(n);
+    return p ? V::object(p) : V::null();
+}
+
+V xmlNextSibling(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return siblingAt(n, 1);
+}
+
+V xmlPreviousSibling(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return siblingAt(n, -1);
+}
+
+V xmlNodeName(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return n->xml->name.isNull() ? V::null() : V::string(n->xml->name);
+}
+
+V xmlSetNodeName(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    if (n->xml->type == Node::Element)
+        n->xml->name = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
+    return V();
+}
+
+V xmlNodeValue(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return n->xml->value.isNull() ? V::null() : V::string(n->xml->value);
+}
+
+V xmlSetNodeValue(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    n->xml->value = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
+    return V();
+}
+
+V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return V::number(n->xml->type);
+}
+
+V xmlAttributes(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return V::object(n->xml->attributes);
+}
+
+// --- XMLNode's methods ---
+
+V xmlAppendChild(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    insert(vm, n, nodeOf(arg(a, 0)), nullptr);
+    return V();
+}
+
+V xmlInsertBefore(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    SwfAvm1Object *before = nodeOf(arg(a, 1));
+    if (before && parentOf(before) == n)
+        insert(vm, n, nodeOf(arg(a, 0)), before);
+    return V();
+}
+
+V xmlRemoveNode(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    detach(n);
+    return V();
+}
+
+V xmlCloneNode(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    return V::object(copyOf(vm, n, vm.toBool(arg(a, 0)), 0));
+}
+
+V xmlHasChildNodes(SwfAvm1 &, const V &self, const Args &)
+{
+    NODE_SELF
+    return V::boolean(!n->elements.isEmpty());
+}
+
+V xmlToString(SwfAvm1 &vm, const V &self, const Args &)
+{
+    NODE_SELF
+    QString out;
+    if (!parentOf(n) && n->xml->name.isNull() && n->xml->type == Node::Element) { // a document
+        for (const char *decl : {"xmlDecl", "docTypeDecl"}) {
+            const V d = vm.getMember(self, QString::fromLatin1(decl));
+            if (!d.isNil())
+                out += vm.toString(d);
+        }
+    }
+    write(vm, n, out, 0);
+    return V::string(out);
+}
+
+V xmlNodeConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    makeNode(vm, self.o, vm.toInt32(arg(a, 0)), arg(a, 1).isNil() ? QString() : vm.toString(a[1]));
+    return self;
+}
+
+// --- XML ---
+
+V xmlParseXml(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    for (const V &c : QVector<V>(n->elements))
+        if (nodeOf(c))
+            detach(c.o);
+    const bool ignoreWhite = vm.toBool(vm.getMember(self, QStringLiteral("ignoreWhite")));
+    const int status = parse(vm, n, vm.toString(arg(a, 0)), ignoreWhite);
+    vm.setMember(self, QStringLiteral("status"), V::number(status));
+    return V();
+}
+
+V xmlConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    makeNode(vm, self.o, Node::Element, QString());
+    if (vm.version() >= 8)
+        self.o->set(QStringLiteral("idMap"), V::object(vm.newObject()), K::DontEnum);
+    if (!arg(a, 0).isNil())
+        xmlParseXml(vm, self, a);
+    return self;
+}
+
+V xmlCreateElement(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::object(newNode(vm, Node::Element, vm.toString(arg(a, 0))));
+}
+
+V xmlCreateTextNode(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::object(newNode(vm, Node::Text, vm.toString(arg(a, 0))));
+}
+
+V xmlLoad(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    NODE_SELF
+    vm.setMember(self, QStringLiteral("loaded"), V::boolean(false));
+    vm.loadData(n, vm.toString(arg(a, 0)));
+    return V::boolean(true);
+}
+
+// What arrives from load: read into the tree, then onLoad(success).
+V xmlOnData(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const bool ok = arg(a, 0).type != V::Undefined;
+    if (ok)
+        xmlParseXml(vm, self, a);
+    vm.setMember(self, QStringLiteral("loaded"), V::boolean(ok));
+    vm.callMethod(self, QStringLiteral("onLoad"), {V::boolean(ok)});
+    return V();
+}
+
+#undef NODE_SELF
+
+void property(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, SwfAvm1Native get, SwfAvm1Native set = nullptr)
+{
+    K::Property &p = on->set(QString::fromLatin1(name), V(), K::DontEnum | K::DontDelete);
+    p.getter = vm.newNative(get);
+    p.setter = set ? vm.newNative(set) : nullptr;
+}
+
+} // namespace
+
+void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *np = vm.newObject();
+    ctor(vm, g, "XMLNode", xmlNodeConstructor, np);
+    property(vm, np, "firstChild", xmlFirstChild);
+    property(vm, np, "lastChild", xmlLastChild);
+    property(vm, np, "childNodes", xmlChildNodes);
+    property(vm, np, "parentNode", xmlParentNode);
+    property(vm, np, "nextSibling", xmlNextSibling);
+    property(vm, np, "previousSibling", xmlPreviousSibling);
+    property(vm, np, "nodeName", xmlNodeName, xmlSetNodeName);
+    property(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
+    property(vm, np, "nodeType", xmlNodeType);
+    property(vm, np, "attributes", xmlAttributes);
+    vm.method(np, "appendChild", xmlAppendChild, 1);
+    vm.method(np, "insertBefore", xmlInsertBefore, 2);
+    vm.method(np, "removeNode", xmlRemoveNode);
+    vm.method(np, "cloneNode", xmlCloneNode, 1);
+    vm.method(np, "hasChildNodes", xmlHasChildNodes);
+    vm.method(np, "toString", xmlToString);
+    SwfAvm1Object *xp = vm.newObject(np);
+    ctor(vm, g, "XML", xmlConstructor, xp);
+    vm.method(xp, "parseXML", xmlParseXml, 1);
+    vm.method(xp, "createElement", xmlCreateElement, 1);
+    vm.method(xp, "createTextNode", xmlCreateTextNode, 1);
+    vm.method(xp, "load", xmlLoad, 1);
+    vm.method(xp, "onData", xmlOnData, 1);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,66 @@
+// loadVariables reads files beside the movie and nothing else: an address
+// with a scheme, an absolute path or one that climbs out of the movie's
+// folder loads nothing.
+#include "Avm1Support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(SwfAvm1Load, LoadVariablesReadsOnlyFilesBesideTheMovie)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString movieDir = dir.filePath(QStringLiteral("movie"));
+    ASSERT_TRUE(QDir().mkpath(movieDir + QStringLiteral("/data")));
+    writeFile(movieDir + QStringLiteral("/vars.txt"), "a=Hello%20there&b=caf%C3%A9+ok");
+    writeFile(movieDir + QStringLiteral("/data/more.txt"), "c=3");
+    writeFile(dir.filePath(QStringLiteral("outside.txt")), "d=leaked");
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    struct Case {
+        QString url;
+        QStringList traces; // a, b, c, d on the next frame
+    } cases[] = {
+        {QStringLiteral("vars.txt"), {QStringLiteral("Hello there"), QStringLiteral("café ok"), QStringLiteral("undefined"),
+                                      QStringLiteral("undefined")}},
+        {QStringLiteral("data/more.txt"), {QStringLiteral("undefined"), QStringLiteral("undefined"), QStringLiteral("3"),
+                                           QStringLiteral("undefined")}},
+        {QStringLiteral("../outside.txt"), {}},
+        {outside, {}},
+        {QStringLiteral("file://") + outside, {}},
+        {QStringLiteral("http://localhost/vars.txt"), {}},
+        {QStringLiteral("missing.txt"), {}},
+    };
+    const QStringList none(4, QStringLiteral("undefined"));
+    for (const Case &c : cases) {
+        const QByteArray swf = movie(doAction(compiled(QStringLiteral("loadVariables(\"%1\", this);").arg(c.url), 8))
+                                         + showFrame()
+                                         + doAction(compiled("trace(a); trace(b); trace(c); trace(d); stop();", 8))
+                                         + showFrame(),
+                                     2000, 2000, 2, 8);
+        writeFile(movieDir + QStringLiteral("/test.swf"), swf);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        p.setMovie(movieDir + QStringLiteral("/test.swf"));
+        ASSERT_TRUE(p.isLoaded()) << p.lastError().toStdString();
+        p.advance();
+        EXPECT_EQ(r.out, c.traces.isEmpty() ? none : c.traces) << c.url.toStdString();
+        EXPECT_EQ(p.scriptError(), QString()) << c.url.toStdString();
+    }
+}
