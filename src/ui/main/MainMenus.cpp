@@ -83,8 +83,9 @@ MainMenus::MainMenus(QMenuBar *bar, QObject *parent) : QObject(parent)
     addItem(frames, QStringLiteral("mnuShiftLeft"), QStringLiteral("左へシフト(&L)"));
     addItem(frames, QStringLiteral("mnuShiftRightAll"), QStringLiteral("全体を右へシフト(&R)"));
     addItem(frames, QStringLiteral("mnuShiftLeftAll"), QStringLiteral("全体を左へシフト(&L)"));
-    frames->addSeparator();
-    addItem(frames, QStringLiteral("mnuJump"), QStringLiteral("ジャンプ(&J)"));
+
+    QMenu *ruler = addPopup(QStringLiteral("mnuTimeLine2"));
+    addItem(ruler, QStringLiteral("mnuJump"), QStringLiteral("ジャンプ(&J)"));
 
     QMenu *canvas = addPopup(QStringLiteral("mnuCanvasContect"));
     addItem(canvas, QStringLiteral("mnuMouseSelect"), QStringLiteral("オブジェクト選択を許可(&S)"), true);
