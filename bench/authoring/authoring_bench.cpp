@@ -5,6 +5,7 @@
 #include "../BenchProject.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
+#include "foundation/Compression.h"
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
@@ -88,5 +89,23 @@ void BM_ZlibAlone(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * plain.size());
 }
 BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
+
+// What the movie writer's compressor (libdeflate) takes for the same bytes.
+void BM_DeflateWholeAlone(benchmark::State &state)
+{
+    Project &p = project();
+    MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, quiet().path("plain.swf"), nullptr, false,
+            0xFFFFFF, nullptr, false, false);
+    QFile f(quiet().dir.filePath(QStringLiteral("plain.swf")));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray plain = f.readAll();
+    for (auto _ : state) {
+        QByteArray packed;
+        DeflateWhole(plain.constData(), plain.size(), packed);
+        benchmark::DoNotOptimize(packed.size());
+    }
+    state.SetBytesProcessed(state.iterations() * plain.size());
+}
+BENCHMARK(BM_DeflateWholeAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace

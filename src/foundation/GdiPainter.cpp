@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace vantor {
@@ -41,6 +42,33 @@ void GdiPainter::setPen(VbColor color, int width)
     m_pen = true;
     m_penColor = toRgb(color);
     m_penWidth = std::max(1, width);
+}
+
+void GdiPainter::setPenStyle(PenStyle style)
+{
+    m_style = style;
+    m_styleStep = 0;
+}
+
+bool GdiPainter::penOn()
+{
+    // Dots of three on and three off; dash-dot nine on, six off, three on,
+    // six off: the cosmetic pens' patterns.
+    switch (m_style) {
+    case PenStyle::Solid:
+        return true;
+    case PenStyle::Dot: {
+        const bool on = m_styleStep % 6 < 3;
+        m_styleStep = (m_styleStep + 1) % 6;
+        return on;
+    }
+    case PenStyle::DashDot: {
+        const int i = m_styleStep % 24;
+        m_styleStep = (m_styleStep + 1) % 24;
+        return i < 9 || (i >= 15 && i < 18);
+    }
+    }
+    return true;
 }
 
 void GdiPainter::setBrush(VbColor color)
@@ -168,12 +196,68 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
     std::set<std::pair<int, int>> pixels;
     const int lo = -(m_penWidth / 2), hi = (m_penWidth - 1) / 2;
     walkLine(QPoint(x1, y1), QPoint(x2, y2), false, [&](int x, int y) {
+        if (!penOn())
+            return;
         for (int oy = lo; oy <= hi; ++oy)
             for (int ox = lo; ox <= hi; ++ox)
                 pixels.insert({x + ox, y + oy});
     });
     for (const auto &p : pixels)
         plot(p.first, p.second, m_penColor);
+}
+
+void GdiPainter::lineTo(int x, int y)
+{
+    line(m_current.x(), m_current.y(), x, y);
+    m_current = QPoint(x, y);
+}
+
+void GdiPainter::polyBezierTo(QPoint c1, QPoint c2, QPoint end)
+{
+    const QPoint start = m_current;
+    // Enough pieces that each spans a pixel or two of the control polygon.
+    const auto dist = [](QPoint a, QPoint b) { return std::hypot(double(b.x() - a.x()), double(b.y() - a.y())); };
+    const double reach = dist(start, c1) + dist(c1, c2) + dist(c2, end);
+    const int n = std::clamp(int(std::ceil(reach / 2.0)), 1, 1000);
+    for (int i = 1; i <= n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        const double x = u * u * u * start.x() + 3 * u * u * t * c1.x() + 3 * u * t * t * c2.x() + t * t * t * end.x();
+        const double y = u * u * u * start.y() + 3 * u * u * t * c1.y() + 3 * u * t * t * c2.y() + t * t * t * end.y();
+        const QPoint p = i == n ? end : QPoint(int(std::lround(x)), int(std::lround(y)));
+        if (p != m_current)
+            lineTo(p.x(), p.y());
+    }
+    m_current = end;
+}
+
+void GdiPainter::ellipse(int l, int t, int r, int b)
+{
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    if (r - l < 1 || b - t < 1)
+        return;
+    // A pixel belongs to the figure when its centre lies in the ellipse that
+    // fills the box; the edge is every such pixel with a side neighbour
+    // outside.
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, ax = (r - l) / 2.0, ay = (b - t) / 2.0;
+    const auto inside = [&](int x, int y) {
+        if (x < l || x >= r || y < t || y >= b)
+            return false;
+        const double dx = (x + 0.5 - cx) / ax, dy = (y + 0.5 - cy) / ay;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            if (edge && m_pen)
+                plot(x, y, m_penColor);
+            else if (m_brush)
+                plot(x, y, m_brushColor);
+        }
 }
 
 namespace {

@@ -31,6 +31,10 @@ public:
     explicit GdiPainter(QImage &image);
 
     void setPen(VbColor color, int width = 1);
+    // The dash patterns of a one-pixel pen; the pattern runs on from one line
+    // to the next until the style is set again.
+    enum class PenStyle { Solid, Dot, DashDot };
+    void setPenStyle(PenStyle style);
     void setNullPen() { m_pen = false; }
     void setBrush(VbColor color);
     // A hatch of back-diagonal lines (rising from lower left to upper right,
@@ -52,6 +56,17 @@ public:
     void roundRect(int l, int t, int r, int b, int w, int h);
     // From (x1, y1) towards (x2, y2), the end point left out.
     void line(int x1, int y1, int x2, int y2);
+    // The ellipse inscribed in (l, t)-(r, b) without the right column and
+    // bottom row: brush inside, pen around, each pixel plotted once.
+    void ellipse(int l, int t, int r, int b);
+    // A current point for figures drawn piece by piece: moveTo sets it,
+    // lineTo draws to a point (the end left out) and moves there, and
+    // polyBezierTo draws the cubic from the current point with the two
+    // control points to the end and moves there.
+    void moveTo(int x, int y) { m_current = QPoint(x, y); }
+    QPoint currentPosition() const { return m_current; }
+    void lineTo(int x, int y);
+    void polyBezierTo(QPoint c1, QPoint c2, QPoint end);
     // A filled polygon with its outline in the pen.
     void polygon(const std::vector<QPoint> &points);
     // The dotted focus rectangle, drawn by inverting every other pixel of its
@@ -69,6 +84,8 @@ public:
 
 private:
     void plot(int x, int y, QRgb c);
+    // Whether the pen's pattern draws its next pixel.
+    bool penOn();
     void fillBand(int l, int t, int r, int b, QRgb c); // exclusive, plotted once each
     void brushBand(int l, int t, int r, int b);         // the brush, solid or hatched
 
@@ -82,6 +99,9 @@ private:
     int m_hatchOrigin = 0;
     QRgb m_brushColor = 0xFFFFFFFF;
     bool m_xor = false;
+    PenStyle m_style = PenStyle::Solid;
+    int m_styleStep = 0;
+    QPoint m_current;
 };
 
 } // namespace vantor

@@ -155,4 +155,54 @@ qint32 RemoveLayers(LayerCollection &layers, qint32 selIndex1, qint32 selIndex2)
     return lo;
 }
 
+LayerMove MoveLayers(LayerCollection &layers, qint32 selIndex1, qint32 selIndex2, qint32 refAbove, qint32 refBelow,
+                     bool into, bool below, bool copy)
+{
+    LayerMove result;
+    const qint32 n = layers.Count();
+    if (n < 2)
+        return result;
+    const qint32 lo = std::max(1, std::min(selIndex1, selIndex2));
+    const qint32 hi = std::min(n, std::max(selIndex1, selIndex2));
+    if (lo > hi)
+        return result;
+    // The range grows over the whole contents of every folder in it.
+    qint32 hiExt = lo;
+    for (qint32 i = lo; i <= hi; ++i) {
+        if (isFolder(*layers.Item(i)))
+            i += heldCount(layers, i);
+        hiExt = std::min(i, n);
+    }
+    qint32 ref = below ? refBelow : refAbove;
+    if (copy) {
+        if ((lo < ref && ref < hiExt) || (refAbove == hiExt && lo != hiExt && !below) ||
+            (refAbove == lo && lo != hiExt && below))
+            return result;
+    } else if (lo <= ref && ref <= hiExt) {
+        return result;
+    }
+    if (isType(*layers.Item(hiExt), SymbolTypeCode::BackGround))
+        --hiExt;
+    if (lo > hiExt)
+        return result;
+    const bool sameDepth = ref >= 1 && ref <= n && layers.Item(ref)->FolderDepth() == layers.Item(lo)->FolderDepth();
+    // Right beside itself at its own level a moved row stays where it was.
+    if (sameDepth && !copy && !into && ((below && ref == lo - 1) || (!below && ref == lo + 1)))
+        return result;
+    const std::shared_ptr<LayerCollection> copies = CopyLayers(layers, lo, hiExt);
+    const qint32 count = copies->Count();
+    if (count == 0)
+        return result;
+    if (!copy) {
+        RemoveLayers(layers, lo, hiExt);
+        if (ref >= lo)
+            ref -= count;
+    }
+    const qint32 index = PasteLayers(layers, *copies, ref, into, below);
+    result.moved = true;
+    result.selectIndex = index + (below ? 1 : 0) + (into ? 1 : 0);
+    result.count = count;
+    return result;
+}
+
 } // namespace vantor

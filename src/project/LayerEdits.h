@@ -39,4 +39,20 @@ qint32 PasteLayers(LayerCollection &layers, const LayerCollection &given, qint32
 // position, 0 when nothing was removed.
 qint32 RemoveLayers(LayerCollection &layers, qint32 selIndex1, qint32 selIndex2);
 
+// What a row drop did: whether the timeline changed, and the rows that now
+// hold the moved (or copied) layers, to be selected.
+struct LayerMove {
+    bool moved = false;
+    qint32 selectIndex = 0;
+    qint32 count = 0;
+};
+
+// Moves (copy: copies) the rows selIndex1..selIndex2, folders with their
+// contents and without a trailing background layer, to the drop position:
+// before refAbove, or after refBelow with below, into the folder there with
+// into. Refuses drops into the moved rows themselves and drops that would
+// leave every row where it was.
+LayerMove MoveLayers(LayerCollection &layers, qint32 selIndex1, qint32 selIndex2, qint32 refAbove, qint32 refBelow,
+                     bool into, bool below, bool copy);
+
 } // namespace vantor

@@ -507,6 +507,8 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
 {
     if (!start || count < 1)
         return;
+    if (!m_tagArena)
+        m_tagArena = std::make_shared<SWFTagArena>();
     const int kind = symbol ? symbol->eTypeEx() : 0;
     SWFTweenEasing easing(edging, element);
     int segment = 0;
@@ -519,7 +521,7 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
         end.setblColorMorphing(true);
         if (TargetSWFVersion() >= 8)
             end.blFilterMorphing = true;
-        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState, m_tagArena);
         if (kind == SymbolTypeCode::Vector)
             n->setRatio(q);
         else if (kind == SymbolTypeCode::Movie)
@@ -558,7 +560,7 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
 
     for (int i = 1; i < count; ++i) {
         easing.Ratios(float(i) / float(count), p, q);
-        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState);
+        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState, m_tagArena);
         if (kind == SymbolTypeCode::Vector)
             n->setRatio(q);
         else if (kind == SymbolTypeCode::Movie)
@@ -928,11 +930,8 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
         t->Save(out);
 }
 
-QByteArray clsSWFAdmin::SaveToBytes()
+void clsSWFAdmin::writeMovie(mdlSWFTag &out)
 {
-    // The tags follow the program's target version, read once here; the
-    // header carries Ver, which may differ (previews keep 6).
-    mdlSWFTag out(TargetSWFVersion());
     out.SetBytes(1, 'F');
     out.SetBytes(1, 'W');
     out.SetBytes(1, 'S');
@@ -948,23 +947,41 @@ QByteArray clsSWFAdmin::SaveToBytes()
     FramesSave(out);
     out.WriteEndTag();
     out.PatchBytes(4, 4, uint32_t(out.BytePos));
-    QByteArray bytes = out.bytes();
-    if (blCompress) {
-        if (Ver <= 4) {
-            MsgBox(QStringLiteral("SWF%1では、SWF圧縮できません").arg(Ver), Msg::OKOnly | Msg::Information);
-        } else {
-            bytes = CompressSWF(bytes);
-        }
+}
+
+bool clsSWFAdmin::compressAllowed() const
+{
+    if (!blCompress)
+        return false;
+    if (Ver <= 4) {
+        MsgBox(QStringLiteral("SWF%1では、SWF圧縮できません").arg(Ver), Msg::OKOnly | Msg::Information);
+        return false;
     }
-    return bytes;
+    return true;
+}
+
+QByteArray clsSWFAdmin::SaveToBytes()
+{
+    // The tags follow the program's target version, read once here; the
+    // header carries Ver, which may differ (previews keep 6).
+    mdlSWFTag out(TargetSWFVersion());
+    writeMovie(out);
+    if (compressAllowed())
+        return compressSWF(out.data(), out.size());
+    return out.bytes();
 }
 
 QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 {
+    return compressSWF(plain.constData(), plain.size());
+}
+
+QByteArray clsSWFAdmin::compressSWF(const char *plain, qsizetype size)
+{
     // The 8 header bytes stay as they are (the length is the plain one); the
     // rest becomes one zlib stream.
-    QByteArray out = plain.left(8);
-    const int rc = plain.size() < 8 ? Z_BUF_ERROR : DeflateWhole(plain.constData() + 8, plain.size() - 8, out);
+    QByteArray out(plain, std::min<qsizetype>(size, 8));
+    const int rc = size < 8 ? Z_BUF_ERROR : DeflateWhole(plain + 8, size - 8, out);
     if (rc != 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
                    QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));
@@ -992,7 +1009,12 @@ int32_t clsSWFAdmin::EasedRatio(float x, std::span<const SWFEaseSegment> curve, 
 
 void clsSWFAdmin::Save(const QString &fileName)
 {
-    const QByteArray bytes = SaveToBytes();
+    // As SaveToBytes, but a plain movie is written from the buffer itself:
+    // no copy of a movie that may be many megabytes.
+    mdlSWFTag out(TargetSWFVersion());
+    writeMovie(out);
+    const QByteArray bytes =
+        compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
     const QString path = toHostPath(fileName);
     if (const int err = saveFileBytes(path, bytes))
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),

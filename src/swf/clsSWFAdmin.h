@@ -8,6 +8,7 @@
 #include "model/timeline/TimelineSymbol.h"
 #include "swf/SWFFontSource.h"
 #include "swf/SWFPathSegment.h"
+#include "swf/SWFTagArena.h"
 #include "swf/clsSWFTag.h"
 #include "swf/clsSWFTagDoAction.h"
 #include "swf/clsSWFrame.h"
@@ -237,6 +238,12 @@ public:
     static QByteArray CompressSWF(const QByteArray &plain);
 
 private:
+    // The whole plain movie into out, header length patched.
+    void writeMovie(mdlSWFTag &out);
+    // Whether the movie is to be compressed (a version 4 one cannot be: the
+    // user is told so).
+    bool compressAllowed() const;
+    static QByteArray compressSWF(const char *plain, qsizetype size);
     void ensureFrames(int frame);
     // A frame sequence's next picture at placement p in frame f.
     void TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
@@ -260,6 +267,8 @@ private:
     bool m_fontGroupsBuilt = false;
     std::vector<SWFTagPtr> m_fontGroup1, m_fontGroup2;
     std::vector<SWFTagPtr> m_endTags;
+    // Where the in-betweens of this movie's tweens are made.
+    std::shared_ptr<SWFTagArena> m_tagArena;
     std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
     bool m_streamWarning = true;
 };

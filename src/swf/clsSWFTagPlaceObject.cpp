@@ -10,7 +10,6 @@
 
 namespace vantor {
 
-
 int clsSWFTagPlaceObject::Ver(int targetVersion) const
 {
     return (targetVersion >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
@@ -20,7 +19,7 @@ void clsSWFTagPlaceObject::setinFilter(const std::optional<SWFFilterSet> &set)
 {
     m_filter.reset();
     if (TargetSWFVersion() >= 8 && set)
-        m_filter = set;
+        m_filter = std::make_shared<const SWFFilterSet>(*set);
 }
 
 void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)
@@ -157,7 +156,7 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
         if (blHasBlend)
             c->seteBlend(m_blend);
         if (FilterCount() != 0)
-            c->setinFilter(m_filter);
+            c->m_filter = m_filter;
     }
     return c;
 }
@@ -191,13 +190,14 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(
                                                                                 int32_t p, int32_t q,
                                                                                 const SWFPath &path, int &segment,
                                                                                 double &lengthState,
-                                                                                double &paramState)
+                                                                                double &paramState,
+                                                                                const std::shared_ptr<SWFTagArena> &arena)
 {
     const double wE = double(q) / 65535.0;
     const double wS = double(65535 - q) / 65535.0;
     if (lengthState == 0)
         LastTweenRatio = p;
-    auto n = std::make_shared<clsSWFTagPlaceObject>();
+    auto n = MakeTag<clsSWFTagPlaceObject>(arena);
     n->depth = depth;
     n->PlaceCnt = PlaceCnt;
     n->ClippingDepth = ClippingDepth;
@@ -260,8 +260,9 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
     const uint32_t events = GetAllEventFlags();
     const int filters = variant == 3 ? FilterCount() : 0;
     const bool hasCx = blHasColorTransform && ClippingDepth == 0;
-    const float skewX = float(std::tan(double(SkewX) * kPi / 180.0));
-    const float skewY = float(std::tan(double(SkewY) * kPi / 180.0));
+    // tan(±0) is ±0 itself: most placements have no skew.
+    const float skewX = SkewX == 0.0f ? SkewX : float(std::tan(double(SkewX) * kPi / 180.0));
+    const float skewY = SkewY == 0.0f ? SkewY : float(std::tan(double(SkewY) * kPi / 180.0));
     for (int i = 0; i < PlaceCnt; ++i) {
         const int at = out.BeginLongTag(code);
         out.SetBytes(1, (events ? 0x80 : 0) | (ClippingDepth ? 0x40 : 0) | (Name.isEmpty() ? 0 : 0x20) |

@@ -5,6 +5,7 @@
 #include "swf/SWFFilters.h"
 #include "swf/SWFPathSegment.h"
 #include "swf/SWFScriptServices.h"
+#include "swf/SWFTagArena.h"
 #include "swf/clsSWFTag.h"
 
 #include <QByteArray>
@@ -62,8 +63,9 @@ public:
     bool blColorMorphing() const { return m_colorMorphing; }
     void setblColorMorphing(bool b) { m_colorMorphing = blHasColorTransform = b; }
 
-    // The filter set is kept (as a snapshot) only for target version 8 and up.
-    const std::optional<SWFFilterSet> &inFilter() const { return m_filter; }
+    // The filter set is kept (as a snapshot) only for target version 8 and up;
+    // none: no filters.
+    const SWFFilterSet *inFilter() const { return m_filter.get(); }
     void setinFilter(const std::optional<SWFFilterSet> &set);
     // The placed object's filter set as it stands now (none: no filters).
     void setinFilter(const clsFilterData *filters);
@@ -111,10 +113,11 @@ public:
     // this depth, at the path's point for position ratio p (0 to 65535) when
     // end's matrix morphs, every other property blended by parameter ratio
     // q. segment and the two curve states carry the path search from one
-    // call to the next (all 0 for a new tween).
+    // call to the next (all 0 for a new tween). Made in arena when given.
     std::shared_ptr<clsSWFTagPlaceObject> GetTweenPlaceObject(const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
                                                               const SWFPath &path, int &segment,
-                                                              double &lengthState, double &paramState);
+                                                              double &lengthState, double &paramState,
+                                                              const std::shared_ptr<SWFTagArena> &arena = nullptr);
     void Save(mdlSWFTag &out) override;
 
 private:
@@ -122,7 +125,9 @@ private:
     int m_blend = 0;
     bool m_matrixMorphing = true;
     bool m_colorMorphing = false;
-    std::optional<SWFFilterSet> m_filter;
+    // Shared by the copies and in-betweens that keep it unchanged: a movie
+    // holds a placement for every frame of every tween, and most have none.
+    std::shared_ptr<const SWFFilterSet> m_filter;
     std::vector<ClipAction> m_actions;
 };
 

@@ -72,6 +72,8 @@ public:
     // The bytes written so far (a partly written byte included).
     QByteArray bytes() const;
     int size() const { return BitPos == 7 ? BytePos : BytePos + 1; }
+    // The bytes written so far, in place (valid until the next write).
+    const char *data() const { return reinterpret_cast<const char *>(m_buf.data()); }
     uint8_t at(int pos) const { return m_buf[std::size_t(pos)]; }
     // Overwrites bytes already written (length patches).
     void PatchBytes(int pos, int n, uint32_t value);

@@ -162,3 +162,54 @@ TEST(LayerEdits, NewLayersTakeTheRowsPlaceInsideItsFolder)
     EXPECT_EQ(InsertNewLayer(layers, 5, folder), 5);
     EXPECT_EQ(describe(layers), QStringLiteral("F[3] c>F n>F d>F G[0] bg"));
 }
+
+TEST(LayerEdits, MovingRowsKeepsFoldersWholeAndRefusesDropsThatChangeNothing)
+{
+    struct Case {
+        const char *what;
+        QStringList plan;
+        qint32 sel1, sel2, refAbove, refBelow;
+        bool into, below, copy;
+        QString result; // "" when refused (the timeline unchanged)
+        qint32 select, count;
+    } cases[] = {
+        {"a row down, above another", {"a", "b", "c", "bg"}, 1, 1, 3, 3, false, false, false,
+         QStringLiteral("b a c bg"), 2, 1},
+        {"a row up, below another", {"a", "b", "c", "bg"}, 3, 3, 1, 1, false, true, false,
+         QStringLiteral("a c b bg"), 2, 1},
+        {"directly below itself", {"a", "b", "bg"}, 1, 1, 1, 1, false, true, false, QString(), 0, 0},
+        {"directly above the next row", {"a", "b", "bg"}, 1, 1, 2, 2, false, false, false, QString(), 0, 0},
+        {"below the row before it", {"a", "b", "bg"}, 2, 2, 1, 1, false, true, false, QString(), 0, 0},
+        {"copied directly above the next row", {"a", "b", "bg"}, 1, 1, 2, 2, false, false, true,
+         QStringLiteral("a a b bg"), 2, 1},
+        {"copied below itself", {"a", "b", "bg"}, 1, 1, 1, 1, false, true, true, QStringLiteral("a a b bg"), 2, 1},
+        {"a folder with its layers above the background", {"F[2", "x", "y", "a", "bg"}, 1, 1, 5, 5, false, false,
+         false, QStringLiteral("a F[2] x>F y>F bg"), 2, 3},
+        {"into a folder, right after its row", {"F[1", "x", "a", "bg"}, 3, 3, 1, 1, true, false, false,
+         QStringLiteral("F[2] a>F x>F bg"), 2, 1},
+        {"below a collapsed folder, past its layers", {"a", "F[2-", "x", "y", "bg"}, 1, 1, 2, 4, false, true, false,
+         QStringLiteral("F[2] x>F y>F a bg"), 4, 1},
+        {"out of a folder", {"F[2", "x", "y", "bg"}, 3, 3, 1, 1, false, false, false,
+         QStringLiteral("y F[1] x>F bg"), 1, 1},
+        {"a range ending on the background leaves it", {"a", "b", "bg"}, 2, 3, 1, 1, false, false, false,
+         QStringLiteral("b a bg"), 1, 1},
+        {"the background alone", {"a", "bg"}, 2, 2, 1, 1, false, false, false, QString(), 0, 0},
+        {"into the moved folder itself", {"F[2", "x", "y", "a", "bg"}, 1, 1, 2, 2, false, false, false, QString(), 0,
+         0},
+        {"a copy inside the copied folder", {"F[2", "x", "y", "bg"}, 1, 1, 2, 2, false, false, true, QString(), 0, 0},
+        {"a single layer", {"a"}, 1, 1, 2, 2, false, false, false, QString(), 0, 0},
+        {"appended after the last row", {"a", "b", "c"}, 1, 1, 4, 4, false, false, false, QStringLiteral("b c a"), 3,
+         1},
+    };
+    for (const Case &c : cases) {
+        LayerCollection layers = timeline(c.plan);
+        const QString before = describe(layers);
+        const LayerMove move = MoveLayers(layers, c.sel1, c.sel2, c.refAbove, c.refBelow, c.into, c.below, c.copy);
+        EXPECT_EQ(move.moved, !c.result.isEmpty()) << c.what;
+        EXPECT_EQ(describe(layers), c.result.isEmpty() ? before : c.result) << c.what;
+        if (!move.moved)
+            continue;
+        EXPECT_EQ(move.selectIndex, c.select) << c.what;
+        EXPECT_EQ(move.count, c.count) << c.what;
+    }
+}

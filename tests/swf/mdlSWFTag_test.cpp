@@ -232,3 +232,26 @@ TEST(SWFBuffer, TheVersionHandedToASaveRulesItsTags)
     mdlSWFTag v8(8);
     EXPECT_EQ(v8.TargetVersion(), 8);
 }
+
+// The buffer grows far past its first step without losing a byte, what it
+// adds reads as zero (bits are ORed into it), and starting again empties it.
+TEST(SWFBuffer, GrowingKeepsEveryByteAndStartingAgainEmptiesIt)
+{
+    mdlSWFTag b;
+    const int n = 5 * 1024 * 1024 + 3;
+    for (int i = 0; i < n; ++i)
+        b.SetBytes(1, i * 7);
+    b.SetBits(3, 5);
+    ASSERT_EQ(b.size(), n + 1);
+    for (int i = 0; i < n; i += 4099)
+        ASSERT_EQ(b.at(i), uint8_t(i * 7)) << i;
+    EXPECT_EQ(b.at(n), 0xA0);
+    const QByteArray all = b.bytes();
+    EXPECT_EQ(all.size(), n + 1);
+    EXPECT_EQ(uint8_t(all[n - 1]), uint8_t((n - 1) * 7));
+    b.InitTagBuffer();
+    EXPECT_EQ(b.size(), 0);
+    b.SetBits(1, 1);
+    b.SetBits(7, 0);
+    EXPECT_EQ(hexOf(b.bytes()), "80");
+}

@@ -176,7 +176,7 @@ TEST(SWFPlaceObject, FilterCountComesFromTheSetWritten)
     clsSWFTagPlaceObject below;
     below.setinFilter(live);
     EXPECT_EQ(below.FilterCount(), 0);
-    EXPECT_FALSE(below.inFilter().has_value());
+    EXPECT_EQ(below.inFilter(), nullptr);
 }
 
 TEST(SWFPlaceObject, ClipActionsFromAScript)
@@ -296,7 +296,7 @@ TEST(SWFPlaceObject, TakesThePlacedObjectsFiltersAndColourAdjustment)
     EXPECT_EQ(p.FilterCount(), 2);
     model.setBlGlow(true); // later edits do not reach a placement already made
     EXPECT_EQ(p.FilterCount(), 2);
-    ASSERT_TRUE(p.inFilter().has_value());
+    ASSERT_NE(p.inFilter(), nullptr);
     EXPECT_EQ(p.inFilter()->fltBlur.BlurX, 3.0f);
     EXPECT_EQ(p.inFilter()->fltBlur.Passes, 2);
     EXPECT_EQ(p.inFilter()->fltBevel.HighlightColor, 0x0000FF);

@@ -70,7 +70,7 @@ void CanvasView::ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, con
 
     if (scene.grid)
         DrawCanvasGrid(image, originX, originY, view, scene.gridWidth);
-    ShowEditBounds(originX, originY, scene);
+    ShowEditBounds(originX, originY, scene, k);
     m_canvas->Refresh();
 }
 
@@ -78,9 +78,10 @@ void CanvasView::ShowEditSwf2(const CanvasGeometry &view, const Scene &scene)
 {
     m_canvas->Cls();
     if (scene.grid)
-        DrawCanvasGrid(m_canvas->image(), m_left, m_top, view, scene.gridWidth);
+        DrawCanvasGrid(m_canvas->image(), EditBounds.Left, EditBounds.Top, view, scene.gridWidth);
     if (HoverLayerIndex != 0)
         DrawEditOutline();
+    EditBounds.Show(m_canvas, view.ZoomFactor());
     m_canvas->Refresh();
 }
 
@@ -161,17 +162,23 @@ bool CanvasView::EditBoundsSize(const std::shared_ptr<TimelineSymbol> &symbol, f
     return true;
 }
 
-void CanvasView::ShowEditBounds(int left, int top, const Scene &scene)
+void CanvasView::ShowEditBounds(int left, int top, const Scene &scene, float zoom)
 {
-    m_boundsWidth = m_boundsHeight = 0;
     if (!scene.blEditBounds) {
-        m_left = m_top = 0;
+        EditBounds.Left = EditBounds.Top = 0;
+        // While a dialog edits the object the overlay would show a stale copy.
+        EditBounds.setEditLayer(nullptr);
         return;
     }
-    m_left = left;
-    m_top = top;
-    if (scene.editLayer)
-        EditBoundsSize(scene.editLayer->SymbolData(), m_boundsWidth, m_boundsHeight);
+    EditBounds.Left = left;
+    EditBounds.Top = top;
+    EditBounds.setEditLayer(nullptr);
+    if (!scene.editLayer)
+        return;
+    if (!EditBoundsSize(scene.editLayer->SymbolData(), EditBounds.Width, EditBounds.height))
+        return;
+    EditBounds.setEditLayer(scene.editLayer);
+    EditBounds.Show(m_canvas, zoom);
 }
 
 } // namespace vantor

@@ -8,6 +8,7 @@
 #include "foundation/GdiPainter.h"
 #include "ui/main/CanvasGeometry.h"
 #include "ui/main/CanvasHitTest.h"
+#include "ui/main/clsEditBounds.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -50,26 +51,27 @@ public:
     static void DrawCanvasGrid(QImage &image, int left, int top, const CanvasGeometry &view, qint32 gridWidth);
     // The hover outline as a closed quadrilateral.
     void DrawEditOutline();
-    // Places the selection overlay at (left, top).
-    void ShowEditBounds(int left, int top, const Scene &scene);
+    // Places the selection overlay at (left, top) with a fresh working copy
+    // of the current layer's element and draws it.
+    void ShowEditBounds(int left, int top, const Scene &scene, float zoom);
 
     // The selection overlay's size for the current layer's symbol; false
     // for kinds the overlay does not show (a link to a sound among them).
     static bool EditBoundsSize(const std::shared_ptr<TimelineSymbol> &symbol, float &width, float &height);
 
     // The stage origin of the last view redraw (the overlay's Left, Top).
-    int overlayLeft() const { return m_left; }
-    int overlayTop() const { return m_top; }
-    float overlayWidth() const { return m_boundsWidth; }
-    float overlayHeight() const { return m_boundsHeight; }
+    int overlayLeft() const { return EditBounds.Left; }
+    int overlayTop() const { return EditBounds.Top; }
+    float overlayWidth() const { return EditBounds.Width; }
+    float overlayHeight() const { return EditBounds.height; }
 
     qint32 &HoverLayerIndex;
     CanvasHitTest::Outline HoverOutline{};
+    // The selection overlay, kept for the window's whole life.
+    clsEditBounds EditBounds;
 
 private:
     PictureBox *m_canvas;
-    int m_left = 0, m_top = 0;
-    float m_boundsWidth = 0, m_boundsHeight = 0;
 };
 
 } // namespace vantor

@@ -29,6 +29,7 @@ namespace {
 // Frame numbers typed into the two boxes.
 constexpr int MaxFrameNumber = 32767;
 constexpr int DefaultBorderTop = 18;
+constexpr int CaptionGap = 2;
 // The strip's two rows and its columns.
 constexpr int RowHeight = 20, Row2Top = 23;
 constexpr int LabelLeft = 6, LabelWidth = 108, BoxLeft = 116, BoxWidth = 56;
@@ -130,7 +131,10 @@ KeyFrameEditPanel::~KeyFrameEditPanel() = default;
 
 void KeyFrameEditPanel::placeStrip(int borderTopTwips)
 {
-    const int top = borderTopTwips > 0 ? borderTopTwips / TwipsPerPixel : DefaultBorderTop;
+    // The border line runs through the middle of the docked panel's caption:
+    // the strip starts below the whole caption, never over it.
+    const int captionBottom = borderTopTwips > 0 ? 2 * borderTopTwips / TwipsPerPixel + CaptionGap : 0;
+    const int top = std::max(DefaultBorderTop, captionBottom);
     const int width = parentWidget() ? parentWidget()->width() : CopyLeft + ButtonWidth;
     setGeometry(0, top, std::max(width, CopyLeft + ButtonWidth + LabelLeft), StripHeight);
 }

@@ -37,7 +37,8 @@ public:
     // Rebuilds the strip and docks the panel for the current layer's
     // selected span, then renders the canvas.
     void ShowEditFrame();
-    // Places the strip below the docked panels' caption border.
+    // Places the strip below the docked panels' caption, whose border line
+    // lies borderTop twips down (0: the usual place).
     void placeStrip(int borderTop);
 
     // ---- the shared number-box controller ----

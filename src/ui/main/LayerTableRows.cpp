@@ -10,6 +10,7 @@
 namespace vantor {
 
 namespace {
+constexpr qint32 BackgroundType = 1;
 constexpr qint32 FolderType = 16;
 
 // The folder-tree table: one entry a nesting level, each the rows still to
@@ -167,6 +168,116 @@ LayerTableRows::Result LayerTableRows::Disp(LayerCollection &layers, const View 
     const qint64 max = qint64(view.value) + remaining + (view.innerHeight < y ? 1 : 0);
     result.max = qint32(std::min<qint64>(max, INT_MAX));
     return result;
+}
+
+bool LayerTableRows::TargetRow(const LayerCollection &layers, qint32 dispTop, qint32 dispBottom, qint32 y,
+                               qint32 &index, qint32 &part)
+{
+    for (qint32 i = std::max(1, dispTop); i <= std::min(dispBottom, layers.Count()); ++i) {
+        const qint32 q = layers.Item(i)->CheckRow(y);
+        if (q != 0) {
+            index = i;
+            part = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+LayerTableRows::Zone LayerTableRows::ZoneOf(const clsLayer &layer, qint32 part)
+{
+    if (part <= 1)
+        return Zone::Above;
+    if (isFolder(layer))
+        return part >= 4 && isCollapsedFolder(layer) ? Zone::Below : Zone::Into;
+    return part == 2 ? Zone::Above : Zone::Below;
+}
+
+LayerTableRows::Indicator LayerTableRows::IndicatorAt(const LayerCollection &layers, qint32 dispTop,
+                                                      qint32 dispBottom, qint32 y, bool mainTimeline)
+{
+    constexpr qint32 TopLine = 28;
+    Indicator mark;
+    const qint32 n = layers.Count();
+    if (n == 0 || y <= TopLine) {
+        mark.y = TopLine;
+        return mark;
+    }
+    qint32 t = 0, part = 0;
+    if (TargetRow(layers, dispTop, dispBottom, y, t, part)) {
+        const clsLayer &layer = *layers.Item(t);
+        if (isFolder(layer)) {
+            if (part == 1) {
+                mark.y = layer.Top() + 2;
+            } else if (part <= 3) {
+                mark.y = layer.Top() + 2;
+                mark.bottom = layer.Bottom();
+                mark.box = true;
+            } else {
+                mark.y = layer.Bottom() - 1;
+            }
+        } else {
+            mark.y = part <= 2 ? layer.Top() + 2 : layer.Bottom() - 1;
+        }
+    } else if (dispBottom >= 1 && dispBottom <= n) {
+        const clsLayer &last = *layers.Item(dispBottom);
+        if (mainTimeline) {
+            t = dispBottom;
+            part = 4;
+            mark.y = last.Bottom() - 1;
+        } else {
+            t = dispBottom + 1;
+            part = 1;
+            mark.y = last.Bottom() + 3;
+        }
+    } else {
+        mark.y = TopLine;
+        return mark;
+    }
+    // Nothing goes below the background layer.
+    if (!mark.box && part >= 3 && t == n && layers.Item(n)->SymbolData() &&
+        layers.Item(n)->SymbolData()->eType() == BackgroundType)
+        mark.y = layers.Item(n)->Top() + 2;
+    return mark;
+}
+
+LayerTableRows::DropPosition LayerTableRows::DropAt(const LayerCollection &layers, qint32 dispTop, qint32 dispBottom,
+                                                    qint32 y)
+{
+    DropPosition drop;
+    const qint32 n = layers.Count();
+    if (n == 0)
+        return drop;
+    qint32 t = 0, part = 0;
+    Zone zone = Zone::Above;
+    if (dispTop >= 1 && dispTop <= n && y < layers.Item(dispTop)->Top()) {
+        t = dispTop;
+    } else if (TargetRow(layers, dispTop, dispBottom, y, t, part)) {
+        zone = ZoneOf(*layers.Item(t), part);
+    } else {
+        t = dispBottom + 1;
+    }
+    auto isBackground = [&](qint32 i) {
+        return i >= 1 && i <= n && layers.Item(i)->SymbolData() &&
+               layers.Item(i)->SymbolData()->eType() == BackgroundType;
+    };
+    if (zone == Zone::Below && isBackground(t))
+        zone = Zone::Above;
+    if (zone == Zone::Above && t > 1 && isBackground(t - 1))
+        --t;
+    if (t > dispBottom) {
+        // The background row stays the last one.
+        drop.refAbove = drop.refBelow = isBackground(n) ? n : n + 1;
+        zone = Zone::Above;
+    } else {
+        drop.refAbove = t;
+        drop.refBelow = t;
+        if (zone == Zone::Below && isCollapsedFolder(*layers.Item(t)))
+            drop.refBelow = t + memberCount(*layers.Item(t), t, n);
+    }
+    drop.into = zone == Zone::Into;
+    drop.below = zone == Zone::Below;
+    return drop;
 }
 
 } // namespace vantor

@@ -7,10 +7,14 @@
 // on the two pictures only, so it runs and is tested without the window.
 #include "model/timeline/TimelineSymbol.h"
 
+#include <memory>
+
 #include <QImage>
 #include <QtGlobal>
 
 namespace vantor {
+
+class clsLayer;
 
 class LayerTableRows {
 public:
@@ -45,6 +49,37 @@ public:
     // Numbers every layer, draws the rows in view onto the two pictures
     // (already cleared to their backgrounds) and gives the scroll range.
     static Result Disp(LayerCollection &layers, const View &view, QImage &dataTbl, QImage &timeLine);
+
+    // ---- dropping onto the table ----
+    enum class Zone { Above, Below, Into };
+    // The drawn row (dispTop..dispBottom) whose band holds y: its index and
+    // the part of the band (1 to 5); false when none does.
+    static bool TargetRow(const LayerCollection &layers, qint32 dispTop, qint32 dispBottom, qint32 y, qint32 &index,
+                          qint32 &part);
+    // Where a drop on that part of the layer's row goes.
+    static Zone ZoneOf(const clsLayer &layer, qint32 part);
+
+    // The mark shown while something is dragged over the table: a line at
+    // y, or with box a frame from y down to bottom; y 0 is none.
+    struct Indicator {
+        qint32 y = 0;
+        qint32 bottom = 0;
+        bool box = false;
+        bool operator==(const Indicator &o) const { return y == o.y && bottom == o.bottom && box == o.box; }
+    };
+    // mainTimeline: nothing goes below the main timeline's background row,
+    // while a symbol's timeline takes drops after its last row.
+    static Indicator IndicatorAt(const LayerCollection &layers, qint32 dispTop, qint32 dispBottom, qint32 y,
+                                 bool mainTimeline);
+
+    // A drop as MoveLayers and the symbol placing take it.
+    struct DropPosition {
+        qint32 refAbove = 0;
+        qint32 refBelow = 0;
+        bool into = false;
+        bool below = false;
+    };
+    static DropPosition DropAt(const LayerCollection &layers, qint32 dispTop, qint32 dispBottom, qint32 y);
 };
 
 } // namespace vantor

@@ -83,14 +83,28 @@ MainMenus::MainMenus(QMenuBar *bar, QObject *parent) : QObject(parent)
     addItem(frames, QStringLiteral("mnuShiftLeft"), QStringLiteral("左へシフト(&L)"));
     addItem(frames, QStringLiteral("mnuShiftRightAll"), QStringLiteral("全体を右へシフト(&R)"));
     addItem(frames, QStringLiteral("mnuShiftLeftAll"), QStringLiteral("全体を左へシフト(&L)"));
-    frames->addSeparator();
-    addItem(frames, QStringLiteral("mnuJump"), QStringLiteral("ジャンプ(&J)"));
+
+    QMenu *ruler = addPopup(QStringLiteral("mnuTimeLine2"));
+    addItem(ruler, QStringLiteral("mnuJump"), QStringLiteral("ジャンプ(&J)"));
 
     QMenu *canvas = addPopup(QStringLiteral("mnuCanvasContect"));
     addItem(canvas, QStringLiteral("mnuMouseSelect"), QStringLiteral("オブジェクト選択を許可(&S)"), true);
     addItem(canvas, QStringLiteral("mnuDispAllLine"), QStringLiteral("前後の移動ラインを表示する(&T)"), true);
     addItem(canvas, QStringLiteral("mnuCurFrameDisp"), QStringLiteral("カーソル位置のフレームを表示(&C)"), true);
     addItem(canvas, QStringLiteral("mnuCanvasBlank"), QStringLiteral("余白を表示する(&B)"), true);
+
+    // The movement-point menu of the canvas; the mouse handling shows the
+    // items that fit the point clicked.
+    QMenu *points = addPopup(QStringLiteral("mnuCanvas"));
+    points->setTitle(QStringLiteral("キャンバス"));
+    addItem(points, QStringLiteral("mnuChangeTPType"), QStringLiteral("曲線ポイントにする(&P)"));
+    addItem(points, QStringLiteral("mnuInputTweenPoint"), QStringLiteral("座標値入力(&I)"));
+    QAction *line6 = points->addSeparator();
+    line6->setObjectName(QStringLiteral("mnuLine6"));
+    m_actions.insert(QStringLiteral("mnuLine6"), line6);
+    addItem(points, QStringLiteral("mnuAddTweenPoint"), QStringLiteral("移動点追加(&A)"));
+    addItem(points, QStringLiteral("mnuRemoveTweenPoint"), QStringLiteral("移動点削除(&D)"));
+    addItem(points, QStringLiteral("mnuRemoveTPAll"), QStringLiteral("全ての移動点を削除(&C)"));
 
     refreshEnabled();
 }

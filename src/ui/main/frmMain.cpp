@@ -11,6 +11,7 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/main/CanvasEvents.h"
 #include "ui/main/CanvasProgress.h"
 #include "ui/main/CanvasView.h"
 #include "ui/main/EditMovieRender.h"
@@ -107,6 +108,10 @@ frmMain::~frmMain()
     // key-frame panel: a docked panel's area goes back to its own form, so
     // the panel outlives this window whichever way it closes.
     ReleaseFrameForms();
+    // The canvas hears nothing more: its focus and leave events as the
+    // widgets go would reach a canvas view already gone.
+    delete m_canvasEvents;
+    m_canvasEvents = nullptr;
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }

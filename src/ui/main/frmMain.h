@@ -16,9 +16,11 @@
 #include "project/MainState.h"
 #include "project/ProjectState.h"
 #include "ui/main/CanvasGeometry.h"
+#include "ui/main/LayerTableRows.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/StartupLog.h"
 #include "ui/library/frmTVSprite.h"
+#include "ui/main/clsDragMove.h"
 #include "ui/main/frmLoad.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/shell/MainWindowServices.h"
@@ -42,7 +44,9 @@ namespace vantor {
 class CanvasEvents;
 class CanvasProgress;
 class CanvasView;
+class DragSession;
 class EditMovieRender;
+using LayerTableDropMark = LayerTableRows::Indicator;
 class MainMenus;
 class MainToolBar;
 class PictureBox;
@@ -50,7 +54,9 @@ class SwfPlayer;
 class StringBuffer;
 class clsCmdPictureBox;
 class clsFrame;
+class clsEditBounds;
 class clsLayerObject;
+class clsLayerObjElement;
 class clsUndoRedo;
 class clsLScrollBar;
 class clsSplitter;
@@ -246,6 +252,17 @@ public:
     CanvasGeometry canvasGeometry() const;
     EditMovieRender &editMovie() { return *m_editMovie; }
     CanvasView &canvasView() { return *m_canvasView; }
+    // ---- editing on the canvas (frmMainCanvasEdit.cpp) ----
+    // The selection overlay (part of the canvas view).
+    clsEditBounds &editBounds();
+    // The pointer code the canvas shows (0 the default arrow, 99 custom).
+    qint32 canvasPointer() const { return m_canvasPointer; }
+    // The movement-point commands of the canvas menu.
+    void mnuAddTweenPoint_Click();
+    void mnuChangeTPType_Click();
+    void mnuInputTweenPoint_Click();
+    void mnuRemoveTweenPoint_Click();
+    void mnuRemoveTPAll_Click();
 
     // ---- layer table and timeline view (frmMainTimelineView.cpp) ----
     // The header band of the table and the ruler of the timeline, painted
@@ -264,6 +281,49 @@ public:
     void mnuDispAllLine_Click();
     qint32 DispTopIndex() const { return m_dispTopIndex; }
     qint32 DispBottomIndex() const { return m_dispBottomIndex; }
+
+    // ---- timeline input (frmMainTimelineMouse.cpp) ----
+    // Buttons 1 left, 2 right (0 none on moves); shift 1 Shift, 2 Ctrl, 4 Alt.
+    void picTimeLine_MouseDown(int button, int shift, float x, float y);
+    void picTimeLine_MouseMove(int button, int shift, float x, float y);
+    void picTimeLine_MouseUp(int button, int shift, float x, float y);
+    void picTimeLine_DblClick();
+    void picTimeLine_LostFocus();
+    void picTimeLine_KeyDown(int keyCode, int shift);
+    // What the press on the timeline is doing until the next press.
+    enum class TimeLineGesture { None, SelRow, SelBounds, Prev, Disable };
+    TimeLineGesture timeLineGesture() const { return m_timeLineGesture; }
+    // The tip of the key frame under the pointer ("" for none).
+    QString timeLineTipText() const { return m_timeLineTip; }
+    bool IsKeyFrameAt(qint32 frame) const;
+
+    // ---- layer-table input (frmMainTimelineTable.cpp) ----
+    // x -1: the timeline's press makes the layer of row y current.
+    void picDataTbl_MouseDown(int button, int shift, float x, float y);
+    void picDataTbl_MouseMove(int button, int shift, float x, float y);
+    void picDataTbl_MouseUp(int button, int shift, float x, float y);
+    void picDataTbl_DblClick();
+    void picDataTbl_KeyDown(int keyCode, int shift);
+    // Something dragged over the table at (x, y); state 1: it left.
+    void picDataTbl_DragOver(int x, int y, int state);
+    // The dragged rows dropped at (x, y): moved, or copied with copy.
+    void picDataTbl_DragDrop(int x, int y, bool copy);
+    // Moves (copies) the selected rows to the drop position; true when the
+    // timeline changed (the moved rows are then selected).
+    bool MoveLayers(qint32 refAbove, qint32 refBelow, bool into, bool below, bool copy);
+    // Library symbols (by ID) dropped at y of the table become new layers
+    // there, one undo step; returns how many layers were added.
+    qint32 DropSymbolsOnLayerTable(const QList<qint32> &symbolIds, int y);
+    // Places the symbols at the layer position (into the folder there with
+    // blFolder, after it with blAfter); returns how many layers it added.
+    // Replaceable: the library brings its own.
+    std::function<qint32(qint32 position, const QList<qint32> &symbolIds, bool blFolder, bool blAfter)> AddToLayer;
+    // The row drag running now, if any.
+    DragSession *rowDrag() const { return m_rowDrag; }
+    QWidget *lblDragItem() const { return m_lblDragItem; }
+    LayerTableDropMark dropIndicator() const { return m_dropIndicator; }
+    // The line-scale panel hears the pointer at (x, y) of its own.
+    void picLineScale_MouseMove(int button, float x, float y);
 
     // ---- parts ----
     MainState &state() { return m_state; }
@@ -399,9 +459,20 @@ private:
     void mnuCanvasBlank_Click();
     void mnuCurFrameDisp_Click();
     void mnuMouseSelect_Click();
-    void picCanvas_Hover(float x, float y);
     void picCanvas_Leave();
     void picCanvas_Wheel(int notches);
+    void picCanvas_MouseDown(int button, int shift, float x, float y);
+    void picCanvas_MouseMove(int button, int shift, float x, float y);
+    void picCanvas_MouseUp(int button, int shift, float x, float y);
+    void picCanvas_DblClick(float x, float y);
+    void picCanvas_KeyDown(int key, int shift);
+    void picCanvas_KeyPress(int key);
+    void picCanvas_LostFocus();
+    void ZoomCanvasAtCursor(float x, float y);
+    void setCanvasPointer(qint32 pointer);
+    void registerTweenPointCommands();
+    // The real element of the current layer's selected span, or none.
+    std::shared_ptr<clsLayerObjElement> selectedElement() const;
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();
@@ -484,10 +555,38 @@ private:
     QPointer<frmTVSprite> m_spriteTree;
     void LoadSymbolList();
     void RefreshSymbolList();
+    clsDragMove m_dragMove;
+    qint32 m_canvasPointer = 0;
+    bool m_panActive = false; // a left press on empty canvas began a pan
 
     // ---- layer table and timeline view ----
     qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
     QSize m_drawnTableSize, m_drawnTimeLineSize;
+
+    // ---- timeline and layer-table input ----
+    void buildTimeLineInput();
+    void timeLineHover(int x, int y);
+    void drawScrubLine(int x);
+    void popupMenu(const QString &name, QWidget *over, int x, int y);
+    // Up (-1) or down (1) to the next shown layer, scrolling it into view.
+    void stepLayerRow(int direction);
+    void startRowDrag(qint32 index, int shift, int y);
+    void rowDragMoved(const QPoint &globalPos);
+    void rowDragEnded(const QPoint &globalPos, bool dropped, bool copy);
+    void drawDropMark(const LayerTableDropMark &mark);
+    qint32 placeSymbolLayers(qint32 position, const QList<qint32> &symbolIds, bool blFolder, bool blAfter);
+    TimeLineGesture m_timeLineGesture = TimeLineGesture::None;
+    QString m_timeLineTip;
+    qint32 m_timeLineTipRow = 0;
+    // The layer-table press: the row whose visibility or folder box was
+    // pressed (0 none), and the moves still to skip.
+    qint32 m_boxRow = 0;
+    qint32 m_pressSkip = 0;
+    LayerTableDropMark m_dropIndicator;
+    bool m_overTable = false;
+    int m_dragStartY = 0, m_dragLabelTop = 0;
+    DragSession *m_rowDrag = nullptr;
+    QWidget *m_lblDragItem = nullptr;
 };
 
 } // namespace vantor

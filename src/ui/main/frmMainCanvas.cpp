@@ -54,9 +54,18 @@ void frmMain::InitCanvas()
     m_menus->setCommand(QStringLiteral("mnuMouseSelect"), [this] { mnuMouseSelect_Click(); });
 
     m_canvasEvents = new CanvasEvents(m_picCanvas);
-    m_canvasEvents->hover = [this](float x, float y) { picCanvas_Hover(x, y); };
+    m_canvasEvents->press = [this](int b, int s, float x, float y) { picCanvas_MouseDown(b, s, x, y); };
+    m_canvasEvents->move = [this](int b, int s, float x, float y) { picCanvas_MouseMove(b, s, x, y); };
+    m_canvasEvents->release = [this](int b, int s, float x, float y) { picCanvas_MouseUp(b, s, x, y); };
+    m_canvasEvents->doubleClick = [this](float x, float y) { picCanvas_DblClick(x, y); };
+    m_canvasEvents->keyDown = [this](int key, int shift) { picCanvas_KeyDown(key, shift); };
+    m_canvasEvents->keyPress = [this](int key) { picCanvas_KeyPress(key); };
     m_canvasEvents->leave = [this] { picCanvas_Leave(); };
+    m_canvasEvents->focusOut = [this] { picCanvas_LostFocus(); };
     m_canvasEvents->wheel = [this](int notches) { picCanvas_Wheel(notches); };
+
+    registerTweenPointCommands();
+    m_canvasView->EditBounds.mode = chkEditTweenLine()->isChecked() ? 1 : 0;
 }
 
 // ---- the movie stage ----
@@ -156,14 +165,17 @@ CanvasView::Scene sceneOf(const MainState &state, const ProjectState &project, c
 void frmMain::ShowEditSwf()
 {
     guarded(QStringLiteral("Sub ShowEditSwf()"), [&] {
+        m_canvasView->EditBounds.blDrawAllLine = m_state.flgDispAllTweenLine;
         m_canvasView->ShowEditSwf(canvasGeometry(), m_editMovie->CanvasBuffer(), sceneOf(m_state, m_project, chkGrid()));
     });
 }
 
 void frmMain::ShowEditSwf2()
 {
-    guarded(QStringLiteral("Sub ShowEditSwf2()"),
-            [&] { m_canvasView->ShowEditSwf2(canvasGeometry(), sceneOf(m_state, m_project, chkGrid())); });
+    guarded(QStringLiteral("Sub ShowEditSwf2()"), [&] {
+        m_canvasView->EditBounds.blDrawAllLine = m_state.flgDispAllTweenLine;
+        m_canvasView->ShowEditSwf2(canvasGeometry(), sceneOf(m_state, m_project, chkGrid()));
+    });
 }
 
 qint32 frmMain::GetCanvasObjectAt(float x, float y)
@@ -190,6 +202,7 @@ void frmMain::cboCanvasScale_Click()
 
 void frmMain::chkEditTweenLine_Click()
 {
+    m_canvasView->EditBounds.mode = chkEditTweenLine()->isChecked() ? 1 : 0;
     m_picCanvas->setBackColor(chkEditTweenLine()->isChecked() ? CanvasView::BackColorTweenLine
                                                               : CanvasView::BackColorPlain);
     if (!m_state.blLoading)
@@ -259,19 +272,14 @@ void frmMain::mnuMouseSelect_Click()
 
 // ---- the mouse over the canvas ----
 
-void frmMain::picCanvas_Hover(float x, float y)
-{
-    m_canvasView->HoverLayerIndex = 0;
-    GetCanvasObjectAt(x, y);
-    ShowEditSwf2();
-}
-
 void frmMain::picCanvas_Leave()
 {
-    if (m_canvasView->HoverLayerIndex == 0)
+    // The mouse has left: the pointer, the status line and the outline go.
+    if (m_canvasView->EditBounds.DragStatus != 0)
         return;
-    m_canvasView->HoverLayerIndex = 0;
-    ShowEditSwf2();
+    picCanvas_LostFocus();
+    setCanvasPointer(clsEditBounds::PointerDefault);
+    ShowStatusText(QString());
 }
 
 void frmMain::picCanvas_Wheel(int notches)

@@ -16,6 +16,7 @@
 #include "ui/shell/HandlerErrors.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace vantor {
@@ -197,6 +198,57 @@ bool frmMain::mnuRemoveLayer_Click()
         AddUndoRedoData(1, QString());
     });
     return removed;
+}
+
+// ---- symbols dropped on the table ----
+
+qint32 frmMain::placeSymbolLayers(qint32 position, const QList<qint32> &symbolIds, bool blFolder, bool blAfter)
+{
+    qint32 added = 0;
+    guarded(QStringLiteral("Function AddToLayer()"), [&] {
+        if (!m_state.colEditLayer)
+            return;
+        LayerCollection &layers = *m_state.colEditLayer;
+        const SymbolCollection &symbols = *m_project.colSymbol();
+        const qint32 before = layers.Count();
+        qint32 at = std::max(1, position);
+        bool after = blAfter, into = blFolder;
+        qint32 last = 0;
+        for (const qint32 id : symbolIds) {
+            std::shared_ptr<TimelineSymbol> symbol;
+            for (qint32 i = 1; i <= symbols.Count() && !symbol; ++i)
+                if (symbols.Item(i)->ID() == id)
+                    symbol = symbols.Item(i);
+            // Classes are no layers; symbol folders are placed by the library itself.
+            if (!symbol || symbol->eType() == SymbolTypeCode::Class || symbol->eType() == SymbolTypeCode::SymbolFolder ||
+                symbol->eType() == SymbolTypeCode::SymbolFolderOpen)
+                continue;
+            auto layer = std::make_shared<clsLayer>();
+            layer->setSymbolData(symbol);
+            layer->Add(std::max(1, m_state.SelFrame1));
+            LayerCollection one;
+            one.Add(layer);
+            QString name, path;
+            if (pasteWouldLoop(one, m_state.colEditLayer.get(), name, path)) {
+                MsgBox(QStringLiteral("循環参照になります。\r\nイベントに追加できません。\r\n\r\n「") + m_lblEditName->text() +
+                           QStringLiteral("」\r\n") + path,
+                       Msg::Exclamation, QStringLiteral("循環参照"));
+                continue;
+            }
+            const qint32 count = layers.Count();
+            const bool intoFolder = into && at >= 1 && at <= count && layers.Item(at)->isFolderLayer();
+            const qint32 index = vantor::PasteLayers(layers, one, at, into, after);
+            last = index > count ? layers.Count() : index + (after || intoFolder ? 1 : 0);
+            // Every further layer goes right after the one before it.
+            at = last;
+            after = true;
+            into = false;
+        }
+        added = layers.Count() - before;
+        if (added != 0)
+            ChangeSelectIndex(last, 0, 1);
+    });
+    return added;
 }
 
 // ---- the layer dialog ----

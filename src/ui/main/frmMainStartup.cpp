@@ -317,6 +317,12 @@ void frmMain::Form_Deactivate()
 void frmMain::Form_Activate()
 {
     setLastActivatedForm(this);
+    // The docked script editor's box lost the focus only for a moment (its
+    // completion list): it gets it back, once (cleared below).
+    if (m_editorRefocus)
+        if (QWidget *editor = findChild<QWidget *>(QStringLiteral("frmScriptEditor")))
+            if (auto *box = editor->findChild<QWidget *>(QStringLiteral("rtxtScript")); box && box->isVisible())
+                box->setFocus();
     if (!m_state.CommandLine.isEmpty()) {
         const QString path = CommandLinePath::ProjectPath(m_state.CommandLine);
         m_state.CommandLine.clear();

@@ -278,6 +278,9 @@ void frmMain::ChangeSelectIndex(qint32 index, qint32 objIndex, qint32 count)
         m_state.EditLayer = nullptr;
     }
     GetLastFrame();
+    // A press on the timeline that changes the layer redraws once it is handled.
+    if (m_timeLineGesture == TimeLineGesture::Disable)
+        return;
     DispDataTbl();
     ShowEditFrame();
 }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ constexpr int HeaderPoints = 12;
 constexpr int ColumnBlock = 123; // the columns right of the name
 constexpr int LayerVisibleSize = 13;
 constexpr int VisibilityColumn = 17;
+constexpr double DefaultFrameRate = 12;
 
 QString css(VbColor c)
 {
@@ -57,8 +59,13 @@ void frmMain::buildTimeLineView()
     m_chkLayerVisible->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(css(LayerVisibleBack)));
     m_chkLayerVisible->resize(LayerVisibleSize, LayerVisibleSize);
 
-    // The rows show the open project's frame rate in their sound waves.
-    layerRowServices().MovieFrameRate = [this] { return double(m_project.ProjectFrameRate()); };
+    // The rows show the open project's frame rate in their sound waves; a
+    // window that has gone leaves the rows the default rate.
+    QPointer<frmMain> self(this);
+    layerRowServices().MovieFrameRate = [self] {
+        return self ? double(self->project().ProjectFrameRate()) : DefaultFrameRate;
+    };
+    buildTimeLineInput();
 
     connect(m_vscDataTbl, &QScrollBar::valueChanged, this,
             [this] { guarded(QStringLiteral("Sub vscDataTbl_Change()"), [this] { DispDataTbl(); }); });

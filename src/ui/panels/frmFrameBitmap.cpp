@@ -341,6 +341,14 @@ void frmFrameBitmap::showField(int field)
     m_box[size_t(field)]->setText(numberText(valueOf(*m_element, field)));
 }
 
+void frmFrameBitmap::ShowElementValues()
+{
+    if (!m_element)
+        return;
+    for (int f = X; f <= Angle; ++f)
+        showField(f);
+}
+
 void frmFrameBitmap::fillFields()
 {
     for (int f = X; f <= SkewY; ++f)

@@ -43,6 +43,7 @@ public:
     void setScript(const QString &text) override;
     // Shows the easing group while the main window's tween box is ticked.
     void ChangeblTween() override;
+    void ShowElementValues() override;
 
     // The seven easing lines' x for an easing value in a sample of that width.
     static std::array<int, 7> EdgingPreviewLines(qint32 edging, int width);

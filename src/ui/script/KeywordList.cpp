@@ -1,8 +1,11 @@
 #include "ui/script/KeywordList.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/ColorText.h"
+#include "foundation/Files.h"
 #include "platform/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,6 +45,32 @@ QString KeywordFilePath(const QString &name)
         if (QFileInfo(path).isFile())
             return path;
     return QString();
+}
+
+QString KeywordUserFilePath(const QString &name) { return writablePath(QStringLiteral("keyword/") + name); }
+
+QByteArray KeywordFileBytes(const QString &name, const QStringList &words)
+{
+    QString text = name;
+    for (const QString &word : words)
+        text += QStringLiteral("\r\n") + word;
+    return codepage::toAnsi(text);
+}
+
+QByteArray ColorFileBytes(const std::array<qint32, 8> &colors)
+{
+    QStringList lines;
+    for (qint32 c : colors)
+        lines << ColorToHtml(c);
+    return codepage::toAnsi(lines.join(QStringLiteral("\r\n")));
+}
+
+bool WriteKeywordFolderFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = KeywordUserFilePath(name);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    return WriteFileBytes(bytes, path);
 }
 
 QString LoadKeywordFile(const QString &name, KeywordList &list)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace vantor {
 
@@ -38,5 +39,17 @@ QString LoadKeywordFile(const QString &name, KeywordList &list);
 // Where a file of the keyword folder is read from: the host path of the
 // first copy that exists, empty when none.
 QString KeywordFilePath(const QString &name);
+// Where the keyword editor writes it (the user's copy).
+QString KeywordUserFilePath(const QString &name);
+
+// A word file's bytes: the group's name, then the words, CP932, joined by
+// CR LF with none after the last line.
+QByteArray KeywordFileBytes(const QString &name, const QStringList &words);
+// The colour file's bytes: eight "#RRGGBB" lines joined by CR LF (colours
+// as RGB integers, red in the low byte).
+QByteArray ColorFileBytes(const std::array<qint32, 8> &colors);
+// Writes a file of the keyword folder beside the user's copy and renames it
+// over, making the folder; false (the file as it was) when that fails.
+bool WriteKeywordFolderFile(const QString &name, const QByteArray &bytes);
 
 } // namespace vantor

@@ -201,10 +201,12 @@ void ScriptBox::keyPressEvent(QKeyEvent *e)
         case Qt::Key_Space:
             // Completion's key: no space is typed.
             e->accept();
+            Q_EMIT completionKey(-1);
             return;
         default:
             if (key >= Qt::Key_0 && key <= Qt::Key_5) {
                 e->accept();
+                Q_EMIT completionKey(key - Qt::Key_0);
                 return;
             }
             break;

@@ -61,6 +61,9 @@ Q_SIGNALS:
     void undoKey();
     void redoKey();
     void findKey();
+    // Ctrl+Space (group -1) or Ctrl+0 to Ctrl+5: open the completion list
+    // of all keyword groups, the snippets (0) or one group.
+    void completionKey(int group);
     // A key the main window's shortcuts may want (virtual-key code, bits).
     void passKey(int virtualKey, int shift);
     void focusLeft();

@@ -11,7 +11,17 @@
 #include "ui/controls/clsPicture.h"
 #include "ui/controls/mToolTips.h"
 #include "ui/main/MainToolBar.h"
+#include "model/timeline/clsLayer.h"
+#include "platform/MessageSink.h"
+#include "project/ProjectState.h"
+#include "swf/mdlSWFTag.h"
+#include "ui/script/CompletionText.h"
 #include "ui/script/ScriptBox.h"
+#include "ui/script/ScriptSyntaxCheck.h"
+#include "ui/script/SnippetFile.h"
+#include "ui/script/frmInputCandidate.h"
+#include "ui/script/frmTargetList.h"
+#include "ui/shell/ModalDialog.h"
 #include "ui/script/ScriptHighlighter.h"
 #include "ui/script/clsTextHistoryMng.h"
 #include "ui/shell/FramePanel.h"
@@ -23,6 +33,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,7 +88,7 @@ const IconButton IconButtons[] = {
     {"picCmdTabLeft", 140, false, "TABインデントの解除"},
     {"picCmdInsertComment", 160, false, "コメントアウト"},
     {"picCmdRemoveComment", 180, false, "コメントを解除"},
-    {"picCmdInsPath", 200, false, nullptr},
+    {"picCmdInsPath", 200, false, "ターゲットパスの挿入"},
     {"picCmdUndo", 80, true, "元に戻す"},
     {"picCmdRedo", 100, true, "やり直し"},
 };
@@ -167,6 +182,12 @@ frmScriptEditor::frmScriptEditor() : QWidget(owner(), Qt::Tool)
 
 frmScriptEditor::~frmScriptEditor()
 {
+    if (m_frmInput) {
+        // The list goes first, while the box it reports to still stands.
+        m_frmInput->disconnect(this);
+        delete m_frmInput;
+        m_frmInput = nullptr;
+    }
     if (scriptEditorLink() == this)
         setScriptEditorLink(nullptr);
     if (m_loaded) {
@@ -196,12 +217,7 @@ void frmScriptEditor::buildControls()
         box->setGeometry(x, RowTop, Cell, Cell);
         auto *button = new clsCmdPictureBox(this);
         m_buttons.push_back({box, button});
-        // The target-path picker is not part of this program yet: its
-        // button stays hidden, as where the tree control is missing.
-        if (QLatin1String(b.box) == QLatin1String("picCmdInsPath"))
-            box->hide();
-        else
-            x += IconStep;
+        x += IconStep;
     }
 
     auto *check = new PictureBox(this);
@@ -277,8 +293,35 @@ void frmScriptEditor::buildControls()
     connect(m_box, &ScriptBox::tabPressed, this, [this](bool shift) {
         guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] {
             if (m_editorEnable)
-                m_box->TabKey(shift, m_tabSpaceWidth);
+                onTabKey(shift);
         });
+    });
+    connect(m_box, &ScriptBox::completionKey, this, [this](int group) {
+        guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] {
+            FillCandidateList(group);
+            ShowInputForm();
+        });
+    });
+    m_box->installEventFilter(this);
+    m_box->viewport()->installEventFilter(this);
+
+    m_frmInput = new frmInputCandidate(this);
+    connect(m_frmInput, &frmInputCandidate::SelectList, this, [this](const QString &word) {
+        guarded(QStringLiteral("Sub m_frmInput_SelectList()"), [&] { m_frmInput_SelectList(word); });
+    });
+    connect(m_frmInput, &frmInputCandidate::closed, this, [this] { candidateClosed(); });
+
+    m_cboSeekText->setInsertPolicy(QComboBox::NoInsert);
+    m_cboSeekText->lineEdit()->installEventFilter(this);
+    m_cboSeekText->lineEdit()->setAcceptDrops(true);
+    connect(m_cboSeekText, &QComboBox::editTextChanged, this, [this] { updateSeekButtons(); });
+    connect(m_chkSeekWhole, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_chkSeekSprite->setChecked(false);
+    });
+    connect(m_chkSeekSprite, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_chkSeekWhole->setChecked(false);
     });
     connect(m_box, &ScriptBox::undoKey, this, [this] { guarded(QStringLiteral("Sub mnuUndo_Click()"), [this] { Undo(); }); });
     connect(m_box, &ScriptBox::redoKey, this, [this] { guarded(QStringLiteral("Sub mnuRedo_Click()"), [this] { Redo(); }); });
@@ -310,6 +353,13 @@ void frmScriptEditor::Form_Load()
     textButton("picCmdCkScript", QStringLiteral("構文ﾁｪｯｸ"), 5);
     textButton("picCmdSeekTextPrevious", QStringLiteral("前検索"), 0);
     textButton("picCmdSeekTextNext", QStringLiteral("次検索"), 0);
+    connect(button(QStringLiteral("picCmdCkScript")), &clsCmdPictureBox::Click, this,
+            [this] { guarded(QStringLiteral("Sub m_CmdCkScript_Click()"), [this] { CheckSyntax(); }); });
+    connect(button(QStringLiteral("picCmdSeekTextNext")), &clsCmdPictureBox::Click, this,
+            [this] { guarded(QStringLiteral("Sub m_CmdSeekTextNext_Click()"), [this] { Find(true); }); });
+    connect(button(QStringLiteral("picCmdSeekTextPrevious")), &clsCmdPictureBox::Click, this,
+            [this] { guarded(QStringLiteral("Sub m_CmdSeekTextPrevious_Click()"), [this] { Find(false); }); });
+    updateSeekButtons();
     m_editorEnable = false;
     m_box->applyFont(GetEditorFontName(), GetEditorFontSize(), GetEditorTabWidth());
     SetTab2SpaceWidth();
@@ -349,8 +399,6 @@ void frmScriptEditor::InitToolBar()
     };
     for (const IconButton &b : IconButtons) {
         const QString name = QString::fromLatin1(b.box);
-        if (name == QLatin1String("picCmdInsPath"))
-            continue;
         clsCmdPictureBox *button = this->button(name);
         button->setFocusOffset(0);
         button->setHoverPic(cut(b.column, MainToolBar::HoverRow));
@@ -373,6 +421,7 @@ void frmScriptEditor::InitToolBar()
         BlockCommand(BlockCommand::RemoveComment);
         m_box->setFocus();
     });
+    on("picCmdInsPath", "Sub m_CmdInsertPath_Click()", [this] { InsertTargetPath(); });
     on("picCmdUndo", "Sub m_CmdUndo_Click()", [this] {
         Undo();
         m_box->setFocus();
@@ -402,6 +451,8 @@ void frmScriptEditor::SetToolTipText()
 void frmScriptEditor::closeEvent(QCloseEvent *e)
 {
     guarded(QStringLiteral("Sub Form_QueryUnload()"), [this] {
+        if (m_frmInput)
+            m_frmInput->hide();
         Commit();
         m_host = nullptr;
         SetScriptEditorMostTop(m_chkMostTop->isChecked());
@@ -602,13 +653,23 @@ void frmScriptEditor::onTextChanged()
 
 void frmScriptEditor::onCaretMoved()
 {
+    m_box->setLastKeyWasLetter(false);
     m_lblRow->setText(QStringLiteral("Line：%1").arg(m_box->textCursor().blockNumber() + 1));
 }
 
 void frmScriptEditor::onBoxLeft()
 {
-    if (!m_editorEnable)
+    const bool candidateOpen = m_frmInput && m_frmInput->isVisible();
+    if (!m_editorEnable) {
+        if (candidateOpen)
+            m_frmInput->closeUp();
         return;
+    }
+    if (candidateOpen) {
+        // The box really lost the focus: the list goes, the edit is kept.
+        m_frmInput->closeUp();
+        m_activeTime = 0;
+    }
     if (now() - m_activeTime < CommitDelayMs) {
         if (m_docking && mainWindow())
             mainWindow()->setEditorRefocusPending(true);
@@ -681,7 +742,7 @@ QMenu *frmScriptEditor::contextMenu()
         item("mnuPaste", QStringLiteral("貼り付け(&P)"), [this] { m_box->paste(); });
         item("mnuDelete", QStringLiteral("削除(&D)"), [this] { m_box->textCursor().removeSelectedText(); });
         m_menu->addSeparator();
-        item("mnuInsTargetPath", QStringLiteral("ターゲットパスの挿入"), [] {});
+        item("mnuInsTargetPath", QStringLiteral("ターゲットパスの挿入"), [this] { InsertTargetPath(); });
         m_menu->addSeparator();
         item("mnuInsertTab", QStringLiteral("TABインデント(&I)"), [this] { BlockCommand(BlockCommand::AddIndent); });
         item("mnuRemoveTab", QStringLiteral("TABインデントの解除(&R)"), [this] { BlockCommand(BlockCommand::RemoveIndent); });
@@ -700,8 +761,6 @@ void frmScriptEditor::fillContextMenu()
     action("mnuPaste")->setEnabled(clip && clip->hasText());
     action("mnuUndo")->setEnabled(m_history && m_history->blUndo());
     action("mnuRedo")->setEnabled(m_history && m_history->blRedo());
-    // The target-path picker is not part of this program yet.
-    action("mnuInsTargetPath")->setEnabled(false);
     const QTextCursor c = m_box->textCursor();
     const bool lines = c.hasSelection()
         && ScriptEditCommands::spansLines(m_box->text(), c.selectionStart(), c.selectionEnd() - c.selectionStart());
@@ -763,6 +822,60 @@ void frmScriptEditor::fitIntoHost()
 
 bool frmScriptEditor::eventFilter(QObject *watched, QEvent *e)
 {
+    // A click in the text ends the completion as leaving the list would.
+    if (watched == m_box->viewport() && e->type() == QEvent::MouseButtonPress && m_frmInput && m_frmInput->isVisible())
+        m_frmInput->closeUp();
+    if (watched == m_box && m_frmInput && m_frmInput->isVisible()
+        && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (e->type() == QEvent::ShortcutOverride) {
+            // The list's keys are no shortcuts while it is open.
+            const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+            if (plain && key->key() != Qt::Key_Shift) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        bool handled = false;
+        guarded(QStringLiteral("Sub lstInputCandidate_KeyDown()"), [&] { handled = candidateKey(key); });
+        return handled;
+    }
+    if (m_cboSeekText && watched == m_cboSeekText->lineEdit()) {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            // Enter finds the next hit; the combo never sees it (it would
+            // hand it back to its box and so search twice).
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                break;
+            guarded(QStringLiteral("Sub cboSeekText_KeyPress()"), [this] { Find(true); });
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(e);
+            if (drag->mimeData()->hasText()) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(e);
+            if (drop->mimeData()->hasText()) {
+                m_cboSeekText->setEditText(drop->mimeData()->text());
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (e->type() == QEvent::Resize && m_docking && watched == parentWidget())
         fitIntoHost();
     return QWidget::eventFilter(watched, e);
@@ -835,6 +948,311 @@ void frmScriptEditor::setMostTop(bool on)
             show(); // a change of flags hides the window
     }
     RecreateToolTips();
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+// ---- completion and snippets ---------------------------------------------
+
+void frmScriptEditor::FillCandidateList(int group)
+{
+    m_candidateKind = group;
+    m_frmInput->clearEntries();
+    if (group == -1) {
+        for (const KeywordList &words : m_groups)
+            for (const QString &word : words.words())
+                m_frmInput->addEntry(word);
+    } else if (group == 0) {
+        for (const QString &name : SnippetNames())
+            m_frmInput->addEntry(name);
+    } else if (group >= 1 && group <= int(m_groups.size())) {
+        for (const QString &word : m_groups[std::size_t(group - 1)].words())
+            m_frmInput->addEntry(word);
+    }
+}
+
+void frmScriptEditor::ShowInputForm()
+{
+    if (!m_editorEnable || m_frmInput->count() == 0)
+        return;
+    const QString text = m_box->text();
+    const CompletionText::Word word = CompletionText::wordAt(text, m_box->textCursor().position());
+    m_wordStart = word.start;
+    m_wordLength = word.length;
+    m_frmInput->SetString(text.mid(word.start, word.length));
+
+    // Under the caret's line, or above it where the screen ends; never past
+    // the screen's right edge.
+    const QRect caret = m_box->cursorRect();
+    const QPoint below = m_box->viewport()->mapToGlobal(caret.bottomLeft() + QPoint(0, 1));
+    const QScreen *screen = QGuiApplication::screenAt(below);
+    const QRect area = (screen ? screen : m_box->screen())->availableGeometry();
+    const QSize size = m_frmInput->size();
+    int top = below.y();
+    if (top + size.height() > area.bottom() + 1)
+        top = below.y() - caret.height() - 1 - size.height();
+    int left = below.x();
+    if (left + size.width() > area.right() + 1)
+        left = area.right() + 1 - size.width();
+    m_frmInput->move(left, top);
+    if (!m_frmInput->isVisible()) {
+        m_editorEnable = false;
+        m_frmInput->show();
+        m_frmInput->raise();
+        m_editorEnable = true;
+    }
+}
+
+void frmScriptEditor::m_frmInput_SelectList(const QString &word)
+{
+    QTextCursor c = m_box->textCursor();
+    c.setPosition(m_wordStart);
+    c.setPosition(m_wordStart + m_wordLength, QTextCursor::KeepAnchor);
+    m_box->setTextCursor(c);
+    m_box->replaceSelection(word);
+    if (m_candidateKind == 0) {
+        // A snippet's name is expanded at once, as the TAB key would.
+        const CompletionText::Word typed = CompletionText::wordAt(m_box->text(), m_box->textCursor().position());
+        if (!ExpandSnippet(m_box->text().mid(typed.start, typed.length)))
+            m_box->TabKey(false, m_tabSpaceWidth);
+    }
+    m_box->setLastKeyWasLetter(true);
+}
+
+void frmScriptEditor::candidateClosed()
+{
+    m_activeTime = now();
+    // The pop-up never takes the focus; should the box have lost it all the
+    // same, the main window gives it back at its next activation.
+    if (m_docking && mainWindow() && !m_box->hasFocus())
+        mainWindow()->setEditorRefocusPending(true);
+}
+
+bool frmScriptEditor::candidateKey(QKeyEvent *e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+        return false;
+    if (mods != Qt::NoModifier) {
+        // The opening shortcuts refill the list; other chords close it.
+        if (mods == Qt::ControlModifier && (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_5)))
+            return false;
+        m_frmInput->closeUp();
+        return false;
+    }
+    QTextCursor c = m_box->textCursor();
+    const QString all = m_box->text();
+    switch (key) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        m_frmInput->moveSelection(key);
+        return true;
+    case Qt::Key_Right:
+        c.clearSelection();
+        c.setPosition(std::min(int(all.size()), c.position() + 1));
+        m_box->setTextCursor(c);
+        ShowInputForm();
+        return true;
+    case Qt::Key_Left:
+        c.clearSelection();
+        if (c.position() > 0)
+            c.setPosition(c.position() - 1);
+        m_box->setTextCursor(c);
+        ShowInputForm();
+        return true;
+    case Qt::Key_Escape:
+        m_frmInput->closeUp();
+        return true;
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+        m_frmInput->choose();
+        return true;
+    case Qt::Key_Backspace:
+        if (c.hasSelection() || c.position() > 0) {
+            if (!c.hasSelection())
+                c.setPosition(c.position() - 1, QTextCursor::KeepAnchor);
+            m_box->setTextCursor(c);
+            m_box->replaceSelection(QString());
+        }
+        ShowInputForm();
+        return true;
+    default:
+        break;
+    }
+    const QString typed = e->text();
+    if (typed.isEmpty() || typed[0].unicode() < 32 || typed[0].unicode() == 127)
+        return true;
+    if (typed == QLatin1String(".") || typed == QLatin1String("(") || typed == QLatin1String(";")) {
+        m_frmInput->choose();
+        m_box->replaceSelection(typed);
+        return true;
+    }
+    m_box->replaceSelection(typed);
+    ShowInputForm();
+    return true;
+}
+
+bool frmScriptEditor::ExpandSnippet(const QString &word)
+{
+    if (word.isEmpty())
+        return false;
+    SnippetList snippets;
+    if (!LoadSnippetFile(snippets, true))
+        return false;
+    const std::optional<QString> found = snippets.textOf(word);
+    if (!found)
+        return false;
+    const QString text = m_box->text();
+    const CompletionText::Word at = CompletionText::wordAt(text, m_box->textCursor().position());
+    const bool lineStart = at.start == 0 || text[at.start - 1] == QLatin1Char('\n');
+    const QString body = CompletionText::expandSnippet(*found, lineStart ? QString() : CompletionText::lineIndent(text, at.start));
+    const int x = m_box->horizontalScrollBar()->value();
+    const int y = m_box->verticalScrollBar()->value();
+    m_candidateKind = -1;
+    QTextCursor c = m_box->textCursor();
+    c.setPosition(at.start);
+    c.setPosition(at.start + at.length, QTextCursor::KeepAnchor);
+    m_box->setTextCursor(c);
+    m_box->replaceSelection(body);
+    m_box->horizontalScrollBar()->setValue(x);
+    m_box->verticalScrollBar()->setValue(y);
+    c = m_box->textCursor();
+    c.setPosition(at.start);
+    m_box->setTextCursor(c);
+    return true;
+}
+
+void frmScriptEditor::onTabKey(bool shift)
+{
+    const QTextCursor c = m_box->textCursor();
+    const bool lines = c.hasSelection()
+        && ScriptEditCommands::spansLines(m_box->text(), c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    if (!lines && !c.hasSelection() && m_box->lastKeyWasLetter()) {
+        const QString text = m_box->text();
+        const CompletionText::Word word = CompletionText::wordAt(text, c.position());
+        if (ExpandSnippet(text.mid(word.start, word.length))) {
+            m_box->setLastKeyWasLetter(false);
+            return;
+        }
+    }
+    m_box->TabKey(shift, m_tabSpaceWidth);
+}
+
+// ---- find ----------------------------------------------------------------
+
+void frmScriptEditor::updateSeekButtons()
+{
+    const bool on = !m_cboSeekText->currentText().isEmpty();
+    if (clsCmdPictureBox *next = button(QStringLiteral("picCmdSeekTextNext")))
+        next->setEnabled(on);
+    if (clsCmdPictureBox *previous = button(QStringLiteral("picCmdSeekTextPrevious")))
+        previous->setEnabled(on);
+}
+
+void frmScriptEditor::Find(bool forward)
+{
+    const QString s = m_cboSeekText->currentText();
+    if (s.isEmpty())
+        return;
+    if (m_cboSeekText->findText(s, Qt::MatchFixedString) < 0) {
+        const QSignalBlocker quiet(m_cboSeekText);
+        m_cboSeekText->insertItem(m_cboSeekText->count() > 0 ? 1 : 0, s);
+        m_cboSeekText->setEditText(s);
+    }
+    const Qt::CaseSensitivity cs = m_chkChrUpLow->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto search = [&](const QString &text, int from) -> qsizetype {
+        if (forward)
+            return text.indexOf(s, from, cs);
+        // The last hit that ends before from.
+        return from - s.size() < 0 ? -1 : text.lastIndexOf(s, from - s.size(), cs);
+    };
+    QString text = m_box->text();
+    const QTextCursor c = m_box->textCursor();
+    qsizetype hit = search(text, forward ? c.selectionEnd() : c.selectionStart());
+    if (hit < 0) {
+        bool found = false;
+        if ((m_chkSeekWhole->isChecked() || m_chkSeekSprite->isChecked()) && mainWindow()) {
+            QString seek = s;
+            const int compare = cs == Qt::CaseSensitive ? 0 : 1;
+            if (forward)
+                mainWindow()->SeekScriptText(seek, m_chkSeekWhole->isChecked(), compare, found);
+            else
+                mainWindow()->SeekScriptTextRev(seek, m_chkSeekWhole->isChecked(), compare, found);
+            if (found)
+                text = m_box->text();
+        }
+        if (found || !(m_chkSeekWhole->isChecked() || m_chkSeekSprite->isChecked()))
+            hit = search(text, forward ? 0 : int(text.size()));
+    }
+    if (hit < 0) {
+        MsgBox(QStringLiteral("検索文字列が見つかりません。"), Msg::Exclamation);
+        return;
+    }
+    QTextCursor select = m_box->textCursor();
+    select.setPosition(int(hit));
+    select.setPosition(int(hit + s.size()), QTextCursor::KeepAnchor);
+    m_box->setTextCursor(select);
+}
+
+// ---- syntax check --------------------------------------------------------
+
+void frmScriptEditor::GoToLine(int line)
+{
+    QTextCursor c = m_box->textCursor();
+    c.setPosition(LineStartPosition(m_box->text(), line));
+    m_box->setTextCursor(c);
+}
+
+void frmScriptEditor::CheckSyntax()
+{
+    if (!m_editorEnable)
+        return;
+    ChangeColor();
+    if (m_box->signsOn())
+        m_box->viewport()->update();
+    const SyntaxVerdict verdict = CheckScriptSyntax(m_box->text(), m_scriptType, TargetSWFVersion(), blIncludeOnly(), IncludePos());
+    MsgBox(verdict.message, verdict.style, verdict.title);
+    if (verdict.passed)
+        return;
+    if (verdict.caret >= 0) {
+        QTextCursor c = m_box->textCursor();
+        c.setPosition(std::min(verdict.caret, int(m_box->text().size())));
+        m_box->setTextCursor(c);
+    } else {
+        GoToLine(verdict.line);
+    }
+    if (!m_docking) {
+        raise();
+        activateWindow();
+    }
+    if (clsCmdPictureBox *check = button(QStringLiteral("picCmdCkScript")))
+        check->CanvelHover();
+    m_box->setFocus();
+}
+
+// ---- target path ---------------------------------------------------------
+
+void frmScriptEditor::InsertTargetPath()
+{
+    MainWindowServices *main = mainWindow();
+    if (!main)
+        return;
+    frmTargetList picker(m_docking ? main->mainWidget() : this);
+    std::shared_ptr<LayerCollection> edit = main->colEditLayer();
+    // A clip's script runs inside the clip: relative paths start there.
+    if (const std::shared_ptr<clsLayer> layer = main->EditLayer()) {
+        const std::shared_ptr<TimelineSymbol> &symbol = layer->SymbolData();
+        if (symbol && symbol->eType() == 7 && symbol->PropertyData() && symbol->PropertyData()->colLayer())
+            edit = symbol->PropertyData()->colLayer();
+    }
+    picker.setColEditLayer(edit);
+    picker.setColMainLayer(main->project().colMainLayer());
+    runModal(picker);
+    if (m_editorEnable && !picker.RetValue().isEmpty())
+        m_box->replaceSelection(picker.RetValue());
+    if (m_editorEnable)
+        m_box->setFocus();
 }
 
 } // namespace vantor

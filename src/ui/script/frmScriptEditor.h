@@ -34,6 +34,7 @@ class ScriptHighlighter;
 class clsCmdPictureBox;
 class clsPicture;
 class clsTextHistoryMng;
+class frmInputCandidate;
 
 class frmScriptEditor : public QWidget, public ScriptEditorLink {
     Q_OBJECT
@@ -96,6 +97,22 @@ public:
     void setMostTop(bool on);
     bool mostTop() const;
 
+    // ---- completion and snippets ----
+    // -1 all keyword groups, 0 the snippets, 1 to 5 one group.
+    void FillCandidateList(int group);
+    void ShowInputForm();
+    int CandidateKind() const { return m_candidateKind; }
+    frmInputCandidate *inputCandidate() const { return m_frmInput; }
+    // Replaces the word at the caret by the snippet of that name; false
+    // when there is none.
+    bool ExpandSnippet(const QString &word);
+
+    // ---- find, syntax check, target path ----
+    void Find(bool forward);
+    void CheckSyntax();
+    void GoToLine(int line);
+    void InsertTargetPath();
+
     // ---- parts, for the main window and tests ----
     ScriptBox *rtxtScript() const { return m_box; }
     ScriptHighlighter *highlighter() const { return m_highlighter.get(); }
@@ -107,6 +124,9 @@ public:
     QCheckBox *chkMostTop() const { return m_chkMostTop; }
     QLabel *lblRow() const { return m_lblRow; }
     QComboBox *cboSeekText() const { return m_cboSeekText; }
+    QCheckBox *chkChrUpLow() const { return m_chkChrUpLow; }
+    QCheckBox *chkSeekWhole() const { return m_chkSeekWhole; }
+    QCheckBox *chkSeekSprite() const { return m_chkSeekSprite; }
     QWidget *picFraSeek() const { return m_picFraSeek; }
     QString caption() const { return m_caption; }
     // The context menu as it pops up at the mouse (filled, not shown).
@@ -132,6 +152,11 @@ private:
     void onBoxLeft();
     void onPassKey(int virtualKey, int shift);
     void onFind();
+    void onTabKey(bool shift);
+    void m_frmInput_SelectList(const QString &word);
+    void candidateClosed();
+    bool candidateKey(QKeyEvent *e);
+    void updateSeekButtons();
     void showContextMenu(const QPoint &at);
     void fitIntoHost();
     void resetHistory(const QString &text);
@@ -174,6 +199,12 @@ private:
     QCheckBox *m_chkChrUpLow = nullptr, *m_chkSeekWhole = nullptr, *m_chkSeekSprite = nullptr;
     QLabel *m_lblRow = nullptr;
     QMenu *m_menu = nullptr;
+
+    // Completion.
+    frmInputCandidate *m_frmInput = nullptr;
+    int m_candidateKind = -1;
+    int m_wordStart = 0;
+    int m_wordLength = 0;
 };
 
 } // namespace vantor

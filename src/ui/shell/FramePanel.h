@@ -50,6 +50,9 @@ public:
     virtual void setScript(const QString &) {}
     // The main window's tween box was clicked (placed-object panel).
     virtual void ChangeblTween() {}
+    // A canvas drag changed the bound element: the placed-object panel shows
+    // its position, base point, scales and angle again.
+    virtual void ShowElementValues() {}
     // The colour the background panel's red, green and blue bars show now,
     // as 0xRRGGBB, before it is stored; -1 from every other panel.
     virtual qint32 LiveBackColor() const { return -1; }

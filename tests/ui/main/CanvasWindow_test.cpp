@@ -59,6 +59,13 @@ protected:
         QApplication::processEvents();
         return w;
     }
+    // Tests of the rendered picture as a whole: the selection overlay of the
+    // current layer goes off (CanvasEdit_test looks at it).
+    static void hideOverlay(frmMain &w)
+    {
+        w.setBlEditBounds(false);
+        w.ShowEditSwf();
+    }
     QRgb at(frmMain &w, int x, int y) { return w.picCanvas()->image().pixel(x, y) | 0xFF000000u; }
     // A point of the stage (pixels at 100 %) on the canvas.
     QPoint onCanvas(frmMain &w, double x, double y)
@@ -97,6 +104,7 @@ TEST_F(CanvasWindow, AnOpenedProjectShowsItsFrameWithTheGreyBorder)
     frmMain &w = open();
     ASSERT_TRUE(started);
     EXPECT_TRUE(sink->entries.empty());
+    hideOverlay(w);
     const CanvasGeometry g = w.canvasGeometry();
     ASSERT_EQ(g.canvasWidth, CanvasStageWidth);
     ASSERT_EQ(g.zoomValue, 100);
@@ -125,6 +133,7 @@ TEST_F(CanvasWindow, TheCanvasIsThePictureOfTheMovieFileAsOurRendererDrawsIt)
     if (!QFileInfo::exists(tool))
         GTEST_SKIP() << "vantor-render is not built";
     frmMain &w = open();
+    hideOverlay(w);
     const clsPicture &buffer = w.editMovie().CanvasBuffer();
     const QString png = dir.path() + QStringLiteral("/render.png");
     QProcess p;
@@ -161,9 +170,11 @@ TEST_F(CanvasWindow, ZoomRescalesTheBufferWithHalftoneBelowFullSizeAndTheGridFol
 
     zoom(w, QStringLiteral("200%"));
     EXPECT_EQ(w.canvasGeometry().StageWidth(), 400);
-    EXPECT_EQ(stageAt(w, 5, 7), RedColor);
-    EXPECT_EQ(stageAt(w, 104.5, 66.5), RedColor);
-    EXPECT_EQ(stageAt(w, 105, 66), StageColor);
+    // (Points clear of the selection overlay on the red box's edges.)
+    EXPECT_EQ(stageAt(w, 6.5, 8.5), RedColor);
+    EXPECT_EQ(stageAt(w, 103, 65), RedColor);
+    EXPECT_EQ(stageAt(w, 104.5, 50), RedColor);
+    EXPECT_EQ(stageAt(w, 105.5, 50), StageColor);
     shot(w, QStringLiteral("canvas-200"));
 
     // Grid 10 at 200 %: a line every 20 pixels, none on the border.

@@ -291,7 +291,7 @@ TEST_F(QuickRecord, MatrixAndColourValues)
     EXPECT_EQ(p.Color.MultRed, 256);
     // Below version 8 blend mode and filters stay as the compiler wrote them.
     EXPECT_FALSE(p.blHasBlend);
-    EXPECT_FALSE(p.inFilter().has_value());
+    EXPECT_EQ(p.inFilter(), nullptr);
     EXPECT_EQ(p.ClippingDepth, 0);
 }
 

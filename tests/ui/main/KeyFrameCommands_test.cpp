@@ -126,18 +126,19 @@ TEST_F(KeyFrameWindowTest, TheTimelineMenuEnablesItsItemsAsTabled)
                   add = QStringLiteral("キーフレーム追加(&A)"), right = QStringLiteral("右へシフト(&R)"),
                   left = QStringLiteral("左へシフト(&L)"), rightAll = QStringLiteral("全体を右へシフト(&R)"),
                   leftAll = QStringLiteral("全体を左へシフト(&L)"), jump = QStringLiteral("ジャンプ(&J)");
-    // A key frame starts at 5; the clipboard is empty. The jump is always there.
+    // A key frame starts at 5; the clipboard is empty. The jump is the ruler's menu, always there.
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine2")), (QStringList{jump}));
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, remove, right, left, rightAll, leftAll, jump}));
+              (QStringList{cut, copy, remove, right, left, rightAll, leftAll}));
     window->state().SelFrame1 = 3;
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll, jump}));
+              (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll}));
     choose(QStringLiteral("mnuCopyKeyFrames"));
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
-              (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll, jump}));
+              (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll}));
     // The background row: only the shifts over all layers.
     select(2, 1, 3, 3);
-    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll, jump}));
+    EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll}));
     // Copying a range without a key frame drops the clipboard.
     select(1, 1, 2, 4);
     choose(QStringLiteral("mnuCopyKeyFrames"));

@@ -185,3 +185,74 @@ TEST_F(TableRows, AFolderCountBeyondTheListStopsAtItsEnd)
     disp();
     EXPECT_EQ(rows(), (std::vector<qint32>{1, 2, 0}));
 }
+
+TEST_F(TableRows, DropZonesIndicatorsAndPositions)
+{
+    // a, F (open, holding x), C (collapsed, holding y and z), b, background.
+    layers.Add(plain());
+    layers.Add(folder(1, true));
+    layers.Add(plain());
+    layers.Add(folder(2, false));
+    layers.Add(plain());
+    layers.Add(plain());
+    layers.Add(plain());
+    layers.Add(layerOf(std::make_shared<PseudoSymbol>(1), {{1, 1}}));
+    const auto r = disp();
+    ASSERT_EQ(tops(), (std::vector<qint32>{26, 44, 62, 80, -1, -1, 98, 116}));
+    const qint32 top = r.dispTopIndex, bottom = r.dispBottomIndex;
+    using Zone = LayerTableRows::Zone;
+    struct Case {
+        qint32 y;
+        qint32 index, part;
+        Zone zone;
+        qint32 markY, markBottom;
+        bool box;
+        qint32 refAbove, refBelow;
+        bool into, below;
+    } cases[] = {
+        // Plain row a (26..43): parts 1 and 2 above, 3 to 5 below.
+        {27, 1, 1, Zone::Above, 28, 0, false, 1, 1, false, false},
+        {33, 1, 2, Zone::Above, 28, 0, false, 1, 1, false, false},
+        {36, 1, 3, Zone::Below, 42, 0, false, 1, 1, false, true},
+        {43, 1, 5, Zone::Below, 42, 0, false, 1, 1, false, true},
+        // Open folder F (44..61): its middle and its end go into it.
+        {45, 2, 1, Zone::Above, 46, 0, false, 2, 2, false, false},
+        {52, 2, 3, Zone::Into, 46, 61, true, 2, 2, true, false},
+        {58, 2, 4, Zone::Into, 60, 0, false, 2, 2, true, false},
+        // Collapsed folder C (80..97): its lower quarter goes past its layers.
+        {88, 4, 3, Zone::Into, 82, 97, true, 4, 4, true, false},
+        {94, 4, 4, Zone::Below, 96, 0, false, 4, 6, false, true},
+        // Nothing goes below the background (116..133).
+        {130, 8, 4, Zone::Below, 118, 0, false, 8, 8, false, false},
+        // Below every row: above the background.
+        {200, 0, 0, Zone::Above, 118, 0, false, 8, 8, false, false},
+    };
+    for (const Case &c : cases) {
+        qint32 index = 0, part = 0;
+        const bool found = LayerTableRows::TargetRow(layers, top, bottom, c.y, index, part);
+        EXPECT_EQ(found, c.index != 0) << c.y;
+        if (found) {
+            EXPECT_EQ(index, c.index) << c.y;
+            EXPECT_EQ(part, c.part) << c.y;
+            EXPECT_EQ(LayerTableRows::ZoneOf(*layers.Item(index), part), c.zone) << c.y;
+        }
+        const auto mark = LayerTableRows::IndicatorAt(layers, top, bottom, c.y, true);
+        EXPECT_EQ(mark.y, c.markY) << c.y;
+        EXPECT_EQ(mark.box, c.box) << c.y;
+        if (c.box)
+            EXPECT_EQ(mark.bottom, c.markBottom) << c.y;
+        const auto drop = LayerTableRows::DropAt(layers, top, bottom, c.y);
+        EXPECT_EQ(drop.refAbove, c.refAbove) << c.y;
+        EXPECT_EQ(drop.refBelow, c.refBelow) << c.y;
+        EXPECT_EQ(drop.into, c.into) << c.y;
+        EXPECT_EQ(drop.below, c.below) << c.y;
+    }
+    // A symbol's timeline (no background) takes drops after its last row.
+    layers.Remove(8);
+    disp();
+    const auto mark = LayerTableRows::IndicatorAt(layers, 1, 7, 200, false);
+    EXPECT_EQ(mark.y, 98 + 17 + 3);
+    const auto drop = LayerTableRows::DropAt(layers, 1, 7, 200);
+    EXPECT_EQ(drop.refAbove, 8);
+    EXPECT_FALSE(drop.below);
+}

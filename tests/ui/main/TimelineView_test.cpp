@@ -104,8 +104,8 @@ protected:
     static void saveShot(QWidget &w, const QString &name)
     {
         screenshot(w, name);
-        QDir().mkpath(QStringLiteral("/tmp/shots/timeview"));
-        w.grab().save(QStringLiteral("/tmp/shots/timeview/") + name + QStringLiteral(".png"));
+        QDir().mkpath(QStringLiteral("/tmp/shots/timeline"));
+        w.grab().save(QStringLiteral("/tmp/shots/timeline/") + name + QStringLiteral(".png"));
     }
     // A table of the given inner width.
     void tableWidth(frmMain &w, int width)
@@ -347,8 +347,8 @@ TEST_F(TimelineView, AMixedProjectsTableAndTimeline)
     EXPECT_EQ(hidden->row(), 0);
     saveShot(w, QStringLiteral("mixed-project"));
     const QRect area = w.picDataTbl()->geometry().united(w.picBackTimeLine()->geometry());
-    QDir().mkpath(QStringLiteral("/tmp/shots/timeview"));
-    w.centralWidget()->grab(area).save(QStringLiteral("/tmp/shots/timeview/mixed-table-timeline.png"));
+    QDir().mkpath(QStringLiteral("/tmp/shots/timeline"));
+    w.centralWidget()->grab(area).save(QStringLiteral("/tmp/shots/timeline/mixed-table-timeline.png"));
 }
 
 TEST_F(TimelineView, AnOpenedProjectShowsItsRows)

@@ -79,3 +79,29 @@ TEST_F(ScriptEditorTest, XvfbKeysOfTheFloatingWindowGoToTheMainWindow)
     EXPECT_EQ(main->calls.filter(QStringLiteral("Form_KeyDown")),
               QStringList({QStringLiteral("Form_KeyDown(116,0)"), QStringLiteral("Form_KeyDown(83,2)")}));
 }
+
+TEST_F(ScriptEditorTest, XvfbTheCompletionListShowsWithoutTakingTheFocusOrTheActivation)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("goto"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    caretTo(e.rtxtScript(), 4);
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
+    QWidget *popup = e.findChild<QWidget *>(QStringLiteral("frmInputCandidate"));
+    ASSERT_NE(popup, nullptr);
+    QTRY_VERIFY(popup->isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(e.isActiveWindow());
+    EXPECT_TRUE(e.rtxtScript()->hasFocus());
+    // Typing goes on into the script; choosing commits nothing by itself.
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("AndP"));
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("gotoAndPlay"));
+    EXPECT_TRUE(e.rtxtScript()->hasFocus());
+    EXPECT_TRUE(host.scripts.isEmpty());
+}

@@ -1,0 +1,64 @@
+#include "swf/SWFTagArena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace vantor {
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kBlock = std::size_t(32) << 20;
+
+// size bytes of fresh memory, aligned to a huge page so that the kernel can
+// back it with huge pages.
+void *mapBlock(std::size_t size)
+{
+    const std::size_t mapped = size + kHugePage;
+    void *p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (at + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+    const std::size_t head = aligned - at;
+    if (head)
+        ::munmap(p, head);
+    if (const std::size_t tail = mapped - head - size)
+        ::munmap(reinterpret_cast<void *>(aligned + size), tail);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void *>(aligned);
+}
+} // namespace
+
+SWFTagArena::~SWFTagArena()
+{
+    for (const Block &b : m_blocks)
+        ::munmap(b.base, b.size);
+}
+
+void *SWFTagArena::allocate(std::size_t bytes, std::size_t align)
+{
+    auto fits = [&] {
+        const auto at = reinterpret_cast<std::uintptr_t>(m_next);
+        const std::uintptr_t aligned = (at + align - 1) & ~std::uintptr_t(align - 1);
+        return m_next && aligned + bytes <= reinterpret_cast<std::uintptr_t>(m_end);
+    };
+    if (!fits()) {
+        // Requests are small tags; anything larger gets a block of its own size.
+        const std::size_t size = bytes + align > kBlock ? ((bytes + align + kHugePage - 1) & ~(kHugePage - 1)) : kBlock;
+        m_blocks.reserve(m_blocks.size() + 1);
+        void *base = mapBlock(size);
+        m_blocks.push_back({base, size});
+        m_next = static_cast<char *>(base);
+        m_end = m_next + size;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(m_next);
+    char *p = reinterpret_cast<char *>((at + align - 1) & ~std::uintptr_t(align - 1));
+    m_next = p + bytes;
+    return p;
+}
+
+} // namespace vantor

@@ -1,0 +1,185 @@
+#include "ui/main/TimelineEvents.h"
+
+#include "ui/main/frmMain.h"
+#include "ui/shell/HandlerErrors.h"
+
+#include <QCursor>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vantor {
+
+namespace {
+// The key codes the handlers compare.
+int keyCodeOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: return 0;
+    }
+}
+} // namespace
+
+TimelineEvents::TimelineEvents(frmMain &main, QWidget *dataTbl, QWidget *timeLine, QWidget *lineScale,
+                               QWidget *lineScaleBox)
+    : QObject(&main), m_main(main), m_dataTbl(dataTbl), m_timeLine(timeLine), m_lineScale(lineScale),
+      m_lineScaleBox(lineScaleBox)
+{
+    for (QWidget *w : {dataTbl, timeLine}) {
+        w->setFocusPolicy(Qt::ClickFocus);
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    for (QWidget *w : {lineScale, lineScaleBox}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+int TimelineEvents::shiftMask(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+int TimelineEvents::buttonOf(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+}
+
+int TimelineEvents::buttonsOf(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+bool TimelineEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dataTbl)
+        return tableEvent(event) || QObject::eventFilter(watched, event);
+    if (watched == m_timeLine)
+        return timeLineEvent(event) || QObject::eventFilter(watched, event);
+    if (watched == m_lineScale || watched == m_lineScaleBox)
+        lineScaleEvent(watched, event);
+    return QObject::eventFilter(watched, event);
+}
+
+bool TimelineEvents::tableEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const float x = float(e->position().x()), y = float(e->position().y());
+        const int shift = shiftMask(e->modifiers());
+        if (event->type() == QEvent::MouseButtonPress)
+            guarded(QStringLiteral("Sub picDataTbl_MouseDown()"),
+                    [&] { m_main.picDataTbl_MouseDown(buttonOf(e->button()), shift, x, y); });
+        else if (event->type() == QEvent::MouseMove)
+            guarded(QStringLiteral("Sub picDataTbl_MouseMove()"),
+                    [&] { m_main.picDataTbl_MouseMove(buttonsOf(e->buttons()), shift, x, y); });
+        else
+            guarded(QStringLiteral("Sub picDataTbl_MouseUp()"),
+                    [&] { m_main.picDataTbl_MouseUp(buttonOf(e->button()), shift, x, y); });
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            guarded(QStringLiteral("Sub picDataTbl_DblClick()"), [&] { m_main.picDataTbl_DblClick(); });
+        return true;
+    case QEvent::KeyPress: {
+        const auto *e = static_cast<QKeyEvent *>(event);
+        const int code = keyCodeOf(e->key());
+        if (code == 0)
+            return false;
+        guarded(QStringLiteral("Sub picDataTbl_KeyDown()"),
+                [&] { m_main.picDataTbl_KeyDown(code, shiftMask(e->modifiers())); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TimelineEvents::timeLineEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const float x = float(e->position().x()), y = float(e->position().y());
+        const int shift = shiftMask(e->modifiers());
+        if (event->type() == QEvent::MouseButtonPress)
+            guarded(QStringLiteral("Sub picTimeLine_MouseDown()"),
+                    [&] { m_main.picTimeLine_MouseDown(buttonOf(e->button()), shift, x, y); });
+        else if (event->type() == QEvent::MouseMove)
+            guarded(QStringLiteral("Sub picTimeLine_MouseMove()"),
+                    [&] { m_main.picTimeLine_MouseMove(buttonsOf(e->buttons()), shift, x, y); });
+        else
+            guarded(QStringLiteral("Sub picTimeLine_MouseUp()"),
+                    [&] { m_main.picTimeLine_MouseUp(buttonOf(e->button()), shift, x, y); });
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            guarded(QStringLiteral("Sub picTimeLine_DblClick()"), [&] { m_main.picTimeLine_DblClick(); });
+        return true;
+    case QEvent::KeyPress: {
+        const auto *e = static_cast<QKeyEvent *>(event);
+        const int code = keyCodeOf(e->key());
+        if (code == 0)
+            return false;
+        guarded(QStringLiteral("Sub picTimeLine_KeyDown()"),
+                [&] { m_main.picTimeLine_KeyDown(code, shiftMask(e->modifiers())); });
+        return true;
+    }
+    case QEvent::FocusOut: {
+        // A pop-up menu or another window taking the keys is no loss of focus here.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            guarded(QStringLiteral("Sub picTimeLine_LostFocus()"), [&] { m_main.picTimeLine_LostFocus(); });
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TimelineEvents::lineScaleEvent(QObject *watched, QEvent *event)
+{
+    const bool box = watched == m_lineScaleBox;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        QPointF p = e->position();
+        if (box)
+            p += m_lineScaleBox->pos();
+        const int buttons = event->type() == QEvent::MouseMove ? buttonsOf(e->buttons()) : 0;
+        guarded(QStringLiteral("Sub picLineScale_MouseMove()"),
+                [&] { m_main.picLineScale_MouseMove(buttons, float(p.x()), float(p.y())); });
+        return false;
+    }
+    case QEvent::Leave: {
+        const QPoint p = m_lineScale->mapFromGlobal(QCursor::pos());
+        guarded(QStringLiteral("Sub picLineScale_MouseMove()"),
+                [&] { m_main.picLineScale_MouseMove(0, float(p.x()), float(p.y())); });
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,91 @@
+// The script editor opened from the main window's menu shows the script of
+// the selected frame action at once, and the main window gives the focus
+// back to the editor's box when the editor asked for it.
+#include "MainWindowFixture.h"
+
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "model/timeline/clsScriptData.h"
+#include "ui/main/MainMenus.h"
+#include "ui/panels/FramePanels.h"
+#include "ui/script/ScriptBox.h"
+#include "ui/script/ScriptEditorCommands.h"
+#include "ui/shell/WindowCommands.h"
+#include "ui/script/frmScriptEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+
+const QString Commands[] = {QStringLiteral("mnuScriptEditor"), QStringLiteral("mnuEditScriptKeyword"),
+                             QStringLiteral("mnuSnippet")};
+
+class ScriptEditorMenu : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        LoadFramePanels();
+        RegisterScriptEditorCommands();
+    }
+    void TearDown() override
+    {
+        delete frmScriptEditor::loaded();
+        window.reset();
+        UnloadFramePanels();
+        for (const QString &name : Commands)
+            registerWindowCommand(name, {});
+        MainWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsScript)
+{
+    frmMain &w = start();
+    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    qint32 row = 0, spanIndex = 0;
+    const auto &layers = *w.project().colMainLayer();
+    for (qint32 i = 1; i <= layers.Count() && !row; ++i)
+        for (qint32 j = 1; j <= layers.Item(i)->ObjectCount(); ++j)
+            if (auto action = layers.Item(i)->Object(j)->ObjectAs<clsObjFrameAction>()) {
+                action->inScript()->setScript(QStringLiteral("trace(\"end\");\r\nstop();"));
+                row = i;
+                spanIndex = j;
+                break;
+            }
+    ASSERT_GT(row, 0);
+    w.ChangeSelectIndex(row, spanIndex, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(frmScriptEditor::loaded(), nullptr);
+    w.menus().action(QStringLiteral("mnuScriptEditor"))->trigger();
+    QApplication::processEvents();
+    frmScriptEditor *editor = frmScriptEditor::loaded();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->rtxtScript()->text(), QStringLiteral("trace(\"end\");\nstop();"));
+    EXPECT_EQ(editor->ScriptType(), 0);
+    EXPECT_TRUE(editor->EditorEnable());
+    EXPECT_NE(editor->frmFrame(), nullptr);
+
+    // The box lost the focus for a moment: the main window's next
+    // activation gives it back, once.
+    editor->cboSeekText()->setFocus();
+    w.setEditorRefocusPending(true);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(editor->focusWidget(), static_cast<QWidget *>(editor->rtxtScript()));
+    editor->cboSeekText()->setFocus();
+    QEvent again(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &again);
+    EXPECT_NE(editor->focusWidget(), static_cast<QWidget *>(editor->rtxtScript()));
+}
