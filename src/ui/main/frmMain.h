@@ -427,7 +427,7 @@ public:
     frmSymbolList *symbolList() const { return m_symbolList; }
     // Places the library rows row1..row2 as layers (the layer table's drop
     // and the library's "レイヤーに追加"); the caller records the undo step.
-    qint32 AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after);
+    qint32 AddLibraryRowsToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after);
     // The sprite tree at the cursor (a right click on lblEditName); a second
     // call while it is open only moves it.
     void ShowSpriteTree();

@@ -28,7 +28,7 @@ void frmMain::RefreshSymbolList()
         m_symbolList->RefreshFgrdSymbol();
 }
 
-qint32 frmMain::AddToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after)
+qint32 frmMain::AddLibraryRowsToLayer(qint32 layerPosition, qint32 row1, qint32 row2, bool intoFolder, bool after)
 {
     return m_symbolList ? m_symbolList->AddToLayer(layerPosition, row1, row2, intoFolder, after) : 0;
 }
