@@ -45,7 +45,7 @@ constexpr int BrightLimit = 100, ToumeiLimit = 100;
 // Number-box modes: digits; digits and "-"; digits, "." and "-".
 constexpr int DigitsOnly = 0, DigitsMinus = 1, Decimal = 3;
 
-struct FieldSpec {
+struct FieldLayout {
     const char *name;
     int caption; // index into lblBmp
     int left, top;
@@ -54,7 +54,7 @@ struct FieldSpec {
     bool single;
 };
 // Page 0 and page 1 boxes, then the easing box.
-const FieldSpec Fields[frmFrameBitmap::FieldCount] = {
+const FieldLayout Fields[frmFrameBitmap::FieldCount] = {
     {"txtX", 0, px(390), Row1, Decimal, -PositionLimit, PositionLimit, true},
     {"txtY", 1, px(390), Row2, Decimal, -PositionLimit, PositionLimit, true},
     {"txtOffsetX", 2, px(2460), Row1, Decimal, -1, -1, true},
@@ -173,16 +173,16 @@ void frmFrameBitmap::buildPages()
     for (int f = 0; f < FieldCount; ++f) {
         if (f == Edging)
             continue;
-        const FieldSpec &spec = Fields[f];
+        const FieldLayout &field = Fields[f];
         QWidget *page = m_page[f == Bright || f == Toumei ? 1 : 0];
         auto *box = new QLineEdit(page);
-        box->setObjectName(QString::fromLatin1(spec.name));
+        box->setObjectName(QString::fromLatin1(field.name));
         const int width = f == Bright || f == Toumei ? px(510) : BoxWidth;
-        box->setGeometry(spec.left, spec.top, width, RowHeight);
+        box->setGeometry(field.left, field.top, width, RowHeight);
         box->setAlignment(Qt::AlignRight);
         box->installEventFilter(this);
         m_box[size_t(f)] = box;
-        QLabel *caption = m_lblBmp[size_t(spec.caption)];
+        QLabel *caption = m_lblBmp[size_t(field.caption)];
         caption->setParent(page);
         // A caption fills the room between the row's previous box (and its
         // unit sign) and its own box.
@@ -191,7 +191,7 @@ void frmFrameBitmap::buildPages()
                                 : f == SkewY                 ? Fields[SkewX].left + BoxWidth + 14
                                 : f == Angle                 ? Fields[SkewY].left + BoxWidth + 14
                                                              : 0;
-        caption->setGeometry(captionLeft, spec.top, std::max(1, spec.left - 2 - captionLeft), RowHeight);
+        caption->setGeometry(captionLeft, field.top, std::max(1, field.left - 2 - captionLeft), RowHeight);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->show();
     }
@@ -401,14 +401,14 @@ bool frmFrameBitmap::eventFilter(QObject *watched, QEvent *event)
         for (int f = 0; f < FieldCount; ++f) {
             if (watched != m_box[size_t(f)])
                 continue;
-            const FieldSpec &spec = Fields[f];
+            const FieldLayout &field = Fields[f];
             if (MainWindowServices *main = mainWindow()) {
-                if (spec.min == -1 && spec.max == -1)
-                    main->SetNumTextBox(m_box[size_t(f)], spec.mode, -1, -1);
-                else if (spec.single)
-                    main->SetNumTextBox(m_box[size_t(f)], spec.mode, float(spec.min), float(spec.max));
+                if (field.min == -1 && field.max == -1)
+                    main->SetNumTextBox(m_box[size_t(f)], field.mode, -1, -1);
+                else if (field.single)
+                    main->SetNumTextBox(m_box[size_t(f)], field.mode, float(field.min), float(field.max));
                 else
-                    main->SetNumTextBox(m_box[size_t(f)], spec.mode, int(spec.min), int(spec.max));
+                    main->SetNumTextBox(m_box[size_t(f)], field.mode, int(field.min), int(field.max));
             }
         }
     }
