@@ -10,6 +10,19 @@
 
 namespace vantor {
 
+namespace {
+
+// Figures take their two corners in either order, as GDI does.
+void orderCorners(int &l, int &t, int &r, int &b)
+{
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+}
+
+} // namespace
+
 QRgb toRgb(VbColor color)
 {
     if (color >= 0x80000000LL && color <= 0x80000000LL + 30) {
@@ -131,19 +144,13 @@ void GdiPainter::brushBand(int l, int t, int r, int b)
 
 void GdiPainter::fillRect(int l, int t, int r, int b, VbColor color)
 {
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    orderCorners(l, t, r, b);
     fillBand(l, t, r, b, toRgb(color));
 }
 
 void GdiPainter::rectangle(int l, int t, int r, int b)
 {
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    orderCorners(l, t, r, b);
     if (r - l < 1 || b - t < 1)
         return;
     if (!m_pen) {
@@ -232,10 +239,7 @@ void GdiPainter::polyBezierTo(QPoint c1, QPoint c2, QPoint end)
 
 void GdiPainter::ellipse(int l, int t, int r, int b)
 {
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    orderCorners(l, t, r, b);
     if (r - l < 1 || b - t < 1)
         return;
     // A pixel belongs to the figure when its centre lies in the ellipse that
@@ -277,10 +281,7 @@ QImage figureMask(const QSize &size, Draw draw)
 
 void GdiPainter::roundRect(int l, int t, int r, int b, int w, int h)
 {
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    orderCorners(l, t, r, b);
     if (r - l < 2 || b - t < 2)
         return;
     const QRectF box(l, t, r - l - 1, b - t - 1);
