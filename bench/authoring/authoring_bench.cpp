@@ -70,15 +70,21 @@ void BM_MakeEditSWF(benchmark::State &state)
 }
 BENCHMARK(BM_MakeEditSWF)->Unit(benchmark::kMillisecond);
 
-// The reference: zlib compressing the plain movie that BM_MakeSWF writes.
-void BM_ZlibAlone(benchmark::State &state)
+// The plain movie that BM_MakeSWF writes, as the compressors' input.
+QByteArray plainMovieBytes()
 {
     Project &p = project();
     MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, quiet().path("plain.swf"), nullptr, false,
             0xFFFFFF, nullptr, false, false);
     QFile f(quiet().dir.filePath(QStringLiteral("plain.swf")));
     f.open(QIODevice::ReadOnly);
-    const QByteArray plain = f.readAll();
+    return f.readAll();
+}
+
+// The reference: zlib compressing the plain movie that BM_MakeSWF writes.
+void BM_ZlibAlone(benchmark::State &state)
+{
+    const QByteArray plain = plainMovieBytes();
     QByteArray packed(int(compressBound(uLong(plain.size()))), '\0');
     for (auto _ : state) {
         uLongf size = uLongf(packed.size());
@@ -93,12 +99,7 @@ BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
 // What the movie writer's compressor (libdeflate) takes for the same bytes.
 void BM_DeflateWholeAlone(benchmark::State &state)
 {
-    Project &p = project();
-    MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, quiet().path("plain.swf"), nullptr, false,
-            0xFFFFFF, nullptr, false, false);
-    QFile f(quiet().dir.filePath(QStringLiteral("plain.swf")));
-    f.open(QIODevice::ReadOnly);
-    const QByteArray plain = f.readAll();
+    const QByteArray plain = plainMovieBytes();
     for (auto _ : state) {
         QByteArray packed;
         DeflateWhole(plain.constData(), plain.size(), packed);
