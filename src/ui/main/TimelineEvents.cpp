@@ -27,6 +27,68 @@ int keyCodeOf(int key)
     default: return 0;
     }
 }
+
+// The layer table and the timeline hand the same events to handlers of the
+// same shapes; only the handlers and their names in error reports differ.
+struct BoxHandlers {
+    const char *name;
+    void (frmMain::*mouseDown)(int, int, float, float);
+    void (frmMain::*mouseMove)(int, int, float, float);
+    void (frmMain::*mouseUp)(int, int, float, float);
+    void (frmMain::*dblClick)();
+    void (frmMain::*keyDown)(int, int);
+};
+
+const BoxHandlers DataTblHandlers{"picDataTbl", &frmMain::picDataTbl_MouseDown, &frmMain::picDataTbl_MouseMove,
+                                  &frmMain::picDataTbl_MouseUp, &frmMain::picDataTbl_DblClick,
+                                  &frmMain::picDataTbl_KeyDown};
+const BoxHandlers TimeLineHandlers{"picTimeLine", &frmMain::picTimeLine_MouseDown, &frmMain::picTimeLine_MouseMove,
+                                   &frmMain::picTimeLine_MouseUp, &frmMain::picTimeLine_DblClick,
+                                   &frmMain::picTimeLine_KeyDown};
+
+QString handlerName(const BoxHandlers &h, const char *event)
+{
+    return QStringLiteral("Sub %1_%2()").arg(QLatin1String(h.name), QLatin1String(event));
+}
+
+// Mouse, double click and keys of one box; false for what the box does not take.
+bool boxEvent(frmMain &main, const BoxHandlers &h, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const float x = float(e->position().x()), y = float(e->position().y());
+        const int shift = TimelineEvents::shiftMask(e->modifiers());
+        if (event->type() == QEvent::MouseButtonPress)
+            guarded(handlerName(h, "MouseDown"),
+                    [&] { (main.*h.mouseDown)(TimelineEvents::buttonOf(e->button()), shift, x, y); });
+        else if (event->type() == QEvent::MouseMove)
+            guarded(handlerName(h, "MouseMove"),
+                    [&] { (main.*h.mouseMove)(TimelineEvents::buttonsOf(e->buttons()), shift, x, y); });
+        else
+            guarded(handlerName(h, "MouseUp"),
+                    [&] { (main.*h.mouseUp)(TimelineEvents::buttonOf(e->button()), shift, x, y); });
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            guarded(handlerName(h, "DblClick"), [&] { (main.*h.dblClick)(); });
+        return true;
+    case QEvent::KeyPress: {
+        const auto *e = static_cast<QKeyEvent *>(event);
+        const int code = keyCodeOf(e->key());
+        if (code == 0)
+            return false;
+        guarded(handlerName(h, "KeyDown"),
+                [&] { (main.*h.keyDown)(code, TimelineEvents::shiftMask(e->modifiers())); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 } // namespace
 
 TimelineEvents::TimelineEvents(frmMain &main, QWidget *dataTbl, QWidget *timeLine, QWidget *lineScale,
@@ -75,75 +137,12 @@ bool TimelineEvents::eventFilter(QObject *watched, QEvent *event)
 
 bool TimelineEvents::tableEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        const auto *e = static_cast<QMouseEvent *>(event);
-        const float x = float(e->position().x()), y = float(e->position().y());
-        const int shift = shiftMask(e->modifiers());
-        if (event->type() == QEvent::MouseButtonPress)
-            guarded(QStringLiteral("Sub picDataTbl_MouseDown()"),
-                    [&] { m_main.picDataTbl_MouseDown(buttonOf(e->button()), shift, x, y); });
-        else if (event->type() == QEvent::MouseMove)
-            guarded(QStringLiteral("Sub picDataTbl_MouseMove()"),
-                    [&] { m_main.picDataTbl_MouseMove(buttonsOf(e->buttons()), shift, x, y); });
-        else
-            guarded(QStringLiteral("Sub picDataTbl_MouseUp()"),
-                    [&] { m_main.picDataTbl_MouseUp(buttonOf(e->button()), shift, x, y); });
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            guarded(QStringLiteral("Sub picDataTbl_DblClick()"), [&] { m_main.picDataTbl_DblClick(); });
-        return true;
-    case QEvent::KeyPress: {
-        const auto *e = static_cast<QKeyEvent *>(event);
-        const int code = keyCodeOf(e->key());
-        if (code == 0)
-            return false;
-        guarded(QStringLiteral("Sub picDataTbl_KeyDown()"),
-                [&] { m_main.picDataTbl_KeyDown(code, shiftMask(e->modifiers())); });
-        return true;
-    }
-    default:
-        return false;
-    }
+    return boxEvent(m_main, DataTblHandlers, event);
 }
 
 bool TimelineEvents::timeLineEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        const auto *e = static_cast<QMouseEvent *>(event);
-        const float x = float(e->position().x()), y = float(e->position().y());
-        const int shift = shiftMask(e->modifiers());
-        if (event->type() == QEvent::MouseButtonPress)
-            guarded(QStringLiteral("Sub picTimeLine_MouseDown()"),
-                    [&] { m_main.picTimeLine_MouseDown(buttonOf(e->button()), shift, x, y); });
-        else if (event->type() == QEvent::MouseMove)
-            guarded(QStringLiteral("Sub picTimeLine_MouseMove()"),
-                    [&] { m_main.picTimeLine_MouseMove(buttonsOf(e->buttons()), shift, x, y); });
-        else
-            guarded(QStringLiteral("Sub picTimeLine_MouseUp()"),
-                    [&] { m_main.picTimeLine_MouseUp(buttonOf(e->button()), shift, x, y); });
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            guarded(QStringLiteral("Sub picTimeLine_DblClick()"), [&] { m_main.picTimeLine_DblClick(); });
-        return true;
-    case QEvent::KeyPress: {
-        const auto *e = static_cast<QKeyEvent *>(event);
-        const int code = keyCodeOf(e->key());
-        if (code == 0)
-            return false;
-        guarded(QStringLiteral("Sub picTimeLine_KeyDown()"),
-                [&] { m_main.picTimeLine_KeyDown(code, shiftMask(e->modifiers())); });
-        return true;
-    }
     case QEvent::FocusOut: {
         // A pop-up menu or another window taking the keys is no loss of focus here.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -152,7 +151,7 @@ bool TimelineEvents::timeLineEvent(QEvent *event)
         return false;
     }
     default:
-        return false;
+        return boxEvent(m_main, TimeLineHandlers, event);
     }
 }
 
