@@ -49,7 +49,7 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
 {
     QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
                                booleanProto, dateProto,  clipProto,     errorProto, m_drag,
-                               pointerOver,  pointerPressed};
+                               pointerOver,  pointerPressed, focused,   selectionObject, buttonProto};
     for (SwfAvm1Object *c : m_classes)
         r << c;
     r << m_keyListeners << m_mouseListeners;

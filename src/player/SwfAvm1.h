@@ -117,6 +117,27 @@ public:
     // The clips with pointer handlers the pointer is over and was pressed on.
     SwfAvm1Object *pointerOver = nullptr, *pointerPressed = nullptr;
 
+    // The keyboard focus (a text field, button or clip) and the Selection
+    // object whose listeners hear of its moves.
+    SwfAvm1Object *focused = nullptr, *selectionObject = nullptr;
+    SwfAvm1Object *buttonProto = nullptr;
+    bool focusable(SwfAvm1Object *o);
+    // Moves the focus (null: none), telling the object losing it, the one
+    // taking it and Selection's listeners; false when o cannot take it.
+    bool setFocus(SwfAvm1Object *o);
+    // An object made invisible gives the focus up.
+    void hidden(SwfAvm1Object *o);
+    // Whether an object still stands for something on the stage.
+    bool displayed(SwfAvm1Object *o) const;
+    // A button's object (SWF 6 and later) and a text field's.
+    static bool isButton(const SwfAvm1Object *o);
+    static bool isTextField(const SwfAvm1Object *o);
+    // The selected characters (begin, end) of the focused text field; -1, -1 without one.
+    QPair<int, int> focusSelection() const;
+    void setFocusSelection(int begin, int end);
+    // Calls a method of each object in an object's _listeners array.
+    void broadcast(SwfAvm1Object *from, const QString &name, const QVector<SwfAvm1Value> &args);
+
     // Calls a clip's event method (onEnterFrame, onPress...) when it has one.
     void callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args = {});
     // The script object of a clip, made on first use.
@@ -179,8 +200,21 @@ public:
     SwfAvm1Value clipProperty(SwfTimelineInstance *clip, int index);
     void setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value);
     static int propertyIndex(const QString &name);
+    // A number a property is set to; NaN (left as it is) for undefined and null.
+    double propertyNumber(const SwfAvm1Value &value);
     // The clip under which a child of that name is placed, or null.
     SwfTimelineInstance *childClip(SwfTimelineInstance *clip, const QString &name) const;
+    // The clip holding a clip: before SWF 6 a button's content between them
+    // is passed over.
+    SwfTimelineInstance *parentClip(SwfTimelineInstance *clip) const;
+    // The button of that name placed on the clip, or null.
+    SwfDisplayItem *buttonItem(SwfTimelineInstance *clip, const QString &name) const;
+    // What a tabIndex set to v keeps: text fields an unsigned, buttons and clips a signed 32-bit number.
+    SwfAvm1Value tabIndexValue(const SwfAvm1Value &v, bool unsignedIndex);
+    // The focus rectangle shown round what has the focus (_focusrect of
+    // the root, and of every object below SWF 6).
+    SwfAvm1Value globalFocusRect() const;
+    void setGlobalFocusRect(const SwfAvm1Value &v);
     QTransform worldMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
     void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
@@ -286,6 +320,7 @@ private:
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;
+    bool m_focusRect = true;
     size_t m_collectAt = 20000;
     qint64 m_grown = 0;
 };

@@ -83,5 +83,7 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
 void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
+void installButton(SwfAvm1 &vm, SwfAvm1Object *g);
+SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

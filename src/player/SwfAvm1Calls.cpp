@@ -137,8 +137,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(&m_root)); }, QString());
             // _parent takes a register only where there is a parent.
             SwfTimelineInstance *c = f.target ? f.target->clip : nullptr;
-            if (c && c->parent)
-                preload(0x80, 0, [&] { return SwfAvm1Value::object(clipObject(c->parent)); }, QString());
+            if (SwfTimelineInstance *up = parentClip(c))
+                preload(0x80, 0, [&] { return SwfAvm1Value::object(clipObject(up)); }, QString());
             preload(0x100, 0, [&] { return SwfAvm1Value::object(m_global); }, QString());
             for (int i = 0; i < s.params.size(); ++i) {
                 const SwfAvm1Value a = i < args.size() ? args[i] : SwfAvm1Value();

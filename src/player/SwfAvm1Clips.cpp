@@ -4,10 +4,12 @@
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfDisplayTransform.h"
 #include "swf/SWFClipProperty.h"
 
 #include <QtEndian>
 #include <cmath>
+#include <limits>
 
 namespace vantor {
 
@@ -18,7 +20,7 @@ SwfAvm1Object *SwfAvm1::clipObject(SwfTimelineInstance *clip)
     if (!clip)
         return nullptr;
     if (!clip->script) {
-        SwfAvm1Object *proto = clipProto;
+        SwfAvm1Object *proto = clip->timeline() || !buttonProto ? clipProto : buttonProto;
         if (SwfAvm1Object *ctor = classOf(clip)) {
             const SwfAvm1Value p = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
             if (p.isObject())
@@ -51,6 +53,16 @@ SwfTimelineInstance *SwfAvm1::childClip(SwfTimelineInstance *clip, const QString
             && item.name.compare(name, cs) == 0)
             return item.children.get();
     return nullptr;
+}
+
+SwfTimelineInstance *SwfAvm1::parentClip(SwfTimelineInstance *clip) const
+{
+    SwfTimelineInstance *up = clip ? clip->parent : nullptr;
+    if (m_version >= 6)
+        return up;
+    for (int i = 0; up && !up->timeline() && i < SwfInstanceBudget::MaxNesting; ++i)
+        up = up->parent;
+    return up && up->timeline() ? up : nullptr;
 }
 
 QString SwfAvm1::targetPath(SwfTimelineInstance *clip, bool slash) const
@@ -98,8 +110,10 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
             b = localBounds(item.children.get(), nesting + 1);
             break;
         }
-        if (!b.isNull())
-            r = r.isNull() ? item.matrix.mapRect(b) : r.united(item.matrix.mapRect(b));
+        if (!b.isNull()) {
+            const QRectF mapped = SwfDisplayTransform::mapBounds(item.matrix, b);
+            r = r.isNull() ? mapped : r.united(mapped);
+        }
     }
     return r;
 }
@@ -107,7 +121,7 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
 QRectF SwfAvm1::clipBounds(SwfTimelineInstance *clip) const
 {
     const QRectF b = localBounds(clip, 0);
-    return clip && clip->owner ? clip->owner->matrix.mapRect(b) : b;
+    return clip && clip->owner ? SwfDisplayTransform::mapBounds(clip->owner->matrix, b) : b;
 }
 
 SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
@@ -115,15 +129,16 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     using V = SwfAvm1Value;
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
     const QTransform m = item ? item->matrix : QTransform();
+    const SwfDisplayTransform::Parts parts = item ? SwfDisplayTransform::parts(*item) : SwfDisplayTransform::Parts();
     switch (index) {
     case clipprop::X:
         return V::number(m.dx() / 20);
     case clipprop::Y:
         return V::number(m.dy() / 20);
     case clipprop::XScale:
-        return V::number(std::hypot(m.m11(), m.m12()) * 100);
+        return V::number(parts.xscale * 100);
     case clipprop::YScale:
-        return V::number(std::hypot(m.m21(), m.m22()) * 100);
+        return V::number(parts.yscale * 100);
     case clipprop::CurrentFrame:
         return V::number(clip->currentFrame() + 1);
     case clipprop::TotalFrames:
@@ -138,7 +153,7 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     case clipprop::Height:
         return V::number(clipBounds(clip).height() / 20);
     case clipprop::Rotation:
-        return V::number(std::atan2(m.m12(), m.m11()) * 180 / M_PI);
+        return V::number(parts.rotation);
     case clipprop::Target:
         return V::string(targetPath(clip, true));
     case clipprop::Name:
@@ -149,7 +164,9 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     case clipprop::HighQuality:
         return V::number(1);
     case clipprop::FocusRect:
-        return V::boolean(true);
+        if (m_version < 6 || !item)
+            return globalFocusRect();
+        return item->focusRect ? V::boolean(*item->focusRect) : V::null();
     case clipprop::SoundBufTime:
         return V::number(5);
     case clipprop::Quality:
@@ -164,56 +181,60 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     }
 }
 
+double SwfAvm1::propertyNumber(const SwfAvm1Value &value)
+{
+    // undefined and null leave a property as it is, as NaN does.
+    if (value.type == SwfAvm1Value::Undefined || value.type == SwfAvm1Value::Null)
+        return std::numeric_limits<double>::quiet_NaN();
+    return toNumber(value);
+}
+
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
+    if (index == clipprop::FocusRect) {
+        if (m_version < 6 || !item)
+            setGlobalFocusRect(value);
+        else if (value.type == SwfAvm1Value::Undefined || value.type == SwfAvm1Value::Null)
+            item->focusRect.reset();
+        else
+            item->focusRect = toBool(value);
+        return;
+    }
     if (!item)
         return; // the root stays where the stage is
-    const double n = toNumber(value);
+    const double n = propertyNumber(value);
+    if (std::isnan(n) && index != clipprop::Name)
+        return;
     QTransform &m = item->matrix;
-    double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());
-    if (m.determinant() < 0)
-        sy = -sy;
-    double rot = std::atan2(m.m12(), m.m11());
-    auto rebuild = [&] {
-        m = QTransform(sx * std::cos(rot), sx * std::sin(rot), -sy * std::sin(rot), sy * std::cos(rot), m.dx(), m.dy());
-    };
     switch (index) {
     case clipprop::X:
     case clipprop::Y:
-        if (!std::isnan(n))
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? n * 20 : m.dx(),
-                           index == clipprop::Y ? n * 20 : m.dy());
+        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? n * 20 : m.dx(),
+                       index == clipprop::Y ? n * 20 : m.dy());
         break;
     case clipprop::XScale:
+        SwfDisplayTransform::setXScale(*item, n / 100);
+        break;
     case clipprop::YScale:
-        if (std::isnan(n))
-            break;
-        (index == clipprop::XScale ? sx : sy) = n / 100 * (index == clipprop::YScale && sy < 0 ? -1 : 1);
-        rebuild();
+        SwfDisplayTransform::setYScale(*item, n / 100);
         break;
     case clipprop::Alpha:
-        if (!std::isnan(n))
-            item->cx.mult[3] = n / 100;
+        item->cx.mult[3] = n / 100;
         break;
     case clipprop::Visible:
-        item->visible = toBool(value);
+        item->visible = n != 0;
+        if (!item->visible)
+            hidden(clip->script);
         break;
     case clipprop::Width:
-    case clipprop::Height: {
-        const QRectF b = clipBounds(clip);
-        const double now = index == clipprop::Width ? b.width() : b.height();
-        if (std::isnan(n) || now <= 0)
-            break;
-        (index == clipprop::Width ? sx : sy) *= n * 20 / now;
-        rebuild();
+        SwfDisplayTransform::setWidth(*item, localBounds(clip, 0), n * 20);
         break;
-    }
+    case clipprop::Height:
+        SwfDisplayTransform::setHeight(*item, localBounds(clip, 0), n * 20);
+        break;
     case clipprop::Rotation:
-        if (!std::isnan(n)) {
-            rot = n * M_PI / 180;
-            rebuild();
-        }
+        SwfDisplayTransform::setRotation(*item, n);
         break;
     case clipprop::Name:
         item->name = toString(value);
@@ -221,6 +242,27 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
     default:
         break; // read-only or the player's own
     }
+}
+
+SwfAvm1Value SwfAvm1::globalFocusRect() const
+{
+    return m_version < 6 ? SwfAvm1Value::number(m_focusRect ? 1 : 0) : SwfAvm1Value::boolean(m_focusRect);
+}
+
+void SwfAvm1::setGlobalFocusRect(const SwfAvm1Value &v)
+{
+    if (v.type == SwfAvm1Value::Undefined || v.type == SwfAvm1Value::Null)
+        return;
+    // An object counts by its valueOf; one that answers with an object is 0.
+    // Anything else but 0 shows the rectangle, NaN too.
+    double n = 0;
+    if (v.isObject()) {
+        const SwfAvm1Value p = callMethod(v, QStringLiteral("valueOf"), {});
+        n = p.isObject() ? 0 : toNumber(p);
+    } else {
+        n = toNumber(v);
+    }
+    m_focusRect = n != 0;
 }
 
 void SwfAvm1::gotoFrame(SwfTimelineInstance *clip, int frame, bool play)

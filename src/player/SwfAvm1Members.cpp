@@ -81,10 +81,10 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
     if (!o)
         return false;
     if (o->kind == SwfAvm1Object::Clip && o->clip) {
-        if (o->find(name) || childClip(o->clip, name) || propertyIndex(name) >= 0)
+        if (o->find(name) || childClip(o->clip, name) || propertyIndex(name) >= 0 || buttonItem(o->clip, name))
             return true;
         if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
-            return o->clip->parent != nullptr;
+            return parentClip(o->clip) != nullptr;
     }
     if (o->kind == SwfAvm1Object::Array) {
         qsizetype i;
@@ -139,8 +139,12 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
             const int index = propertyIndex(name);
             if (index >= 0)
                 return clipProperty(o->clip, index);
-            if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
-                return o->clip->parent ? SwfAvm1Value::object(clipObject(o->clip->parent)) : SwfAvm1Value();
+            if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0) {
+                SwfTimelineInstance *up = parentClip(o->clip);
+                return up ? SwfAvm1Value::object(clipObject(up)) : SwfAvm1Value();
+            }
+            if (SwfDisplayItem *button = buttonItem(o->clip, name)) // before SWF 6 a button has no object: its clip answers
+                return m_version < 6 ? object : SwfAvm1Value::object(clipObject(button->children.get()));
             if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
                 return SwfAvm1Value::object(clipObject(&m_root));
             if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
@@ -241,6 +245,11 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
             setClipProperty(o->clip, index, value);
             return;
         }
+    }
+    if (o->kind == SwfAvm1Object::Clip && !isButton(o)
+        && name.compare(QLatin1String("tabIndex"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0) {
+        o->set(name, tabIndexValue(value, false), SwfAvm1Object::DontEnum); // a clip keeps it out of for-in
+        return;
     }
     if (SwfAvm1Object::Property *p = findProperty(o, name)) {
         if (p->setter) {
@@ -353,7 +362,7 @@ QString SwfAvm1::typeOf(const SwfAvm1Value &v) const
         return QStringLiteral("string");
     case SwfAvm1Value::Object:
         if (v.o->kind == SwfAvm1Object::Clip)
-            return QStringLiteral("movieclip");
+            return isButton(v.o) ? QStringLiteral("object") : QStringLiteral("movieclip");
         return v.o->isCallable() ? QStringLiteral("function") : QStringLiteral("object");
     }
     return QString();
@@ -392,7 +401,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
         }
     };
     SwfAvm1Object *o = v.o;
-    if (o->kind == SwfAvm1Object::Clip && o->clip)
+    if (o->kind == SwfAvm1Object::Clip && o->clip && !isButton(o))
         for (auto &[depth, item] : o->clip->items)
             if (item.children && !item.name.isEmpty() && item.character
                 && item.character->kind == SwfCharacter::Sprite)

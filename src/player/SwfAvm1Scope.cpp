@@ -98,7 +98,7 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
             if (seg.isEmpty() || seg == QLatin1String("."))
                 continue;
             if (seg == QLatin1String("..") || seg.compare(QLatin1String("_parent"), cs) == 0) {
-                cur = cur->clip && cur->clip->parent ? clipObject(cur->clip->parent) : nullptr;
+                cur = cur->clip ? clipObject(parentClip(cur->clip)) : nullptr;
             } else if (seg.compare(QLatin1String("_root"), cs) == 0 || seg.compare(QLatin1String("_level0"), cs) == 0) {
                 cur = clipObject(&m_root);
             } else if (seg.compare(QLatin1String("this"), cs) == 0) {

@@ -193,6 +193,18 @@ void SwfTimelineInstance::applyFrame(int frame)
     }
 }
 
+void SwfTimelineInstance::nameUnnamed(SwfDisplayItem &item)
+{
+    // What scripts can reach gets a name when the timeline gave it none:
+    // "instance" and how many have gone before it.
+    const SwfCharacter *c = m_movie.character(item.charId);
+    if (!item.name.isEmpty() || !c)
+        return;
+    const SwfCharacter::Kind k = c->kind;
+    if (k == SwfCharacter::Sprite || k == SwfCharacter::Button || k == SwfCharacter::EditText)
+        item.name = QStringLiteral("instance%1").arg(++m_budget.unnamed);
+}
+
 void SwfTimelineInstance::attach(SwfDisplayItem &item)
 {
     item.children.reset();
@@ -209,7 +221,7 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
         item.children->collectActions = collectActions;
         item.children->step();
     } else if (item.character->kind == SwfCharacter::Button) {
-        showButtonState(item, SwfButtonChar::Up, m_movie, m_budget, m_nesting);
+        showButtonState(item, SwfButtonChar::Up, m_movie, m_budget, m_nesting, this);
     }
 }
 
@@ -232,8 +244,10 @@ void SwfTimelineInstance::place(const SwfPlace &p)
     }
     SwfDisplayItem &item = it->second;
     item.depth = p.depth;
-    if (p.hasMatrix)
+    if (p.hasMatrix) {
         item.matrix = p.matrix;
+        item.partsSet = false;
+    }
     if (p.hasCx)
         item.cx = p.cx;
     if (p.hasRatio)
@@ -250,12 +264,13 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.clipActions = p.clipActions;
     if (p.hasChar && (!p.move || item.charId != p.charId || !item.character)) {
         item.charId = p.charId;
+        nameUnnamed(item); // before what it holds, as they are numbered in that order
         attach(item);
     }
 }
 
 void SwfTimelineInstance::showButtonState(SwfDisplayItem &item, int state, const SwfMovie &movie,
-                                          SwfInstanceBudget &budget, int nesting)
+                                          SwfInstanceBudget &budget, int nesting, SwfTimelineInstance *holder)
 {
     item.buttonState = state;
     if (!item.character || item.character->kind != SwfCharacter::Button)
@@ -264,6 +279,7 @@ void SwfTimelineInstance::showButtonState(SwfDisplayItem &item, int state, const
         return;
     const auto *b = static_cast<const SwfButtonChar *>(item.character);
     auto content = std::make_unique<SwfTimelineInstance>(movie, nullptr, budget, nesting + 1);
+    content->collectActions = holder && holder->collectActions; // clips in a button run their frames' actions
     for (const auto &rec : b->records) {
         if (!(rec.states & state) || budget.items >= SwfInstanceBudget::MaxItems)
             continue;
@@ -281,6 +297,11 @@ void SwfTimelineInstance::showButtonState(SwfDisplayItem &item, int state, const
     }
     content->m_frame = 0;
     content->owner = &item;
+    content->parent = holder;
+    if (item.children && item.children->script) { // the button's object stays with the button
+        content->script = std::exchange(item.children->script, nullptr);
+        content->script->clip = content.get();
+    }
     item.children = std::move(content);
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vantor {
@@ -18,6 +19,7 @@ struct SwfInstanceBudget {
     static constexpr int MaxNesting = 24;
     static constexpr qint64 MaxItems = 200000;
     qint64 items = 0;
+    int unnamed = 0; // clips, buttons and edit texts placed without a name so far
 };
 
 struct SwfDisplayItem {
@@ -36,6 +38,12 @@ struct SwfDisplayItem {
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
     int placedAt = -1;       // the frame whose PlaceObject made it; -1 when a script did
+    // _xscale, _yscale (factors) and _rotation (degrees) as a script last set
+    // them; unset, they come from the matrix (see SwfDisplayTransform).
+    bool partsSet = false;
+    double xscale = 1, yscale = 1, rotation = 0;
+    // _focusrect of this object (SWF 6 and later); unset, the root's holds.
+    std::optional<bool> focusRect;
 };
 
 class SwfTimelineInstance {
@@ -67,8 +75,9 @@ public:
     const SwfTimeline *timeline() const { return m_timeline; }
 
     // Rebuilds a button item's content for a state (Up, Over, Down, HitTest).
+    // holder: the timeline the button is placed on, the content's parent.
     static void showButtonState(SwfDisplayItem &item, int state, const SwfMovie &movie, SwfInstanceBudget &budget,
-                                int nesting);
+                                int nesting, SwfTimelineInstance *holder);
 
     std::map<int, SwfDisplayItem> items; // by depth
 
@@ -100,6 +109,7 @@ private:
     void collectFrame(int frame);
     void place(const SwfPlace &p);
     void attach(SwfDisplayItem &item);
+    void nameUnnamed(SwfDisplayItem &item);
 
     const SwfMovie &m_movie;
     const SwfTimeline *m_timeline;

@@ -570,7 +570,7 @@ void SwfPlayer::updateButtons(bool events)
                                                  : SwfButtonChar::Over;
                 const int was = item.buttonState;
                 if (was != want) {
-                    SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting);
+                    SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting, &list);
                     changed = true;
                     // The button condition flags of each state change.
                     int cond = 0;

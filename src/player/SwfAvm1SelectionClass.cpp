@@ -1,0 +1,196 @@
+// Selection: which object has the keyboard focus, the handlers and listeners
+// told when it moves, and the selected characters of a focused text field.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfDisplayList.h"
+
+#include <limits>
+
+namespace vantor {
+
+namespace {
+
+constexpr int MaxListeners = 10000;
+const QString kListeners = QStringLiteral("_listeners");
+
+SwfAvm1Value orNull(SwfAvm1Object *o)
+{
+    return o ? SwfAvm1Value::object(o) : SwfAvm1Value::null();
+}
+
+} // namespace
+
+bool SwfAvm1::focusable(SwfAvm1Object *o)
+{
+    if (!o)
+        return false;
+    if (isButton(o) || isTextField(o))
+        return true;
+    // A clip takes the focus only when a script allows it.
+    return o->kind == SwfAvm1Object::Clip && o->clip && o->clip->owner
+           && toBool(getMember(SwfAvm1Value::object(o), QStringLiteral("focusEnabled")));
+}
+
+bool SwfAvm1::setFocus(SwfAvm1Object *to)
+{
+    if (to && !focusable(to))
+        return false;
+    SwfAvm1Object *old = focused;
+    if (old && !displayed(old))
+        old = nullptr; // what went off the stage is not told it lost the focus
+    if (to == focused)
+        return true;
+    focused = to;
+    if (isTextField(to))
+        setFocusSelection(0, std::numeric_limits<int>::max()); // a field taking the focus has all its text selected
+    if (old)
+        callMethod(SwfAvm1Value::object(old), QStringLiteral("onKillFocus"), {orNull(to)});
+    if (to)
+        callMethod(SwfAvm1Value::object(to), QStringLiteral("onSetFocus"), {orNull(old)});
+    if (selectionObject)
+        broadcast(selectionObject, QStringLiteral("onSetFocus"), {orNull(old), orNull(to)});
+    return true;
+}
+
+bool SwfAvm1::displayed(SwfAvm1Object *o) const
+{
+    if (!o)
+        return false;
+    if (o->kind == SwfAvm1Object::Clip)
+        return o->clip != nullptr;
+    return isTextField(o);
+}
+
+bool SwfAvm1::isTextField(const SwfAvm1Object *)
+{
+    return false;
+}
+
+QPair<int, int> SwfAvm1::focusSelection() const
+{
+    return {-1, -1};
+}
+
+void SwfAvm1::setFocusSelection(int, int)
+{
+}
+
+void SwfAvm1::hidden(SwfAvm1Object *o)
+{
+    if (o && o == focused)
+        setFocus(nullptr);
+}
+
+void SwfAvm1::broadcast(SwfAvm1Object *from, const QString &name, const QVector<SwfAvm1Value> &args)
+{
+    const SwfAvm1Value list = getMember(SwfAvm1Value::object(from), kListeners);
+    if (!list.isObject() || list.o->kind != SwfAvm1Object::Array)
+        return;
+    const QVector<SwfAvm1Value> listeners = list.o->elements; // a copy: handlers may change it
+    for (const SwfAvm1Value &l : listeners) {
+        if (m_aborted)
+            return;
+        if (l.isObject())
+            callMethod(l, name, args);
+    }
+}
+
+namespace avm1builtins {
+
+namespace {
+
+SwfAvm1Object *listeners(SwfAvm1 &vm, const V &self)
+{
+    SwfAvm1Object *o = selfObject(self);
+    const V list = o ? vm.getMember(self, kListeners) : V();
+    return list.isObject() && list.o->kind == K::Array ? list.o : nullptr;
+}
+
+V addListener(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *list = listeners(vm, self);
+    const V l = arg(a, 0);
+    if (!list || !l.isObject())
+        return V::boolean(false);
+    for (const V &e : list->elements)
+        if (e.isObject() && e.o == l.o)
+            return V::boolean(true);
+    if (list->elements.size() < MaxListeners)
+        list->elements.append(l);
+    return V::boolean(true);
+}
+
+V removeListener(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *list = listeners(vm, self);
+    const V l = arg(a, 0);
+    if (!list || !l.isObject())
+        return V::boolean(false);
+    for (qsizetype i = 0; i < list->elements.size(); ++i)
+        if (list->elements[i].isObject() && list->elements[i].o == l.o) {
+            list->elements.remove(i);
+            return V::boolean(true);
+        }
+    return V::boolean(false);
+}
+
+V getFocus(SwfAvm1 &vm, const V &, const Args &)
+{
+    SwfAvm1Object *f = vm.focused;
+    if (!f || !vm.displayed(f))
+        return V::null();
+    return V::string(vm.toString(V::object(f)));
+}
+
+V setFocus(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const V to = arg(a, 0);
+    if (to.type == V::Undefined || to.type == V::Null)
+        return V::boolean(vm.setFocus(nullptr));
+    SwfAvm1Object *o = to.type == V::String ? vm.resolveTarget(to.s, nullptr) : selfObject(to);
+    return V::boolean(o && vm.setFocus(o));
+}
+
+V getBeginIndex(SwfAvm1 &vm, const V &, const Args &)
+{
+    return V::number(vm.focusSelection().first);
+}
+
+V getEndIndex(SwfAvm1 &vm, const V &, const Args &)
+{
+    return V::number(vm.focusSelection().second);
+}
+
+V getCaretIndex(SwfAvm1 &vm, const V &, const Args &)
+{
+    return V::number(vm.focusSelection().second);
+}
+
+V setSelection(SwfAvm1 &vm, const V &, const Args &a)
+{
+    vm.setFocusSelection(vm.toInt32(arg(a, 0)), vm.toInt32(arg(a, 1)));
+    return V();
+}
+
+} // namespace
+
+SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *selection = vm.newObject();
+    g->set(QStringLiteral("Selection"), V::object(selection), K::DontEnum);
+    selection->set(kListeners, V::object(vm.newArray()), K::DontEnum);
+    vm.method(selection, "addListener", addListener, 1);
+    vm.method(selection, "removeListener", removeListener, 1);
+    vm.method(selection, "getFocus", getFocus);
+    vm.method(selection, "setFocus", setFocus, 1);
+    vm.method(selection, "getBeginIndex", getBeginIndex);
+    vm.method(selection, "getEndIndex", getEndIndex);
+    vm.method(selection, "getCaretIndex", getCaretIndex);
+    vm.method(selection, "setSelection", setSelection, 2);
+    return selection;
+}
+
+} // namespace avm1builtins
+
+} // namespace vantor

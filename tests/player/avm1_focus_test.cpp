@@ -1,0 +1,169 @@
+// What scripts see of the objects on the stage besides clips: buttons (an
+// object of their own from SWF 6, none before), the names the timeline gives
+// what it leaves unnamed, the scale and rotation scripts set, the keyboard
+// focus with Selection, and _focusrect.
+#include "Avm1Support.h"
+
+#include "player/SwfAvm1.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+// DefineButton2 `id` showing character `shows` in every state.
+QByteArray button(int id, int shows)
+{
+    Bits btn;
+    btn.u16(id);
+    btn.u8(0);
+    Bits r;
+    r.u8(0x0F);
+    r.u16(shows);
+    r.u16(1);
+    matrix(r);
+    cxform(r, {}, {});
+    btn.u16(2 + int(r.out.size()) + 1);
+    btn.bytes(r.out);
+    btn.u8(0);
+    return tag(34, btn.out);
+}
+
+// A movie of one frame: a 100 x 50 pixel square in sprite 10 placed as "mc"
+// at (100, 100) pixels (flipped when flip), button 30 showing sprite 11 as
+// "btn", and the script on the root.
+QStringList play(const QString &script, int version, bool flip = false, const QString &inButton = {})
+{
+    const QByteArray square = rectShape(1, Qt::red, -1000, -500, 2000, 1000);
+    QByteArray inner = inButton.isEmpty() ? QByteArray() : doAction(compiled(inButton, version));
+    const QByteArray defs = square + sprite(10, 1, place(1, 1) + showFrame()) + sprite(11, 1, inner + showFrame())
+                            + button(30, 11) + placeNamed(30, 2, "btn");
+    Bits mc;
+    mc.u8(0x02 | 0x04 | 0x20);
+    mc.u16(1);
+    mc.u16(10);
+    matrix(mc, flip ? -1 : 1, 1, 0, 0, 2000, 2000);
+    mc.str("mc");
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(
+        movie(defs + tag(26, mc.out) + doAction(compiled(script, version)) + showFrame(), 4000, 4000, 1, version)));
+    EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
+    return r.out;
+}
+
+} // namespace
+
+TEST(SwfAvm1Display, ScaleAndRotationReadBackAsScriptsSetThem)
+{
+    const struct {
+        const char *script;
+        bool flip;
+        QStringList traces;
+    } cases[] = {
+        // A flipped clip reads as turned half round.
+        {"trace(mc._rotation); trace(mc._xscale); trace(mc._yscale);", true, {"180", "100", "100"}},
+        {"mc._xscale = -50; trace(mc._xscale); trace(mc._width);", false, {"-50", "50"}},
+        {"mc._rotation = 181; trace(mc._rotation); mc._rotation = -181; trace(mc._rotation);"
+         "mc._rotation = -180; trace(mc._rotation);",
+         false, {"-179", "179", "-180"}},
+        // undefined, null and NaN leave a property as it is.
+        {"mc._x = undefined; mc._y = null; mc._alpha = 0/0; trace(mc._x); trace(mc._y); trace(mc._alpha);", false,
+         {"100", "100", "100"}},
+        {"mc._visible = 'false'; trace(mc._visible); mc._visible = '0'; trace(mc._visible);", false, {"true", "false"}},
+        // A turned clip's _width sets its x scale against its turned extent.
+        {"mc._rotation = 90; mc._width = 25; trace(mc._xscale); trace(mc._width); trace(mc._height);", false,
+         {"50", "50", "50"}},
+        {"mc._width = 50; trace(mc._xscale); trace(mc._yscale); trace(mc._height);", false, {"50", "100", "50"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(play(QString::fromLatin1(c.script), 8, c.flip), c.traces) << c.script;
+}
+
+TEST(SwfAvm1Display, UnnamedClipsAndButtonsAreNamedInOrder)
+{
+    // The square (a shape) takes no number; the sprite placed without a
+    // name is the first, the button and the sprite it shows the next.
+    const int v = 6;
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100)
+                            + sprite(10, 1, doAction(compiled("trace(this._name);", v)) + showFrame())
+                            + sprite(11, 1, doAction(compiled("trace(this);", v)) + showFrame()) + button(30, 11);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(defs + place(1, 1) + place(10, 2) + place(30, 3) + showFrame(), 2000, 2000, 1, v)));
+    EXPECT_EQ(r.out, QStringList({"instance1", "_level0.instance2.instance3"}));
+}
+
+TEST(SwfAvm1Display, ButtonsHaveObjectsFromSwf6)
+{
+    // Before SWF 6 the button's name answers with its clip, and a clip in
+    // a button has the button's clip as its parent.
+    EXPECT_EQ(play("trace(btn); trace(typeof btn);", 5, false, "trace(this); trace(_parent);"),
+              QStringList({"_level0", "movieclip", "_level0.btn.instance1", "_level0"}));
+    EXPECT_EQ(play("trace(btn); trace(typeof btn); trace(btn._name); trace(btn.getDepth());", 6),
+              QStringList({"_level0.btn", "object", "btn", "-16382"}));
+    EXPECT_EQ(play("", 6, false, "trace(_parent); trace(typeof _parent);"),
+              QStringList({"_level0.btn", "object"}));
+}
+
+TEST(SwfAvm1Display, TabIndexKeepsAWholeNumber)
+{
+    const struct {
+        const char *value;
+        const char *button, *clip;
+    } cases[] = {{"undefined", "undefined", "undefined"}, {"-4", "-4", "-4"},
+                 {"2147483648", "-2147483648", "-2147483648"}, {"'x'", "-2147483648", "-2147483648"},
+                 {"1.9", "1", "1"}};
+    for (const auto &c : cases) {
+        const QString script = QStringLiteral("btn.tabIndex = %1; mc.tabIndex = %1; trace(btn.tabIndex); trace(mc.tabIndex);")
+                                   .arg(QLatin1String(c.value));
+        EXPECT_EQ(play(script, 8), QStringList({c.button, c.clip})) << c.value;
+    }
+    // A button lists tabIndex in a for-in loop, a clip does not.
+    EXPECT_EQ(play("for (var k in btn) trace(k); mc.tabIndex = 3; for (var k in mc) trace(k);", 8),
+              QStringList({"tabIndex"}));
+}
+
+TEST(SwfAvm1Focus, SetFocusTellsTheLosingAndTakingObjectsAndTheListeners)
+{
+    const QString script = QStringLiteral(
+        "mc.focusEnabled = true;"
+        "mc.onSetFocus = function(o) { trace('mc set ' + o); };"
+        "mc.onKillFocus = function(n) { trace('mc kill ' + n); };"
+        "btn.onSetFocus = function(o) { trace('btn set ' + o); };"
+        "var l = {}; l.onSetFocus = function(o, n) { trace('listener ' + o + ' ' + n); };"
+        "Selection.addListener(l);"
+        "trace(Selection.setFocus(mc)); trace(Selection.setFocus(mc)); trace(Selection.getFocus());"
+        "trace(Selection.setFocus(btn)); trace(Selection.setFocus(_root)); trace(Selection.getFocus());"
+        "Selection.removeListener(l); Selection.setFocus(null); trace(Selection.getFocus());"
+        "trace(Selection.getBeginIndex());");
+    EXPECT_EQ(play(script, 8), QStringList({"mc set null", "listener null _level0.mc", "true", "true", "_level0.mc",
+                                            "mc kill _level0.btn", "btn set _level0.mc",
+                                            "listener _level0.mc _level0.btn", "true", "false", "_level0.btn",
+                                            "null", "-1"}));
+}
+
+TEST(SwfAvm1Focus, HidingWhatHasTheFocusTakesItAway)
+{
+    const QString script = QStringLiteral(
+        "var l = {}; l.onSetFocus = function(o, n) { trace(o + ' -> ' + n); }; Selection.addListener(l);"
+        "Selection.setFocus('btn'); btn._visible = false; trace(Selection.getFocus());"
+        "btn._visible = true; trace(Selection.getFocus());");
+    EXPECT_EQ(play(script, 8), QStringList({"null -> _level0.btn", "_level0.btn -> null", "null", "null"}));
+}
+
+TEST(SwfAvm1Focus, FocusRectIsTheRootsOrEachObjectsOwn)
+{
+    // From SWF 6 each object has its own (null until set) beside the root's;
+    // before, every object reads and sets the root's as 0 or 1.
+    EXPECT_EQ(play("trace(_focusrect); trace(mc._focusrect); mc._focusrect = ''; trace(mc._focusrect);"
+                   "_focusrect = {}; trace(_root._focusrect); _focusrect = 'x'; trace(_focusrect);"
+                   "_focusrect = null; trace(_focusrect); mc._focusrect = null; trace(mc._focusrect);",
+                   7),
+              QStringList({"true", "null", "false", "false", "true", "true", "null"}));
+    EXPECT_EQ(play("trace(mc._focusrect); mc._focusrect = 0; trace(_focusrect); trace(mc._focusrect);", 5),
+              QStringList({"1", "0", "0"}));
+}
