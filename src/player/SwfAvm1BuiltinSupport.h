@@ -85,5 +85,7 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
 void installButton(SwfAvm1 &vm, SwfAvm1Object *g);
 SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g);
+// TextField.StyleSheet, on the TextField constructor.
+void installStyleSheet(SwfAvm1 &vm, SwfAvm1Object *textField);
 
 } // namespace vantor::avm1builtins

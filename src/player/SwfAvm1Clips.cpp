@@ -128,6 +128,31 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 {
     using V = SwfAvm1Value;
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
+    switch (index) {
+    case clipprop::CurrentFrame:
+        return V::number(clip->currentFrame() + 1);
+    case clipprop::TotalFrames:
+    case clipprop::FramesLoaded:
+        return V::number(clip->frameCount());
+    case clipprop::Width:
+        return V::number(clipBounds(clip).width() / 20);
+    case clipprop::Height:
+        return V::number(clipBounds(clip).height() / 20);
+    case clipprop::Target:
+        return V::string(targetPath(clip, true));
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
+        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+    }
+    default:
+        return itemProperty(item, index);
+    }
+}
+
+SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
+{
+    using V = SwfAvm1Value;
     const QTransform m = item ? item->matrix : QTransform();
     const SwfDisplayTransform::Parts parts = item ? SwfDisplayTransform::parts(*item) : SwfDisplayTransform::Parts();
     switch (index) {
@@ -139,23 +164,12 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(parts.xscale * 100);
     case clipprop::YScale:
         return V::number(parts.yscale * 100);
-    case clipprop::CurrentFrame:
-        return V::number(clip->currentFrame() + 1);
-    case clipprop::TotalFrames:
-    case clipprop::FramesLoaded:
-        return V::number(clip->frameCount());
     case clipprop::Alpha:
         return V::number(item ? item->cx.mult[3] * 100 : 100);
     case clipprop::Visible:
         return m_version < 5 ? V::number(item && !item->visible ? 0 : 1) : V::boolean(!item || item->visible);
-    case clipprop::Width:
-        return V::number(clipBounds(clip).width() / 20);
-    case clipprop::Height:
-        return V::number(clipBounds(clip).height() / 20);
     case clipprop::Rotation:
         return V::number(parts.rotation);
-    case clipprop::Target:
-        return V::string(targetPath(clip, true));
     case clipprop::Name:
         return V::string(item ? item->name : QString());
     case clipprop::DropTarget:
@@ -171,11 +185,6 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(5);
     case clipprop::Quality:
         return V::string(QStringLiteral("HIGH"));
-    case clipprop::XMouse:
-    case clipprop::YMouse: {
-        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
-        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
-    }
     default:
         return {};
     }
@@ -192,8 +201,20 @@ double SwfAvm1::propertyNumber(const SwfAvm1Value &value)
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
+    if (index == clipprop::FocusRect && !item) {
+        setGlobalFocusRect(value);
+        return;
+    }
+    if (!item)
+        return; // the root stays where the stage is
+    setItemProperty(item, localBounds(clip, 0), index, value, clip->script);
+}
+
+void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int index, const SwfAvm1Value &value,
+                              SwfAvm1Object *object)
+{
     if (index == clipprop::FocusRect) {
-        if (m_version < 6 || !item)
+        if (m_version < 6)
             setGlobalFocusRect(value);
         else if (value.type == SwfAvm1Value::Undefined || value.type == SwfAvm1Value::Null)
             item->focusRect.reset();
@@ -201,8 +222,6 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
             item->focusRect = toBool(value);
         return;
     }
-    if (!item)
-        return; // the root stays where the stage is
     const double n = propertyNumber(value);
     if (std::isnan(n) && index != clipprop::Name)
         return;
@@ -225,13 +244,13 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
     case clipprop::Visible:
         item->visible = n != 0;
         if (!item->visible)
-            hidden(clip->script);
+            hidden(object);
         break;
     case clipprop::Width:
-        SwfDisplayTransform::setWidth(*item, localBounds(clip, 0), n * 20);
+        SwfDisplayTransform::setWidth(*item, local, n * 20);
         break;
     case clipprop::Height:
-        SwfDisplayTransform::setHeight(*item, localBounds(clip, 0), n * 20);
+        SwfDisplayTransform::setHeight(*item, local, n * 20);
         break;
     case clipprop::Rotation:
         SwfDisplayTransform::setRotation(*item, n);

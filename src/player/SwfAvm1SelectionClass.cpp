@@ -39,8 +39,11 @@ bool SwfAvm1::setFocus(SwfAvm1Object *to)
     SwfAvm1Object *old = focused;
     if (old && !displayed(old))
         old = nullptr; // what went off the stage is not told it lost the focus
-    if (to == focused)
+    if (to == focused) {
+        if (isTextField(to))
+            setFocusSelection(0, std::numeric_limits<int>::max()); // focused again, all its text is selected again
         return true;
+    }
     focused = to;
     if (isTextField(to))
         setFocusSelection(0, std::numeric_limits<int>::max()); // a field taking the focus has all its text selected
@@ -62,18 +65,25 @@ bool SwfAvm1::displayed(SwfAvm1Object *o) const
     return isTextField(o);
 }
 
-bool SwfAvm1::isTextField(const SwfAvm1Object *)
+bool SwfAvm1::isTextField(const SwfAvm1Object *o)
 {
-    return false;
+    return o && o->kind == SwfAvm1Object::TextField && o->textField;
 }
 
 QPair<int, int> SwfAvm1::focusSelection() const
 {
-    return {-1, -1};
+    if (!isTextField(focused))
+        return {-1, -1};
+    const SwfTextField *t = focused->textField;
+    return {t->selectionBegin, t->selectionEnd};
 }
 
-void SwfAvm1::setFocusSelection(int, int)
+void SwfAvm1::setFocusSelection(int begin, int end)
 {
+    if (!isTextField(focused))
+        return;
+    SwfTextField *t = focused->textField;
+    t->select(begin, end);
 }
 
 void SwfAvm1::hidden(SwfAvm1Object *o)

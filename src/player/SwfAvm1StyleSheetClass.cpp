@@ -1,0 +1,265 @@
+// TextField.StyleSheet: named styles (objects of CSS properties), CSS text
+// read into them, and what a style makes of a text format.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfAvm1TextFormats.h"
+#include "player/SwfTextFormat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+const QString kStyles = QStringLiteral("_css");
+constexpr qsizetype MaxCss = 1 << 20;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The whole number a CSS value starts with (after blanks, with its sign);
+// nothing when it does not start with one.
+std::optional<double> leadingInteger(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    const bool negative = i < s.size() && s[i] == u'-';
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        ++i;
+    const qsizetype digits = i;
+    double n = 0;
+    for (; i < s.size() && s[i].isDigit(); ++i)
+        n = n * 10 + s[i].digitValue();
+    if (i == digits)
+        return std::nullopt;
+    return negative ? -n : n;
+}
+
+SwfAvm1Object *stylesOf(SwfAvm1 &vm, const V &self)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o)
+        return nullptr;
+    V styles = vm.getMember(self, kStyles);
+    if (!styles.isObject()) {
+        styles = V::object(vm.newObject());
+        o->set(kStyles, styles, K::DontEnum);
+    }
+    return styles.o;
+}
+
+// A copy of an object's own enumerable properties.
+SwfAvm1Object *copied(SwfAvm1 &vm, const V &from)
+{
+    SwfAvm1Object *to = vm.newObject();
+    if (!from.isObject())
+        return to;
+    for (const auto &p : from.o->properties())
+        if (!(p.flags & K::DontEnum))
+            to->set(p.name, vm.getMember(from, p.name));
+    return to;
+}
+
+QString fontFamily(const QString &value)
+{
+    // Each name of the list loses the blanks before it; empty names go.
+    QStringList names;
+    for (QString n : value.split(u',')) {
+        qsizetype i = 0;
+        while (i < n.size() && isBlank(n[i]))
+            ++i;
+        n.remove(0, i);
+        if (!n.isEmpty())
+            names << n;
+    }
+    return names.join(u',');
+}
+
+void readKeywords(const QString &name, const QString &s, SwfTextFormat &f)
+{
+    if (name == QLatin1String("fontStyle") && (s == QLatin1String("normal") || s == QLatin1String("italic")))
+        f.italic = s == QLatin1String("italic");
+    else if (name == QLatin1String("fontWeight") && (s == QLatin1String("normal") || s == QLatin1String("bold")))
+        f.bold = s == QLatin1String("bold");
+    else if (name == QLatin1String("textDecoration") && (s == QLatin1String("none") || s == QLatin1String("underline")))
+        f.underline = s == QLatin1String("underline");
+    else if (name == QLatin1String("textAlign") && SwfTextFormat::alignOf(s) >= 0)
+        f.align = SwfTextFormat::alignOf(s);
+    else if (name == QLatin1String("display"))
+        f.display = s == QLatin1String("inline") ? SwfTextFormat::Inline
+                    : s == QLatin1String("none") ? SwfTextFormat::None
+                                                 : SwfTextFormat::Block;
+}
+
+void readNumbers(const QString &name, const QString &s, SwfTextFormat &f)
+{
+    const std::optional<double> n = leadingInteger(s);
+    if (name == QLatin1String("fontSize")) {
+        if (n && *n > 0)
+            f.size = *n;
+    } else if (name == QLatin1String("leading")) {
+        f.leading = n.value_or(0);
+    } else if (name == QLatin1String("letterSpacing")) {
+        f.letterSpacing = n.value_or(std::numeric_limits<double>::quiet_NaN());
+    } else if (name == QLatin1String("marginLeft")) {
+        f.leftMargin = std::max(0.0, n.value_or(0));
+    } else if (name == QLatin1String("marginRight")) {
+        f.rightMargin = std::max(0.0, n.value_or(0));
+    } else if (name == QLatin1String("kerning")) {
+        f.kerning = s == QLatin1String("true") || (n && *n != 0);
+    } else if (name == QLatin1String("color")) {
+        // "#" and six hex digits, nothing else.
+        bool ok = s.size() == 7 && s.startsWith(u'#');
+        const uint c = ok ? s.mid(1).toUInt(&ok, 16) : 0;
+        if (ok)
+            f.color = double(c);
+    }
+}
+
+} // namespace
+
+SwfTextFormat styleFormat(SwfAvm1 &vm, const V &style)
+{
+    SwfTextFormat f;
+    f.kerning = false;
+    static const char *const names[] = {"color",      "display",    "fontFamily",  "fontSize",      "fontStyle",
+                                        "fontWeight", "kerning",    "leading",     "letterSpacing", "marginLeft",
+                                        "marginRight", "textAlign", "textDecoration"};
+    for (const char *n : names) {
+        const QString name = QString::fromLatin1(n);
+        const V v = vm.getMember(style, name);
+        // What is false as a condition (undefined, null, 0, "") is not set.
+        if (!vm.toBool(v) || (name == QLatin1String("kerning") && v.type == V::Bool))
+            continue;
+        const QString s = vm.toString(v);
+        if (name == QLatin1String("fontFamily"))
+            f.font = fontFamily(s);
+        readKeywords(name, s, f);
+        readNumbers(name, s, f);
+    }
+    return f;
+}
+
+namespace {
+
+V styleSheetCtor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    stylesOf(vm, self);
+    return V();
+}
+
+V setStyle(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *styles = stylesOf(vm, self);
+    if (!styles)
+        return V();
+    const QString name = vm.toString(arg(a, 0));
+    const V style = arg(a, 1);
+    if (style.type == V::Undefined || style.type == V::Null)
+        styles->remove(name);
+    else
+        styles->set(name, V::object(copied(vm, style)));
+    return V();
+}
+
+V getStyle(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *styles = stylesOf(vm, self);
+    const SwfAvm1Object::Property *p = styles ? styles->find(vm.toString(arg(a, 0))) : nullptr;
+    return p && p->value.isObject() ? V::object(copied(vm, p->value)) : V::null();
+}
+
+V getStyleNames(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfAvm1Object *styles = stylesOf(vm, self);
+    QVector<V> names;
+    if (styles)
+        for (const auto &p : styles->properties())
+            names.append(V::string(p.name));
+    return V::object(vm.newArray(names));
+}
+
+V clearStyles(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (SwfAvm1Object *o = selfObject(self))
+        o->set(kStyles, V::object(vm.newObject()), K::DontEnum);
+    return V();
+}
+
+// "selector { name: value; ... }" blocks; property names in CSS spelling
+// ("font-size") become the scripts' ("fontSize").
+QString scriptName(const QString &css)
+{
+    QString out;
+    bool upper = false;
+    for (QChar c : css) {
+        if (c == u'-') {
+            upper = true;
+            continue;
+        }
+        out += upper ? c.toUpper() : c;
+        upper = false;
+    }
+    return out;
+}
+
+V parseCss(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *styles = stylesOf(vm, self);
+    const QString css = vm.toString(arg(a, 0));
+    if (!styles || css.size() > MaxCss)
+        return V::boolean(false);
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype open = css.indexOf(u'{', i);
+        if (open < 0)
+            return V::boolean(css.mid(i).trimmed().isEmpty());
+        const qsizetype close = css.indexOf(u'}', open);
+        if (close < 0)
+            return V::boolean(false);
+        SwfAvm1Object *style = vm.newObject();
+        for (const QString &decl : css.mid(open + 1, close - open - 1).split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype colon = decl.indexOf(u':');
+            if (colon > 0)
+                style->set(scriptName(decl.left(colon).trimmed()), V::string(decl.mid(colon + 1).trimmed()));
+        }
+        for (const QString &selector : css.mid(i, open - i).split(u',', Qt::SkipEmptyParts))
+            if (!selector.trimmed().isEmpty())
+                styles->set(selector.trimmed(), V::object(copied(vm, V::object(style))));
+        i = close + 1;
+    }
+}
+
+V transform(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const V style = arg(a, 0);
+    if (style.type == V::Undefined || style.type == V::Null)
+        return V::null();
+    return textFormatObject(vm, styleFormat(vm, style));
+}
+
+} // namespace
+
+void installStyleSheet(SwfAvm1 &vm, SwfAvm1Object *textField)
+{
+    if (!textField)
+        return;
+    SwfAvm1Object *proto = vm.newObject();
+    SwfAvm1Object *c = vm.newNative(styleSheetCtor);
+    c->set(QStringLiteral("prototype"), V::object(proto), K::DontEnum | K::DontDelete);
+    proto->set(QStringLiteral("constructor"), V::object(c), K::DontEnum);
+    textField->set(QStringLiteral("StyleSheet"), V::object(c), K::DontEnum);
+    vm.method(proto, "setStyle", setStyle, 2);
+    vm.method(proto, "getStyle", getStyle, 1);
+    vm.method(proto, "getStyleNames", getStyleNames);
+    vm.method(proto, "clear", clearStyles);
+    vm.method(proto, "parseCSS", parseCss, 1);
+    vm.method(proto, "transform", transform, 1);
+}
+
+} // namespace vantor::avm1builtins

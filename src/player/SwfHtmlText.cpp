@@ -1,0 +1,460 @@
+#include "player/SwfHtmlText.h"
+
+#include <cmath>
+
+namespace vantor {
+
+namespace {
+
+constexpr int MaxFontSize = 127;
+constexpr int ColorDigits = 6;
+constexpr quint32 ColorMask = 0xFFFFFF;
+
+// One tag as read: its name in lower case and its attributes.
+struct Tag {
+    QString name;
+    QVector<QPair<QString, QString>> attributes; // names in lower case
+    bool closing = false, empty = false;
+    QString attribute(const char *name) const
+    {
+        for (const auto &a : attributes)
+            if (a.first == QLatin1String(name))
+                return a.second;
+        return QString();
+    }
+    bool has(const char *name) const
+    {
+        for (const auto &a : attributes)
+            if (a.first == QLatin1String(name))
+                return true;
+        return false;
+    }
+};
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Entities as the player's XML reader decodes them.
+QString decoded(const QString &s)
+{
+    if (!s.contains(u'&'))
+        return s;
+    static const struct { const char *name; char16_t c; } named[] = {
+        {"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const qsizetype semi = s[i] == u'&' ? s.indexOf(u';', i + 1) : -1;
+        if (semi < 0 || semi - i > 10) {
+            out += s[i];
+            continue;
+        }
+        const QString name = s.mid(i + 1, semi - i - 1);
+        bool found = false;
+        for (const auto &n : named)
+            if (name == QLatin1String(n.name)) {
+                out += QChar(n.c);
+                found = true;
+            }
+        if (!found && name.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                        : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code < 0x10000) {
+                out += QChar(char16_t(code));
+                found = true;
+            }
+        }
+        if (!found) {
+            out += s[i];
+            continue;
+        }
+        i = semi;
+    }
+    return out;
+}
+
+// Reads the tags and texts of HTML one at a time.
+class Reader {
+public:
+    explicit Reader(const QString &html) : m_s(html) {}
+    bool atEnd() const { return m_i >= m_s.size(); }
+    // The text up to the next tag (entities decoded), or the next tag.
+    bool next(QString &text, Tag &tag)
+    {
+        text.clear();
+        tag = Tag();
+        if (m_s[m_i] != u'<') {
+            const qsizetype lt = m_s.indexOf(u'<', m_i);
+            const qsizetype end = lt < 0 ? m_s.size() : lt;
+            text = decoded(m_s.mid(m_i, end - m_i));
+            m_i = end;
+            return false;
+        }
+        readTag(tag);
+        return true;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_i < m_s.size() && isSpace(m_s[m_i]))
+            ++m_i;
+    }
+    QString name()
+    {
+        const qsizetype from = m_i;
+        while (m_i < m_s.size() && !isSpace(m_s[m_i]) && m_s[m_i] != u'>' && m_s[m_i] != u'/' && m_s[m_i] != u'='
+               && m_s[m_i] != u'<')
+            ++m_i;
+        return m_s.mid(from, m_i - from).toLower();
+    }
+    void readTag(Tag &tag)
+    {
+        ++m_i; // '<'
+        if (m_s.mid(m_i, 3) == QLatin1String("!--")) {
+            const qsizetype end = m_s.indexOf(QLatin1String("-->"), m_i + 3);
+            m_i = end < 0 ? m_s.size() : end + 3;
+            return;
+        }
+        if (m_i < m_s.size() && m_s[m_i] == u'/') {
+            tag.closing = true;
+            ++m_i;
+        }
+        tag.name = name();
+        while (m_i < m_s.size() && m_s[m_i] != u'>') {
+            skipSpace();
+            if (m_i >= m_s.size() || m_s[m_i] == u'>')
+                break;
+            if (m_s[m_i] == u'/') {
+                tag.empty = true;
+                ++m_i;
+                continue;
+            }
+            const QString key = name();
+            if (key.isEmpty()) {
+                ++m_i;
+                continue;
+            }
+            skipSpace();
+            QString value;
+            if (m_i < m_s.size() && m_s[m_i] == u'=') {
+                ++m_i;
+                skipSpace();
+                value = attributeValue();
+            }
+            tag.attributes.append({key, decoded(value)});
+        }
+        if (m_i < m_s.size())
+            ++m_i; // '>'
+    }
+    QString attributeValue()
+    {
+        if (m_i < m_s.size() && (m_s[m_i] == u'"' || m_s[m_i] == u'\'')) {
+            const QChar quote = m_s[m_i++];
+            const qsizetype end = m_s.indexOf(quote, m_i);
+            const qsizetype stop = end < 0 ? m_s.size() : end;
+            const QString v = m_s.mid(m_i, stop - m_i);
+            m_i = end < 0 ? stop : stop + 1;
+            return v;
+        }
+        const qsizetype from = m_i;
+        while (m_i < m_s.size() && !isSpace(m_s[m_i]) && m_s[m_i] != u'>')
+            ++m_i;
+        return m_s.mid(from, m_i - from);
+    }
+
+    const QString &m_s;
+    qsizetype m_i = 0;
+};
+
+std::optional<double> attributeNumber(const QString &value)
+{
+    bool ok = false;
+    const double n = value.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(n) : std::nullopt;
+}
+
+// Builds the text and formats while the elements are read.
+class Builder {
+public:
+    Builder(const SwfTextFormat &base, const SwfHtmlText::Options &options) : m_options(options), m_emptyFont(base)
+    {
+        m_open.append({QString(), base});
+        m_openedAt.append(0);
+    }
+
+    void text(QString s)
+    {
+        if (m_options.condenseWhite) {
+            s = condensed(s);
+        } else {
+            // A text of white space alone, between tags, is dropped.
+            bool blank = true;
+            for (QChar c : s)
+                blank = blank && isSpace(c);
+            if (blank)
+                return;
+            s.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+            s.replace(u'\n', u'\r');
+        }
+        for (QChar c : s)
+            append(c);
+    }
+
+    void open(const Tag &tag)
+    {
+        if (m_open.size() >= SwfHtmlText::MaxDepth)
+            return;
+        SwfTextFormat f = current();
+        const QString &n = tag.name;
+        if (n == QLatin1String("br")) {
+            append(u'\r');
+            return;
+        }
+        if (n == QLatin1String("p")) {
+            if (m_paragraphs > 0)
+                return; // a P inside a P is not one of its own
+            ++m_paragraphs;
+            paragraph(tag, f);
+        } else if (n == QLatin1String("li")) {
+            if (!atParagraphStart() && breaks())
+                append(u'\r');
+            f.bullet = true;
+        } else if (n == QLatin1String("b")) {
+            f.bold = true;
+        } else if (n == QLatin1String("i")) {
+            f.italic = true;
+        } else if (n == QLatin1String("u")) {
+            f.underline = true;
+        } else if (n == QLatin1String("font")) {
+            font(tag, f);
+        } else if (n == QLatin1String("a")) {
+            f.url = tag.attribute("href");
+            f.target = tag.attribute("target");
+        } else if (n == QLatin1String("textformat")) {
+            textFormat(tag, f);
+        }
+        styled(tag, f);
+        m_open.append({n, f});
+        m_openedAt.append(m_result.text.size());
+        if (tag.empty)
+            close(n);
+    }
+
+    void close(const QString &name)
+    {
+        // A closing tag ends the element opened last, or nothing.
+        for (qsizetype i = m_open.size() - 1; i > 0 && i == m_open.size() - 1; --i) {
+            if (m_open[i].first != name)
+                continue;
+            // With white space condensed only BR breaks a paragraph of a field on one line.
+            if (name == QLatin1String("li") && breaks())
+                append(u'\r', m_open[i].second);
+            if (name == QLatin1String("p") && breaks())
+                append(u'\r', paragraphBreak(m_open[i].second));
+            if (name == QLatin1String("p"))
+                --m_paragraphs;
+            if (name == QLatin1String("font") && m_openedAt[i] == m_result.text.size())
+                m_emptyFont = m_open[i].second; // a FONT that held no text still colours the next break of a P
+            m_open.resize(i);
+            m_openedAt.resize(i);
+            return;
+        }
+    }
+
+    SwfHtmlText::Result take() { return std::move(m_result); }
+
+private:
+    const SwfTextFormat &current() const { return m_open.last().second; }
+    bool breaks() const { return !m_options.condenseWhite || m_options.multiline; }
+
+    // The break ending a P has the P's paragraph format, and the character
+    // format of the last FONT that held no text (or the text's first).
+    SwfTextFormat paragraphBreak(const SwfTextFormat &p) const
+    {
+        SwfTextFormat f = m_emptyFont;
+        f.align = p.align;
+        f.leftMargin = p.leftMargin;
+        f.rightMargin = p.rightMargin;
+        f.indent = p.indent;
+        f.blockIndent = p.blockIndent;
+        f.leading = p.leading;
+        f.tabStops = p.tabStops;
+        f.bullet = p.bullet;
+        f.display = p.display;
+        return f;
+    }
+
+    bool atParagraphStart() const
+    {
+        return m_result.text.isEmpty() || m_result.text.endsWith(u'\r');
+    }
+
+    void append(QChar c) { append(c, current()); }
+    void append(QChar c, const SwfTextFormat &f)
+    {
+        m_result.text += c;
+        m_result.formats.append(f);
+    }
+
+    QString condensed(const QString &s)
+    {
+        QString out;
+        for (QChar c : s) {
+            if (isSpace(c)) {
+                if (!m_lastSpace && (!out.isEmpty() || !atParagraphStart()))
+                    out += u' ';
+                m_lastSpace = true;
+            } else {
+                out += c;
+                m_lastSpace = false;
+            }
+        }
+        return out;
+    }
+
+    void paragraph(const Tag &tag, SwfTextFormat &f)
+    {
+        if (tag.has("align")) {
+            const int a = SwfTextFormat::alignOf(tag.attribute("align"));
+            if (a >= 0)
+                f.align = a;
+        }
+    }
+
+    void font(const Tag &tag, SwfTextFormat &f)
+    {
+        if (tag.has("face"))
+            f.font = tag.attribute("face");
+        if (tag.has("size"))
+            if (auto s = SwfHtmlText::parseSize(tag.attribute("size"), f.size.value_or(12)))
+                f.size = s;
+        if (tag.has("color"))
+            if (auto c = SwfHtmlText::parseColor(tag.attribute("color")))
+                f.color = c;
+        if (tag.has("letterspacing"))
+            if (auto n = attributeNumber(tag.attribute("letterspacing")))
+                f.letterSpacing = n;
+        // KERNING is written but not read back.
+    }
+
+    void textFormat(const Tag &tag, SwfTextFormat &f)
+    {
+        const struct { const char *name; std::optional<double> SwfTextFormat::*field; } numbers[] = {
+            {"leftmargin", &SwfTextFormat::leftMargin}, {"rightmargin", &SwfTextFormat::rightMargin},
+            {"indent", &SwfTextFormat::indent},         {"blockindent", &SwfTextFormat::blockIndent},
+            {"leading", &SwfTextFormat::leading}};
+        for (const auto &n : numbers)
+            if (tag.has(n.name))
+                if (auto v = attributeNumber(tag.attribute(n.name)))
+                    f.*n.field = std::trunc(*v);
+        if (tag.has("tabstops")) {
+            QVector<int> stops;
+            for (const QString &part : tag.attribute("tabstops").split(u',', Qt::SkipEmptyParts))
+                if (auto v = attributeNumber(part))
+                    stops.append(int(*v));
+            f.tabStops = stops;
+        }
+    }
+
+    void styled(const Tag &tag, SwfTextFormat &f)
+    {
+        if (!m_options.style)
+            return;
+        if (auto s = m_options.style(tag.name, QString()))
+            f.merge(*s);
+        if (tag.has("class"))
+            if (auto s = m_options.style(tag.name, tag.attribute("class")))
+                f.merge(*s);
+    }
+
+    const SwfHtmlText::Options &m_options;
+    QVector<QPair<QString, SwfTextFormat>> m_open; // the elements open, the outermost first
+    QVector<qsizetype> m_openedAt;                 // the text's length when each opened
+    SwfTextFormat m_emptyFont;
+    SwfHtmlText::Result m_result;
+    int m_paragraphs = 0; // P elements open: only the outermost ends a paragraph
+    bool m_lastSpace = false;
+};
+
+} // namespace
+
+SwfHtmlText::Result SwfHtmlText::parse(const QString &html, const SwfTextFormat &base, const Options &options)
+{
+    Builder b(base, options);
+    Reader r(html);
+    QString text;
+    Tag tag;
+    while (!r.atEnd()) {
+        if (!r.next(text, tag)) {
+            b.text(text);
+        } else if (!tag.name.isEmpty()) {
+            if (tag.closing)
+                b.close(tag.name);
+            else
+                b.open(tag);
+        }
+    }
+    return b.take();
+}
+
+std::optional<double> SwfHtmlText::parseColor(const QString &value)
+{
+    if (!value.startsWith(u'#'))
+        return std::nullopt;
+    qsizetype i = 1;
+    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t'))
+        ++i;
+    quint32 color = 0;
+    int digits = 0;
+    for (; i < value.size(); ++i, ++digits) {
+        const int d = QChar(value[i]).isDigit() || (value[i].toLower() >= u'a' && value[i].toLower() <= u'f')
+                          ? QString(value[i]).toInt(nullptr, 16)
+                          : -1;
+        if (d < 0)
+            break;
+        color = ((color << 4) | quint32(d)) & ColorMask; // the last six digits count
+    }
+    Q_UNUSED(ColorDigits)
+    return digits ? std::optional<double>(color) : std::nullopt;
+}
+
+std::optional<double> SwfHtmlText::parseSize(const QString &value, double around)
+{
+    QString v = value.trimmed();
+    int sign = 0;
+    if (v.startsWith(u'+') || v.startsWith(u'-')) {
+        sign = v.startsWith(u'+') ? 1 : -1;
+        v.remove(0, 1);
+    }
+    qsizetype n = 0;
+    while (n < v.size() && v[n].isDigit())
+        ++n;
+    if (n == 0)
+        return std::nullopt;
+    const double whole = v.left(n).toDouble();
+    const double size = sign ? around + sign * whole : whole;
+    return std::clamp(size, 1.0, double(MaxFontSize));
+}
+
+QString SwfHtmlText::escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'\'': out += QLatin1String("&apos;"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+} // namespace vantor
