@@ -165,6 +165,7 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     SwfHtmlText::Options o;
     o.condenseWhite = t.condenseWhite;
     o.multiline = t.edit.multiline;
+    o.version = vm.version();
     const V sheet = t.styleSheet;
     if (sheet.isObject())
         o.style = [&vm, sheet](const QString &element, const QString &cls) -> std::optional<SwfTextFormat> {
@@ -235,7 +236,16 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case HScroll: t.hscroll = qBound(0, vm.toInt32(v), t.maxHScroll()); break;
     case MaxChars: e.maxLength = qMax(0, vm.toInt32(v)); break;
     case EmbedFonts: setFlag(e.useOutlines, vm, t, v); break;
-    case Html: e.html = vm.toBool(v); break;
+    case Html: {
+        const bool html = vm.toBool(v);
+        if (e.html && !html) { // a field no longer html starts its text on the left
+            SwfTextFormat left;
+            left.align = SwfTextFormat::Left;
+            t.setNewTextFormat(left);
+        }
+        e.html = html;
+        break;
+    }
     case Border: e.border = vm.toBool(v); break;
     case Background: t.background = vm.toBool(v); break;
     case WordWrap: setFlag(e.wordWrap, vm, t, v); break;

@@ -338,7 +338,9 @@ private:
         if (tag.has("letterspacing"))
             if (auto n = attributeNumber(tag.attribute("letterspacing")))
                 f.letterSpacing = n;
-        // KERNING is written but not read back.
+        if (tag.has("kerning") && m_options.version >= 8)
+            if (auto n = attributeNumber(tag.attribute("kerning")))
+                f.kerning = *n != 0;
     }
 
     void textFormat(const Tag &tag, SwfTextFormat &f)

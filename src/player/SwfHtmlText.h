@@ -22,6 +22,8 @@ public:
         // paragraphs, and P and LI only do in a multiline field.
         bool condenseWhite = false;
         bool multiline = false;
+        // FONT KERNING is read from SWF 8 on.
+        int version = 8;
         // The format a style sheet gives an element (its name in lower case)
         // with a class (empty when it has none); null without a style sheet.
         std::function<std::optional<SwfTextFormat>(const QString &element, const QString &cls)> style;

@@ -36,7 +36,9 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
     if (definition.hasFont)
         f.size = definition.fontHeight / 20.0;
     f.color = double(definition.color.rgb() & 0xFFFFFF);
-    f.align = definition.align;
+    // Before SWF 8 an html field's text starts on the left whatever its
+    // definition says; its html text says where its paragraphs go.
+    f.align = definition.html && movie.version < 8 ? int(SwfTextFormat::Left) : definition.align;
     f.leftMargin = definition.leftMargin / 20.0;
     f.rightMargin = definition.rightMargin / 20.0;
     f.indent = definition.indent / 20.0;
@@ -45,7 +47,10 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
         autoSize = AutoLeft;
     // The initial text, html text read as htmlText is.
     if (definition.html) {
-        const SwfHtmlText::Result r = SwfHtmlText::parse(definition.initialText, m_newFormat, {});
+        SwfHtmlText::Options o;
+        o.version = movie.version;
+        o.multiline = definition.multiline;
+        const SwfHtmlText::Result r = SwfHtmlText::parse(definition.initialText, m_newFormat, o);
         setRichText(r.text, r.formats);
         html = definition.initialText;
     } else {
