@@ -73,6 +73,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     avm1builtins::installTextSnapshot(vm, g);
+    avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 
 } // namespace vantor
