@@ -207,6 +207,8 @@ public:
     void setTextFieldVariable(SwfTextField *field, const SwfAvm1Value &value);
     // Every bound field of a clip's tree shows its variable.
     void syncTextFields(SwfTimelineInstance &clip);
+    // duplicateMovieClip on a field: a new one of its definition, placed as it is.
+    SwfTextField *duplicateTextField(SwfTextField *field, const QString &name, int depth);
     SwfAvm1Object *textFieldProto = nullptr, *textFormatProto = nullptr;
     QTransform worldMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
