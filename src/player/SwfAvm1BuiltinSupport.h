@@ -87,5 +87,6 @@ void installButton(SwfAvm1 &vm, SwfAvm1Object *g);
 SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g);
 // TextField.StyleSheet, on the TextField constructor.
 void installStyleSheet(SwfAvm1 &vm, SwfAvm1Object *textField);
+void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

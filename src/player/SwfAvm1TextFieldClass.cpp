@@ -202,6 +202,14 @@ void setTextColor(SwfAvm1 &vm, SwfTextField &t, const V &v)
     t.setNewTextFormat(f);
 }
 
+void setScroll(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    // The player counts lines from 0 in 32 bits: the smallest integer
+    // wraps to the largest, past the last line.
+    const qint32 line = qint32(quint32(vm.toInt32(v)) - 1u);
+    t.setScroll(line >= t.maxScroll() ? t.maxScroll() : line < 0 ? 1 : line + 1);
+}
+
 void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
 {
     SwfEditTextChar &e = t.edit;
@@ -211,7 +219,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case Thickness: t.thickness = vm.toNumber(v); break;
     case Sharpness: t.sharpness = vm.toNumber(v); break;
     case Filters: t.filters = v; break;
-    case Scroll: t.setScroll(vm.toInt32(v)); break;
+    case Scroll: setScroll(vm, t, v); break;
     case BorderColor: t.borderColor = colour(vm, v); break;
     case BackgroundColor: t.backgroundColor = colour(vm, v); break;
     case TextColor: setTextColor(vm, t, v); break;

@@ -160,6 +160,28 @@ void SwfAvm1::syncTextField(SwfTextField *field)
     }
 }
 
+SwfTextField *SwfAvm1::duplicateTextField(SwfTextField *field, const QString &name, int depth)
+{
+    constexpr int MaxDepth = 2130690045;
+    if (!field || !field->item || !field->parent || depth < 0 || depth > MaxDepth)
+        return nullptr;
+    // Copied first: a copy placed at the source's own depth replaces the source.
+    const SwfDisplayItem &src = *field->item;
+    const quint16 id = src.charId;
+    const QTransform matrix = src.matrix;
+    const SwfCxForm cx = src.cx;
+    const SwfEditTextChar scriptMade = field->edit;
+    SwfTimelineInstance *parent = field->parent;
+    const SwfCharacter *defined = m_movie.character(id);
+    const bool fromMovie = defined && defined->kind == SwfCharacter::EditText;
+    SwfDisplayItem *item = parent->placeCharacter(fromMovie ? id : 0, depth, name, matrix, cx);
+    if (!item)
+        return nullptr;
+    SwfTextField *copy = item->textField ? item->textField.get() : parent->attachTextField(*item, scriptMade);
+    syncTextField(copy);
+    return copy;
+}
+
 void SwfAvm1::syncTextFields(SwfTimelineInstance &clip)
 {
     // The fields are gathered first: a watcher the assignment asks may

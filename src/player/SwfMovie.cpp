@@ -594,6 +594,19 @@ void SwfMovie::defineTag(int code, SwfReader &t)
             static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
         break;
     }
+    case swftag::CSMTextSettings: {
+        const quint16 id = t.u16();
+        auto it = m_dict.find(id);
+        if (it == m_dict.end() || it->second->kind != SwfCharacter::EditText)
+            break;
+        auto *e = static_cast<SwfEditTextChar *>(it->second.get());
+        const quint8 flags = t.u8();
+        e->advancedAntiAlias = (flags >> 6) == 1;
+        e->gridFit = (flags >> 3) & 0x07;
+        e->thickness = t.f32();
+        e->sharpness = t.f32();
+        break;
+    }
     default:
         break; // sounds, exports, metadata and the like draw nothing
     }

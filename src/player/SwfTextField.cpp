@@ -45,6 +45,11 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
     f.leading = definition.leading / 20.0;
     if (definition.autoSize)
         autoSize = AutoLeft;
+    static const char *const gridFits[] = {"none", "pixel", "subpixel"};
+    antiAliasType = QLatin1String(definition.advancedAntiAlias ? "advanced" : "normal");
+    gridFitType = QLatin1String(gridFits[qBound(0, definition.gridFit, 2)]);
+    thickness = definition.thickness;
+    sharpness = definition.sharpness;
     // The initial text, html text read as htmlText is.
     if (definition.html) {
         SwfHtmlText::Options o;

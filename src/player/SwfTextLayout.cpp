@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace vantor {
 
 namespace {
@@ -115,8 +117,9 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
     m.font = field.embeddedFont(f);
     if (m.font) {
         m.scale = size / m.font->emSize();
-        m.ascent = m.font->hasLayout ? m.font->ascent * m.scale : size * 0.8;
-        m.descent = m.font->hasLayout ? m.font->descent * m.scale : size * 0.2;
+        // The player keeps a font's extents and advances in whole twips.
+        m.ascent = std::floor(m.font->hasLayout ? m.font->ascent * m.scale : size * 0.8);
+        m.descent = std::floor(m.font->hasLayout ? m.font->descent * m.scale : size * 0.2);
         return m;
     }
     m.device = QFont(SwfTextLayout::deviceFamily(f.font.value_or(QString())));
@@ -129,6 +132,17 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
     return m;
 }
 
+// A tab goes to the format's next stop past x (twips from the line's
+// start); past the last stop it takes no room.
+double tabAdvance(const SwfTextFormat &f, double x)
+{
+    if (f.tabStops)
+        for (int stop : *f.tabStops)
+            if (stop * 20.0 > x)
+                return stop * 20.0 - x;
+    return 0;
+}
+
 double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
 {
     const double spacing = f.letterSpacing.value_or(0) * 20;
@@ -137,8 +151,8 @@ double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
         if (g < 0)
             return 0; // a character the font leaves out takes no room
         if (m.font->hasLayout && g < m.font->advances.size())
-            return m.font->advances[g] * m.scale + spacing;
-        return m.font->glyphs.value(g).boundingRect().right() * m.scale + spacing;
+            return std::floor(m.font->advances[g] * m.scale) + spacing;
+        return std::floor(m.font->glyphs.value(g).boundingRect().right() * m.scale) + spacing;
     }
     return QFontMetricsF(m.device).horizontalAdvance(c) * 20 + spacing;
 }
@@ -178,11 +192,13 @@ private:
         return m_cached;
     }
 
-    double advance(int i)
+    double advance(int i, double x)
     {
         const QChar c = m_text[i];
         if (c == u'\r')
             return 0;
+        if (c == u'\t')
+            return tabAdvance(m_field.formatAt(i), x);
         return advanceIn(metrics(i), m_field.formatAt(i), c);
     }
 
@@ -208,11 +224,11 @@ private:
             const QChar c = m_text[i];
             if (c == u'\r' && m_field.edit.multiline)
                 return i + 1;
-            const double a = advance(i);
+            const double a = advance(i, x);
             if (wrap && i > start && c != u' ' && x + a > avail)
                 return lastBreak > start ? lastBreak : i;
             x += a;
-            if (c == u' ' || c == u'\t' || c == u'-')
+            if (c == u' ' || c == u'-')
                 lastBreak = i + 1;
         }
         return n;
@@ -227,7 +243,7 @@ private:
         while (shown > start && (m_text[shown - 1] == u'\r' || m_text[shown - 1] == u' '))
             --shown;
         for (int i = start; i < shown; ++i)
-            l.width += advance(i);
+            l.width += advance(i, l.width);
         // An empty line is as high as the character before it (or the new-text format).
         const int n = int(m_text.size());
         const int first = n == 0 ? -1 : std::min(start, n - 1);
@@ -278,7 +294,8 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
         const SwfTextLine &l = lines[li];
         if (l.top + dy > bottom)
             break;
-        double x = origin.x() + l.x + dx;
+        const double lineStart = origin.x() + l.x + dx;
+        double x = lineStart;
         const double baseline = origin.y() + l.top + dy + l.ascent;
         const int shown = field.edit.maxLength > 0 ? std::min(int(text.size()), field.edit.maxLength) : int(text.size());
         for (int i = l.start; i < l.start + l.length && i < shown; ++i) {
@@ -298,14 +315,14 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
                     p.fillPath(m.font->glyphs[g], colour);
                     p.setWorldTransform(base);
                 }
-            } else if (c != u' ') {
+            } else if (c != u' ' && c != u'\t') {
                 QFont device = m.device;
                 device.setPixelSize(std::max(1, device.pixelSize()) * 20);
                 p.setFont(device);
                 p.setPen(colour);
                 p.drawText(QPointF(x, baseline), QString(c));
             }
-            x += advanceIn(m, f, c);
+            x += c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c);
         }
     }
 }

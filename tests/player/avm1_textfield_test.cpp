@@ -148,6 +148,31 @@ TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
     EXPECT_EQ(traces(tags, script, 8), lines("60|20|30|60|1|3|3|3|40|44"));
 }
 
+TEST(SwfAvm1TextField, TabsGoToTheNextStop)
+{
+    // At 12 px a square glyph is 0.75 em = 180 twips, 9 px: a tab goes to the
+    // next stop past it, and past the last stop takes no room. At 14 px the
+    // advance of 10.5 px is reported whole.
+    const QByteArray tags = squareFont(5, "abcd", 2, "Sq");
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true;"
+        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; f.tabStops = [10, 20]; t.setNewTextFormat(f);"
+        "t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
+        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);";
+    EXPECT_EQ(traces(tags, script, 8), lines("38|10"));
+}
+
+TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
+{
+    // duplicateMovieClip on a field: where it is, as its definition made it.
+    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(0, 0, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field", 200, 100);
+    const char *script = "field.text = \"b\"; field._width = 50; field.background = true;"
+                         "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
+                         "trace(copy._width); trace(copy.background); trace(field.text);";
+    EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
+}
+
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
 {
     // removeTextField takes away what a script made; the timeline's own stays.
