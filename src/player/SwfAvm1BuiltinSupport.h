@@ -85,5 +85,6 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
 void installButton(SwfAvm1 &vm, SwfAvm1Object *g);
 SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g);
+void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins
