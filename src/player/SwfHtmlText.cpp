@@ -180,10 +180,9 @@ std::optional<double> attributeNumber(const QString &value)
 // Builds the text and formats while the elements are read.
 class Builder {
 public:
-    Builder(const SwfTextFormat &base, const SwfHtmlText::Options &options) : m_options(options), m_emptyFont(base)
+    Builder(const SwfTextFormat &base, const SwfHtmlText::Options &options) : m_options(options), m_lastFont(base)
     {
         m_open.append({QString(), base});
-        m_openedAt.append(0);
     }
 
     void text(QString s)
@@ -239,7 +238,6 @@ public:
         }
         styled(tag, f);
         m_open.append({n, f});
-        m_openedAt.append(m_result.text.size());
         if (tag.empty)
             close(n);
     }
@@ -257,10 +255,9 @@ public:
                 append(u'\r', paragraphBreak(m_open[i].second));
             if (name == QLatin1String("p"))
                 --m_paragraphs;
-            if (name == QLatin1String("font") && m_openedAt[i] == m_result.text.size())
-                m_emptyFont = m_open[i].second; // a FONT that held no text still colours the next break of a P
+            if (name == QLatin1String("font"))
+                m_lastFont = m_open[i].second; // the last FONT closed gives the next break of a P its font
             m_open.resize(i);
-            m_openedAt.resize(i);
             return;
         }
     }
@@ -272,10 +269,10 @@ private:
     bool breaks() const { return !m_options.condenseWhite || m_options.multiline; }
 
     // The break ending a P has the P's paragraph format, and the character
-    // format of the last FONT that held no text (or the text's first).
+    // format of the last FONT closed (or the one text starts with).
     SwfTextFormat paragraphBreak(const SwfTextFormat &p) const
     {
-        SwfTextFormat f = m_emptyFont;
+        SwfTextFormat f = m_lastFont;
         f.align = p.align;
         f.leftMargin = p.leftMargin;
         f.rightMargin = p.rightMargin;
@@ -375,8 +372,7 @@ private:
 
     const SwfHtmlText::Options &m_options;
     QVector<QPair<QString, SwfTextFormat>> m_open; // the elements open, the outermost first
-    QVector<qsizetype> m_openedAt;                 // the text's length when each opened
-    SwfTextFormat m_emptyFont;
+    SwfTextFormat m_lastFont;
     SwfHtmlText::Result m_result;
     int m_paragraphs = 0; // P elements open: only the outermost ends a paragraph
     bool m_lastSpace = false;

@@ -167,3 +167,47 @@ TEST(SwfAvm1Focus, FocusRectIsTheRootsOrEachObjectsOwn)
     EXPECT_EQ(play("trace(mc._focusrect); mc._focusrect = 0; trace(_focusrect); trace(mc._focusrect);", 5),
               QStringList({"1", "0", "0"}));
 }
+
+TEST(SwfAvm1Focus, AFocusedFieldHasItsTextSelected)
+{
+    const QString script = QStringLiteral(
+        "_root.createTextField('t', 5, 0, 0, 100, 20); t.text = 'abcd';"
+        "t.replaceSel('|'); trace(t.text);"             // no focus: at the caret, the start
+        "Selection.setFocus(t); trace(Selection.getBeginIndex() + ' ' + Selection.getEndIndex());"
+        "t.replaceSel('x'); trace(t.text); trace(Selection.getCaretIndex());"
+        "t.text = 'word'; t.replaceSel('-'); trace(t.text);" // the caret stays where it was
+        "Selection.setSelection(1, 3); t.replaceSel(''); trace(t.text);"
+        "Selection.setFocus(t); trace(Selection.getEndIndex());"); // focused again: all selected again
+    EXPECT_EQ(play(script, 8), QStringList({"|abcd", "0 5", "x", "1", "w-ord", "wrd", "3"}));
+}
+
+TEST(SwfAvm1Focus, TextFieldsTakeAnUnsignedTabIndexAndLoseTheFocusWhenHidden)
+{
+    const QString script = QStringLiteral(
+        "_root.createTextField('t', 5, 0, 0, 100, 20);"
+        "t.tabIndex = -4; trace(t.tabIndex); t.tabIndex = 'x'; trace(t.tabIndex); t.tabIndex = undefined;"
+        "trace(t.tabIndex);"
+        "Selection.setFocus(t); trace(Selection.getFocus()); t._visible = false; trace(Selection.getFocus());");
+    EXPECT_EQ(play(script, 8), QStringList({"4294967292", "0", "undefined", "_level0.t", "null"}));
+}
+
+TEST(SwfAvm1Text, HtmlTextAndStyleSheets)
+{
+    const QString script = QStringLiteral(
+        "_root.createTextField('t', 5, 0, 0, 100, 20); t.html = true;"
+        "t.setNewTextFormat(new TextFormat('Sans', 10));"
+        "t.htmlText = '<p align=\"right\">a<b>b</b></p>'; trace(t.text.length); trace(t.htmlText);"
+        "t.condenseWhite = true; t.htmlText = ' x   y '; trace(t.text);"
+        "var s = new TextField.StyleSheet(); s.setStyle('.red', {color: '#FF0000', fontSize: '20px'});"
+        "trace(s.getStyleNames()); trace(s.getStyle('.red').fontSize); trace(s.getStyle('none'));"
+        "var f = s.transform(s.getStyle('.red')); trace(f.color); trace(f.size); trace(f.bold);"
+        "trace(s.parseCSS('p { text-align: center; } .a, .b { font-weight: bold }')); trace(s.getStyle('.b').fontWeight);"
+        "t.styleSheet = _root; trace(t.styleSheet); t.styleSheet = s; trace(t.styleSheet == s);"
+        "t.condenseWhite = false; t.htmlText = '<span class=\"red\">r</span>'; trace(t.getTextFormat(0, 1).color);");
+    EXPECT_EQ(play(script, 8),
+              QStringList({"3",
+                           "<P ALIGN=\"RIGHT\"><FONT FACE=\"Sans\" SIZE=\"10\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+                           "KERNING=\"0\">a<B>b</B></FONT></P>",
+                           "x y ", ".red", "20px", "null", "16711680", "20", "null", "true", "bold", "undefined",
+                           "true", "16711680"}));
+}
