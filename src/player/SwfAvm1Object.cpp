@@ -1,6 +1,15 @@
 #include "player/SwfAvm1Object.h"
 
+#include "player/SwfTextFormat.h"
+
 namespace vantor {
+
+SwfAvm1Object::SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind)
+    : kind(k), proto(prototype), m_caseBlind(caseBlind)
+{
+}
+
+SwfAvm1Object::~SwfAvm1Object() = default;
 
 SwfAvm1Object::Property *SwfAvm1Object::find(const QString &name)
 {
@@ -21,7 +30,7 @@ SwfAvm1Object::Property &SwfAvm1Object::set(const QString &name, const SwfAvm1Va
         return *p;
     }
     m_index.insert(key(name), int(m_props.size()));
-    m_props.append(Property{name, value, flags, nullptr, nullptr, false});
+    m_props.append(Property{name, value, flags, nullptr, nullptr});
     return m_props.last();
 }
 
