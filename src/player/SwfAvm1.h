@@ -212,6 +212,8 @@ public:
     // The clip holding a clip: before SWF 6 a button's content between them
     // is passed over.
     SwfTimelineInstance *parentClip(SwfTimelineInstance *clip) const;
+    // The item of that name and character kind (one with content of its own) placed on the clip, or null.
+    SwfDisplayItem *namedChild(SwfTimelineInstance *clip, const QString &name, int kind) const;
     // The button of that name placed on the clip, or null.
     SwfDisplayItem *buttonItem(SwfTimelineInstance *clip, const QString &name) const;
     // What a tabIndex set to v keeps: text fields an unsigned, buttons and clips a signed 32-bit number.

@@ -20,14 +20,7 @@ bool SwfAvm1::isButton(const SwfAvm1Object *o)
 
 SwfDisplayItem *SwfAvm1::buttonItem(SwfTimelineInstance *clip, const QString &name) const
 {
-    if (!clip || name.isEmpty())
-        return nullptr;
-    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (auto &[depth, item] : clip->items)
-        if (item.children && item.character && item.character->kind == SwfCharacter::Button
-            && item.name.compare(name, cs) == 0)
-            return &item;
-    return nullptr;
+    return namedChild(clip, name, SwfCharacter::Button);
 }
 
 SwfAvm1Value SwfAvm1::tabIndexValue(const SwfAvm1Value &v, bool unsignedIndex)

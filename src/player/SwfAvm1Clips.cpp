@@ -43,16 +43,21 @@ int SwfAvm1::propertyIndex(const QString &name)
     return -1;
 }
 
-SwfTimelineInstance *SwfAvm1::childClip(SwfTimelineInstance *clip, const QString &name) const
+SwfDisplayItem *SwfAvm1::namedChild(SwfTimelineInstance *clip, const QString &name, int kind) const
 {
     if (!clip || name.isEmpty())
         return nullptr;
     const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (auto &[depth, item] : clip->items)
-        if (item.children && item.character && item.character->kind == SwfCharacter::Sprite
-            && item.name.compare(name, cs) == 0)
-            return item.children.get();
+        if (item.children && item.character && item.character->kind == kind && item.name.compare(name, cs) == 0)
+            return &item;
     return nullptr;
+}
+
+SwfTimelineInstance *SwfAvm1::childClip(SwfTimelineInstance *clip, const QString &name) const
+{
+    SwfDisplayItem *item = namedChild(clip, name, SwfCharacter::Sprite);
+    return item ? item->children.get() : nullptr;
 }
 
 SwfTimelineInstance *SwfAvm1::parentClip(SwfTimelineInstance *clip) const
