@@ -22,6 +22,7 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
     : m_host(host), m_movie(movie), m_budget(budget), m_root(root), m_version(movie.version),
       m_heap(movie.version < 7)
 {
+    m_rootItem = std::make_unique<SwfDisplayItem>();
     m_clock.start();
     SwfAvm1Builtins::install(*this, m_global);
 }
@@ -55,6 +56,7 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << m_keyListeners << m_mouseListeners;
     for (const Load &l : m_loads)
         r << l.into;
+    r << m_sounds;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -126,6 +128,18 @@ void SwfAvm1::loadData(SwfAvm1Object *into, const QString &url)
         m_loads.append({into, data, false, ok});
 }
 
+void SwfAvm1::loadFile(SwfAvm1Object *into, const QString &url, Delivery done)
+{
+    constexpr int MaxLoads = 1000;
+    if (!into || !done || m_loads.size() >= MaxLoads)
+        return;
+    QByteArray data;
+    const bool ok = !url.isEmpty() && m_host.readBeside(url, data);
+    grow(data.size());
+    if (!m_aborted)
+        m_loads.append({into, data, false, ok, done});
+}
+
 void SwfAvm1::deliverLoads()
 {
     // Variables arrive as URL-encoded pairs, data as the text of the file.
@@ -133,6 +147,12 @@ void SwfAvm1::deliverLoads()
     for (const Load &l : loads) {
         if (l.into->kind == SwfAvm1Object::Clip && !l.into->clip)
             continue; // its clip is gone
+        if (l.done) {
+            m_unwind = false;
+            l.done(*this, l.into, l.data, l.ok);
+            m_unwind = false;
+            continue;
+        }
         if (!l.variables) {
             m_unwind = false;
             const QString text = m_version >= 6 ? QString::fromUtf8(l.data)

@@ -11,11 +11,14 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <memory>
 
 namespace vantor {
 
 class SwfMovie;
 class SwfTimelineInstance;
+struct SwfPcm;
+struct SwfStartSound;
 struct SwfInstanceBudget;
 struct SwfDisplayItem;
 
@@ -33,6 +36,19 @@ public:
     virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
     // stopAllSounds: every sound the movie plays stops.
     virtual void stopSounds() {}
+    // A Sound object's voice, keyed by the object: started (a sound of the
+    // movie by its id, or samples loaded from beside it), stopped, and its
+    // level on each side (1 = as recorded).
+    virtual void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                            const SwfStartSound &info)
+    {
+        Q_UNUSED(key) Q_UNUSED(id) Q_UNUSED(pcm) Q_UNUSED(info)
+    }
+    virtual void stopVoice(const void *key) { Q_UNUSED(key) }
+    virtual void setVoiceLevels(const void *key, double left, double right)
+    {
+        Q_UNUSED(key) Q_UNUSED(left) Q_UNUSED(right)
+    }
     // A file the movie names by an address relative to its own folder, read
     // whole; false for anything else (the network, other folders).
     virtual bool readBeside(const QString &url, QByteArray &data)
@@ -94,11 +110,23 @@ public:
     // XML.load and the like: on delivery the object's onData gets the file's
     // text, or undefined when it cannot be read.
     void loadData(SwfAvm1Object *into, const QString &url);
+    // A built-in's load (Sound.loadSound): done gets the file's bytes (or ok
+    // false) on delivery; with no address it is only called then (a dialog
+    // the preview does not show answers as cancelled).
+    using Delivery = void (*)(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, bool ok);
+    void loadFile(SwfAvm1Object *into, const QString &url, Delivery done);
+    void defer(SwfAvm1Object *into, Delivery done) { loadFile(into, QString(), done); }
     bool hasLoads() const { return !m_loads.isEmpty(); }
     void deliverLoads();
     // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
     void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
+    // Sound objects that play stay alive while they do; each tick of the
+    // timer moves them on by a frame's time, and at their end they hear
+    // onSoundComplete.
+    void soundPlays(SwfAvm1Object *sound, bool playing);
+    void tickSounds();
+    bool hasSounds() const { return !m_sounds.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
@@ -164,6 +192,9 @@ public:
     QStringList enumerate(const SwfAvm1Value &v);
     // A clip named by a target path from a clip; null when there is none.
     SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
+    // getURL: "FSCommand:" addresses become commands, others go to the host
+    // (a new window always as "_blank").
+    void openAddress(const QString &url, const QString &target);
     // Stops the scripts of this frame with a reason.
     void abort(const QString &why);
     // Counts memory the scripts take (array elements, long strings); too
@@ -243,6 +274,14 @@ public:
 
 private:
 
+    // Clip properties of the root (which no placement holds) and of the player.
+    SwfDisplayItem *itemOf(SwfTimelineInstance *clip) const;
+    void setScaleOrRotation(SwfDisplayItem &item, int index, double n);
+    std::unique_ptr<SwfDisplayItem> m_rootItem;
+    QString m_quality = QStringLiteral("HIGH");
+    bool m_focusRect = true;
+    int m_soundBufTime = 5;
+
     SwfAvm1Host &m_host;
     const SwfMovie &m_movie;
     SwfInstanceBudget &m_budget;
@@ -279,8 +318,10 @@ private:
         QByteArray data;
         bool variables = true;
         bool ok = true;
+        Delivery done = nullptr;
     };
     QVector<Load> m_loads;
+    QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

@@ -55,6 +55,8 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
             work.push_back(w.callback);
             value(w.data);
         }
+        if (o->state)
+            o->state->references(work);
         if (o->xml) {
             work.push_back(o->xml->attributes);
             work.push_back(o->xml->childNodes);

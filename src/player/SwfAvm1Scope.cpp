@@ -16,6 +16,7 @@ void SwfAvm1::setTarget(Frame &f, SwfAvm1Object *o)
     if (o && o->kind != SwfAvm1Object::Clip)
         o = nullptr;
     f.target = o;
+    f.targetLost = !o;
     if (f.targetSlot >= 0)
         f.scope[f.targetSlot] = o ? o : clipObject(&m_root);
 }

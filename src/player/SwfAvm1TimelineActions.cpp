@@ -20,7 +20,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
 {
     using V = SwfAvm1Value;
     [[maybe_unused]] const int v = m_version;
-    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    // A tellTarget that named no clip leaves plays and gotos to the root.
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : f.targetLost ? &m_root : nullptr;
     switch (op) {
     case Op::NextFrame:
     case Op::PrevFrame:
@@ -232,10 +233,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
-        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
-            m_host.raiseCommand(url.mid(10), where);
-        else
-            m_host.openUrl(url, where);
+        openAddress(url, where);
         break;
     }
     case Op::GetURL2: {
@@ -252,7 +250,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
                                       : nullptr;
             loadVariables(into, url);
         } else if (!(flags & TargetIsClip)) { // loading movies is not offered
-            m_host.openUrl(url, where);
+            openAddress(url, where);
         }
         break;
     }
@@ -260,6 +258,18 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+void SwfAvm1::openAddress(const QString &url, const QString &target)
+{
+    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
+        m_host.raiseCommand(url.mid(10), target);
+        return;
+    }
+    // A new window is asked for as "_blank" however the movie spells it.
+    const bool blank = target.compare(QLatin1String("_blank"), Qt::CaseInsensitive) == 0
+                       || target.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0;
+    m_host.openUrl(url, blank ? QStringLiteral("_blank") : target);
 }
 
 } // namespace vantor

@@ -35,6 +35,16 @@ public:
     bool mouseDown() const override { return m_p.m_pointerDown; }
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
     void stopSounds() override { m_p.m_sound->stopAll(); }
+    void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                    const SwfStartSound &info) override
+    {
+        m_p.m_sound->startVoice(key, id, std::move(pcm), info);
+    }
+    void stopVoice(const void *key) override { m_p.m_sound->stopVoice(key); }
+    void setVoiceLevels(const void *key, double left, double right) override
+    {
+        m_p.m_sound->setVoiceLevels(key, left, right);
+    }
     bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
 
 private:
@@ -130,6 +140,7 @@ void SwfPlayer::runActions(bool enterFrame)
     const int version = m_movie->version;
     if (enterFrame) {
         m_vm->runIntervals();
+        m_vm->tickSounds();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -425,7 +436,7 @@ void SwfPlayer::stop()
 bool SwfPlayer::scriptsNeedTicks() const
 {
     // Clips that play on, or answer frame events, under a stopped root.
-    bool any = m_vm && m_vm->hasIntervals();
+    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds());
     if (m_root)
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
             any = any || (c.parent && c.playing && c.frameCount() > 1)

@@ -74,6 +74,12 @@ CaseResult play(const QString &folder)
             if (command == QLatin1String(kTraceCommand))
                 traces << args;
         });
+        // An address the movie asks to open is logged as the suite's own
+        // player logs what it would navigate to (nothing is opened).
+        QObject::connect(&player, &SwfPlayer::urlRequested, [&](const QString &url, const QString &target) {
+            traces << QStringLiteral("Navigator::navigate_to_url:") << QStringLiteral("  URL: ") + url
+                   << QStringLiteral("  Target: ") + target;
+        });
         player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
         if (!player.isLoaded()) {
             r.why = QStringLiteral("not loaded: ") + player.lastError();
