@@ -210,6 +210,8 @@ public:
     SwfAvm1Value clipProperty(SwfTimelineInstance *clip, int index);
     void setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value);
     static int propertyIndex(const QString &name);
+    // GetProperty's and SetProperty's index as a property number; -1 for none.
+    int propertyNumber(const SwfAvm1Value &index);
     // The clip under which a child of that name is placed, or null.
     SwfTimelineInstance *childClip(SwfTimelineInstance *clip, const QString &name) const;
     QTransform worldMatrix(SwfTimelineInstance *clip) const;

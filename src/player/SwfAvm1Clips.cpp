@@ -226,26 +226,32 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
     SwfDisplayItem *item = itemOf(clip);
     if (!item)
         return;
-    if (index == clipprop::Name) {
-        // An object names the clip by its toString, when that gives a string.
+    // Names are texts: an object gives its toString, when that is a string.
+    auto text = [&] {
         if (value.isObject()) {
             const SwfAvm1Value s = callMethod(value, QStringLiteral("toString"), {});
-            item->name = s.type == SwfAvm1Value::String ? s.s : QStringLiteral("[type Object]");
-        } else {
-            const bool nan = value.type == SwfAvm1Value::Number && std::isnan(value.n);
-            item->name = nan && m_version >= 7 ? QStringLiteral("0") : toString(value);
+            return s.type == SwfAvm1Value::String ? s.s : QStringLiteral("[type Object]");
         }
+        const bool nan = value.type == SwfAvm1Value::Number && std::isnan(value.n);
+        return nan && m_version >= 7 ? QStringLiteral("0") : toString(value);
+    };
+    if (index == clipprop::Name) {
+        item->name = text();
         return;
     }
     if (index == clipprop::Quality) {
-        const QString q = qualityName(toString(value));
+        const QString q = qualityName(text());
         if (!q.isEmpty())
             m_quality = q;
         return;
     }
-    if (index == clipprop::FocusRect && value.isObject())
-        return; // an object is not asked for its value
-    const double n = toNumber(value);
+    if (index == clipprop::FocusRect && value.isObject()) {
+        m_focusRect = false; // an object is not asked for its value
+        return;
+    }
+    // Only valueOf is asked, and undefined and null are no number whatever the version.
+    SwfAvm1Value primitive = value.isObject() ? callMethod(value, QStringLiteral("valueOf"), {}) : value;
+    const double n = primitive.isObject() || primitive.isNil() ? NaN : toNumber(primitive);
     if (std::isnan(n))
         return; // not a number: the property keeps its value
     QTransform &m = item->matrix;

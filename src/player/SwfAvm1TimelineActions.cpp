@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QtEndian>
 
 namespace vantor {
@@ -169,7 +170,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             m_host.stopSounds();
         break;
     case Op::GetProperty: {
-        const int index = toInt32(pop());
+        const int index = propertyNumber(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         push(o && o->clip ? clipProperty(o->clip, index) : V());
@@ -177,7 +178,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::SetProperty: {
         const V value = pop();
-        const int index = toInt32(pop());
+        const int index = propertyNumber(pop());
         const V t = pop();
         SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         if (o && o->clip)
@@ -258,6 +259,13 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
+{
+    // A number that is none names no property (not _x).
+    const double n = toNumber(index);
+    return std::isnan(n) ? -1 : toInt32(n);
 }
 
 void SwfAvm1::openAddress(const QString &url, const QString &target)

@@ -204,6 +204,18 @@ void SwfPlayer::runActions(bool enterFrame)
     updateTimer();
 }
 
+QString SwfPlayer::objectText(const SwfAvm1Value &v) const
+{
+    // Read after the frame's scripts, so the movie's own toString is not run
+    // again for every variable: a clip shows its path, another object its kind.
+    const SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip)
+        return o->clip ? m_vm->targetPath(o->clip, false) : QString();
+    if (o->kind == SwfAvm1Object::Boxed)
+        return o->primitive.toString(m_movie->version);
+    return QStringLiteral("[object Object]");
+}
+
 void SwfPlayer::syncVariables()
 {
     // The renderer shows root variables in text fields bound to them.
@@ -213,7 +225,7 @@ void SwfPlayer::syncVariables()
     m_vars.clear();
     for (const auto &p : root->properties())
         if (!p.getter && !(p.value.isObject() && p.value.o->isCallable()))
-            m_vars.insert(p.name, p.value.isObject() ? m_vm->toString(p.value) : p.value.toString(m_movie->version));
+            m_vars.insert(p.name, p.value.isObject() ? objectText(p.value) : p.value.toString(m_movie->version));
 }
 
 void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)

@@ -138,6 +138,7 @@ private:
     // (mouse only) and the listeners.
     void clipEvent(quint32 event, const QString &handler, bool key = false);
     void syncVariables();
+    QString objectText(const SwfAvm1Value &v) const;
     // Clips with onPress, onRelease... act as buttons: what 0 move, 1 press, 2 release.
     SwfTimelineInstance *clipButtonAt();
     void clipButtonEvents(int what);
