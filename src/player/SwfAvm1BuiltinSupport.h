@@ -74,14 +74,18 @@ inline void nativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, Swf
     p.setter = set ? vm.newNative(set) : nullptr;
 }
 
-// The object of a dotted package name ("flash.external"), made where missing.
-inline SwfAvm1Object *packageObject(SwfAvm1 &vm, SwfAvm1Object *global, const QString &path)
+// The flash.* packages came with SWF 8: older movies do not see them.
+inline constexpr int OnlyFromSwf8 = 1 << 12;
+
+// The object under a dotted name ("System.capabilities", "flash.external"),
+// made where missing; a name made in the global object gets topFlags.
+inline SwfAvm1Object *packageObject(SwfAvm1 &vm, SwfAvm1Object *global, const QString &path, int topFlags = 0)
 {
     SwfAvm1Object *at = global;
     for (const QString &part : path.split(u'.')) {
         SwfAvm1Object::Property *p = at->find(part);
         if (!p || !p->value.isObject())
-            p = &at->set(part, V::object(vm.newObject()), SwfAvm1Object::DontEnum);
+            p = &at->set(part, V::object(vm.newObject()), SwfAvm1Object::DontEnum | (at == global ? topFlags : 0));
         at = p->value.o;
     }
     return at;
@@ -110,5 +114,6 @@ void installSystem(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g);
 void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g);
 void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
+void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

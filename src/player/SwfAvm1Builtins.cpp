@@ -74,6 +74,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installPrintJob(vm, g);
     avm1builtins::installFileReference(vm, g);
     avm1builtins::installExternalInterface(vm, g);
+    avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 
 } // namespace vantor

@@ -197,7 +197,7 @@ V externalCall(SwfAvm1 &, const V &, const Args &)
 
 void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *external = packageObject(vm, g, QStringLiteral("flash.external"));
+    SwfAvm1Object *external = packageObject(vm, g, QStringLiteral("flash.external"), OnlyFromSwf8);
     SwfAvm1Object *ep = vm.newObject();
     SwfAvm1Object *c = ctor(vm, external, "ExternalInterface", [](SwfAvm1 &, const V &, const Args &) { return V(); },
                             ep);

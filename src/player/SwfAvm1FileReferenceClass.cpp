@@ -95,7 +95,7 @@ V fileReferenceCancel(SwfAvm1 &, const V &, const Args &)
 
 void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *net = packageObject(vm, g, QStringLiteral("flash.net"));
+    SwfAvm1Object *net = packageObject(vm, g, QStringLiteral("flash.net"), OnlyFromSwf8);
     SwfAvm1Object *fp = vm.newObject();
     ctor(vm, net, "FileReference", fileReferenceConstructor, fp);
     vm.method(fp, "addListener", fileReferenceAddListener, 1);
