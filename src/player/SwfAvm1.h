@@ -275,6 +275,8 @@ private:
     static bool visibleIn(int flags, int version);
     SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
     SwfAvm1Object *frameTarget(Frame &f) const;
+    // The clip an action names by a value (a clip, or a path from the target).
+    SwfAvm1Object *clipNamed(Frame &f, const SwfAvm1Value &t);
     void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);

@@ -172,7 +172,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     case Op::GetProperty: {
         const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         push(o && o->clip ? clipProperty(o->clip, index) : V());
         break;
     }
@@ -180,7 +180,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const V value = pop();
         const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             setClipProperty(o->clip, index, value);
         break;
@@ -196,7 +196,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::RemoveSprite: {
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             SwfAvm1Builtins::removeClip(*this, o->clip);
         break;
@@ -216,7 +216,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
             limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
         }
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             startDrag(o, lock, limit);
         break;
@@ -259,6 +259,15 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
+{
+    if (t.isObject())
+        return t.o;
+    // "" is the current target, none when a tellTarget named no clip.
+    const QString path = toString(t);
+    return path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
 }
 
 int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
