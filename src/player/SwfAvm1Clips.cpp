@@ -142,7 +142,31 @@ SwfDisplayItem *SwfAvm1::itemOf(SwfTimelineInstance *clip) const
 SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 {
     using V = SwfAvm1Value;
-    SwfDisplayItem *item = itemOf(clip);
+    switch (index) {
+    case clipprop::CurrentFrame:
+        return V::number(clip->currentFrame() + 1);
+    case clipprop::TotalFrames:
+    case clipprop::FramesLoaded:
+        return V::number(clip->frameCount());
+    case clipprop::Width:
+        return V::number(clipBounds(clip).width() / 20);
+    case clipprop::Height:
+        return V::number(clipBounds(clip).height() / 20);
+    case clipprop::Target:
+        return V::string(targetPath(clip, true));
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
+        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+    }
+    default:
+        return itemProperty(itemOf(clip), index);
+    }
+}
+
+SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
+{
+    using V = SwfAvm1Value;
     const QTransform m = item ? item->matrix : QTransform();
     const bool scripted = item && item->scripted.set && item->scripted.made == m;
     switch (index) {
@@ -154,23 +178,12 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(scripted ? item->scripted.xscale : std::hypot(m.m11(), m.m12()) * 100);
     case clipprop::YScale:
         return V::number(scripted ? item->scripted.yscale : std::hypot(m.m21(), m.m22()) * 100);
-    case clipprop::CurrentFrame:
-        return V::number(clip->currentFrame() + 1);
-    case clipprop::TotalFrames:
-    case clipprop::FramesLoaded:
-        return V::number(clip->frameCount());
     case clipprop::Alpha:
         return V::number(item ? item->cx.mult[3] * 100 : 100);
     case clipprop::Visible:
         return m_version < 5 ? V::number(item && !item->visible ? 0 : 1) : V::boolean(!item || item->visible);
-    case clipprop::Width:
-        return V::number(clipBounds(clip).width() / 20);
-    case clipprop::Height:
-        return V::number(clipBounds(clip).height() / 20);
     case clipprop::Rotation:
         return V::number(scripted ? item->scripted.rotation : std::atan2(m.m12(), m.m11()) * 180 / M_PI);
-    case clipprop::Target:
-        return V::string(targetPath(clip, true));
     case clipprop::Name:
         return V::string(item ? item->name : QString());
     case clipprop::DropTarget:
@@ -184,11 +197,6 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(m_soundBufTime);
     case clipprop::Quality:
         return V::string(m_quality);
-    case clipprop::XMouse:
-    case clipprop::YMouse: {
-        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
-        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
-    }
     default:
         return {};
     }
@@ -223,9 +231,12 @@ void SwfAvm1::setScaleOrRotation(SwfDisplayItem &item, int index, double n)
 
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
-    SwfDisplayItem *item = itemOf(clip);
-    if (!item)
-        return;
+    if (SwfDisplayItem *item = itemOf(clip))
+        setItemProperty(item, clipBounds(clip), index, value);
+}
+
+void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &bounds, int index, const SwfAvm1Value &value)
+{
     // Names are texts: an object gives its toString, when that is a string.
     auto text = [&] {
         if (value.isObject()) {
@@ -282,11 +293,10 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
         break;
     case clipprop::Width:
     case clipprop::Height: {
-        const QRectF b = clipBounds(clip);
-        const double now = index == clipprop::Width ? b.width() : b.height();
+        const double now = index == clipprop::Width ? bounds.width() : bounds.height();
         if (now <= 0 || !std::isfinite(n))
             break;
-        const double scale = clipProperty(clip, index == clipprop::Width ? clipprop::XScale : clipprop::YScale).n;
+        const double scale = itemProperty(item, index == clipprop::Width ? clipprop::XScale : clipprop::YScale).n;
         setScaleOrRotation(*item, index == clipprop::Width ? clipprop::XScale : clipprop::YScale,
                            scale * n * 20 / now);
         break;
