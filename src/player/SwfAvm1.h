@@ -50,6 +50,12 @@ public:
     {
         Q_UNUSED(key) Q_UNUSED(left) Q_UNUSED(right)
     }
+    // Data a script would send to an address (NetConnection.call): the
+    // player sends nothing itself; the host may show or log it.
+    virtual void postRequest(const QString &url, const QString &contentType, const QByteArray &body)
+    {
+        Q_UNUSED(url) Q_UNUSED(contentType) Q_UNUSED(body)
+    }
     // A file the movie names by an address relative to its own folder, read
     // whole; false for anything else (the network, other folders).
     virtual bool readBeside(const QString &url, QByteArray &data)
@@ -132,6 +138,8 @@ public:
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
     SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+    // The name an object's class was registered under (for AMF), or empty.
+    QString classAlias(SwfAvm1Object *o);
 
     // Key and Mouse listeners (addListener), and the keys held down
     // (Windows virtual-key codes, as Key.isDown takes them).
@@ -354,6 +362,8 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    double m_tickTime = 0; // ms: a frame's time for each tick of the timer
+    double movieTime() const { return qMax(double(m_clock.elapsed()), m_tickTime); }
     struct Load {
         SwfAvm1Object *into;
         QByteArray data;
@@ -364,6 +374,7 @@ private:
     QVector<Load> m_loads;
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
+    QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;

@@ -75,6 +75,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installPrintJob(vm, g);
     avm1builtins::installFileReference(vm, g);
     avm1builtins::installExternalInterface(vm, g);
+    avm1builtins::installNetConnection(vm, g);
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     avm1builtins::installTextSnapshot(vm, g);

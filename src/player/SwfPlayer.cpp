@@ -41,6 +41,10 @@ public:
         m_p.m_sound->startVoice(key, id, std::move(pcm), info);
     }
     void stopVoice(const void *key) override { m_p.m_sound->stopVoice(key); }
+    void postRequest(const QString &url, const QString &contentType, const QByteArray &body) override
+    {
+        Q_EMIT m_p.requestRefused(url, contentType, body);
+    }
     void setVoiceLevels(const void *key, double left, double right) override
     {
         m_p.m_sound->setVoiceLevels(key, left, right);

@@ -122,6 +122,9 @@ Q_SIGNALS:
     // A script asked to open an address (getURL other than "FSCommand:");
     // the player opens nothing itself.
     void urlRequested(const QString &url, const QString &target);
+    // A script asked to send data (a NetConnection call, POSTed as
+    // contentType); it is not sent: a preview reaches no network.
+    void requestRefused(const QString &url, const QString &contentType, const QByteArray &body);
     // The picture changed: a new frame, a button state, a new movie.
     void updated();
 

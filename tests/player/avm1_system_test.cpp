@@ -111,3 +111,33 @@ TEST(SwfAvm1System, GetUrlNamesANewWindowBlankHoweverSpelled)
     ASSERT_TRUE(p.loadBytes(movie(doAction(code) + showFrame(), 2000, 2000, 1, 8)));
     EXPECT_EQ(asked, (QStringList{"a _blank", "b _blank", "c self", "d ", "e _blank"}));
 }
+
+TEST(SwfAvm1System, NetConnectionCallsAreWrittenAsAmfAndNeverSent)
+{
+    SwfPlayer p;
+    QStringList urls;
+    QByteArray body;
+    QObject::connect(&p, &SwfPlayer::requestRefused, [&](const QString &url, const QString &type, const QByteArray &b) {
+        urls << url + u' ' + type;
+        body = b;
+    });
+    const char *script = R"(
+        function Point() { this.x = 1; }
+        Object.registerClass("geo.Point", Point);
+        var loop = [true]; loop[1] = loop;
+        var nc = new NetConnection();
+        nc.connect("http://example.com/gw");
+        nc.call("svc.f", {}, new Point(), loop, "é");
+    )";
+    ASSERT_TRUE(p.loadBytes(movie(doAction(compiled(QString::fromUtf8(script), 8)) + showFrame(), 2000, 2000, 1, 8)));
+    ASSERT_EQ(urls, QStringList{"http://example.com/gw application/x-amf"});
+    const QByteArray head("\x00\x00\x00\x00\x00\x01\x00\x05svc.f\x00\x02/1", 17);
+    ASSERT_TRUE(body.startsWith(head));
+    const QByteArray args = body.mid(head.size() + 4);
+    const QByteArray point("\x10\x00\x09geo.Point\x00\x01x\x00\x3F\xF0\x00\x00\x00\x00\x00\x00\x00\x00\x09", 27);
+    // The array inside itself is a reference to the first object written after the point (index 1).
+    const QByteArray loop("\x0A\x00\x00\x00\x02\x01\x01\x07\x00\x01", 10);
+    const QByteArray text("\x02\x00\x02\xC3\xA9", 5);
+    EXPECT_EQ(args, QByteArray("\x0A\x00\x00\x00\x03", 5) + point + loop + text);
+    EXPECT_EQ(quint32(quint8(body[head.size() + 3])), quint32(args.size()));
+}
