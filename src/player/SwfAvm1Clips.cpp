@@ -129,10 +129,37 @@ QRectF SwfAvm1::clipBounds(SwfTimelineInstance *clip) const
     return clip && clip->owner ? SwfDisplayTransform::mapBounds(clip->owner->matrix, b) : b;
 }
 
+namespace {
+
+// A number as Flash Player stores it in a 32-bit integer: what does not fit
+// (the infinities, NaN, huge values) becomes the lowest integer.
+qint32 storedInt(double n)
+{
+    constexpr double Low = -2147483648.0, High = 2147483647.0;
+    return std::isfinite(n) && n >= Low && n <= High ? qint32(n) : std::numeric_limits<qint32>::min();
+}
+
+// The quality a script names; empty for a name that is none.
+QString qualityName(const QString &s)
+{
+    for (const char *q : {"LOW", "MEDIUM", "HIGH", "BEST"})
+        if (s.compare(QLatin1String(q), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(q);
+    return QString();
+}
+
+} // namespace
+
+SwfDisplayItem *SwfAvm1::itemOf(SwfTimelineInstance *clip) const
+{
+    if (!clip)
+        return nullptr;
+    return clip->owner ? clip->owner : clip == &m_root ? m_rootItem.get() : nullptr;
+}
+
 SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 {
     using V = SwfAvm1Value;
-    SwfDisplayItem *item = clip ? clip->owner : nullptr;
     switch (index) {
     case clipprop::CurrentFrame:
         return V::number(clip->currentFrame() + 1);
@@ -151,7 +178,7 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
     }
     default:
-        return itemProperty(item, index);
+        return itemProperty(itemOf(clip), index);
     }
 }
 
@@ -181,45 +208,65 @@ SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
     case clipprop::Url:
         return V::string(QString());
     case clipprop::HighQuality:
-        return V::number(1);
+        return V::number(m_quality == QLatin1String("BEST") ? 2 : m_quality == QLatin1String("LOW") ? 0 : 1);
     case clipprop::FocusRect:
-        if (m_version < 6 || !item)
+        if (m_version < 6 || !item || item == m_rootItem.get())
             return globalFocusRect();
         return item->focusRect ? V::boolean(*item->focusRect) : V::null();
     case clipprop::SoundBufTime:
-        return V::number(5);
+        return V::number(m_soundBufTime);
     case clipprop::Quality:
-        return V::string(QStringLiteral("HIGH"));
+        return V::string(m_quality);
     default:
         return {};
     }
 }
 
-double SwfAvm1::propertyNumber(const SwfAvm1Value &value)
+double SwfAvm1::settableNumber(const SwfAvm1Value &value)
 {
-    // undefined and null leave a property as it is, as NaN does.
-    if (value.type == SwfAvm1Value::Undefined || value.type == SwfAvm1Value::Null)
+    // Only valueOf is asked, and undefined and null are no number whatever
+    // the version: NaN, which leaves a property as it is.
+    const SwfAvm1Value primitive = value.isObject() ? callMethod(value, QStringLiteral("valueOf"), {}) : value;
+    if (primitive.isObject() || primitive.isNil())
         return std::numeric_limits<double>::quiet_NaN();
-    return toNumber(value);
+    return toNumber(primitive);
 }
 
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
-    SwfDisplayItem *item = clip ? clip->owner : nullptr;
-    if (index == clipprop::FocusRect && !item) {
+    SwfDisplayItem *item = itemOf(clip);
+    if (index == clipprop::FocusRect && (!item || item == m_rootItem.get())) {
         setGlobalFocusRect(value);
         return;
     }
-    if (!item)
-        return; // the root stays where the stage is
-    setItemProperty(item, localBounds(clip, 0), index, value, clip->script);
+    if (item)
+        setItemProperty(item, localBounds(clip, 0), index, value, clip->script);
 }
 
 void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int index, const SwfAvm1Value &value,
                               SwfAvm1Object *object)
 {
+    // Names are texts: an object gives its toString, when that is a string.
+    auto text = [&] {
+        if (value.isObject()) {
+            const SwfAvm1Value s = callMethod(value, QStringLiteral("toString"), {});
+            return s.type == SwfAvm1Value::String ? s.s : QStringLiteral("[type Object]");
+        }
+        const bool nan = value.type == SwfAvm1Value::Number && std::isnan(value.n);
+        return nan && m_version >= 7 ? QStringLiteral("0") : toString(value);
+    };
+    if (index == clipprop::Name) {
+        item->name = text();
+        return;
+    }
+    if (index == clipprop::Quality) {
+        const QString q = qualityName(text());
+        if (!q.isEmpty())
+            m_quality = q;
+        return;
+    }
     if (index == clipprop::FocusRect) {
-        if (m_version < 6)
+        if (m_version < 6 || item == m_rootItem.get())
             setGlobalFocusRect(value);
         else if (value.type == SwfAvm1Value::Undefined || value.type == SwfAvm1Value::Null)
             item->focusRect.reset();
@@ -227,25 +274,34 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
             item->focusRect = toBool(value);
         return;
     }
-    const double n = propertyNumber(value);
-    if (std::isnan(n) && index != clipprop::Name)
-        return;
+    const double n = settableNumber(value);
+    if (std::isnan(n))
+        return; // not a number: the property keeps its value
     QTransform &m = item->matrix;
     switch (index) {
     case clipprop::X:
-    case clipprop::Y:
-        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? n * 20 : m.dx(),
-                       index == clipprop::Y ? n * 20 : m.dy());
+    case clipprop::Y: {
+        // Positions are whole twips.
+        const double twips = storedInt(n * 20);
+        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? twips : m.dx(),
+                       index == clipprop::Y ? twips : m.dy());
         break;
+    }
     case clipprop::XScale:
         SwfDisplayTransform::setXScale(*item, n / 100);
         break;
     case clipprop::YScale:
         SwfDisplayTransform::setYScale(*item, n / 100);
         break;
-    case clipprop::Alpha:
-        item->cx.mult[3] = n / 100;
+    case clipprop::Rotation:
+        SwfDisplayTransform::setRotation(*item, n);
         break;
+    case clipprop::Alpha: {
+        // Alpha is kept in 1/256 steps.
+        constexpr double Steps = 256;
+        item->cx.mult[3] = double(qint16(storedInt(n * Steps / 100))) / Steps;
+        break;
+    }
     case clipprop::Visible:
         item->visible = n != 0;
         if (!item->visible)
@@ -257,14 +313,14 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
     case clipprop::Height:
         SwfDisplayTransform::setHeight(*item, local, n * 20);
         break;
-    case clipprop::Rotation:
-        SwfDisplayTransform::setRotation(*item, n);
+    case clipprop::HighQuality:
+        m_quality = n >= 2 ? QStringLiteral("BEST") : n == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH");
         break;
-    case clipprop::Name:
-        item->name = toString(value);
+    case clipprop::SoundBufTime:
+        m_soundBufTime = storedInt(n);
         break;
     default:
-        break; // read-only or the player's own
+        break; // read-only
     }
 }
 
@@ -277,16 +333,11 @@ void SwfAvm1::setGlobalFocusRect(const SwfAvm1Value &v)
 {
     if (v.type == SwfAvm1Value::Undefined || v.type == SwfAvm1Value::Null)
         return;
-    // An object counts by its valueOf; one that answers with an object is 0.
-    // Anything else but 0 shows the rectangle, NaN too.
-    double n = 0;
-    if (v.isObject()) {
-        const SwfAvm1Value p = callMethod(v, QStringLiteral("valueOf"), {});
-        n = p.isObject() ? 0 : toNumber(p);
-    } else {
-        n = toNumber(v);
-    }
-    m_focusRect = n != 0;
+    // An object is not asked for its value: it hides the rectangle. Not a
+    // number leaves it as it is; anything else but 0 shows it.
+    const double n = v.isObject() ? 0 : toNumber(v);
+    if (!std::isnan(n))
+        m_focusRect = n != 0;
 }
 
 void SwfAvm1::gotoFrame(SwfTimelineInstance *clip, int frame, bool play)

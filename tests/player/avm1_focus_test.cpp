@@ -163,7 +163,7 @@ TEST(SwfAvm1Focus, FocusRectIsTheRootsOrEachObjectsOwn)
                    "_focusrect = {}; trace(_root._focusrect); _focusrect = 'x'; trace(_focusrect);"
                    "_focusrect = null; trace(_focusrect); mc._focusrect = null; trace(mc._focusrect);",
                    7),
-              QStringList({"true", "null", "false", "false", "true", "true", "null"}));
+              QStringList({"true", "null", "false", "false", "false", "false", "null"}));
     EXPECT_EQ(play("trace(mc._focusrect); mc._focusrect = 0; trace(_focusrect); trace(mc._focusrect);", 5),
               QStringList({"1", "0", "0"}));
 }
