@@ -53,6 +53,12 @@ SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, 
     const int index = propertyIndex(name);
     const QRectF bounds = item ? item->matrix.mapRect(field->edit.bounds) : field->edit.bounds;
     switch (index) {
+    case clipprop::X:
+    case clipprop::Y: {
+        // A field stands where its bounds begin.
+        const QPointF at = (item ? QPointF(item->matrix.dx(), item->matrix.dy()) : QPointF()) + field->edit.bounds.topLeft();
+        return V::number((index == clipprop::X ? at.x() : at.y()) / 20);
+    }
     case clipprop::Width:
         return V::number(bounds.width() / 20);
     case clipprop::Height:
@@ -108,6 +114,16 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         else
             field->edit.bounds.setHeight(twips);
         field->invalidate();
+        return;
+    }
+    if (index == clipprop::X || index == clipprop::Y) {
+        const double n = toNumber(value);
+        if (std::isnan(n) || std::isinf(n))
+            return;
+        QTransform &m = item->matrix;
+        const double x = index == clipprop::X ? n * 20 - field->edit.bounds.left() : m.dx();
+        const double y = index == clipprop::Y ? n * 20 - field->edit.bounds.top() : m.dy();
+        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);
         return;
     }
     if (index == clipprop::Target || index == clipprop::XMouse || index == clipprop::YMouse)
