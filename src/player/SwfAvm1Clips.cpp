@@ -207,8 +207,9 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &bounds, int in
         rebuild();
         break;
     case clipprop::Alpha:
+        // Kept as the colour transform keeps it: in 256ths, cut towards zero.
         if (!std::isnan(n))
-            item->cx.mult[3] = n / 100;
+            item->cx.mult[3] = std::trunc(std::clamp(n, -32768.0, 32767.0) / 100 * 256) / 256;
         break;
     case clipprop::Visible:
         item->visible = toBool(value);

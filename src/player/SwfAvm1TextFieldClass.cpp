@@ -76,14 +76,13 @@ V getText(SwfTextField &t, bool html)
 
 V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
 {
-    Q_UNUSED(vm)
     const SwfEditTextChar &e = t.edit;
     switch (prop) {
     case GridFitType: return V::string(t.gridFitType);
     case AntiAliasType: return V::string(t.antiAliasType);
     case Thickness: return V::number(t.thickness);
     case Sharpness: return V::number(t.sharpness);
-    case Filters: return t.filters;
+    case Filters: return t.filters.isObject() ? t.filters : V::object(vm.newArray());
     case Scroll: return V::number(t.scroll());
     case MaxScroll: return V::number(t.maxScroll());
     case BorderColor: return V::number(t.borderColor);
