@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextOption>
@@ -342,6 +343,20 @@ double SwfTextLayout::advance(const SwfTextField &field, const SwfTextFormat &fo
 }
 
 QString SwfTextLayout::deviceFamily(const QString &name)
+{
+    // Asking fontconfig lists every installed family: each name is asked once.
+    static QMutex lock;
+    static QHash<QString, QString> known;
+    QMutexLocker hold(&lock);
+    const auto it = known.constFind(name);
+    if (it != known.cend())
+        return it.value();
+    const QString family = findDeviceFamily(name);
+    known.insert(name, family);
+    return family;
+}
+
+QString SwfTextLayout::findDeviceFamily(const QString &name)
 {
     const QString n = name.trimmed();
     // The player's own device font names.
