@@ -146,8 +146,8 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         if (std::isnan(n) || std::isinf(n))
             return;
         QTransform &m = item->matrix;
-        const double x = index == clipprop::X ? n * 20 - field->edit.bounds.left() : m.dx();
-        const double y = index == clipprop::Y ? n * 20 - field->edit.bounds.top() : m.dy();
+        const double x = index == clipprop::X ? std::trunc(n * 20) - field->edit.bounds.left() : m.dx();
+        const double y = index == clipprop::Y ? std::trunc(n * 20) - field->edit.bounds.top() : m.dy();
         m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);
         return;
     }
