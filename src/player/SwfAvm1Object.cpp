@@ -1,6 +1,13 @@
 #include "player/SwfAvm1Object.h"
 
+#include "player/SwfAvm1CaseFold.h"
+
 namespace vantor {
+
+QString SwfAvm1Object::key(const QString &name) const
+{
+    return m_caseBlind ? swfAvm1FoldCase(name) : name;
+}
 
 SwfAvm1Object::Property *SwfAvm1Object::find(const QString &name)
 {

@@ -195,14 +195,15 @@ void SwfPlayer::runActions(bool enterFrame)
 
 void SwfPlayer::syncVariables()
 {
-    // The renderer shows root variables in text fields bound to them.
+    // The renderer shows root variables in text fields bound to them;
+    // showing them runs no script (a toString of the movie's would trace).
     SwfAvm1Object *root = m_vm ? m_vm->clipObject(m_root.get()) : nullptr;
     if (!root)
         return;
     m_vars.clear();
     for (const auto &p : root->properties())
         if (!p.getter && !(p.value.isObject() && p.value.o->isCallable()))
-            m_vars.insert(p.name, p.value.isObject() ? m_vm->toString(p.value) : p.value.toString(m_movie->version));
+            m_vars.insert(p.name, m_vm->quietString(p.value));
 }
 
 void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
