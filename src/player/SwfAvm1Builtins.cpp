@@ -69,6 +69,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installGlobals(vm, g);
     avm1builtins::installXml(vm, g);
     avm1builtins::installLoadVars(vm, g);
+    avm1builtins::installColorTransform(vm, g);
     avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 

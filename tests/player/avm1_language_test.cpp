@@ -220,3 +220,21 @@ TEST(Avm1Language, SpritesPlacedWithoutANameAreNumbered)
     names.sort();
     EXPECT_EQ(names, QStringList({"instance1", "instance2"}));
 }
+
+TEST(Avm1Language, ColorTransformReadsAndSetsAClipsColours)
+{
+    // Sprite 2 placed as "mc"; its colour transform set through a ColorTransform and read back.
+    QByteArray tags = sprite(2, 1, showFrame()) + placeNamed(2, 1, "mc");
+    tags += doAction(compiled(QStringLiteral(
+        "ct = new flash.geom.ColorTransform(); trace(ct.redMultiplier + \" \" + ct.alphaOffset);"
+        "ct.redOffset = 100; ct.blueMultiplier = 0.5; mc.transform.colorTransform = ct;"
+        "back = mc.transform.colorTransform; trace(back.redOffset + \" \" + back.blueMultiplier);"
+        "trace(back instanceof flash.geom.ColorTransform);"), 8));
+    tags += showFrame();
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 1, 8)));
+    EXPECT_EQ(r.out, QStringList({"1 0", "100 0.5", "true"}));
+    EXPECT_EQ(p.scriptError(), QString());
+}
