@@ -1,8 +1,16 @@
 #include "player/SwfAvm1Object.h"
 
 #include "player/SwfAvm1CaseFold.h"
+#include "player/SwfTextFormat.h"
 
 namespace vantor {
+
+SwfAvm1Object::SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind)
+    : kind(k), proto(prototype), m_caseBlind(caseBlind)
+{
+}
+
+SwfAvm1Object::~SwfAvm1Object() = default;
 
 QString SwfAvm1Object::key(const QString &name) const
 {
