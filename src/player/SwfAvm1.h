@@ -290,6 +290,8 @@ private:
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
     SwfAvm1Value superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args);
+    // The clip a timeline action names (a clip, or a target path as text).
+    SwfAvm1Object *targetNamed(Frame &f, const SwfAvm1Value &t);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
     void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);
 

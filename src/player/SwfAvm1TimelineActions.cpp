@@ -57,7 +57,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::WaitForFrame2:
-        pop();
+        toPrimitive(pop(), true); // every frame is loaded; an object frame is still asked its toString
         break;
     case Op::SetTarget: {
         const QString path = text(d, len);
@@ -124,7 +124,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         }
         const int flags = quint8(d[0]);
         const int bias = (flags & 2) && len >= 3 ? qFromLittleEndian<quint16>(d + 1) : 0;
-        const V fv = pop();
+        // An object names its frame by its toString.
+        const V fv = toPrimitive(pop(), true);
         SwfTimelineInstance *t = target;
         V frameValue = fv;
         if (fv.type == V::String) {
@@ -169,16 +170,19 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     case Op::GetProperty: {
         const int index = toInt32(pop());
-        const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = targetNamed(f, pop());
         push(o && o->clip ? clipProperty(o->clip, index) : V());
         break;
     }
     case Op::SetProperty: {
-        const V value = pop();
+        const V raw = pop();
         const int index = toInt32(pop());
-        const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = targetNamed(f, pop());
+        // The value converts as the property takes it, whether the target is there or not.
+        constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
+        const V value = index == Target || index == DropTarget || index == Url ? raw
+                        : index == Name || index == Quality                    ? V::string(toString(raw))
+                                                                               : V::number(toNumber(raw));
         if (o && o->clip)
             setClipProperty(o->clip, index, value);
         break;
@@ -186,8 +190,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     case Op::CloneSprite: {
         const double depth = toNumber(pop());
         const QString name = toString(pop());
-        const V source = pop();
-        SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
+        SwfAvm1Object *o = targetNamed(f, pop());
         if (o && o->clip)
             SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         else if (o && o->textField)
@@ -195,8 +198,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::RemoveSprite: {
-        const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = targetNamed(f, pop());
         if (o && o->clip)
             SwfAvm1Builtins::removeClip(*this, o->clip);
         break;
@@ -208,15 +210,14 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StartDrag: {
-        const V t = pop();
-        const bool lock = toBool(pop());
-        const bool constrain = toBool(pop());
+        SwfAvm1Object *o = targetNamed(f, pop());
+        const bool lock = toBool(V::number(toNumber(pop())));
+        const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
             limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
         }
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         if (o && o->clip)
             startDrag(o, lock, limit);
         break;
@@ -262,6 +263,14 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Object *SwfAvm1::targetNamed(Frame &f, const SwfAvm1Value &t)
+{
+    // A clip or field stands for itself; anything else names a target path by its text.
+    if (t.isObject() && (t.o->kind == SwfAvm1Object::Clip || t.o->textField))
+        return t.o;
+    return resolveTarget(toString(t), frameTarget(f));
 }
 
 } // namespace vantor
