@@ -137,7 +137,12 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         f.scope = s.scope;
         f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
         f.scope.append(f.activation);
-        f.target = target ? target : clipObject(&m_root);
+        // From SWF 6 on a function acts on the timeline it was defined on, wherever it is called from.
+        SwfAvm1Object *home = nullptr;
+        for (qsizetype i = s.scope.size() - 1; m_version >= 6 && i >= 0 && !home; --i)
+            if (s.scope[i] && s.scope[i]->kind == SwfAvm1Object::Clip && s.scope[i]->clip)
+                home = s.scope[i];
+        f.target = home ? home : target ? target : clipObject(&m_root);
         f.original = f.target;
         // A function called with no `this` sees its timeline; call and apply
         // with none hand it _global.

@@ -444,31 +444,6 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
     return QStringLiteral("[type Object]");
 }
 
-QString SwfAvm1::quietString(const SwfAvm1Value &v, int nesting) const
-{
-    // As toString would give it for the built-ins, without running any script.
-    constexpr int MaxNesting = 8;
-    if (!v.isObject())
-        return v.toString(m_version);
-    const SwfAvm1Object *o = v.o;
-    switch (o->kind) {
-    case SwfAvm1Object::Clip:
-        return o->clip ? targetPath(o->clip, false) : QString();
-    case SwfAvm1Object::Boxed:
-        return o->primitive.toString(m_version);
-    case SwfAvm1Object::Array: {
-        if (nesting >= MaxNesting)
-            return QString();
-        QStringList parts;
-        for (const SwfAvm1Value &e : o->elements)
-            parts << quietString(e, nesting + 1);
-        return parts.join(u',');
-    }
-    default:
-        return o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[object Object]");
-    }
-}
-
 QString SwfAvm1::typeOf(const SwfAvm1Value &v) const
 {
     switch (v.type) {

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QtEndian>
 
 namespace vantor {
@@ -20,7 +21,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
 {
     using V = SwfAvm1Value;
     [[maybe_unused]] const int v = m_version;
-    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    // A tellTarget that named no clip leaves plays and gotos to the root.
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : f.targetLost ? &m_root : nullptr;
     switch (op) {
     case Op::NextFrame:
     case Op::PrevFrame:
@@ -169,15 +171,17 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             m_host.stopSounds();
         break;
     case Op::GetProperty: {
-        const int index = toInt32(pop());
-        SwfAvm1Object *o = targetNamed(f, pop());
+        const int index = propertyNumber(pop());
+        const V t = pop();
+        SwfAvm1Object *o = clipNamed(f, t);
         push(o && o->clip ? clipProperty(o->clip, index) : V());
         break;
     }
     case Op::SetProperty: {
         const V raw = pop();
-        const int index = toInt32(pop());
-        SwfAvm1Object *o = targetNamed(f, pop());
+        const int index = propertyNumber(pop());
+        const V t = pop();
+        SwfAvm1Object *o = clipNamed(f, t);
         // The value converts as the property takes it, whether the target is there or not.
         constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
         const V value = index == Target || index == DropTarget || index == Url ? raw
@@ -190,7 +194,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     case Op::CloneSprite: {
         const double depth = toNumber(pop());
         const QString name = toString(pop());
-        SwfAvm1Object *o = targetNamed(f, pop());
+        SwfAvm1Object *o = clipNamed(f, pop());
         if (o && o->clip)
             SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         else if (o && o->textField)
@@ -198,7 +202,8 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::RemoveSprite: {
-        SwfAvm1Object *o = targetNamed(f, pop());
+        const V t = pop();
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             SwfAvm1Builtins::removeClip(*this, o->clip);
         break;
@@ -210,7 +215,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StartDrag: {
-        SwfAvm1Object *o = targetNamed(f, pop());
+        SwfAvm1Object *o = clipNamed(f, pop()); // the target converts first
         const bool lock = toBool(V::number(toNumber(pop())));
         const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
         QRectF limit;
@@ -235,10 +240,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
-        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
-            m_host.raiseCommand(url.mid(10), where);
-        else
-            m_host.openUrl(url, where);
+        openAddress(url, where);
         break;
     }
     case Op::GetURL2: {
@@ -255,7 +257,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
                                       : nullptr;
             loadVariables(into, url);
         } else if (!(flags & TargetIsClip)) { // loading movies is not offered
-            m_host.openUrl(url, where);
+            openAddress(url, where);
         }
         break;
     }
@@ -265,12 +267,33 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     return Flow::Normal;
 }
 
-SwfAvm1Object *SwfAvm1::targetNamed(Frame &f, const SwfAvm1Value &t)
+SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
 {
     // A clip or field stands for itself; anything else names a target path by its text.
     if (t.isObject() && (t.o->kind == SwfAvm1Object::Clip || t.o->textField))
         return t.o;
-    return resolveTarget(toString(t), frameTarget(f));
+    // "" is the current target, none when a tellTarget named no clip.
+    const QString path = toString(t);
+    return path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
+}
+
+int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
+{
+    // A number that is none names no property (not _x).
+    const double n = toNumber(index);
+    return std::isnan(n) ? -1 : toInt32(n);
+}
+
+void SwfAvm1::openAddress(const QString &url, const QString &target)
+{
+    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
+        m_host.raiseCommand(url.mid(10), target);
+        return;
+    }
+    // A new window is asked for as "_blank" however the movie spells it.
+    const bool blank = target.compare(QLatin1String("_blank"), Qt::CaseInsensitive) == 0
+                       || target.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0;
+    m_host.openUrl(url, blank ? QStringLiteral("_blank") : target);
 }
 
 } // namespace vantor
