@@ -45,27 +45,6 @@ inline SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name,
     return c;
 }
 
-// The flash.* packages came with SWF 8: older movies do not see them.
-inline constexpr int OnlyFromSwf8 = 1 << 12;
-
-// The object under a dotted name ("flash.geom"), made when missing; flags
-// go on the first name's property in the global object.
-inline SwfAvm1Object *packageObject(SwfAvm1 &vm, SwfAvm1Object *g, const QString &dotted, int flags)
-{
-    SwfAvm1Object *at = g;
-    for (const QString &part : dotted.split(u'.')) {
-        const SwfAvm1Object::Property *p = at->find(part);
-        if (p && p->value.isObject()) {
-            at = p->value.o;
-            continue;
-        }
-        SwfAvm1Object *o = vm.newObject();
-        at->set(part, V::object(o), SwfAvm1Object::DontEnum | (at == g ? flags : 0));
-        at = o;
-    }
-    return at;
-}
-
 inline qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dflt)
 {
     if (v.type == V::Undefined)

@@ -182,13 +182,16 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int index = propertyNumber(pop());
         const V t = pop();
         SwfAvm1Object *o = clipNamed(f, t);
-        // The value converts as the property takes it, whether the target is there or not.
-        constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
-        const V value = index == Target || index == DropTarget || index == Url ? raw
-                        : index == Name || index == Quality                    ? V::string(toString(raw))
-                                                                               : V::number(toNumber(raw));
-        if (o && o->clip)
-            setClipProperty(o->clip, index, value);
+        if (o && o->clip) {
+            setClipProperty(o->clip, index, raw);
+        } else {
+            // With no clip there the value still converts as the property would take it.
+            constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
+            if (index == Name || index == Quality)
+                toString(raw);
+            else if (index != Target && index != DropTarget && index != Url)
+                toNumber(raw);
+        }
         break;
     }
     case Op::CloneSprite: {
