@@ -202,7 +202,7 @@ void SwfTimelineInstance::nameUnnamed(SwfDisplayItem &item)
         return;
     const SwfCharacter::Kind k = c->kind;
     if (k == SwfCharacter::Sprite || k == SwfCharacter::Button || k == SwfCharacter::EditText)
-        item.name = QStringLiteral("instance%1").arg(++m_budget.unnamed);
+        item.name = QStringLiteral("instance%1").arg(++m_budget.unnamedPlaced);
 }
 
 void SwfTimelineInstance::attach(SwfDisplayItem &item)
