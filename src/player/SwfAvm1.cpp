@@ -20,7 +20,7 @@ SwfAvm1::~SwfAvm1() = default;
 
 SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root)
     : m_host(host), m_movie(movie), m_budget(budget), m_root(root), m_version(movie.version),
-      m_heap(movie.version < 7)
+      m_heap(movie.version < 7), m_emptyBoundsRounded(movie.version >= 8)
 {
     m_clock.start();
     SwfAvm1Builtins::install(*this, m_global);
@@ -29,6 +29,7 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
 void SwfAvm1::beginFrame()
 {
     m_executed = 0;
+    m_moviesRead = 0;
     m_aborted = false;
     m_error.clear();
     if (m_depth == 0 && (m_heap.size() > m_collectAt || m_grown > MaxGrowth / 8)) {
@@ -55,6 +56,8 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << m_keyListeners << m_mouseListeners;
     for (const Load &l : m_loads)
         r << l.into;
+    for (const MovieLoad &l : m_movieLoads)
+        r << l.into << l.loader;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -144,6 +147,7 @@ void SwfAvm1::deliverLoads()
         }
         decodeVariables(l.into, l.data);
     }
+    deliverMovieLoads();
 }
 
 void SwfAvm1::decodeVariables(SwfAvm1Object *into, const QByteArray &encoded)
@@ -250,8 +254,11 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     Frame *outer = m_frame;
     m_frame = &f;
     ++m_depth;
+    // A loaded movie's code runs by the rules of its own version.
+    const int outerVersion = std::exchange(m_version, clip->clip->movie().version);
     int pc = 0;
     const Flow flow = exec(f, 0, f.size, pc);
+    m_version = outerVersion;
     --m_depth;
     m_frame = outer;
     m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));

@@ -69,6 +69,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installGlobals(vm, g);
     avm1builtins::installXml(vm, g);
     avm1builtins::installLoadVars(vm, g);
+    avm1builtins::installAsBroadcaster(vm, g);
+    avm1builtins::installMovieClipLoader(vm, g);
 }
 
 } // namespace vantor

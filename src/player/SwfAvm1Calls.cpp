@@ -134,7 +134,7 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             preload(0x01, 0x02, [&] { return f.self; }, QString());
             preload(0x04, 0x08, [&] { return SwfAvm1Value::object(arguments); }, QStringLiteral("arguments"));
             preload(0x10, 0x20, [&] { return SwfAvm1Value::object(superOf(f)); }, QString());
-            preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(&m_root)); }, QString());
+            preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(rootOf(f.target ? f.target->clip : nullptr))); }, QString());
             // _parent takes a register only where there is a parent.
             SwfTimelineInstance *c = f.target ? f.target->clip : nullptr;
             if (c && c->parent)
@@ -156,7 +156,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
         constexpr int FirstVersionWithFunctions = 5;
         const int outerVersion = m_version;
-        m_version = qMax(m_version, FirstVersionWithFunctions);
+        // A function keeps the version of the movie that defined it.
+        m_version = qMax(s.version ? s.version : m_version, FirstVersionWithFunctions);
         int pc = 0;
         const Flow flow = exec(f, 0, f.size, pc);
         m_version = outerVersion;
@@ -238,6 +239,7 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     pc += codeSize;
     fn->pool = f.pool;
     fn->scope = f.scope;
+    fn->version = m_version;
     if (m_heap.exhausted()) {
         abort(QStringLiteral("The scripts made too many objects and were stopped."));
         return nullptr;

@@ -4,6 +4,7 @@
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfDrawing.h"
 #include "swf/SWFClipProperty.h"
 
 #include <QtEndian>
@@ -56,11 +57,14 @@ SwfTimelineInstance *SwfAvm1::childClip(SwfTimelineInstance *clip, const QString
 QString SwfAvm1::targetPath(SwfTimelineInstance *clip, bool slash) const
 {
     QStringList names;
-    for (SwfTimelineInstance *c = clip; c && c->parent && names.size() < 64; c = c->parent)
+    SwfTimelineInstance *c = clip;
+    for (; c && c->parent && names.size() < 64; c = c->parent)
         names.prepend(c->owner ? c->owner->name : QString());
-    if (slash)
-        return u'/' + names.join(u'/');
-    names.prepend(QStringLiteral("_level0"));
+    const int level = c && !c->parent ? c->level : 0;
+    const QString top = QStringLiteral("_level") + QString::number(level);
+    if (slash) // the root of level 0 is "/", that of the others their name
+        return level == 0 ? u'/' + names.join(u'/') : names.isEmpty() ? top : top + u'/' + names.join(u'/');
+    names.prepend(top);
     return names.join(u'.');
 }
 
@@ -77,6 +81,8 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
     QRectF r;
     if (!clip || nesting > SwfInstanceBudget::MaxNesting)
         return r;
+    if (clip->drawing)
+        r = clip->drawing->bounds();
     for (const auto &[depth, item] : clip->items) {
         if (!item.character)
             continue;
@@ -102,6 +108,20 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
             r = r.isNull() ? item.matrix.mapRect(b) : r.united(item.matrix.mapRect(b));
     }
     return r;
+}
+
+double SwfAvm1::emptyBoundsCorner() const
+{
+    // The largest coordinate twips hold, in pixels, rounded one way or the other.
+    constexpr double Largest = 0x7FFFFFF / 20.0, RoundedUp = 0x8000000 / 20.0;
+    return m_emptyBoundsRounded ? RoundedUp : Largest;
+}
+
+void SwfAvm1::noteBoundsCall()
+{
+    constexpr int RoundingVersion = 8;
+    if (m_version >= RoundingVersion)
+        m_emptyBoundsRounded = true;
 }
 
 QRectF SwfAvm1::clipBounds(SwfTimelineInstance *clip) const
@@ -142,9 +162,10 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     case clipprop::Target:
         return V::string(targetPath(clip, true));
     case clipprop::Name:
-        return V::string(item ? item->name : QString());
-    case clipprop::DropTarget:
+        return V::string(item ? item->name : clip->levelName);
     case clipprop::Url:
+        return V::string(clip->movie().url);
+    case clipprop::DropTarget:
         return V::string(QString());
     case clipprop::HighQuality:
         return V::number(1);
@@ -167,8 +188,11 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
-    if (!item)
-        return; // the root stays where the stage is
+    if (!item) {
+        if (clip && index == clipprop::Name) // a level takes a name, and stays where the stage is
+            clip->levelName = toString(value);
+        return;
+    }
     const double n = toNumber(value);
     QTransform &m = item->matrix;
     double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());

@@ -105,19 +105,24 @@ V movieClipRemoveMovieClip(SwfAvm1 &vm, const V &self, const Args &)
     return {};
 }
 
-V movieClipGetBounds(SwfAvm1 &vm, const V &self, const Args &)
+V movieClipGetBounds(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
     if (!c)
         return {};
-    const QRectF r = vm.worldMatrix(c).mapRect(vm.clipBounds(c));
-    const QRectF b = (c->owner ? c->owner->matrix.inverted() : QTransform()).mapRect(vm.clipBounds(c));
-    Q_UNUSED(r)
+    // In the space of the clip given (its own when none is).
+    SwfTimelineInstance *space = a.isEmpty() ? c : clipArg(vm, self, a[0]);
+    if (!space)
+        return {};
+    const QRectF own = (c->owner ? c->owner->matrix.inverted() : QTransform()).mapRect(vm.clipBounds(c));
+    const QRectF b = (vm.worldMatrix(c) * vm.worldMatrix(space).inverted()).mapRect(own);
+    const double empty = vm.emptyBoundsCorner();
+    vm.noteBoundsCall();
     SwfAvm1Object *o = vm.newObject();
-    o->set(QStringLiteral("xMin"), V::number(b.left() / 20));
-    o->set(QStringLiteral("xMax"), V::number(b.right() / 20));
-    o->set(QStringLiteral("yMin"), V::number(b.top() / 20));
-    o->set(QStringLiteral("yMax"), V::number(b.bottom() / 20));
+    o->set(QStringLiteral("xMin"), V::number(own.isNull() ? empty : b.left() / 20));
+    o->set(QStringLiteral("xMax"), V::number(own.isNull() ? empty : b.right() / 20));
+    o->set(QStringLiteral("yMin"), V::number(own.isNull() ? empty : b.top() / 20));
+    o->set(QStringLiteral("yMax"), V::number(own.isNull() ? empty : b.bottom() / 20));
     return V::object(o);
 }
 
@@ -230,6 +235,8 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(cp, "getBytesTotal", movieClipGetBytesTotal);
     vm.method(cp, "getURL", movieClipGetURL, 2);
     vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
+    installMovieClipContent(vm, cp);
+    installMovieClipDrawing(vm, cp);
 }
 
 } // namespace vantor::avm1builtins

@@ -234,6 +234,8 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
         if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
             m_host.raiseCommand(url.mid(10), where);
+        else if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
+            loadMovieInto(url, where, frameTarget(f));
         else
             m_host.openUrl(url, where);
         break;
@@ -251,7 +253,9 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
                                       ? clipObject(&m_root)
                                       : nullptr;
             loadVariables(into, url);
-        } else if (!(flags & TargetIsClip)) { // loading movies is not offered
+        } else if ((flags & TargetIsClip) || levelNumber(where) >= 0) { // loadMovie, unloadMovie
+            loadMovieInto(url, where, frameTarget(f));
+        } else {
             m_host.openUrl(url, where);
         }
         break;

@@ -36,6 +36,8 @@ public:
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
     void stopSounds() override { m_p.m_sound->stopAll(); }
     bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
+    SwfTimelineInstance *level(int number, bool make) override { return m_p.level(number, make); }
+    void removeLevel(int number) override { m_p.m_levels.erase(number); }
 
 private:
     SwfPlayer &m_p;
@@ -60,6 +62,29 @@ constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, 
                   EventMouseUp = 0x20;
 
 } // namespace
+
+void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const
+{
+    if (m_root)
+        forEachClip(*m_root, f);
+    for (const auto &[number, level] : m_levels)
+        forEachClip(*level, f);
+}
+
+SwfTimelineInstance *SwfPlayer::level(int number, bool make)
+{
+    constexpr int MaxLevels = 64;
+    const auto it = m_levels.find(number);
+    if (it != m_levels.end())
+        return it->second.get();
+    if (!make || !m_movie || number <= 0 || m_levels.size() >= MaxLevels)
+        return nullptr;
+    auto level = std::make_unique<SwfTimelineInstance>(*m_movie, nullptr, m_budget, 0);
+    level->collectActions = true;
+    level->level = number;
+    level->replaceMovie(nullptr); // empty until a movie comes
+    return m_levels.emplace(number, std::move(level)).first->second.get();
+}
 
 void SwfPlayer::runInitActions()
 {
@@ -104,7 +129,7 @@ void SwfPlayer::collectSounds()
 {
     if (!m_root)
         return;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         if (!c.takeFrameShown())
             return;
         for (const auto &tag : c.takeSounds())
@@ -126,12 +151,13 @@ void SwfPlayer::runActions(bool enterFrame)
         QByteArray code;
         QString handler;               // a method to call instead of code
         SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
+        int generation = -1;           // frame actions: of the movie the clip showed then
     };
     const int version = m_movie->version;
     if (enterFrame) {
         m_vm->runIntervals();
         QVector<Job> jobs;
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (c.owner)
                 for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventEnterFrame))
@@ -152,7 +178,7 @@ void SwfPlayer::runActions(bool enterFrame)
         collectSounds(); // a frame's sounds start before its actions run
         runInitActions();
         QVector<Job> jobs;
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
@@ -165,7 +191,7 @@ void SwfPlayer::runActions(bool enterFrame)
                     jobs.append({o, {}, QStringLiteral("onLoad")});
             }
             for (const QByteArray &code : c.takeActions())
-                jobs.append({o, code, {}});
+                jobs.append({o, code, {}, nullptr, c.generation()});
         });
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
@@ -176,6 +202,8 @@ void SwfPlayer::runActions(bool enterFrame)
             continue;
         }
         for (const Job &j : jobs) {
+            if (j.generation >= 0 && (!j.clip->clip || j.clip->clip->generation() != j.generation))
+                continue; // the clip shows another movie since (loadMovie, unloadMovie)
             if (j.ctor)
                 m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
             else if (!j.handler.isEmpty())
@@ -186,7 +214,7 @@ void SwfPlayer::runActions(bool enterFrame)
     }
     if (m_vm->budgetSpent())
         m_scriptError = m_vm->error();
-    forEachClip(*m_root, [](SwfTimelineInstance &c) { c.takeActions(); });
+    forEachPlayedClip([](SwfTimelineInstance &c) { c.takeActions(); });
     collectSounds();
     m_runningActions = false;
     syncVariables();
@@ -212,7 +240,7 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
     m_vm->beginFrame();
     QVector<std::pair<SwfAvm1Object *, QByteArray>> jobs;
     QVector<SwfAvm1Object *> handlers;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         SwfAvm1Object *o = m_vm->clipObject(&c);
         if (c.owner)
             for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, m_movie->version, event))
@@ -235,7 +263,7 @@ SwfTimelineInstance *SwfPlayer::clipButtonAt()
         return nullptr;
     const QPointF stage = deviceTransform().inverted().map(m_pointer);
     SwfTimelineInstance *found = nullptr;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         if (!c.owner || !c.script || !c.owner->visible)
             return;
         bool handler = false;
@@ -313,6 +341,7 @@ void SwfPlayer::unload()
     m_sound->end();
     m_vm.reset();
     m_host.reset();
+    m_levels.clear();
     m_root.reset();
     m_movie.reset();
     m_budget = SwfInstanceBudget();
@@ -351,8 +380,12 @@ void SwfPlayer::setMovie(const QString &path)
         return;
     }
     auto movie = SwfMovie::load(path, &m_error);
-    if (movie)
+    if (movie) {
+        // Scripts see the movie by its name beside the files it loads.
+        movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
+        movie->fileBytes = QFileInfo(path).size();
         install(std::move(movie));
+    }
     else
         unload();
     Q_EMIT updated();
@@ -427,8 +460,8 @@ bool SwfPlayer::scriptsNeedTicks() const
     // Clips that play on, or answer frame events, under a stopped root.
     bool any = m_vm && m_vm->hasIntervals();
     if (m_root)
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
-            any = any || (c.parent && c.playing && c.frameCount() > 1)
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
+            any = any || ((c.parent || c.level > 0) && c.playing && c.frameCount() > 1)
                   || (c.owner && !c.owner->clipActions.isEmpty())
                   || (c.script && c.script->find(QStringLiteral("onEnterFrame")));
         });
@@ -454,19 +487,32 @@ void SwfPlayer::advance()
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.
         m_root->stepChildren();
+        stepLevels();
         if (last > 0)
             stop();
         runActions(true);
     } else if (!m_playing) {
         m_root->stepChildren(); // a stopped root: its clips play on
+        stepLevels();
         runActions(true);
     } else {
         m_root->step();
+        stepLevels();
         runActions(true);
     }
     m_sound->endTick();
     updateButtons();
     Q_EMIT updated();
+}
+
+void SwfPlayer::stepLevels()
+{
+    // Each level plays on by itself; a script may remove one meanwhile.
+    QVector<SwfTimelineInstance *> levels;
+    for (const auto &[number, level] : m_levels)
+        levels << level.get();
+    for (SwfTimelineInstance *level : levels)
+        level->step();
 }
 
 void SwfPlayer::setBackgroundColor(int rgb)
@@ -524,7 +570,10 @@ void SwfPlayer::render(QPainter &p, const QRectF &target) const
     }
     SwfRenderer r(*m_movie, highQuality());
     r.setVariables(&m_vars);
-    r.renderStage(p, *m_root, target, bg);
+    QVector<const SwfTimelineInstance *> levels;
+    for (const auto &[number, level] : m_levels)
+        levels << level.get();
+    r.renderStage(p, *m_root, target, bg, levels);
 }
 
 QImage SwfPlayer::renderImage(const QSize &wanted) const
@@ -644,7 +693,7 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
     if (!key || !m_vm || m_runningActions)
         return;
     QVector<std::pair<SwfAvm1Object *, const SwfButtonChar *>> buttons;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         for (auto &[d, item] : c.items)
             if (item.character && item.character->kind == SwfCharacter::Button)
                 buttons.append({m_vm->clipObject(&c), static_cast<const SwfButtonChar *>(item.character)});
