@@ -67,10 +67,19 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
     int n = 0;
     for (SwfAvm1Object *p = f.self.o->proto; p && !home && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
-            if (prop.value.o == f.callee) {
+            if (prop.value.o == f.callee && prop.name != QLatin1String("__constructor__")
+                && prop.name != QLatin1String("constructor")) { // a subclass's link to its base is no method
                 home = p;
                 break;
             }
+    if (!home) { // a constructor: its own prototype, where the self's chain passes it
+        const SwfAvm1Object::Property *own = f.callee->find(QStringLiteral("prototype"));
+        n = 0;
+        for (SwfAvm1Object *p = f.self.o->proto; p && !home && own && own->value.isObject() && n < MaxChain;
+             p = p->proto, ++n)
+            if (p == own->value.o)
+                home = p;
+    }
     if (!home)
         home = f.self.o->proto;
     if (!home)
@@ -110,6 +119,12 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         f.scope = s.scope;
         f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
         f.scope.append(f.activation);
+        // From SWF 6 a function acts on the timeline that defined it, while
+        // that is there; before, on the caller's.
+        constexpr int FirstVersionWithOwnTimeline = 6;
+        if (s.version >= FirstVersionWithOwnTimeline && s.definedOn && s.definedOn->kind == SwfAvm1Object::Clip
+            && s.definedOn->clip)
+            target = s.definedOn;
         f.target = target ? target : clipObject(&m_root);
         f.original = f.target;
         f.self = self.isNil() ? SwfAvm1Value::object(f.target) : self;
@@ -240,6 +255,7 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     fn->pool = f.pool;
     fn->scope = f.scope;
     fn->version = m_version;
+    fn->definedOn = f.original ? f.original : f.target;
     if (m_heap.exhausted()) {
         abort(QStringLiteral("The scripts made too many objects and were stopped."));
         return nullptr;

@@ -13,7 +13,9 @@ namespace {
 
 // Depths as scripts count them start at 0 where the timeline's end.
 constexpr int ScriptDepthBase = 16384;
-constexpr double LowestDepth = -16384, HighestDepth = 1048575;
+// Scripts may place beyond the depths removeMovieClip takes (0 to 1048575):
+// the next depth over a clip at the top one still places.
+constexpr double LowestDepth = -16384, HighestDepth = 2130690044;
 
 V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
 {

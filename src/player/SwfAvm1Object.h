@@ -41,6 +41,7 @@ struct SwfAvm1Function {
     int flags = 0; // DefineFunction2's preload and suppress flags
     QStringList pool; // the constant pool at its definition
     int version = 0;  // the SWF version of the code that defined it
+    SwfAvm1Object *definedOn = nullptr; // the clip whose code defined it: timeline actions act on it
     QVector<SwfAvm1Object *> scope; // the scope chain it closes over, outermost first
 };
 

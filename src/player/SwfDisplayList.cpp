@@ -343,6 +343,7 @@ void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
 {
     clear();
     drawing.reset();
+    initDone.clear();
     m_replaced = true;
     ++m_generation;
     if (movie) {

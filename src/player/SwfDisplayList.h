@@ -3,6 +3,8 @@
 // shown state of a button), advanced frame by frame.
 #include "player/SwfMovie.h"
 
+#include <QSet>
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -107,6 +109,8 @@ public:
     // A level (no parent): its number, and the name scripts gave it.
     int level = 0;
     QString levelName;
+    // The init actions of its movie run so far, by their place in the movie's root timeline.
+    QSet<int> initDone;
     // What scripts drew into the clip, under its children.
     std::unique_ptr<SwfDrawing> drawing;
 

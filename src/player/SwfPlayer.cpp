@@ -88,19 +88,30 @@ SwfTimelineInstance *SwfPlayer::level(int number, bool make)
 
 void SwfPlayer::runInitActions()
 {
-    // Init actions run once, in their order, when the root first reaches their frame.
-    const int upTo = qMin(m_root->currentFrame(), int(m_movie->root.frames.size()) - 1);
-    for (int f = 0; f <= upTo; ++f) {
-        const auto &tags = m_movie->root.frames[f];
-        for (int i = 0; i < tags.size(); ++i) {
-            const int key = f * 65536 + i;
-            if (tags[i].kind != SwfControlTag::InitAction || m_initDone.contains(key))
-                continue;
-            m_initDone.insert(key);
-            if (!m_vm->run(tags[i].actions))
-                m_scriptError = m_vm->error();
+    // Init actions run once, in their order, when a movie's timeline first
+    // reaches their frame: the root's, and those of movies loaded into clips
+    // and levels (on the clip they came into). Gathered first: they may
+    // change the display list.
+    QVector<std::pair<SwfAvm1Object *, QByteArray>> due;
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
+        if (c.timeline() != &c.movie().root || (&c != m_root.get() && !c.showsLoadedMovie()))
+            return;
+        const auto &frames = c.movie().root.frames;
+        const int upTo = qMin(c.currentFrame(), int(frames.size()) - 1);
+        for (int f = 0; f <= upTo; ++f) {
+            const auto &tags = frames[f];
+            for (int i = 0; i < tags.size(); ++i) {
+                const int key = f * 65536 + i;
+                if (tags[i].kind != SwfControlTag::InitAction || c.initDone.contains(key))
+                    continue;
+                c.initDone.insert(key);
+                due.append({m_vm->clipObject(&c), tags[i].actions});
+            }
         }
-    }
+    });
+    for (const auto &[clip, code] : due)
+        if (!m_vm->runOn(clip, code))
+            m_scriptError = m_vm->error();
 }
 
 bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
@@ -356,7 +367,6 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
     m_root->collectActions = true;
     m_scriptError.clear();
-    m_initDone.clear();
     m_host = std::make_unique<ActionHost>(*this);
     m_vm = std::make_unique<SwfAvm1>(*m_host, *m_movie, m_budget, *m_root);
     m_sound->begin(*m_movie);

@@ -163,7 +163,6 @@ private:
     int m_background = -1;
     QSize m_size;
     QHash<QString, QString> m_vars;
-    QSet<int> m_initDone; // init actions run, by their place in the root timeline
     QString m_scriptError;
     bool readBeside(const QString &url, QByteArray &data) const;
     bool m_runningActions = false;

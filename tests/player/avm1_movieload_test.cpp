@@ -182,3 +182,44 @@ TEST(SwfAvm1MovieLoad, ClipsScriptsMakeCountDepthsFromZero)
                      1),
               (QStringList{"0", "4 _level0.a 3", "0 undefined"}));
 }
+
+TEST(SwfAvm1MovieLoad, TheInitActionsOfALoadedMovieRunBeforeItsFirstFrame)
+{
+    Played p;
+    QByteArray tags;
+    tags += tag(39, QByteArray("\x05\x00\x01\x00", 4) + showFrame() + tag(0, {}), true); // an empty sprite 5
+    tags += initAction(5, compiled("_global.Greeter = function() {}; _global.Greeter.prototype.hi = 'hello';", 7));
+    tags += doAction(compiled("trace(new Greeter().hi);", 7)) + showFrame();
+    p.add(QStringLiteral("child.swf"), movie(tags, 2000, 2000, 1, 7));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');"}, 7), 2),
+              QStringList{"hello"});
+}
+
+TEST(SwfAvm1MovieLoad, AFunctionActsOnTheTimelineThatDefinedItFromSwf6)
+{
+    // make() places a clip where its timeline is: the root's from SWF 6, the
+    // caller's (the loaded child's) before.
+    for (int version : {5, 6}) {
+        Played p;
+        p.add(QStringLiteral("child.swf"), scripted({"trace(_root.make());"}, version));
+        const QStringList traces =
+            p.play(scripted({"function make() { return createEmptyMovieClip('made', 7); }"
+                             "createEmptyMovieClip('kid', 1); kid.loadMovie('child.swf');"},
+                            version),
+                   2);
+        EXPECT_EQ(traces, QStringList{version >= 6 ? "_level0.made" : "_level0.kid.made"}) << version;
+    }
+}
+
+TEST(SwfAvm1MovieLoad, SuperInAConstructorCallsTheBaseOfItsOwnClass)
+{
+    Played p;
+    EXPECT_EQ(p.play(scripted({"function A() { trace('A ' + this.n); }"
+                               "function B() { super(); trace('B'); }"
+                               "B.prototype.__proto__ = A.prototype; B.prototype.__constructor__ = A;"
+                               "function C() { super(); trace('C'); }"
+                               "C.prototype.__proto__ = B.prototype; C.prototype.__constructor__ = B;"
+                               "C.prototype.n = 1; new C();"}),
+                     1),
+              (QStringList{"A 1", "B", "C"}));
+}
