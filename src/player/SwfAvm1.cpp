@@ -210,21 +210,35 @@ void SwfAvm1::setKey(int code, int ascii, bool down)
     m_lastAscii = ascii;
 }
 
+const SwfMovie &SwfAvm1::codeMovie() const
+{
+    // The movie of the timeline the running code belongs to.
+    const SwfAvm1Object *base = m_frame ? (m_frame->original ? m_frame->original : m_frame->target) : nullptr;
+    return base && base->clip ? base->clip->movie() : m_movie;
+}
+
 bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
 {
-    const auto it = m_movie.exports.constFind(linkage.toLower());
-    if (it == m_movie.exports.cend())
+    // The linkage names the code's own movie's symbols: a movie loaded
+    // into a clip has a library of its own.
+    const SwfMovie &movie = codeMovie();
+    const auto it = movie.exports.constFind(linkage.toLower());
+    if (it == movie.exports.cend())
         return false;
+    const ClassKey key{&movie, it.value()};
     if (ctor && ctor->isCallable())
-        m_classes.insert(it.value(), ctor);
+        m_classes.insert(key, ctor);
     else
-        m_classes.remove(it.value());
+        m_classes.remove(key);
     return true;
 }
 
 SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const
 {
-    return clip && clip->owner ? m_classes.value(clip->owner->charId) : nullptr;
+    // A clip showing a loaded movie is that movie's root, no instance of a class.
+    if (!clip || !clip->owner || !clip->parent || clip->showsLoadedMovie())
+        return nullptr;
+    return m_classes.value(ClassKey{&clip->parent->movie(), clip->owner->charId});
 }
 
 bool SwfAvm1::run(const QByteArray &code, SwfTimelineInstance *clip)

@@ -127,6 +127,8 @@ public:
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
     SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+    // The movie the running code came from (the root movie outside scripts).
+    const SwfMovie &codeMovie() const;
 
     // Key and Mouse listeners (addListener), and the keys held down
     // (Windows virtual-key codes, as Key.isDown takes them).
@@ -330,7 +332,8 @@ public:
     void noteBoundsCall();
 
 private:
-    QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
+    using ClassKey = std::pair<const SwfMovie *, quint16>;
+    QHash<ClassKey, SwfAvm1Object *> m_classes; // a movie's sprite -> constructor
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;

@@ -81,21 +81,31 @@ V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
 V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
-    const auto it = vm.movie().exports.constFind(vm.toString(arg(a, 0)).toLower());
-    const double depth = vm.toNumber(arg(a, 2));
-    if (!c || it == vm.movie().exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+    if (!c)
         return {};
-    const SwfCharacter *ch = vm.movie().character(it.value());
+    // The symbols of the clip's own movie (a loaded movie has its own).
+    const SwfMovie &movie = c->movie();
+    const auto it = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
+    const double depth = vm.toNumber(arg(a, 2));
+    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+        return {};
+    const SwfCharacter *ch = movie.character(it.value());
     if (!ch || ch->kind != SwfCharacter::Sprite)
         return {};
     SwfDisplayItem *item = c->placeCharacter(it.value(), int(depth) + 16384, vm.toString(arg(a, 1)), QTransform(),
                                              SwfCxForm());
     if (!item || !item->children)
         return {};
-    SwfAvm1Object *o = vm.clipObject(item->children.get());
+    SwfTimelineInstance *made = item->children.get();
+    SwfAvm1Object *o = vm.clipObject(made);
     if (arg(a, 3).isObject())
         for (const auto &p : a[3].o->properties())
             o->set(p.name, p.value);
+    // A registered class constructs the clip before attachMovie returns.
+    if (SwfAvm1Object *ctor = vm.classOf(made); ctor && !made->constructed) {
+        made->constructed = true;
+        vm.call(V::object(ctor), V::object(o), {});
+    }
     return V::object(o);
 }
 

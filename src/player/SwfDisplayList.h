@@ -105,6 +105,7 @@ public:
     SwfDisplayItem *owner = nullptr;
     bool playing = true;
     bool loaded = false;
+    bool constructed = false; // its registered class's constructor ran
     SwfAvm1Object *script = nullptr;
     // A level (no parent): its number, and the name scripts gave it.
     int level = 0;

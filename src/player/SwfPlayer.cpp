@@ -193,8 +193,10 @@ void SwfPlayer::runActions(bool enterFrame)
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
-                if (SwfAvm1Object *ctor = m_vm->classOf(&c))
+                if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
+                    c.constructed = true;
                     jobs.append({o, {}, {}, ctor});
+                }
                 if (c.owner)
                     for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
                         jobs.append({o, code, {}});
