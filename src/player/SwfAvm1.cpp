@@ -263,8 +263,10 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     f.stackBase = int(m_stack.size());
     m_unwind = false;
     m_throwing = false;
-    if (m_depth == 0)
+    if (m_depth == 0) {
         m_error.clear();
+        m_accessorDepth = 0;
+    }
     Frame *outer = m_frame;
     m_frame = &f;
     ++m_depth;

@@ -168,10 +168,16 @@ public:
     void setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
     // setMember without asking the property's watcher.
     void storeMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value);
-    SwfAvm1Value call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
+    // How `this` is taken when the caller gives none.
+    enum class ThisRule { Timeline, Global, AsGiven };
+    SwfAvm1Value call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                      ThisRule rule = ThisRule::Timeline);
     SwfAvm1Value callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args);
     SwfAvm1Value construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1Value> &args);
+    // A built-in runs under new (or a class's super call).
     bool constructing() const { return m_constructing; }
+    // The innermost running script function was called under new.
+    bool scriptConstructing() const;
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
     // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
@@ -237,7 +243,7 @@ private:
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
-                              SwfAvm1Object *target);
+                              SwfAvm1Object *target, bool constructing = false, ThisRule rule = ThisRule::Timeline);
     SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
     bool doPush(Frame &f, const char *p, int len);
     QString text(const char *p, int len) const;
@@ -252,6 +258,12 @@ private:
     bool splitPath(const QString &name, QString &target, QString &var) const;
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
+    SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
+    // Getters, setters and watchers nest only so deep (a watcher counts
+    // double); past that they are not called.
+    static constexpr int MaxAccessorDepth = 130, AccessorCost = 1, WatcherCost = 2;
+    bool enterAccessor(int cost);
+    void leaveAccessor(int cost);
     SwfAvm1Object::Property *findProperty(SwfAvm1Object *o, const QString &name);
     static bool visibleIn(int flags, int version);
     SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
@@ -280,6 +292,7 @@ private:
     QStringList m_pool;
     int m_executed = 0;
     int m_depth = 0;
+    int m_accessorDepth = 0;
     bool m_aborted = false; // the budget is spent: no more scripts this frame
     bool m_unwind = false;  // the running list ends (bad bytes, recursion)
     SwfAvm1Value m_result;  // what Return and Throw carry

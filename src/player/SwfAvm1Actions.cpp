@@ -167,6 +167,13 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
         break;
     }
     case Op::InitArray: {
+        // A count that is no 32-bit length makes nothing and leaves the stack as it was.
+        const double n = toNumber(pop());
+        if (!(n >= 0 && n <= double(std::numeric_limits<qint32>::max()))) {
+            push(V());
+            break;
+        }
+        push(V::number(n));
         push(V::object(newArray(popArgs())));
         break;
     }
@@ -246,10 +253,14 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         }
         if (object.isObject() && object.o->isSuper) {
             const V self = object.o->primitive;
-            const V fn = name.isEmpty() ? getMember(object, QStringLiteral("__constructor__")) : getMember(object, name);
-            push(call(fn, self, args));
+            if (name.isEmpty()) { // super(): the base class's constructor builds this object
+                const V fn = getMember(object, QStringLiteral("__constructor__"));
+                push(fn.isObject() && fn.o->isCallable() ? callFunction(fn.o, self, args, f.target, true) : V());
+            } else {
+                push(call(getMember(object, name), self, args));
+            }
         } else if (name.isEmpty()) {
-            push(call(object, V(), args));
+            push(call(object, V(), args, ThisRule::AsGiven));
         } else {
             push(call(getMember(object, name), object, args));
         }

@@ -92,5 +92,6 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
 void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
+void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

@@ -11,12 +11,18 @@ namespace vantor {
 
 using namespace avm1detail;
 
-SwfAvm1Value SwfAvm1::call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args)
+SwfAvm1Value SwfAvm1::call(const SwfAvm1Value &function, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                           ThisRule rule)
 {
     if (!function.isObject() || !function.o->isCallable())
         return {};
     SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
-    return callFunction(function.o, self, args, target);
+    return callFunction(function.o, self, args, target, false, rule);
+}
+
+bool SwfAvm1::scriptConstructing() const
+{
+    return m_frame && m_frame->constructing;
 }
 
 SwfAvm1Value SwfAvm1::callMethod(const SwfAvm1Value &object, const QString &name, const QVector<SwfAvm1Value> &args)
@@ -38,10 +44,8 @@ SwfAvm1Value SwfAvm1::construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1V
     if (m_version < 6)
         o->set(QStringLiteral("constructor"), ctor, SwfAvm1Object::DontEnum);
     const SwfAvm1Value self = SwfAvm1Value::object(o);
-    const bool was = m_constructing;
-    m_constructing = true;
-    const SwfAvm1Value r = call(ctor, self, args);
-    m_constructing = was;
+    SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
+    const SwfAvm1Value r = callFunction(ctor.o, self, args, target, true);
     return r.isObject() && ctor.o->native ? r : self;
 }
 
@@ -67,8 +71,9 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
     int n = 0;
     for (SwfAvm1Object *p = f.self.o->proto; p && !home && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
-            if (prop.value.o == f.callee && prop.name != QLatin1String("__constructor__")
-                && prop.name != QLatin1String("constructor")) { // a subclass's link to its base is no method
+            if ((prop.value.o == f.callee && prop.name != QLatin1String("__constructor__")
+                 && prop.name != QLatin1String("constructor")) // a subclass's link to its base is no method
+                || prop.getter == f.callee || prop.setter == f.callee) {
                 home = p;
                 break;
             }
@@ -96,7 +101,7 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
 }
 
 SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
-                                   SwfAvm1Object *target)
+                                   SwfAvm1Object *target, bool constructing, ThisRule rule)
 {
     if (m_aborted || m_unwind)
         return {};
@@ -108,7 +113,10 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
     SwfAvm1Value result;
     if (fn->native) {
         // A built-in called as a plain function acts on the current timeline.
-        result = fn->native(*this, self.isNil() && target ? SwfAvm1Value::object(target) : self, args);
+        const bool timeline = self.isNil() && target && rule != ThisRule::AsGiven;
+        const bool was = std::exchange(m_constructing, constructing);
+        result = fn->native(*this, timeline ? SwfAvm1Value::object(target) : self, args);
+        m_constructing = was;
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
         Frame f;
@@ -127,7 +135,12 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             target = s.definedOn;
         f.target = target ? target : clipObject(&m_root);
         f.original = f.target;
-        f.self = self.isNil() ? SwfAvm1Value::object(f.target) : self;
+        // A function called with no `this` sees its timeline; call and apply
+        // with none hand it _global.
+        f.self = !self.isNil() || rule == ThisRule::AsGiven ? self
+                 : rule == ThisRule::Global                  ? SwfAvm1Value::object(m_global)
+                                                             : SwfAvm1Value::object(f.target);
+        f.constructing = constructing;
         f.callee = fn;
         f.stackBase = int(m_stack.size());
         SwfAvm1Object *arguments = newArray(args);
@@ -174,7 +187,9 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         // A function keeps the version of the movie that defined it.
         m_version = qMax(s.version ? s.version : m_version, FirstVersionWithFunctions);
         int pc = 0;
+        const bool was = std::exchange(m_constructing, false);
         const Flow flow = exec(f, 0, f.size, pc);
+        m_constructing = was;
         m_version = outerVersion;
         m_frame = outer;
         m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));

@@ -46,6 +46,7 @@ struct SwfAvm1::Frame {
     SwfAvm1Object *activation = nullptr;
     SwfAvm1Object *callee = nullptr;
     int stackBase = 0;
+    bool constructing = false; // called under new
     int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
 };
 

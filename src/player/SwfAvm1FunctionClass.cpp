@@ -12,13 +12,27 @@ V functionConstructor(SwfAvm1 &, const V &self, const Args &)
 
 V functionCall(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    return vm.call(self, arg(a, 0), a.mid(1));
+    return vm.call(self, arg(a, 0), a.mid(1), SwfAvm1::ThisRule::Global);
+}
+
+// The arguments of apply: an array's elements, or any object's length and
+// numbered members.
+Args applyArguments(SwfAvm1 &vm, const V &list)
+{
+    if (!list.isObject())
+        return {};
+    if (list.o->kind == K::Array)
+        return list.o->elements;
+    const qint32 length = vm.toInt32(vm.getMember(list, QStringLiteral("length")));
+    Args args;
+    for (qint32 i = 0; i < qMin(length, qint32(SwfAvm1::MaxStack)); ++i)
+        args.append(vm.getMember(list, QString::number(i)));
+    return args;
 }
 
 V functionApply(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const V list = arg(a, 1);
-    return vm.call(self, arg(a, 0), list.isObject() && list.o->kind == K::Array ? list.o->elements : Args());
+    return vm.call(self, arg(a, 0), applyArguments(vm, arg(a, 1)), SwfAvm1::ThisRule::Global);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Math, and ASnative(200, n) that names its functions by number.
+// Math, and ASnative(200, n) that names its functions by number (with ASnative(2, 0), ASnew).
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -70,6 +70,11 @@ V mathASnative(SwfAvm1 &vm, const V &, const Args &a)
     static const char *const names[] = {"abs", "min", "max", "sin", "cos", "atan2", "tan", "exp", "log",
                                         "sqrt", "round", "random", "floor", "ceil", "atan", "asin", "acos",
                                         "pow"};
+    constexpr int ObjectNatives = 2, IsConstructing = 0;
+    if (a.size() >= 2 && vm.toInt32(a[0]) == ObjectNatives && vm.toInt32(a[1]) == IsConstructing)
+        return V::object(vm.newNative([](SwfAvm1 &vm, const V &, const Args &) -> V {
+            return V::boolean(vm.scriptConstructing()); // ASnew: the calling function runs under new
+        }, 0));
     if (a.size() < 2 || vm.toInt32(arg(a, 0)) != MathNatives)
         return V();
     const int n = vm.toInt32(a[1]);

@@ -70,9 +70,14 @@ bool SwfAvm1::visibleIn(int flags, int version)
 
 SwfAvm1Object::Property *SwfAvm1::findProperty(SwfAvm1Object *o, const QString &name)
 {
-    for (int i = 0; o && i < MaxChain; ++i, o = o->proto)
+    for (int i = 0; o; ++i, o = o->proto) {
+        if (i >= MaxChain) { // a chain that loops back on itself: the lookup never ends in Flash Player
+            fail(QStringLiteral("A prototype chain is longer than %1 objects or loops.").arg(MaxChain));
+            return nullptr;
+        }
         if (SwfAvm1Object::Property *p = o->find(name); p && visibleIn(p->flags, m_version))
             return p;
+    }
     return nullptr;
 }
 
@@ -152,18 +157,42 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     }
     SwfAvm1Object::Property *p = findProperty(o, name);
     if (!p)
-        return {};
-    if (p->getter && !p->busy) {
-        // A getter that reads its own property meets undefined, not itself.
+        return object.isObject() ? resolveMissing(object, name) : SwfAvm1Value();
+    if (p->getter) {
+        // Past the nesting bound a getter is not asked: the value last set stands.
+        if (!enterAccessor(AccessorCost))
+            return p->value;
         const SwfAvm1Value self = o->isSuper ? o->primitive : object;
-        SwfAvm1Object *getter = p->getter;
-        p->busy = true;
-        const SwfAvm1Value r = call(SwfAvm1Value::object(getter), self, {});
-        if (SwfAvm1Object::Property *again = findProperty(o, name)) // the call may have moved it
-            again->busy = false;
+        const SwfAvm1Value r = call(SwfAvm1Value::object(p->getter), self, {});
+        leaveAccessor(AccessorCost);
         return r;
     }
-    return p->getter ? SwfAvm1Value() : p->value;
+    return p->value;
+}
+
+bool SwfAvm1::enterAccessor(int cost)
+{
+    if (m_accessorDepth + cost > MaxAccessorDepth)
+        return false;
+    m_accessorDepth += cost;
+    return true;
+}
+
+void SwfAvm1::leaveAccessor(int cost)
+{
+    m_accessorDepth -= cost;
+}
+
+SwfAvm1Value SwfAvm1::resolveMissing(const SwfAvm1Value &object, const QString &name)
+{
+    // An object's __resolve answers for the members it lacks.
+    static const QString resolver = QStringLiteral("__resolve");
+    if (name == resolver)
+        return {};
+    const SwfAvm1Object::Property *r = findProperty(object.o, resolver);
+    if (!r || r->getter || !r->value.isObject() || !r->value.o->isCallable())
+        return {};
+    return call(r->value, object, {SwfAvm1Value::string(name)});
 }
 
 void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
@@ -171,40 +200,33 @@ void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const S
     if (!object.isObject())
         return; // primitives keep nothing
     SwfAvm1Object *o = object.o;
-    if (!o->watches.isEmpty()) {
-        const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        for (qsizetype i = 0; i < o->watches.size(); ++i) {
-            if (o->watches[i].busy || o->watches[i].name.compare(name, cs) != 0)
-                continue;
-            // The watcher says what the property becomes.
-            const SwfAvm1Object::Watch w = o->watches[i];
-            o->watches[i].busy = true;
-            // The old value as stored: a getter is not asked for it.
-            const SwfAvm1Object::Property *held = findProperty(o, name);
-            const SwfAvm1Value old = held ? held->value : getMember(object, name);
-            const SwfAvm1Value now = call(SwfAvm1Value::object(w.callback), object,
-                                          {SwfAvm1Value::string(name), old, value, w.data});
-            for (auto &again : o->watches)
-                if (again.callback == w.callback && again.name == w.name)
-                    again.busy = false;
-            if (m_unwind || m_aborted || m_throwing)
-                return;
-            storeMember(object, name, now);
-            return;
-        }
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto w = std::find_if(o->watches.cbegin(), o->watches.cend(),
+                                [&](const SwfAvm1Object::Watch &x) { return x.name.compare(name, cs) == 0; });
+    // A watcher is asked again for sets it makes itself, up to the nesting
+    // bound; past it the value is stored as given.
+    if (w == o->watches.cend() || !enterAccessor(WatcherCost)) {
+        storeMember(object, name, value);
+        return;
     }
-    storeMember(object, name, value);
+    const SwfAvm1Object::Watch watch = *w;
+    // The old value as stored: a getter is not asked for it.
+    const SwfAvm1Object::Property *held = findProperty(o, name);
+    const SwfAvm1Value old = held ? held->value : getMember(object, name);
+    const SwfAvm1Value now = call(SwfAvm1Value::object(watch.callback), object,
+                                  {SwfAvm1Value::string(name), old, value, watch.data});
+    leaveAccessor(WatcherCost);
+    if (m_unwind || m_aborted || m_throwing)
+        return;
+    storeMember(object, name, now); // the watcher says what the property becomes
 }
 
 void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
 {
     SwfAvm1Object *o = object.o;
     if (name == QLatin1String("__proto__")) {
-        SwfAvm1Object *p = value.isObject() ? value.o : nullptr;
-        for (SwfAvm1Object *q = p; q; q = q->proto) // no cycles
-            if (q == o)
-                return;
-        o->proto = p;
+        // A chain may loop; lookups along it stop after MaxChain objects.
+        o->proto = value.isObject() ? value.o : nullptr;
         return;
     }
     if (o->kind == SwfAvm1Object::Array) {
@@ -244,7 +266,13 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
     }
     if (SwfAvm1Object::Property *p = findProperty(o, name)) {
         if (p->setter) {
-            call(SwfAvm1Value::object(p->setter), object, {value});
+            // The value is kept beside the setter too: a getter past the nesting bound answers with it.
+            if (enterAccessor(AccessorCost)) {
+                call(SwfAvm1Value::object(p->setter), o->isSuper ? o->primitive : object, {value});
+                leaveAccessor(AccessorCost);
+            }
+            if (SwfAvm1Object::Property *again = findProperty(o, name); again && again->setter)
+                again->value = value; // the call may have moved it
             return;
         }
         if (p->getter || (p->flags & SwfAvm1Object::ReadOnly))
@@ -258,7 +286,7 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         return; // a property with no name is never made
     SwfAvm1Object::Property &p = o->set(name, value);
     if (!visibleIn(p.flags, m_version))
-        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr, false}; // a hidden one is made anew
+        p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr}; // a hidden one is made anew
 }
 
 SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)

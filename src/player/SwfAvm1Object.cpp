@@ -21,7 +21,7 @@ SwfAvm1Object::Property &SwfAvm1Object::set(const QString &name, const SwfAvm1Va
         return *p;
     }
     m_index.insert(key(name), int(m_props.size()));
-    m_props.append(Property{name, value, flags, nullptr, nullptr, false});
+    m_props.append(Property{name, value, flags, nullptr, nullptr});
     return m_props.last();
 }
 

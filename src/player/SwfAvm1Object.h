@@ -55,7 +55,6 @@ public:
         SwfAvm1Value value;
         int flags = 0;
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
-        bool busy = false; // its getter is running
     };
 
     SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind) : kind(k), proto(prototype), m_caseBlind(caseBlind)
@@ -78,7 +77,6 @@ public:
         QString name;
         SwfAvm1Object *callback;
         SwfAvm1Value data;
-        bool busy = false; // a set inside the callback does not ask it again
     };
     QVector<Watch> watches;
     bool marked = false;

@@ -70,7 +70,7 @@ V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
     o->watches.removeIf([&](const K::Watch &w) { return w.name == name; });
     if (o->watches.size() >= MaxWatches)
         return V::boolean(false);
-    o->watches.append({name, callback.o, arg(a, 2), false});
+    o->watches.append({name, callback.o, arg(a, 2)});
     return V::boolean(true);
 }
 

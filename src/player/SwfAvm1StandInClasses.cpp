@@ -1,0 +1,90 @@
+// The classes and objects of Flash Player that this player does not run
+// (camera, network, printing, filters ...): each stands as an empty
+// constructor or object under its name, so scripts that test for them or
+// make one see what Flash Player shows. Installed last: a class another file
+// builds keeps its own.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// The flash.* packages came with SWF 8: older movies do not see them.
+constexpr int OnlyFromSwf8 = 1 << 12;
+
+V standInConstructor(SwfAvm1 &, const V &, const Args &)
+{
+    return V();
+}
+
+// The object under a dotted name ("System.capabilities"), made when missing.
+SwfAvm1Object *package(SwfAvm1 &vm, SwfAvm1Object *g, const QString &dotted, int flags)
+{
+    SwfAvm1Object *at = g;
+    for (const QString &part : dotted.split(u'.')) {
+        const SwfAvm1Object::Property *p = at->find(part);
+        if (p && p->value.isObject()) {
+            at = p->value.o;
+            continue;
+        }
+        SwfAvm1Object *o = vm.newObject();
+        at->set(part, V::object(o), K::DontEnum | (at == g ? flags : 0));
+        at = o;
+    }
+    return at;
+}
+
+// Splits "flash.geom.Point" into its package and last name.
+void split(const QString &dotted, QString &owner, QString &name)
+{
+    const qsizetype dot = dotted.lastIndexOf(u'.');
+    owner = dot < 0 ? QString() : dotted.left(dot);
+    name = dotted.mid(dot + 1);
+}
+
+void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
+{
+    QString owner, name;
+    split(QString::fromLatin1(dotted), owner, name);
+    SwfAvm1Object *at = owner.isEmpty() ? g : package(vm, g, owner, flags);
+    if (at->find(name))
+        return;
+    SwfAvm1Object *proto = vm.newObject();
+    ctor(vm, at, name.toLatin1().constData(), standInConstructor, proto);
+    if (at == g && flags)
+        at->find(name)->flags |= flags;
+}
+
+void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
+{
+    package(vm, g, QString::fromLatin1(dotted), flags);
+}
+
+} // namespace
+
+void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    static const char *const classes[] = {
+        "AsBroadcaster", "Button", "Camera", "Color", "ContextMenu", "ContextMenuItem", "LocalConnection",
+        "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
+        "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
+    static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
+                                          "System.security"};
+    static const char *const swf8Classes[] = {
+        "flash.display.BitmapData", "flash.external.ExternalInterface", "flash.filters.BevelFilter",
+        "flash.filters.BitmapFilter", "flash.filters.BlurFilter", "flash.filters.ColorMatrixFilter",
+        "flash.filters.ConvolutionFilter", "flash.filters.DisplacementMapFilter", "flash.filters.DropShadowFilter",
+        "flash.filters.GlowFilter", "flash.filters.GradientBevelFilter", "flash.filters.GradientGlowFilter",
+        "flash.geom.ColorTransform", "flash.geom.Matrix", "flash.geom.Point", "flash.geom.Rectangle",
+        "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
+    for (const char *name : classes)
+        addClass(vm, g, name, 0);
+    for (const char *name : objects)
+        addObject(vm, g, name, 0);
+    for (const char *name : swf8Classes)
+        addClass(vm, g, name, OnlyFromSwf8);
+}
+
+} // namespace vantor::avm1builtins
