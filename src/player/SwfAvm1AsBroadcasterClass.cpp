@@ -85,8 +85,7 @@ V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *b = vm.newNative(asBroadcasterConstructor);
-    g->set(QStringLiteral("AsBroadcaster"), V::object(b), SwfAvm1Object::DontEnum);
+    SwfAvm1Object *b = ctor(vm, g, "AsBroadcaster", asBroadcasterConstructor, vm.newObject());
     vm.method(b, "initialize", asBroadcasterInitialize, 1);
     vm.method(b, "addListener", broadcasterAddListener, 1);
     vm.method(b, "removeListener", broadcasterRemoveListener, 1);
