@@ -16,6 +16,7 @@ namespace vantor {
 
 class SwfMovie;
 class SwfTimelineInstance;
+class SwfTextField;
 struct SwfInstanceBudget;
 struct SwfDisplayItem;
 
@@ -211,8 +212,30 @@ public:
     SwfAvm1Value clipProperty(SwfTimelineInstance *clip, int index);
     void setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value);
     static int propertyIndex(const QString &name);
+    // The properties of any placed item (_x, _alpha, _name ...) and their
+    // setting, with the item's bounds in its parent's twips.
+    SwfAvm1Value itemProperty(SwfDisplayItem *item, int index);
+    void setItemProperty(SwfDisplayItem *item, const QRectF &bounds, int index, const SwfAvm1Value &value);
     // The clip under which a child of that name is placed, or null.
     SwfTimelineInstance *childClip(SwfTimelineInstance *clip, const QString &name) const;
+    // Text fields: one placed in a clip under a name, its script object
+    // (made on first use), its dot path, its own members (_x, _parent ...)
+    // and the variable it shows.
+    SwfTextField *childTextField(SwfTimelineInstance *clip, const QString &name) const;
+    SwfAvm1Object *textFieldObject(SwfTextField *field);
+    QString textFieldPath(SwfTextField *field) const;
+    SwfAvm1Value textFieldMember(SwfTextField *field, const QString &name, bool &found);
+    void setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1Value &value);
+    // The text a field bound to a variable shows: the variable's value, or
+    // its own text given to a variable not yet set.
+    void syncTextField(SwfTextField *field);
+    // A bound field's new text given to its variable.
+    void setTextFieldVariable(SwfTextField *field, const SwfAvm1Value &value);
+    // Every bound field of a clip's tree shows its variable.
+    void syncTextFields(SwfTimelineInstance &clip);
+    // duplicateMovieClip on a field: a new one of its definition, placed as it is.
+    SwfTextField *duplicateTextField(SwfTextField *field, const QString &name, int depth);
+    SwfAvm1Object *textFieldProto = nullptr, *textFormatProto = nullptr;
     QTransform worldMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
     void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
@@ -272,6 +295,7 @@ private:
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
+    void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);
 
 public:
     // Bounds of a clip in its parent's twips.

@@ -4,6 +4,7 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfAvm1BuiltinSupport.h"
+#include "player/SwfAvm1TextFormats.h"
 #include "player/SwfDisplayList.h"
 
 namespace vantor {
@@ -71,6 +72,9 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installLoadVars(vm, g);
     avm1builtins::installAsBroadcaster(vm, g);
     avm1builtins::installMovieClipLoader(vm, g);
+    avm1builtins::installTextFormat(vm, g);
+    avm1builtins::installTextField(vm, g);
+    avm1builtins::installTextSnapshot(vm, g);
     avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 

@@ -134,6 +134,31 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 {
     using V = SwfAvm1Value;
     SwfDisplayItem *item = clip ? clip->owner : nullptr;
+    switch (index) {
+    case clipprop::CurrentFrame:
+        return V::number(clip->currentFrame() + 1);
+    case clipprop::TotalFrames:
+    case clipprop::FramesLoaded:
+        return V::number(clip->frameCount());
+    case clipprop::Width:
+        return V::number(clipBounds(clip).width() / 20);
+    case clipprop::Height:
+        return V::number(clipBounds(clip).height() / 20);
+    case clipprop::Target:
+        return V::string(targetPath(clip, true));
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
+        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+    }
+    default:
+        return itemProperty(item, index);
+    }
+}
+
+SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
+{
+    using V = SwfAvm1Value;
     const QTransform m = item ? item->matrix : QTransform();
     switch (index) {
     case clipprop::X:
@@ -144,23 +169,12 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(std::hypot(m.m11(), m.m12()) * 100);
     case clipprop::YScale:
         return V::number(std::hypot(m.m21(), m.m22()) * 100);
-    case clipprop::CurrentFrame:
-        return V::number(clip->currentFrame() + 1);
-    case clipprop::TotalFrames:
-    case clipprop::FramesLoaded:
-        return V::number(clip->frameCount());
     case clipprop::Alpha:
         return V::number(item ? item->cx.mult[3] * 100 : 100);
     case clipprop::Visible:
         return m_version < 5 ? V::number(item && !item->visible ? 0 : 1) : V::boolean(!item || item->visible);
-    case clipprop::Width:
-        return V::number(clipBounds(clip).width() / 20);
-    case clipprop::Height:
-        return V::number(clipBounds(clip).height() / 20);
     case clipprop::Rotation:
         return V::number(std::atan2(m.m12(), m.m11()) * 180 / M_PI);
-    case clipprop::Target:
-        return V::string(targetPath(clip, true));
     case clipprop::Name:
         return V::string(item ? item->name : clip->levelName);
     case clipprop::Url:
@@ -175,11 +189,6 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(5);
     case clipprop::Quality:
         return V::string(QStringLiteral("HIGH"));
-    case clipprop::XMouse:
-    case clipprop::YMouse: {
-        const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
-        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
-    }
     default:
         return {};
     }
@@ -193,6 +202,11 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
             clip->levelName = toString(value);
         return;
     }
+    setItemProperty(item, clipBounds(clip), index, value);
+}
+
+void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &bounds, int index, const SwfAvm1Value &value)
+{
     const double n = toNumber(value);
     QTransform &m = item->matrix;
     double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());
@@ -225,8 +239,7 @@ void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm
         break;
     case clipprop::Width:
     case clipprop::Height: {
-        const QRectF b = clipBounds(clip);
-        const double now = index == clipprop::Width ? b.width() : b.height();
+        const double now = index == clipprop::Width ? bounds.width() : bounds.height();
         if (std::isnan(n) || now <= 0)
             break;
         (index == clipprop::Width ? sx : sy) *= n * 20 / now;

@@ -1,15 +1,19 @@
 #include "player/SwfAvm1Heap.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfTextField.h"
 
 namespace vantor {
 
 SwfAvm1Heap::~SwfAvm1Heap()
 {
     // Clips that outlive the scripts must not point back at freed objects.
-    for (auto &o : m_objects)
+    for (auto &o : m_objects) {
         if (o->clip && o->clip->script == o.get())
             o->clip->script = nullptr;
+        if (o->textField && o->textField->script == o.get())
+            o->textField->script = nullptr;
+    }
 }
 
 SwfAvm1Object *SwfAvm1Heap::make(SwfAvm1Object::Kind kind, SwfAvm1Object *proto)
@@ -24,7 +28,7 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
     std::vector<SwfAvm1Object *> work(roots.begin(), roots.end());
     for (auto &o : m_objects) {
         o->marked = false;
-        if (o->clip)
+        if (o->clip || o->textField)
             work.push_back(o.get());
     }
     auto value = [&](const SwfAvm1Value &v) {
@@ -56,6 +60,10 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
         for (const auto &w : o->watches) {
             work.push_back(w.callback);
             value(w.data);
+        }
+        if (o->textField) {
+            value(o->textField->styleSheet);
+            value(o->textField->filters);
         }
         if (o->xml) {
             work.push_back(o->xml->attributes);

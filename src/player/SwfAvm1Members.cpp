@@ -86,7 +86,7 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
     if (!o)
         return false;
     if (o->kind == SwfAvm1Object::Clip && o->clip) {
-        if (o->find(name) || childClip(o->clip, name) || propertyIndex(name) >= 0)
+        if (o->find(name) || childClip(o->clip, name) || childTextField(o->clip, name) || propertyIndex(name) >= 0)
             return true;
         if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
             return o->clip->parent != nullptr;
@@ -96,6 +96,8 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
         if (name == QLatin1String("length") || (arrayIndex(name, i) && i < o->elements.size()))
             return true;
     }
+    if (o->kind == SwfAvm1Object::TextField && o->textField && propertyIndex(name) >= 0)
+        return true;
     return findProperty(o, name) != nullptr;
 }
 
@@ -141,6 +143,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         if (o->clip && !o->find(name)) {
             if (SwfTimelineInstance *c = childClip(o->clip, name))
                 return SwfAvm1Value::object(clipObject(c));
+            if (SwfTextField *t = childTextField(o->clip, name))
+                return SwfAvm1Value::object(textFieldObject(t));
             const int index = propertyIndex(name);
             if (index >= 0)
                 return clipProperty(o->clip, index);
@@ -150,6 +154,14 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
                 return SwfAvm1Value::object(clipObject(rootOf(o->clip)));
             if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
                 return SwfAvm1Value::object(m_global);
+        }
+        break;
+    case SwfAvm1Object::TextField:
+        if (o->textField && !o->find(name)) {
+            bool found = false;
+            const SwfAvm1Value v = textFieldMember(o->textField, name, found);
+            if (found)
+                return v;
         }
         break;
     default:
@@ -264,6 +276,10 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
             return;
         }
     }
+    if (o->kind == SwfAvm1Object::TextField && o->textField && !o->find(name) && propertyIndex(name) >= 0) {
+        setTextFieldProperty(o->textField, propertyIndex(name), value);
+        return;
+    }
     if (SwfAvm1Object::Property *p = findProperty(o, name)) {
         if (p->setter) {
             // The value is kept beside the setter too: a getter past the nesting bound answers with it.
@@ -296,6 +312,8 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     SwfAvm1Object *o = v.o;
     if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
         return SwfAvm1Value::string(o->clip ? targetPath(o->clip, false) : QString());
+    if (o->kind == SwfAvm1Object::TextField && o->textField)
+        return SwfAvm1Value::string(textFieldPath(o->textField));
     if (o->kind == SwfAvm1Object::Date && m_version >= 6)
         preferString = true;
     const QString first = preferString ? QStringLiteral("toString") : QStringLiteral("valueOf");
@@ -352,6 +370,8 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
     SwfAvm1Object *o = v.o;
     if (o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
         return o->clip ? targetPath(o->clip, false) : QString();
+    if (o->kind == SwfAvm1Object::TextField && o->textField)
+        return textFieldPath(o->textField);
     // Only toString is asked, and a result that is not a string is not converted further.
     const SwfAvm1Value f = getMember(v, QStringLiteral("toString"));
     if (f.isObject() && f.o->isCallable()) {

@@ -1,6 +1,15 @@
 #include "player/SwfAvm1Object.h"
 
+#include "player/SwfTextFormat.h"
+
 namespace vantor {
+
+SwfAvm1Object::SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind)
+    : kind(k), proto(prototype), m_caseBlind(caseBlind)
+{
+}
+
+SwfAvm1Object::~SwfAvm1Object() = default;
 
 SwfAvm1Object::Property *SwfAvm1Object::find(const QString &name)
 {

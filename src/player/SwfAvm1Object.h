@@ -15,6 +15,8 @@ namespace vantor {
 
 class SwfAvm1;
 class SwfTimelineInstance;
+class SwfTextField;
+struct SwfTextFormat;
 
 // A built-in function: self is `this`, args the arguments in order.
 using SwfAvm1Native = SwfAvm1Value (*)(SwfAvm1 &vm, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args);
@@ -47,7 +49,7 @@ struct SwfAvm1Function {
 
 class SwfAvm1Object {
 public:
-    enum Kind { Plain, Function, Array, Boxed, Date, Clip };
+    enum Kind { Plain, Function, Array, Boxed, Date, Clip, TextField, TextFormat };
     enum Flag { DontEnum = 1, DontDelete = 2, ReadOnly = 4 };
 
     struct Property {
@@ -57,9 +59,8 @@ public:
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
     };
 
-    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind) : kind(k), proto(prototype), m_caseBlind(caseBlind)
-    {
-    }
+    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind);
+    ~SwfAvm1Object();
 
     Kind kind;
     SwfAvm1Object *proto; // __proto__
@@ -70,6 +71,8 @@ public:
     QVector<SwfAvm1Value> elements;   // Array
     SwfAvm1Value primitive;           // Boxed; Date: its time in ms
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
+    SwfTextField *textField = nullptr;   // TextField: null once the field is gone
+    std::unique_ptr<SwfTextFormat> format; // TextFormat
     QVector<SwfAvm1Object *> interfaces; // implementsOp on a constructor
     bool isSuper = false; // `super`: primitive holds the `this` it calls with
     // Object.watch: a function asked for each new value of a property.

@@ -190,6 +190,8 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
         if (o && o->clip)
             SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
+        else if (o && o->textField)
+            duplicateTextField(o->textField, name, toInt32(depth));
         break;
     }
     case Op::RemoveSprite: {

@@ -128,6 +128,10 @@ struct SwfEditTextChar : SwfCharacter {
     int leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
     QString variableName;
     QString initialText;
+    // CSMTextSettings: the anti-aliasing scripts read back.
+    bool advancedAntiAlias = false;
+    int gridFit = 1; // 0 none, 1 pixel, 2 subpixel
+    double thickness = 0, sharpness = 0;
 };
 
 struct SwfButtonChar : SwfCharacter {

@@ -197,6 +197,7 @@ void SwfTimelineInstance::applyFrame(int frame)
 void SwfTimelineInstance::attach(SwfDisplayItem &item)
 {
     item.children.reset();
+    item.textField.reset();
     item.character = m_movie->character(item.charId);
     if (!item.character || m_nesting + 1 > SwfInstanceBudget::MaxNesting)
         return;
@@ -211,7 +212,20 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
         item.children->step();
     } else if (item.character->kind == SwfCharacter::Button) {
         showButtonState(item, SwfButtonChar::Up, *m_movie, m_budget, m_nesting);
+    } else if (item.character->kind == SwfCharacter::EditText) {
+        attachTextField(item, *static_cast<const SwfEditTextChar *>(item.character));
     }
+}
+
+SwfTextField *SwfTimelineInstance::attachTextField(SwfDisplayItem &item, const SwfEditTextChar &definition)
+{
+    item.children.reset();
+    item.textField = std::make_unique<SwfTextField>(*m_movie, definition);
+    item.textField->parent = this;
+    item.textField->item = &item;
+    // The field's own copy of the definition is what is drawn and measured.
+    item.character = &item.textField->edit;
+    return item.textField.get();
 }
 
 void SwfTimelineInstance::place(const SwfPlace &p)

@@ -2,6 +2,7 @@
 // The display list of one timeline instance (the root, a placed sprite, the
 // shown state of a button), advanced frame by frame.
 #include "player/SwfMovie.h"
+#include "player/SwfTextField.h"
 
 #include <QSet>
 
@@ -35,6 +36,7 @@ struct SwfDisplayItem {
     QVector<SwfFilter> filters;
     int blendMode = 0;
     std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
+    std::unique_ptr<SwfTextField> textField;       // edit texts
     int buttonState = SwfButtonChar::Up;
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
@@ -79,6 +81,8 @@ public:
     // Counts the movies shown here: actions taken from one replaced since do not run.
     int generation() const { return m_generation; }
     bool removeDepth(int depth);
+    // Gives an item a text field of its own (createTextField, or an edit text placed).
+    SwfTextField *attachTextField(SwfDisplayItem &item, const SwfEditTextChar &definition);
     const SwfTimeline *timeline() const { return m_timeline; }
 
     // Rebuilds a button item's content for a state (Up, Over, Down, HitTest).

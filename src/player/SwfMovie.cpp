@@ -262,6 +262,27 @@ const SwfCharacter *SwfMovie::character(quint16 id) const
     return it == m_dict.end() ? nullptr : it->second.get();
 }
 
+const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool italic) const
+{
+    // Fonts with outlines before those without; the same style before
+    // another; the lowest id first, so the choice does not vary.
+    const SwfFontChar *best = nullptr;
+    int bestRank = 0;
+    for (const auto &[id, c] : m_dict) {
+        if (c->kind != SwfCharacter::Font)
+            continue;
+        const auto *f = static_cast<const SwfFontChar *>(c.get());
+        if (f->name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const int rank = (f->glyphs.isEmpty() ? 0 : 4) + (f->bold == bold ? 2 : 0) + (f->italic == italic ? 1 : 0) + 1;
+        if (rank > bestRank || (rank == bestRank && f->id < best->id)) {
+            best = f;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
 void SwfMovie::defineTag(int code, SwfReader &t)
 {
     switch (code) {
@@ -571,6 +592,19 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         auto it = m_dict.find(id);
         if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
             static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
+        break;
+    }
+    case swftag::CSMTextSettings: {
+        const quint16 id = t.u16();
+        auto it = m_dict.find(id);
+        if (it == m_dict.end() || it->second->kind != SwfCharacter::EditText)
+            break;
+        auto *e = static_cast<SwfEditTextChar *>(it->second.get());
+        const quint8 flags = t.u8();
+        e->advancedAntiAlias = (flags >> 6) == 1;
+        e->gridFit = (flags >> 3) & 0x07;
+        e->thickness = t.f32();
+        e->sharpness = t.f32();
         break;
     }
     default:

@@ -35,6 +35,9 @@ public:
     qint64 fileBytes = 0; // the size of its file, for the loader's progress
 
     const SwfCharacter *character(quint16 id) const;
+    // An embedded font by its name (case-blind), the one of that style
+    // first; null when the movie has none of that name.
+    const SwfFontChar *fontNamed(const QString &name, bool bold, bool italic) const;
     template <class T> const T *characterAs(quint16 id, SwfCharacter::Kind k) const
     {
         const SwfCharacter *c = character(id);

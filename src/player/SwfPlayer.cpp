@@ -188,6 +188,7 @@ void SwfPlayer::runActions(bool enterFrame)
     for (int round = 0; round < MaxRounds && !m_vm->budgetSpent(); ++round) {
         collectSounds(); // a frame's sounds start before its actions run
         runInitActions();
+        m_vm->syncTextFields(*m_root); // fields placed since give their variables their text
         QVector<Job> jobs;
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -229,6 +230,7 @@ void SwfPlayer::runActions(bool enterFrame)
         m_scriptError = m_vm->error();
     forEachPlayedClip([](SwfTimelineInstance &c) { c.takeActions(); });
     collectSounds();
+    m_vm->syncTextFields(*m_root); // bound fields show their variables
     m_runningActions = false;
     syncVariables();
     updateTimer();
@@ -546,6 +548,8 @@ void SwfPlayer::setVariable(const QString &name, const QString &value)
 {
     if (m_vm) {
         m_vm->setVariable(name, SwfAvm1Value::string(value));
+        if (m_root)
+            m_vm->syncTextFields(*m_root);
         syncVariables();
     } else {
         m_vars.insert(name, value);

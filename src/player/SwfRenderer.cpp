@@ -200,7 +200,10 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
         drawText(p, *static_cast<const SwfTextChar *>(c), m, cx);
         break;
     case SwfCharacter::EditText:
-        drawEditText(p, *static_cast<const SwfEditTextChar *>(c), m, cx);
+        if (item.textField)
+            drawTextField(p, *item.textField, m, cx);
+        else
+            drawEditText(p, *static_cast<const SwfEditTextChar *>(c), m, cx);
         break;
     case SwfCharacter::Sprite:
         if (item.children && !drawNineSlice(p, item, m, cx, nesting))
@@ -552,10 +555,11 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
     }
 }
 
-void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx)
+void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx,
+                               const QString *shown)
 {
-    QString text = e.initialText;
-    if (!e.variableName.isEmpty() && m_vars) {
+    QString text = shown ? *shown : e.initialText;
+    if (!shown && !e.variableName.isEmpty() && m_vars) {
         QString name = e.variableName;
         for (const char *prefix : {"_root.", "_level0.", "/:"})
             if (name.startsWith(QLatin1String(prefix)))
@@ -576,6 +580,26 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
     }
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);
+    p.restore();
+}
+
+void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx)
+{
+    const SwfEditTextChar &e = t.edit;
+    if (e.html && !t.html.isNull()) { // html text drawn as it came
+        drawEditText(p, e, m, cx, &t.html);
+        return;
+    }
+    p.save();
+    p.setWorldTransform(m);
+    if (e.border || t.background) {
+        const double half = 0.5 / qMax(1e-9, scaleOf(m));
+        p.setPen(e.border ? QPen(cx.apply(QColor::fromRgb(t.borderColor)), 0) : QPen(Qt::NoPen));
+        p.setBrush(t.background ? QBrush(cx.apply(QColor::fromRgb(t.backgroundColor))) : QBrush(Qt::NoBrush));
+        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
+    }
+    p.setClipRect(e.bounds, Qt::IntersectClip);
+    SwfTextLayout::drawField(p, t, cx);
     p.restore();
 }
 

@@ -38,7 +38,10 @@ private:
     void drawText(QPainter &p, const SwfTextChar &t, const QTransform &m, const SwfCxForm &cx);
     // The video frame of the placement's ratio, over the video's size.
     void drawVideo(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx);
-    void drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx);
+    void drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx,
+                      const QString *shown = nullptr);
+    // A field as it plays: its text, formats and scroll.
+    void drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx);
     QBrush fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const;
     QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
     // The item's outline in device coordinates, for masking.

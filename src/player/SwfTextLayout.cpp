@@ -1,11 +1,16 @@
 #include "player/SwfTextLayout.h"
 
+#include "player/SwfMovie.h"
+
 #include "platform/fonts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <cmath>
 
 namespace vantor {
 
@@ -97,7 +102,235 @@ void drawOutlines(QPainter &p, const SwfEditTextChar &e, const SwfFontChar &font
     p.setWorldTransform(base);
 }
 
+// A format's font: its outlines' scale, or the device font standing in.
+struct FontMetrics {
+    const SwfFontChar *font = nullptr;
+    double scale = 0; // twips per font unit
+    QFont device;
+    double ascent = 0, descent = 0; // twips
+};
+
+FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
+{
+    FontMetrics m;
+    const double size = std::max(0.0, f.size.value_or(12)) * 20;
+    m.font = field.embeddedFont(f);
+    if (m.font) {
+        m.scale = size / m.font->emSize();
+        // The player keeps a font's extents and advances in whole twips.
+        m.ascent = std::floor(m.font->hasLayout ? m.font->ascent * m.scale : size * 0.8);
+        m.descent = std::floor(m.font->hasLayout ? m.font->descent * m.scale : size * 0.2);
+        return m;
+    }
+    m.device = QFont(SwfTextLayout::deviceFamily(f.font.value_or(QString())));
+    m.device.setPixelSize(std::max(1, int(std::lround(size / 20))));
+    m.device.setBold(f.bold.value_or(false));
+    m.device.setItalic(f.italic.value_or(false));
+    const QFontMetricsF fm(m.device);
+    m.ascent = fm.ascent() * 20;
+    m.descent = fm.descent() * 20;
+    return m;
+}
+
+// A tab goes to the format's next stop past x (twips from the line's
+// start); past the last stop it takes no room.
+double tabAdvance(const SwfTextFormat &f, double x)
+{
+    if (f.tabStops)
+        for (int stop : *f.tabStops)
+            if (stop * 20.0 > x)
+                return stop * 20.0 - x;
+    return 0;
+}
+
+double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
+{
+    const double spacing = f.letterSpacing.value_or(0) * 20;
+    if (m.font) {
+        const int g = m.font->glyphOf(c);
+        if (g < 0)
+            return 0; // a character the font leaves out takes no room
+        if (m.font->hasLayout && g < m.font->advances.size())
+            return std::floor(m.font->advances[g] * m.scale) + spacing;
+        return std::floor(m.font->glyphs.value(g).boundingRect().right() * m.scale) + spacing;
+    }
+    return QFontMetricsF(m.device).horizontalAdvance(c) * 20 + spacing;
+}
+
+// Lays out lines one after another, caching a font per format.
+class LineBreaker {
+public:
+    explicit LineBreaker(const SwfTextField &field) : m_field(field), m_text(field.text()) {}
+
+    QVector<SwfTextLine> run()
+    {
+        const int n = int(m_text.size());
+        int start = 0;
+        bool paragraphStart = true;
+        while (start < n || m_lines.isEmpty()) {
+            const int end = lineEnd(start, paragraphStart);
+            addLine(start, end, paragraphStart);
+            paragraphStart = end > start && m_text[end - 1] == u'\r';
+            if (end >= n) {
+                if (paragraphStart && m_field.edit.multiline)
+                    addLine(n, n, true); // an empty last paragraph
+                break;
+            }
+            start = end;
+        }
+        return m_lines;
+    }
+
+private:
+    const FontMetrics &metrics(int index)
+    {
+        const SwfTextFormat &f = m_field.formatAt(index);
+        if (m_cachedFormat != &f && !(m_cachedFormat && *m_cachedFormat == f)) {
+            m_cached = metricsOf(m_field, f);
+            m_cachedFormat = &f;
+        }
+        return m_cached;
+    }
+
+    double advance(int i, double x)
+    {
+        const QChar c = m_text[i];
+        if (c == u'\r')
+            return 0;
+        if (c == u'\t')
+            return tabAdvance(m_field.formatAt(i), x);
+        return advanceIn(metrics(i), m_field.formatAt(i), c);
+    }
+
+    double available(int index, bool paragraphStart) const
+    {
+        const SwfTextFormat &f = m_field.formatAt(index);
+        double w = m_field.edit.bounds.width() - 2 * SwfTextField::Gutter;
+        w -= (f.leftMargin.value_or(0) + f.rightMargin.value_or(0) + f.blockIndent.value_or(0)) * 20;
+        if (paragraphStart)
+            w -= f.indent.value_or(0) * 20;
+        return w;
+    }
+
+    // The end (exclusive) of the line beginning at start.
+    int lineEnd(int start, bool paragraphStart)
+    {
+        const int n = int(m_text.size());
+        const bool wrap = m_field.edit.wordWrap;
+        const double avail = available(start, paragraphStart);
+        double x = 0;
+        int lastBreak = -1;
+        for (int i = start; i < n; ++i) {
+            const QChar c = m_text[i];
+            if (c == u'\r' && m_field.edit.multiline)
+                return i + 1;
+            const double a = advance(i, x);
+            if (wrap && i > start && c != u' ' && x + a > avail)
+                return lastBreak > start ? lastBreak : i;
+            x += a;
+            if (c == u' ' || c == u'-')
+                lastBreak = i + 1;
+        }
+        return n;
+    }
+
+    void addLine(int start, int end, bool paragraphStart)
+    {
+        SwfTextLine l;
+        l.start = start;
+        l.length = end - start;
+        int shown = end;
+        while (shown > start && (m_text[shown - 1] == u'\r' || m_text[shown - 1] == u' '))
+            --shown;
+        for (int i = start; i < shown; ++i)
+            l.width += advance(i, l.width);
+        // An empty line is as high as the character before it (or the new-text format).
+        const int n = int(m_text.size());
+        const int first = n == 0 ? -1 : std::min(start, n - 1);
+        for (int i = first; i < std::max(end, first + 1); ++i) {
+            const FontMetrics &m = metrics(i);
+            l.ascent = std::max(l.ascent, m.ascent);
+            l.descent = std::max(l.descent, m.descent);
+            l.leading = std::max(l.leading, m_field.formatAt(i).leading.value_or(0) * 20);
+        }
+        const SwfTextFormat &f = m_field.formatAt(first);
+        const double left = SwfTextField::Gutter
+                            + (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)
+                               + (paragraphStart ? f.indent.value_or(0) : 0)) * 20;
+        const double slack = available(first, paragraphStart) - l.width;
+        const int align = f.align.value_or(SwfTextFormat::Left);
+        l.x = left + (align == SwfTextFormat::Right ? slack : align == SwfTextFormat::Center ? slack / 2 : 0);
+        l.top = m_lines.isEmpty() ? SwfTextField::Gutter
+                                  : m_lines.last().top + m_lines.last().height() + m_lines.last().leading;
+        m_lines.push_back(l);
+    }
+
+    const SwfTextField &m_field;
+    const QString &m_text;
+    QVector<SwfTextLine> m_lines;
+    const SwfTextFormat *m_cachedFormat = nullptr;
+    FontMetrics m_cached;
+};
+
 } // namespace
+
+QVector<SwfTextLine> SwfTextLayout::layOut(const SwfTextField &field)
+{
+    return LineBreaker(field).run();
+}
+
+void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfCxForm &cx)
+{
+    const QVector<SwfTextLine> &lines = field.lines();
+    const QString &text = field.text();
+    const int first = qBound(0, field.scroll() - 1, int(lines.size()) - 1);
+    const double dy = SwfTextField::Gutter - lines[first].top, dx = -field.hscroll * 20.0;
+    const double bottom = field.edit.bounds.height();
+    const QTransform base = p.worldTransform();
+    const QPointF origin = field.edit.bounds.topLeft();
+    const SwfTextFormat *cachedFormat = nullptr;
+    FontMetrics m;
+    for (int li = first; li < lines.size(); ++li) {
+        const SwfTextLine &l = lines[li];
+        if (l.top + dy > bottom)
+            break;
+        const double lineStart = origin.x() + l.x + dx;
+        double x = lineStart;
+        const double baseline = origin.y() + l.top + dy + l.ascent;
+        const int shown = field.edit.maxLength > 0 ? std::min(int(text.size()), field.edit.maxLength) : int(text.size());
+        for (int i = l.start; i < l.start + l.length && i < shown; ++i) {
+            const QChar c = field.edit.password ? QChar(u'*') : text[i];
+            if (c == u'\r')
+                continue;
+            const SwfTextFormat &f = field.formatAt(i);
+            if (!cachedFormat || !(*cachedFormat == f)) {
+                m = metricsOf(field, f);
+                cachedFormat = &f;
+            }
+            const QColor colour = cx.apply(QColor::fromRgb(quint32(f.color.value_or(0)) | 0xFF000000u));
+            if (m.font) {
+                const int g = m.font->glyphOf(c);
+                if (g >= 0 && g < m.font->glyphs.size()) {
+                    p.setWorldTransform(QTransform(m.scale, 0, 0, m.scale, x, baseline) * base);
+                    p.fillPath(m.font->glyphs[g], colour);
+                    p.setWorldTransform(base);
+                }
+            } else if (c != u' ' && c != u'\t') {
+                QFont device = m.device;
+                device.setPixelSize(std::max(1, device.pixelSize()) * 20);
+                p.setFont(device);
+                p.setPen(colour);
+                p.drawText(QPointF(x, baseline), QString(c));
+            }
+            x += c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c);
+        }
+    }
+}
+
+double SwfTextLayout::advance(const SwfTextField &field, const SwfTextFormat &format, QChar c)
+{
+    return advanceIn(metricsOf(field, format), format, c);
+}
 
 QString SwfTextLayout::deviceFamily(const QString &name)
 {

@@ -1,0 +1,393 @@
+// TextField: the properties of a text field (getters and setters on the
+// prototype, as Flash Player keeps them), its format methods, and
+// MovieClip.createTextField.
+#include "player/SwfAvm1TextFormats.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfDisplayList.h"
+#include "player/SwfTextField.h"
+
+#include <cmath>
+#include <utility>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+constexpr int ScriptDepthBase = 16384;
+// ASSetPropFlags' "from SWF 8 on".
+constexpr int SinceSwf8 = 1 << 12;
+
+// In the order they are made on the prototype; a for-in loop lists the
+// last made first.
+enum Prop {
+    GridFitType, AntiAliasType, Thickness, Sharpness, Filters, Scroll, MaxScroll, BorderColor, BackgroundColor,
+    TextColor, TabIndex, AutoSizeProp, Text, Type, HtmlText, Variable, HScroll, MaxHScroll, MaxChars, EmbedFonts,
+    Html, Border, Background, WordWrap, Password, Multiline, Selectable, Length, BottomScroll, TextWidth,
+    TextHeight, Restrict, CondenseWhite, MouseWheelEnabled, StyleSheet, PropCount
+};
+
+struct PropInfo {
+    const char *name;
+    bool readOnly;
+    bool swf8;
+};
+
+constexpr PropInfo Props[PropCount] = {
+    {"gridFitType", false, true},   {"antiAliasType", false, true}, {"thickness", false, true},
+    {"sharpness", false, true},     {"filters", false, true},       {"scroll", false, false},
+    {"maxscroll", true, false},     {"borderColor", false, false},  {"backgroundColor", false, false},
+    {"textColor", false, false},    {"tabIndex", false, false},     {"autoSize", false, false},
+    {"text", false, false},         {"type", false, false},         {"htmlText", false, false},
+    {"variable", false, false},     {"hscroll", false, false},      {"maxhscroll", true, false},
+    {"maxChars", false, false},     {"embedFonts", false, false},   {"html", false, false},
+    {"border", false, false},       {"background", false, false},   {"wordWrap", false, false},
+    {"password", false, false},     {"multiline", false, false},    {"selectable", false, false},
+    {"length", true, false},        {"bottomScroll", true, false},  {"textWidth", true, false},
+    {"textHeight", true, false},    {"restrict", false, false},     {"condenseWhite", false, false},
+    {"mouseWheelEnabled", false, false}, {"styleSheet", false, false}};
+
+constexpr const char *AutoSizeNames[] = {"none", "left", "center", "right"};
+
+SwfTextField *fieldOf(SwfAvm1 &vm, const V &self)
+{
+    SwfTextField *t = self.isObject() && self.o->kind == SwfAvm1Object::TextField ? self.o->textField : nullptr;
+    if (t)
+        vm.syncTextField(t);
+    return t;
+}
+
+V str(const char *s)
+{
+    return V::string(QString::fromLatin1(s));
+}
+
+// Pixels as scripts see a text's extent.
+V pixels(double twips)
+{
+    return V::number(std::floor(twips / 20 + 1e-9));
+}
+
+V getText(SwfTextField &t, bool html)
+{
+    Q_UNUSED(html)
+    return V::string(t.text());
+}
+
+V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
+{
+    Q_UNUSED(vm)
+    const SwfEditTextChar &e = t.edit;
+    switch (prop) {
+    case GridFitType: return V::string(t.gridFitType);
+    case AntiAliasType: return V::string(t.antiAliasType);
+    case Thickness: return V::number(t.thickness);
+    case Sharpness: return V::number(t.sharpness);
+    case Filters: return t.filters;
+    case Scroll: return V::number(t.scroll());
+    case MaxScroll: return V::number(t.maxScroll());
+    case BorderColor: return V::number(t.borderColor);
+    case BackgroundColor: return V::number(t.backgroundColor);
+    case TextColor: return V::number(t.formatAt(0).color.value_or(0));
+    case TabIndex: return t.tabIndex ? V::number(*t.tabIndex) : V();
+    case AutoSizeProp: return str(AutoSizeNames[qBound(0, t.autoSize, 3)]);
+    case Text: return getText(t, false);
+    case Type: return str(e.readOnly ? "dynamic" : "input");
+    case HtmlText: return getText(t, true);
+    case Variable: return e.variableName.isEmpty() ? V::null() : V::string(e.variableName);
+    case HScroll: return V::number(t.hscroll);
+    case MaxHScroll: return V::number(t.maxHScroll());
+    case MaxChars: return e.maxLength > 0 ? V::number(e.maxLength) : V::null();
+    case EmbedFonts: return V::boolean(e.useOutlines);
+    case Html: return V::boolean(e.html);
+    case Border: return V::boolean(e.border);
+    case Background: return V::boolean(t.background);
+    case WordWrap: return V::boolean(e.wordWrap);
+    case Password: return V::boolean(e.password);
+    case Multiline: return V::boolean(e.multiline);
+    case Selectable: return V::boolean(!e.noSelect);
+    case Length: return V::number(t.length());
+    case BottomScroll: return V::number(t.bottomScroll());
+    case TextWidth: return pixels(t.textWidth());
+    case TextHeight: return pixels(t.textHeight());
+    case Restrict: return t.restrict.isNull() ? V::null() : V::string(t.restrict);
+    case CondenseWhite: return V::boolean(t.condenseWhite);
+    case MouseWheelEnabled: return V::boolean(t.mouseWheelEnabled);
+    case StyleSheet: return t.styleSheet;
+    default: return {};
+    }
+}
+
+// One of a few names exactly; anything else leaves the property as it was.
+void setName(QString &prop, const V &v, std::initializer_list<const char *> names)
+{
+    if (v.type != V::String)
+        return;
+    for (const char *n : names)
+        if (v.s == QLatin1String(n))
+            prop = v.s;
+}
+
+void setAutoSize(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    if (v.type == V::Bool) {
+        t.autoSize = v.b ? SwfTextField::AutoLeft : SwfTextField::NoAutoSize;
+    } else {
+        const QString s = vm.toString(v);
+        t.autoSize = SwfTextField::NoAutoSize;
+        for (int i = 1; i < 4; ++i)
+            if (s.compare(QLatin1String(AutoSizeNames[i]), Qt::CaseInsensitive) == 0)
+                t.autoSize = i;
+    }
+    t.fitToText();
+}
+
+void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    t.setText(vm.toString(v));
+    vm.setTextFieldVariable(&t, V::string(t.text()));
+}
+
+void setFlag(bool &flag, SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    flag = vm.toBool(v);
+    t.invalidate();
+    t.fitToText();
+}
+
+quint32 colour(SwfAvm1 &vm, const V &v)
+{
+    return quint32(vm.toInt32(v)) & 0xFFFFFF;
+}
+
+void setTextColor(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    SwfTextFormat f;
+    f.color = double(colour(vm, v));
+    t.setTextFormat(0, t.length(), f);
+    t.setNewTextFormat(f);
+}
+
+void setScroll(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    // The player counts lines from 0 in 32 bits: the smallest integer
+    // wraps to the largest, past the last line.
+    const qint32 line = qint32(quint32(vm.toInt32(v)) - 1u);
+    t.setScroll(line >= t.maxScroll() ? t.maxScroll() : line < 0 ? 1 : line + 1);
+}
+
+void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
+{
+    SwfEditTextChar &e = t.edit;
+    switch (prop) {
+    case GridFitType: setName(t.gridFitType, v, {"none", "pixel", "subpixel"}); break;
+    case AntiAliasType: setName(t.antiAliasType, v, {"normal", "advanced"}); break;
+    case Thickness: t.thickness = vm.toNumber(v); break;
+    case Sharpness: t.sharpness = vm.toNumber(v); break;
+    case Filters: t.filters = v; break;
+    case Scroll: setScroll(vm, t, v); break;
+    case BorderColor: t.borderColor = colour(vm, v); break;
+    case BackgroundColor: t.backgroundColor = colour(vm, v); break;
+    case TextColor: setTextColor(vm, t, v); break;
+    case TabIndex: t.tabIndex = v.isNil() ? std::nullopt : std::optional<double>(vm.toInt32(v)); break;
+    case AutoSizeProp: setAutoSize(vm, t, v); break;
+    case Text:
+    case HtmlText: setText(vm, t, v); break;
+    case Type: {
+        const QString s = vm.toString(v);
+        if (s == QLatin1String("input") || s == QLatin1String("dynamic"))
+            e.readOnly = s == QLatin1String("dynamic");
+        break;
+    }
+    case Variable:
+        e.variableName = v.isNil() ? QString() : vm.toString(v);
+        vm.syncTextField(&t);
+        break;
+    case HScroll: t.hscroll = qBound(0, vm.toInt32(v), t.maxHScroll()); break;
+    case MaxChars: e.maxLength = qMax(0, vm.toInt32(v)); break;
+    case EmbedFonts: setFlag(e.useOutlines, vm, t, v); break;
+    case Html: e.html = vm.toBool(v); break;
+    case Border: e.border = vm.toBool(v); break;
+    case Background: t.background = vm.toBool(v); break;
+    case WordWrap: setFlag(e.wordWrap, vm, t, v); break;
+    case Password: e.password = vm.toBool(v); break;
+    case Multiline: setFlag(e.multiline, vm, t, v); break;
+    case Selectable: e.noSelect = !vm.toBool(v); break;
+    case Restrict: t.restrict = v.isNil() ? QString() : vm.toString(v); break;
+    case CondenseWhite: t.condenseWhite = vm.toBool(v); break;
+    case MouseWheelEnabled: t.mouseWheelEnabled = vm.toBool(v); break;
+    case StyleSheet: t.styleSheet = v.isObject() ? v : V(); break;
+    default: break;
+    }
+}
+
+template <int P> V propGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    return t ? getProp(vm, *t, P) : V();
+}
+
+template <int P> V propSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (SwfTextField *t = fieldOf(vm, self))
+        setProp(vm, *t, P, arg(a, 0));
+    return {};
+}
+
+template <std::size_t... I> void addProperties(SwfAvm1 &vm, SwfAvm1Object *proto, std::index_sequence<I...>)
+{
+    (addNativeProperty(vm, proto, Props[I].name, propGet<int(I)>, Props[I].readOnly ? nullptr : propSet<int(I)>,
+                       Props[I].swf8 ? SinceSwf8 : 0),
+     ...);
+}
+
+// A range of a method's first arguments: none is the whole text, one a
+// single character, two a range.
+void rangeOf(SwfAvm1 &vm, const SwfTextField &t, const Args &a, int count, int &begin, int &end)
+{
+    begin = 0;
+    end = t.length();
+    if (count >= 1 && arg(a, 0).type != V::Undefined) {
+        begin = vm.toInt32(arg(a, 0));
+        end = begin + 1;
+    }
+    if (count >= 2 && arg(a, 1).type != V::Undefined)
+        end = vm.toInt32(arg(a, 1));
+}
+
+V getTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    if (!t)
+        return {};
+    int begin, end;
+    rangeOf(vm, *t, a, int(a.size()), begin, end);
+    if (begin < 0 || end < begin || begin > t->length())
+        begin = end = qBound(0, begin, t->length());
+    return textFormatObject(vm, t->textFormat(begin, qMin(end, t->length())));
+}
+
+V setTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    if (!t || a.isEmpty())
+        return {};
+    const SwfTextFormat *f = textFormatOf(a.last());
+    if (!f)
+        return {};
+    int begin, end;
+    rangeOf(vm, *t, a, int(a.size()) - 1, begin, end);
+    if (begin < 0 || end <= begin)
+        return {};
+    t->setTextFormat(begin, end, *f);
+    return {};
+}
+
+V getNewTextFormat(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    return t ? textFormatObject(vm, t->newTextFormat()) : V();
+}
+
+V setNewTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    if (const SwfTextFormat *f = textFormatOf(arg(a, 0)); t && f)
+        t->setNewTextFormat(*f);
+    return {};
+}
+
+V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    if (!t || a.size() < 3)
+        return {};
+    const int begin = vm.toInt32(a[0]), end = vm.toInt32(a[1]);
+    if (begin < 0 || end < begin || begin > t->length())
+        return {};
+    t->replaceText(begin, end, vm.toString(a[2]));
+    return {};
+}
+
+V replaceSel(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    // With no selection the text goes where the caret was last: its end.
+    SwfTextField *t = fieldOf(vm, self);
+    if (t && !a.isEmpty())
+        t->replaceText(t->length(), t->length(), vm.toString(a[0]));
+    return {};
+}
+
+V getDepth(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    return t && t->item ? V::number(t->item->depth - ScriptDepthBase) : V();
+}
+
+V removeTextField(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfTextField *t = fieldOf(vm, self);
+    // Only fields a script made go; the timeline's stay.
+    if (t && t->item && t->parent && t->item->placedAt < 0)
+        t->parent->removeDepth(t->item->depth);
+    return {};
+}
+
+V getFontList(SwfAvm1 &vm, const V &, const Args &)
+{
+    return V::object(vm.newArray({V::string(QStringLiteral("_sans")), V::string(QStringLiteral("_serif")),
+                                  V::string(QStringLiteral("_typewriter"))}));
+}
+
+V textFieldCtor(SwfAvm1 &, const V &, const Args &)
+{
+    return {};
+}
+
+// MovieClip.createTextField(name, depth, x, y, width, height)
+V createTextField(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || a.size() < 6)
+        return {};
+    const double depth = vm.toNumber(a[1]);
+    if (std::isnan(depth) || depth < -16384 || depth > 1048575)
+        return {};
+    auto num = [&](int i) {
+        const double n = vm.toNumber(a[i]);
+        return std::isfinite(n) ? n : 0.0;
+    };
+    SwfEditTextChar def;
+    def.bounds = QRectF(0, 0, std::round(std::abs(num(4)) * 20), std::round(std::abs(num(5)) * 20));
+    def.readOnly = true; // a dynamic field
+    SwfDisplayItem *item = c->placeCharacter(0, int(depth) + ScriptDepthBase, vm.toString(a[0]),
+                                             QTransform::fromTranslate(std::round(num(2) * 20), std::round(num(3) * 20)),
+                                             SwfCxForm());
+    if (!item)
+        return {};
+    SwfTextField *t = c->attachTextField(*item, def);
+    SwfAvm1Object *o = vm.textFieldObject(t);
+    return vm.version() >= 8 ? V::object(o) : V();
+}
+
+} // namespace
+
+void installTextField(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *proto = vm.newObject();
+    vm.textFieldProto = proto;
+    SwfAvm1Object *c = ctor(vm, g, "TextField", textFieldCtor, proto);
+    addProperties(vm, proto, std::make_index_sequence<PropCount>());
+    vm.method(proto, "replaceSel", replaceSel, 1);
+    vm.method(proto, "getTextFormat", getTextFormat, 2);
+    vm.method(proto, "setTextFormat", setTextFormat, 3);
+    vm.method(proto, "removeTextField", removeTextField);
+    vm.method(proto, "getNewTextFormat", getNewTextFormat);
+    vm.method(proto, "setNewTextFormat", setNewTextFormat, 1);
+    vm.method(proto, "getDepth", getDepth);
+    vm.method(proto, "replaceText", replaceText, 3);
+    vm.method(c, "getFontList", getFontList);
+    vm.method(vm.clipProto, "createTextField", createTextField, 6);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,208 @@
+// Text fields as scripts reach them: by name in their clip, their script
+// objects, the placement properties they share with clips, and the variable
+// a field shows.
+#include "player/SwfAvm1.h"
+
+#include "player/SwfAvm1Frame.h"
+
+#include "player/SwfDisplayList.h"
+#include "player/SwfTextField.h"
+#include "player/SwfTextLayout.h"
+#include "swf/SWFClipProperty.h"
+
+#include <cmath>
+
+namespace vantor {
+
+using namespace avm1detail;
+
+SwfTextField *SwfAvm1::childTextField(SwfTimelineInstance *clip, const QString &name) const
+{
+    if (!clip || name.isEmpty())
+        return nullptr;
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (auto &[depth, item] : clip->items)
+        if (item.textField && item.name.compare(name, cs) == 0)
+            return item.textField.get();
+    return nullptr;
+}
+
+SwfAvm1Object *SwfAvm1::textFieldObject(SwfTextField *field)
+{
+    if (!field)
+        return nullptr;
+    if (!field->script) {
+        SwfAvm1Object *o = m_heap.make(SwfAvm1Object::TextField, textFieldProto ? textFieldProto : objectProto);
+        o->textField = field;
+        field->script = o;
+    }
+    return field->script;
+}
+
+QString SwfAvm1::textFieldPath(SwfTextField *field) const
+{
+    const QString name = field->item ? field->item->name : QString();
+    return targetPath(field->parent, false) + u'.' + name;
+}
+
+SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, bool &found)
+{
+    using V = SwfAvm1Value;
+    found = true;
+    SwfDisplayItem *item = field->item;
+    const int index = propertyIndex(name);
+    const QRectF bounds = item ? item->matrix.mapRect(field->edit.bounds) : field->edit.bounds;
+    switch (index) {
+    case clipprop::Width:
+        return V::number(bounds.width() / 20);
+    case clipprop::Height:
+        return V::number(bounds.height() / 20);
+    case clipprop::Target:
+        return V::string(targetPath(field->parent, true) + u'/' + (item ? item->name : QString()));
+    case clipprop::CurrentFrame:
+    case clipprop::TotalFrames:
+    case clipprop::FramesLoaded:
+    case clipprop::DropTarget:
+        return {};
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
+        QTransform m = worldMatrix(field->parent);
+        if (item)
+            m = item->matrix * m;
+        const QPointF p = m.inverted().map(m_host.mouse());
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+    }
+    case -1:
+        break;
+    default:
+        return itemProperty(item, index);
+    }
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (name.compare(QLatin1String("_parent"), cs) == 0)
+        return V::object(clipObject(field->parent));
+    if (name.compare(QLatin1String("_root"), cs) == 0)
+        return V::object(clipObject(&m_root));
+    if (name.compare(QLatin1String("_global"), cs) == 0)
+        return V::object(m_global);
+    found = false;
+    return {};
+}
+
+void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1Value &value)
+{
+    SwfDisplayItem *item = field->item;
+    if (!item)
+        return;
+    if (index == clipprop::Width || index == clipprop::Height) {
+        // A field is resized, not scaled: its bounds take the size.
+        const double n = toNumber(value);
+        const QRectF shown = item->matrix.mapRect(field->edit.bounds);
+        const double now = index == clipprop::Width ? shown.width() : shown.height();
+        const double own = index == clipprop::Width ? field->edit.bounds.width() : field->edit.bounds.height();
+        if (std::isnan(n) || std::isinf(n) || n < 0)
+            return;
+        const double scale = now > 0 && own > 0 ? own / now : 1;
+        const double twips = std::round(n * 20 * scale);
+        if (index == clipprop::Width)
+            field->edit.bounds.setWidth(twips);
+        else
+            field->edit.bounds.setHeight(twips);
+        field->invalidate();
+        return;
+    }
+    if (index == clipprop::Target || index == clipprop::XMouse || index == clipprop::YMouse)
+        return;
+    setItemProperty(item, item->matrix.mapRect(field->edit.bounds), index, value);
+}
+
+namespace {
+
+// Names a field's variable is looked up by: from its clip, as timeline code of that clip would.
+void clipFrame(SwfAvm1Object *owner, SwfAvm1Object *global, QVector<SwfAvm1Object *> &scope, SwfAvm1Object *&target,
+               SwfAvm1Object *&original, SwfAvm1Value &self)
+{
+    scope = {global, owner};
+    target = original = owner;
+    self = SwfAvm1Value::object(owner);
+}
+
+} // namespace
+
+void SwfAvm1::setTextFieldVariable(SwfTextField *field, const SwfAvm1Value &value)
+{
+    if (!field || field->edit.variableName.isEmpty() || !field->parent)
+        return;
+    Frame f;
+    clipFrame(clipObject(field->parent), m_global, f.scope, f.target, f.original, f.self);
+    assign(f, field->edit.variableName, value);
+}
+
+void SwfAvm1::syncTextField(SwfTextField *field)
+{
+    if (!field || field->edit.variableName.isEmpty() || !field->parent)
+        return;
+    Frame f;
+    clipFrame(clipObject(field->parent), m_global, f.scope, f.target, f.original, f.self);
+    const SwfAvm1Value v = lookup(f, field->edit.variableName);
+    if (v.type == SwfAvm1Value::Undefined) {
+        // A variable not yet set takes the field's own text.
+        assign(f, field->edit.variableName, SwfAvm1Value::string(field->text()));
+        return;
+    }
+    const QString shown = toString(v);
+    if (field->edit.html) {
+        if (shown != field->html) {
+            field->setText(SwfTextLayout::plainOfHtml(shown));
+            field->html = shown;
+        }
+    } else if (shown != field->text()) {
+        field->setText(shown);
+    }
+}
+
+SwfTextField *SwfAvm1::duplicateTextField(SwfTextField *field, const QString &name, int depth)
+{
+    constexpr int MaxDepth = 2130690045;
+    if (!field || !field->item || !field->parent || depth < 0 || depth > MaxDepth)
+        return nullptr;
+    // Copied first: a copy placed at the source's own depth replaces the source.
+    const SwfDisplayItem &src = *field->item;
+    const quint16 id = src.charId;
+    const QTransform matrix = src.matrix;
+    const SwfCxForm cx = src.cx;
+    const SwfEditTextChar scriptMade = field->edit;
+    SwfTimelineInstance *parent = field->parent;
+    const SwfCharacter *defined = m_movie.character(id);
+    const bool fromMovie = defined && defined->kind == SwfCharacter::EditText;
+    SwfDisplayItem *item = parent->placeCharacter(fromMovie ? id : 0, depth, name, matrix, cx);
+    if (!item)
+        return nullptr;
+    SwfTextField *copy = item->textField ? item->textField.get() : parent->attachTextField(*item, scriptMade);
+    syncTextField(copy);
+    return copy;
+}
+
+void SwfAvm1::syncTextFields(SwfTimelineInstance &clip)
+{
+    // The fields are gathered first: a watcher the assignment asks may
+    // change the display list, and a field gone leaves its object empty.
+    QVector<SwfAvm1Object *> fields;
+    gatherTextFields(clip, fields, 0);
+    for (SwfAvm1Object *o : fields)
+        if (o->textField && !m_aborted)
+            syncTextField(o->textField);
+}
+
+void SwfAvm1::gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting)
+{
+    if (nesting > SwfInstanceBudget::MaxNesting)
+        return;
+    for (auto &[depth, item] : clip.items) {
+        if (item.textField && !item.textField->edit.variableName.isEmpty())
+            out.push_back(textFieldObject(item.textField.get()));
+        else if (item.children)
+            gatherTextFields(*item.children, out, nesting + 1);
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,229 @@
+#include "player/SwfTextField.h"
+
+#include "player/SwfAvm1Object.h"
+#include "player/SwfMovie.h"
+#include "player/SwfTextLayout.h"
+
+#include <cmath>
+
+namespace vantor {
+
+namespace {
+
+// A line break as scripts read it back.
+QString normalisedBreaks(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    t.replace(u'\n', u'\r');
+    return t;
+}
+
+} // namespace
+
+SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition) : edit(definition), m_movie(movie)
+{
+    SwfTextFormat &f = m_newFormat;
+    f = SwfTextFormat::defaults();
+    const SwfFontChar *font =
+        definition.hasFont ? movie.characterAs<SwfFontChar>(definition.fontId, SwfCharacter::Font) : nullptr;
+    if (font) {
+        f.font = font->name;
+        f.bold = font->bold;
+        f.italic = font->italic;
+    }
+    if (definition.hasFont)
+        f.size = definition.fontHeight / 20.0;
+    f.color = double(definition.color.rgb() & 0xFFFFFF);
+    f.align = definition.align;
+    f.leftMargin = definition.leftMargin / 20.0;
+    f.rightMargin = definition.rightMargin / 20.0;
+    f.indent = definition.indent / 20.0;
+    f.leading = definition.leading / 20.0;
+    if (definition.autoSize)
+        autoSize = AutoLeft;
+    static const char *const gridFits[] = {"none", "pixel", "subpixel"};
+    antiAliasType = QLatin1String(definition.advancedAntiAlias ? "advanced" : "normal");
+    gridFitType = QLatin1String(gridFits[qBound(0, definition.gridFit, 2)]);
+    thickness = definition.thickness;
+    sharpness = definition.sharpness;
+    // The initial text; html text is read by those who parse it.
+    setText(definition.html ? SwfTextLayout::plainOfHtml(definition.initialText) : definition.initialText);
+    if (definition.html)
+        html = definition.initialText;
+}
+
+SwfTextField::~SwfTextField()
+{
+    if (script && script->textField == this)
+        script->textField = nullptr;
+}
+
+void SwfTextField::setText(const QString &text)
+{
+    m_text = normalisedBreaks(text.left(MaxTextLength));
+    m_formats = QVector<SwfTextFormat>(m_text.size(), m_newFormat);
+    html = QString();
+    changed();
+}
+
+void SwfTextField::replaceText(int begin, int end, const QString &text)
+{
+    begin = qBound(0, begin, length());
+    end = qBound(begin, end, length());
+    const QString t = normalisedBreaks(text.left(MaxTextLength - (length() - (end - begin))));
+    const SwfTextFormat f = begin < length() ? m_formats[begin] : (begin > 0 ? m_formats[begin - 1] : m_newFormat);
+    m_text.replace(begin, end - begin, t);
+    html = QString();
+    m_formats.remove(begin, end - begin);
+    m_formats.insert(begin, t.size(), f);
+    changed();
+}
+
+const SwfTextFormat &SwfTextField::formatAt(int index) const
+{
+    return index >= 0 && index < m_formats.size() ? m_formats[index] : m_newFormat;
+}
+
+SwfTextFormat SwfTextField::textFormat(int begin, int end) const
+{
+    begin = qBound(0, begin, length());
+    end = qBound(begin, end, length());
+    if (begin == end)
+        return begin < length() ? m_formats[begin] : (begin > 0 ? m_formats[begin - 1] : m_newFormat);
+    SwfTextFormat f = m_formats[begin];
+    for (int i = begin + 1; i < end; ++i)
+        f.intersect(m_formats[i]);
+    return f;
+}
+
+void SwfTextField::setTextFormat(int begin, int end, const SwfTextFormat &format)
+{
+    begin = qBound(0, begin, length());
+    end = qBound(begin, end, length());
+    for (int i = begin; i < end; ++i)
+        m_formats[i].merge(format);
+    changed();
+}
+
+void SwfTextField::setNewTextFormat(const SwfTextFormat &format)
+{
+    m_newFormat.merge(format);
+}
+
+void SwfTextField::changed()
+{
+    invalidate();
+    fitToText();
+}
+
+void SwfTextField::invalidate()
+{
+    m_laidOut = false;
+}
+
+const SwfFontChar *SwfTextField::embeddedFont(const SwfTextFormat &format) const
+{
+    if (!edit.useOutlines)
+        return nullptr;
+    const QString name = format.font.value_or(QString());
+    return m_movie.fontNamed(name, format.bold.value_or(false), format.italic.value_or(false));
+}
+
+void SwfTextField::layoutLines() const
+{
+    if (m_laidOut)
+        return;
+    m_lines = SwfTextLayout::layOut(*this);
+    m_laidOut = true;
+}
+
+const QVector<SwfTextLine> &SwfTextField::lines() const
+{
+    layoutLines();
+    return m_lines;
+}
+
+double SwfTextField::textWidth() const
+{
+    double w = 0;
+    for (const SwfTextLine &l : lines())
+        w = std::max(w, l.width);
+    return w;
+}
+
+double SwfTextField::textHeight() const
+{
+    const QVector<SwfTextLine> &ls = lines();
+    if (m_text.isEmpty())
+        return 0;
+    double h = 0;
+    for (const SwfTextLine &l : ls)
+        h += l.height() + l.leading;
+    // The last line's leading counts only in a field of one line.
+    if (ls.size() > 1)
+        h -= ls.last().leading;
+    return h;
+}
+
+void SwfTextField::setScroll(int line)
+{
+    m_scroll = qBound(1, line, maxScroll());
+}
+
+int SwfTextField::maxScroll() const
+{
+    // The last first line that still shows the text's end.
+    const QVector<SwfTextLine> &ls = lines();
+    const double visible = edit.bounds.height() - 2 * Gutter;
+    const double bottom = ls.last().top + ls.last().height();
+    for (int i = 0; i < ls.size(); ++i)
+        if (bottom - ls[i].top <= visible + 0.5)
+            return i + 1;
+    return int(ls.size());
+}
+
+int SwfTextField::bottomScroll() const
+{
+    const QVector<SwfTextLine> &ls = lines();
+    const int first = qBound(0, m_scroll - 1, int(ls.size()) - 1);
+    const double limit = ls[first].top + edit.bounds.height() - 2 * Gutter;
+    int last = first;
+    for (int i = first; i < ls.size(); ++i)
+        if (ls[i].top + ls[i].height() <= limit + 0.5)
+            last = i;
+    return last + 1;
+}
+
+int SwfTextField::maxHScroll() const
+{
+    const double visible = edit.bounds.width() - 2 * Gutter;
+    return std::max(0, int(std::ceil((textWidth() - visible) / 20)));
+}
+
+void SwfTextField::fitToText()
+{
+    if (autoSize == NoAutoSize)
+        return;
+    QRectF &b = edit.bounds;
+    const double w = textWidth() + 2 * Gutter, h = textHeight() + 2 * Gutter;
+    if (!edit.wordWrap) {
+        switch (autoSize) {
+        case AutoLeft:
+            b.setWidth(w);
+            break;
+        case AutoCenter:
+            b = QRectF(b.center().x() - w / 2, b.top(), w, b.height());
+            break;
+        case AutoRight:
+            b.setLeft(b.right() - w);
+            break;
+        default:
+            break;
+        }
+    }
+    b.setHeight(h);
+    m_laidOut = m_laidOut && !edit.wordWrap;
+}
+
+} // namespace vantor

@@ -1,0 +1,111 @@
+#pragma once
+// One edit text on the display list as it plays: the definition as scripts
+// change it, the text with the format of each character, the format new text
+// takes, and the lines the player lays it out in. The display item owns it;
+// its script object (a TextField) forgets it when the item goes.
+#include "player/SwfAvm1Value.h"
+#include "player/SwfCharacter.h"
+#include "player/SwfTextFormat.h"
+
+namespace vantor {
+
+class SwfMovie;
+class SwfAvm1Object;
+class SwfTimelineInstance;
+struct SwfDisplayItem;
+
+// One laid-out line, in twips from the field's top left inside its gutter.
+struct SwfTextLine {
+    int start = 0, length = 0; // characters of the text, its break included
+    double width = 0;          // the glyphs' advance, trailing blanks left out
+    double x = 0, top = 0;     // where it starts
+    double ascent = 0, descent = 0, leading = 0;
+    double height() const { return ascent + descent; }
+};
+
+class SwfTextField {
+public:
+    enum AutoSize { NoAutoSize, AutoLeft, AutoCenter, AutoRight };
+    static constexpr double Gutter = 40; // two pixels round the text, in twips
+    static constexpr int MaxTextLength = 1 << 20;
+
+    SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition);
+    ~SwfTextField();
+    SwfTextField(const SwfTextField &) = delete;
+    SwfTextField &operator=(const SwfTextField &) = delete;
+
+    const SwfMovie &movie() const { return m_movie; }
+
+    // The definition as scripts left it (bounds, flags, variable); the
+    // renderer draws it.
+    SwfEditTextChar edit;
+    // Where it is shown, and the script object standing for it.
+    SwfTimelineInstance *parent = nullptr;
+    SwfDisplayItem *item = nullptr;
+    SwfAvm1Object *script = nullptr;
+
+    // The text, a paragraph break as "\r".
+    const QString &text() const { return m_text; }
+    // Replaces the whole text; it takes the new-text format.
+    void setText(const QString &text);
+    // Replaces characters begin .. end; the new ones take the format of the first replaced (or the new-text format).
+    void replaceText(int begin, int end, const QString &text);
+    int length() const { return int(m_text.size()); }
+
+    // What all characters of begin .. end share (the new-text format for an empty field).
+    SwfTextFormat textFormat(int begin, int end) const;
+    void setTextFormat(int begin, int end, const SwfTextFormat &format);
+    const SwfTextFormat &newTextFormat() const { return m_newFormat; }
+    void setNewTextFormat(const SwfTextFormat &format);
+    const SwfTextFormat &formatAt(int index) const;
+
+    // Properties scripts set that the definition does not carry.
+    int autoSize = NoAutoSize;
+    bool background = false;
+    quint32 backgroundColor = 0xFFFFFF, borderColor = 0;
+    bool condenseWhite = false;
+    QString restrict; // null: every character may be typed
+    QString antiAliasType = QStringLiteral("normal");
+    QString gridFitType = QStringLiteral("pixel");
+    double sharpness = 0, thickness = 0;
+    bool mouseWheelEnabled = true;
+    int hscroll = 0; // in pixels, as scripts see it
+    std::optional<double> tabIndex;
+    // The html text the field was defined with while its text is that; null once changed.
+    QString html;
+    // Objects scripts gave it (the runner's heap keeps them while it lives).
+    SwfAvm1Value styleSheet, filters;
+
+    // Lines as laid out now, at least one.
+    const QVector<SwfTextLine> &lines() const;
+    // The text's extent in twips (widest line; all lines' height).
+    double textWidth() const;
+    double textHeight() const;
+    // The first line shown (1-based) and its limits.
+    int scroll() const { return m_scroll; }
+    void setScroll(int line);
+    int maxScroll() const;
+    int bottomScroll() const;
+    int maxHScroll() const;
+    // The field resized to its text, as autoSize says.
+    void fitToText();
+    // The font that lays out a format: the movie's embedded font of that
+    // name when the field embeds fonts, or null for a device font.
+    const SwfFontChar *embeddedFont(const SwfTextFormat &format) const;
+    // Forget the layout (after the definition changed).
+    void invalidate();
+
+private:
+    void layoutLines() const;
+    void changed();
+
+    const SwfMovie &m_movie;
+    QString m_text;
+    QVector<SwfTextFormat> m_formats; // one per character
+    SwfTextFormat m_newFormat;
+    int m_scroll = 1;
+    mutable QVector<SwfTextLine> m_lines;
+    mutable bool m_laidOut = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,209 @@
+// Text fields as scripts see them: TextFormat's conversions, the properties
+// and formats of fields made by scripts and placed by the timeline, the
+// variable a field shows, its measured text, and fields that are gone.
+#include "Avm1Support.h"
+
+#include "player/SwfPlayer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+// DefineEditText with a font, a variable and a text; flags as Flash writes them.
+QByteArray editText(int id, QRect bounds, const char *variable, const char *text, int fontId, int height,
+                    bool multiline = false)
+{
+    Bits b;
+    b.u16(id);
+    rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
+    b.u8(0x80 | (multiline ? 0x20 : 0) | 0x04 | (fontId ? 0x01 : 0)); // text, colour, font
+    b.u8(0x01);                                                       // outlines
+    if (fontId) {
+        b.u16(fontId);
+        b.u16(height);
+    }
+    b.rgba(Qt::black);
+    b.str(variable);
+    b.str(text);
+    return tag(37, b.out);
+}
+
+QStringList traces(const QByteArray &tags, const char *script, int version)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    const QByteArray swf = movie(tags + doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version);
+    EXPECT_TRUE(p.loadBytes(swf)) << script;
+    EXPECT_EQ(p.scriptError(), QString()) << script;
+    return r.out;
+}
+
+QStringList lines(const char *text)
+{
+    return QString::fromUtf8(text).split(u'|');
+}
+
+} // namespace
+
+TEST(SwfAvm1TextField, TextFormatStoresWhatScriptsGiveAsFlashPlayerDoes)
+{
+    struct Case {
+        int version;
+        const char *script;
+        const char *traces;
+    } cases[] = {
+        // Set in SWF 8: halves to even, margins never below zero, what does not fit the smallest integer.
+        {8, "f = new TextFormat(); f.size = 2.5; trace(f.size); f.size = 3.5; trace(f.size); f.size = NaN; trace(f.size);"
+            " f.leftMargin = -3; trace(f.leftMargin); f.indent = -3.5; trace(f.indent); f.size = null; trace(f.size);",
+         "2|4|-2147483648|0|-4|null"},
+        // Set in SWF 7: cut towards zero, and indent and leading never below zero either.
+        {7, "f = new TextFormat(); f.size = 2.9; trace(f.size); f.indent = -3; trace(f.indent); f.leading = -1;"
+            " trace(f.leading); f.size = -10.9; trace(f.size);",
+         "2|0|0|-10"},
+        // The constructor cuts every number and keeps negative margins.
+        {8, "f = new TextFormat(\"a\", 1.9, -1, 0, 1, null, \"u\", \"t\", \"right\", -10.9); trace(f.size); trace(f.color);"
+            " trace(f.bold); trace(f.italic); trace(f.underline); trace(f.align); trace(f.leftMargin); trace(f.rightMargin);",
+         "1|4294967295|false|true|null|right|-10|null"},
+        // A colour is unsigned; an alignment that is none keeps the last; display knows three words.
+        {8, "f = new TextFormat(); f.color = -3.5; trace(f.color); f.align = \"center\"; f.align = \"middle\";"
+            " trace(f.align); f.display = \"inline\"; trace(f.display); f.display = \"Inline\"; trace(f.display);",
+         "4294967293|center|inline|block"},
+        // Tab stops are read from anything with a length, each made whole.
+        {8, "f = new TextFormat(); f.tabStops = [1.5, 2.5, \"7\"]; trace(f.tabStops); trace(typeof f.tabStops);"
+            " f.tabStops = {length: 1, 0: 3}; trace(f.tabStops); f.tabStops = undefined; trace(f.tabStops);",
+         "2,2,7|object|3|null"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(traces({}, c.script, c.version), lines(c.traces)) << c.script;
+}
+
+TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
+{
+    const char *script =
+        "this.createTextField(\"t\", 5, 10, 20, 100, 30);"
+        "trace(t); trace(typeof t); trace(t._x + \",\" + t._y + \",\" + t._width + \",\" + t._height);"
+        "trace(t.text === \"\"); trace(t.type); trace(t.autoSize); trace(t.variable); trace(t.maxChars);"
+        "trace(t.getDepth()); trace(t._name); trace(t._parent == _root);"
+        "var f = t.getNewTextFormat(); trace(f.font + \" \" + f.size + \" \" + f.color + \" \" + f.align);"
+        "t.text = \"line1\\nline2\"; trace(t.text.length); trace(t.text.indexOf(\"\\r\"));"
+        "t._width = 50; trace(t._width); t._xscale = 200; trace(t._width);";
+    EXPECT_EQ(traces({}, script, 8),
+              lines("_level0.t|object|10,20,100,30|true|dynamic|none|null|null|5|t|true|Times New Roman 12 0 left"
+                    "|11|5|50|100"));
+}
+
+TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
+{
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); t.text = \"abcd\";"
+        "var b = new TextFormat(); b.bold = true; b.size = 20; t.setTextFormat(1, 3, b);"
+        "trace(t.getTextFormat(0).bold); trace(t.getTextFormat(1).bold); trace(t.getTextFormat(1, 3).size);"
+        "trace(t.getTextFormat().bold); trace(t.getTextFormat().size); trace(t.getTextFormat().font);"
+        "t.replaceText(1, 2, \"XY\"); trace(t.text); trace(t.getTextFormat(2).bold);"
+        "t.text = \"new\"; trace(t.getTextFormat().bold);"
+        "var n = new TextFormat(); n.italic = true; t.setNewTextFormat(n); trace(t.getTextFormat().italic);"
+        "t.text = \"again\"; trace(t.getTextFormat().italic);";
+    EXPECT_EQ(traces({}, script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
+}
+
+TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
+{
+    // A TextField made with new is no field: its properties read undefined
+    // and what is set on it goes nowhere, while SWF 8's own are hidden from SWF 7.
+    const char *script =
+        "o = new TextField(); trace(o.text); o.text = \"x\"; trace(o.text); trace(typeof o.getTextFormat);"
+        "trace(o.gridFitType); o.gridFitType = \"t\"; trace(o.gridFitType);"
+        "n = 0; for (var k in TextField.prototype) { n++; } trace(n);";
+    EXPECT_EQ(traces({}, script, 7), lines("undefined|undefined|function|undefined|t|35"));
+}
+
+TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
+{
+    // A variable not set takes the field's text; setting either sets the other.
+    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(0, 0, 2000, 400), "v", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field");
+    const char *script = "trace(v); v = \"ba\"; trace(field.text); field.text = \"aa\"; trace(v);"
+                         "field.variable = \"w\"; trace(w); trace(field.variable);";
+    EXPECT_EQ(traces(tags, script, 6), lines("ab|ba|aa|aa|w"));
+}
+
+TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
+{
+    // The square font: ascent 3/4 em, descent 1/4, every advance 3/4 em.
+    // At 20 px: 15 px a character, lines 20 px high.
+    const QByteArray tags = squareFont(5, "ab ", 2, "Sq");
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true;"
+        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 20; t.setNewTextFormat(f);"
+        "t.text = \"abab\"; trace(t.textWidth); trace(t.textHeight);"
+        "t.multiline = true; t.text = \"ab\\nab\\nab\"; trace(t.textWidth); trace(t.textHeight); trace(t.maxscroll);"
+        "t._height = 30; trace(t.maxscroll); t.scroll = 5; trace(t.scroll); trace(t.bottomScroll);"
+        "t.wordWrap = true; t._width = 40; t.text = \"ab ab\"; trace(t.textHeight);"
+        "t.autoSize = \"left\"; trace(t._height);";
+    EXPECT_EQ(traces(tags, script, 8), lines("60|20|30|60|1|3|3|3|40|44"));
+}
+
+TEST(SwfAvm1TextField, TabsGoToTheNextStop)
+{
+    // At 12 px a square glyph is 0.75 em = 180 twips, 9 px: a tab goes to the
+    // next stop past it, and past the last stop takes no room. At 14 px the
+    // advance of 10.5 px is reported whole.
+    const QByteArray tags = squareFont(5, "abcd", 2, "Sq");
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true;"
+        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; f.tabStops = [10, 20]; t.setNewTextFormat(f);"
+        "t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
+        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);";
+    EXPECT_EQ(traces(tags, script, 8), lines("38|10"));
+}
+
+TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
+{
+    // duplicateMovieClip on a field: where it is, as its definition made it.
+    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(0, 0, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field", 200, 100);
+    const char *script = "field.text = \"b\"; field._width = 50; field.background = true;"
+                         "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
+                         "trace(copy._width); trace(copy.background); trace(field.text);";
+    EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
+}
+
+TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
+{
+    // removeTextField takes away what a script made; the timeline's own stays.
+    const QByteArray tags = squareFont(5, "a") + editText(2, QRect(0, 0, 2000, 400), "", "a", 5, 240)
+                            + avm1test::placeNamed(2, 1, "placed");
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); var k = t; t.text = \"x\"; t.removeTextField();"
+        "trace(typeof t); trace(k.text); trace(k._x); k.text = \"y\"; trace(k.text);"
+        "placed.removeTextField(); trace(placed.text);";
+    EXPECT_EQ(traces(tags, script, 8), lines("undefined|undefined|undefined|undefined|a"));
+}
+
+TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
+{
+    Bits t; // DefineText "ba" in the square font
+    t.u16(3);
+    rect(t, 0, 400, 0, 400);
+    t.u8(0); // identity matrix
+    t.u8(2);
+    t.u8(4); // glyph and advance bits
+    t.u8(0x80 | 0x08);
+    t.u16(5);
+    t.u16(200);
+    t.u8(2);
+    t.ub(1, 2); // "b", then "a"
+    t.ub(0, 4);
+    t.ub(0, 2);
+    t.ub(0, 4);
+    t.align();
+    t.u8(0);
+    const QByteArray tags = squareFont(5, "ab") + tag(11, t.out) + place(3, 4) + place(3, 2);
+    const char *script = "s = this.getTextSnapshot(); trace(s.getCount()); trace(s.getText(0, 10)); trace(s.findText(0, \"AB\", false));";
+    EXPECT_EQ(traces(tags, script, 8), lines("4|baba|1"));
+}
