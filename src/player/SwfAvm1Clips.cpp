@@ -146,6 +146,10 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(clipBounds(clip).height() / 20);
     case clipprop::Target:
         return V::string(targetPath(clip, true));
+    case clipprop::Name: // a level has the name scripts gave it
+        return V::string(item ? item->name : clip->levelName);
+    case clipprop::Url:
+        return V::string(clip->movie().url);
     case clipprop::XMouse:
     case clipprop::YMouse: {
         const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
@@ -176,9 +180,8 @@ SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
     case clipprop::Rotation:
         return V::number(std::atan2(m.m12(), m.m11()) * 180 / M_PI);
     case clipprop::Name:
-        return V::string(item ? item->name : clip->levelName);
+        return V::string(item ? item->name : QString());
     case clipprop::Url:
-        return V::string(clip->movie().url);
     case clipprop::DropTarget:
         return V::string(QString());
     case clipprop::HighQuality:
