@@ -1,5 +1,7 @@
 #include "foundation/Geometry.h"
 
+#include "foundation/VBConvert.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,22 +13,6 @@ namespace vantor {
 namespace {
 
 constexpr double kDegToRad = kPi / 180.0;
-
-// Rounding to an integer: nearest, halves to even.
-double R(double v)
-{
-    return std::nearbyint(v);
-}
-
-int RI(double v)
-{
-    const double r = R(v);
-    if (!(r > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    if (!(r < 2147483647.0))
-        return std::numeric_limits<int>::max();
-    return int(r);
-}
 
 // Coefficients of the squared speed C0*t^2 + C1*t + C2 of a quadratic curve.
 struct ArcCoefficients {
@@ -70,6 +56,16 @@ double usableSteps(double n)
 }
 
 } // namespace
+
+int RoundedInt(double v)
+{
+    const double r = vb::RoundHalfEven(v);
+    if (!(r > -2147483648.0))
+        return std::numeric_limits<int>::min();
+    if (!(r < 2147483647.0))
+        return std::numeric_limits<int>::max();
+    return int(r);
+}
 
 double SolveQuadraticT(float x, float a, float b, float c)
 {
@@ -210,12 +206,12 @@ void DrawEdgingOutline(QPainter &painter, int x0, int y0, int w, int h, int r, c
                        std::vector<POINT> &out)
 {
     auto pixel = [&](PointF q) {
-        return POINT{RI(double(q.x) * w) + x0, RI(double(1.0f - q.y) * h) + y0};
+        return POINT{RoundedInt(double(q.x) * w) + x0, RoundedInt(double(1.0f - q.y) * h) + y0};
     };
     // A dot in the Ellipse rectangle rule: right and bottom exclusive.
     auto dot = [&](PointF at) {
-        const int left = RI(at.x - r + 1), top = RI(at.y - r + 1);
-        const int right = RI(at.x + r), bottom = RI(at.y + r);
+        const int left = RoundedInt(at.x - r + 1), top = RoundedInt(at.y - r + 1);
+        const int right = RoundedInt(at.x + r), bottom = RoundedInt(at.y + r);
         if (right - left < 1 || bottom - top < 1)
             return;
         painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -231,13 +227,13 @@ void DrawEdgingOutline(QPainter &painter, int x0, int y0, int w, int h, int r, c
     if (pts.size() == 1) {
         const POINT p = pixel(pts[0]);
         painter.setBrush(Qt::NoBrush);
-        painter.drawLine(QPoint(RI(pen.x), RI(pen.y)), QPoint(p.x, p.y));
+        painter.drawLine(QPoint(RoundedInt(pen.x), RoundedInt(pen.y)), QPoint(p.x, p.y));
         pen = PointF{float(p.x), float(p.y)};
     } else if (pts.size() > 1) {
         const std::size_t n = pts.size() - 1;
         if (out.size() < pts.size())
             out.resize(pts.size());
-        QPainterPath path(QPointF(RI(pen.x), RI(pen.y)));
+        QPainterPath path(QPointF(RoundedInt(pen.x), RoundedInt(pen.y)));
         POINT c = pixel(pts[0]);
         out[0] = c;
         for (std::size_t i = 1; i < n; ++i) {
@@ -245,15 +241,15 @@ void DrawEdgingOutline(QPainter &painter, int x0, int y0, int w, int h, int r, c
             out[i] = p;
             const PointF mid{(c.x + p.x) / 2.0f, (c.y + p.y) / 2.0f};
             // Integer division truncating towards zero after rounding the sums.
-            const QPointF c1(RI(2.0 * c.x + pen.x) / 3, RI(2.0 * c.y + pen.y) / 3);
-            const QPointF c2(RI(2.0 * c.x + mid.x) / 3, RI(2.0 * c.y + mid.y) / 3);
-            path.cubicTo(c1, c2, QPointF(RI(mid.x), RI(mid.y)));
+            const QPointF c1(RoundedInt(2.0 * c.x + pen.x) / 3, RoundedInt(2.0 * c.y + pen.y) / 3);
+            const QPointF c2(RoundedInt(2.0 * c.x + mid.x) / 3, RoundedInt(2.0 * c.y + mid.y) / 3);
+            path.cubicTo(c1, c2, QPointF(RoundedInt(mid.x), RoundedInt(mid.y)));
             pen = mid;
             c = p;
         }
         const POINT last = pixel(pts[n]);
-        const QPointF c1(RI((2.0 * c.x + pen.x) / 3), RI((2.0 * c.y + pen.y) / 3));
-        const QPointF c2(RI((2.0 * c.x + last.x) / 3.0), RI((2.0 * c.y + last.y) / 3.0));
+        const QPointF c1(RoundedInt((2.0 * c.x + pen.x) / 3), RoundedInt((2.0 * c.y + pen.y) / 3));
+        const QPointF c2(RoundedInt((2.0 * c.x + last.x) / 3.0), RoundedInt((2.0 * c.y + last.y) / 3.0));
         path.cubicTo(c1, c2, QPointF(last.x, last.y));
         pen = PointF{float(last.x), float(last.y)};
         painter.setBrush(Qt::NoBrush);
@@ -305,8 +301,8 @@ bool IntersectSegments(POINT P, POINT Q, POINT R_, POINT S, POINT &out)
         const float x = (float(double(R_.y) - P.y) - m2 * float(R_.x) + m1 * float(P.x)) / (m1 - m2);
         if (!within(x, P.x, Q.x) || !within(x, R_.x, S.x))
             return false;
-        out.x = RI(x);
-        out.y = m1 > m2 ? RI((x - float(Q.x)) * m1 + float(Q.y)) : RI((x - float(S.x)) * m2 + float(S.y));
+        out.x = RoundedInt(x);
+        out.y = m1 > m2 ? RoundedInt((x - float(Q.x)) * m1 + float(Q.y)) : RoundedInt((x - float(S.x)) * m2 + float(S.y));
         return true;
     }
     // One vertical segment: the same computation whichever of the two it is.
@@ -316,7 +312,7 @@ bool IntersectSegments(POINT P, POINT Q, POINT R_, POINT S, POINT &out)
     const float y = m1 * float(R_.x) + float(P.y) - m1 * float(P.x);
     if (!within(y, R_.y, S.y) || !within(float(R_.x), P.x, Q.x))
         return false;
-    out = POINT{R_.x, RI(y)};
+    out = POINT{R_.x, RoundedInt(y)};
     return true;
 }
 

@@ -15,6 +15,10 @@ namespace vantor {
 
 inline constexpr double kPi = 3.14159265358979;
 
+// The nearest integer, halves to even; beyond the int range the nearest end
+// of it (not a number: the lowest).
+int RoundedInt(double v);
+
 // A quadratic curve: start, control, end.
 using QuadCurve = std::array<PointF, 3>;
 

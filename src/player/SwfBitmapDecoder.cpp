@@ -1,7 +1,7 @@
 #include "player/SwfBitmapDecoder.h"
 
 #include "player/SwfInflate.h"
-#include "player/SwfReader.h"
+#include "swf/format/SWFBitReader.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -85,7 +85,7 @@ QImage SwfBitmapDecoder::applyAlpha(const QImage &image, const QByteArray &zlibA
 
 QImage SwfBitmapDecoder::decodeLossless(const QByteArray &body, int version)
 {
-    SwfReader r(body, 6);
+    SWFBitReader r(body, 6);
     const int format = r.u8();
     const int w = r.u16();
     const int h = r.u16();

@@ -21,7 +21,7 @@ QString errorText(const QString &why)
     return QStringLiteral("The movie cannot be read: %1").arg(why);
 }
 
-SwfPlace readPlace(SwfReader &t, int code)
+SwfPlace readPlace(SWFBitReader &t, int code)
 {
     SwfPlace p;
     if (code == swftag::PlaceObject) {
@@ -121,7 +121,7 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
     auto movie = std::make_shared<SwfMovie>();
     movie->version = quint8(file[3]);
     movie->compressed = cws;
-    SwfReader head(file, movie->version);
+    SWFBitReader head(file, movie->version);
     head.skip(4);
     const quint32 declared = head.u32();
     if (declared < 8)
@@ -137,7 +137,7 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
         body = file.mid(8, qMin<qsizetype>(qsizetype(declared) - 8, file.size() - 8));
     }
     try {
-        SwfReader r(body, movie->version);
+        SWFBitReader r(body, movie->version);
         movie->parseBody(r);
     } catch (const VantorError &e) {
         return fail(e.description());
@@ -149,7 +149,7 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
     return movie;
 }
 
-void SwfMovie::parseBody(SwfReader &r)
+void SwfMovie::parseBody(SWFBitReader &r)
 {
     frameRect = swfrec::readRect(r);
     frameRate = r.u16() / 256.0;
@@ -157,7 +157,7 @@ void SwfMovie::parseBody(SwfReader &r)
     parseTags(r, root, false);
 }
 
-void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
+void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
 {
     tl.frames.resize(tl.frameCount);
     int frame = 0;
@@ -170,7 +170,7 @@ void SwfMovie::parseTags(SwfReader &r, SwfTimeline &tl, bool inSprite)
         qsizetype len = head & swftag::LongLength;
         if (len == swftag::LongLength)
             len = r.u32();
-        SwfReader t = r.sub(len);
+        SWFBitReader t = r.sub(len);
         if (code == swftag::End)
             break;
         auto control = [&](SwfControlTag c) {
@@ -283,7 +283,7 @@ const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool ital
     return best;
 }
 
-void SwfMovie::defineTag(int code, SwfReader &t)
+void SwfMovie::defineTag(int code, SWFBitReader &t)
 {
     switch (code) {
     case swftag::DefineShape:
@@ -326,7 +326,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         first.group = 0;
         start.records.prepend(first);
         SwfShape end;
-        SwfReader e = t.range(endAt, t.size());
+        SWFBitReader e = t.range(endAt, t.size());
         end.readPlain(e, 3);
         m->start = start.records;
         m->end = end.records;
@@ -378,7 +378,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
             for (int i = 0; i < n; ++i) {
                 const qsizetype from = base + offsets[i];
                 const qsizetype to = i + 1 < n ? base + offsets[i + 1] : t.size();
-                SwfReader g = t.range(from, to);
+                SWFBitReader g = t.range(from, to);
                 SwfShape s;
                 s.readPlain(g, 1);
                 f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
@@ -439,7 +439,7 @@ void SwfMovie::defineTag(int code, SwfReader &t)
         for (int i = 0; i < n; ++i) {
             if (offsets[i + 1] < offsets[i])
                 t.fail("glyph offsets out of order");
-            SwfReader g = t.range(base + offsets[i], base + offsets[i + 1]);
+            SWFBitReader g = t.range(base + offsets[i], base + offsets[i + 1]);
             SwfShape s;
             if (g.size() > 0) // device fonts may leave their outlines out
                 s.readPlain(g, 1);

@@ -45,11 +45,11 @@ public:
     }
 
 private:
-    void parseBody(SwfReader &r);
-    void parseTags(SwfReader &r, SwfTimeline &timeline, bool inSprite);
-    void defineTag(int code, SwfReader &t);
+    void parseBody(SWFBitReader &r);
+    void parseTags(SWFBitReader &r, SwfTimeline &timeline, bool inSprite);
+    void defineTag(int code, SWFBitReader &t);
     // Sound and video tags; false for other codes. A damaged one is skipped with a warning.
-    bool parseMediaTag(int code, SwfReader &t, SwfTimeline &timeline, int frame);
+    bool parseMediaTag(int code, SWFBitReader &t, SwfTimeline &timeline, int frame);
     void add(std::shared_ptr<SwfCharacter> c);
 
     std::unordered_map<quint16, std::shared_ptr<SwfCharacter>> m_dict;

@@ -8,7 +8,7 @@
 
 namespace vantor {
 
-bool SwfMovie::parseMediaTag(int code, SwfReader &t, SwfTimeline &tl, int frame)
+bool SwfMovie::parseMediaTag(int code, SWFBitReader &t, SwfTimeline &tl, int frame)
 {
     switch (code) {
     case swftag::DefineSound: case swftag::StartSound: case swftag::SoundStreamHead:

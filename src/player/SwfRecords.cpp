@@ -1,5 +1,7 @@
 #include "player/SwfRecords.h"
 
+#include "swf/format/SWFStyleRecords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,249 +42,157 @@ SwfCxForm SwfCxForm::after(const SwfCxForm &inner) const
 
 namespace swfrec {
 
-QRectF readRect(SwfReader &r)
-{
-    r.align();
-    const int bits = int(r.ub(5));
-    const qint32 xmin = r.sb(bits), xmax = r.sb(bits), ymin = r.sb(bits), ymax = r.sb(bits);
-    r.align();
-    return QRectF(QPointF(xmin, ymin), QPointF(xmax, ymax));
-}
-
-QTransform readMatrix(SwfReader &r)
-{
-    r.align();
-    double sx = 1, sy = 1, r0 = 0, r1 = 0;
-    if (r.flag()) {
-        const int bits = int(r.ub(5));
-        sx = r.fb(bits);
-        sy = r.fb(bits);
-    }
-    if (r.flag()) {
-        const int bits = int(r.ub(5));
-        r0 = r.fb(bits);
-        r1 = r.fb(bits);
-    }
-    const int bits = int(r.ub(5));
-    const double tx = r.sb(bits), ty = r.sb(bits);
-    r.align();
-    return QTransform(sx, r0, r1, sy, tx, ty);
-}
-
-QColor readRGB(SwfReader &r)
-{
-    const int red = r.u8(), green = r.u8(), blue = r.u8();
-    return QColor(red, green, blue);
-}
-
-QColor readRGBA(SwfReader &r)
-{
-    const int red = r.u8(), green = r.u8(), blue = r.u8(), alpha = r.u8();
-    return QColor(red, green, blue, alpha);
-}
-
-SwfCxForm readCxForm(SwfReader &r, bool withAlpha)
-{
-    r.align();
-    SwfCxForm cx;
-    const bool hasAdd = r.flag(), hasMult = r.flag();
-    const int bits = int(r.ub(4));
-    const int n = withAlpha ? 4 : 3;
-    if (hasMult)
-        for (int i = 0; i < n; ++i)
-            cx.mult[i] = r.sb(bits) / 256.0;
-    if (hasAdd)
-        for (int i = 0; i < n; ++i)
-            cx.add[i] = r.sb(bits);
-    r.align();
-    return cx;
-}
-
-SwfGradient readGradient(SwfReader &r, int shapeVersion, bool focal)
-{
-    SwfGradient g;
-    const quint8 head = r.u8();
-    g.spread = (head >> 6) & 3;
-    g.interpolation = (head >> 4) & 3;
-    const int count = head & 15;
-    for (int i = 0; i < count; ++i) {
-        const int ratio = r.u8();
-        const QColor c = shapeVersion >= 3 ? readRGBA(r) : readRGB(r);
-        g.stops.push_back({ratio, c});
-    }
-    if (focal)
-        g.focal = std::clamp(r.fixed8(), -1.0, 1.0);
-    return g;
-}
-
-SwfFillStyle readFillStyle(SwfReader &r, int shapeVersion)
-{
-    SwfFillStyle f;
-    f.type = r.u8();
-    switch (f.type) {
-    case SwfFillStyle::Solid:
-        f.color = shapeVersion >= 3 ? readRGBA(r) : readRGB(r);
-        break;
-    case SwfFillStyle::Linear:
-    case SwfFillStyle::Radial:
-    case SwfFillStyle::Focal:
-        f.matrix = readMatrix(r);
-        f.gradient = readGradient(r, shapeVersion, f.type == SwfFillStyle::Focal);
-        break;
-    case SwfFillStyle::BitmapRepeat:
-    case SwfFillStyle::BitmapClip:
-    case SwfFillStyle::BitmapRepeatHard:
-    case SwfFillStyle::BitmapClipHard:
-        f.bitmapId = r.u16();
-        f.matrix = readMatrix(r);
-        break;
-    default:
-        r.fail("unknown fill style");
-    }
-    return f;
-}
-
 namespace {
-int readStyleCount(SwfReader &r, bool extended)
+constexpr double kFixed16 = 65536.0;
+constexpr double kFixed8 = 256.0;
+constexpr int kExtendedArrayVersion = 2;
+
+QColor colourOf(SWFColour c)
 {
-    int count = r.u8();
-    if (count == 0xFF && extended)
-        count = r.u16();
-    return count;
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24));
+}
+
+QTransform transformOf(const SWFMatrix &m)
+{
+    return QTransform(m.ScaleX / kFixed16, m.RotateSkew0 / kFixed16, m.RotateSkew1 / kFixed16, m.ScaleY / kFixed16,
+                      m.TranslateX, m.TranslateY);
+}
+
+SwfGradient gradientOf(const SWFGradientRecord &g)
+{
+    SwfGradient out;
+    out.spread = g.spread;
+    out.interpolation = g.interpolation;
+    out.focal = std::clamp(g.focal / kFixed8, -1.0, 1.0);
+    for (const auto &stop : g.stops)
+        out.stops.push_back({stop.ratio, colourOf(stop.colour)});
+    return out;
+}
+
+SwfFillStyle fillOf(const SWFFillStyleRecord &f)
+{
+    SwfFillStyle out;
+    out.type = f.type;
+    if (f.type == SWFFillStyleRecord::Solid)
+        out.color = colourOf(f.colour);
+    if (f.isGradient() || f.isBitmap())
+        out.matrix = transformOf(f.matrix);
+    if (f.isGradient())
+        out.gradient = gradientOf(f.gradient);
+    if (f.isBitmap())
+        out.bitmapId = f.bitmapId;
+    return out;
+}
+
+SwfLineStyle lineOf(const SWFLineStyleRecord &l)
+{
+    SwfLineStyle out;
+    out.width = l.width;
+    out.startCap = l.startCap;
+    out.endCap = l.endCap;
+    out.join = l.join;
+    if (l.hasMiterLimit)
+        out.miterLimit = int16_t(l.miterLimit) / kFixed8;
+    out.hasFill = l.hasFill;
+    out.noHScale = l.noHScale;
+    out.noVScale = l.noVScale;
+    out.noClose = l.noClose;
+    if (l.hasFill)
+        out.fill = fillOf(l.fill);
+    out.color = l.hasFill ? out.fill.color : colourOf(l.colour);
+    return out;
 }
 } // namespace
 
-QVector<SwfFillStyle> readFillStyles(SwfReader &r, int shapeVersion)
+QRectF readRect(SWFBitReader &r)
 {
-    const int count = readStyleCount(r, shapeVersion >= 2);
+    const SWFRect rect = swfrecord::readRect(r);
+    r.align();
+    return QRectF(QPointF(rect.Xmin, rect.Ymin), QPointF(rect.Xmax, rect.Ymax));
+}
+
+QTransform readMatrix(SWFBitReader &r)
+{
+    const SWFMatrix m = swfrecord::readMatrix(r);
+    r.align();
+    return transformOf(m);
+}
+
+QColor readRGB(SWFBitReader &r)
+{
+    return colourOf(swfrecord::readRGB(r));
+}
+
+QColor readRGBA(SWFBitReader &r)
+{
+    return colourOf(swfrecord::readRGBA(r));
+}
+
+SwfCxForm readCxForm(SWFBitReader &r, bool withAlpha)
+{
+    const SWFColorTransform t = swfrecord::readCxForm(r, withAlpha);
+    r.align();
+    SwfCxForm cx;
+    const int32_t mult[4] = {t.MultRed, t.MultGreen, t.MultBlue, t.MultAlpha};
+    const int32_t add[4] = {t.AddRed, t.AddGreen, t.AddBlue, t.AddAlpha};
+    for (int i = 0; i < 4; ++i) {
+        cx.mult[i] = mult[i] / kFixed8;
+        cx.add[i] = add[i];
+    }
+    return cx;
+}
+
+SwfGradient readGradient(SWFBitReader &r, int shapeVersion, bool focal)
+{
+    return gradientOf(swfrecord::readGradient(r, shapeVersion, focal));
+}
+
+SwfFillStyle readFillStyle(SWFBitReader &r, int shapeVersion)
+{
+    return fillOf(swfrecord::readFillStyle(r, shapeVersion));
+}
+
+QVector<SwfFillStyle> readFillStyles(SWFBitReader &r, int shapeVersion)
+{
+    const int count = swfrecord::readStyleCount(r, shapeVersion >= kExtendedArrayVersion);
     QVector<SwfFillStyle> out;
     for (int i = 0; i < count; ++i)
         out.push_back(readFillStyle(r, shapeVersion));
     return out;
 }
 
-QVector<SwfLineStyle> readLineStyles(SwfReader &r, int shapeVersion)
+QVector<SwfLineStyle> readLineStyles(SWFBitReader &r, int shapeVersion)
 {
-    const int count = readStyleCount(r, shapeVersion >= 2);
+    const int count = swfrecord::readStyleCount(r, shapeVersion >= kExtendedArrayVersion);
     QVector<SwfLineStyle> out;
-    for (int i = 0; i < count; ++i) {
-        SwfLineStyle l;
-        l.width = r.u16();
-        if (shapeVersion >= 4) {
-            l.startCap = int(r.ub(2));
-            l.join = int(r.ub(2));
-            l.hasFill = r.flag();
-            l.noHScale = r.flag();
-            l.noVScale = r.flag();
-            r.flag(); // pixel hinting
-            r.ub(5);
-            l.noClose = r.flag();
-            l.endCap = int(r.ub(2));
-            if (l.join == 2)
-                l.miterLimit = r.fixed8();
-            if (l.hasFill) {
-                l.fill = readFillStyle(r, shapeVersion);
-                l.color = l.fill.color;
-            } else {
-                l.color = readRGBA(r);
-            }
-        } else {
-            l.color = shapeVersion >= 3 ? readRGBA(r) : readRGB(r);
-        }
-        out.push_back(l);
-    }
+    for (int i = 0; i < count; ++i)
+        out.push_back(lineOf(swfrecord::readLineStyle(r, shapeVersion)));
     return out;
 }
 
-namespace {
-// One morph fill style: the start and the end form.
-void readMorphFillStyle(SwfReader &r, SwfFillStyle &a, SwfFillStyle &b)
+void readMorphFillStyles(SWFBitReader &r, QVector<SwfFillStyle> &start, QVector<SwfFillStyle> &end)
 {
-    a.type = b.type = r.u8();
-    if (a.type == SwfFillStyle::Solid) {
-        a.color = readRGBA(r);
-        b.color = readRGBA(r);
-    } else if (a.isGradient()) {
-        a.matrix = readMatrix(r);
-        b.matrix = readMatrix(r);
-        const quint8 head = r.u8();
-        a.gradient.spread = b.gradient.spread = (head >> 6) & 3;
-        a.gradient.interpolation = b.gradient.interpolation = (head >> 4) & 3;
-        const int n = head & 15;
-        for (int k = 0; k < n; ++k) {
-            const int ra = r.u8();
-            const QColor ca = readRGBA(r);
-            const int rb = r.u8();
-            const QColor cb = readRGBA(r);
-            a.gradient.stops.push_back({ra, ca});
-            b.gradient.stops.push_back({rb, cb});
-        }
-        if (a.type == SwfFillStyle::Focal) {
-            a.gradient.focal = std::clamp(r.fixed8(), -1.0, 1.0);
-            b.gradient.focal = std::clamp(r.fixed8(), -1.0, 1.0);
-        }
-    } else if (a.isBitmap()) {
-        a.bitmapId = b.bitmapId = r.u16();
-        a.matrix = readMatrix(r);
-        b.matrix = readMatrix(r);
-    } else {
-        r.fail("unknown morph fill style");
-    }
-}
-} // namespace
-
-void readMorphFillStyles(SwfReader &r, QVector<SwfFillStyle> &start, QVector<SwfFillStyle> &end)
-{
-    const int count = readStyleCount(r, true);
+    const int count = swfrecord::readStyleCount(r, true);
     for (int i = 0; i < count; ++i) {
-        SwfFillStyle a, b;
-        readMorphFillStyle(r, a, b);
-        start.push_back(a);
-        end.push_back(b);
+        SWFFillStyleRecord a, b;
+        swfrecord::readMorphFillStyle(r, a, b);
+        start.push_back(fillOf(a));
+        end.push_back(fillOf(b));
     }
 }
 
-void readMorphLineStyles(SwfReader &r, int morphVersion, QVector<SwfLineStyle> &start, QVector<SwfLineStyle> &end)
+void readMorphLineStyles(SWFBitReader &r, int morphVersion, QVector<SwfLineStyle> &start, QVector<SwfLineStyle> &end)
 {
-    const int count = readStyleCount(r, true);
+    const int count = swfrecord::readStyleCount(r, true);
     for (int i = 0; i < count; ++i) {
-        SwfLineStyle a, b;
-        a.width = r.u16();
-        b.width = r.u16();
-        if (morphVersion >= 2) {
-            a.startCap = int(r.ub(2));
-            a.join = int(r.ub(2));
-            a.hasFill = r.flag();
-            a.noHScale = r.flag();
-            a.noVScale = r.flag();
-            r.flag();
-            r.ub(5);
-            a.noClose = r.flag();
-            a.endCap = int(r.ub(2));
-            if (a.join == 2)
-                a.miterLimit = r.fixed8();
-            const double w0 = a.width, w1 = b.width;
-            b = a;
-            a.width = w0;
-            b.width = w1;
-            if (a.hasFill) {
-                readMorphFillStyle(r, a.fill, b.fill);
-                a.color = a.fill.color;
-                b.color = b.fill.color;
-            } else {
-                a.color = readRGBA(r);
-                b.color = readRGBA(r);
-            }
-        } else {
-            a.color = readRGBA(r);
-            b.color = readRGBA(r);
-        }
-        start.push_back(a);
-        end.push_back(b);
+        SWFLineStyleRecord a, b;
+        swfrecord::readMorphLineStyle(r, morphVersion, a, b);
+        start.push_back(lineOf(a));
+        end.push_back(lineOf(b));
     }
 }
 
-QVector<SwfFilter> readFilters(SwfReader &r)
+QVector<SwfFilter> readFilters(SWFBitReader &r)
 {
     QVector<SwfFilter> out;
     const int count = r.u8();

@@ -1,7 +1,7 @@
 #pragma once
-// The small records that tags share (rectangles, matrices, colours, colour
-// transforms, fill and line styles, filters) and their readers.
-#include "player/SwfReader.h"
+// The player's forms of the records tags share (rects, matrices, colours, cx
+// forms, fill/line styles: from the shared swfrecord parser; filters).
+#include "swf/format/SWFBitReader.h"
 
 #include <QColor>
 #include <QRectF>
@@ -76,21 +76,21 @@ struct SwfFilter {
 
 namespace swfrec {
 
-QRectF readRect(SwfReader &r);
-QTransform readMatrix(SwfReader &r);
-QColor readRGB(SwfReader &r);
-QColor readRGBA(SwfReader &r);
+QRectF readRect(SWFBitReader &r);
+QTransform readMatrix(SWFBitReader &r);
+QColor readRGB(SWFBitReader &r);
+QColor readRGBA(SWFBitReader &r);
 // CXFORM (withAlpha false) or CXFORMWITHALPHA.
-SwfCxForm readCxForm(SwfReader &r, bool withAlpha);
+SwfCxForm readCxForm(SWFBitReader &r, bool withAlpha);
 // shapeVersion 1..4 picks RGB or RGBA and the focal form.
-SwfGradient readGradient(SwfReader &r, int shapeVersion, bool focal);
-SwfFillStyle readFillStyle(SwfReader &r, int shapeVersion);
-QVector<SwfFillStyle> readFillStyles(SwfReader &r, int shapeVersion);
-QVector<SwfLineStyle> readLineStyles(SwfReader &r, int shapeVersion);
+SwfGradient readGradient(SWFBitReader &r, int shapeVersion, bool focal);
+SwfFillStyle readFillStyle(SWFBitReader &r, int shapeVersion);
+QVector<SwfFillStyle> readFillStyles(SWFBitReader &r, int shapeVersion);
+QVector<SwfLineStyle> readLineStyles(SWFBitReader &r, int shapeVersion);
 // Morph styles come as start and end pairs.
-void readMorphFillStyles(SwfReader &r, QVector<SwfFillStyle> &start, QVector<SwfFillStyle> &end);
-void readMorphLineStyles(SwfReader &r, int morphVersion, QVector<SwfLineStyle> &start, QVector<SwfLineStyle> &end);
-QVector<SwfFilter> readFilters(SwfReader &r);
+void readMorphFillStyles(SWFBitReader &r, QVector<SwfFillStyle> &start, QVector<SwfFillStyle> &end);
+void readMorphLineStyles(SWFBitReader &r, int morphVersion, QVector<SwfLineStyle> &start, QVector<SwfLineStyle> &end);
+QVector<SwfFilter> readFilters(SWFBitReader &r);
 
 // Interpolation of morph styles at ratio t (0 start, 1 end).
 QColor lerp(const QColor &a, const QColor &b, double t);

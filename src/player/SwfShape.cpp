@@ -5,7 +5,7 @@
 
 namespace vantor {
 
-void SwfShape::readWithStyles(SwfReader &r, int shapeVersion)
+void SwfShape::readWithStyles(SWFBitReader &r, int shapeVersion)
 {
     SwfStyleGroup g;
     g.fills = swfrec::readFillStyles(r, shapeVersion);
@@ -18,7 +18,7 @@ void SwfShape::readWithStyles(SwfReader &r, int shapeVersion)
     readRecords(r, shapeVersion, bits >> 4, bits & 15);
 }
 
-void SwfShape::readPlain(SwfReader &r, int shapeVersion)
+void SwfShape::readPlain(SWFBitReader &r, int shapeVersion)
 {
     if (groups.isEmpty()) // glyphs fill with style 1, which they do not define
         groups.push_back(SwfStyleGroup{{SwfFillStyle()}, {}});
@@ -26,7 +26,7 @@ void SwfShape::readPlain(SwfReader &r, int shapeVersion)
     readRecords(r, shapeVersion, bits >> 4, bits & 15);
 }
 
-void SwfShape::readRecords(SwfReader &r, int shapeVersion, int fillBits, int lineBits)
+void SwfShape::readRecords(SWFBitReader &r, int shapeVersion, int fillBits, int lineBits)
 {
     double x = 0, y = 0;
     for (;;) {

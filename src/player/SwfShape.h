@@ -45,9 +45,9 @@ public:
     bool windingRule = false;
 
     // SHAPEWITHSTYLE of DefineShape{shapeVersion}: styles, bit counts, records.
-    void readWithStyles(SwfReader &r, int shapeVersion);
+    void readWithStyles(SWFBitReader &r, int shapeVersion);
     // SHAPE (glyphs, morph edges): bit counts and records, no styles.
-    void readPlain(SwfReader &r, int shapeVersion);
+    void readPlain(SWFBitReader &r, int shapeVersion);
 
     SwfGeometry geometry() const { return build(records, groups, windingRule); }
     // Paths from records and style groups (morph shapes pass interpolated ones).
@@ -55,7 +55,7 @@ public:
                              bool windingRule);
 
 private:
-    void readRecords(SwfReader &r, int shapeVersion, int fillBits, int lineBits);
+    void readRecords(SWFBitReader &r, int shapeVersion, int fillBits, int lineBits);
 };
 
 } // namespace vantor

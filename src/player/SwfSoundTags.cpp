@@ -27,7 +27,7 @@ SwfSoundFormat SwfSoundFormat::fromByte(quint8 b)
 
 namespace swfsound {
 
-std::shared_ptr<SwfSoundChar> readDefineSound(SwfReader &t)
+std::shared_ptr<SwfSoundChar> readDefineSound(SWFBitReader &t)
 {
     auto s = std::make_shared<SwfSoundChar>();
     s->id = t.u16();
@@ -41,7 +41,7 @@ std::shared_ptr<SwfSoundChar> readDefineSound(SwfReader &t)
     return s;
 }
 
-std::shared_ptr<SwfStartSound> readStartSound(SwfReader &t, bool named)
+std::shared_ptr<SwfStartSound> readStartSound(SWFBitReader &t, bool named)
 {
     auto s = std::make_shared<SwfStartSound>();
     if (named)
@@ -73,7 +73,7 @@ std::shared_ptr<SwfStartSound> readStartSound(SwfReader &t, bool named)
     return s;
 }
 
-std::shared_ptr<SwfSoundStream> readStreamHead(SwfReader &t)
+std::shared_ptr<SwfSoundStream> readStreamHead(SWFBitReader &t)
 {
     auto s = std::make_shared<SwfSoundStream>();
     t.u8(); // the rate the player would like to play at: players mix at their own
@@ -84,7 +84,7 @@ std::shared_ptr<SwfSoundStream> readStreamHead(SwfReader &t)
     return s;
 }
 
-std::shared_ptr<SwfVideoChar> readVideoStream(SwfReader &t)
+std::shared_ptr<SwfVideoChar> readVideoStream(SWFBitReader &t)
 {
     auto v = std::make_shared<SwfVideoChar>();
     v->id = t.u16();

@@ -4,8 +4,10 @@
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 #include "swf/SWFTagCode.h"
+#include "swf/format/SWFStyleRecords.h"
 
 #include <QFile>
+#include <algorithm>
 #include <bit>
 #include <zlib.h>
 
@@ -14,9 +16,13 @@ namespace vantor {
 namespace {
 constexpr uint32_t kMaxMovieLength = uint32_t(kMaxInflatedSize);
 
+const QString kBitReaderSource = QStringLiteral("SWFBitReader");
+
+QString shortText() { return QStringLiteral("SWFデータが途中で終わっています。"); }
+
 [[noreturn]] void raiseShort(const char *source)
 {
-    raiseBadFile(QString::fromLatin1(source), QStringLiteral("SWFデータが途中で終わっています。"));
+    raiseBadFile(QString::fromLatin1(source), shortText());
 }
 // Inflates a zlib stream as far as it decodes, at most limit bytes; the
 // bytes before a damaged or cut place are kept.
@@ -47,10 +53,39 @@ QByteArray inflatePrefix(const QByteArray &packed, uint32_t limit)
 
 } // namespace
 
-void SWFReader::need(int n, const char *source) const
+QString SWFReader::DescriptionOf(const VantorError &e)
 {
-    if (BytePos < 0 || n < 0 || qint64(BytePos) + n > m_buf.size())
+    return e.source() == kBitReaderSource ? shortText() : e.description();
+}
+
+SWFBitReader SWFReader::cursor() const
+{
+    SWFBitReader at(m_buf, 0);
+    at.seekBit(BytePos, BitPos);
+    return at;
+}
+
+void SWFReader::park(const SWFBitReader &at)
+{
+    BytePos = int(at.bytePos());
+    BitPos = at.bitPos();
+}
+
+template <class Read>
+auto SWFReader::step(const char *source, Read read)
+{
+    try {
+        SWFBitReader at = cursor();
+        auto value = read(at);
+        park(at);
+        return value;
+    } catch (const VantorError &e) {
+        // The record parser's own errors (a fill type it does not know)
+        // pass as they are; a read past the end is this reader's error.
+        if (e.source() != kBitReaderSource)
+            throw;
         raiseShort(source);
+    }
 }
 
 SWFHeader SWFReader::LoadMovieFile(const QString &hostPath, LengthCheck check)
@@ -117,13 +152,7 @@ uint32_t SWFReader::GetUI(int n)
 {
     if (n < 1 || n > 4)
         raiseError(SWFBufferError, QStringLiteral("GetUI"), QString());
-    ByteAlign();
-    need(n, "GetUI");
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v |= uint32_t(uint8_t(m_buf[BytePos + i])) << (8 * i);
-    BytePos += n;
-    return v;
+    return step("GetUI", [n](SWFBitReader &at) { return at.unsignedBytes(n); });
 }
 
 uint32_t SWFReader::LowBitMask(int n)
@@ -133,22 +162,17 @@ uint32_t SWFReader::LowBitMask(int n)
 
 uint32_t SWFReader::GetBits(int n)
 {
-    uint32_t v = 0;
-    while (n > 0) {
-        need(1, "GetBits");
-        const int room = BitPos + 1;
-        const int take = n < room ? n : room;
-        const uint32_t byte = uint8_t(m_buf[BytePos]) & LowBitMask(BitPos);
-        v = (take >= 32 ? 0 : v << take) | (byte >> (room - take));
-        n -= take;
-        if (take == room) {
-            ++BytePos;
-            BitPos = 7;
-        } else {
-            BitPos -= take;
+    // The fields hold 32 bits at most; a wider count keeps the low 32.
+    return step("GetBits", [n](SWFBitReader &at) {
+        if (n <= 32)
+            return n > 0 ? at.ub(n) : 0u;
+        uint32_t v = 0;
+        for (int left = n; left > 0; left -= 8) {
+            const int take = std::min(left, 8);
+            v = (v << take) | at.ub(take);
         }
-    }
-    return v;
+        return v;
+    });
 }
 
 int32_t SWFReader::SignExtend(uint32_t value, int n)
@@ -167,34 +191,12 @@ int32_t SWFReader::GetSBits(int n)
 
 SWFRect SWFReader::ReadRect()
 {
-    ByteAlign();
-    const int n = int(GetBits(5));
-    SWFRect r;
-    r.Xmin = GetSBits(n);
-    r.Xmax = GetSBits(n);
-    r.Ymin = GetSBits(n);
-    r.Ymax = GetSBits(n);
-    return r;
+    return step("ReadRect", [](SWFBitReader &at) { return swfrecord::readRect(at); });
 }
 
 SWFMatrix SWFReader::ReadMatrixRecord()
 {
-    ByteAlign();
-    SWFMatrix m;
-    if (GetBits(1)) {
-        const int n = int(GetBits(5));
-        m.ScaleX = GetSBits(n);
-        m.ScaleY = GetSBits(n);
-    }
-    if (GetBits(1)) {
-        const int n = int(GetBits(5));
-        m.RotateSkew0 = GetSBits(n);
-        m.RotateSkew1 = GetSBits(n);
-    }
-    const int n = int(GetBits(5));
-    m.TranslateX = GetSBits(n);
-    m.TranslateY = GetSBits(n);
-    return m;
+    return step("ReadMatrixRecord", [](SWFBitReader &at) { return swfrecord::readMatrix(at); });
 }
 
 SWFPoint SWFReader::ReadMatrixTranslation()
@@ -205,59 +207,38 @@ SWFPoint SWFReader::ReadMatrixTranslation()
 
 SWFColorTransform SWFReader::ReadCXFormWithAlpha()
 {
-    ByteAlign();
-    SWFColorTransform t;
-    const bool hasAdd = GetBits(1);
-    const bool hasMult = GetBits(1);
-    const int n = int(GetBits(4));
-    if (hasMult) {
-        t.MultRed = GetSBits(n);
-        t.MultGreen = GetSBits(n);
-        t.MultBlue = GetSBits(n);
-        t.MultAlpha = GetSBits(n);
-    }
-    if (hasAdd) {
-        t.AddRed = GetSBits(n);
-        t.AddGreen = GetSBits(n);
-        t.AddBlue = GetSBits(n);
-        t.AddAlpha = GetSBits(n);
-    }
-    return t;
+    return step("ReadCXFormWithAlpha", [](SWFBitReader &at) { return swfrecord::readCxForm(at, true); });
 }
 
 void SWFReader::ReadGradientRecords(std::vector<uint32_t> &colours, std::vector<uint32_t> &ratios,
                                     int shapeTagCode)
 {
-    const int count = int(GetBits(4));
-    colours.resize(std::size_t(count));
-    ratios.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        ratios[std::size_t(i)] = GetUI(1);
-        colours[std::size_t(i)] = shapeTagCode >= swftag::DefineShape3 ? GetUI(4) : (GetUI(3) | 0xFF000000u);
+    const SWFGradientRecord g = step("ReadGradientRecords", [shapeTagCode](SWFBitReader &at) {
+        SWFGradientRecord read;
+        const int count = int(at.ub(4));
+        swfrecord::readGradientStops(at, count, shapeTagCode >= swftag::DefineShape3 ? 3 : 1, read);
+        return read;
+    });
+    colours.resize(g.stops.size());
+    ratios.resize(g.stops.size());
+    for (std::size_t i = 0; i < g.stops.size(); ++i) {
+        ratios[i] = g.stops[i].ratio;
+        colours[i] = g.stops[i].colour;
     }
 }
 
 QString SWFReader::GetString(int swfVersion, int length, bool blUTF8)
 {
-    const int oldByte = BytePos, oldBit = BitPos;
-    ByteAlign();
-    const int start = BytePos;
-    int end;
     QByteArray raw;
     if (length <= 0) {
-        end = int(m_buf.indexOf('\0', start));
-        if (start > m_buf.size() || end < 0) {
-            BytePos = oldByte;
-            BitPos = oldBit;
+        try {
+            raw = step("GetString", [](SWFBitReader &at) { return at.zeroTerminated(); });
+        } catch (const VantorError &) {
             raiseError(SWFBufferError, QStringLiteral("GetString"), QString());
         }
-        raw = m_buf.mid(start, end - start);
     } else {
-        need(length, "GetString");
-        raw = m_buf.mid(start, length);
-        end = start + length - 1;
+        raw = step("GetString", [length](SWFBitReader &at) { return at.bytes(length); });
     }
-    BytePos = end + 1;
     if (raw.isEmpty())
         return QString();
     if (swfVersion >= 6 && blUTF8)
@@ -281,11 +262,7 @@ float SWFReader::GetFloat()
 
 QByteArray SWFReader::GetBytes(int n)
 {
-    ByteAlign();
-    need(n, "GetBytes");
-    QByteArray b = m_buf.mid(BytePos, n);
-    BytePos += n;
-    return b;
+    return step("GetBytes", [n](SWFBitReader &at) { return at.bytes(n); });
 }
 
 void SWFReader::ReadTagHeader(int &code, int &length)

@@ -1,7 +1,10 @@
 #pragma once
-// Reading SWF data: a bounded cursor over bytes with the byte and bit readers
-// the importers use, and the loader of whole FWS/CWS files. Every read
-// stays inside the bytes; one past the end raises an error instead.
+// Reading SWF data: the loader of whole FWS/CWS files and the byte and bit
+// readers the importers use, with their position as BytePos and BitPos. Every
+// read goes through the one bounded reader (SWFBitReader) and the one record
+// parser (swfrecord); one past the end raises an error instead.
+#include "swf/format/SWFBitReader.h"
+#include "swf/format/SWFRecordTypes.h"
 #include "swf/mdlSWFTag.h"
 
 #include <QByteArray>
@@ -12,10 +15,7 @@
 
 namespace vantor {
 
-struct SWFRect {
-    int32_t Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;
-    bool operator==(const SWFRect &) const = default;
-};
+class VantorError;
 
 // The fixed header of a movie, as read by SWFReader::LoadMovie.
 struct SWFHeader {
@@ -73,8 +73,19 @@ public:
     // A RECORDHEADER: the tag code and the body length (short or long form).
     void ReadTagHeader(int &code, int &length);
 
+    // The description an error of reading has for the user: damaged data
+    // found by the bounded reader reads as cut short.
+    static QString DescriptionOf(const VantorError &e);
+
 private:
-    void need(int n, const char *source) const;
+    // The bounded reader at BytePos and BitPos; park moves BytePos and
+    // BitPos to where it stands.
+    SWFBitReader cursor() const;
+    void park(const SWFBitReader &at);
+    // Runs read on the cursor and parks it; a read past the end raises the
+    // short-data error of source and leaves the position as it was.
+    template <class Read>
+    auto step(const char *source, Read read);
 
     QByteArray m_buf;
 };

@@ -6,6 +6,8 @@
 // A movie's Save creates one buffer and hands it to every tag it writes;
 // nested sprites write into the same one. Reading SWF files is SWFReader's
 // business and never goes through this buffer.
+#include "swf/format/SWFRecordTypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -31,26 +33,6 @@ constexpr int SWFBufferError = static_cast<int>(0x80040000u);
 // a 4-bit field (colour transforms) at most 15.
 constexpr int32_t SB31Max = 1073741823, SB31Min = -1073741824;
 constexpr int32_t SB15Max = 16383, SB15Min = -16384;
-
-// The six values of a MATRIX: scales and rotate-skews in 16.16, translation
-// in twips.
-struct SWFMatrix {
-    int32_t ScaleX = 65536, ScaleY = 65536;
-    int32_t RotateSkew0 = 0, RotateSkew1 = 0;
-    int32_t TranslateX = 0, TranslateY = 0;
-    bool operator==(const SWFMatrix &) const = default;
-};
-
-// The eight terms of a colour transform with alpha (multipliers 256 = 1.0).
-struct SWFColorTransform {
-    int32_t MultRed = 256, MultGreen = 256, MultBlue = 256, MultAlpha = 256;
-    int32_t AddRed = 0, AddGreen = 0, AddBlue = 0, AddAlpha = 0;
-    bool operator==(const SWFColorTransform &) const = default;
-};
-
-struct SWFPoint {
-    int32_t x = 0, y = 0;
-};
 
 class mdlSWFTag {
 public:

@@ -6,8 +6,25 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 using namespace vantor;
+
+TEST(Geometry, RoundedIntHalvesToEvenAndStopsAtTheEnds)
+{
+    constexpr int Low = std::numeric_limits<int>::min(), High = std::numeric_limits<int>::max();
+    const struct {
+        double v;
+        int expected;
+    } cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {-0.4, 0}, {7.0, 7},
+        {1e12, High}, {-1e12, Low}, {2147483647.0, High}, {-2147483648.0, Low},
+        {std::numeric_limits<double>::quiet_NaN(), Low},
+        {std::numeric_limits<double>::infinity(), High}, {-std::numeric_limits<double>::infinity(), Low},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoundedInt(c.v), c.expected) << c.v;
+}
 
 TEST(Geometry, SolveQuadraticT)
 {

@@ -1,5 +1,5 @@
 #include "foundation/VantorError.h"
-#include "player/SwfReader.h"
+#include "swf/format/SWFBitReader.h"
 #include "player/SwfRecords.h"
 #include "SwfBuilder.h"
 
@@ -7,7 +7,7 @@
 
 using namespace vantor;
 
-TEST(SwfReader, BitFieldsReadMostSignificantFirstAndSignExtend)
+TEST(SWFBitReader, BitFieldsReadMostSignificantFirstAndSignExtend)
 {
     struct Case {
         const char *hex;
@@ -27,32 +27,32 @@ TEST(SwfReader, BitFieldsReadMostSignificantFirstAndSignExtend)
     };
     for (const auto &c : cases) {
         const QByteArray b = QByteArray::fromHex(c.hex);
-        SwfReader r(b, 8);
+        SWFBitReader r(b, 8);
         const qint64 got = c.isSigned ? qint64(r.sb(c.bits)) : qint64(r.ub(c.bits));
         EXPECT_EQ(got, c.value) << c.hex << " " << c.bits;
     }
 }
 
-TEST(SwfReader, ReadsPastTheEndRaiseInsteadOfReadingStrayBytes)
+TEST(SWFBitReader, ReadsPastTheEndRaiseInsteadOfReadingStrayBytes)
 {
     const QByteArray b = QByteArray::fromHex("0102");
-    SwfReader r(b, 8);
+    SWFBitReader r(b, 8);
     EXPECT_EQ(r.u16(), 0x0201);
     EXPECT_THROW(r.u8(), VantorError);
-    SwfReader r2(b, 8);
+    SWFBitReader r2(b, 8);
     EXPECT_THROW(r2.ub(17), VantorError);
     EXPECT_THROW(r2.ub(33), VantorError);   // a bit count no field has
-    SwfReader r3(b, 8);
+    SWFBitReader r3(b, 8);
     EXPECT_THROW(r3.sub(3), VantorError);
     EXPECT_THROW(r3.range(1, 5), VantorError);
     EXPECT_THROW(r3.string(), VantorError); // no terminator
 }
 
-TEST(SwfReader, StringsAreUtf8FromVersion6AndAnsiBefore)
+TEST(SWFBitReader, StringsAreUtf8FromVersion6AndAnsiBefore)
 {
     const QByteArray utf8 = QByteArray("\xe3\x81\x82", 3) + '\0';
     const QByteArray sjis = QByteArray("\x82\xa0", 2) + '\0';
-    SwfReader a(utf8, 6), b(sjis, 5);
+    SWFBitReader a(utf8, 6), b(sjis, 5);
     EXPECT_EQ(a.string(), QStringLiteral("あ"));
     EXPECT_EQ(b.string(), QStringLiteral("あ"));
 }
@@ -62,7 +62,7 @@ TEST(SwfRecords, MatrixAndColourTransformRoundTripTheBuilder)
     swfb::Bits w;
     swfb::matrix(w, 2, 0.5, 0.25, -0.75, -300, 4000);
     swfb::cxform(w, {128, 256, 512, 64}, {10, -20, 30, 0});
-    SwfReader r(w.out, 8);
+    SWFBitReader r(w.out, 8);
     const QTransform m = swfrec::readMatrix(r);
     EXPECT_DOUBLE_EQ(m.m11(), 2);
     EXPECT_DOUBLE_EQ(m.m22(), 0.5);

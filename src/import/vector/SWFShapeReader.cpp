@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "swf/SWFReader.h"
 #include "swf/SWFTagCode.h"
+#include "swf/format/SWFStyleRecords.h"
 #include "swf/clsSWFTFillBmpClippedTiled.h"
 #include "swf/clsSWFTFillLinearRadial.h"
 #include "swf/clsSWFTagDefineShape.h"
@@ -33,25 +34,37 @@ struct ShapeEntry {
     int32_t tx = 0, ty = 0;
 };
 
+// The shape version (1 to 4) of a shape tag's code, which picks the style
+// records' colour forms and the line style layout.
+int shapeVersionOf(int code)
+{
+    switch (code) {
+    case swftag::DefineShape2: return 2;
+    case swftag::DefineShape3: return 3;
+    case swftag::DefineShape4: return 4;
+    default: return 1;
+    }
+}
+
 class Builder {
 public:
-    Builder(SWFReader &r, clsVectorData &image) : rd(r), img(image) {}
+    Builder(const SWFReader &r, clsVectorData &image) : rd(r.buffer(), 0), img(image) {}
 
     void build(const ShapeEntry &e, std::vector<int> &depths)
     {
-        rd.BytePos = e.bodyPos;
-        rd.BitPos = 7;
-        rd.ReadRect();
+        rd.seek(e.bodyPos);
+        swfrecord::readRect(rd);
         if (e.code == swftag::DefineShape4) {
-            rd.ReadRect();
-            rd.GetUI(1);
+            swfrecord::readRect(rd);
+            rd.u8();
         }
         entry = &e;
+        version = shapeVersionOf(e.code);
         def = newDefine();
         readStyleArrays(*def);
         // The depth list stays ascending: the first depth at least this one.
         std::size_t at = std::size_t(std::lower_bound(depths.begin(), depths.end(), e.depth) - depths.begin());
-        const quint32 bits = rd.GetUI(1);
+        const quint32 bits = rd.u8();
         readRecords(int(bits >> 4), int(bits & 15), at, depths);
     }
 
@@ -63,106 +76,89 @@ private:
         return d;
     }
 
-    int styleCount()
-    {
-        int n = int(rd.GetUI(1));
-        if (n == 255)
-            n = int(rd.GetUI(2));
-        return n;
-    }
+    // Both style arrays count to 255 in 8 bits, with a 16-bit count after
+    // 255, whatever the shape version.
+    int styleCount() { return swfrecord::readStyleCount(rd, true); }
 
-    std::array<int32_t, 6> matrix()
+    // The matrix of a fill, moved by the shape's placement.
+    std::array<int32_t, 6> placed(const SWFMatrix &m) const
     {
-        const SWFMatrix m = rd.ReadMatrixRecord();
         return {m.ScaleX, m.ScaleY, m.RotateSkew0, m.RotateSkew1, wrapAdd(m.TranslateX, entry->tx),
                 wrapAdd(m.TranslateY, entry->ty)};
     }
 
-    void readFillStyle(clsSWFTagDefineShape &d)
+    std::shared_ptr<clsVectorBitmap> bitmapOf(int bitmapID) const
     {
-        const int type = int(rd.GetUI(1));
-        if (type == 0x00) {
-            AddSolidFill(d, entry->code < 32 ? (rd.GetUI(3) | 0xFF000000u) : rd.GetUI(4));
-        } else if (type == 0x10 || type == 0x12 || type == 0x13) {
-            const auto m = matrix();
-            rd.ByteAlign();
-            const int spread = int(rd.GetBits(2));
-            const int interpolation = int(rd.GetBits(2));
-            std::vector<uint32_t> colours, ratios;
-            rd.ReadGradientRecords(colours, ratios, entry->code);
-            if (type == 0x13) {
-                rd.GetUI(2); // focal point
-                AddSolidFill(d, 0);
-                return;
-            }
+        for (int i = 1; i <= img.colBitmap->Count(); ++i)
+            if (img.colBitmap->Item(i)->ID() == bitmapID)
+                return img.colBitmap->Item(i);
+        return nullptr;
+    }
+
+    void addFillStyle(clsSWFTagDefineShape &d, const SWFFillStyleRecord &record)
+    {
+        if (record.type == SWFFillStyleRecord::Solid) {
+            AddSolidFill(d, record.colour);
+        } else if (record.type == SWFFillStyleRecord::Linear || record.type == SWFFillStyleRecord::Radial) {
             auto f = std::make_shared<clsSWFTFillStyle>();
-            f->setFillMode(type == 0x10 ? 1 : 2);
+            f->setFillMode(record.type == SWFFillStyleRecord::Linear ? 1 : 2);
             auto &g = f->body<clsSWFTFillLinearRadial>();
-            g.spreadMode = spread;
-            g.InterpolationMode = interpolation;
-            g.ColorTbl = std::move(colours);
-            g.ColorPosTbl = std::move(ratios);
-            g.SetMatrix2(m);
+            g.spreadMode = record.gradient.spread;
+            g.InterpolationMode = record.gradient.interpolation;
+            g.ColorTbl.clear();
+            g.ColorPosTbl.clear();
+            for (const auto &stop : record.gradient.stops) {
+                g.ColorTbl.push_back(stop.colour);
+                g.ColorPosTbl.push_back(stop.ratio);
+            }
+            g.SetMatrix2(placed(record.matrix));
             d.AddNewFillStyle(f);
-        } else if (type >= 0x40 && type <= 0x43) {
-            const int bitmapID = int(rd.GetUI(2));
-            const auto m = matrix();
-            std::shared_ptr<clsVectorBitmap> bitmap;
-            for (int i = 1; i <= img.colBitmap->Count() && !bitmap; ++i)
-                if (img.colBitmap->Item(i)->ID() == bitmapID)
-                    bitmap = img.colBitmap->Item(i);
+        } else if (record.isBitmap()) {
+            auto bitmap = bitmapOf(record.bitmapId);
             if (!bitmap) {
                 // Keeps the numbering of the later fills of the shape.
                 AddSolidFill(d, 0);
                 return;
             }
             auto f = std::make_shared<clsSWFTFillStyle>();
-            f->setFillMode(4 + (type - 0x40));
+            f->setFillMode(4 + (record.type - SWFFillStyleRecord::BitmapRepeat));
             auto &body = f->body<clsSWFTFillBmpClippedTiled>();
             body.objBitmap = bitmap;
-            body.SetMatrix2(m);
+            body.SetMatrix2(placed(record.matrix));
             d.AddNewFillStyle(f);
         } else {
-            raiseError(ErrNo::InvalidCall, QStringLiteral("GetFillStyle"), QStringLiteral("Fill Style Typeが不正です"));
+            // A focal gradient has no like here: a blank fill takes its place.
+            AddSolidFill(d, 0);
         }
     }
 
-    void readLineStyle2(clsSWFTagDefineShape &d)
+    void addLineStyle2(clsSWFTagDefineShape &d, const SWFLineStyleRecord &l)
     {
-        const int32_t width = int32_t(rd.GetUI(2));
-        const int startCap = int(rd.GetBits(2));
-        const int join = int(rd.GetBits(2));
-        const bool hasFill = rd.GetBits(1), noH = rd.GetBits(1), noV = rd.GetBits(1), hint = rd.GetBits(1);
-        const quint32 b = rd.GetUI(1);
-        const bool noClose = (b & 4) != 0;
-        const int endCap = int(b & 3);
-        const int miter = join == 2 ? int(rd.GetUI(2)) : 1024;
-        quint32 colour = 0;
+        constexpr int kNoMiterFactor = 1024;
         std::shared_ptr<clsSWFTFillStyle> fill;
-        if (!hasFill) {
-            colour = rd.GetUI(4);
-        } else {
+        if (l.hasFill) {
             clsSWFTagDefineShape scratch;
-            readFillStyle(scratch);
+            addFillStyle(scratch, l.fill);
             if (scratch.colFillStyles->Count() > 0)
                 fill = std::dynamic_pointer_cast<clsSWFTFillStyle>(scratch.colFillStyles->Item(1));
         }
-        d.AddNewLineStyle2(width, colour, startCap, join, endCap, hint, noH, noV, noClose, miter, fill);
+        d.AddNewLineStyle2(l.width, l.hasFill ? 0 : l.colour, l.startCap, l.join, l.endCap, l.pixelHinting,
+                           l.noHScale, l.noVScale, l.noClose, l.hasMiterLimit ? l.miterLimit : kNoMiterFactor,
+                           fill);
     }
 
     void readStyleArrays(clsSWFTagDefineShape &d)
     {
         const int fills = styleCount();
         for (int i = 0; i < fills; ++i)
-            readFillStyle(d);
+            addFillStyle(d, swfrecord::readFillStyle(rd, version));
         const int lines = styleCount();
         for (int i = 0; i < lines; ++i) {
-            if (entry->code == swftag::DefineShape4) {
-                readLineStyle2(d);
-            } else {
-                const int32_t w = int32_t(rd.GetUI(2));
-                d.AddNewLineStyle(w, entry->code == swftag::DefineShape3 ? rd.GetUI(4) : (rd.GetUI(3) | 0xFF000000u));
-            }
+            const SWFLineStyleRecord l = swfrecord::readLineStyle(rd, version);
+            if (version == 4)
+                addLineStyle2(d, l);
+            else
+                d.AddNewLineStyle(l.width, l.colour);
         }
     }
 
@@ -194,9 +190,9 @@ private:
         auto cur = newCurrent();
         for (;;) {
             auto &r = *cur->inSWFTShapeRecords;
-            const bool edge = rd.GetBits(1);
+            const bool edge = rd.flag();
             if (!edge) {
-                const int flags = int(rd.GetBits(5));
+                const int flags = int(rd.ub(5));
                 if (flags == 0) {
                     finish(cur, at, depths);
                     return;
@@ -209,49 +205,50 @@ private:
                 }
                 auto &rr = *cur->inSWFTShapeRecords;
                 if (flags & 1) {
-                    const int n = int(rd.GetBits(5));
-                    const int32_t x = rd.GetSBits(n), y = rd.GetSBits(n);
+                    const int n = int(rd.ub(5));
+                    const int32_t x = rd.sb(n), y = rd.sb(n);
                     rr.MovePenTo(wrapAdd(x, entry->tx), wrapAdd(y, entry->ty));
                 }
                 if (flags & 2)
-                    rr.SetFill0(int32_t(rd.GetBits(fillBits)) + 1);
+                    rr.SetFill0(int32_t(rd.ub(fillBits)) + 1);
                 if (flags & 4) {
-                    const int32_t v = int32_t(rd.GetBits(fillBits));
+                    const int32_t v = int32_t(rd.ub(fillBits));
                     rr.SetFill1(v == 0 ? 0 : v + 1);
                 } else if ((flags & 16) && rr.FillStyle1() != 0) {
                     rr.SetFill1(0);
                 }
                 if (flags & 8)
-                    rr.SetLine(int32_t(rd.GetBits(lineBits)));
+                    rr.SetLine(int32_t(rd.ub(lineBits)));
                 else if ((flags & 16) && rr.LineStyle() != 0)
                     rr.SetLine(0);
                 if (flags & 16) {
                     readStyleArrays(*def);
-                    const quint32 bits = rd.GetUI(1);
+                    const quint32 bits = rd.u8();
                     fillBits = int(bits >> 4);
                     lineBits = int(bits & 15);
                 }
                 continue;
             }
-            const bool straight = rd.GetBits(1);
-            const int n = int(rd.GetBits(4)) + 2;
+            const bool straight = rd.flag();
+            const int n = int(rd.ub(4)) + 2;
             if (!straight) {
-                const int32_t cdx = rd.GetSBits(n), cdy = rd.GetSBits(n), adx = rd.GetSBits(n), ady = rd.GetSBits(n);
+                const int32_t cdx = rd.sb(n), cdy = rd.sb(n), adx = rd.sb(n), ady = rd.sb(n);
                 r.DrawCurve(cdx, cdy, adx, ady);
-            } else if (rd.GetBits(1)) {
-                const int32_t dx = rd.GetSBits(n), dy = rd.GetSBits(n);
+            } else if (rd.flag()) {
+                const int32_t dx = rd.sb(n), dy = rd.sb(n);
                 r.DrawLine(dx, dy);
-            } else if (rd.GetBits(1)) {
-                r.DrawLine(0, rd.GetSBits(n));
+            } else if (rd.flag()) {
+                r.DrawLine(0, rd.sb(n));
             } else {
-                r.DrawLine(rd.GetSBits(n), 0);
+                r.DrawLine(rd.sb(n), 0);
             }
         }
     }
 
-    SWFReader &rd;
+    SWFBitReader rd;
     clsVectorData &img;
     const ShapeEntry *entry = nullptr;
+    int version = 1;
     std::shared_ptr<clsSWFTagDefineShape> def;
 };
 
@@ -360,7 +357,7 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
         }
         return !table.empty();
     } catch (const VantorError &e) {
-        MsgBox(e.description(), Msg::OKOnly);
+        MsgBox(SWFReader::DescriptionOf(e), Msg::OKOnly);
         return false;
     }
 }

@@ -83,7 +83,9 @@ qint32 AddToLayer(MainWindowServices &main, qint32 layerPosition, qint32 firstIn
 {
     const std::shared_ptr<LayerCollection> edited = main.colEditLayer();
     SymbolCollection &symbols = *main.project().colSymbol();
-    if (!edited || symbols.isEmpty())
+    // A class keeps only its script layers (one row of comment and script
+    // each): symbol layers placed in its timeline would be lost on saving.
+    if (!edited || symbols.isEmpty() || main.blCanvasHidden())
         return 0;
     LayerCollection &layers = *edited;
     qint32 first = std::max(1, std::min(firstIndex, lastIndex));

@@ -21,8 +21,9 @@ class MainWindowServices;
 // after puts the first after the layer there. Class symbols make no layer;
 // a sprite or button that would contain itself is refused with the
 // "循環参照" box and the next one takes its place. The last new layer is
-// made current. Returns how many layers the timeline grew by; the caller
-// records the undo step.
+// made current. Nothing is placed while a class's timeline is edited (it
+// keeps script layers only). Returns how many layers the timeline grew by;
+// the caller records the undo step.
 qint32 AddToLayer(MainWindowServices &main, qint32 layerPosition, qint32 firstIndex, qint32 lastIndex, bool intoFolder,
                   bool after);
 

@@ -9,6 +9,7 @@
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/library/SymbolGridRows.h"
 #include "ui/library/SymbolInfoText.h"
+#include "ui/library/SymbolListWindowLink.h"
 #include "ui/library/SymbolPlacement.h"
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/MainWindowServices.h"
@@ -55,10 +56,15 @@ frmSymbolList::frmSymbolList(MainWindowServices &main, QWidget *owner)
     buildWidgets();
     buildMenus();
     InitfgrdSymbol();
+    // The main window's hot keys now live while this window is active too;
+    // its next activation binds this window's items to their keys.
+    m_link = std::make_unique<SymbolListWindowLink>(*this);
+    m_main.InvalidateShortCutMenus();
 }
 
 frmSymbolList::~frmSymbolList()
 {
+    m_link.reset();
     if (m_grid)
         m_grid->setPictureBox(nullptr);
 }

@@ -9,6 +9,8 @@
 //   frmSymbolList.cpp          the form, the grid, docking, rows, tooltip
 //   frmSymbolListCommands.cpp  menus, keys, creating symbols, properties
 //   frmSymbolListInfo.cpp      information line, preview, sound play
+//   frmSymbolListEdit.cpp      copying, removing, sorting, file commands, drags
+//   frmSymbolListShortCuts.cpp the shortcut group bound to the items
 #include "model/library/clsSymbolData.h"
 #include "ui/player/SamplePlayer.h"
 
@@ -28,6 +30,7 @@ namespace vantor {
 
 class MainWindowServices;
 class PictureBox;
+class SymbolListWindowLink;
 class clsFlexGrid;
 
 class frmSymbolList : public QWidget {
@@ -127,9 +130,21 @@ public:
     // Called with the widget under the pointer and its position there when
     // the rows are released outside the grid.
     std::function<void(QWidget *target, const QPoint &pos)> rowsDroppedOutside;
+    // Called likewise while the rows are dragged outside the grid; the
+    // target is null where no widget of ours lies and when the drag is
+    // cancelled.
+    std::function<void(QWidget *target, const QPoint &pos)> rowsDraggedOutside;
     // A press and a release on the grid: a folder's icon opens or closes it.
     bool folderIconPressed(int x, int y);
     void folderIconReleased(int x, int y);
+
+    // ---- shortcuts (frmSymbolListShortCuts.cpp) ----
+    // Binds the symbol-list group of the shortcut tables to this window's
+    // items: their captions show the keys and the records get their ids.
+    void HotKeyInit();
+    // Runs the item of that id when its condition holds; true when the id
+    // is one of this window's, whether or not it ran.
+    bool RunShortCut(qint32 commandId);
 
     // ---- selection information ----
     void m_fgrdSymbol_SelChange();
@@ -140,6 +155,7 @@ public:
     QPushButton *cmdDocking() const { return m_cmdDocking; }
     PictureBox *picSymbol() const { return m_picSymbol; }
     PictureBox *picFgrdSymbol() const { return m_picFgrdSymbol; }
+    QScrollBar *vscFgrdSymbol() const { return m_vscFgrdSymbol; }
     QLabel *lblSymbolComment() const { return m_lblSymbolComment; }
     QPushButton *cmdEditSprite() const { return m_cmdEditSprite; }
     QPushButton *cmdEditClass() const { return m_cmdEditClass; }
@@ -171,6 +187,8 @@ private:
     void connectEditCommands();
     void selectionRange(qint32 &first, qint32 &last) const;
     void OpenSymbolFile(const QString &verb);
+    // A point of the grid's pixels on the screen.
+    QPoint gridToGlobal(int x, int y) const;
     qint32 m_clickSFolderIndex = 0;
     bool m_dragging = false;
 
@@ -195,6 +213,7 @@ private:
     QLabel *m_lblSymbolComment = nullptr;
     QMenu *m_mnuSymbol = nullptr, *m_mnuColID = nullptr, *m_mnuColType = nullptr, *m_mnuColName = nullptr;
     QPointer<QMenu> m_lastPopup;
+    std::unique_ptr<SymbolListWindowLink> m_link;
 };
 
 } // namespace vantor

@@ -321,6 +321,13 @@ void frmSymbolList::beginRowDrag()
     m_picFgrdSymbol->grabMouse();
 }
 
+QPoint frmSymbolList::gridToGlobal(int x, int y) const
+{
+    // The grid's pixels start inside the picture's border.
+    const int b = m_picFgrdSymbol->hasBorder() ? 1 : 0;
+    return m_picFgrdSymbol->mapToGlobal(QPoint(x + b, y + b));
+}
+
 void frmSymbolList::cancelRowDrag()
 {
     if (!m_dragging)
@@ -328,14 +335,25 @@ void frmSymbolList::cancelRowDrag()
     m_grid->DragOver(this, 0, 0, 1);
     m_dragging = false;
     m_picFgrdSymbol->releaseMouse();
+    // Whatever mark the rows left outside goes too.
+    if (rowsDraggedOutside)
+        rowsDraggedOutside(nullptr, QPoint());
 }
 
 void frmSymbolList::dragRowsTo(int x, int y)
 {
-    if (m_picFgrdSymbol->rect().contains(x, y))
+    if (m_picFgrdSymbol->rect().contains(x, y)) {
         m_grid->DragOver(this, x, y, 2);
-    else
-        m_grid->DragOver(this, 0, 0, 1);
+        if (rowsDraggedOutside)
+            rowsDraggedOutside(nullptr, QPoint());
+        return;
+    }
+    m_grid->DragOver(this, 0, 0, 1);
+    if (!rowsDraggedOutside)
+        return;
+    const QPoint global = gridToGlobal(x, y);
+    QWidget *target = QApplication::widgetAt(global);
+    rowsDraggedOutside(target, target ? target->mapFromGlobal(global) : QPoint());
 }
 
 void frmSymbolList::dropRowsAt(int x, int y)
@@ -346,7 +364,7 @@ void frmSymbolList::dropRowsAt(int x, int y)
     m_dragging = false;
     m_picFgrdSymbol->releaseMouse();
     if (!m_picFgrdSymbol->rect().contains(x, y)) {
-        const QPoint global = m_picFgrdSymbol->mapToGlobal(QPoint(x, y));
+        const QPoint global = gridToGlobal(x, y);
         QWidget *target = QApplication::widgetAt(global);
         if (target && rowsDroppedOutside)
             rowsDroppedOutside(target, target->mapFromGlobal(global));

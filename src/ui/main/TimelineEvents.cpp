@@ -4,9 +4,12 @@
 #include "ui/shell/HandlerErrors.h"
 
 #include <QCursor>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWidget>
 
 namespace vantor {
@@ -101,6 +104,8 @@ TimelineEvents::TimelineEvents(frmMain &main, QWidget *dataTbl, QWidget *timeLin
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
+    // Files from the desktop may be dropped on the layer table.
+    dataTbl->setAcceptDrops(true);
     for (QWidget *w : {lineScale, lineScaleBox}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
@@ -135,9 +140,50 @@ bool TimelineEvents::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QStringList TimelineEvents::desktopFiles(const QDropEvent &event)
+{
+    // Our own drags never travel as drop events; only the desktop's files do.
+    QStringList paths;
+    if (event.source() || !event.mimeData() || !event.mimeData()->hasUrls())
+        return paths;
+    for (const QUrl &url : event.mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
 bool TimelineEvents::tableEvent(QEvent *event)
 {
-    return boxEvent(m_main, DataTblHandlers, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (desktopFiles(*drag).isEmpty())
+            return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        const QPoint p = drag->position().toPoint();
+        guarded(QStringLiteral("Sub picDataTbl_OLEDragOver()"), [&] { m_main.picDataTbl_DragOver(p.x(), p.y(), 0); });
+        return true;
+    }
+    case QEvent::DragLeave:
+        guarded(QStringLiteral("Sub picDataTbl_OLEDragOver()"), [&] { m_main.picDataTbl_DragOver(0, 0, 1); });
+        return false;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList paths = desktopFiles(*drop);
+        if (paths.isEmpty())
+            return false;
+        const QPoint p = drop->position().toPoint();
+        guarded(QStringLiteral("Sub picDataTbl_OLEDragDrop()"),
+                [&] { m_main.DropFilesOnLayerTable(paths, p.x(), p.y()); });
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return boxEvent(m_main, DataTblHandlers, event);
+    }
 }
 
 bool TimelineEvents::timeLineEvent(QEvent *event)

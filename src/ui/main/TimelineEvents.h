@@ -4,7 +4,9 @@
 // window's own terms: buttons 1 left and 2 right, the shift mask 1 Shift,
 // 2 Ctrl, 4 Alt, key codes as the handlers compare them.
 #include <QObject>
+#include <QStringList>
 
+class QDropEvent;
 class QWidget;
 
 namespace vantor {
@@ -19,6 +21,8 @@ public:
     static int shiftMask(Qt::KeyboardModifiers modifiers);
     static int buttonOf(Qt::MouseButton button);
     static int buttonsOf(Qt::MouseButtons buttons);
+    // The local files a drop from the desktop carries; none for anything else.
+    static QStringList desktopFiles(const QDropEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

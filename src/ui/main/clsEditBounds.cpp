@@ -16,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QWidget>
 #include <cmath>
-#include <limits>
 
 namespace vantor {
 
@@ -30,19 +29,9 @@ double R(double v)
     return vb::RoundHalfEven(v);
 }
 
-int Ri(double v)
-{
-    const double r = R(v);
-    if (!(r > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    if (!(r < 2147483647.0))
-        return std::numeric_limits<int>::max();
-    return int(r);
-}
-
 QPoint rounded(PointF p)
 {
-    return QPoint(Ri(p.x), Ri(p.y));
+    return QPoint(RoundedInt(p.x), RoundedInt(p.y));
 }
 
 bool near(PointF p, qint32 x, qint32 y)
@@ -458,7 +447,7 @@ void clsEditBounds::MoveDragPoint(float x, float y, float zoom, qint16 shift, qi
     if (DragStatus < HitCornerFirst || DragStatus > HitRotate)
         return;
     if (snap) {
-        const qint32 g = Ri(double(zoom) * grid);
+        const qint32 g = RoundedInt(double(zoom) * grid);
         if (g > 0) {
             const PointF s = SnapToGrid(P.x - float(Left), P.y - float(Top), g);
             P = PointF{s.x + float(Left), s.y + float(Top)};
@@ -843,7 +832,7 @@ int clampInto(int start, int size, int inner)
     if (start < 0)
         return 0;
     if (inner - size < start)
-        return Ri(double(inner - size));
+        return RoundedInt(double(inner - size));
     return start;
 }
 } // namespace
@@ -852,13 +841,13 @@ void clsEditBounds::DrawLabel(GdiPainter &g, const QFont &font, int x, int y, co
 {
     const QFontMetricsF fm(font);
     const double w = fm.horizontalAdvance(QLatin1Char('A')), h = fm.height();
-    const int halfW = Ri(w) / 2;
-    const int width = Ri(w * (text.size() + 1));
-    const int boxHeight = Ri(3 * h) / 2;
+    const int halfW = RoundedInt(w) / 2;
+    const int width = RoundedInt(w * (text.size() + 1));
+    const int boxHeight = RoundedInt(3 * h) / 2;
     const int left = clampInto(x + halfW, width, m_imageWidth);
-    const int top = clampInto(Ri(y - 2 * h), boxHeight, m_imageHeight);
+    const int top = clampInto(RoundedInt(y - 2 * h), boxHeight, m_imageHeight);
     DrawLabelBox(g, left, top, left + width, top + boxHeight);
-    g.textOut(left + halfW, top + Ri(h) / 4, text, font, vbRGB(0, 0, 0));
+    g.textOut(left + halfW, top + RoundedInt(h) / 4, text, font, vbRGB(0, 0, 0));
 }
 
 void clsEditBounds::DrawValueLabel(GdiPainter &g, const QFont &font, int x, int y, float a, float b,
@@ -867,14 +856,14 @@ void clsEditBounds::DrawValueLabel(GdiPainter &g, const QFont &font, int x, int 
     const std::array<QString, 2> lines = ValueLabelLines(a, b, prefix);
     const QFontMetricsF fm(font);
     const double w = fm.horizontalAdvance(QLatin1Char('A')), h = fm.height();
-    const int halfW = Ri(w) / 2;
-    const int width = Ri(w * (std::max(lines[0].size(), lines[1].size()) + 1));
-    const int boxHeight = Ri(5 * h) / 2;
+    const int halfW = RoundedInt(w) / 2;
+    const int width = RoundedInt(w * (std::max(lines[0].size(), lines[1].size()) + 1));
+    const int boxHeight = RoundedInt(5 * h) / 2;
     const int left = clampInto(x + halfW, width, m_imageWidth);
-    const int top = clampInto(Ri(y - 3 * h), boxHeight, m_imageHeight);
+    const int top = clampInto(RoundedInt(y - 3 * h), boxHeight, m_imageHeight);
     DrawLabelBox(g, left, top, left + width, top + boxHeight);
-    g.textOut(left + halfW, top + Ri(h) / 4, lines[0], font, vbRGB(0, 0, 0));
-    g.textOut(left + halfW, Ri(h + top + Ri(h) / 4), lines[1], font, vbRGB(0, 0, 0));
+    g.textOut(left + halfW, top + RoundedInt(h) / 4, lines[0], font, vbRGB(0, 0, 0));
+    g.textOut(left + halfW, RoundedInt(h + top + RoundedInt(h) / 4), lines[1], font, vbRGB(0, 0, 0));
 }
 
 } // namespace vantor

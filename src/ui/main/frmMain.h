@@ -314,6 +314,15 @@ public:
     // Library symbols (by ID) dropped at y of the table become new layers
     // there, one undo step; returns how many layers were added.
     qint32 DropSymbolsOnLayerTable(const QList<qint32> &symbolIds, int y);
+    // The library window's selected rows dropped at (x, y) of the table
+    // become layers there (folders as layer folders), one undo step;
+    // returns how many layers were added.
+    qint32 DropLibraryRowsOnLayerTable(int x, int y);
+    // Files and folders from the desktop dropped at (x, y) of the table
+    // (the drop mark follows them there through picDataTbl_DragOver): they
+    // become library symbols after the last one and are placed as layers
+    // there, one undo step; returns how many layers were added.
+    qint32 DropFilesOnLayerTable(const QStringList &hostPaths, int x, int y);
     // Places the symbols at the layer position (into the folder there with
     // blFolder, after it with blAfter); returns how many layers it added.
     // Replaceable: the library brings its own.
@@ -575,6 +584,16 @@ private:
     void rowDragEnded(const QPoint &globalPos, bool dropped, bool copy);
     void drawDropMark(const LayerTableDropMark &mark);
     qint32 placeSymbolLayers(qint32 position, const QList<qint32> &symbolIds, bool blFolder, bool blAfter);
+    // Where symbols dropped at (x, y) of the table go, as AddToLayer takes
+    // it; the drop mark is erased first. False when the point lies beside
+    // the table, there is no timeline, or a class's (script layers only) is
+    // edited.
+    bool symbolDropPlace(int x, int y, qint32 &position, bool &into, bool &after);
+    // The library's row drag outside its grid: over the table it shows the
+    // drop mark, released there it places the rows.
+    void libraryRowsOver(QWidget *target, const QPoint &pos);
+    void libraryRowsDropped(QWidget *target, const QPoint &pos);
+    bool overDataTbl(QWidget *target, const QPoint &pos, QPoint &tablePos) const;
     TimeLineGesture m_timeLineGesture = TimeLineGesture::None;
     QString m_timeLineTip;
     qint32 m_timeLineTipRow = 0;

@@ -348,16 +348,29 @@ bool frmMain::MoveLayers(qint32 refAbove, qint32 refBelow, bool into, bool below
     return true;
 }
 
+bool frmMain::symbolDropPlace(int x, int y, qint32 &position, bool &into, bool &after)
+{
+    picDataTbl_DragOver(x, y, 1);
+    // A class keeps only its script layers: symbols placed there would be
+    // gone after saving.
+    if (x < 0 || x > m_picDataTbl->innerWidth() || !m_state.colEditLayer || m_state.blCanvasHidden)
+        return false;
+    const LayerTableRows::DropPosition drop =
+        LayerTableRows::DropAt(*m_state.colEditLayer, m_dispTopIndex, m_dispBottomIndex, y);
+    // Below a row (past a collapsed folder's contents) is after the row there.
+    position = drop.below ? drop.refBelow : drop.refAbove;
+    into = drop.into;
+    after = drop.below;
+    return true;
+}
+
 qint32 frmMain::DropSymbolsOnLayerTable(const QList<qint32> &symbolIds, int y)
 {
-    picDataTbl_DragOver(0, y, 1);
-    if (!m_state.colEditLayer || symbolIds.isEmpty() || !AddToLayer)
+    qint32 position = 0;
+    bool into = false, after = false;
+    if (!symbolDropPlace(0, y, position, into, after) || symbolIds.isEmpty() || !AddToLayer)
         return 0;
-    LayerTableRows::DropPosition drop =
-        LayerTableRows::DropAt(*m_state.colEditLayer, m_dispTopIndex, m_dispBottomIndex, y);
-    if (drop.below)
-        drop.refAbove = drop.refBelow;
-    const qint32 added = AddToLayer(drop.refAbove, symbolIds, drop.into, drop.below);
+    const qint32 added = AddToLayer(position, symbolIds, into, after);
     if (added != 0)
         AddUndoRedoData(1, QString());
     return added;

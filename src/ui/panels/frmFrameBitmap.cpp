@@ -40,6 +40,7 @@ constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel
 constexpr int MinHeightTwips = 4560;
 constexpr int BoxWidth = px(825), RowHeight = 20;
 constexpr int Row1 = px(90), Row2 = px(420), Row3 = px(750);
+constexpr int TickGap = 2; // pixels between the scale brackets and the ratio tick
 constexpr float PositionLimit = 10000.0f, SkewLimit = 89.0f;
 constexpr int BrightLimit = 100, ToumeiLimit = 100;
 // Number-box modes: digits; digits and "-"; digits, "." and "-".
@@ -209,14 +210,21 @@ void frmFrameBitmap::buildPages()
         unit->setGeometry(box->x() + box->width() + 2, box->y(), 14, RowHeight);
         unit->show();
     }
-    m_chkFixedRatio = new QCheckBox(m_page[0]);
-    m_chkFixedRatio->setObjectName(QStringLiteral("chkFixedRatio"));
-    m_chkFixedRatio->setGeometry(px(5235), px(285), 18, RowHeight);
+    // The brackets join the two scale boxes; the tick stands right of them,
+    // clear of the boxes' edge, and inside the page.
+    const int bracketLeft = m_box[ScaleX]->x() + BoxWidth + 1;
+    int bracketWidth = 0;
     for (int k = 0; k < 2; ++k) {
         auto *bracket = new QLabel(k == 0 ? QStringLiteral("┐") : QStringLiteral("┘"), m_page[0]);
         bracket->setObjectName(QStringLiteral("lblName%1").arg(k));
-        bracket->setGeometry(m_box[ScaleX]->x() + BoxWidth + 1, k == 0 ? Row1 : Row2, 12, RowHeight);
+        bracketWidth = std::max(bracketWidth, bracket->sizeHint().width());
+        bracket->setGeometry(bracketLeft, k == 0 ? Row1 : Row2, bracket->sizeHint().width(), RowHeight);
     }
+    m_chkFixedRatio = new QCheckBox(m_page[0]);
+    m_chkFixedRatio->setObjectName(QStringLiteral("chkFixedRatio"));
+    const int tickWidth = m_chkFixedRatio->sizeHint().width();
+    const int tickLeft = std::min(bracketLeft + bracketWidth + TickGap, m_page[0]->width() - tickWidth);
+    m_chkFixedRatio->setGeometry(tickLeft, px(285), tickWidth, RowHeight);
     connect(m_chkFixedRatio, &QCheckBox::clicked, this,
             [this] { guarded(QStringLiteral("Sub chkFixedRatio_Click()"), [this] { chkFixedRatio_Click(); }); });
 

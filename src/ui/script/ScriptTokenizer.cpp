@@ -162,4 +162,21 @@ ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
     return out;
 }
 
+QString ScriptTokenizer::respellKeywords(QStringView text, const KeywordGroups &groups)
+{
+    QString out = text.toString();
+    constexpr int FirstKeyword = int(ScriptClass::Keyword1);
+    for (const ScriptRun &run : scan(text, groups).runs) {
+        if (run.scriptClass < FirstKeyword || run.scriptClass > int(ScriptClass::Keyword5))
+            continue;
+        const QStringView typed = text.mid(run.start, run.length);
+        const QString listed = groups[std::size_t(run.scriptClass - FirstKeyword)].find(typed);
+        // Folding keeps one unit for one unit; a spelling of another length
+        // would shift every position after it, so it is left as typed.
+        if (listed.size() == typed.size())
+            out.replace(run.start, run.length, listed);
+    }
+    return out;
+}
+
 } // namespace vantor

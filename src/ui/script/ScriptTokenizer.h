@@ -1,8 +1,9 @@
 #pragma once
 // The scan that colours a script: comments, numbers, strings and the words
-// of the five keyword groups, as runs over the plain text. It only reads:
-// a keyword keeps the letters it was typed with (scripts for SWF 7 and
-// later are case-sensitive, so the editor never respells them).
+// of the five keyword groups, as runs over the plain text. Colouring only
+// reads: a keyword keeps the letters it was typed with (scripts for SWF 7
+// and later are case-sensitive). Respelling keywords as their lists write
+// them is a step of its own that the syntax check takes when asked to.
 #include "ui/script/KeywordList.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ public:
     // Decimal integers and reals (with an exponent), "#" or "0x" followed by
     // hexadecimal digits.
     static bool isNumber(QStringView word);
+
+    // The text with every keyword outside strings and comments written as
+    // its list writes it; the length of the text never changes.
+    static QString respellKeywords(QStringView text, const KeywordGroups &groups);
 };
 
 } // namespace vantor

@@ -1204,10 +1204,29 @@ void frmScriptEditor::GoToLine(int line)
     m_box->setTextCursor(c);
 }
 
+void frmScriptEditor::RespellKeywords()
+{
+    if (!m_editorEnable || !m_history || !GetFlgReplaceKeyword() || GetFlgCheckScale())
+        return;
+    const QString typed = m_box->text();
+    const QString respelt = ScriptTokenizer::respellKeywords(typed, m_groups);
+    if (respelt == typed)
+        return;
+    // The whole respelling is one step: the box changes with the history
+    // held, then the history takes the result once.
+    const clsTextHistory keep = m_box->historyState();
+    const bool wasDisabled = m_history->blCangeDisable();
+    m_history->setBlCangeDisable(true);
+    m_box->applyHistoryState(respelt, keep);
+    m_history->setBlCangeDisable(wasDisabled);
+    m_history->Change(*m_box);
+}
+
 void frmScriptEditor::CheckSyntax()
 {
     if (!m_editorEnable)
         return;
+    RespellKeywords();
     ChangeColor();
     if (m_box->signsOn())
         m_box->viewport()->update();

@@ -110,6 +110,10 @@ public:
     // ---- find, syntax check, target path ----
     void Find(bool forward);
     void CheckSyntax();
+    // Writes the script's keywords as the keyword lists do, as one step of
+    // the history; only while the options ask for it (keywords replaced,
+    // letter case not significant).
+    void RespellKeywords();
     void GoToLine(int line);
     void InsertTargetPath();
 

@@ -2,12 +2,26 @@
 // [SymbolList], the grid's columns, the object menu, adding files and
 // folders, placing rows on layers with one undo step, the loop box, the
 // information line and the bitmap preview, and every type the add menu
-// creates. Screenshots go to /tmp/shots/library for review.
+// creates from its dialog filled as a person fills it. Screenshots go to
+// /tmp/shots/library for review.
 #include "ui/library/LibraryWindowFixture.h"
 
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertyLinkSymbol.h"
+#include "model/library/clsPropertyText.h"
+#include "ui/properties/frmPropertyButton.h"
+#include "ui/properties/frmPropertyKoma.h"
+#include "ui/properties/frmPropertyLinkSymbol.h"
+#include "ui/properties/frmPropertyText.h"
+
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -174,21 +188,49 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
     EXPECT_EQ(window->colEditLayer()->Count(), 0);
 }
 
-TEST_F(LibraryWindow, EveryTypeOfTheAddMenuOpensItsDialog)
+TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
 {
     frmSymbolList &list = library();
-    // Each dialog is confirmed with its OK button; one whose fields refuse
-    // OK (a button without an up state, a class without its identifier) is
-    // cancelled, as a person would.
-    QStringList opened;
+    // A picture in the library first: the button shows it, the frame
+    // sequence steps through it.
+    recording->fileAnswers.push_back({pngFile(QStringLiteral("face.png"), Qt::red)});
+    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_EQ(names(), QStringList{QStringLiteral("face.png")});
+    const SymbolPtr face = AsSymbolData(window->project().colSymbol()->Item(1));
+
+    // Each dialog is filled as a person would: the button's up state picked,
+    // the picture inserted into the sequence, the link's identifier and URL
+    // and the text typed, the class named; then OK. A dialog still open
+    // after OK refused what it was given, and is cancelled.
+    QStringList opened, refused;
     setRunModalHook([&](QDialog &dialog) {
-        opened << dialog.metaObject()->className();
+        opened << QString::fromLatin1(dialog.metaObject()->className()).remove(QStringLiteral("vantor::"));
         dialog.show();
+        if (auto *button = qobject_cast<frmPropertyButton *>(&dialog)) {
+            QComboBox *up = button->cboUpID();
+            up->setCurrentIndex(up->findText(QStringLiteral("face.png"), Qt::MatchContains));
+        } else if (auto *koma = qobject_cast<frmPropertyKoma *>(&dialog)) {
+            if (QListWidgetItem *picture = koma->lstSymbol()->item(0)) {
+                picture->setSelected(true);
+                QTest::mouseClick(koma->cmdInsert(), Qt::LeftButton);
+            }
+        } else if (auto *link = qobject_cast<frmPropertyLinkSymbol *>(&dialog)) {
+            QTest::keyClicks(link->txtSymbolName(), QStringLiteral("Hero"));
+            QTest::keyClicks(link->txtURL(), QStringLiteral("parts.swf"));
+        } else if (qobject_cast<frmPropertyText *>(&dialog)) {
+            QTest::keyClicks(dialog.findChild<QPlainTextEdit *>(QStringLiteral("txtInitText")), QStringLiteral("Hello"));
+        } else if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("txtClassName"))) {
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("Enemy"));
+        }
+        shot(dialog, QStringLiteral("add-") + opened.last());
         if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")))
-            ok->click();
-        if (dialog.isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        if (dialog.isVisible()) {
+            refused << opened.last();
             if (auto *modal = qobject_cast<ModalDialog *>(&dialog))
                 modal->cancel();
+        }
         return dialog.result();
     });
     for (const char *item : {"mnuAddSymbolItem_Sprite", "mnuAddSymbolItem_Button", "mnuAddSymbolItem_Koma",
@@ -197,22 +239,53 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuOpensItsDialog)
         list.action(QString::fromLatin1(item))->trigger();
     queueInputBoxAnswer(QStringLiteral("Folder"));
     list.action(QStringLiteral("mnuAddSymbolItem_SymbolFolder"))->trigger();
-    EXPECT_EQ(opened, (QStringList{"vantor::frmPropertySprite", "vantor::frmPropertyButton", "vantor::frmPropertyKoma",
-                                   "vantor::frmPropertyLinkSymbol", "vantor::frmPropertyEmpMovie",
-                                   "vantor::frmPropertyClass", "vantor::frmPropertyText"}));
+    EXPECT_EQ(opened, (QStringList{"frmPropertySprite", "frmPropertyButton", "frmPropertyKoma", "frmPropertyLinkSymbol",
+                                   "frmPropertyEmpMovie", "frmPropertyClass", "frmPropertyText"}));
+    EXPECT_TRUE(refused.isEmpty()) << qPrintable(refused.join(QLatin1Char(',')));
+    for (const auto &entry : sink->entries)
+        ADD_FAILURE() << "told: " << qPrintable(entry.text);
+
+    // One symbol of every type, each with what its dialog was given.
     QList<qint32> types;
     for (const auto &s : *window->project().colSymbol())
         types << s->eType();
     std::sort(types.begin(), types.end());
-    EXPECT_EQ(types, (QList<qint32>{7, 9, 13, 15}));
-    EXPECT_EQ(list.FgrdSymbol().Rows(), 4);
+    EXPECT_EQ(types, (QList<qint32>{3, 4, 7, 9, 11, 12, 13, 15, 17}));
+    EXPECT_EQ(list.FgrdSymbol().Rows(), 9);
     EXPECT_TRUE(window->IsProjectModified());
-    // The sprite got its default name, the folder the typed one.
-    for (const QString &name : {QStringLiteral("スプライト1"), QStringLiteral("空動画1"), QStringLiteral("Folder")})
+    for (const QString &name : {QStringLiteral("スプライト1"), QStringLiteral("ボタン1"), QStringLiteral("コマ動画1"),
+                                QStringLiteral("空動画1"), QStringLiteral("Folder"), QStringLiteral("Enemy")})
         EXPECT_TRUE(names().contains(name)) << qPrintable(names().join(QLatin1Char(',')));
-    for (const auto &s : *window->project().colSymbol())
-        if (s->eType() == SymbolTypeCode::Class)
-            EXPECT_EQ(s->ID(), -5);
+    QList<qint32> ids;
+    for (const auto &s : *window->project().colSymbol()) {
+        const SymbolPtr symbol = AsSymbolData(s);
+        switch (symbol->eType()) {
+        case SymbolTypeCode::Button:
+            EXPECT_EQ(symbol->PropertyAs<clsPropertyButton>()->UpSymbol(), face);
+            break;
+        case SymbolTypeCode::Koma:
+            ASSERT_EQ(symbol->PropertyAs<clsPropertyKoma>()->Komas()->Count(), 1);
+            EXPECT_EQ(symbol->PropertyAs<clsPropertyKoma>()->Komas()->Item(1), face);
+            break;
+        case SymbolTypeCode::LinkSymbol:
+            EXPECT_EQ(symbol->PropertyAs<clsPropertyLinkSymbol>()->SymbolName(), QStringLiteral("Hero"));
+            EXPECT_EQ(symbol->PropertyAs<clsPropertyLinkSymbol>()->URL(), QStringLiteral("parts.swf"));
+            break;
+        case SymbolTypeCode::Text:
+            EXPECT_EQ(symbol->PropertyAs<clsPropertyText>()->InitialText(), QStringLiteral("Hello"));
+            break;
+        case SymbolTypeCode::Class:
+            EXPECT_EQ(symbol->ID(), -5);
+            break;
+        default:
+            break;
+        }
+        if (symbol->ID() > 0)
+            ids << symbol->ID();
+    }
+    // Every ID the dialogs kept is free of the others.
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 
     // The floating library with its rows, for review.
     QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);

@@ -18,26 +18,14 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::RecordingShellWindowTest;
 
 namespace {
 const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
 } // namespace
 
-class AuthoringTest : public MainWindowTest {
+class AuthoringTest : public RecordingShellWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        previousShell = setShell(recording);
-    }
-    void TearDown() override
-    {
-        setShell(previousShell);
-        MainWindowTest::TearDown();
-    }
-    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void answer(const QString &hostPath) { recording->fileAnswers.push_back({hostPath}); }
     void shipTemplate() const
     {
         QFile::copy(QStringLiteral(VANTOR_PROGRAM_DIR "/template.txt"), file("template.txt"));
@@ -57,9 +45,6 @@ protected:
         recording->requests.clear();
         return w;
     }
-
-    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
-    std::shared_ptr<Shell> previousShell;
 };
 
 TEST_F(AuthoringTest, TheMovieIsWrittenWhereTheUserSaysAndPlays)

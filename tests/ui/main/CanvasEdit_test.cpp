@@ -101,15 +101,9 @@ protected:
         bitmapProject(fixture, dir.path());
         if (tween)
             tweened(fixture);
-        const QString path = toStoredPath(dir.path() + QStringLiteral("/edit.vpj"));
-        EXPECT_TRUE(SaveProjectFile(fixture, path));
-        frmMain &w = start();
-        w.resize(1024, 768);
-        QApplication::processEvents();
-        EXPECT_TRUE(w.OpenProject(path));
+        frmMain &w = startWithProjectFile(fixture, QStringLiteral("edit.vpj"));
         for (const auto &e : sink->entries)
             ADD_FAILURE() << e.text.toStdString();
-        QApplication::processEvents();
         return w;
     }
     std::shared_ptr<clsLayerObjElement> element(frmMain &w, qint32 layer = 1, qint32 span = 1)

@@ -48,15 +48,9 @@ protected:
         buildCanvasProject(fixture, dir.path());
         if (change)
             change(fixture);
-        const QString path = toStoredPath(dir.path() + QStringLiteral("/canvas.vpj"));
-        EXPECT_TRUE(SaveProjectFile(fixture, path));
-        frmMain &w = start();
-        w.resize(1024, 768);
-        QApplication::processEvents();
-        EXPECT_TRUE(w.OpenProject(path));
+        frmMain &w = startWithProjectFile(fixture, QStringLiteral("canvas.vpj"));
         for (const auto &e : sink->entries)
             ADD_FAILURE() << e.text.toStdString();
-        QApplication::processEvents();
         return w;
     }
     // Tests of the rendered picture as a whole: the selection overlay of the

@@ -3,7 +3,7 @@
 // press on the selected rows drags them (Ctrl copies, Escape cancels) to
 // the drop position with one undo step, a double click opens the layer's
 // properties, the keys, the table's menu, and library symbols dropped on it.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
@@ -25,7 +25,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using namespace vantor::testing;
 
 namespace {
 std::shared_ptr<clsLayer> labelLayer(const QString &name)
@@ -44,26 +44,13 @@ std::shared_ptr<clsLayer> folderLayer(const QString &name, qint32 count, bool op
     return layer;
 }
 
-void saveShot(QWidget &w, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shots/timeline"));
-    w.grab().save(QStringLiteral("/tmp/shots/timeline/") + name + QStringLiteral(".png"));
-}
-
-class LayerTableMouse : public MainWindowTest {
+class LayerTableMouse : public TimelineWindowTest {
 protected:
     // The given layers above the background, the first one current.
     frmMain &begin(const std::vector<std::shared_ptr<clsLayer>> &add)
     {
-        LoadLayerIconPictures();
-        frmMain &w = start();
-        EXPECT_TRUE(started);
-        w.resize(1024, 768);
-        QApplication::processEvents();
-        LayerCollection &layers = *w.colEditLayer();
-        for (const auto &layer : add)
-            layers.Add(layer, QString(), layers.Count());
-        LinkAllLayerFolders(layers);
+        frmMain &w = TimelineWindowTest::begin(QSize(1024, 768));
+        putLayers(w, add);
         w.ChangeSelectIndex(1, 0, 1);
         return w;
     }

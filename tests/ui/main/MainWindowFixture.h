@@ -5,12 +5,16 @@
 #include "foundation/AppFolder.h"
 #include "foundation/SettingsStore.h"
 #include "platform/MessageSink.h"
+#include "platform/Shell.h"
 #include "platform/profile.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectState.h"
 #include "ui/ensureApplication.h"
 #include "ui/main/StartupLog.h"
 #include "ui/main/frmLoad.h"
 #include "ui/main/frmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -49,6 +53,20 @@ protected:
         started = window->Form_Load(commandLine);
         window->show();
         return *window;
+    }
+
+    // The project saved as fileName in the test's folder, then the window
+    // started at 1024 x 768 and the file opened in it.
+    frmMain &startWithProjectFile(ProjectState &project, const QString &fileName)
+    {
+        const QString path = toStoredPath(dir.filePath(fileName));
+        EXPECT_TRUE(SaveProjectFile(project, path));
+        frmMain &w = start();
+        w.resize(1024, 768);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.OpenProject(path));
+        QApplication::processEvents();
+        return w;
     }
 
     bool hasIni() const { return QFile::exists(AppIniPath()); }
@@ -90,6 +108,28 @@ private:
         for (const QString &name : from.entryList(QDir::Files))
             QFile::copy(from.filePath(name), dir.path() + QLatin1Char('/') + folder + QLatin1Char('/') + name);
     }
+};
+
+// The same with the desktop's dialogs and requests recorded: file dialogs
+// answer from fileAnswers.
+class RecordingShellWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+    }
+    void TearDown() override
+    {
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The next file dialog answers with hostPath.
+    void answer(const QString &hostPath) { recording->fileAnswers.push_back({hostPath}); }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
 };
 
 } // namespace vantor::testing

@@ -48,14 +48,7 @@ protected:
         buildCanvasProject(fixture, dir.path());
         if (change)
             change(fixture);
-        const QString path = toStoredPath(dir.path() + QStringLiteral("/canvas.vpj"));
-        EXPECT_TRUE(SaveProjectFile(fixture, path));
-        frmMain &w = start();
-        w.resize(1024, 768);
-        QApplication::processEvents();
-        EXPECT_TRUE(w.OpenProject(path));
-        QApplication::processEvents();
-        return w;
+        return startWithProjectFile(fixture, QStringLiteral("canvas.vpj"));
     }
     QRgb stageAt(frmMain &w, double x, double y)
     {

@@ -18,7 +18,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::RecordingShellWindowTest;
 
 TEST(RecentFileList, SixteenEntriesMostRecentFirstComparedExactly)
 {
@@ -62,20 +62,8 @@ TEST(SaveAsProposal, TheFileNamesOwnExtensionOnly)
     }
 }
 
-class ProjectCommandsTest : public MainWindowTest {
+class ProjectCommandsTest : public RecordingShellWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        previousShell = setShell(recording);
-    }
-    void TearDown() override
-    {
-        setShell(previousShell);
-        MainWindowTest::TearDown();
-    }
-    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void answerSave(const QString &hostPath) { recording->fileAnswers.push_back({hostPath}); }
     void click(frmMain &w, MainToolBar::Button b)
     {
         PictureBox *box = w.toolBar().box(b);
@@ -95,9 +83,6 @@ protected:
                 texts << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grey)"));
         return texts;
     }
-
-    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
-    std::shared_ptr<Shell> previousShell;
 };
 
 TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
@@ -116,7 +101,7 @@ TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
     EXPECT_TRUE(recording->requests[0].options.filters[1].startsWith(QStringLiteral("VPJZファイル (*.vpjz)")));
     EXPECT_TRUE(w.IsProjectModified());
 
-    answerSave(file("first.vpj"));
+    answer(file("first.vpj"));
     w.menus().action(QStringLiteral("mnuSave"))->trigger();
     EXPECT_TRUE(QFile::exists(file("first.vpj")));
     EXPECT_FALSE(w.IsProjectModified());
@@ -145,7 +130,7 @@ TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
 TEST_F(ProjectCommandsTest, TheChangeQuestionGuardsNewAndOpen)
 {
     frmMain &w = start();
-    answerSave(file("kept.vpj"));
+    answer(file("kept.vpj"));
     w.mnuSaveNew_Click();
     w.project().setMainWidth(550);
     edit(w);
@@ -209,7 +194,7 @@ TEST_F(ProjectCommandsTest, AFailedSaveSaysWhyAndKeepsTheChanges)
     QFile blocker(file("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    answerSave(file("blocker/p.vpj"));
+    answer(file("blocker/p.vpj"));
     w.mnuSave_Click();
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("保存できませんでした。\r\n\r\n「Number： ")))
@@ -226,7 +211,7 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
 {
     frmMain &w = start();
     for (const char *name : {"a.vpj", "b.vpj"}) {
-        answerSave(file(name));
+        answer(file(name));
         w.mnuSaveNew_Click();
     }
     EXPECT_EQ(recentMenu(w), (QStringList{QStringLiteral("&0：") + file("b.vpj"), QStringLiteral("&1：") + file("a.vpj")}));
@@ -250,7 +235,7 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
 TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
 {
     frmMain &w = start();
-    answerSave(file("p.vpj"));
+    answer(file("p.vpj"));
     w.mnuSaveNew_Click();
     ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
     w.markProjectModified();

@@ -21,7 +21,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::RecordingShellWindowTest;
 
 namespace {
 
@@ -54,18 +54,8 @@ std::vector<qint32> ids(const SymbolCollection &c)
     return out;
 }
 
-class ProjectImportTest : public MainWindowTest {
+class ProjectImportTest : public RecordingShellWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        previousShell = setShell(recording);
-    }
-    void TearDown() override
-    {
-        setShell(previousShell);
-        MainWindowTest::TearDown();
-    }
     // Another project: three sprites with IDs 1, 2, 3 and a main timeline
     // of two layers over its background.
     QString writeOther(bool withLayers = true)
@@ -107,9 +97,6 @@ protected:
             return !dialog.blCancel();
         };
     }
-
-    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
-    std::shared_ptr<Shell> previousShell;
     int seenRows = 0;
 };
 

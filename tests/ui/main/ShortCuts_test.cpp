@@ -5,6 +5,7 @@
 // the jump. Tests named Xvfb need a real window system (activation and key
 // presses) and skip elsewhere.
 #include "MainWindowFixture.h"
+#include "ShortCutFiles.h"
 
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
@@ -97,28 +98,12 @@ protected:
         setShell(previousShell);
         MainWindowTest::TearDown();
     }
-    // The user's copy of the shortcut file, in the ANSI code page.
-    void putUserKeys(const QString &text)
-    {
-        QDir().mkpath(dir.filePath(QStringLiteral("shortcut")));
-        QFile f(ShortCutUserPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(text));
-    }
-    void putDefaultKeys(const QString &text)
-    {
-        QDir().mkpath(dir.filePath(QStringLiteral("shortcut/default")));
-        QFile f(ShortCutDefaultPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(text));
-    }
+    // The user's copy of the shortcut file and the program folder's default copy.
+    void putUserKeys(const QString &text) { vantor::testing::writeShortCutFile(ShortCutUserPath(), text); }
+    void putDefaultKeys(const QString &text) { vantor::testing::writeShortCutFile(ShortCutDefaultPath(), text); }
     static QString section(const QString &name, bool shift, bool ctrl, int vkey)
     {
-        return QStringLiteral("[%1]\r\nShift=%2\r\nCtrl=%3\r\nAlt=0\r\nVKey=%4\r\n")
-            .arg(name)
-            .arg(shift ? 1 : 0)
-            .arg(ctrl ? 1 : 0)
-            .arg(vkey);
+        return vantor::testing::shortCutSection(name, shift, ctrl, vkey);
     }
     qint32 idOf(const char *name) const
     {
@@ -232,8 +217,9 @@ TEST_F(ShortCutsTest, KeysForwardedByAnotherWindowRunAllButLayerAndKeyFrameComma
     putUserKeys(section(QStringLiteral("新規作成(&N)"), true, true, 'N') +
                 section(QStringLiteral("コピー(&C)_L"), false, true, 'Q') +
                 section(QStringLiteral("余白を表示する(&B)_C"), false, true, 'B'));
-    FakeSymbolList list;
     frmMain &w = start();
+    // Made after the window, so it stands in for the window's own library.
+    FakeSymbolList list;
     w.InitShortCutMenus();
     EXPECT_GE(list.inits, 1);
     count(w, "mnuNew");
@@ -259,8 +245,9 @@ TEST_F(ShortCutsTest, KeysForwardedByAnotherWindowRunAllButLayerAndKeyFrameComma
 
 TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges)
 {
-    FakeSymbolList list;
     frmMain &w = start();
+    // Made after the window, so it stands in for the window's own library.
+    FakeSymbolList list;
     // More layers than the table shows, so its bar has a range.
     for (int i = 0; i < 60; ++i)
         w.colEditLayer()->Add(NewFrameLayer(SymbolTypeCode::FrameLabel, 1), QString(), 1);
@@ -349,8 +336,9 @@ TEST_F(ShortCutsTest, XvfbHotKeysLiveWhileTheMainOrTheLibraryWindowIsActive)
     if (!realDisplay())
         GTEST_SKIP() << "needs an X server";
     putUserKeys(section(QStringLiteral("新規作成(&N)"), true, true, 'N'));
-    FakeSymbolList list;
     frmMain &w = start();
+    // Made after the window, so it stands in for the window's own library.
+    FakeSymbolList list;
     count(w, "mnuNew");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

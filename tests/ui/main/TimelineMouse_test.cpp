@@ -3,7 +3,7 @@
 // frames on release, the ruler scrubs the canvas, a double click puts the
 // span into drag mode and a drag moves it, the pointer's key frame shows in
 // a tip, the right button opens the menus, and the keys.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
@@ -35,31 +35,10 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using namespace vantor::testing;
 
 namespace {
 constexpr QRgb Red = 0xFF0000;
-
-QRgb at(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-std::shared_ptr<clsSymbolData> symbolOf(qint32 type, qint32 id)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(type);
-    s->setID(id);
-    return s;
-}
-
-void putLayers(frmMain &w, const std::vector<std::shared_ptr<clsLayer>> &add)
-{
-    LayerCollection &layers = *w.colEditLayer();
-    for (const auto &layer : add)
-        layers.Add(layer, QString(), layers.Count());
-    LinkAllLayerFolders(layers);
-}
 
 QStringList enabledItems(frmMain &w, const QString &menu)
 {
@@ -70,23 +49,9 @@ QStringList enabledItems(frmMain &w, const QString &menu)
     return names;
 }
 
-void saveShot(QWidget &w, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shots/timeline"));
-    w.grab().save(QStringLiteral("/tmp/shots/timeline/") + name + QStringLiteral(".png"));
-}
-
-class TimelineMouse : public MainWindowTest {
+class TimelineMouse : public TimelineWindowTest {
 protected:
-    frmMain &begin()
-    {
-        LoadLayerIconPictures();
-        frmMain &w = start();
-        EXPECT_TRUE(started);
-        w.resize(1024, 768);
-        QApplication::processEvents();
-        return w;
-    }
+    frmMain &begin() { return TimelineWindowTest::begin(QSize(1024, 768)); }
     qint32 cell() const { return window->lineScale()->Value(); }
     // The middle of frame f's cell on layer i's row.
     QPoint frameAt(qint32 index, qint32 frame) const

@@ -3,7 +3,7 @@
 // mode, folders, selection codes and the selected-frames label, the cells
 // of the rows, and the start-frame and frame-count boxes with their ranges
 // and undo steps.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
@@ -29,7 +29,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using namespace vantor::testing;
 
 namespace {
 constexpr QRgb HeaderGreen = 0x00C000;
@@ -43,11 +43,6 @@ constexpr QRgb SelectedKey = 0x8080FF;
 constexpr QRgb FolderGreen = 0x008000;
 constexpr QRgb TimeText = 0x205030;
 
-QRgb at(const QImage &image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
 int countIn(const QImage &image, const QRect &r, const std::function<bool(QRgb)> &test)
 {
     int n = 0;
@@ -55,23 +50,6 @@ int countIn(const QImage &image, const QRect &r, const std::function<bool(QRgb)>
         for (int x = r.left(); x <= r.right(); ++x)
             n += test(at(image, x, y));
     return n;
-}
-
-std::shared_ptr<clsSymbolData> symbolOf(qint32 type, qint32 id)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(type);
-    s->setID(id);
-    return s;
-}
-
-// Layers put above the background layer, in the given order.
-void putLayers(frmMain &w, const std::vector<std::shared_ptr<clsLayer>> &add)
-{
-    LayerCollection &layers = *w.colEditLayer();
-    for (const auto &layer : add)
-        layers.Add(layer, QString(), layers.Count());
-    LinkAllLayerFolders(layers);
 }
 
 std::shared_ptr<clsLayer> folderLayer(qint32 count, bool open)
@@ -90,23 +68,8 @@ void activate(QWidget &w)
     QApplication::processEvents();
 }
 
-class TimelineView : public MainWindowTest {
+class TimelineView : public TimelineWindowTest {
 protected:
-    frmMain &begin()
-    {
-        // Start-up makes the pictures of the visibility column before the window.
-        LoadLayerIconPictures();
-        frmMain &w = start();
-        EXPECT_TRUE(started);
-        return w;
-    }
-    // Saved for review beside the build's screenshots.
-    static void saveShot(QWidget &w, const QString &name)
-    {
-        screenshot(w, name);
-        QDir().mkpath(QStringLiteral("/tmp/shots/timeline"));
-        w.grab().save(QStringLiteral("/tmp/shots/timeline/") + name + QStringLiteral(".png"));
-    }
     // A table of the given inner width.
     void tableWidth(frmMain &w, int width)
     {

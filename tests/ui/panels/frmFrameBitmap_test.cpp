@@ -101,6 +101,39 @@ TEST_F(BitmapPanel, TheGroupsFollowTheObjectKind)
     dockedShot(panel, QStringLiteral("placed-bitmap-colour"));
 }
 
+TEST_F(BitmapPanel, TheRatioTickStandsClearOfTheScaleBoxesAndTheirBrackets)
+{
+    bind(SymbolTypeCode::Bitmap);
+    QWidget *page = panel.picFraInfo(0);
+    auto *tick = page->findChild<QCheckBox *>(QStringLiteral("chkFixedRatio"));
+    auto *width = page->findChild<QLineEdit *>(QStringLiteral("txtScaleX"));
+    auto *height = page->findChild<QLineEdit *>(QStringLiteral("txtScaleY"));
+    ASSERT_TRUE(tick && width && height);
+    EXPECT_EQ(width->geometry().right(), height->geometry().right());
+    for (const char *name : {"lblName0", "lblName1"}) {
+        auto *bracket = page->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(bracket, nullptr) << name;
+        EXPECT_GT(bracket->x(), width->geometry().right()) << name;
+        EXPECT_GT(tick->x(), bracket->geometry().right()) << name;
+    }
+    EXPECT_LE(tick->geometry().right(), page->width() - 1) << "the whole tick inside the page";
+    // Level with the gap between the two boxes it links.
+    EXPECT_GT(tick->geometry().center().y(), width->geometry().bottom());
+    EXPECT_LT(tick->geometry().center().y(), height->geometry().bottom());
+    // Its box is drawn where the widget stands: no tick pixels touch the
+    // scale boxes' right edge.
+    const QImage look = page->grab().toImage();
+    const QRgb background = look.pixel(page->width() - 1, page->height() - 1);
+    const int middle = tick->geometry().center().y();
+    for (int y = middle - 5; y <= middle + 5; ++y)
+        EXPECT_EQ(look.pixel(width->geometry().right() + 1, y), background) << y;
+    QImage zoomed = look.copy(width->x() - 10, 0, page->width() - width->x() + 10, height->geometry().bottom() + 4);
+    zoomed = zoomed.scaled(zoomed.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QDir().mkpath(QStringLiteral("/tmp/shots/panels"));
+    zoomed.save(QStringLiteral("/tmp/shots/panels/placed-ratio-tick.png"));
+    dockedShot(panel, QStringLiteral("placed-ratio-tick-panel"));
+}
+
 TEST_F(BitmapPanel, TypedFieldsStoreWhatTheObjectKeepsWithOneStepAndAQuickRender)
 {
     auto e = bind(SymbolTypeCode::Bitmap);

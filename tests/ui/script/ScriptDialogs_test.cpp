@@ -242,6 +242,8 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
               QByteArray("#008000\r\n#FF0000\r\n#800080\r\n#FF8000\r\n#008080\r\n#000000\r\n#000000\r\n#000000"));
     // The open editor colours with the new words and colours at once.
     EXPECT_EQ(e.keywordGroups()[0].find(u"gotoandplay"), QStringLiteral("gotoAndPlay"));
+    EXPECT_EQ(shownColor(e.rtxtScript(), 8), QColor(255, 128, 0)) << "gotoAndPlay in the first group's new colour";
+    EXPECT_EQ(shownColor(e.rtxtScript(), 0), QColor(255, 128, 0));
 }
 
 TEST_F(ScriptDialogs, AKeywordFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen)

@@ -8,6 +8,7 @@
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
 #include "ui/FakeMainWindow.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/ensureApplication.h"
 #include "ui/script/ScriptBox.h"
 #include "ui/script/frmScriptEditor.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -43,6 +46,25 @@ public:
 // Colours of the fixture file, in its order.
 inline const QColor CommentColor(0, 128, 0), NumberColor(255, 0, 0), StringColor(128, 0, 128),
     Keyword1Color(0, 0, 255), Keyword2Color(0, 128, 128);
+
+// Clicks one of the editor's picture buttons by its picture box's name.
+inline void click(frmScriptEditor &e, const char *pictureBox)
+{
+    PictureBox *box = e.findChild<PictureBox *>(QString::fromLatin1(pictureBox));
+    ASSERT_NE(box, nullptr) << pictureBox;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// The foreground colour the box's colouring gives the character at a position.
+inline QColor shownColor(ScriptBox *box, int position)
+{
+    const QTextBlock block = box->document()->findBlock(position);
+    const int at = position - block.position();
+    for (const QTextLayout::FormatRange &r : block.layout()->formats())
+        if (at >= r.start && at < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
+            return r.format.foreground().color();
+    return box->foreColor();
+}
 
 class ScriptEditorTest : public ::testing::Test {
 protected:

@@ -73,6 +73,27 @@ TEST(ScriptTokenizer, GroupOneWinsAndLookupsIgnoreCase)
     EXPECT_EQ(classes(QStringLiteral("PLAY STOP"), g), "444408888");
 }
 
+TEST(ScriptTokenizer, RespellingTouchesKeywordsOutsideStringsAndComments)
+{
+    const KeywordGroups g = groups({{1, "gotoAndPlay"}, {1, "stop"}, {2, "Math"}});
+    struct Case {
+        const char *text, *respelt;
+    } cases[] = {
+        {"GOTOANDPLAY(1);", "gotoAndPlay(1);"},
+        {"'STOP' \"Stop\" // STOP", "'STOP' \"Stop\" // STOP"},
+        {"/* STOP\nSTOP */ STOP", "/* STOP\nSTOP */ stop"},
+        {"\"a\\\"STOP\" STOP", "\"a\\\"STOP\" stop"}, // the escaped quote does not end the string
+        {"Stopper STOP_ x.STOP MATH.max", "Stopper STOP_ x.stop Math.max"},
+        {"\"never closed STOP", "\"never closed STOP"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        const QString respelt = ScriptTokenizer::respellKeywords(QString::fromUtf8(c.text), g);
+        EXPECT_EQ(respelt, QString::fromUtf8(c.respelt)) << c.text;
+    }
+    EXPECT_EQ(ScriptTokenizer::respellKeywords(u"STOP", KeywordGroups{}), QStringLiteral("STOP"));
+}
+
 TEST(ScriptTokenizer, IncludeOnlyIsOneDirectiveAtTheStart)
 {
     const KeywordGroups none;

@@ -7,6 +7,7 @@
 #include "model/timeline/ProjectSWFVersion.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
+#include "ui/script/clsTextHistoryMng.h"
 #include "ui/script/frmInputCandidate.h"
 
 #include <QCheckBox>
@@ -19,19 +20,14 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 
 using namespace vantor;
 using namespace vantor::scripttest;
 
 namespace {
-
-void click(frmScriptEditor &e, const char *pictureBox)
-{
-    PictureBox *box = e.findChild<PictureBox *>(QString::fromLatin1(pictureBox));
-    ASSERT_NE(box, nullptr) << pictureBox;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
-}
 
 class ScriptTools : public ScriptEditorTest {
 protected:
@@ -164,6 +160,15 @@ TEST_F(ScriptTools, ASnippetChosenOrTypedReplacesItsNameIndentedLikeItsLine)
     QTest::keyClick(e.rtxtScript(), Qt::Key_Right);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Tab);
     EXPECT_EQ(boxText(e), QStringLiteral("stopAll ")); // spaces to the next stop of 4
+    // Without tabs turned into spaces that TAB is a tab character.
+    SetEditorTabToSpace(false);
+    e.SetTab2SpaceWidth();
+    e.SetScriptText(0, QString());
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("stopAll"));
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Left);
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Right);
+    QTest::keyClick(e.rtxtScript(), Qt::Key_Tab);
+    EXPECT_EQ(boxText(e), QStringLiteral("stopAll\t"));
     EXPECT_TRUE(messages->entries.empty());
 }
 
@@ -202,6 +207,12 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
         list << e.cboSeekText()->itemText(i);
     // "AB" is "ab" to the list; a new text goes in second.
     EXPECT_EQ(list, (QStringList{"ab", "zz"}));
+    e.cboSeekText()->setEditText(QStringLiteral("x"));
+    click(e, "picCmdSeekTextNext");
+    list.clear();
+    for (int i = 0; i < e.cboSeekText()->count(); ++i)
+        list << e.cboSeekText()->itemText(i);
+    EXPECT_EQ(list, (QStringList{"ab", "x", "zz"}));
 
     // An empty text leaves both buttons off.
     e.cboSeekText()->setEditText(QString());
@@ -241,6 +252,14 @@ TEST_F(ScriptTools, TheSyntaxCheckReportsTheCompilersLineAndPutsTheCaretThere)
     const QString text = messages->entries[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("文法に誤りがあります。（行番号：5）\r\n\r\n["))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n") + QString(37, QLatin1Char('-')) + QStringLiteral("\r\n")));
+    // The excerpt in brackets, then the compiler's message between two
+    // rules of 37 hyphens, then its warnings.
+    const QRegularExpression layout(QStringLiteral("^文法に誤りがあります。（行番号：5）\r\n\r\n\\[(.*)\\]\r\n\r\n-{37}\r\n(.+)\r\n-{37}\r\n(.*)$"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch parts = layout.match(text);
+    ASSERT_TRUE(parts.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(parts.captured(1).contains(QStringLiteral("e = = 5"))) << parts.captured(1).toStdString();
+    EXPECT_FALSE(parts.captured(2).trimmed().isEmpty());
     EXPECT_EQ(messages->entries[0].style, Msg::Critical);
     EXPECT_EQ(messages->entries[0].title, QStringLiteral("スクリプトエラー"));
     EXPECT_EQ(e.rtxtScript()->textCursor().blockNumber(), 4);
@@ -273,6 +292,84 @@ TEST_F(ScriptTools, TheSyntaxCheckReportsTheCompilersLineAndPutsTheCaretThere)
     click(e, "picCmdCkScript");
     ASSERT_EQ(messages->entries.size(), 1u);
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("構文エラーはありません。"));
+}
+
+TEST_F(ScriptTools, AnOnHandlerInAClipNeedsSWF6)
+{
+    const QString script = QStringLiteral("onClipEvent (load) {\r\n\tx = 1;\r\n}\r\non (press) {\r\n\ty = 2;\r\n}");
+    SetProjectSWFVersion(5);
+    frmScriptEditor &e = openAt(script, 0, 2);
+    click(e, "picCmdCkScript");
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("SWF5では、クリップアクションにOnイベントは使用できません。（行番号：4）"));
+    EXPECT_EQ(messages->entries[0].style, Msg::Critical);
+    EXPECT_EQ(messages->entries[0].title, QStringLiteral("スクリプトエラー"));
+    EXPECT_EQ(e.rtxtScript()->textCursor().blockNumber(), 3);
+    EXPECT_EQ(e.rtxtScript()->textCursor().positionInBlock(), 0);
+
+    SetProjectSWFVersion(6);
+    messages->entries.clear();
+    click(e, "picCmdCkScript");
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("構文エラーはありません。"));
+}
+
+TEST_F(ScriptTools, TheSyntaxCheckWritesKeywordsAsTheListsDoInOneUndoStep)
+{
+    SetFlgReplaceKeyword(true);
+    SetFlgCheckScale(false);
+    frmScriptEditor &e = openAt(QString(), 0);
+    ScriptBox *box = e.rtxtScript();
+    const QString typed = QStringLiteral("GOTOANDPLAY(1); TRACE(\"STOP\"); /* Stop */ Stop(); // STOP");
+    QTest::keyClicks(box, typed);
+    ASSERT_EQ(boxText(e), typed);
+    caretTo(box, 3);
+    click(e, "picCmdCkScript");
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("構文エラーはありません。"));
+    // Strings and comments keep what was typed.
+    const QString respelt = QStringLiteral("gotoAndPlay(1); trace(\"STOP\"); /* Stop */ stop(); // STOP");
+    EXPECT_EQ(boxText(e), respelt);
+    EXPECT_EQ(caret(e), 3) << "the caret stays where it was";
+    EXPECT_EQ(shownColor(box, 0), Keyword1Color);
+    {
+        QDir().mkpath(QStringLiteral("/tmp/shots/props"));
+        e.grab().save(QStringLiteral("/tmp/shots/props/syntax-check-respelt.png"));
+    }
+    // One undo gives the typed letters back, redo the respelling again.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(boxText(e), typed);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(boxText(e), respelt);
+    // The host gets the respelt script with the commit, as any edit.
+    QTest::mouseClick(e.cmdOK(), Qt::LeftButton);
+    ASSERT_FALSE(host.scripts.isEmpty());
+    EXPECT_EQ(host.scripts.last(), respelt);
+    // Checking again changes nothing and adds no step.
+    const int steps = e.history()->count();
+    click(e, "picCmdCkScript");
+    EXPECT_EQ(boxText(e), respelt);
+    EXPECT_EQ(e.history()->count(), steps);
+}
+
+TEST_F(ScriptTools, WithoutTheOptionOrWithCaseSignificantTheCheckLeavesTheLettersAlone)
+{
+    struct Case {
+        bool replace;
+        bool checkScale;
+    } cases[] = {{false, false}, {true, true}, {false, true}};
+    frmScriptEditor &e = openAt(QString(), 0);
+    for (const Case &c : cases) {
+        SetFlgReplaceKeyword(c.replace);
+        SetFlgCheckScale(c.checkScale);
+        e.SetScriptText(0, QStringLiteral("GOTOANDPLAY(1);\r\nStop();"));
+        messages->entries.clear();
+        click(e, "picCmdCkScript");
+        ASSERT_EQ(messages->entries.size(), 1u);
+        EXPECT_EQ(messages->entries[0].text, QStringLiteral("構文エラーはありません。"));
+        EXPECT_EQ(boxText(e), QStringLiteral("GOTOANDPLAY(1);\nStop();")) << c.replace << c.checkScale;
+        EXPECT_FALSE(e.history()->blUndo()) << c.replace << c.checkScale;
+    }
 }
 
 TEST_F(ScriptTools, AnIncludeOfItselfIsACycleShownWithItsChain)

@@ -24,28 +24,6 @@
 using namespace vantor;
 using namespace vantor::scripttest;
 
-namespace {
-
-void click(frmScriptEditor &e, const char *pictureBox)
-{
-    PictureBox *box = e.findChild<PictureBox *>(QString::fromLatin1(pictureBox));
-    ASSERT_NE(box, nullptr) << pictureBox;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
-// The foreground colour the box's colouring gives the character at a position.
-QColor shownColor(ScriptBox *box, int position)
-{
-    const QTextBlock block = box->document()->findBlock(position);
-    const int at = position - block.position();
-    for (const QTextLayout::FormatRange &r : block.layout()->formats())
-        if (at >= r.start && at < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
-            return r.format.foreground().color();
-    return box->foreColor();
-}
-
-} // namespace
-
 TEST_F(ScriptEditorTest, AFrameActionIsEditedAndWrittenBackOnOk)
 {
     frmScriptEditor &e = open(QStringLiteral("stop();\r\n"));

@@ -1,19 +1,22 @@
 #pragma once
-// A bounded little-endian byte and bit reader over a movie's bytes. Every read
-// checks the end: reading past it raises a bad-file error, so damaged or
-// hostile movies end the parse cleanly instead of reading stray memory.
+// The one bounded reader of SWF bytes: little-endian numbers, bit fields
+// most significant bit first, strings, and sub-readers over tag bodies.
+// Every read is checked against the end; reading past it raises a bad-file
+// error, so a damaged or hostile movie ends its parse cleanly instead of
+// reading stray memory. The player, the movie reader and the vector import
+// all read through it.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 namespace vantor {
 
-class SwfReader {
+class SWFBitReader {
 public:
-    SwfReader() = default;
+    SWFBitReader() = default;
     // Reads data[0, size). The bytes must outlive the reader.
-    SwfReader(const char *data, qsizetype size, int swfVersion);
-    explicit SwfReader(const QByteArray &bytes, int swfVersion);
+    SWFBitReader(const char *data, qsizetype size, int swfVersion);
+    SWFBitReader(const QByteArray &bytes, int swfVersion);
 
     int version() const { return m_version; }
     qsizetype pos() const { return m_pos; }
@@ -22,22 +25,33 @@ public:
     bool atEnd() const { return m_pos >= m_size; }
 
     // A reader over the next length bytes, which this reader then skips.
-    SwfReader sub(qsizetype length);
+    SWFBitReader sub(qsizetype length);
     // A reader over [from, to) of this reader's bytes.
-    SwfReader range(qsizetype from, qsizetype to) const;
+    SWFBitReader range(qsizetype from, qsizetype to) const;
     void seek(qsizetype pos);
     void skip(qsizetype length);
+
+    // The position as a byte and a bit inside it (7 = its top bit, also
+    // meaning a byte boundary; below 7 the byte is partly read), and the
+    // move there. A place outside the bytes raises.
+    qsizetype bytePos() const { return m_bitCount == 0 ? m_pos : m_pos - 1; }
+    int bitPos() const { return m_bitCount == 0 ? 7 : m_bitCount - 1; }
+    void seekBit(qsizetype bytePos, int bitPos);
 
     quint8 u8();
     quint16 u16();
     qint16 s16();
     quint32 u32();
     qint32 s32();
+    // n from 1 to 4 bytes, little-endian (u8 to u32 by width).
+    quint32 unsignedBytes(int n);
     float f32();
-    double fixed8();   // 8.8 signed
-    double fixed16();  // 16.16 signed
+    double fixed8();  // 8.8 signed
+    double fixed16(); // 16.16 signed
     QByteArray bytes(qsizetype length);
     QByteArray rest();
+    // The bytes up to the next 0, which is passed; no 0 before the end raises.
+    QByteArray zeroTerminated();
     // A NUL-terminated string: UTF-8 from version 6, the ANSI code page before.
     QString string();
     // Text bytes of a given length in the movie's text encoding.

@@ -1,0 +1,217 @@
+#include "swf/format/SWFBitReader.h"
+
+#include "foundation/VantorError.h"
+#include "platform/codepage.h"
+
+#include <cstring>
+
+namespace vantor {
+
+namespace {
+constexpr int kBitsPerByte = 8;
+constexpr int kAlignedBit = 7;
+} // namespace
+
+SWFBitReader::SWFBitReader(const char *data, qsizetype size, int swfVersion)
+    : m_data(reinterpret_cast<const uchar *>(data)), m_size(size < 0 ? 0 : size), m_version(swfVersion)
+{
+}
+
+SWFBitReader::SWFBitReader(const QByteArray &bytes, int swfVersion)
+    : SWFBitReader(bytes.constData(), bytes.size(), swfVersion)
+{
+}
+
+void SWFBitReader::fail(const char *what) const
+{
+    raiseBadFile(QStringLiteral("SWFBitReader"), QStringLiteral("The movie is damaged (%1 at byte %2).")
+                                                     .arg(QString::fromLatin1(what))
+                                                     .arg(m_pos));
+}
+
+void SWFBitReader::need(qsizetype n) const
+{
+    if (n < 0 || n > m_size - m_pos)
+        fail("unexpected end");
+}
+
+SWFBitReader SWFBitReader::sub(qsizetype length)
+{
+    align();
+    need(length);
+    SWFBitReader r(reinterpret_cast<const char *>(m_data + m_pos), length, m_version);
+    m_pos += length;
+    return r;
+}
+
+SWFBitReader SWFBitReader::range(qsizetype from, qsizetype to) const
+{
+    if (from < 0 || to < from || to > m_size)
+        fail("offset out of range");
+    return SWFBitReader(reinterpret_cast<const char *>(m_data + from), to - from, m_version);
+}
+
+void SWFBitReader::seek(qsizetype pos)
+{
+    if (pos < 0 || pos > m_size)
+        fail("offset out of range");
+    align();
+    m_pos = pos;
+}
+
+void SWFBitReader::seekBit(qsizetype bytePos, int bitPos)
+{
+    if (bitPos == kAlignedBit) {
+        seek(bytePos);
+        return;
+    }
+    // A partly read byte must be one of the bytes.
+    if (bitPos < 0 || bitPos > kAlignedBit || bytePos < 0 || bytePos >= m_size)
+        fail("offset out of range");
+    m_pos = bytePos + 1;
+    m_bitBuf = m_data[bytePos];
+    m_bitCount = bitPos + 1;
+}
+
+void SWFBitReader::skip(qsizetype length)
+{
+    align();
+    need(length);
+    m_pos += length;
+}
+
+quint8 SWFBitReader::u8()
+{
+    align();
+    need(1);
+    return m_data[m_pos++];
+}
+
+quint32 SWFBitReader::unsignedBytes(int n)
+{
+    if (n < 1 || n > 4)
+        fail("bad byte count");
+    align();
+    need(n);
+    quint32 v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= quint32(m_data[m_pos + i]) << (kBitsPerByte * i);
+    m_pos += n;
+    return v;
+}
+
+quint16 SWFBitReader::u16()
+{
+    return quint16(unsignedBytes(2));
+}
+
+qint16 SWFBitReader::s16()
+{
+    return static_cast<qint16>(u16());
+}
+
+quint32 SWFBitReader::u32()
+{
+    return unsignedBytes(4);
+}
+
+qint32 SWFBitReader::s32()
+{
+    return static_cast<qint32>(u32());
+}
+
+float SWFBitReader::f32()
+{
+    const quint32 v = u32();
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+double SWFBitReader::fixed8()
+{
+    return s16() / 256.0;
+}
+
+double SWFBitReader::fixed16()
+{
+    return s32() / 65536.0;
+}
+
+QByteArray SWFBitReader::bytes(qsizetype length)
+{
+    align();
+    need(length);
+    QByteArray b(reinterpret_cast<const char *>(m_data + m_pos), length);
+    m_pos += length;
+    return b;
+}
+
+QByteArray SWFBitReader::rest()
+{
+    return bytes(remaining());
+}
+
+QByteArray SWFBitReader::zeroTerminated()
+{
+    align();
+    const void *nul = m_pos < m_size ? std::memchr(m_data + m_pos, 0, std::size_t(m_size - m_pos)) : nullptr;
+    if (!nul)
+        fail("unterminated string");
+    const qsizetype end = static_cast<const uchar *>(nul) - m_data;
+    const QByteArray raw(reinterpret_cast<const char *>(m_data + m_pos), end - m_pos);
+    m_pos = end + 1;
+    return raw;
+}
+
+QString SWFBitReader::string()
+{
+    return text(zeroTerminated());
+}
+
+QString SWFBitReader::text(const QByteArray &raw) const
+{
+    QByteArray b = raw;
+    const qsizetype nul = b.indexOf('\0');
+    if (nul >= 0)
+        b.truncate(nul);
+    return m_version >= 6 ? QString::fromUtf8(b) : codepage::fromAnsi(b);
+}
+
+quint32 SWFBitReader::ub(int bits)
+{
+    if (bits < 0 || bits > 32)
+        fail("bad bit count");
+    quint32 v = 0;
+    while (bits > 0) {
+        if (m_bitCount == 0) {
+            need(1);
+            m_bitBuf = m_data[m_pos++];
+            m_bitCount = kBitsPerByte;
+        }
+        const int take = bits < m_bitCount ? bits : m_bitCount;
+        const int shift = m_bitCount - take;
+        const quint32 part = (m_bitBuf >> shift) & ((1u << take) - 1u);
+        v = (v << take) | part; // take is at most 8: no shift by 32
+        m_bitCount -= take;
+        bits -= take;
+    }
+    return v;
+}
+
+qint32 SWFBitReader::sb(int bits)
+{
+    if (bits == 0)
+        return 0;
+    const quint32 v = ub(bits);
+    if (bits < 32 && (v & (1u << (bits - 1))))
+        return static_cast<qint32>(v | ~((1u << bits) - 1u));
+    return static_cast<qint32>(v);
+}
+
+double SWFBitReader::fb(int bits)
+{
+    return sb(bits) / 65536.0;
+}
+
+} // namespace vantor
