@@ -21,34 +21,13 @@ const QString BG = QStringLiteral("背景");
 
 class LayerTableDrops : public LibraryWindow {
 protected:
-    // The library A, B, F{C} and E (sprites and a folder, all shown) and
-    // the layers a and b above the background, a current.
+    // The library A, B, F{C, D} and E (withLibrary, all shown) and the
+    // layers a and b above the background, a current.
     frmSymbolList &prepare()
     {
-        frmSymbolList &list = library();
+        frmSymbolList &list = withLibrary();
         window->resize(1024, 768);
         QApplication::processEvents();
-        SymbolCollection &symbols = *window->project().colSymbol();
-        auto sprite = [](const char *name, qint32 id) {
-            auto s = std::make_shared<clsSymbolData>();
-            s->setEType(SymbolTypeCode::Sprite);
-            s->setID(id);
-            s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromLatin1(name));
-            return s;
-        };
-        auto folder = std::make_shared<clsSymbolData>();
-        folder->setEType(SymbolTypeCode::SymbolFolder);
-        folder->PropertyAs<clsPropertySymbolFolder>()->setFolderName(QStringLiteral("F"));
-        folder->PropertyAs<clsPropertySymbolFolder>()->setExpand(true);
-        symbols.Add(sprite("A", 1));
-        symbols.Add(sprite("B", 2));
-        symbols.Add(folder);
-        auto c = sprite("C", 3);
-        symbols.Add(c);
-        c->setParentFolder(folder);
-        folder->AddInFolder(1);
-        symbols.Add(sprite("E", 4));
-        window->RefreshFgrdSymbol();
         LayerCollection &layers = *window->colEditLayer();
         for (const char *name : {"a", "b"}) {
             auto layer = NewFrameLayer(SymbolTypeCode::FrameLabel, 1);
@@ -122,15 +101,15 @@ TEST_F(LayerTableDrops, LibraryRowsFromTheDockedLibraryBecomeLayersAtTheDropRow)
     undoTheDrop(before);
     EXPECT_EQ(layerNames(), (QStringList{"a", "b", BG}));
 
-    // The folder row onto the upper quarter of b: a layer folder holding C, above b.
+    // The folder row onto the upper quarter of b: a layer folder holding C and D, above b.
     before = steps();
     beginDrag(list, 2, 2);
     QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, inGrid(list, rowPoint(2, 2)));
-    ASSERT_EQ(layerNames(), (QStringList{"a", "F", "C", "b", BG}));
+    ASSERT_EQ(layerNames(), (QStringList{"a", "F", "C", "D", "b", BG}));
     const auto folderLayer = window->colEditLayer()->Item(2);
     ASSERT_TRUE(folderLayer->isFolderLayer());
-    EXPECT_EQ(folderLayer->Folder()->LayerCount(), 1);
-    EXPECT_EQ(window->colEditLayer()->Item(3)->ParentFolder(), folderLayer);
+    EXPECT_EQ(folderLayer->Folder()->LayerCount(), 2);
+    EXPECT_EQ(window->colEditLayer()->Item(4)->ParentFolder(), folderLayer);
     undoTheDrop(before);
 
     // Released beside the table (over the canvas): nothing is placed.
@@ -142,7 +121,7 @@ TEST_F(LayerTableDrops, LibraryRowsFromTheDockedLibraryBecomeLayersAtTheDropRow)
     EXPECT_EQ(steps(), before);
 
     // Escape over the table cancels: the mark goes, nothing is placed.
-    beginDrag(list, 4, 4);
+    beginDrag(list, 5, 5);
     QTest::mouseMove(list.picFgrdSymbol(), inGrid(list, rowPoint(2, 14)));
     ASSERT_NE(window->dropIndicator().y, 0);
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Escape);
@@ -181,7 +160,7 @@ TEST_F(LayerTableDrops, LibraryRowsFromTheFloatingLibraryBecomeLayersAtTheDropRo
 
     // E onto the upper quarter of a: above a, at the top.
     const qint32 before = steps();
-    beginDrag(list, 4, 4);
+    beginDrag(list, 5, 5);
     QTest::mouseMove(list.picFgrdSymbol(), inGrid(list, rowPoint(1, 2)));
     EXPECT_NE(window->dropIndicator().y, 0);
     shot(list, QStringLiteral("floating-row-drag"));

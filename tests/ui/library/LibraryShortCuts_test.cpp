@@ -1,7 +1,7 @@
 // The library window's shortcuts as a person meets them: the user's keys in
 // its menu captions, its items run by their keys under the object menu's
-// rules, and the main window's hot keys live while the floating library is
-// the active window. Tests named Xvfb need a real window system (activation
+// rules, the wheel over its grid, and the main window's hot keys live while
+// the floating library is the active window. Tests named Xvfb need a real window system (activation
 // and key presses) and skip elsewhere.
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/main/ShortCutFiles.h"
@@ -11,7 +11,10 @@
 #include "ui/options/ShortCutTables.h"
 #include "ui/options/mdlShortCutMenu.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace vantor::testing {
 namespace {
@@ -81,6 +84,38 @@ TEST_F(LibraryShortCuts, TheItemsShowTheUsersKeysAndRunUnderTheObjectMenusRules)
     clickRow(list, 0);
     window->RunShortCutCommand(removeId);
     EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(LibraryShortCuts, TheWheelOverTheGridMovesItsBarByOneRowANotchWithinItsRange)
+{
+    frmSymbolList &list = library();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    for (int i = 1; i <= 60; ++i) {
+        auto s = std::make_shared<clsSymbolData>();
+        s->setEType(SymbolTypeCode::Sprite);
+        s->setID(i);
+        s->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("S%1").arg(i));
+        symbols.Add(s);
+    }
+    window->RefreshFgrdSymbol();
+    QScrollBar *bar = list.vscFgrdSymbol();
+    ASSERT_GT(bar->maximum(), 5);
+    bar->setValue(3);
+    const auto wheel = [&](int angle) {
+        QWidget *grid = list.picFgrdSymbol();
+        const QPointF at(grid->width() / 2.0, grid->height() / 2.0);
+        QWheelEvent e(at, grid->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &e);
+    };
+    wheel(120);
+    EXPECT_EQ(bar->value(), 2);
+    wheel(-240);
+    EXPECT_EQ(bar->value(), 4);
+    // A move that would leave the range is dropped, not clamped.
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)

@@ -1,8 +1,8 @@
 #pragma once
 // The library window inside a started main window: a recording shell, the
 // property dialogs registered, pop-up menus recorded instead of shown, and
-// helpers that click rows and make image files. Screenshots go to
-// /tmp/shots/library for review.
+// helpers that fill the library, click rows and make image files.
+// Screenshots go to /tmp/shots/library for review.
 #include "ui/main/MainWindowFixture.h"
 
 #include "foundation/AppFolder.h"
@@ -83,6 +83,36 @@ protected:
             out << s->Value();
         return out;
     }
+    // A(5), B(2), F{C(9), D(1)}, E(3) in the library, shown.
+    frmSymbolList &withLibrary(bool folderOpen = true)
+    {
+        frmSymbolList &list = library();
+        SymbolCollection &symbols = *window->project().colSymbol();
+        auto sprite = [](const char *name, qint32 id) {
+            auto s = std::make_shared<clsSymbolData>();
+            s->setEType(SymbolTypeCode::Sprite);
+            s->setID(id);
+            s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromLatin1(name));
+            return s;
+        };
+        folder = std::make_shared<clsSymbolData>();
+        folder->setEType(SymbolTypeCode::SymbolFolder);
+        folder->PropertyAs<clsPropertySymbolFolder>()->setFolderName(QStringLiteral("F"));
+        folder->PropertyAs<clsPropertySymbolFolder>()->setExpand(folderOpen);
+        symbols.Add(sprite("A", 5));
+        symbols.Add(sprite("B", 2));
+        symbols.Add(folder);
+        for (const char *name : {"C", "D"}) {
+            auto s = sprite(name, name[0] == 'C' ? 9 : 1);
+            symbols.Add(s);
+            s->setParentFolder(folder);
+            folder->AddInFolder(1);
+        }
+        symbols.Add(sprite("E", 3));
+        window->RefreshFgrdSymbol();
+        return list;
+    }
+
     QString pngFile(const QString &name, QColor color, QSize size = QSize(40, 30))
     {
         QImage image(size, QImage::Format_RGB32);
@@ -95,6 +125,8 @@ protected:
     std::shared_ptr<RecordingShell> recording;
     std::shared_ptr<Shell> previousShell;
     QStringList popups;
+    // The folder F of withLibrary.
+    SymbolPtr folder;
 };
 
 } // namespace vantor::testing

@@ -1,5 +1,6 @@
 // The rows of the library grid: the folder-tree text of nested folders, a
 // collapsed folder's hidden members renumbered, the export note.
+#include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertySymbolFolder.h"
 #include "model/library/clsSymbolData.h"
@@ -112,6 +113,15 @@ TEST(SymbolGridRows, CellsOfARow)
     auto cls = std::make_shared<clsSymbolData>();
     cls->setEType(SymbolTypeCode::Class);
     EXPECT_EQ(cell(SymbolGridRowText(*cls, QString()), 1), QString()); // ID -5 shows nothing
+
+    // An exported symbol shows the name it is exported under.
+    s->setblExport(true);
+    EXPECT_EQ(cell(SymbolGridRowText(*s, QString()), 7), QStringLiteral("Walk {書き出し：Walk}"));
+    s->setObjectName(QStringLiteral("hero_walk"));
+    EXPECT_EQ(cell(SymbolGridRowText(*s, QString()), 7), QStringLiteral("Walk {書き出し：hero_walk}"));
+    cls->PropertyAs<clsPropertyClass>()->setClassName(QStringLiteral("game.Enemy"));
+    cls->setblExport(true);
+    EXPECT_EQ(cell(SymbolGridRowText(*cls, QString()), 7), QStringLiteral("game.Enemy {書き出し：__Packages.game.Enemy}"));
 }
 
 } // namespace

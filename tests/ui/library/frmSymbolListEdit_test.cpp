@@ -19,39 +19,7 @@
 namespace vantor::testing {
 namespace {
 
-class LibraryEdit : public LibraryWindow {
-protected:
-    // A(5), B(2), F{C(9), D(1)}, E(3) in the library, shown.
-    frmSymbolList &withLibrary(bool folderOpen = true)
-    {
-        frmSymbolList &list = library();
-        SymbolCollection &symbols = *window->project().colSymbol();
-        auto sprite = [](const char *name, qint32 id) {
-            auto s = std::make_shared<clsSymbolData>();
-            s->setEType(SymbolTypeCode::Sprite);
-            s->setID(id);
-            s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromLatin1(name));
-            return s;
-        };
-        folder = std::make_shared<clsSymbolData>();
-        folder->setEType(SymbolTypeCode::SymbolFolder);
-        folder->PropertyAs<clsPropertySymbolFolder>()->setFolderName(QStringLiteral("F"));
-        folder->PropertyAs<clsPropertySymbolFolder>()->setExpand(folderOpen);
-        symbols.Add(sprite("A", 5));
-        symbols.Add(sprite("B", 2));
-        symbols.Add(folder);
-        for (const char *name : {"C", "D"}) {
-            auto s = sprite(name, name[0] == 'C' ? 9 : 1);
-            symbols.Add(s);
-            s->setParentFolder(folder);
-            folder->AddInFolder(1);
-        }
-        symbols.Add(sprite("E", 3));
-        window->RefreshFgrdSymbol();
-        return list;
-    }
-    SymbolPtr folder;
-};
+class LibraryEdit : public LibraryWindow {};
 
 TEST_F(LibraryEdit, HeaderAndSelectionSorts)
 {

@@ -507,14 +507,7 @@ protected:
     void SetUp() override
     {
         CanvasEdit::SetUp();
-        LoadFramePanels();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        UnloadFramePanels();
-        frmCustomEdging::ReleaseEdgingCopyTbl();
-        CanvasEdit::TearDown();
+        loadFramePanels();
     }
     frmFrameBitmap &panel() { return *dynamic_cast<frmFrameBitmap *>(framePanel(FramePanelKind::Bitmap)); }
 };

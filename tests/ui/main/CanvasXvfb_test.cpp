@@ -26,10 +26,7 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     if (!onX())
         GTEST_SKIP() << "needs an X server";
     // As the program starts: the key-frame panels are loaded first.
-    LoadFramePanels();
-    const struct Unload {
-        ~Unload() { UnloadFramePanels(); }
-    } unload;
+    loadFramePanels();
     // The splash plays its movie to its end.
     frmLoad::setTimeLimitForTests(frmLoad::TimeLimitMs);
     frmMain &w = start();

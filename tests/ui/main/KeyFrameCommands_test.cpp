@@ -35,13 +35,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        LoadFramePanels();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        UnloadFramePanels();
-        MainWindowTest::TearDown();
+        loadFramePanels();
     }
 
     std::shared_ptr<clsSymbolData> addSymbol(qint32 type, qint32 id, const QString &name)

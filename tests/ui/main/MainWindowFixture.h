@@ -13,6 +13,8 @@
 #include "ui/main/StartupLog.h"
 #include "ui/main/frmLoad.h"
 #include "ui/main/frmMain.h"
+#include "ui/panels/FramePanels.h"
+#include "ui/panels/frmCustomEdging.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +42,23 @@ protected:
     void TearDown() override
     {
         window.reset();
+        if (m_framePanels) {
+            UnloadFramePanels();
+            frmCustomEdging::ReleaseEdgingCopyTbl();
+            m_framePanels = false;
+        }
         StartupLog::setInjectedFailure(-1);
         frmLoad::setTimeLimitForTests(frmLoad::TimeLimitMs);
         setMessageSink(previous);
         setProgramFolder(QString());
+    }
+
+    // The key-frame panels loaded as the program loads them; they go with
+    // the window at the end of the test.
+    void loadFramePanels()
+    {
+        LoadFramePanels();
+        m_framePanels = true;
     }
 
     // Builds and starts the window at the design size.
@@ -99,6 +114,7 @@ protected:
     bool started = false;
 
 private:
+    bool m_framePanels = false;
     void copyShipped(const QString &folder)
     {
         const QDir from(QStringLiteral(VANTOR_PROGRAM_DIR) + QLatin1Char('/') + folder);

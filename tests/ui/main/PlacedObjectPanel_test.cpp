@@ -33,14 +33,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        LoadFramePanels();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        UnloadFramePanels();
-        frmCustomEdging::ReleaseEdgingCopyTbl();
-        MainWindowTest::TearDown();
+        loadFramePanels();
     }
     frmMain &open(void (*change)(ProjectState &) = nullptr)
     {

@@ -34,14 +34,12 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        LoadFramePanels();
+        loadFramePanels();
         RegisterScriptEditorCommands();
     }
     void TearDown() override
     {
         delete frmScriptEditor::loaded();
-        window.reset();
-        UnloadFramePanels();
         for (const QString &name : Commands)
             registerWindowCommand(name, {});
         MainWindowTest::TearDown();

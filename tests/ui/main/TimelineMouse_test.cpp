@@ -392,7 +392,7 @@ TEST_F(TimelineMouse, AClassTimelineOpensNoMenuAndDragsNoSpan)
 
 TEST_F(TimelineMouse, ADockedPanelsCaptionStaysAboveTheStrip)
 {
-    LoadFramePanels();
+    loadFramePanels();
     frmMain &w = begin();
     w.ChangeSelectIndex(1, 1, 1); // the background span
     QApplication::processEvents();
