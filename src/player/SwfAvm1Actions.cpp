@@ -75,9 +75,13 @@ SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const c
     [[maybe_unused]] const int v = m_version;
     [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
     switch (op) {
-    case Op::GetVariable:
-        push(lookup(f, toString(pop())));
+    case Op::GetVariable: {
+        // SWF 4 has no values that are clips: a clip's name or path reads as undefined.
+        constexpr int FirstVersionWithClipValues = 5;
+        const V value = lookup(f, toString(pop()));
+        push(v < FirstVersionWithClipValues && value.isObject() && value.o->kind == SwfAvm1Object::Clip ? V() : value);
         break;
+    }
     case Op::SetVariable: {
         const V value = pop();
         assign(f, toString(pop()), value);

@@ -72,6 +72,12 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installLoadVars(vm, g);
     avm1builtins::installAsBroadcaster(vm, g);
     avm1builtins::installMovieClipLoader(vm, g);
+    avm1builtins::installSound(vm, g);
+    avm1builtins::installSystem(vm, g);
+    avm1builtins::installPrintJob(vm, g);
+    avm1builtins::installFileReference(vm, g);
+    avm1builtins::installExternalInterface(vm, g);
+    avm1builtins::installNetConnection(vm, g);
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     avm1builtins::installTextSnapshot(vm, g);

@@ -41,6 +41,7 @@ struct SwfAvm1::Frame {
     QVector<SwfAvm1Object *> scope; // outermost first
     int targetSlot = -1;            // the scope entry SetTarget replaces (timeline code)
     SwfAvm1Object *target = nullptr;   // the clip timeline actions act on
+    bool targetLost = false;           // tellTarget named no clip: timeline actions act on the root
     SwfAvm1Object *original = nullptr; // the clip the actions belong to
     SwfAvm1Value self;
     SwfAvm1Object *activation = nullptr;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace vantor {
 
@@ -30,6 +31,13 @@ struct SwfAvm1XmlNode {
     QString value; // null for an element
     SwfAvm1Object *attributes = nullptr;
     SwfAvm1Object *childNodes = nullptr; // the array scripts see, made on first use
+};
+
+// What a built-in class keeps beside an object out of the scripts' sight
+// (a Sound's samples); it names the objects it holds for the collector.
+struct SwfAvm1NativeState {
+    virtual ~SwfAvm1NativeState() = default;
+    virtual void references(std::vector<SwfAvm1Object *> &out) const { Q_UNUSED(out) }
 };
 
 // A function the movie defined (DefineFunction or DefineFunction2).
@@ -66,6 +74,7 @@ public:
     SwfAvm1Object *proto; // __proto__
     std::unique_ptr<SwfAvm1Function> script;
     std::unique_ptr<SwfAvm1XmlNode> xml;
+    std::unique_ptr<SwfAvm1NativeState> state;
     SwfAvm1Native native = nullptr;
     Kind instanceKind = Plain;        // what `new` on this function makes
     QVector<SwfAvm1Value> elements;   // Array

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QtEndian>
 
 namespace vantor {
@@ -20,7 +21,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
 {
     using V = SwfAvm1Value;
     [[maybe_unused]] const int v = m_version;
-    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    // A tellTarget that named no clip leaves plays and gotos to the root.
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : f.targetLost ? &m_root : nullptr;
     switch (op) {
     case Op::NextFrame:
     case Op::PrevFrame:
@@ -168,17 +170,17 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             m_host.stopSounds();
         break;
     case Op::GetProperty: {
-        const int index = toInt32(pop());
+        const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         push(o && o->clip ? clipProperty(o->clip, index) : V());
         break;
     }
     case Op::SetProperty: {
         const V value = pop();
-        const int index = toInt32(pop());
+        const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             setClipProperty(o->clip, index, value);
         break;
@@ -196,7 +198,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::RemoveSprite: {
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             SwfAvm1Builtins::removeClip(*this, o->clip);
         break;
@@ -216,7 +218,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
             limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
         }
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             startDrag(o, lock, limit);
         break;
@@ -234,12 +236,10 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
-        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
-            m_host.raiseCommand(url.mid(10), where);
-        else if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
+        if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
             loadMovieInto(url, where, frameTarget(f));
         else
-            m_host.openUrl(url, where);
+            openAddress(url, where);
         break;
     }
     case Op::GetURL2: {
@@ -258,7 +258,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         } else if ((flags & TargetIsClip) || levelNumber(where) >= 0) { // loadMovie, unloadMovie
             loadMovieInto(url, where, frameTarget(f));
         } else {
-            m_host.openUrl(url, where);
+            openAddress(url, where);
         }
         break;
     }
@@ -266,6 +266,34 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
+{
+    if (t.isObject())
+        return t.o;
+    // "" is the current target, none when a tellTarget named no clip.
+    const QString path = toString(t);
+    return path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
+}
+
+int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
+{
+    // A number that is none names no property (not _x).
+    const double n = toNumber(index);
+    return std::isnan(n) ? -1 : toInt32(n);
+}
+
+void SwfAvm1::openAddress(const QString &url, const QString &target)
+{
+    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
+        m_host.raiseCommand(url.mid(10), target);
+        return;
+    }
+    // A new window is asked for as "_blank" however the movie spells it.
+    const bool blank = target.compare(QLatin1String("_blank"), Qt::CaseInsensitive) == 0
+                       || target.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0;
+    m_host.openUrl(url, blank ? QStringLiteral("_blank") : target);
 }
 
 } // namespace vantor

@@ -389,9 +389,10 @@ V xmlAppendChild(SwfAvm1 &vm, const V &self, const Args &a)
 V xmlInsertBefore(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
-    SwfAvm1Object *before = nodeOf(arg(a, 1));
-    if (before && parentOf(before) == n)
-        insert(vm, n, nodeOf(arg(a, 0)), before);
+    // A node already among this node's children stays where it is.
+    SwfAvm1Object *child = nodeOf(arg(a, 0)), *before = nodeOf(arg(a, 1));
+    if (before && parentOf(before) == n && child && parentOf(child) != n)
+        insert(vm, n, child, before);
     return V();
 }
 
