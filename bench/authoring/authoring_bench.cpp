@@ -6,6 +6,7 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
+#include "foundation/ParallelDeflate.h"
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
@@ -54,7 +55,9 @@ void BM_MakeSWF(benchmark::State &state)
     QFile f(quiet().dir.filePath(QStringLiteral("bench.swf")));
     state.counters["bytes"] = double(f.size());
 }
-BENCHMARK(BM_MakeSWF)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The real time is what the user waits for; the CPU time counts every
+// thread of the process.
+BENCHMARK(BM_MakeSWF)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_MakeEditSWF(benchmark::State &state)
 {
@@ -108,5 +111,24 @@ void BM_DeflateWholeAlone(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * plain.size());
 }
 BENCHMARK(BM_DeflateWholeAlone)->Unit(benchmark::kMillisecond);
+
+// The same bytes packed in parts on worker threads (ParallelDeflate), handed
+// over in the pieces a movie's frames come in: what packing while writing
+// would cost beside the writing.
+void BM_ParallelDeflateAlone(benchmark::State &state)
+{
+    const QByteArray plain = plainMovieBytes();
+    constexpr qsizetype kFrameBytes = 5500; // about one frame of the generated movie
+    for (auto _ : state) {
+        ParallelDeflate packer;
+        for (qsizetype at = 0; at < plain.size(); at += kFrameBytes)
+            packer.append(plain.constData() + at, std::min(kFrameBytes, plain.size() - at));
+        QByteArray packed;
+        packer.finish(packed);
+        benchmark::DoNotOptimize(packed.size());
+    }
+    state.SetBytesProcessed(state.iterations() * plain.size());
+}
+BENCHMARK(BM_ParallelDeflateAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -243,14 +243,16 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::GetURL2: {
-        const QString where = toString(pop()), url = toString(pop());
+        const V target = pop();
+        const QString where = toString(target), url = toString(pop());
         const int flags = len >= 1 ? quint8(d[0]) : 0;
         constexpr int LoadVariables = 0x80, TargetIsClip = 0x40;
         if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
             m_host.raiseCommand(url.mid(10), where);
         } else if (flags & LoadVariables) {
             // Into a clip by its path, or into a level (only _level0 is here).
-            SwfAvm1Object *into = (flags & TargetIsClip) ? resolveTarget(where, frameTarget(f))
+            // A clip or field given as itself is the target, whatever its toString says.
+            SwfAvm1Object *into = (flags & TargetIsClip) ? (target.isObject() ? target.o : resolveTarget(where, frameTarget(f)))
                                   : where.compare(QLatin1String("_level0"), Qt::CaseInsensitive) == 0
                                       ? clipObject(&m_root)
                                       : nullptr;

@@ -126,6 +126,36 @@ TEST(SWFMovie, CompressedMovieInflatesToThePlainOne)
     setMessageSink(nullptr);
 }
 
+// A movie of many compression parts (packed while its frames are written)
+// is still one zlib stream that zlib inflates to the plain movie's bytes.
+TEST(SWFMovie, LongCompressedMovieInflatesWithZlibToThePlainOne)
+{
+    constexpr int kFrames = 6000;
+    clsSWFAdmin movie;
+    movie.Ver = 8;
+    movie.setFrameCount(kFrames);
+    for (int f = 1; f <= kFrames; ++f) {
+        QByteArray body;
+        for (int i = 0; i < 60; ++i)
+            body += char((f * 31 + i * i) % 251);
+        body += QByteArray::number(f).repeated(40);
+        movie.AddTag(f, std::make_shared<MarkTag>(5, body), false);
+    }
+    const QByteArray plain = movie.SaveToBytes();
+    ASSERT_GT(plain.size(), 1 << 20); // more than two parts
+    movie.blCompress = true;
+    const QByteArray cws = movie.SaveToBytes();
+    EXPECT_EQ(cws.left(3), QByteArray("CWS"));
+    EXPECT_EQ(cws.mid(3, 5), plain.mid(3, 5));
+    QByteArray inflated(plain.size(), '\0');
+    uLongf n = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &n,
+                         reinterpret_cast<const Bytef *>(cws.constData()) + 8, uLong(cws.size() - 8)),
+              Z_OK);
+    EXPECT_EQ(qsizetype(n), plain.size() - 8);
+    EXPECT_TRUE(inflated.left(qsizetype(n)) == plain.mid(8));
+}
+
 TEST(SWFMovie, FrameContentsAreWrittenInTheirOrder)
 {
     clsSWFAdmin movie;
