@@ -15,13 +15,6 @@ using namespace avm1test;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A movie of frames, each one script.
 QByteArray scripted(const QStringList &frames, int version = 8)
 {
