@@ -217,6 +217,8 @@ public:
     bool scriptConstructing() const;
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
+    // What an object's valueOf gives (which may be an object), as Add2 and Equals2 take it.
+    SwfAvm1Value valueOfPrimitive(const SwfAvm1Value &v);
     // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
     bool comparable(const SwfAvm1Value &v, SwfAvm1Value &out);
     double toNumber(const SwfAvm1Value &v);
@@ -306,8 +308,20 @@ private:
     Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
+    // How a function is called: under new, how `this` is taken when none is
+    // given, and the object the function was found on (where `super` starts).
+    struct CallSite {
+        bool constructing = false;
+        ThisRule rule = ThisRule::Timeline;
+        SwfAvm1Object *home = nullptr;
+    };
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
-                              SwfAvm1Object *target, bool constructing = false, ThisRule rule = ThisRule::Timeline);
+                              SwfAvm1Object *target, const CallSite &site);
+    // Calls a method found on an object (or a super object) with its home known.
+    SwfAvm1Value callFound(const SwfAvm1Value &fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                           SwfAvm1Object *home);
+    // The object along a chain that holds a property itself.
+    SwfAvm1Object *holderOf(SwfAvm1Object *o, const QString &name);
     SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
     bool doPush(Frame &f, const char *p, int len);
     QString text(const char *p, int len) const;
@@ -323,6 +337,11 @@ private:
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
     SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
+    // Arrays: their 32-bit length, and numbered members that move it; false
+    // when the member is to be stored as an ordinary property.
+    static qint32 arrayLength(const SwfAvm1Object *a);
+    void setArrayLength(SwfAvm1Object *a, qint32 length);
+    bool storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfAvm1Value &value);
     // Getters, setters and watchers nest only so deep (a watcher counts
     // double); past that they are not called.
     static constexpr int MaxAccessorDepth = 130, AccessorCost = 1, WatcherCost = 2;
@@ -337,6 +356,7 @@ private:
     void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
+    SwfAvm1Value superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
     void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);
 

@@ -239,7 +239,10 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         const QString name = toString(pop());
         const QVector<V> args = popArgs();
         const V fn = lookup(f, name);
-        push(call(fn, V(), args));
+        if (fn.isObject() && fn.o->isSuper) // super(...) called by name
+            push(superCall(f, fn.o, args));
+        else
+            push(call(fn, V(), args));
         break;
     }
     case Op::Return:
@@ -257,16 +260,17 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         }
         if (object.isObject() && object.o->isSuper) {
             const V self = object.o->primitive;
-            if (name.isEmpty()) { // super(): the base class's constructor builds this object
-                const V fn = getMember(object, QStringLiteral("__constructor__"));
-                push(fn.isObject() && fn.o->isCallable() ? callFunction(fn.o, self, args, f.target, true) : V());
+            SwfAvm1Object *above = object.o->proto;
+            if (name.isEmpty()) {
+                push(superCall(f, object.o, args));
             } else {
-                push(call(getMember(object, name), self, args));
+                push(callFound(getMember(object, name), self, args, holderOf(above, name)));
             }
         } else if (name.isEmpty()) {
             push(call(object, V(), args, ThisRule::AsGiven));
         } else {
-            push(call(getMember(object, name), object, args));
+            const V fn = getMember(object, name);
+            push(callFound(fn, object, args, object.isObject() ? holderOf(object.o, name) : nullptr));
         }
         break;
     }
@@ -289,6 +293,15 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Value SwfAvm1::superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args)
+{
+    // super(): the base class's constructor builds this object, its own super one prototype higher.
+    const SwfAvm1Value fn = getMember(SwfAvm1Value::object(super), QStringLiteral("__constructor__"));
+    if (!fn.isObject() || !fn.o->isCallable())
+        return {};
+    return callFunction(fn.o, super->primitive, args, f.target, {true, ThisRule::Timeline, super->proto});
 }
 
 // Jumps, throw, try/catch/finally and with.

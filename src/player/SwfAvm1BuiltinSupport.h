@@ -124,6 +124,7 @@ void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g);
 void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g);
 void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
+void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

@@ -81,6 +81,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     avm1builtins::installTextSnapshot(vm, g);
+    avm1builtins::installColorTransform(vm, g);
     avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 

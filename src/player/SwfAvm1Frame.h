@@ -48,6 +48,7 @@ struct SwfAvm1::Frame {
     SwfAvm1Object *callee = nullptr;
     int stackBase = 0;
     bool constructing = false; // called under new
+    SwfAvm1Object *home = nullptr; // the object the running function was found on; null when not known
     int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
 };
 

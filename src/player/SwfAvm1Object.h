@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantor {
@@ -78,6 +79,9 @@ public:
     SwfAvm1Native native = nullptr;
     Kind instanceKind = Plain;        // what `new` on this function makes
     QVector<SwfAvm1Value> elements;   // Array
+    // Array: a length set past what the elements can hold (negative, or
+    // beyond the largest array), which then stands instead of their count.
+    std::optional<qint32> lengthBeyond;
     SwfAvm1Value primitive;           // Boxed; Date: its time in ms
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
     SwfTextField *textField = nullptr;   // TextField: null once the field is gone
@@ -107,7 +111,7 @@ public:
     QVector<Property> &properties() { return m_props; }
 
 private:
-    QString key(const QString &name) const { return m_caseBlind ? name.toLower() : name; }
+    QString key(const QString &name) const;
     void reindex();
 
     QVector<Property> m_props;

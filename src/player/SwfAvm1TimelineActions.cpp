@@ -59,7 +59,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::WaitForFrame2:
-        pop();
+        toPrimitive(pop(), true); // every frame is loaded; an object frame is still asked its toString
         break;
     case Op::SetTarget: {
         const QString path = text(d, len);
@@ -126,7 +126,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         }
         const int flags = quint8(d[0]);
         const int bias = (flags & 2) && len >= 3 ? qFromLittleEndian<quint16>(d + 1) : 0;
-        const V fv = pop();
+        // An object names its frame by its toString.
+        const V fv = toPrimitive(pop(), true);
         SwfTimelineInstance *t = target;
         V frameValue = fv;
         if (fv.type == V::String) {
@@ -177,19 +178,26 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::SetProperty: {
-        const V value = pop();
+        const V raw = pop();
         const int index = propertyNumber(pop());
         const V t = pop();
         SwfAvm1Object *o = clipNamed(f, t);
-        if (o && o->clip)
-            setClipProperty(o->clip, index, value);
+        if (o && o->clip) {
+            setClipProperty(o->clip, index, raw);
+        } else {
+            // With no clip there the value still converts as the property would take it.
+            constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
+            if (index == Name || index == Quality)
+                toString(raw);
+            else if (index != Target && index != DropTarget && index != Url)
+                toNumber(raw);
+        }
         break;
     }
     case Op::CloneSprite: {
         const double depth = toNumber(pop());
         const QString name = toString(pop());
-        const V source = pop();
-        SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, pop());
         if (o && o->clip)
             SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         else if (o && o->textField)
@@ -210,15 +218,14 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StartDrag: {
-        const V t = pop();
-        const bool lock = toBool(pop());
-        const bool constrain = toBool(pop());
+        SwfAvm1Object *o = clipNamed(f, pop()); // the target converts first
+        const bool lock = toBool(V::number(toNumber(pop())));
+        const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
             limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
         }
-        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             startDrag(o, lock, limit);
         break;
@@ -272,7 +279,8 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
 
 SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
 {
-    if (t.isObject())
+    // A clip or field stands for itself; anything else names a target path by its text.
+    if (t.isObject() && (t.o->kind == SwfAvm1Object::Clip || t.o->textField))
         return t.o;
     // "" is the current target, none when a tellTarget named no clip.
     const QString path = toString(t);

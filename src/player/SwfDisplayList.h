@@ -22,6 +22,7 @@ struct SwfInstanceBudget {
     static constexpr int MaxNesting = 24;
     static constexpr qint64 MaxItems = 200000;
     qint64 items = 0;
+    qint64 unnamedPlaced = 0; // numbers the names of instances placed without one
 };
 
 struct SwfDisplayItem {
