@@ -266,7 +266,7 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.ratio = p.ratio;
     if (p.hasName)
         item.name = p.name;
-    else if (!p.move && namedWhenUnnamed(m_movie.character(p.charId)))
+    else if (!p.move && namedWhenUnnamed(m_movie->character(p.charId)))
         item.name = QStringLiteral("instance%1").arg(++m_budget.unnamedPlaced);
     if (p.hasClipDepth)
         item.clipDepth = p.clipDepth;
