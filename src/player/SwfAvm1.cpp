@@ -22,6 +22,7 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
     : m_host(host), m_movie(movie), m_budget(budget), m_root(root), m_version(movie.version),
       m_heap(movie.version < 7)
 {
+    m_rootItem = std::make_unique<SwfDisplayItem>();
     m_clock.start();
     SwfAvm1Builtins::install(*this, m_global);
 }
@@ -55,6 +56,9 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << m_keyListeners << m_mouseListeners;
     for (const Load &l : m_loads)
         r << l.into;
+    r << m_sounds;
+    for (const auto &a : m_aliases)
+        r << a.second;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -70,7 +74,7 @@ int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &objec
     if (m_intervals.size() >= MaxIntervals || std::isnan(period))
         return 0;
     period = qMax(0.0, period);
-    m_intervals.append({m_nextInterval, function, object, method, args, period, double(m_clock.elapsed()) + period});
+    m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period});
     return m_nextInterval++;
 }
 
@@ -81,7 +85,9 @@ void SwfAvm1::clearInterval(int id)
 
 void SwfAvm1::runIntervals()
 {
-    const double now = double(m_clock.elapsed());
+    // Each tick is at least a frame's time, however fast the frames come.
+    m_tickTime += 1000.0 / (m_movie.frameRate > 0 ? m_movie.frameRate : 12);
+    const double now = movieTime();
     QVector<int> due;
     for (Interval &i : m_intervals)
         if (i.due <= now) {
@@ -126,6 +132,18 @@ void SwfAvm1::loadData(SwfAvm1Object *into, const QString &url)
         m_loads.append({into, data, false, ok});
 }
 
+void SwfAvm1::loadFile(SwfAvm1Object *into, const QString &url, Delivery done)
+{
+    constexpr int MaxLoads = 1000;
+    if (!into || !done || m_loads.size() >= MaxLoads)
+        return;
+    QByteArray data;
+    const bool ok = !url.isEmpty() && m_host.readBeside(url, data);
+    grow(data.size());
+    if (!m_aborted)
+        m_loads.append({into, data, false, ok, done});
+}
+
 void SwfAvm1::deliverLoads()
 {
     // Variables arrive as URL-encoded pairs, data as the text of the file.
@@ -133,6 +151,12 @@ void SwfAvm1::deliverLoads()
     for (const Load &l : loads) {
         if (l.into->kind == SwfAvm1Object::Clip && !l.into->clip)
             continue; // its clip is gone
+        if (l.done) {
+            m_unwind = false;
+            l.done(*this, l.into, l.data, l.ok);
+            m_unwind = false;
+            continue;
+        }
         if (!l.variables) {
             m_unwind = false;
             const QString text = m_version >= 6 ? QString::fromUtf8(l.data)
@@ -208,6 +232,13 @@ void SwfAvm1::setKey(int code, int ascii, bool down)
 
 bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
 {
+    // Every name is an alias too, that objects of the class are sent under;
+    // a name given again (case-blind below SWF 7) takes the newer class.
+    constexpr int MaxAliases = 10000;
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    m_aliases.removeIf([&](const std::pair<QString, SwfAvm1Object *> &a) { return a.first.compare(linkage, cs) == 0; });
+    if (ctor && ctor->isCallable() && !linkage.isEmpty() && m_aliases.size() < MaxAliases)
+        m_aliases.append({linkage, ctor});
     const auto it = m_movie.exports.constFind(linkage.toLower());
     if (it == m_movie.exports.cend())
         return false;
@@ -216,6 +247,18 @@ bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
     else
         m_classes.remove(it.value());
     return true;
+}
+
+QString SwfAvm1::classAlias(SwfAvm1Object *o)
+{
+    if (!o || !o->proto)
+        return QString();
+    for (const auto &[name, ctor] : m_aliases) {
+        const SwfAvm1Object::Property *p = ctor->find(QStringLiteral("prototype"));
+        if (p && p->value.isObject() && p->value.o == o->proto)
+            return name;
+    }
+    return QString();
 }
 
 SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const

@@ -11,11 +11,14 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <memory>
 
 namespace vantor {
 
 class SwfMovie;
 class SwfTimelineInstance;
+struct SwfPcm;
+struct SwfStartSound;
 class SwfTextField;
 struct SwfInstanceBudget;
 struct SwfDisplayItem;
@@ -34,6 +37,25 @@ public:
     virtual void openUrl(const QString &url, const QString &target) { Q_UNUSED(url) Q_UNUSED(target) }
     // stopAllSounds: every sound the movie plays stops.
     virtual void stopSounds() {}
+    // A Sound object's voice, keyed by the object: started (a sound of the
+    // movie by its id, or samples loaded from beside it), stopped, and its
+    // level on each side (1 = as recorded).
+    virtual void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                            const SwfStartSound &info)
+    {
+        Q_UNUSED(key) Q_UNUSED(id) Q_UNUSED(pcm) Q_UNUSED(info)
+    }
+    virtual void stopVoice(const void *key) { Q_UNUSED(key) }
+    virtual void setVoiceLevels(const void *key, double left, double right)
+    {
+        Q_UNUSED(key) Q_UNUSED(left) Q_UNUSED(right)
+    }
+    // Data a script would send to an address (NetConnection.call): the
+    // player sends nothing itself; the host may show or log it.
+    virtual void postRequest(const QString &url, const QString &contentType, const QByteArray &body)
+    {
+        Q_UNUSED(url) Q_UNUSED(contentType) Q_UNUSED(body)
+    }
     // A file the movie names by an address relative to its own folder, read
     // whole; false for anything else (the network, other folders).
     virtual bool readBeside(const QString &url, QByteArray &data)
@@ -95,15 +117,29 @@ public:
     // XML.load and the like: on delivery the object's onData gets the file's
     // text, or undefined when it cannot be read.
     void loadData(SwfAvm1Object *into, const QString &url);
+    // A built-in's load (Sound.loadSound): done gets the file's bytes (or ok
+    // false) on delivery; with no address it is only called then (a dialog
+    // the preview does not show answers as cancelled).
+    using Delivery = void (*)(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, bool ok);
+    void loadFile(SwfAvm1Object *into, const QString &url, Delivery done);
+    void defer(SwfAvm1Object *into, Delivery done) { loadFile(into, QString(), done); }
     bool hasLoads() const { return !m_loads.isEmpty(); }
     void deliverLoads();
     // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
     void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
+    // Sound objects that play stay alive while they do; each tick of the
+    // timer moves them on by a frame's time, and at their end they hear
+    // onSoundComplete.
+    void soundPlays(SwfAvm1Object *sound, bool playing);
+    void tickSounds();
+    bool hasSounds() const { return !m_sounds.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
     SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+    // The name an object's class was registered under (for AMF), or empty.
+    QString classAlias(SwfAvm1Object *o);
 
     // Key and Mouse listeners (addListener), and the keys held down
     // (Windows virtual-key codes, as Key.isDown takes them).
@@ -155,6 +191,8 @@ public:
     bool scriptConstructing() const;
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
+    // What an object's valueOf gives (which may be an object), as Add2 and Equals2 take it.
+    SwfAvm1Value valueOfPrimitive(const SwfAvm1Value &v);
     // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
     bool comparable(const SwfAvm1Value &v, SwfAvm1Value &out);
     double toNumber(const SwfAvm1Value &v);
@@ -171,6 +209,9 @@ public:
     QStringList enumerate(const SwfAvm1Value &v);
     // A clip named by a target path from a clip; null when there is none.
     SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
+    // getURL: "FSCommand:" addresses become commands, others go to the host
+    // (a new window always as "_blank").
+    void openAddress(const QString &url, const QString &target);
     // Stops the scripts of this frame with a reason.
     void abort(const QString &why);
     // Counts memory the scripts take (array elements, long strings); too
@@ -186,6 +227,8 @@ public:
     SwfAvm1Value clipProperty(SwfTimelineInstance *clip, int index);
     void setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value);
     static int propertyIndex(const QString &name);
+    // GetProperty's and SetProperty's index as a property number; -1 for none.
+    int propertyNumber(const SwfAvm1Value &index);
     // The properties of any placed item (_x, _alpha, _name ...) and their
     // setting, with the item's bounds in its parent's twips.
     SwfAvm1Value itemProperty(SwfDisplayItem *item, int index);
@@ -239,8 +282,20 @@ private:
     Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
+    // How a function is called: under new, how `this` is taken when none is
+    // given, and the object the function was found on (where `super` starts).
+    struct CallSite {
+        bool constructing = false;
+        ThisRule rule = ThisRule::Timeline;
+        SwfAvm1Object *home = nullptr;
+    };
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
-                              SwfAvm1Object *target, bool constructing = false, ThisRule rule = ThisRule::Timeline);
+                              SwfAvm1Object *target, const CallSite &site);
+    // Calls a method found on an object (or a super object) with its home known.
+    SwfAvm1Value callFound(const SwfAvm1Value &fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                           SwfAvm1Object *home);
+    // The object along a chain that holds a property itself.
+    SwfAvm1Object *holderOf(SwfAvm1Object *o, const QString &name);
     SwfAvm1Object *defineFunction(Frame &f, const char *d, int len, int &pc, bool function2);
     bool doPush(Frame &f, const char *p, int len);
     QString text(const char *p, int len) const;
@@ -256,6 +311,11 @@ private:
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
     SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
+    // Arrays: their 32-bit length, and numbered members that move it; false
+    // when the member is to be stored as an ordinary property.
+    static qint32 arrayLength(const SwfAvm1Object *a);
+    void setArrayLength(SwfAvm1Object *a, qint32 length);
+    bool storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfAvm1Value &value);
     // Getters, setters and watchers nest only so deep (a watcher counts
     // double); past that they are not called.
     static constexpr int MaxAccessorDepth = 130, AccessorCost = 1, WatcherCost = 2;
@@ -265,9 +325,12 @@ private:
     static bool visibleIn(int flags, int version);
     SwfAvm1Value specialName(Frame &f, const QString &name, bool &found);
     SwfAvm1Object *frameTarget(Frame &f) const;
+    // The clip an action names by a value (a clip, or a path from the target).
+    SwfAvm1Object *clipNamed(Frame &f, const SwfAvm1Value &t);
     void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
+    SwfAvm1Value superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
     void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);
 
@@ -278,6 +341,14 @@ public:
     bool throwing() const { return m_throwing; }
 
 private:
+
+    // Clip properties of the root (which no placement holds) and of the player.
+    SwfDisplayItem *itemOf(SwfTimelineInstance *clip) const;
+    void setScaleOrRotation(SwfDisplayItem &item, int index, double n);
+    std::unique_ptr<SwfDisplayItem> m_rootItem;
+    QString m_quality = QStringLiteral("HIGH");
+    bool m_focusRect = true;
+    int m_soundBufTime = 5;
 
     SwfAvm1Host &m_host;
     const SwfMovie &m_movie;
@@ -311,14 +382,19 @@ private:
         double period, due;
     };
     QVector<Interval> m_intervals;
+    double m_tickTime = 0; // ms: a frame's time for each tick of the timer
+    double movieTime() const { return qMax(double(m_clock.elapsed()), m_tickTime); }
     struct Load {
         SwfAvm1Object *into;
         QByteArray data;
         bool variables = true;
         bool ok = true;
+        Delivery done = nullptr;
     };
     QVector<Load> m_loads;
+    QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
+    QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;

@@ -75,9 +75,13 @@ SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const c
     [[maybe_unused]] const int v = m_version;
     [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
     switch (op) {
-    case Op::GetVariable:
-        push(lookup(f, toString(pop())));
+    case Op::GetVariable: {
+        // SWF 4 has no values that are clips: a clip's name or path reads as undefined.
+        constexpr int FirstVersionWithClipValues = 5;
+        const V value = lookup(f, toString(pop()));
+        push(v < FirstVersionWithClipValues && value.isObject() && value.o->kind == SwfAvm1Object::Clip ? V() : value);
         break;
+    }
     case Op::SetVariable: {
         const V value = pop();
         assign(f, toString(pop()), value);
@@ -235,7 +239,10 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         const QString name = toString(pop());
         const QVector<V> args = popArgs();
         const V fn = lookup(f, name);
-        push(call(fn, V(), args));
+        if (fn.isObject() && fn.o->isSuper) // super(...) called by name
+            push(superCall(f, fn.o, args));
+        else
+            push(call(fn, V(), args));
         break;
     }
     case Op::Return:
@@ -253,16 +260,17 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         }
         if (object.isObject() && object.o->isSuper) {
             const V self = object.o->primitive;
-            if (name.isEmpty()) { // super(): the base class's constructor builds this object
-                const V fn = getMember(object, QStringLiteral("__constructor__"));
-                push(fn.isObject() && fn.o->isCallable() ? callFunction(fn.o, self, args, f.target, true) : V());
+            SwfAvm1Object *above = object.o->proto;
+            if (name.isEmpty()) {
+                push(superCall(f, object.o, args));
             } else {
-                push(call(getMember(object, name), self, args));
+                push(callFound(getMember(object, name), self, args, holderOf(above, name)));
             }
         } else if (name.isEmpty()) {
             push(call(object, V(), args, ThisRule::AsGiven));
         } else {
-            push(call(getMember(object, name), object, args));
+            const V fn = getMember(object, name);
+            push(callFound(fn, object, args, object.isObject() ? holderOf(object.o, name) : nullptr));
         }
         break;
     }
@@ -285,6 +293,15 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Value SwfAvm1::superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args)
+{
+    // super(): the base class's constructor builds this object, its own super one prototype higher.
+    const SwfAvm1Value fn = getMember(SwfAvm1Value::object(super), QStringLiteral("__constructor__"));
+    if (!fn.isObject() || !fn.o->isCallable())
+        return {};
+    return callFunction(fn.o, super->primitive, args, f.target, {true, ThisRule::Timeline, super->proto});
 }
 
 // Jumps, throw, try/catch/finally and with.

@@ -65,6 +65,32 @@ template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Arg
     return V::boolean(true);
 }
 
+// A property read (and written) through built-in functions; read-only without set.
+inline void nativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, SwfAvm1Native get,
+                           SwfAvm1Native set = nullptr, int flags = SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete)
+{
+    SwfAvm1Object::Property &p = on->set(QString::fromLatin1(name), V(), flags);
+    p.getter = vm.newNative(get);
+    p.setter = set ? vm.newNative(set) : nullptr;
+}
+
+// The flash.* packages came with SWF 8: older movies do not see them.
+inline constexpr int OnlyFromSwf8 = 1 << 12;
+
+// The object under a dotted name ("System.capabilities", "flash.external"),
+// made where missing; a name made in the global object gets topFlags.
+inline SwfAvm1Object *packageObject(SwfAvm1 &vm, SwfAvm1Object *global, const QString &path, int topFlags = 0)
+{
+    SwfAvm1Object *at = global;
+    for (const QString &part : path.split(u'.')) {
+        SwfAvm1Object::Property *p = at->find(part);
+        if (!p || !p->value.isObject())
+            p = &at->set(part, V::object(vm.newObject()), SwfAvm1Object::DontEnum | (at == global ? topFlags : 0));
+        at = p->value.o;
+    }
+    return at;
+}
+
 // escape(): every byte but letters and digits as %XX (UTF-8 from SWF 6).
 QString escaped(const QString &s, int version);
 
@@ -83,6 +109,13 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
 void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
+void installSound(SwfAvm1 &vm, SwfAvm1Object *g);
+void installSystem(SwfAvm1 &vm, SwfAvm1Object *g);
+void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g);
+void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g);
+void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
+void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
+void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

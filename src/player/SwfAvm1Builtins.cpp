@@ -70,9 +70,16 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installGlobals(vm, g);
     avm1builtins::installXml(vm, g);
     avm1builtins::installLoadVars(vm, g);
+    avm1builtins::installSound(vm, g);
+    avm1builtins::installSystem(vm, g);
+    avm1builtins::installPrintJob(vm, g);
+    avm1builtins::installFileReference(vm, g);
+    avm1builtins::installExternalInterface(vm, g);
+    avm1builtins::installNetConnection(vm, g);
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     avm1builtins::installTextSnapshot(vm, g);
+    avm1builtins::installColorTransform(vm, g);
     avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }
 

@@ -17,7 +17,16 @@ SwfAvm1Value SwfAvm1::call(const SwfAvm1Value &function, const SwfAvm1Value &sel
     if (!function.isObject() || !function.o->isCallable())
         return {};
     SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
-    return callFunction(function.o, self, args, target, false, rule);
+    return callFunction(function.o, self, args, target, {false, rule, nullptr});
+}
+
+SwfAvm1Value SwfAvm1::callFound(const SwfAvm1Value &fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
+                                SwfAvm1Object *home)
+{
+    if (!fn.isObject() || !fn.o->isCallable())
+        return {};
+    SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
+    return callFunction(fn.o, self, args, target, {false, ThisRule::Timeline, home});
 }
 
 bool SwfAvm1::scriptConstructing() const
@@ -45,7 +54,7 @@ SwfAvm1Value SwfAvm1::construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1V
         o->set(QStringLiteral("constructor"), ctor, SwfAvm1Object::DontEnum);
     const SwfAvm1Value self = SwfAvm1Value::object(o);
     SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);
-    const SwfAvm1Value r = callFunction(ctor.o, self, args, target, true);
+    const SwfAvm1Value r = callFunction(ctor.o, self, args, target, {true, ThisRule::Timeline, o->proto});
     return r.isObject() && ctor.o->native ? r : self;
 }
 
@@ -58,16 +67,25 @@ void SwfAvm1::callHandler(SwfAvm1Object *clip, const QString &name, const QVecto
     if (!f.isObject() || !f.o->isCallable())
         return;
     m_unwind = false;
-    callFunction(f.o, self, args, clip);
+    callFunction(f.o, self, args, clip, CallSite());
     m_unwind = false;
+}
+
+SwfAvm1Object *SwfAvm1::holderOf(SwfAvm1Object *o, const QString &name)
+{
+    for (int n = 0; o && n < MaxChain; o = o->proto, ++n)
+        if (const SwfAvm1Object::Property *p = o->find(name); p && visibleIn(p->flags, m_version))
+            return o;
+    return nullptr;
 }
 
 SwfAvm1Object *SwfAvm1::superOf(Frame &f)
 {
-    // The prototype holding the running function; super is the one above it.
+    // super looks members up above the object the running function was found
+    // on; where the call did not say, the prototype holding the function.
     if (!f.self.isObject() || !f.callee)
         return nullptr;
-    SwfAvm1Object *home = nullptr;
+    SwfAvm1Object *home = f.home;
     int n = 0;
     for (SwfAvm1Object *p = f.self.o->proto; p && !home && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
@@ -91,8 +109,10 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
 }
 
 SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
-                                   SwfAvm1Object *target, bool constructing, ThisRule rule)
+                                   SwfAvm1Object *target, const CallSite &site)
 {
+    const bool constructing = site.constructing;
+    const ThisRule rule = site.rule;
     if (m_aborted || m_unwind)
         return {};
     if (m_depth >= MaxCallDepth) {
@@ -117,7 +137,12 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         f.scope = s.scope;
         f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
         f.scope.append(f.activation);
-        f.target = target ? target : clipObject(&m_root);
+        // From SWF 6 on a function acts on the timeline it was defined on, wherever it is called from.
+        SwfAvm1Object *home = nullptr;
+        for (qsizetype i = s.scope.size() - 1; m_version >= 6 && i >= 0 && !home; --i)
+            if (s.scope[i] && s.scope[i]->kind == SwfAvm1Object::Clip && s.scope[i]->clip)
+                home = s.scope[i];
+        f.target = home ? home : target ? target : clipObject(&m_root);
         f.original = f.target;
         // A function called with no `this` sees its timeline; call and apply
         // with none hand it _global.
@@ -125,6 +150,7 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
                  : rule == ThisRule::Global                  ? SwfAvm1Value::object(m_global)
                                                              : SwfAvm1Value::object(f.target);
         f.constructing = constructing;
+        f.home = site.home;
         f.callee = fn;
         f.stackBase = int(m_stack.size());
         SwfAvm1Object *arguments = newArray(args);

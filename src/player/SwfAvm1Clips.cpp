@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 #include <cmath>
+#include <limits>
 
 namespace vantor {
 
@@ -110,10 +111,37 @@ QRectF SwfAvm1::clipBounds(SwfTimelineInstance *clip) const
     return clip && clip->owner ? clip->owner->matrix.mapRect(b) : b;
 }
 
+namespace {
+
+// A number as Flash Player stores it in a 32-bit integer: what does not fit
+// (the infinities, NaN, huge values) becomes the lowest integer.
+qint32 storedInt(double n)
+{
+    constexpr double Low = -2147483648.0, High = 2147483647.0;
+    return std::isfinite(n) && n >= Low && n <= High ? qint32(n) : std::numeric_limits<qint32>::min();
+}
+
+// The quality a script names; empty for a name that is none.
+QString qualityName(const QString &s)
+{
+    for (const char *q : {"LOW", "MEDIUM", "HIGH", "BEST"})
+        if (s.compare(QLatin1String(q), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(q);
+    return QString();
+}
+
+} // namespace
+
+SwfDisplayItem *SwfAvm1::itemOf(SwfTimelineInstance *clip) const
+{
+    if (!clip)
+        return nullptr;
+    return clip->owner ? clip->owner : clip == &m_root ? m_rootItem.get() : nullptr;
+}
+
 SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
 {
     using V = SwfAvm1Value;
-    SwfDisplayItem *item = clip ? clip->owner : nullptr;
     switch (index) {
     case clipprop::CurrentFrame:
         return V::number(clip->currentFrame() + 1);
@@ -132,7 +160,7 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
     }
     default:
-        return itemProperty(item, index);
+        return itemProperty(itemOf(clip), index);
     }
 }
 
@@ -140,99 +168,150 @@ SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
 {
     using V = SwfAvm1Value;
     const QTransform m = item ? item->matrix : QTransform();
+    const bool scripted = item && item->scripted.set && item->scripted.made == m;
     switch (index) {
     case clipprop::X:
         return V::number(m.dx() / 20);
     case clipprop::Y:
         return V::number(m.dy() / 20);
     case clipprop::XScale:
-        return V::number(std::hypot(m.m11(), m.m12()) * 100);
+        return V::number(scripted ? item->scripted.xscale : std::hypot(m.m11(), m.m12()) * 100);
     case clipprop::YScale:
-        return V::number(std::hypot(m.m21(), m.m22()) * 100);
+        return V::number(scripted ? item->scripted.yscale : std::hypot(m.m21(), m.m22()) * 100);
     case clipprop::Alpha:
         return V::number(item ? item->cx.mult[3] * 100 : 100);
     case clipprop::Visible:
         return m_version < 5 ? V::number(item && !item->visible ? 0 : 1) : V::boolean(!item || item->visible);
     case clipprop::Rotation:
-        return V::number(std::atan2(m.m12(), m.m11()) * 180 / M_PI);
+        return V::number(scripted ? item->scripted.rotation : std::atan2(m.m12(), m.m11()) * 180 / M_PI);
     case clipprop::Name:
         return V::string(item ? item->name : QString());
     case clipprop::DropTarget:
     case clipprop::Url:
         return V::string(QString());
     case clipprop::HighQuality:
-        return V::number(1);
+        return V::number(m_quality == QLatin1String("BEST") ? 2 : m_quality == QLatin1String("LOW") ? 0 : 1);
     case clipprop::FocusRect:
-        return V::boolean(true);
+        return m_version < 6 ? V::number(m_focusRect ? 1 : 0) : V::boolean(m_focusRect);
     case clipprop::SoundBufTime:
-        return V::number(5);
+        return V::number(m_soundBufTime);
     case clipprop::Quality:
-        return V::string(QStringLiteral("HIGH"));
+        return V::string(m_quality);
     default:
         return {};
     }
 }
 
+void SwfAvm1::setScaleOrRotation(SwfDisplayItem &item, int index, double n)
+{
+    // The values as set are kept; the matrix gets what it can draw.
+    QTransform &m = item.matrix;
+    SwfDisplayItem::ScriptedScale &s = item.scripted;
+    if (!s.set || s.made != m) {
+        s.xscale = std::hypot(m.m11(), m.m12()) * 100;
+        s.yscale = std::hypot(m.m21(), m.m22()) * 100 * (m.determinant() < 0 ? -1 : 1);
+        s.rotation = std::atan2(m.m12(), m.m11()) * 180 / M_PI;
+    }
+    if (index == clipprop::XScale)
+        s.xscale = n;
+    else if (index == clipprop::YScale)
+        s.yscale = n;
+    else {
+        double r = std::fmod(n, 360.0); // the infinities come out as NaN, as in Flash Player
+        s.rotation = r > 180 ? r - 360 : r < -180 ? r + 360 : r;
+    }
+    constexpr double MaxScale = 1e6;
+    auto drawable = [](double v, double limit) { return std::isfinite(v) ? qBound(-limit, v, limit) : 0.0; };
+    const double sx = drawable(s.xscale, MaxScale) / 100, sy = drawable(s.yscale, MaxScale) / 100;
+    const double rot = drawable(s.rotation, 360) * M_PI / 180;
+    m = QTransform(sx * std::cos(rot), sx * std::sin(rot), -sy * std::sin(rot), sy * std::cos(rot), m.dx(), m.dy());
+    s.made = m;
+    s.set = true;
+}
+
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
-    SwfDisplayItem *item = clip ? clip->owner : nullptr;
-    if (!item)
-        return; // the root stays where the stage is
-    setItemProperty(item, clipBounds(clip), index, value);
+    if (SwfDisplayItem *item = itemOf(clip))
+        setItemProperty(item, clipBounds(clip), index, value);
 }
 
 void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &bounds, int index, const SwfAvm1Value &value)
 {
-    const double n = toNumber(value);
-    QTransform &m = item->matrix;
-    double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());
-    if (m.determinant() < 0)
-        sy = -sy;
-    double rot = std::atan2(m.m12(), m.m11());
-    auto rebuild = [&] {
-        m = QTransform(sx * std::cos(rot), sx * std::sin(rot), -sy * std::sin(rot), sy * std::cos(rot), m.dx(), m.dy());
+    // Names are texts: an object gives its toString, when that is a string.
+    auto text = [&] {
+        if (value.isObject()) {
+            const SwfAvm1Value s = callMethod(value, QStringLiteral("toString"), {});
+            return s.type == SwfAvm1Value::String ? s.s : QStringLiteral("[type Object]");
+        }
+        const bool nan = value.type == SwfAvm1Value::Number && std::isnan(value.n);
+        return nan && m_version >= 7 ? QStringLiteral("0") : toString(value);
     };
+    if (index == clipprop::Name) {
+        item->name = text();
+        return;
+    }
+    if (index == clipprop::Quality) {
+        const QString q = qualityName(text());
+        if (!q.isEmpty())
+            m_quality = q;
+        return;
+    }
+    if (index == clipprop::FocusRect && value.isObject()) {
+        m_focusRect = false; // an object is not asked for its value
+        return;
+    }
+    // Only valueOf is asked, and undefined and null are no number whatever the version.
+    SwfAvm1Value primitive = value.isObject() ? callMethod(value, QStringLiteral("valueOf"), {}) : value;
+    const double n = primitive.isObject() || primitive.isNil() ? NaN : toNumber(primitive);
+    if (std::isnan(n))
+        return; // not a number: the property keeps its value
+    QTransform &m = item->matrix;
     switch (index) {
     case clipprop::X:
-    case clipprop::Y:
-        if (!std::isnan(n))
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? n * 20 : m.dx(),
-                           index == clipprop::Y ? n * 20 : m.dy());
+    case clipprop::Y: {
+        // Positions are whole twips.
+        const double twips = storedInt(n * 20);
+        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? twips : m.dx(),
+                       index == clipprop::Y ? twips : m.dy());
+        if (item->scripted.set)
+            item->scripted.made = m;
         break;
+    }
     case clipprop::XScale:
     case clipprop::YScale:
-        if (std::isnan(n))
-            break;
-        (index == clipprop::XScale ? sx : sy) = n / 100 * (index == clipprop::YScale && sy < 0 ? -1 : 1);
-        rebuild();
+    case clipprop::Rotation:
+        setScaleOrRotation(*item, index, n);
         break;
-    case clipprop::Alpha:
-        if (!std::isnan(n))
-            item->cx.mult[3] = n / 100;
+    case clipprop::Alpha: {
+        // Alpha is kept in 1/256 steps.
+        constexpr double Steps = 256;
+        item->cx.mult[3] = double(qint16(storedInt(n * Steps / 100))) / Steps;
         break;
+    }
     case clipprop::Visible:
-        item->visible = toBool(value);
+        item->visible = n != 0;
         break;
     case clipprop::Width:
     case clipprop::Height: {
         const double now = index == clipprop::Width ? bounds.width() : bounds.height();
-        if (std::isnan(n) || now <= 0)
+        if (now <= 0 || !std::isfinite(n))
             break;
-        (index == clipprop::Width ? sx : sy) *= n * 20 / now;
-        rebuild();
+        const double scale = itemProperty(item, index == clipprop::Width ? clipprop::XScale : clipprop::YScale).n;
+        setScaleOrRotation(*item, index == clipprop::Width ? clipprop::XScale : clipprop::YScale,
+                           scale * n * 20 / now);
         break;
     }
-    case clipprop::Rotation:
-        if (!std::isnan(n)) {
-            rot = n * M_PI / 180;
-            rebuild();
-        }
+    case clipprop::HighQuality:
+        m_quality = n >= 2 ? QStringLiteral("BEST") : n == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH");
         break;
-    case clipprop::Name:
-        item->name = toString(value);
+    case clipprop::FocusRect:
+        m_focusRect = n != 0;
+        break;
+    case clipprop::SoundBufTime:
+        m_soundBufTime = storedInt(n);
         break;
     default:
-        break; // read-only or the player's own
+        break; // read-only
     }
 }
 

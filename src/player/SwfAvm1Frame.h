@@ -41,12 +41,14 @@ struct SwfAvm1::Frame {
     QVector<SwfAvm1Object *> scope; // outermost first
     int targetSlot = -1;            // the scope entry SetTarget replaces (timeline code)
     SwfAvm1Object *target = nullptr;   // the clip timeline actions act on
+    bool targetLost = false;           // tellTarget named no clip: timeline actions act on the root
     SwfAvm1Object *original = nullptr; // the clip the actions belong to
     SwfAvm1Value self;
     SwfAvm1Object *activation = nullptr;
     SwfAvm1Object *callee = nullptr;
     int stackBase = 0;
     bool constructing = false; // called under new
+    SwfAvm1Object *home = nullptr; // the object the running function was found on; null when not known
     int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
 };
 

@@ -59,6 +59,8 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
             work.push_back(w.callback);
             value(w.data);
         }
+        if (o->state)
+            o->state->references(work);
         if (o->textField) {
             value(o->textField->styleSheet);
             value(o->textField->filters);

@@ -3,7 +3,11 @@
 
 #include "player/SwfAvm1Frame.h"
 
+#include "player/SwfAvm1CaseFold.h"
+
 #include "player/SwfDisplayList.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -93,7 +97,7 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
     }
     if (o->kind == SwfAvm1Object::Array) {
         qsizetype i;
-        if (name == QLatin1String("length") || (arrayIndex(name, i) && i < o->elements.size()))
+        if (name == QLatin1String("length") || (arrayIndex(name, i) && i < o->elements.size() && !o->elements[i].isHole()))
             return true;
     }
     if (o->kind == SwfAvm1Object::TextField && o->textField && propertyIndex(name) >= 0)
@@ -124,15 +128,18 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     }
     if (!o)
         return {};
-    if (name == QLatin1String("__proto__"))
-        return o->proto ? SwfAvm1Value::object(o->proto) : SwfAvm1Value();
+    if (name == QLatin1String("__proto__")) {
+        // super stands for the prototype above the method's home: its __proto__ is the one above that.
+        SwfAvm1Object *p = o->isSuper && o->proto ? o->proto->proto : o->proto;
+        return p ? SwfAvm1Value::object(p) : SwfAvm1Value();
+    }
     switch (o->kind) {
     case SwfAvm1Object::Array: {
         if (name == QLatin1String("length"))
-            return SwfAvm1Value::number(double(o->elements.size()));
+            return SwfAvm1Value::number(double(arrayLength(o)));
         qsizetype i;
-        if (arrayIndex(name, i))
-            return i < o->elements.size() ? o->elements[i] : SwfAvm1Value();
+        if (arrayIndex(name, i)) // a hole reads as plain undefined
+            return i < o->elements.size() && !o->elements[i].isHole() ? o->elements[i] : SwfAvm1Value();
         break;
     }
     case SwfAvm1Object::Boxed:
@@ -175,7 +182,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         if (!enterAccessor(AccessorCost))
             return p->value;
         const SwfAvm1Value self = o->isSuper ? o->primitive : object;
-        const SwfAvm1Value r = call(SwfAvm1Value::object(p->getter), self, {});
+        SwfAvm1Object *getter = p->getter;
+        const SwfAvm1Value r = callFound(SwfAvm1Value::object(getter), self, {}, holderOf(o, name));
         leaveAccessor(AccessorCost);
         return r;
     }
@@ -241,34 +249,8 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         o->proto = value.isObject() ? value.o : nullptr;
         return;
     }
-    if (o->kind == SwfAvm1Object::Array) {
-        qsizetype i;
-        if (name == QLatin1String("length")) {
-            const double n = toNumber(value);
-            if (n >= 0 && n <= double(MaxArrayLength)) {
-                grow(qMax<qint64>(0, qint64(n) - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
-                if (!m_aborted)
-                    o->elements.resize(qsizetype(n));
-            }
-            else if (n > double(MaxArrayLength))
-                fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
-            return;
-        }
-        if (arrayIndex(name, i)) {
-            if (i >= MaxArrayLength) {
-                fail(QStringLiteral("An array was made longer than %1 elements.").arg(MaxArrayLength));
-                return;
-            }
-            if (i >= o->elements.size()) {
-                grow((i + 1 - o->elements.size()) * qint64(sizeof(SwfAvm1Value)));
-                if (m_aborted)
-                    return;
-                o->elements.resize(i + 1);
-            }
-            o->elements[i] = value;
-            return;
-        }
-    }
+    if (o->kind == SwfAvm1Object::Array && storeArrayMember(o, name, value))
+        return;
     if (o->kind == SwfAvm1Object::Clip && o->clip && !o->find(name)) {
         const int index = propertyIndex(name);
         if (index >= 0) {
@@ -284,7 +266,8 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         if (p->setter) {
             // The value is kept beside the setter too: a getter past the nesting bound answers with it.
             if (enterAccessor(AccessorCost)) {
-                call(SwfAvm1Value::object(p->setter), o->isSuper ? o->primitive : object, {value});
+                SwfAvm1Object *setter = p->setter;
+                callFound(SwfAvm1Value::object(setter), o->isSuper ? o->primitive : object, {value}, holderOf(o, name));
                 leaveAccessor(AccessorCost);
             }
             if (SwfAvm1Object::Property *again = findProperty(o, name); again && again->setter)
@@ -303,6 +286,67 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
     SwfAvm1Object::Property &p = o->set(name, value);
     if (!visibleIn(p.flags, m_version))
         p = SwfAvm1Object::Property{p.name, value, 0, nullptr, nullptr}; // a hidden one is made anew
+}
+
+qint32 SwfAvm1::arrayLength(const SwfAvm1Object *a)
+{
+    return a->lengthBeyond ? *a->lengthBeyond : qint32(a->elements.size());
+}
+
+void SwfAvm1::setArrayLength(SwfAvm1Object *a, qint32 length)
+{
+    // A shorter length drops the elements past it; one beyond what the
+    // elements can hold is kept beside them.
+    const qint32 old = arrayLength(a);
+    if (length < old && length < a->elements.size())
+        a->elements.resize(qMax(0, length));
+    if (length >= 0 && length <= MaxArrayLength) {
+        if (length > a->elements.size()) {
+            grow((length - a->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+            if (m_aborted)
+                return;
+            a->elements.resize(length, SwfAvm1Value::hole());
+        }
+        a->lengthBeyond.reset();
+    } else {
+        a->lengthBeyond = length;
+    }
+}
+
+bool SwfAvm1::storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfAvm1Value &value)
+{
+    // Lengths are 32-bit: a numbered member at or past the length makes it
+    // that number (wrapped to 32 bits) plus one; past the largest array the
+    // member is an ordinary property.
+    if (name == QLatin1String("length")) {
+        setArrayLength(a, toInt32(value));
+        return true;
+    }
+    static const QRegularExpression numbered(QStringLiteral("^-?\\d+$"));
+    if (!numbered.match(name).hasMatch())
+        return false;
+    // The decimal digits taken modulo 2^32 exactly, however many there are.
+    quint32 wrapped = 0;
+    for (QChar c : name)
+        if (c != u'-')
+            wrapped = wrapped * 10 + quint32(c.unicode() - u'0');
+    const qint32 index = qint32(name.startsWith(u'-') ? 0u - wrapped : wrapped);
+    qsizetype i;
+    if (arrayIndex(name, i) && i < MaxArrayLength) {
+        if (i >= a->elements.size()) {
+            grow((i + 1 - a->elements.size()) * qint64(sizeof(SwfAvm1Value)));
+            if (m_aborted)
+                return true;
+            a->elements.resize(i + 1, SwfAvm1Value::hole());
+        }
+        a->elements[i] = value;
+        if (a->lengthBeyond && index >= *a->lengthBeyond)
+            a->lengthBeyond = qint32(quint32(index) + 1);
+        return true;
+    }
+    if (index >= arrayLength(a))
+        setArrayLength(a, qint32(quint32(index) + 1));
+    return false; // stored as a property by the caller
 }
 
 SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
@@ -334,6 +378,20 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     if (o->kind == SwfAvm1Object::Clip)
         return SwfAvm1Value::string(targetPath(o->clip, false));
     return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
+}
+
+SwfAvm1Value SwfAvm1::valueOfPrimitive(const SwfAvm1Value &v)
+{
+    if (!v.isObject())
+        return v;
+    SwfAvm1Object *o = v.o;
+    if ((o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
+        || (o->kind == SwfAvm1Object::Date && m_version >= 6))
+        return toPrimitive(v);
+    const SwfAvm1Value f = getMember(v, QStringLiteral("valueOf"));
+    if (!f.isObject() || !f.o->isCallable())
+        return SwfAvm1Value();
+    return call(f, v, {});
 }
 
 bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
@@ -433,7 +491,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
         return names;
     QSet<QString> seen;
     auto add = [&](const QString &n) {
-        const QString k = m_heap.caseBlind() ? n.toLower() : n;
+        const QString k = m_heap.caseBlind() ? swfAvm1FoldCase(n) : n;
         if (!seen.contains(k)) {
             seen.insert(k);
             names << n;
@@ -447,7 +505,8 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array)
         for (qsizetype i = 0; i < o->elements.size(); ++i) // made first, so a loop sees them last to first
-            add(QString::number(i));
+            if (!o->elements[i].isHole())
+                add(QString::number(i));
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())

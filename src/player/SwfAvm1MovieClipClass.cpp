@@ -196,11 +196,8 @@ V movieClipLoadVariables(SwfAvm1 &vm, const V &self, const Args &a)
 
 V movieClipGetURL(SwfAvm1 &vm, const V &, const Args &a)
 {
-    const QString url = vm.toString(arg(a, 0)), where = vm.toString(arg(a, 1));
-    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
-        vm.host().raiseCommand(url.mid(10), where);
-    else
-        vm.host().openUrl(url, where);
+    const QString where = a.size() > 1 && !a[1].isNil() ? vm.toString(a[1]) : QString();
+    vm.openAddress(vm.toString(arg(a, 0)), where);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "player/SwfAvm1Object.h"
 
+#include "player/SwfAvm1CaseFold.h"
 #include "player/SwfTextFormat.h"
 
 namespace vantor {
@@ -10,6 +11,11 @@ SwfAvm1Object::SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind)
 }
 
 SwfAvm1Object::~SwfAvm1Object() = default;
+
+QString SwfAvm1Object::key(const QString &name) const
+{
+    return m_caseBlind ? swfAvm1FoldCase(name) : name;
+}
 
 SwfAvm1Object::Property *SwfAvm1Object::find(const QString &name)
 {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -30,6 +32,13 @@ struct SwfAvm1XmlNode {
     QString value; // null for an element
     SwfAvm1Object *attributes = nullptr;
     SwfAvm1Object *childNodes = nullptr; // the array scripts see, made on first use
+};
+
+// What a built-in class keeps beside an object out of the scripts' sight
+// (a Sound's samples); it names the objects it holds for the collector.
+struct SwfAvm1NativeState {
+    virtual ~SwfAvm1NativeState() = default;
+    virtual void references(std::vector<SwfAvm1Object *> &out) const { Q_UNUSED(out) }
 };
 
 // A function the movie defined (DefineFunction or DefineFunction2).
@@ -64,9 +73,13 @@ public:
     SwfAvm1Object *proto; // __proto__
     std::unique_ptr<SwfAvm1Function> script;
     std::unique_ptr<SwfAvm1XmlNode> xml;
+    std::unique_ptr<SwfAvm1NativeState> state;
     SwfAvm1Native native = nullptr;
     Kind instanceKind = Plain;        // what `new` on this function makes
     QVector<SwfAvm1Value> elements;   // Array
+    // Array: a length set past what the elements can hold (negative, or
+    // beyond the largest array), which then stands instead of their count.
+    std::optional<qint32> lengthBeyond;
     SwfAvm1Value primitive;           // Boxed; Date: its time in ms
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
     SwfTextField *textField = nullptr;   // TextField: null once the field is gone
@@ -94,7 +107,7 @@ public:
     QVector<Property> &properties() { return m_props; }
 
 private:
-    QString key(const QString &name) const { return m_caseBlind ? name.toLower() : name; }
+    QString key(const QString &name) const;
     void reindex();
 
     QVector<Property> m_props;

@@ -63,7 +63,13 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Add2: {
         const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        const V a = toPrimitive(aRaw), b = toPrimitive(bRaw);
+        V a = valueOfPrimitive(aRaw), b = valueOfPrimitive(bRaw);
+        // An object whose valueOf gives an object is asked its toString only
+        // when the other side is a string; else it adds as NaN.
+        if (a.isObject() && b.type == V::String)
+            a = V::string(toString(aRaw));
+        if (b.isObject() && a.type == V::String)
+            b = V::string(toString(bRaw));
         if (a.type == V::String || b.type == V::String)
             push(V::string(a.toString(v) + b.toString(v)));
         else
@@ -170,18 +176,23 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
                  : a.type == V::Object ? a.o == b.o
                                        : true;
         } else {
-            // An object meets the other side as its primitive; one without
-            // valueOf or toString is undefined, equal to undefined and null.
+            // An object meets the other side as its valueOf; one without
+            // valueOf is undefined, equal to undefined and null, and one whose
+            // valueOf gives an object equals no primitive.
             if (a.type == V::Object)
-                a = toPrimitive(a);
+                a = valueOfPrimitive(a);
             if (b.type == V::Object)
-                b = toPrimitive(b);
-            if (a.isNil() || b.isNil())
+                b = valueOfPrimitive(b);
+            if (a.isObject() || b.isObject())
+                eq = a.isObject() && b.isObject() && a.o == b.o;
+            else if (a.isNil() || b.isNil())
                 eq = a.isNil() && b.isNil();
             else if (a.type == V::String && b.type == V::String)
                 eq = a.s == b.s;
+            else if (a.type == V::Number && b.type == V::Number) // an object's valueOf gave a number
+                eq = sameNumber(a.n, b.n);
             else
-                eq = sameNumber(a.toNumber(v), b.toNumber(v));
+                eq = a.toNumber(v) == b.toNumber(v); // NaN made from a string or Boolean equals nothing
         }
         push(V::boolean(eq));
         break;

@@ -16,6 +16,7 @@ void SwfAvm1::setTarget(Frame &f, SwfAvm1Object *o)
     if (o && o->kind != SwfAvm1Object::Clip)
         o = nullptr;
     f.target = o;
+    f.targetLost = !o;
     if (f.targetSlot >= 0)
         f.scope[f.targetSlot] = o ? o : clipObject(&m_root);
 }
@@ -72,7 +73,8 @@ SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)
             v = parts[i] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : getMember(v, parts[i]);
         return parts.size() > 1 && !v.isObject() && parts.size() > 1 ? SwfAvm1Value() : v;
     }
-    return SwfAvm1Value::object(resolveTarget(path, frameTarget(f)));
+    SwfAvm1Object *clip = resolveTarget(path, frameTarget(f));
+    return clip ? SwfAvm1Value::object(clip) : SwfAvm1Value();
 }
 
 SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
@@ -88,9 +90,14 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
         rest = rest.mid(1);
     }
     const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (const QString &token : rest.split(u'/')) {
-        if (token.isEmpty())
+    const QStringList tokens = rest.split(u'/');
+    for (qsizetype t = 0; t < tokens.size(); ++t) {
+        const QString &token = tokens[t];
+        if (token.isEmpty()) {
+            if (t + 1 < tokens.size())
+                return nullptr; // "//": an empty name between slashes names no clip
             continue;
+        }
         const QStringList segs = token == QLatin1String("..") ? QStringList{token} : token.split(u'.');
         for (const QString &seg : segs) {
             if (!cur)
@@ -127,8 +134,10 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
         const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
         return t.isObject() ? getMember(t, var) : SwfAvm1Value();
     }
-    if (name.contains(u'/'))
-        return SwfAvm1Value::object(resolveTarget(name, frameTarget(f)));
+    if (name.contains(u'/')) {
+        SwfAvm1Object *clip = resolveTarget(name, frameTarget(f));
+        return clip ? SwfAvm1Value::object(clip) : SwfAvm1Value(); // a path to no clip is undefined
+    }
     bool found;
     const SwfAvm1Value special = specialName(f, name, found);
     if (found)

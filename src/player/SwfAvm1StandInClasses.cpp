@@ -11,29 +11,9 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-// The flash.* packages came with SWF 8: older movies do not see them.
-constexpr int OnlyFromSwf8 = 1 << 12;
-
 V standInConstructor(SwfAvm1 &, const V &, const Args &)
 {
     return V();
-}
-
-// The object under a dotted name ("System.capabilities"), made when missing.
-SwfAvm1Object *package(SwfAvm1 &vm, SwfAvm1Object *g, const QString &dotted, int flags)
-{
-    SwfAvm1Object *at = g;
-    for (const QString &part : dotted.split(u'.')) {
-        const SwfAvm1Object::Property *p = at->find(part);
-        if (p && p->value.isObject()) {
-            at = p->value.o;
-            continue;
-        }
-        SwfAvm1Object *o = vm.newObject();
-        at->set(part, V::object(o), K::DontEnum | (at == g ? flags : 0));
-        at = o;
-    }
-    return at;
 }
 
 // Splits "flash.geom.Point" into its package and last name.
@@ -48,7 +28,7 @@ void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 {
     QString owner, name;
     split(QString::fromLatin1(dotted), owner, name);
-    SwfAvm1Object *at = owner.isEmpty() ? g : package(vm, g, owner, flags);
+    SwfAvm1Object *at = owner.isEmpty() ? g : packageObject(vm, g, owner, flags);
     if (at->find(name))
         return;
     SwfAvm1Object *proto = vm.newObject();
@@ -59,7 +39,7 @@ void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 
 void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 {
-    package(vm, g, QString::fromLatin1(dotted), flags);
+    packageObject(vm, g, QString::fromLatin1(dotted), flags);
 }
 
 } // namespace

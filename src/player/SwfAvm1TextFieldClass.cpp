@@ -76,14 +76,13 @@ V getText(SwfTextField &t, bool html)
 
 V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
 {
-    Q_UNUSED(vm)
     const SwfEditTextChar &e = t.edit;
     switch (prop) {
     case GridFitType: return V::string(t.gridFitType);
     case AntiAliasType: return V::string(t.antiAliasType);
     case Thickness: return V::number(t.thickness);
     case Sharpness: return V::number(t.sharpness);
-    case Filters: return t.filters;
+    case Filters: return t.filters.isObject() ? t.filters : V::object(vm.newArray());
     case Scroll: return V::number(t.scroll());
     case MaxScroll: return V::number(t.maxScroll());
     case BorderColor: return V::number(t.borderColor);
@@ -142,9 +141,19 @@ void setAutoSize(SwfAvm1 &vm, SwfTextField &t, const V &v)
     t.fitToText();
 }
 
+// Each character keeps its format: the text a script writes counts against its memory.
+bool charge(SwfAvm1 &vm, qsizetype chars)
+{
+    vm.grow(qint64(qMin<qsizetype>(chars, SwfTextField::MaxTextLength)) * qint64(sizeof(SwfTextFormat)));
+    return !vm.aborted();
+}
+
 void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
-    t.setText(vm.toString(v));
+    const QString text = vm.toString(v);
+    if (!charge(vm, text.size()))
+        return;
+    t.setText(text);
     vm.setTextFieldVariable(&t, V::string(t.text()));
 }
 
@@ -305,7 +314,9 @@ V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
     const int begin = vm.toInt32(a[0]), end = vm.toInt32(a[1]);
     if (begin < 0 || end < begin || begin > t->length())
         return {};
-    t->replaceText(begin, end, vm.toString(a[2]));
+    const QString text = vm.toString(a[2]);
+    if (charge(vm, t->length() + text.size()))
+        t->replaceText(begin, end, text);
     return {};
 }
 
@@ -313,8 +324,9 @@ V replaceSel(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // With no selection the text goes where the caret was last: its end.
     SwfTextField *t = fieldOf(vm, self);
-    if (t && !a.isEmpty())
-        t->replaceText(t->length(), t->length(), vm.toString(a[0]));
+    const QString text = t && !a.isEmpty() ? vm.toString(a[0]) : QString();
+    if (t && !a.isEmpty() && charge(vm, t->length() + text.size()))
+        t->replaceText(t->length(), t->length(), text);
     return {};
 }
 

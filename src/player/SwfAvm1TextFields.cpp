@@ -16,6 +16,31 @@ namespace vantor {
 
 using namespace avm1detail;
 
+namespace {
+
+// The field's bounds as its parent sees them: each corner placed on whole twips.
+QRectF shownBounds(const SwfTextField &field)
+{
+    const QRectF &b = field.edit.bounds;
+    if (!field.item)
+        return b;
+    const QTransform &m = field.item->matrix;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    bool first = true;
+    for (const QPointF &corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+        const QPointF p = m.map(corner);
+        const double x = std::round(p.x()), y = std::round(p.y());
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        top = first ? y : std::min(top, y);
+        bottom = first ? y : std::max(bottom, y);
+        first = false;
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
 SwfTextField *SwfAvm1::childTextField(SwfTimelineInstance *clip, const QString &name) const
 {
     if (!clip || name.isEmpty())
@@ -51,8 +76,14 @@ SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, 
     found = true;
     SwfDisplayItem *item = field->item;
     const int index = propertyIndex(name);
-    const QRectF bounds = item ? item->matrix.mapRect(field->edit.bounds) : field->edit.bounds;
+    const QRectF bounds = shownBounds(*field);
     switch (index) {
+    case clipprop::X:
+    case clipprop::Y: {
+        // A field stands where its bounds begin.
+        const QPointF at = (item ? QPointF(item->matrix.dx(), item->matrix.dy()) : QPointF()) + field->edit.bounds.topLeft();
+        return V::number((index == clipprop::X ? at.x() : at.y()) / 20);
+    }
     case clipprop::Width:
         return V::number(bounds.width() / 20);
     case clipprop::Height:
@@ -96,7 +127,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
     if (index == clipprop::Width || index == clipprop::Height) {
         // A field is resized, not scaled: its bounds take the size.
         const double n = toNumber(value);
-        const QRectF shown = item->matrix.mapRect(field->edit.bounds);
+        const QRectF shown = shownBounds(*field);
         const double now = index == clipprop::Width ? shown.width() : shown.height();
         const double own = index == clipprop::Width ? field->edit.bounds.width() : field->edit.bounds.height();
         if (std::isnan(n) || std::isinf(n) || n < 0)
@@ -110,9 +141,19 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         field->invalidate();
         return;
     }
+    if (index == clipprop::X || index == clipprop::Y) {
+        const double n = toNumber(value);
+        if (std::isnan(n) || std::isinf(n))
+            return;
+        QTransform &m = item->matrix;
+        const double x = index == clipprop::X ? std::trunc(n * 20) - field->edit.bounds.left() : m.dx();
+        const double y = index == clipprop::Y ? std::trunc(n * 20) - field->edit.bounds.top() : m.dy();
+        m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);
+        return;
+    }
     if (index == clipprop::Target || index == clipprop::XMouse || index == clipprop::YMouse)
         return;
-    setItemProperty(item, item->matrix.mapRect(field->edit.bounds), index, value);
+    setItemProperty(item, shownBounds(*field), index, value);
 }
 
 namespace {

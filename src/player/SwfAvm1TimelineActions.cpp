@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <QtEndian>
 
 namespace vantor {
@@ -20,7 +21,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
 {
     using V = SwfAvm1Value;
     [[maybe_unused]] const int v = m_version;
-    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
+    // A tellTarget that named no clip leaves plays and gotos to the root.
+    [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : f.targetLost ? &m_root : nullptr;
     switch (op) {
     case Op::NextFrame:
     case Op::PrevFrame:
@@ -57,7 +59,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::WaitForFrame2:
-        pop();
+        toPrimitive(pop(), true); // every frame is loaded; an object frame is still asked its toString
         break;
     case Op::SetTarget: {
         const QString path = text(d, len);
@@ -124,7 +126,8 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         }
         const int flags = quint8(d[0]);
         const int bias = (flags & 2) && len >= 3 ? qFromLittleEndian<quint16>(d + 1) : 0;
-        const V fv = pop();
+        // An object names its frame by its toString.
+        const V fv = toPrimitive(pop(), true);
         SwfTimelineInstance *t = target;
         V frameValue = fv;
         if (fv.type == V::String) {
@@ -168,26 +171,33 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
             m_host.stopSounds();
         break;
     case Op::GetProperty: {
-        const int index = toInt32(pop());
+        const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         push(o && o->clip ? clipProperty(o->clip, index) : V());
         break;
     }
     case Op::SetProperty: {
-        const V value = pop();
-        const int index = toInt32(pop());
+        const V raw = pop();
+        const int index = propertyNumber(pop());
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
-        if (o && o->clip)
-            setClipProperty(o->clip, index, value);
+        SwfAvm1Object *o = clipNamed(f, t);
+        if (o && o->clip) {
+            setClipProperty(o->clip, index, raw);
+        } else {
+            // With no clip there the value still converts as the property would take it.
+            constexpr int Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19;
+            if (index == Name || index == Quality)
+                toString(raw);
+            else if (index != Target && index != DropTarget && index != Url)
+                toNumber(raw);
+        }
         break;
     }
     case Op::CloneSprite: {
         const double depth = toNumber(pop());
         const QString name = toString(pop());
-        const V source = pop();
-        SwfAvm1Object *o = source.isObject() ? source.o : resolveTarget(toString(source), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, pop());
         if (o && o->clip)
             SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
         else if (o && o->textField)
@@ -196,7 +206,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::RemoveSprite: {
         const V t = pop();
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
+        SwfAvm1Object *o = clipNamed(f, t);
         if (o && o->clip)
             SwfAvm1Builtins::removeClip(*this, o->clip);
         break;
@@ -208,15 +218,14 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StartDrag: {
-        const V t = pop();
-        const bool lock = toBool(pop());
-        const bool constrain = toBool(pop());
+        SwfAvm1Object *o = clipNamed(f, pop()); // the target converts first
+        const bool lock = toBool(V::number(toNumber(pop())));
+        const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
             limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
         }
-        SwfAvm1Object *o = t.isObject() ? t.o : resolveTarget(toString(t), frameTarget(f));
         if (o && o->clip)
             startDrag(o, lock, limit);
         break;
@@ -234,27 +243,26 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
-        if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive))
-            m_host.raiseCommand(url.mid(10), where);
-        else
-            m_host.openUrl(url, where);
+        openAddress(url, where);
         break;
     }
     case Op::GetURL2: {
-        const QString where = toString(pop()), url = toString(pop());
+        const V target = pop();
+        const QString where = toString(target), url = toString(pop());
         const int flags = len >= 1 ? quint8(d[0]) : 0;
         constexpr int LoadVariables = 0x80, TargetIsClip = 0x40;
         if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
             m_host.raiseCommand(url.mid(10), where);
         } else if (flags & LoadVariables) {
             // Into a clip by its path, or into a level (only _level0 is here).
-            SwfAvm1Object *into = (flags & TargetIsClip) ? resolveTarget(where, frameTarget(f))
+            // A clip or field given as itself is the target, whatever its toString says.
+            SwfAvm1Object *into = (flags & TargetIsClip) ? (target.isObject() ? target.o : resolveTarget(where, frameTarget(f)))
                                   : where.compare(QLatin1String("_level0"), Qt::CaseInsensitive) == 0
                                       ? clipObject(&m_root)
                                       : nullptr;
             loadVariables(into, url);
         } else if (!(flags & TargetIsClip)) { // loading movies is not offered
-            m_host.openUrl(url, where);
+            openAddress(url, where);
         }
         break;
     }
@@ -262,6 +270,35 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
+{
+    // A clip or field stands for itself; anything else names a target path by its text.
+    if (t.isObject() && (t.o->kind == SwfAvm1Object::Clip || t.o->textField))
+        return t.o;
+    // "" is the current target, none when a tellTarget named no clip.
+    const QString path = toString(t);
+    return path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
+}
+
+int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
+{
+    // A number that is none names no property (not _x).
+    const double n = toNumber(index);
+    return std::isnan(n) ? -1 : toInt32(n);
+}
+
+void SwfAvm1::openAddress(const QString &url, const QString &target)
+{
+    if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
+        m_host.raiseCommand(url.mid(10), target);
+        return;
+    }
+    // A new window is asked for as "_blank" however the movie spells it.
+    const bool blank = target.compare(QLatin1String("_blank"), Qt::CaseInsensitive) == 0
+                       || target.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0;
+    m_host.openUrl(url, blank ? QStringLiteral("_blank") : target);
 }
 
 } // namespace vantor

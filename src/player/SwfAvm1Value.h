@@ -29,6 +29,16 @@ struct SwfAvm1Value {
         return r;
     }
 
+    // An array slot never written (after a.length = 5 or a[9] = x): reads
+    // as undefined, but is no member a loop or hasOwnProperty meets.
+    static SwfAvm1Value hole()
+    {
+        SwfAvm1Value r;
+        r.b = true;
+        return r;
+    }
+    bool isHole() const { return type == Undefined && b; }
+
     bool isNil() const { return type == Undefined || type == Null; }
     bool isObject() const { return type == Object && o; }
 

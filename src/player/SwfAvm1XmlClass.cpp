@@ -389,9 +389,10 @@ V xmlAppendChild(SwfAvm1 &vm, const V &self, const Args &a)
 V xmlInsertBefore(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
-    SwfAvm1Object *before = nodeOf(arg(a, 1));
-    if (before && parentOf(before) == n)
-        insert(vm, n, nodeOf(arg(a, 0)), before);
+    // A node already among this node's children stays where it is.
+    SwfAvm1Object *child = nodeOf(arg(a, 0)), *before = nodeOf(arg(a, 1));
+    if (before && parentOf(before) == n && child && parentOf(child) != n)
+        insert(vm, n, child, before);
     return V();
 }
 
@@ -494,29 +495,22 @@ V xmlOnData(SwfAvm1 &vm, const V &self, const Args &a)
 
 #undef NODE_SELF
 
-void property(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, SwfAvm1Native get, SwfAvm1Native set = nullptr)
-{
-    K::Property &p = on->set(QString::fromLatin1(name), V(), K::DontEnum | K::DontDelete);
-    p.getter = vm.newNative(get);
-    p.setter = set ? vm.newNative(set) : nullptr;
-}
-
 } // namespace
 
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *np = vm.newObject();
     ctor(vm, g, "XMLNode", xmlNodeConstructor, np);
-    property(vm, np, "firstChild", xmlFirstChild);
-    property(vm, np, "lastChild", xmlLastChild);
-    property(vm, np, "childNodes", xmlChildNodes);
-    property(vm, np, "parentNode", xmlParentNode);
-    property(vm, np, "nextSibling", xmlNextSibling);
-    property(vm, np, "previousSibling", xmlPreviousSibling);
-    property(vm, np, "nodeName", xmlNodeName, xmlSetNodeName);
-    property(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
-    property(vm, np, "nodeType", xmlNodeType);
-    property(vm, np, "attributes", xmlAttributes);
+    nativeProperty(vm, np, "firstChild", xmlFirstChild);
+    nativeProperty(vm, np, "lastChild", xmlLastChild);
+    nativeProperty(vm, np, "childNodes", xmlChildNodes);
+    nativeProperty(vm, np, "parentNode", xmlParentNode);
+    nativeProperty(vm, np, "nextSibling", xmlNextSibling);
+    nativeProperty(vm, np, "previousSibling", xmlPreviousSibling);
+    nativeProperty(vm, np, "nodeName", xmlNodeName, xmlSetNodeName);
+    nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
+    nativeProperty(vm, np, "nodeType", xmlNodeType);
+    nativeProperty(vm, np, "attributes", xmlAttributes);
     vm.method(np, "appendChild", xmlAppendChild, 1);
     vm.method(np, "insertBefore", xmlInsertBefore, 2);
     vm.method(np, "removeNode", xmlRemoveNode);

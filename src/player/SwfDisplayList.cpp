@@ -227,6 +227,17 @@ SwfTextField *SwfTimelineInstance::attachTextField(SwfDisplayItem &item, const S
     return item.textField.get();
 }
 
+namespace {
+
+// Flash Player names the sprites and buttons a timeline places without a
+// name in order: instance1, instance2 ...; shapes and text stay nameless.
+bool namedWhenUnnamed(const SwfCharacter *c)
+{
+    return c && (c->kind == SwfCharacter::Sprite || c->kind == SwfCharacter::Button);
+}
+
+} // namespace
+
 void SwfTimelineInstance::place(const SwfPlace &p)
 {
     auto it = items.find(p.depth);
@@ -254,6 +265,8 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.ratio = p.ratio;
     if (p.hasName)
         item.name = p.name;
+    else if (!p.move && namedWhenUnnamed(m_movie.character(p.charId)))
+        item.name = QStringLiteral("instance%1").arg(++m_budget.unnamedPlaced);
     if (p.hasClipDepth)
         item.clipDepth = p.clipDepth;
     if (p.hasFilters)

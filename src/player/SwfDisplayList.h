@@ -19,6 +19,7 @@ struct SwfInstanceBudget {
     static constexpr int MaxNesting = 24;
     static constexpr qint64 MaxItems = 200000;
     qint64 items = 0;
+    qint64 unnamedPlaced = 0; // numbers the names of instances placed without one
 };
 
 struct SwfDisplayItem {
@@ -38,6 +39,13 @@ struct SwfDisplayItem {
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
     int placedAt = -1;       // the frame whose PlaceObject made it; -1 when a script did
+    // _xscale, _yscale and _rotation as a script last set them (a matrix
+    // cannot keep -5 % or Infinity); they hold while the matrix is the one made from them.
+    struct ScriptedScale {
+        QTransform made;
+        double xscale = 100, yscale = 100, rotation = 0;
+        bool set = false;
+    } scripted;
 };
 
 class SwfTimelineInstance {

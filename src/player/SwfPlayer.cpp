@@ -35,6 +35,20 @@ public:
     bool mouseDown() const override { return m_p.m_pointerDown; }
     void openUrl(const QString &url, const QString &target) override { Q_EMIT m_p.urlRequested(url, target); }
     void stopSounds() override { m_p.m_sound->stopAll(); }
+    void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                    const SwfStartSound &info) override
+    {
+        m_p.m_sound->startVoice(key, id, std::move(pcm), info);
+    }
+    void stopVoice(const void *key) override { m_p.m_sound->stopVoice(key); }
+    void postRequest(const QString &url, const QString &contentType, const QByteArray &body) override
+    {
+        Q_EMIT m_p.requestRefused(url, contentType, body);
+    }
+    void setVoiceLevels(const void *key, double left, double right) override
+    {
+        m_p.m_sound->setVoiceLevels(key, left, right);
+    }
     bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
 
 private:
@@ -130,6 +144,7 @@ void SwfPlayer::runActions(bool enterFrame)
     const int version = m_movie->version;
     if (enterFrame) {
         m_vm->runIntervals();
+        m_vm->tickSounds();
         QVector<Job> jobs;
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -195,6 +210,18 @@ void SwfPlayer::runActions(bool enterFrame)
     updateTimer();
 }
 
+QString SwfPlayer::objectText(const SwfAvm1Value &v) const
+{
+    // Read after the frame's scripts, so the movie's own toString is not run
+    // again for every variable: a clip shows its path, another object its kind.
+    const SwfAvm1Object *o = v.o;
+    if (o->kind == SwfAvm1Object::Clip)
+        return o->clip ? m_vm->targetPath(o->clip, false) : QString();
+    if (o->kind == SwfAvm1Object::Boxed)
+        return o->primitive.toString(m_movie->version);
+    return QStringLiteral("[object Object]");
+}
+
 void SwfPlayer::syncVariables()
 {
     // The renderer shows root variables in text fields bound to them.
@@ -204,7 +231,7 @@ void SwfPlayer::syncVariables()
     m_vars.clear();
     for (const auto &p : root->properties())
         if (!p.getter && !(p.value.isObject() && p.value.o->isCallable()))
-            m_vars.insert(p.name, p.value.isObject() ? m_vm->toString(p.value) : p.value.toString(m_movie->version));
+            m_vars.insert(p.name, p.value.isObject() ? objectText(p.value) : p.value.toString(m_movie->version));
 }
 
 void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
@@ -427,7 +454,7 @@ void SwfPlayer::stop()
 bool SwfPlayer::scriptsNeedTicks() const
 {
     // Clips that play on, or answer frame events, under a stopped root.
-    bool any = m_vm && m_vm->hasIntervals();
+    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds());
     if (m_root)
         forEachClip(*m_root, [&](SwfTimelineInstance &c) {
             any = any || (c.parent && c.playing && c.frameCount() > 1)

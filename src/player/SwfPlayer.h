@@ -122,6 +122,9 @@ Q_SIGNALS:
     // A script asked to open an address (getURL other than "FSCommand:");
     // the player opens nothing itself.
     void urlRequested(const QString &url, const QString &target);
+    // A script asked to send data (a NetConnection call, POSTed as
+    // contentType); it is not sent: a preview reaches no network.
+    void requestRefused(const QString &url, const QString &contentType, const QByteArray &body);
     // The picture changed: a new frame, a button state, a new movie.
     void updated();
 
@@ -138,6 +141,7 @@ private:
     // (mouse only) and the listeners.
     void clipEvent(quint32 event, const QString &handler, bool key = false);
     void syncVariables();
+    QString objectText(const SwfAvm1Value &v) const;
     // Clips with onPress, onRelease... act as buttons: what 0 move, 1 press, 2 release.
     SwfTimelineInstance *clipButtonAt();
     void clipButtonEvents(int what);

@@ -57,6 +57,12 @@ inline void frameAt(const SwfPcm &p, qint64 f, double &l, double &r)
 
 void SwfSoundMixer::startSound(quint16 id, std::shared_ptr<const SwfPcm> pcm, const SwfStartSound &info)
 {
+    startVoice(nullptr, id, std::move(pcm), info);
+}
+
+void SwfSoundMixer::startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                               const SwfStartSound &info)
+{
     if (!pcm || pcm->frames() == 0)
         return;
     Voice v;
@@ -69,11 +75,28 @@ void SwfSoundMixer::startSound(quint16 id, std::shared_ptr<const SwfPcm> pcm, co
     v.end = info.hasOutPoint ? std::clamp<qint64>(qint64(info.outPoint * perOut), v.begin, total) : total;
     if (v.end <= v.begin)
         return;
+    v.key = key;
     v.loopsLeft = std::max(1, info.loops);
     v.envelope = info.envelope;
     v.pcm = std::move(pcm);
     std::lock_guard lock(m_mutex);
     m_voices.push_back(std::move(v));
+}
+
+void SwfSoundMixer::stopVoice(const void *key)
+{
+    std::lock_guard lock(m_mutex);
+    m_voices.remove_if([key](const Voice &v) { return key && v.key == key; });
+}
+
+void SwfSoundMixer::setVoiceLevels(const void *key, double left, double right)
+{
+    std::lock_guard lock(m_mutex);
+    for (Voice &v : m_voices)
+        if (key && v.key == key) {
+            v.left = left;
+            v.right = right;
+        }
 }
 
 void SwfSoundMixer::stopSound(quint16 id)
@@ -166,8 +189,8 @@ void SwfSoundMixer::mixEvent(Voice &v, qint32 *acc, qint64 frames)
         }
         double gl, gr;
         envelopeAt(v.envelope, v.played, gl, gr);
-        acc[2 * i] += qint32(std::lrint(l * gl));
-        acc[2 * i + 1] += qint32(std::lrint(r * gr));
+        acc[2 * i] += qint32(std::lrint(l * gl * v.left));
+        acc[2 * i + 1] += qint32(std::lrint(r * gr * v.right));
         v.pos += v.step;
         ++v.played;
     }

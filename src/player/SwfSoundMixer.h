@@ -28,6 +28,12 @@ public:
     void stopStream(const void *timeline);
     bool hasStream(const void *timeline) const;
 
+    // A script's sound (the Sound object's key): started like an event sound,
+    // stopped by its key, its level on each side (1 = as recorded).
+    void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm, const SwfStartSound &info);
+    void stopVoice(const void *key);
+    void setVoiceLevels(const void *key, double left, double right);
+
     void stopAll();
     bool isIdle() const;
 
@@ -37,6 +43,8 @@ private:
     struct Voice {
         quint16 id = 0;
         const void *stream = nullptr; // the timeline of a stream voice
+        const void *key = nullptr;    // the script's Sound object of its voice
+        double left = 1, right = 1;   // a script's levels
         std::shared_ptr<const SwfPcm> pcm; // an event sound's samples
         SwfPcm queue;                      // a stream's samples to come
         double pos = 0;     // source frames from begin (events) or from the queue's start (streams)

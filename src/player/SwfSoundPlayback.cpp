@@ -101,6 +101,13 @@ void SwfSoundPlayback::startSound(const SwfStartSound &tag)
         m_mixer->startSound(id, std::move(pcm), tag);
 }
 
+void SwfSoundPlayback::startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm,
+                                  const SwfStartSound &info)
+{
+    if (m_enabled && pcm && ensureStarted())
+        m_mixer->startVoice(key, id, std::move(pcm), info);
+}
+
 void SwfSoundPlayback::streamFrame(const void *timeline, const SwfSoundStream &stream, int frame)
 {
     if (!m_enabled)

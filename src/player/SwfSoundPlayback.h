@@ -41,6 +41,10 @@ public:
     // One tick of the timer is over: streams of timelines that showed no new
     // frame in it stop, as Flash Player stops a held timeline's stream.
     void endTick();
+    // A script's Sound object plays, stops, or changes its levels.
+    void startVoice(const void *key, quint16 id, std::shared_ptr<const SwfPcm> pcm, const SwfStartSound &info);
+    void stopVoice(const void *key) { m_mixer->stopVoice(key); }
+    void setVoiceLevels(const void *key, double left, double right) { m_mixer->setVoiceLevels(key, left, right); }
     void stopAll();
     // Hands the sink what is due by now; before the frame of a tick changes.
     void pump();

@@ -42,6 +42,7 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
     f.leading = definition.leading / 20.0;
     if (definition.autoSize)
         autoSize = AutoLeft;
+    background = definition.border; // a defined border comes with its white ground
     static const char *const gridFits[] = {"none", "pixel", "subpixel"};
     antiAliasType = QLatin1String(definition.advancedAntiAlias ? "advanced" : "normal");
     gridFitType = QLatin1String(gridFits[qBound(0, definition.gridFit, 2)]);
@@ -197,6 +198,8 @@ int SwfTextField::bottomScroll() const
 
 int SwfTextField::maxHScroll() const
 {
+    if (edit.wordWrap)
+        return 0; // wrapped lines never reach past the width
     const double visible = edit.bounds.width() - 2 * Gutter;
     return std::max(0, int(std::ceil((textWidth() - visible) / 20)));
 }

@@ -27,7 +27,8 @@ class SwfTextField {
 public:
     enum AutoSize { NoAutoSize, AutoLeft, AutoCenter, AutoRight };
     static constexpr double Gutter = 40; // two pixels round the text, in twips
-    static constexpr int MaxTextLength = 1 << 20;
+    // Longer text is cut: each character keeps a format of its own.
+    static constexpr int MaxTextLength = 1 << 17;
 
     SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition);
     ~SwfTextField();

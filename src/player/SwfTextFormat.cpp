@@ -18,51 +18,40 @@ template <typename T> void keepCommon(std::optional<T> &mine, const std::optiona
 
 constexpr const char *AlignNames[] = {"left", "right", "center", "justify"};
 
+// Applies f to each field of a and the same field of b.
+template <typename F> void eachField(SwfTextFormat &a, const SwfTextFormat &b, F f)
+{
+    f(a.font, b.font);
+    f(a.url, b.url);
+    f(a.target, b.target);
+    f(a.size, b.size);
+    f(a.color, b.color);
+    f(a.leftMargin, b.leftMargin);
+    f(a.rightMargin, b.rightMargin);
+    f(a.indent, b.indent);
+    f(a.leading, b.leading);
+    f(a.blockIndent, b.blockIndent);
+    f(a.letterSpacing, b.letterSpacing);
+    f(a.bold, b.bold);
+    f(a.italic, b.italic);
+    f(a.underline, b.underline);
+    f(a.bullet, b.bullet);
+    f(a.kerning, b.kerning);
+    f(a.align, b.align);
+    f(a.tabStops, b.tabStops);
+}
+
 } // namespace
 
 void SwfTextFormat::merge(const SwfTextFormat &o)
 {
-    take(font, o.font);
-    take(url, o.url);
-    take(target, o.target);
-    take(size, o.size);
-    take(color, o.color);
-    take(leftMargin, o.leftMargin);
-    take(rightMargin, o.rightMargin);
-    take(indent, o.indent);
-    take(leading, o.leading);
-    take(blockIndent, o.blockIndent);
-    take(letterSpacing, o.letterSpacing);
-    take(bold, o.bold);
-    take(italic, o.italic);
-    take(underline, o.underline);
-    take(bullet, o.bullet);
-    take(kerning, o.kerning);
-    take(align, o.align);
-    take(tabStops, o.tabStops);
+    eachField(*this, o, [](auto &mine, const auto &theirs) { take(mine, theirs); });
     display = o.display;
 }
 
 void SwfTextFormat::intersect(const SwfTextFormat &o)
 {
-    keepCommon(font, o.font);
-    keepCommon(url, o.url);
-    keepCommon(target, o.target);
-    keepCommon(size, o.size);
-    keepCommon(color, o.color);
-    keepCommon(leftMargin, o.leftMargin);
-    keepCommon(rightMargin, o.rightMargin);
-    keepCommon(indent, o.indent);
-    keepCommon(leading, o.leading);
-    keepCommon(blockIndent, o.blockIndent);
-    keepCommon(letterSpacing, o.letterSpacing);
-    keepCommon(bold, o.bold);
-    keepCommon(italic, o.italic);
-    keepCommon(underline, o.underline);
-    keepCommon(bullet, o.bullet);
-    keepCommon(kerning, o.kerning);
-    keepCommon(align, o.align);
-    keepCommon(tabStops, o.tabStops);
+    eachField(*this, o, [](auto &mine, const auto &theirs) { keepCommon(mine, theirs); });
 }
 
 SwfTextFormat SwfTextFormat::defaults()

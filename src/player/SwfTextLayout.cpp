@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextOption>
@@ -239,9 +240,18 @@ private:
         SwfTextLine l;
         l.start = start;
         l.length = end - start;
+        // Blanks at the end of a paragraph count (from SWF 8 not in one
+        // aligned right or centred); the one a line wraps at does not.
         int shown = end;
-        while (shown > start && (m_text[shown - 1] == u'\r' || m_text[shown - 1] == u' '))
+        if (shown > start && m_text[shown - 1] == u'\r')
             --shown;
+        else if (shown > start && shown < m_text.size() && m_text[shown - 1] == u' ')
+            --shown;
+        const int paragraphAlign = m_field.formatAt(start < m_text.size() ? start : -1).align.value_or(0);
+        if (m_field.movie().version >= 8
+            && (paragraphAlign == SwfTextFormat::Right || paragraphAlign == SwfTextFormat::Center))
+            while (shown > start && m_text[shown - 1] == u' ')
+                --shown;
         for (int i = start; i < shown; ++i)
             l.width += advance(i, l.width);
         // An empty line is as high as the character before it (or the new-text format).
@@ -333,6 +343,20 @@ double SwfTextLayout::advance(const SwfTextField &field, const SwfTextFormat &fo
 }
 
 QString SwfTextLayout::deviceFamily(const QString &name)
+{
+    // Asking fontconfig lists every installed family: each name is asked once.
+    static QMutex lock;
+    static QHash<QString, QString> known;
+    QMutexLocker hold(&lock);
+    const auto it = known.constFind(name);
+    if (it != known.cend())
+        return it.value();
+    const QString family = findDeviceFamily(name);
+    known.insert(name, family);
+    return family;
+}
+
+QString SwfTextLayout::findDeviceFamily(const QString &name)
 {
     const QString n = name.trimmed();
     // The player's own device font names.

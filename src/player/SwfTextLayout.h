@@ -30,6 +30,11 @@ public:
     // the IPA fonts, other names through the font layer's aliases.
     static QString deviceFamily(const QString &name);
 
+private:
+    static QString findDeviceFamily(const QString &name);
+
+public:
+
     // Flash's HTML subset as Qt's rich text (font sizes are pixels there).
     static QString toQtHtml(const QString &flashHtml, double pixelScale);
     // The text of Flash HTML without its markup, lines split at <br> and </p>.

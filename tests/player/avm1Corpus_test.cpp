@@ -74,6 +74,21 @@ CaseResult play(const QString &folder)
             if (command == QLatin1String(kTraceCommand))
                 traces << args;
         });
+        // An address the movie asks to open is logged as the suite's own
+        // player logs what it would navigate to (nothing is opened).
+        QObject::connect(&player, &SwfPlayer::urlRequested, [&](const QString &url, const QString &target) {
+            traces << QStringLiteral("Navigator::navigate_to_url:") << QStringLiteral("  URL: ") + url
+                   << QStringLiteral("  Target: ") + target;
+        });
+        QObject::connect(&player, &SwfPlayer::requestRefused,
+                         [&](const QString &url, const QString &contentType, const QByteArray &body) {
+                             QStringList bytes;
+                             for (char b : body)
+                                 bytes << QStringLiteral("%1").arg(quint8(b), 2, 16, QLatin1Char('0')).toUpper();
+                             traces << QStringLiteral("Navigator::fetch:") << QStringLiteral("  URL: ") + url
+                                    << QStringLiteral("  Method: POST") << QStringLiteral("  Mime-Type: ") + contentType
+                                    << QStringLiteral("  Body: [") + bytes.join(QStringLiteral(", ")) + u']';
+                         });
         player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
         if (!player.isLoaded()) {
             r.why = QStringLiteral("not loaded: ") + player.lastError();

@@ -145,3 +145,96 @@ TEST(Avm1Language, ClassesThePlayerDoesNotRunStandInByVersion)
     };
     expectCases(cases, std::size(cases));
 }
+
+TEST(Avm1Language, ObjectsMeetOperatorsThroughValueOf)
+{
+    const LanguageCase cases[] = {
+        // Add2 asks toString only when the other side is a string; else an object adds as NaN.
+        {{7, 8},
+         "a = {toString: function () { trace(\"asked\"); return \"X\"; }}; trace(a + \"s\"); trace(a + a); trace(1 + a);",
+         {"asked", "Xs", "NaN", "NaN"}},
+        // Equals2 asks valueOf only: an object whose valueOf gives itself equals no string.
+        {{7}, "a = {toString: function () { return \"a\"; }}; trace(a == \"a\"); trace(a == a);", {"false", "true"}},
+        // NaN from a valueOf equals NaN; NaN made from a string does not.
+        {{6, 7}, "n = {valueOf: function () { return NaN; }}; trace(n == NaN); trace(\"NaN\" == NaN); trace(NaN == NaN);",
+         {"true", "false", "true"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, SuperStartsAboveTheObjectTheMethodWasFoundOn)
+{
+    // Three classes by hand, each prototype an instance of the one below,
+    // as compilers for SWF 6 make them; super() is called by name.
+    const LanguageCase cases[] = {
+        {{6},
+         "function A() { trace(\"A \" + (super.__proto__ == undefined)); }"
+         "A.prototype.m = function () { trace(\"A.m\"); };"
+         "function B() { super(); trace(\"B \" + (super.__proto__ == Object.prototype)); }"
+         "B.prototype = new A(); B.prototype.m = function () { super.m(); trace(\"B.m\"); };"
+         "function C() { super(); trace(\"C \" + (super.__proto__ == A.prototype)); }"
+         "C.prototype = new B(); C.prototype.m = function () { super.m(); trace(\"C.m\"); };"
+         "trace(\"-\"); c = new C(); c.m();",
+         {"A true", "A true", "B true", "-", "A true", "B true", "C true", "A.m", "B.m", "C.m"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, ArrayLengthsAreThirtyTwoBits)
+{
+    const LanguageCase cases[] = {
+        {{7},
+         "a = []; a.length = 3; trace(a.length); s = \"\"; for (k in a) s += k; trace(s);"
+         "a[1] = 1; a[3] = 3; a[-5] = 5; a[2147483648] = 8; trace(a.length);"
+         "a[2147483647] = 7; trace(a.length); trace(a[1]); trace(a[-5]);"
+         "a[\"302231454903657293676544\"] = 0; trace(a.length);",
+         {"3", "", "4", "-2147483648", "undefined", "5", "1"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, CaseBlindNamesFoldAsFlashPlayersTablesDo)
+{
+    const LanguageCase cases[] = {
+        {{6},
+         "o = {}; o[\"\\u00C4\"] = 1; o[\"\\u01F1\"] = 2; o[\"\\u023A\"] = 3;"
+         "trace(o[\"\\u00E4\"]); trace(o[\"\\u01F2\"]); trace(o[\"\\u01F3\"]); trace(o[\"\\u2C65\"]); trace(o.FOO == o.foo);",
+         {"1", "2", "2", "undefined", "true"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, SpritesPlacedWithoutANameAreNumbered)
+{
+    // A shape, then a sprite and a second sprite, all placed without names.
+    QByteArray tags = rectShape(1, Qt::red, 0, 0, 100, 100) + place(1, 1);
+    tags += sprite(2, 1, showFrame());
+    tags += place(2, 2) + place(2, 3);
+    tags += doAction(compiled(QStringLiteral("for (k in this) if (typeof this[k] == \"movieclip\") trace(this[k]._name);"), 7));
+    tags += showFrame();
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 1, 7)));
+    QStringList names = r.out;
+    names.sort();
+    EXPECT_EQ(names, QStringList({"instance1", "instance2"}));
+}
+
+TEST(Avm1Language, ColorTransformReadsAndSetsAClipsColours)
+{
+    // Sprite 2 placed as "mc"; its colour transform set through a ColorTransform and read back.
+    QByteArray tags = sprite(2, 1, showFrame()) + placeNamed(2, 1, "mc");
+    tags += doAction(compiled(QStringLiteral(
+        "ct = new flash.geom.ColorTransform(); trace(ct.redMultiplier + \" \" + ct.alphaOffset);"
+        "ct.redOffset = 100; ct.blueMultiplier = 0.5; mc.transform.colorTransform = ct;"
+        "back = mc.transform.colorTransform; trace(back.redOffset + \" \" + back.blueMultiplier);"
+        "trace(back instanceof flash.geom.ColorTransform);"), 8));
+    tags += showFrame();
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 1, 8)));
+    EXPECT_EQ(r.out, QStringList({"1 0", "100 0.5", "true"}));
+    EXPECT_EQ(p.scriptError(), QString());
+}

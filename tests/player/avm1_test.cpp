@@ -402,7 +402,8 @@ TEST(SwfAvm1, HostileScriptsStopCleanly)
     } cases[] = {
         {"endless recursion", "function f() { return f() + 1; } f(); trace(\"after\");"},
         {"endless loop in a function", "function f() { while (true) {} } f();"},
-        {"huge array", "a = []; a.length = 4294967295;"},
+        // Lengths past the largest array allocate nothing; the loop after them is what stops.
+        {"huge array", "a = []; a.length = 4294967295; a[4294967294] = 1; b = []; b.length = 4194304; while (true) {}"},
         {"arrays without end", "a = []; while (true) { a.push(new Array(1000000)); }"},
         {"long strings without end", "s = \"x\"; for (i = 0; i < 23; i++) { s += s; } a = []; while (true) { a.push(s + i); i++; }"},
     };

@@ -207,3 +207,34 @@ TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
     const char *script = "s = this.getTextSnapshot(); trace(s.getCount()); trace(s.getText(0, 10)); trace(s.findText(0, \"AB\", false));";
     EXPECT_EQ(traces(tags, script, 8), lines("4|baba|1"));
 }
+
+TEST(SwfAvm1TextField, HostileTextEndsCleanly)
+{
+    // A bound variable whose toString reads the field that shows it recurses
+    // until the call depth stops it; text past the limit is cut; a script
+    // writing huge texts again and again is stopped for its memory.
+    const QByteArray tags = squareFont(5, "a") + editText(2, QRect(0, 0, 2000, 400), "v", "a", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field");
+    struct Case {
+        const char *script;
+        bool stopped; // the scripts end with a reason
+    } cases[] = {
+        {"v = {toString: function() { return field.text + \"x\"; }}; trace(field.text.length > 0);", true},
+        {"this.createTextField(\"t\", 2, 0, 0, 100, 30); s = \"aaaaaaaaaaaaaaaa\";"
+         "for (var i = 0; i < 15; i++) { s += s; } t.text = s; trace(t.length); trace(s.length);",
+         false},
+        {"this.createTextField(\"t\", 2, 0, 0, 100, 30); s = \"aaaaaaaaaaaaaaaa\";"
+         "for (var i = 0; i < 13; i++) { s += s; } for (var j = 0; j < 1000; j++) { t.text = s + j; }",
+         true},
+    };
+    for (const Case &c : cases) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        const QByteArray swf = movie(tags + doAction(compiled(c.script, 8)) + showFrame(), 2000, 2000, 1, 8);
+        ASSERT_TRUE(p.loadBytes(swf)) << c.script;
+        EXPECT_EQ(!p.scriptError().isEmpty(), c.stopped) << c.script << ": " << p.scriptError().toStdString();
+        if (QByteArray(c.script).contains("s += s; } t.text"))
+            EXPECT_EQ(r.out, lines("131072|524288"));
+    }
+}

@@ -7,6 +7,7 @@
 // one undo step, Esc rebuilds the overlay from the model.
 #include "ui/main/frmMain.h"
 
+#include "foundation/Geometry.h"
 #include "foundation/VBConvert.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
@@ -37,16 +38,6 @@ constexpr int LeftButton = 1, RightButton = 2;
 constexpr int NoKeys = 0, CtrlKeys = 2, AltKeys = 4, CtrlAltKeys = 6;
 constexpr int VkShift = 16, VkControl = 17, VkMenu = 18, VkEscape = 27;
 const QString ZoomIn = QStringLiteral("ZoomIn"), ZoomOut = QStringLiteral("ZoomOut");
-
-qint32 R(double v)
-{
-    const double r = vb::RoundHalfEven(v);
-    if (!(r > -2147483648.0))
-        return std::numeric_limits<qint32>::min();
-    if (!(r < 2147483647.0))
-        return std::numeric_limits<qint32>::max();
-    return qint32(r);
-}
 
 // A scroll bar's value held to its range.
 void setScrollValue(QScrollBar *bar, qint64 value)
@@ -116,7 +107,7 @@ void frmMain::picCanvas_MouseDown(int button, int shift, float x, float y)
             bounds.DragStatus =
                 chkEditTweenLine()->isChecked() && bounds.EditLayer() ? qint32(clsEditBounds::HitMoveAll) : 0;
         else
-            bounds.DragStatus = bounds.CkBounds(R(x), R(y));
+            bounds.DragStatus = bounds.CkBounds(RoundedInt(x), RoundedInt(y));
         if (bounds.DragStatus != 0 && bounds.EditLayer()) {
             setCanvasPointer(bounds.MousePointer(bounds.DragStatus, m_picCanvas));
             bounds.InitDragPoint(x, y);
@@ -130,8 +121,8 @@ void frmMain::picCanvas_MouseDown(int button, int shift, float x, float y)
         const float zoom = canvasGeometry().ZoomFactor();
         m_dragMove.PolX = m_dragMove.PolY = true;
         m_dragMove.CellcX = m_dragMove.CellcY = zoom;
-        m_dragMove.DragX = R(x);
-        m_dragMove.DragY = R(y);
+        m_dragMove.DragX = RoundedInt(x);
+        m_dragMove.DragY = RoundedInt(y);
         m_dragMove.X = m_hscCanvas->value();
         m_dragMove.Y = m_vscCanvas->value();
         m_panActive = true;
@@ -139,7 +130,7 @@ void frmMain::picCanvas_MouseDown(int button, int shift, float x, float y)
     }
     if (button != RightButton || bounds.DragStatus != 0)
         return;
-    const qint32 code = bounds.CkBounds(R(x), R(y));
+    const qint32 code = bounds.CkBounds(RoundedInt(x), RoundedInt(y));
     const auto &element = bounds.Element();
     const bool pathMode = chkEditTweenLine()->isChecked();
     QMenu *menu = m_menus->menu(QStringLiteral("mnuCanvas"));
@@ -161,7 +152,7 @@ void frmMain::picCanvas_MouseDown(int button, int shift, float x, float y)
     } else {
         return;
     }
-    menu->popup(m_picCanvas->mapToGlobal(QPoint(R(x), R(y))));
+    menu->popup(m_picCanvas->mapToGlobal(QPoint(RoundedInt(x), RoundedInt(y))));
 }
 
 void frmMain::picCanvas_MouseMove(int button, int shift, float x, float y)
@@ -180,7 +171,7 @@ void frmMain::picCanvas_MouseMove(int button, int shift, float x, float y)
         if (shift != CtrlKeys && !(shift == NoKeys && m_hoverLayerIndex == 0))
             return;
         qint32 h = m_hscCanvas->value(), v = m_vscCanvas->value();
-        m_dragMove.DragMove(R(x), R(y), h, v);
+        m_dragMove.DragMove(RoundedInt(x), RoundedInt(y), h, v);
         {
             const QSignalBlocker blockH(m_hscCanvas), blockV(m_vscCanvas);
             setScrollValue(m_hscCanvas, h);
@@ -205,7 +196,7 @@ void frmMain::picCanvas_MouseMove(int button, int shift, float x, float y)
         }
         return;
     }
-    const qint32 code = bounds.CkBounds(R(x), R(y));
+    const qint32 code = bounds.CkBounds(RoundedInt(x), RoundedInt(y));
     setCanvasPointer(bounds.MousePointer(code, m_picCanvas));
     const auto selectText = [this]() -> QString {
         const auto &layers = m_state.colEditLayer;
@@ -402,9 +393,9 @@ void frmMain::ZoomCanvasAtCursor(float x, float y)
         return;
     const CanvasGeometry view = canvasGeometry();
     const double s = view.ZoomFactor();
-    const double px = R(x), py = R(y);
-    const double dx = R((px - double(view.scaleWidth / 2)) * 100.0 / view.zoomValue);
-    const double dy = R((py - double(view.scaleHeight / 2)) * 100.0 / view.zoomValue);
+    const double px = RoundedInt(x), py = RoundedInt(y);
+    const double dx = RoundedInt((px - double(view.scaleWidth / 2)) * 100.0 / view.zoomValue);
+    const double dy = RoundedInt((py - double(view.scaleHeight / 2)) * 100.0 / view.zoomValue);
     const auto factorAt = [this](int i) {
         const int value = m_cboCanvasScale->itemData(i).toInt();
         return value > 0 ? value / 100.0 : 1.0;
@@ -414,13 +405,13 @@ void frmMain::ZoomCanvasAtCursor(float x, float y)
     if (m_picCanvas->Tag == ZoomIn && index + 1 < count) {
         next = index + 1;
         const double s2 = factorAt(next), f = (s2 - s) / s2;
-        h += R(f * dx);
-        v += R(f * dy);
+        h += RoundedInt(f * dx);
+        v += RoundedInt(f * dy);
     } else if (m_picCanvas->Tag == ZoomOut && index > 0) {
         next = index - 1;
         const double s2 = factorAt(next), f = (s - s2) / s2;
-        h -= R(f * dx);
-        v -= R(f * dy);
+        h -= RoundedInt(f * dx);
+        v -= RoundedInt(f * dy);
     }
     if (next < 0)
         return;

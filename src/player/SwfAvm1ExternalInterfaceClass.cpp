@@ -1,0 +1,215 @@
+// flash.external.ExternalInterface as a standalone player has it: there is
+// no page around the movie, so it is not available, calls answer null and
+// no callback is added. Its helpers that write values as the XML of the
+// page calls still work, as movies may use them on their own.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <algorithm>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// Values nested deeper than this, or more of them than that, are not written:
+// an array holding itself would never end.
+constexpr int MaxNesting = 64;
+constexpr qint64 MaxValues = 1000000;
+
+struct XmlWriter {
+    SwfAvm1 &vm;
+    qint64 values = 0;
+    bool stopped = false;
+
+    bool spent()
+    {
+        if (!stopped && (++values > MaxValues || vm.aborted() || vm.throwing())) {
+            stopped = true;
+            if (values > MaxValues)
+                vm.fail(QStringLiteral("A value too large to write as XML was not written."));
+        }
+        return stopped;
+    }
+    QString value(const V &v, int depth);
+    QString array(const V &v, int first, const QString &open, const QString &close, bool named, int depth);
+    QString object(const V &v, int depth);
+};
+
+// The five characters XML escapes; an empty text comes out as null, as Flash Player writes it.
+V escapedXml(const QString &s)
+{
+    if (s.isEmpty())
+        return V::null();
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&apos;"); break;
+        default: out += c; break;
+        }
+    }
+    return V::string(out);
+}
+
+V unescapedXml(const QString &s)
+{
+    if (s.isEmpty())
+        return V::null();
+    static const struct { const char *entity; char c; } entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        bool replaced = false;
+        if (s[i] == u'&') {
+            for (const auto &e : entities) {
+                const QLatin1String entity(e.entity);
+                if (QStringView(s).mid(i).startsWith(entity)) { // entities are case-sensitive
+                    out += QLatin1Char(e.c);
+                    i += entity.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += s[i++];
+    }
+    return V::string(out);
+}
+
+QString XmlWriter::value(const V &v, int depth)
+{
+    if (spent())
+        return QString();
+    switch (v.type) {
+    case V::Undefined:
+        return QStringLiteral("<undefined/>");
+    case V::Null:
+        return QStringLiteral("<null/>");
+    case V::Bool:
+        return v.b ? QStringLiteral("<true/>") : QStringLiteral("<false/>");
+    case V::Number:
+        return QStringLiteral("<number>") + vm.toString(v) + QStringLiteral("</number>");
+    case V::String:
+        return QStringLiteral("<string>") + vm.toString(escapedXml(v.s)) + QStringLiteral("</string>");
+    case V::Object:
+        break;
+    }
+    if (!v.o || v.o->isCallable() || depth >= MaxNesting)
+        return QStringLiteral("<null/>");
+    // Anything with a length is written as an array.
+    if (vm.getMember(v, QStringLiteral("length")).type != V::Undefined)
+        return array(v, 0, QStringLiteral("<array>"), QStringLiteral("</array>"), true, depth);
+    return object(v, depth);
+}
+
+QString XmlWriter::array(const V &v, int first, const QString &open, const QString &close, bool named, int depth)
+{
+    QString out = open;
+    const double length = v.type == V::Undefined ? 0 : vm.toNumber(vm.getMember(v, QStringLiteral("length")));
+    const qint64 count = std::isnan(length) ? 0 : qint64(std::clamp(length, 0.0, double(SwfAvm1::MaxArrayLength)));
+    for (qint64 i = first; i < count && !spent(); ++i) {
+        const QString item = value(vm.getMember(v, QString::number(i)), depth + 1);
+        out += named ? QStringLiteral("<property id=\"%1\">").arg(i) + item + QStringLiteral("</property>") : item;
+        if (out.size() > SwfAvm1::MaxStringLength) {
+            values = MaxValues;
+            spent();
+        }
+    }
+    return out + close;
+}
+
+QString XmlWriter::object(const V &v, int depth)
+{
+    QString out = QStringLiteral("<object>");
+    QStringList names = vm.enumerate(v);
+    std::reverse(names.begin(), names.end()); // as a for-in loop meets them
+    for (const QString &name : names) {
+        if (spent())
+            break;
+        out += QStringLiteral("<property id=\"") + name + QStringLiteral("\">")
+               + value(vm.getMember(v, name), depth + 1) + QStringLiteral("</property>");
+        if (out.size() > SwfAvm1::MaxStringLength) {
+            values = MaxValues;
+            spent();
+        }
+    }
+    return out + QStringLiteral("</object>");
+}
+
+V externalToXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    XmlWriter w{vm};
+    const QString out = w.value(arg(a, 0), 0);
+    return w.stopped ? V() : V::string(out);
+}
+
+V externalArrayToXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    XmlWriter w{vm};
+    const QString out = w.array(arg(a, 0), 0, QStringLiteral("<array>"), QStringLiteral("</array>"), true, 0);
+    return w.stopped ? V() : V::string(out);
+}
+
+// The arguments of a call, the first (the function's name) left out.
+V externalArgumentsToXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    XmlWriter w{vm};
+    const QString out =
+        w.array(arg(a, 0), 1, QStringLiteral("<arguments>"), QStringLiteral("</arguments>"), false, 0);
+    return w.stopped ? V() : V::string(out);
+}
+
+V externalObjectToXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    XmlWriter w{vm};
+    const QString out = w.object(arg(a, 0), 0);
+    return w.stopped ? V() : V::string(out);
+}
+
+V externalEscapeXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return a.isEmpty() ? V::null() : escapedXml(vm.toString(a[0]));
+}
+
+V externalUnescapeXml(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return a.isEmpty() ? V::null() : unescapedXml(vm.toString(a[0]));
+}
+
+V externalUnavailable(SwfAvm1 &, const V &, const Args &)
+{
+    return V::boolean(false);
+}
+
+V externalCall(SwfAvm1 &, const V &, const Args &)
+{
+    return V::null();
+}
+
+} // namespace
+
+void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *external = packageObject(vm, g, QStringLiteral("flash.external"), OnlyFromSwf8);
+    SwfAvm1Object *ep = vm.newObject();
+    SwfAvm1Object *c = ctor(vm, external, "ExternalInterface", [](SwfAvm1 &, const V &, const Args &) { return V(); },
+                            ep);
+    nativeProperty(vm, c, "available", externalUnavailable);
+    vm.method(c, "addCallback", externalUnavailable, 3);
+    vm.method(c, "call", externalCall, 1);
+    vm.method(c, "_toXML", externalToXml, 1);
+    vm.method(c, "_arrayToXML", externalArrayToXml, 1);
+    vm.method(c, "_argumentsToXML", externalArgumentsToXml, 1);
+    vm.method(c, "_objectToXML", externalObjectToXml, 1);
+    vm.method(c, "_escapeXML", externalEscapeXml, 1);
+    vm.method(c, "_unescapeXML", externalUnescapeXml, 1);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,45 @@
+// PrintJob: the preview prints nothing, so a job never starts; its page and
+// paper sizes read 0 and cannot be written.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+V printJobConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    return vm.constructing() ? self : V();
+}
+
+V printJobRefused(SwfAvm1 &, const V &, const Args &)
+{
+    return V::boolean(false);
+}
+
+V printJobNothing(SwfAvm1 &, const V &, const Args &)
+{
+    return V();
+}
+
+V printJobNoSize(SwfAvm1 &, const V &, const Args &)
+{
+    return V::number(0);
+}
+
+} // namespace
+
+void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *pp = vm.newObject();
+    ctor(vm, g, "PrintJob", printJobConstructor, pp);
+    vm.method(pp, "start", printJobRefused);
+    vm.method(pp, "addPage", printJobRefused, 4);
+    vm.method(pp, "send", printJobNothing);
+    // Enumerable, as Flash Player lists them; made in the reverse of the order a loop sees.
+    for (const char *name : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"})
+        nativeProperty(vm, pp, name, printJobNoSize, nullptr, SwfAvm1Object::DontDelete);
+}
+
+} // namespace vantor::avm1builtins
