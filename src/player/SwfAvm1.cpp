@@ -20,7 +20,7 @@ SwfAvm1::~SwfAvm1() = default;
 
 SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root)
     : m_host(host), m_movie(movie), m_budget(budget), m_root(root), m_version(movie.version),
-      m_heap(movie.version < 7)
+      m_heap(movie.version < 7), m_emptyBoundsRounded(movie.version >= 8)
 {
     m_rootItem = std::make_unique<SwfDisplayItem>();
     m_clock.start();
@@ -30,6 +30,7 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
 void SwfAvm1::beginFrame()
 {
     m_executed = 0;
+    m_moviesRead = 0;
     m_aborted = false;
     m_error.clear();
     if (m_depth == 0 && (m_heap.size() > m_collectAt || m_grown > MaxGrowth / 8)) {
@@ -56,6 +57,8 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << m_keyListeners << m_mouseListeners;
     for (const Load &l : m_loads)
         r << l.into;
+    for (const MovieLoad &l : m_movieLoads)
+        r << l.into << l.loader;
     r << m_sounds;
     for (const auto &a : m_aliases)
         r << a.second;
@@ -168,6 +171,7 @@ void SwfAvm1::deliverLoads()
         }
         decodeVariables(l.into, l.data);
     }
+    deliverMovieLoads();
 }
 
 void SwfAvm1::decodeVariables(SwfAvm1Object *into, const QByteArray &encoded)
@@ -230,6 +234,13 @@ void SwfAvm1::setKey(int code, int ascii, bool down)
     m_lastAscii = ascii;
 }
 
+const SwfMovie &SwfAvm1::codeMovie() const
+{
+    // The movie of the timeline the running code belongs to.
+    const SwfAvm1Object *base = m_frame ? (m_frame->original ? m_frame->original : m_frame->target) : nullptr;
+    return base && base->clip ? base->clip->movie() : m_movie;
+}
+
 bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
 {
     // Every name is an alias too, that objects of the class are sent under;
@@ -239,13 +250,17 @@ bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
     m_aliases.removeIf([&](const std::pair<QString, SwfAvm1Object *> &a) { return a.first.compare(linkage, cs) == 0; });
     if (ctor && ctor->isCallable() && !linkage.isEmpty() && m_aliases.size() < MaxAliases)
         m_aliases.append({linkage, ctor});
-    const auto it = m_movie.exports.constFind(linkage.toLower());
-    if (it == m_movie.exports.cend())
+    // The linkage names the code's own movie's symbols: a movie loaded
+    // into a clip has a library of its own.
+    const SwfMovie &movie = codeMovie();
+    const auto it = movie.exports.constFind(linkage.toLower());
+    if (it == movie.exports.cend())
         return false;
+    const ClassKey key{&movie, it.value()};
     if (ctor && ctor->isCallable())
-        m_classes.insert(it.value(), ctor);
+        m_classes.insert(key, ctor);
     else
-        m_classes.remove(it.value());
+        m_classes.remove(key);
     return true;
 }
 
@@ -263,7 +278,10 @@ QString SwfAvm1::classAlias(SwfAvm1Object *o)
 
 SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const
 {
-    return clip && clip->owner ? m_classes.value(clip->owner->charId) : nullptr;
+    // A clip showing a loaded movie is that movie's root, no instance of a class.
+    if (!clip || !clip->owner || !clip->parent || clip->showsLoadedMovie())
+        return nullptr;
+    return m_classes.value(ClassKey{&clip->parent->movie(), clip->owner->charId});
 }
 
 bool SwfAvm1::run(const QByteArray &code, SwfTimelineInstance *clip)
@@ -295,8 +313,11 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     Frame *outer = m_frame;
     m_frame = &f;
     ++m_depth;
+    // A loaded movie's code runs by the rules of its own version.
+    const int outerVersion = std::exchange(m_version, clip->clip->movie().version);
     int pc = 0;
     const Flow flow = exec(f, 0, f.size, pc);
+    m_version = outerVersion;
     --m_depth;
     m_frame = outer;
     m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));

@@ -63,6 +63,14 @@ public:
         Q_UNUSED(url) Q_UNUSED(data)
         return false;
     }
+    // The levels above the root (_level1 ...): the clip of one, made empty
+    // when make is set (null when there is none), and its removal.
+    virtual SwfTimelineInstance *level(int number, bool make)
+    {
+        Q_UNUSED(number) Q_UNUSED(make)
+        return nullptr;
+    }
+    virtual void removeLevel(int number) { Q_UNUSED(number) }
 };
 
 class SwfAvm1 {
@@ -117,14 +125,30 @@ public:
     // XML.load and the like: on delivery the object's onData gets the file's
     // text, or undefined when it cannot be read.
     void loadData(SwfAvm1Object *into, const QString &url);
+    bool hasLoads() const { return !m_loads.isEmpty() || !m_movieLoads.isEmpty(); }
+    // loadMovie and MovieClipLoader.loadClip: a movie or picture file beside
+    // the movie shown in a clip (or on a level, when into is null) in place
+    // of what it showed, once the frame's scripts have run. A loader hears
+    // of each step through its broadcastMessage (onLoadStart, onLoadProgress,
+    // onLoadComplete, onLoadInit after the first frame ran, or onLoadError).
+    void loadMovie(SwfAvm1Object *into, int level, const QString &url, SwfAvm1Object *loader = nullptr);
+    // unloadMovie: the clip shows nothing from now on; a level above the root goes.
+    void unloadMovie(SwfAvm1Object *clip, int level = -1);
+    // getURL's and loadMovie's target: a level ("_level2") or a clip by its path.
+    void loadMovieInto(const QString &url, const QString &target, SwfAvm1Object *from);
+    // The number of a level name ("_level3" -> 3), or -1.
+    static int levelNumber(const QString &name);
+    // A level's clip (0 is the root); null when there is none.
+    SwfTimelineInstance *levelClip(int number);
+    // The level a clip is on: the clip at the top of its parents.
+    SwfTimelineInstance *rootOf(SwfTimelineInstance *clip);
     // A built-in's load (Sound.loadSound): done gets the file's bytes (or ok
     // false) on delivery; with no address it is only called then (a dialog
     // the preview does not show answers as cancelled).
     using Delivery = void (*)(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, bool ok);
     void loadFile(SwfAvm1Object *into, const QString &url, Delivery done);
     void defer(SwfAvm1Object *into, Delivery done) { loadFile(into, QString(), done); }
-    bool hasLoads() const { return !m_loads.isEmpty(); }
-    void deliverLoads();
+        void deliverLoads();
     // URL-encoded pairs ("a=1&b=two%20words") as string properties of an object.
     void decodeVariables(SwfAvm1Object *into, const QByteArray &encoded);
     bool hasIntervals() const { return !m_intervals.isEmpty(); }
@@ -138,6 +162,8 @@ public:
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
     SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
+    // The movie the running code came from (the root movie outside scripts).
+    const SwfMovie &codeMovie() const;
     // The name an object's class was registered under (for AMF), or empty.
     QString classAlias(SwfAvm1Object *o);
 
@@ -429,8 +455,34 @@ private:
         Delivery done = nullptr;
     };
     QVector<Load> m_loads;
+    struct MovieLoad {
+        SwfAvm1Object *into; // null: a level
+        int level;
+        QString url;
+        SwfAvm1Object *loader;
+        bool started = false; // shown: onLoadInit comes once its first frame ran
+    };
+    QVector<MovieLoad> m_movieLoads;
+    void deliverMovieLoads();
+    // Shows the file of a load in its clip, telling the loader; false when it cannot be read.
+    bool startMovieLoad(MovieLoad &load);
+    void tellLoader(const MovieLoad &load, const char *event, QVector<SwfAvm1Value> args);
+    SwfTimelineInstance *loadTarget(const MovieLoad &load, bool make);
+    // getBounds of a clip with nothing in it gives the largest coordinate
+    // twips hold, and one twip more after any call from SWF 8 code.
+    bool m_emptyBoundsRounded = false;
+    int m_moviesRead = 0; // files loadMovie read this frame
+
+public:
+    // The corner getBounds gives for a clip with nothing in it; a call from
+    // SWF 8 code (empty or not) moves it on for good.
+    double emptyBoundsCorner() const;
+    void noteBoundsCall();
+
+private:
+    using ClassKey = std::pair<const SwfMovie *, quint16>;
+    QHash<ClassKey, SwfAvm1Object *> m_classes; // a movie's sprite -> constructor
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
-    QHash<quint16, SwfAvm1Object *> m_classes; // sprite -> constructor
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

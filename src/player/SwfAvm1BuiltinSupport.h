@@ -104,6 +104,15 @@ void installMath(SwfAvm1 &vm, SwfAvm1Object *g);
 void installDate(SwfAvm1 &vm, SwfAvm1Object *g);
 void installError(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g);
+// The MovieClip methods that make and load what a clip shows (createEmptyMovieClip, loadMovie ...).
+void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *clipProto);
+void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *clipProto);
+void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g);
+// AsBroadcaster's methods, which MovieClipLoader shares.
+V broadcasterAddListener(SwfAvm1 &vm, const V &self, const Args &a);
+V broadcasterRemoveListener(SwfAvm1 &vm, const V &self, const Args &a);
+V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a);
 void installKey(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
 void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);

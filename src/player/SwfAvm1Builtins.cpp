@@ -70,6 +70,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installGlobals(vm, g);
     avm1builtins::installXml(vm, g);
     avm1builtins::installLoadVars(vm, g);
+    avm1builtins::installAsBroadcaster(vm, g);
+    avm1builtins::installMovieClipLoader(vm, g);
     avm1builtins::installSound(vm, g);
     avm1builtins::installSystem(vm, g);
     avm1builtins::installPrintJob(vm, g);

@@ -89,10 +89,20 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
     int n = 0;
     for (SwfAvm1Object *p = f.self.o->proto; p && !home && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
-            if (prop.value.o == f.callee || prop.getter == f.callee || prop.setter == f.callee) {
+            if ((prop.value.o == f.callee && prop.name != QLatin1String("__constructor__")
+                 && prop.name != QLatin1String("constructor")) // a subclass's link to its base is no method
+                || prop.getter == f.callee || prop.setter == f.callee) {
                 home = p;
                 break;
             }
+    if (!home) { // a constructor: its own prototype, where the self's chain passes it
+        const SwfAvm1Object::Property *own = f.callee->find(QStringLiteral("prototype"));
+        n = 0;
+        for (SwfAvm1Object *p = f.self.o->proto; p && !home && own && own->value.isObject() && n < MaxChain;
+             p = p->proto, ++n)
+            if (p == own->value.o)
+                home = p;
+    }
     if (!home)
         home = f.self.o->proto;
     if (!home)
@@ -137,12 +147,13 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         f.scope = s.scope;
         f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
         f.scope.append(f.activation);
-        // From SWF 6 on a function acts on the timeline it was defined on, wherever it is called from.
-        SwfAvm1Object *home = nullptr;
-        for (qsizetype i = s.scope.size() - 1; m_version >= 6 && i >= 0 && !home; --i)
-            if (s.scope[i] && s.scope[i]->kind == SwfAvm1Object::Clip && s.scope[i]->clip)
-                home = s.scope[i];
-        f.target = home ? home : target ? target : clipObject(&m_root);
+        // From SWF 6 a function acts on the timeline that defined it, while
+        // that is there; before, on the caller's.
+        constexpr int FirstVersionWithOwnTimeline = 6;
+        if (s.version >= FirstVersionWithOwnTimeline && s.definedOn && s.definedOn->kind == SwfAvm1Object::Clip
+            && s.definedOn->clip)
+            target = s.definedOn;
+        f.target = target ? target : clipObject(&m_root);
         f.original = f.target;
         // A function called with no `this` sees its timeline; call and apply
         // with none hand it _global.
@@ -172,7 +183,7 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             preload(0x01, 0x02, [&] { return f.self; }, QString());
             preload(0x04, 0x08, [&] { return SwfAvm1Value::object(arguments); }, QStringLiteral("arguments"));
             preload(0x10, 0x20, [&] { return SwfAvm1Value::object(superOf(f)); }, QString());
-            preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(&m_root)); }, QString());
+            preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(rootOf(f.target ? f.target->clip : nullptr))); }, QString());
             // _parent takes a register only where there is a parent.
             SwfTimelineInstance *c = f.target ? f.target->clip : nullptr;
             if (SwfTimelineInstance *up = parentClip(c))
@@ -194,7 +205,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
         constexpr int FirstVersionWithFunctions = 5;
         const int outerVersion = m_version;
-        m_version = qMax(m_version, FirstVersionWithFunctions);
+        // A function keeps the version of the movie that defined it.
+        m_version = qMax(s.version ? s.version : m_version, FirstVersionWithFunctions);
         int pc = 0;
         const bool was = std::exchange(m_constructing, false);
         const Flow flow = exec(f, 0, f.size, pc);
@@ -278,6 +290,8 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     pc += codeSize;
     fn->pool = f.pool;
     fn->scope = f.scope;
+    fn->version = m_version;
+    fn->definedOn = f.original ? f.original : f.target;
     if (m_heap.exhausted()) {
         abort(QStringLiteral("The scripts made too many objects and were stopped."));
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include "player/SwfDisplayList.h"
 #include "player/SwfDisplayTransform.h"
+#include "player/SwfDrawing.h"
 #include "swf/SWFClipProperty.h"
 
 #include <QtEndian>
@@ -73,11 +74,14 @@ SwfTimelineInstance *SwfAvm1::parentClip(SwfTimelineInstance *clip) const
 QString SwfAvm1::targetPath(SwfTimelineInstance *clip, bool slash) const
 {
     QStringList names;
-    for (SwfTimelineInstance *c = clip; c && c->parent && names.size() < 64; c = c->parent)
+    SwfTimelineInstance *c = clip;
+    for (; c && c->parent && names.size() < 64; c = c->parent)
         names.prepend(c->owner ? c->owner->name : QString());
-    if (slash)
-        return u'/' + names.join(u'/');
-    names.prepend(QStringLiteral("_level0"));
+    const int level = c && !c->parent ? c->level : 0;
+    const QString top = QStringLiteral("_level") + QString::number(level);
+    if (slash) // the root of level 0 is "/", that of the others their name
+        return level == 0 ? u'/' + names.join(u'/') : names.isEmpty() ? top : top + u'/' + names.join(u'/');
+    names.prepend(top);
     return names.join(u'.');
 }
 
@@ -94,6 +98,8 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
     QRectF r;
     if (!clip || nesting > SwfInstanceBudget::MaxNesting)
         return r;
+    if (clip->drawing)
+        r = clip->drawing->bounds();
     for (const auto &[depth, item] : clip->items) {
         if (!item.character)
             continue;
@@ -121,6 +127,20 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
         }
     }
     return r;
+}
+
+double SwfAvm1::emptyBoundsCorner() const
+{
+    // The largest coordinate twips hold, in pixels, rounded one way or the other.
+    constexpr double Largest = 0x7FFFFFF / 20.0, RoundedUp = 0x8000000 / 20.0;
+    return m_emptyBoundsRounded ? RoundedUp : Largest;
+}
+
+void SwfAvm1::noteBoundsCall()
+{
+    constexpr int RoundingVersion = 8;
+    if (m_version >= RoundingVersion)
+        m_emptyBoundsRounded = true;
 }
 
 QRectF SwfAvm1::clipBounds(SwfTimelineInstance *clip) const
@@ -172,6 +192,10 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
         return V::number(clipBounds(clip).height() / 20);
     case clipprop::Target:
         return V::string(targetPath(clip, true));
+    case clipprop::Name: // a level has the name scripts gave it
+        return V::string(itemOf(clip) ? itemOf(clip)->name : clip->levelName);
+    case clipprop::Url:
+        return V::string(clip->movie().url);
     case clipprop::XMouse:
     case clipprop::YMouse: {
         const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
@@ -204,8 +228,8 @@ SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
         return V::number(parts.rotation);
     case clipprop::Name:
         return V::string(item ? item->name : QString());
-    case clipprop::DropTarget:
     case clipprop::Url:
+    case clipprop::DropTarget:
         return V::string(QString());
     case clipprop::HighQuality:
         return V::number(m_quality == QLatin1String("BEST") ? 2 : m_quality == QLatin1String("LOW") ? 0 : 1);
@@ -235,12 +259,18 @@ double SwfAvm1::settableNumber(const SwfAvm1Value &value)
 void SwfAvm1::setClipProperty(SwfTimelineInstance *clip, int index, const SwfAvm1Value &value)
 {
     SwfDisplayItem *item = itemOf(clip);
-    if (index == clipprop::FocusRect && (!item || item == m_rootItem.get())) {
+    if (!item) {
+        if (clip && index == clipprop::Name) // a level takes a name, and stays where the stage is
+            clip->levelName = toString(value);
+        else if (index == clipprop::FocusRect)
+            setGlobalFocusRect(value);
+        return;
+    }
+    if (index == clipprop::FocusRect && item == m_rootItem.get()) {
         setGlobalFocusRect(value);
         return;
     }
-    if (item)
-        setItemProperty(item, localBounds(clip, 0), index, value, clip->script);
+    setItemProperty(item, localBounds(clip, 0), index, value, clip->script);
 }
 
 void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int index, const SwfAvm1Value &value,

@@ -50,9 +50,11 @@ void SwfAvm1Heap::collect(const QVector<SwfAvm1Object *> &roots)
         for (const auto &e : o->elements)
             value(e);
         value(o->primitive);
-        if (o->script)
+        if (o->script) {
             for (SwfAvm1Object *s : o->script->scope)
                 work.push_back(s);
+            work.push_back(o->script->definedOn);
+        }
         for (SwfAvm1Object *i : o->interfaces)
             work.push_back(i);
         for (const auto &w : o->watches) {

@@ -163,7 +163,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
             if (SwfDisplayItem *button = buttonItem(o->clip, name)) // before SWF 6 a button has no object: its clip answers
                 return m_version < 6 ? object : SwfAvm1Value::object(clipObject(button->children.get()));
             if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
-                return SwfAvm1Value::object(clipObject(&m_root));
+                return SwfAvm1Value::object(clipObject(rootOf(o->clip)));
             if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
                 return SwfAvm1Value::object(m_global);
         }

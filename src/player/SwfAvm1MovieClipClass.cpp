@@ -81,21 +81,31 @@ V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
 V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
-    const auto it = vm.movie().exports.constFind(vm.toString(arg(a, 0)).toLower());
-    const double depth = vm.toNumber(arg(a, 2));
-    if (!c || it == vm.movie().exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+    if (!c)
         return {};
-    const SwfCharacter *ch = vm.movie().character(it.value());
+    // The symbols of the clip's own movie (a loaded movie has its own).
+    const SwfMovie &movie = c->movie();
+    const auto it = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
+    const double depth = vm.toNumber(arg(a, 2));
+    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+        return {};
+    const SwfCharacter *ch = movie.character(it.value());
     if (!ch || ch->kind != SwfCharacter::Sprite)
         return {};
     SwfDisplayItem *item = c->placeCharacter(it.value(), int(depth) + 16384, vm.toString(arg(a, 1)), QTransform(),
                                              SwfCxForm());
     if (!item || !item->children)
         return {};
-    SwfAvm1Object *o = vm.clipObject(item->children.get());
+    SwfTimelineInstance *made = item->children.get();
+    SwfAvm1Object *o = vm.clipObject(made);
     if (arg(a, 3).isObject())
         for (const auto &p : a[3].o->properties())
             o->set(p.name, p.value);
+    // A registered class constructs the clip before attachMovie returns.
+    if (SwfAvm1Object *ctor = vm.classOf(made); ctor && !made->constructed) {
+        made->constructed = true;
+        vm.call(V::object(ctor), V::object(o), {});
+    }
     return V::object(o);
 }
 
@@ -105,19 +115,24 @@ V movieClipRemoveMovieClip(SwfAvm1 &vm, const V &self, const Args &)
     return {};
 }
 
-V movieClipGetBounds(SwfAvm1 &vm, const V &self, const Args &)
+V movieClipGetBounds(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
     if (!c)
         return {};
-    const QRectF r = vm.worldMatrix(c).mapRect(vm.clipBounds(c));
-    const QRectF b = (c->owner ? c->owner->matrix.inverted() : QTransform()).mapRect(vm.clipBounds(c));
-    Q_UNUSED(r)
+    // In the space of the clip given (its own when none is).
+    SwfTimelineInstance *space = a.isEmpty() ? c : clipArg(vm, self, a[0]);
+    if (!space)
+        return {};
+    const QRectF own = (c->owner ? c->owner->matrix.inverted() : QTransform()).mapRect(vm.clipBounds(c));
+    const QRectF b = (vm.worldMatrix(c) * vm.worldMatrix(space).inverted()).mapRect(own);
+    const double empty = vm.emptyBoundsCorner();
+    vm.noteBoundsCall();
     SwfAvm1Object *o = vm.newObject();
-    o->set(QStringLiteral("xMin"), V::number(b.left() / 20));
-    o->set(QStringLiteral("xMax"), V::number(b.right() / 20));
-    o->set(QStringLiteral("yMin"), V::number(b.top() / 20));
-    o->set(QStringLiteral("yMax"), V::number(b.bottom() / 20));
+    o->set(QStringLiteral("xMin"), V::number(own.isNull() ? empty : b.left() / 20));
+    o->set(QStringLiteral("xMax"), V::number(own.isNull() ? empty : b.right() / 20));
+    o->set(QStringLiteral("yMin"), V::number(own.isNull() ? empty : b.top() / 20));
+    o->set(QStringLiteral("yMax"), V::number(own.isNull() ? empty : b.bottom() / 20));
     return V::object(o);
 }
 
@@ -227,6 +242,8 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(cp, "getBytesTotal", movieClipGetBytesTotal);
     vm.method(cp, "getURL", movieClipGetURL, 2);
     vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
+    installMovieClipContent(vm, cp);
+    installMovieClipDrawing(vm, cp);
 }
 
 } // namespace vantor::avm1builtins

@@ -52,6 +52,13 @@ bool SwfAvm1Object::remove(const QString &name)
     return true;
 }
 
+void SwfAvm1Object::clearProperties()
+{
+    m_props.clear();
+    m_index.clear();
+    watches.clear();
+}
+
 void SwfAvm1Object::reindex()
 {
     m_index.clear();

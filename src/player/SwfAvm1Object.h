@@ -51,6 +51,8 @@ struct SwfAvm1Function {
     int registerCount = 4;
     int flags = 0; // DefineFunction2's preload and suppress flags
     QStringList pool; // the constant pool at its definition
+    int version = 0;  // the SWF version of the code that defined it
+    SwfAvm1Object *definedOn = nullptr; // the clip whose code defined it: timeline actions act on it
     QVector<SwfAvm1Object *> scope; // the scope chain it closes over, outermost first
 };
 
@@ -103,6 +105,8 @@ public:
     // Sets (or makes) an own property; flags only for a new one.
     Property &set(const QString &name, const SwfAvm1Value &value, int flags = 0);
     bool remove(const QString &name);
+    // Every own property goes (a clip that shows another movie starts afresh).
+    void clearProperties();
     const QVector<Property> &properties() const { return m_props; }
     QVector<Property> &properties() { return m_props; }
 

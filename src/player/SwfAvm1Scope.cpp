@@ -34,8 +34,14 @@ SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
     constexpr int ThisInRegister = 0x01 | 0x02, SuperInRegister = 0x10 | 0x20;
     if (is("this") && !(f.preloads & ThisInRegister))
         return f.self;
-    if (is("_root") || is("_level0"))
-        return SwfAvm1Value::object(clipObject(&m_root));
+    if (is("_root")) {
+        SwfAvm1Object *base = f.original ? f.original : f.target;
+        return SwfAvm1Value::object(clipObject(rootOf(base ? base->clip : nullptr)));
+    }
+    if (const int level = levelNumber(name); level >= 0) {
+        SwfTimelineInstance *clip = levelClip(level);
+        return clip ? SwfAvm1Value::object(clipObject(clip)) : SwfAvm1Value();
+    }
     if (is("_global"))
         return SwfAvm1Value::object(m_global);
     if (is("super") && !(f.preloads & SuperInRegister))
@@ -86,7 +92,7 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
     SwfAvm1Object *cur = from;
     QString rest = path;
     if (rest.startsWith(u'/')) {
-        cur = clipObject(&m_root);
+        cur = clipObject(rootOf(cur->clip));
         rest = rest.mid(1);
     }
     const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -106,8 +112,10 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
                 continue;
             if (seg == QLatin1String("..") || seg.compare(QLatin1String("_parent"), cs) == 0) {
                 cur = cur->clip ? clipObject(parentClip(cur->clip)) : nullptr;
-            } else if (seg.compare(QLatin1String("_root"), cs) == 0 || seg.compare(QLatin1String("_level0"), cs) == 0) {
-                cur = clipObject(&m_root);
+            } else if (seg.compare(QLatin1String("_root"), cs) == 0) {
+                cur = clipObject(rootOf(cur->clip));
+            } else if (const int level = levelNumber(seg); level >= 0) {
+                cur = clipObject(levelClip(level));
             } else if (seg.compare(QLatin1String("this"), cs) == 0) {
                 // stays
             } else {

@@ -243,7 +243,10 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
-        openAddress(url, where);
+        if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
+            loadMovieInto(url, where, frameTarget(f));
+        else
+            openAddress(url, where);
         break;
     }
     case Op::GetURL2: {
@@ -261,7 +264,9 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
                                       ? clipObject(&m_root)
                                       : nullptr;
             loadVariables(into, url);
-        } else if (!(flags & TargetIsClip)) { // loading movies is not offered
+        } else if ((flags & TargetIsClip) || levelNumber(where) >= 0) { // loadMovie, unloadMovie
+            loadMovieInto(url, where, frameTarget(f));
+        } else {
             openAddress(url, where);
         }
         break;

@@ -1,12 +1,13 @@
 #include "player/SwfDisplayList.h"
 
 #include "player/SwfAvm1Object.h"
+#include "player/SwfDrawing.h"
 
 namespace vantor {
 
 SwfTimelineInstance::SwfTimelineInstance(const SwfMovie &movie, const SwfTimeline *timeline,
                                          SwfInstanceBudget &budget, int nesting)
-    : m_movie(movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
+    : m_movie(&movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
 {
 }
 
@@ -197,7 +198,7 @@ void SwfTimelineInstance::nameUnnamed(SwfDisplayItem &item)
 {
     // What scripts can reach gets a name when the timeline gave it none:
     // "instance" and how many have gone before it.
-    const SwfCharacter *c = m_movie.character(item.charId);
+    const SwfCharacter *c = m_movie->character(item.charId);
     if (!item.name.isEmpty() || !c)
         return;
     const SwfCharacter::Kind k = c->kind;
@@ -209,20 +210,20 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
 {
     item.children.reset();
     item.textField.reset();
-    item.character = m_movie.character(item.charId);
+    item.character = m_movie->character(item.charId);
     if (!item.character || m_nesting + 1 > SwfInstanceBudget::MaxNesting)
         return;
     if (item.character->kind == SwfCharacter::Sprite) {
         if (m_budget.items >= SwfInstanceBudget::MaxItems)
             return;
         const auto *s = static_cast<const SwfSpriteChar *>(item.character);
-        item.children = std::make_unique<SwfTimelineInstance>(m_movie, &s->timeline, m_budget, m_nesting + 1);
+        item.children = std::make_unique<SwfTimelineInstance>(*m_movie, &s->timeline, m_budget, m_nesting + 1);
         item.children->parent = this;
         item.children->owner = &item;
         item.children->collectActions = collectActions;
         item.children->step();
     } else if (item.character->kind == SwfCharacter::Button) {
-        showButtonState(item, SwfButtonChar::Up, m_movie, m_budget, m_nesting, this);
+        showButtonState(item, SwfButtonChar::Up, *m_movie, m_budget, m_nesting, this);
     } else if (item.character->kind == SwfCharacter::EditText) {
         attachTextField(item, *static_cast<const SwfEditTextChar *>(item.character));
     }
@@ -231,7 +232,7 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
 SwfTextField *SwfTimelineInstance::attachTextField(SwfDisplayItem &item, const SwfEditTextChar &definition)
 {
     item.children.reset();
-    item.textField = std::make_unique<SwfTextField>(m_movie, definition);
+    item.textField = std::make_unique<SwfTextField>(*m_movie, definition);
     item.textField->parent = this;
     item.textField->item = &item;
     // The field's own copy of the definition is what is drawn and measured.
@@ -332,6 +333,66 @@ SwfDisplayItem *SwfTimelineInstance::placeCharacter(quint16 charId, int depth, c
     place(p);
     auto it = items.find(depth);
     return it == items.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// What an empty clip shows: one frame with nothing on it.
+const SwfSpriteChar &emptySprite()
+{
+    static const SwfSpriteChar sprite = [] {
+        SwfSpriteChar s;
+        s.timeline.frameCount = 1;
+        s.timeline.frames.resize(1);
+        return s;
+    }();
+    return sprite;
+}
+
+} // namespace
+
+SwfDisplayItem *SwfTimelineInstance::placeEmptyClip(int depth, const QString &name)
+{
+    if (m_nesting + 1 > SwfInstanceBudget::MaxNesting || m_budget.items >= SwfInstanceBudget::MaxItems)
+        return nullptr;
+    auto it = items.find(depth);
+    if (it == items.end()) {
+        ++m_budget.items;
+        it = items.emplace(depth, SwfDisplayItem()).first;
+    } else {
+        it->second = SwfDisplayItem();
+    }
+    SwfDisplayItem &item = it->second;
+    item.depth = depth;
+    item.name = name;
+    item.character = &emptySprite();
+    item.children = std::make_unique<SwfTimelineInstance>(*m_movie, &emptySprite().timeline, m_budget, m_nesting + 1);
+    item.children->parent = this;
+    item.children->owner = &item;
+    item.children->collectActions = collectActions;
+    item.children->step();
+    return &item;
+}
+
+void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
+{
+    clear();
+    drawing.reset();
+    initDone.clear();
+    m_replaced = true;
+    ++m_generation;
+    if (movie) {
+        m_loadedMovie = std::move(movie);
+        m_movie = m_loadedMovie.get();
+        m_timeline = &m_loadedMovie->root;
+    } else {
+        m_timeline = &emptySprite().timeline; // the characters of the movie shown last stay at hand
+    }
+    m_actions.clear();
+    m_sounds.clear();
+    loaded = false;
+    playing = true;
+    step();
 }
 
 bool SwfTimelineInstance::removeDepth(int depth)

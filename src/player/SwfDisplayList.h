@@ -4,6 +4,8 @@
 #include "player/SwfMovie.h"
 #include "player/SwfTextField.h"
 
+#include <QSet>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@ namespace vantor {
 
 class SwfTimelineInstance;
 class SwfAvm1Object;
+class SwfDrawing;
 
 // Shared limits for all instances of one movie: nesting and count, so that a
 // sprite that places itself, or a tree of sprites placing each other, stops.
@@ -73,6 +76,18 @@ public:
     // attachMovie), replacing what is there; null when it cannot.
     SwfDisplayItem *placeCharacter(quint16 charId, int depth, const QString &name, const QTransform &matrix,
                                    const SwfCxForm &cx);
+    // Places a clip with an empty one-frame timeline (createEmptyMovieClip).
+    SwfDisplayItem *placeEmptyClip(int depth, const QString &name);
+    // Shows another movie in this clip's place (loadMovie): what it showed
+    // goes and the movie's first frame is shown; null leaves the clip empty
+    // (unloadMovie). The clip keeps the movie alive.
+    void replaceMovie(std::shared_ptr<const SwfMovie> movie);
+    // The movie whose characters this timeline shows.
+    const SwfMovie &movie() const { return *m_movie; }
+    // Whether the timeline shows a loaded movie (or was emptied by an unload).
+    bool showsLoadedMovie() const { return m_replaced; }
+    // Counts the movies shown here: actions taken from one replaced since do not run.
+    int generation() const { return m_generation; }
     bool removeDepth(int depth);
     // Gives an item a text field of its own (createTextField, or an edit text placed).
     SwfTextField *attachTextField(SwfDisplayItem &item, const SwfEditTextChar &definition);
@@ -103,7 +118,15 @@ public:
     SwfDisplayItem *owner = nullptr;
     bool playing = true;
     bool loaded = false;
+    bool constructed = false; // its registered class's constructor ran
     SwfAvm1Object *script = nullptr;
+    // A level (no parent): its number, and the name scripts gave it.
+    int level = 0;
+    QString levelName;
+    // The init actions of its movie run so far, by their place in the movie's root timeline.
+    QSet<int> initDone;
+    // What scripts drew into the clip, under its children.
+    std::unique_ptr<SwfDrawing> drawing;
 
 private:
     void applyFrame(int frame);
@@ -115,8 +138,11 @@ private:
     void attach(SwfDisplayItem &item);
     void nameUnnamed(SwfDisplayItem &item);
 
-    const SwfMovie &m_movie;
+    const SwfMovie *m_movie;
     const SwfTimeline *m_timeline;
+    std::shared_ptr<const SwfMovie> m_loadedMovie;
+    bool m_replaced = false;
+    int m_generation = 0;
     SwfInstanceBudget &m_budget;
     int m_nesting;
     int m_frame = -1;

@@ -18,6 +18,9 @@ public:
     // Parses a whole file. Returns null and sets *error for a file we refuse.
     static std::shared_ptr<SwfMovie> parse(const QByteArray &file, QString *error = nullptr);
     static std::shared_ptr<SwfMovie> load(const QString &path, QString *error = nullptr);
+    // A picture loaded into a clip (a GIF, JPEG or PNG file) as a movie of
+    // one frame showing it at the clip's origin, one twentieth of a twip per pixel.
+    static std::shared_ptr<SwfMovie> fromImage(const QImage &image, int version);
 
     int version = 0;
     bool compressed = false;
@@ -28,6 +31,8 @@ public:
     QStringList warnings; // tags skipped as damaged
     QHash<QString, quint16> exports; // ExportAssets: linkage name (lower case) -> character
     bool hasSounds = false; // any DefineSound or sound stream
+    QString url; // its address as scripts see it (_url), set by whoever loads it
+    qint64 fileBytes = 0; // the size of its file, for the loader's progress
 
     const SwfCharacter *character(quint16 id) const;
     // An embedded font by its name (case-blind), the one of that style

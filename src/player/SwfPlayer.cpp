@@ -50,6 +50,8 @@ public:
         m_p.m_sound->setVoiceLevels(key, left, right);
     }
     bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
+    SwfTimelineInstance *level(int number, bool make) override { return m_p.level(number, make); }
+    void removeLevel(int number) override { m_p.m_levels.erase(number); }
 
 private:
     SwfPlayer &m_p;
@@ -75,21 +77,55 @@ constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, 
 
 } // namespace
 
+void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const
+{
+    if (m_root)
+        forEachClip(*m_root, f);
+    for (const auto &[number, level] : m_levels)
+        forEachClip(*level, f);
+}
+
+SwfTimelineInstance *SwfPlayer::level(int number, bool make)
+{
+    constexpr int MaxLevels = 64;
+    const auto it = m_levels.find(number);
+    if (it != m_levels.end())
+        return it->second.get();
+    if (!make || !m_movie || number <= 0 || m_levels.size() >= MaxLevels)
+        return nullptr;
+    auto level = std::make_unique<SwfTimelineInstance>(*m_movie, nullptr, m_budget, 0);
+    level->collectActions = true;
+    level->level = number;
+    level->replaceMovie(nullptr); // empty until a movie comes
+    return m_levels.emplace(number, std::move(level)).first->second.get();
+}
+
 void SwfPlayer::runInitActions()
 {
-    // Init actions run once, in their order, when the root first reaches their frame.
-    const int upTo = qMin(m_root->currentFrame(), int(m_movie->root.frames.size()) - 1);
-    for (int f = 0; f <= upTo; ++f) {
-        const auto &tags = m_movie->root.frames[f];
-        for (int i = 0; i < tags.size(); ++i) {
-            const int key = f * 65536 + i;
-            if (tags[i].kind != SwfControlTag::InitAction || m_initDone.contains(key))
-                continue;
-            m_initDone.insert(key);
-            if (!m_vm->run(tags[i].actions))
-                m_scriptError = m_vm->error();
+    // Init actions run once, in their order, when a movie's timeline first
+    // reaches their frame: the root's, and those of movies loaded into clips
+    // and levels (on the clip they came into). Gathered first: they may
+    // change the display list.
+    QVector<std::pair<SwfAvm1Object *, QByteArray>> due;
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
+        if (c.timeline() != &c.movie().root || (&c != m_root.get() && !c.showsLoadedMovie()))
+            return;
+        const auto &frames = c.movie().root.frames;
+        const int upTo = qMin(c.currentFrame(), int(frames.size()) - 1);
+        for (int f = 0; f <= upTo; ++f) {
+            const auto &tags = frames[f];
+            for (int i = 0; i < tags.size(); ++i) {
+                const int key = f * 65536 + i;
+                if (tags[i].kind != SwfControlTag::InitAction || c.initDone.contains(key))
+                    continue;
+                c.initDone.insert(key);
+                due.append({m_vm->clipObject(&c), tags[i].actions});
+            }
         }
-    }
+    });
+    for (const auto &[clip, code] : due)
+        if (!m_vm->runOn(clip, code))
+            m_scriptError = m_vm->error();
 }
 
 bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
@@ -118,7 +154,7 @@ void SwfPlayer::collectSounds()
 {
     if (!m_root)
         return;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         if (!c.takeFrameShown())
             return;
         for (const auto &tag : c.takeSounds())
@@ -140,13 +176,14 @@ void SwfPlayer::runActions(bool enterFrame)
         QByteArray code;
         QString handler;               // a method to call instead of code
         SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
+        int generation = -1;           // frame actions: of the movie the clip showed then
     };
     const int version = m_movie->version;
     if (enterFrame) {
         m_vm->runIntervals();
         m_vm->tickSounds();
         QVector<Job> jobs;
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (c.owner)
                 for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventEnterFrame))
@@ -168,12 +205,14 @@ void SwfPlayer::runActions(bool enterFrame)
         runInitActions();
         m_vm->syncTextFields(*m_root); // fields placed since give their variables their text
         QVector<Job> jobs;
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
-                if (SwfAvm1Object *ctor = m_vm->classOf(&c))
+                if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
+                    c.constructed = true;
                     jobs.append({o, {}, {}, ctor});
+                }
                 if (c.owner)
                     for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
                         jobs.append({o, code, {}});
@@ -181,7 +220,7 @@ void SwfPlayer::runActions(bool enterFrame)
                     jobs.append({o, {}, QStringLiteral("onLoad")});
             }
             for (const QByteArray &code : c.takeActions())
-                jobs.append({o, code, {}});
+                jobs.append({o, code, {}, nullptr, c.generation()});
         });
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
@@ -192,6 +231,8 @@ void SwfPlayer::runActions(bool enterFrame)
             continue;
         }
         for (const Job &j : jobs) {
+            if (j.generation >= 0 && (!j.clip->clip || j.clip->clip->generation() != j.generation))
+                continue; // the clip shows another movie since (loadMovie, unloadMovie)
             if (j.ctor)
                 m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
             else if (!j.handler.isEmpty())
@@ -202,7 +243,7 @@ void SwfPlayer::runActions(bool enterFrame)
     }
     if (m_vm->budgetSpent())
         m_scriptError = m_vm->error();
-    forEachClip(*m_root, [](SwfTimelineInstance &c) { c.takeActions(); });
+    forEachPlayedClip([](SwfTimelineInstance &c) { c.takeActions(); });
     collectSounds();
     m_vm->syncTextFields(*m_root); // bound fields show their variables
     m_runningActions = false;
@@ -241,7 +282,7 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
     m_vm->beginFrame();
     QVector<std::pair<SwfAvm1Object *, QByteArray>> jobs;
     QVector<SwfAvm1Object *> handlers;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         SwfAvm1Object *o = m_vm->clipObject(&c);
         if (c.owner)
             for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, m_movie->version, event))
@@ -264,7 +305,7 @@ SwfTimelineInstance *SwfPlayer::clipButtonAt()
         return nullptr;
     const QPointF stage = deviceTransform().inverted().map(m_pointer);
     SwfTimelineInstance *found = nullptr;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         if (!c.owner || !c.script || !c.owner->visible)
             return;
         bool handler = false;
@@ -342,6 +383,7 @@ void SwfPlayer::unload()
     m_sound->end();
     m_vm.reset();
     m_host.reset();
+    m_levels.clear();
     m_root.reset();
     m_movie.reset();
     m_budget = SwfInstanceBudget();
@@ -356,7 +398,6 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
     m_root->collectActions = true;
     m_scriptError.clear();
-    m_initDone.clear();
     m_host = std::make_unique<ActionHost>(*this);
     m_vm = std::make_unique<SwfAvm1>(*m_host, *m_movie, m_budget, *m_root);
     m_sound->begin(*m_movie);
@@ -380,8 +421,12 @@ void SwfPlayer::setMovie(const QString &path)
         return;
     }
     auto movie = SwfMovie::load(path, &m_error);
-    if (movie)
+    if (movie) {
+        // Scripts see the movie by its name beside the files it loads.
+        movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
+        movie->fileBytes = QFileInfo(path).size();
         install(std::move(movie));
+    }
     else
         unload();
     Q_EMIT updated();
@@ -456,8 +501,8 @@ bool SwfPlayer::scriptsNeedTicks() const
     // Clips that play on, or answer frame events, under a stopped root.
     bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds());
     if (m_root)
-        forEachClip(*m_root, [&](SwfTimelineInstance &c) {
-            any = any || (c.parent && c.playing && c.frameCount() > 1)
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
+            any = any || ((c.parent || c.level > 0) && c.playing && c.frameCount() > 1)
                   || (c.owner && !c.owner->clipActions.isEmpty())
                   || (c.script && c.script->find(QStringLiteral("onEnterFrame")));
         });
@@ -483,19 +528,32 @@ void SwfPlayer::advance()
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.
         m_root->stepChildren();
+        stepLevels();
         if (last > 0)
             stop();
         runActions(true);
     } else if (!m_playing) {
         m_root->stepChildren(); // a stopped root: its clips play on
+        stepLevels();
         runActions(true);
     } else {
         m_root->step();
+        stepLevels();
         runActions(true);
     }
     m_sound->endTick();
     updateButtons();
     Q_EMIT updated();
+}
+
+void SwfPlayer::stepLevels()
+{
+    // Each level plays on by itself; a script may remove one meanwhile.
+    QVector<SwfTimelineInstance *> levels;
+    for (const auto &[number, level] : m_levels)
+        levels << level.get();
+    for (SwfTimelineInstance *level : levels)
+        level->step();
 }
 
 void SwfPlayer::setBackgroundColor(int rgb)
@@ -555,7 +613,10 @@ void SwfPlayer::render(QPainter &p, const QRectF &target) const
     }
     SwfRenderer r(*m_movie, highQuality());
     r.setVariables(&m_vars);
-    r.renderStage(p, *m_root, target, bg);
+    QVector<const SwfTimelineInstance *> levels;
+    for (const auto &[number, level] : m_levels)
+        levels << level.get();
+    r.renderStage(p, *m_root, target, bg, levels);
 }
 
 QImage SwfPlayer::renderImage(const QSize &wanted) const
@@ -675,7 +736,7 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
     if (!key || !m_vm || m_runningActions)
         return;
     QVector<std::pair<SwfAvm1Object *, const SwfButtonChar *>> buttons;
-    forEachClip(*m_root, [&](SwfTimelineInstance &c) {
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
         for (auto &[d, item] : c.items)
             if (item.character && item.character->kind == SwfCharacter::Button)
                 buttons.append({m_vm->clipObject(&c), static_cast<const SwfButtonChar *>(item.character)});

@@ -12,6 +12,8 @@
 #include <QPointF>
 #include <QSize>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QPainter;
@@ -146,6 +148,10 @@ private:
     SwfTimelineInstance *clipButtonAt();
     void clipButtonEvents(int what);
     void unload();
+    // Every clip of the root and of the levels above it, parents first.
+    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const;
+    SwfTimelineInstance *level(int number, bool make);
+    void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);
     void updateTimer();
     bool scriptsNeedTicks() const;
@@ -161,7 +167,6 @@ private:
     int m_background = -1;
     QSize m_size;
     QHash<QString, QString> m_vars;
-    QSet<int> m_initDone; // init actions run, by their place in the root timeline
     QString m_scriptError;
     bool readBeside(const QString &url, QByteArray &data) const;
     bool m_runningActions = false;
@@ -170,6 +175,7 @@ private:
     std::shared_ptr<SwfMovie> m_movie;
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first
+    std::map<int, std::unique_ptr<SwfTimelineInstance>> m_levels; // _level1 and up
     std::unique_ptr<ActionHost> m_host;
     std::unique_ptr<SwfAvm1> m_vm; // after m_root: destroyed before it
     std::unique_ptr<SwfSoundPlayback> m_sound;

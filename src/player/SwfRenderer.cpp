@@ -1,5 +1,6 @@
 #include "player/SwfRenderer.h"
 
+#include "player/SwfDrawing.h"
 #include "player/SwfFilters.h"
 #include "player/SwfTextLayout.h"
 
@@ -47,7 +48,7 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
 
 } // namespace
 
-SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_movie(movie), m_high(highQuality)
+SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movie), m_movie(&movie), m_high(highQuality)
 {
 }
 
@@ -63,17 +64,19 @@ QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &targ
 }
 
 void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
-                              const QColor &background)
+                              const QColor &background, const QVector<const SwfTimelineInstance *> &levels)
 {
     p.save();
     const QTransform base = p.worldTransform();
     p.fillRect(target, background);
     p.setClipRect(target, Qt::IntersectClip);
-    const QTransform m = stageTransform(m_movie, target) * base;
+    const QTransform m = stageTransform(m_stage, target) * base;
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
     drawList(p, root, m, SwfCxForm(), 0, false);
+    for (const SwfTimelineInstance *level : levels)
+        drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();
 }
 
@@ -82,6 +85,14 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
 {
     if (nesting > SwfInstanceBudget::MaxNesting)
         return;
+    // A movie loaded into a clip draws with its own characters.
+    struct MovieScope {
+        const SwfMovie *&current;
+        const SwfMovie *outer;
+        ~MovieScope() { current = outer; }
+    } scope{m_movie, std::exchange(m_movie, &list.movie())};
+    if (list.drawing && !list.drawing->empty())
+        drawGeometry(p, list.drawing->geometry(), m, cx);
     struct Mask {
         int clipDepth;
         QPainterPath path;
@@ -375,7 +386,7 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
 
 QImage SwfRenderer::transformedBitmap(quint16 id, const SwfCxForm &cx) const
 {
-    const auto *b = m_movie.characterAs<SwfBitmapChar>(id, SwfCharacter::Bitmap);
+    const auto *b = m_movie->characterAs<SwfBitmapChar>(id, SwfCharacter::Bitmap);
     if (!b || b->image.isNull())
         return QImage();
     if (cx.isIdentity())
@@ -513,7 +524,7 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
     const QTransform tm = t.matrix * m;
     p.setPen(Qt::NoPen);
     for (const auto &run : t.runs) {
-        const auto *font = m_movie.characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
+        const auto *font = m_movie->characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
         if (!font)
             continue;
         const double k = run.height / font->emSize();
@@ -557,7 +568,7 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
         if (it != m_vars->end())
             text = it.value();
     }
-    const auto *font = e.hasFont ? m_movie.characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
+    const auto *font = e.hasFont ? m_movie->characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
     p.save();
     p.setWorldTransform(m);
     if (e.border) {
@@ -616,7 +627,7 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
         const auto *t = static_cast<const SwfTextChar *>(c);
         const QTransform tm = t->matrix * m;
         for (const auto &run : t->runs) {
-            const auto *font = m_movie.characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
+            const auto *font = m_movie->characterAs<SwfFontChar>(run.fontId, SwfCharacter::Font);
             if (!font)
                 continue;
             const double k = run.height / font->emSize();

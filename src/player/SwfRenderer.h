@@ -18,8 +18,9 @@ public:
     // The stage fitted into target, aspect kept and centred ("show all").
     static QTransform stageTransform(const SwfMovie &movie, const QRectF &target);
 
-    // Fills target with the background and draws the list over it.
-    void renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background);
+    // Fills target with the background and draws the list over it, then the levels above it.
+    void renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
+                     const QVector<const SwfTimelineInstance *> &levels = {});
 
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
@@ -46,7 +47,8 @@ private:
     // The item's outline in device coordinates, for masking.
     void addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m, int nesting) const;
 
-    const SwfMovie &m_movie;
+    const SwfMovie &m_stage;
+    const SwfMovie *m_movie; // the movie of the list being drawn
     bool m_high;
     double m_stageScale = 1; // device pixels per stage pixel
     int m_layersLeft = 64;   // offscreen layers one picture may use

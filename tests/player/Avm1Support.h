@@ -6,6 +6,7 @@
 #include "ascompiler/ActionCompiler.h"
 #include "player/SwfPlayer.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -23,6 +24,14 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 QT_END_NAMESPACE
 
 namespace avm1test {
+
+// A file beside a movie under test.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 inline QByteArray compiled(const QString &script, int version)
 {

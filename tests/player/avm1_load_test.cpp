@@ -11,17 +11,6 @@ using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 TEST(SwfAvm1Load, LoadVariablesReadsOnlyFilesBesideTheMovie)
 {
     QTemporaryDir dir;

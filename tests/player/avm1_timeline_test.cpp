@@ -298,7 +298,8 @@ TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
                       "stop();",
                       v)},
             defs, v)));
-        EXPECT_EQ(r.out, QStringList({"kicked b1", "4", "3", "true", "undefined", "ctor b1", "frame of b1", "ctor b2",
+        // An attached clip is constructed before attachMovie returns.
+        EXPECT_EQ(r.out, QStringList({"kicked b1", "ctor b2", "4", "3", "true", "undefined", "ctor b1", "frame of b1",
                                       "frame of b2"}))
             << v;
         EXPECT_EQ(p.getVariable("b2.made"), "true") << v;

@@ -77,7 +77,8 @@ TEST(SWFStyleRecords, FillStylesOfEveryKind)
 
 TEST(SWFStyleRecords, UnknownFillTypeIsTheFillStyleError)
 {
-    SWFBitReader r(hex("20 00 00 00"), 8);
+    const QByteArray bytes = hex("20 00 00 00");
+    SWFBitReader r(bytes, 8);
     try {
         swfrecord::readFillStyle(r, 3);
         ADD_FAILURE();
@@ -91,7 +92,8 @@ TEST(SWFStyleRecords, LineStyle2WithMiterAndFill)
 {
     // Width 20; caps 1 and 2, miter join, fill, no vertical scale, hinting,
     // no close; miter factor 3.0; a solid fill.
-    SWFBitReader r(hex("14 00 6B 06 00 03 00 11 22 33 44"), 8);
+    const QByteArray bytes = hex("14 00 6B 06 00 03 00 11 22 33 44");
+    SWFBitReader r(bytes, 8);
     const SWFLineStyleRecord l = swfrecord::readLineStyle(r, 4);
     EXPECT_EQ(l.width, 20);
     EXPECT_EQ(l.startCap, 1);
@@ -107,7 +109,8 @@ TEST(SWFStyleRecords, LineStyle2WithMiterAndFill)
     EXPECT_EQ(l.fill.colour, 0x44332211u);
     EXPECT_TRUE(r.atEnd());
 
-    SWFBitReader plain(hex("28 00 11 22 33"), 8);
+    const QByteArray oldBytes = hex("28 00 11 22 33");
+    SWFBitReader plain(oldBytes, 8);
     const SWFLineStyleRecord old = swfrecord::readLineStyle(plain, 1);
     EXPECT_EQ(old.width, 40);
     EXPECT_EQ(old.colour, 0xFF332211u);
@@ -116,9 +119,10 @@ TEST(SWFStyleRecords, LineStyle2WithMiterAndFill)
 
 TEST(SWFStyleRecords, StyleCountsExtendOnlyWhenAsked)
 {
-    SWFBitReader a(hex("FF 34 12"), 8);
+    const QByteArray bytes = hex("FF 34 12");
+    SWFBitReader a(bytes, 8);
     EXPECT_EQ(swfrecord::readStyleCount(a, true), 0x1234);
-    SWFBitReader b(hex("FF 34 12"), 8);
+    SWFBitReader b(bytes, 8);
     EXPECT_EQ(swfrecord::readStyleCount(b, false), 255);
     EXPECT_EQ(b.remaining(), 2);
 }
@@ -126,12 +130,14 @@ TEST(SWFStyleRecords, StyleCountsExtendOnlyWhenAsked)
 TEST(SWFStyleRecords, MorphPairsShareTypeAndFlags)
 {
     // A solid morph fill, then a morph line style 2 (round join, no fill).
-    SWFBitReader r(hex("00 01 02 03 04 05 06 07 08"), 8);
+    const QByteArray fillBytes = hex("00 01 02 03 04 05 06 07 08");
+    SWFBitReader r(fillBytes, 8);
     SWFFillStyleRecord a, b;
     swfrecord::readMorphFillStyle(r, a, b);
     EXPECT_EQ(a.colour, 0x04030201u);
     EXPECT_EQ(b.colour, 0x08070605u);
-    SWFBitReader l(hex("0A 00 14 00 40 02 01 02 03 04 05 06 07 08"), 8);
+    const QByteArray lineBytes = hex("0A 00 14 00 40 02 01 02 03 04 05 06 07 08");
+    SWFBitReader l(lineBytes, 8);
     SWFLineStyleRecord la, lb;
     swfrecord::readMorphLineStyle(l, 2, la, lb);
     EXPECT_EQ(la.width, 10);

@@ -1,0 +1,80 @@
+// MovieClip: the methods that make clips and load what they show
+// (createEmptyMovieClip, the depths scripts place at, loadMovie, unloadMovie).
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfDisplayList.h"
+
+#include <cmath>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// Depths as scripts count them start at 0 where the timeline's end.
+constexpr int ScriptDepthBase = 16384;
+// Scripts may place beyond the depths removeMovieClip takes (0 to 1048575):
+// the next depth over a clip at the top one still places.
+constexpr double LowestDepth = -16384, HighestDepth = 2130690044;
+
+V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const double depth = vm.toNumber(arg(a, 1));
+    if (!c || a.size() < 2 || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+        return {};
+    SwfDisplayItem *item = c->placeEmptyClip(int(depth) + ScriptDepthBase, vm.toString(arg(a, 0)));
+    if (!item || !item->children)
+        return {};
+    item->children->loaded = true; // nothing of its own to run as it appears
+    return V::object(vm.clipObject(item->children.get()));
+}
+
+V movieClipGetNextHighestDepth(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c)
+        return {};
+    const int highest = c->items.empty() ? -1 : c->items.rbegin()->first - ScriptDepthBase;
+    return V::number(qMax(0, highest + 1));
+}
+
+V movieClipGetInstanceAtDepth(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    const double depth = vm.toNumber(arg(a, 0));
+    if (!c || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+        return {};
+    const auto it = c->items.find(int(depth) + ScriptDepthBase);
+    if (it == c->items.end() || !it->second.children || !it->second.character
+        || it->second.character->kind != SwfCharacter::Sprite)
+        return {};
+    return V::object(vm.clipObject(it->second.children.get()));
+}
+
+V movieClipLoadMovie(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (selfClip(self))
+        vm.loadMovie(self.o, -1, vm.toString(arg(a, 0)));
+    return {};
+}
+
+V movieClipUnloadMovie(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (selfClip(self))
+        vm.unloadMovie(self.o);
+    return {};
+}
+
+} // namespace
+
+void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
+{
+    vm.method(cp, "createEmptyMovieClip", movieClipCreateEmptyMovieClip, 2);
+    vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
+    vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
+    vm.method(cp, "loadMovie", movieClipLoadMovie, 1);
+    vm.method(cp, "unloadMovie", movieClipUnloadMovie);
+}
+
+} // namespace vantor::avm1builtins

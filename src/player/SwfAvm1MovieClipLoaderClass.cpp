@@ -1,0 +1,89 @@
+// MovieClipLoader: loads movies and pictures beside the movie into clips and
+// levels, and tells its listeners (itself first) how each load goes.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfDisplayList.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+// A target given as a clip, a path ("_root.mc") or a level ("_level1", 1).
+bool loadTargetOf(SwfAvm1 &vm, const V &target, SwfAvm1Object *&clip, int &level)
+{
+    clip = nullptr;
+    level = -1;
+    if (target.isObject())
+        clip = target.o->kind == SwfAvm1Object::Clip && target.o->clip ? target.o : nullptr;
+    else if (target.type == V::Number)
+        level = target.n >= 0 && target.n <= 0x7FFF ? int(target.n) : -1;
+    else if (target.type == V::String) {
+        level = SwfAvm1::levelNumber(target.s);
+        if (level < 0)
+            clip = vm.resolveTarget(target.s, nullptr);
+        if (clip && clip->kind != SwfAvm1Object::Clip)
+            clip = nullptr;
+    }
+    return clip || level >= 0;
+}
+
+V movieClipLoaderConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!vm.constructing() || !self.isObject())
+        return {};
+    self.o->set(QStringLiteral("_listeners"), V::object(vm.newArray({self})), SwfAvm1Object::DontEnum);
+    return self;
+}
+
+V movieClipLoaderLoadClip(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *clip;
+    int level;
+    if (!self.isObject() || a.size() < 2 || !loadTargetOf(vm, a[1], clip, level))
+        return V::boolean(false);
+    vm.loadMovie(clip, level, vm.toString(a[0]), self.o);
+    return V::boolean(true);
+}
+
+V movieClipLoaderUnloadClip(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *clip;
+    int level;
+    if (!loadTargetOf(vm, arg(a, 0), clip, level))
+        return V::boolean(false);
+    vm.unloadMovie(clip, level);
+    return V::boolean(true);
+}
+
+V movieClipLoaderGetProgress(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *clip;
+    int level;
+    if (!loadTargetOf(vm, arg(a, 0), clip, level))
+        return {};
+    SwfTimelineInstance *c = clip ? clip->clip : vm.levelClip(level);
+    if (!c)
+        return {};
+    const double bytes = double(c->movie().fileBytes);
+    SwfAvm1Object *o = vm.newObject();
+    o->set(QStringLiteral("bytesLoaded"), V::number(bytes));
+    o->set(QStringLiteral("bytesTotal"), V::number(bytes));
+    return V::object(o);
+}
+
+} // namespace
+
+void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *lp = vm.newObject();
+    ctor(vm, g, "MovieClipLoader", movieClipLoaderConstructor, lp);
+    vm.method(lp, "addListener", broadcasterAddListener, 1);
+    vm.method(lp, "removeListener", broadcasterRemoveListener, 1);
+    vm.method(lp, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    vm.method(lp, "loadClip", movieClipLoaderLoadClip, 2);
+    vm.method(lp, "unloadClip", movieClipLoaderUnloadClip, 1);
+    vm.method(lp, "getProgress", movieClipLoaderGetProgress, 1);
+}
+
+} // namespace vantor::avm1builtins

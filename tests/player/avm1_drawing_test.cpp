@@ -1,0 +1,74 @@
+// The drawing API: what scripts draw into a clip shows under its children,
+// moves with the clip, counts in its bounds, and goes with clear().
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+struct Drawn {
+    SwfPlayer player;
+    Recorder r;
+    QImage shown;
+    explicit Drawn(const QString &script, int version = 8)
+    {
+        r.attach(player);
+        player.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version));
+        EXPECT_TRUE(player.isLoaded());
+        EXPECT_EQ(player.scriptError(), QString());
+        shown = player.renderImage(QSize(100, 100));
+    }
+    QColor at(int x, int y) const { return shown.pixelColor(x, y); }
+};
+
+const QColor kWhite(255, 255, 255), kRed(255, 0, 0), kBlue(0, 0, 255);
+
+} // namespace
+
+TEST(SwfAvm1Drawing, AFilledSquareWithItsOutlineShowsWhereTheClipIs)
+{
+    Drawn d("var c = createEmptyMovieClip('c', 1); c._x = 20; c._y = 10;"
+            "c.lineStyle(4, 0x0000FF, 100); c.beginFill(0xFF0000);"
+            "c.moveTo(0, 0); c.lineTo(40, 0); c.lineTo(40, 40); c.lineTo(0, 40); c.endFill();"
+            "var b = c.getBounds(_root); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax);"
+            "trace(c._width + ' ' + c._height);");
+    EXPECT_EQ(d.r.out, (QStringList{"18 8 62 52", "44 44"}));
+    EXPECT_EQ(d.at(40, 30), kRed);   // inside
+    EXPECT_EQ(d.at(40, 9), kBlue);   // the top edge
+    EXPECT_EQ(d.at(61, 30), kBlue);  // the right edge
+    EXPECT_EQ(d.at(40, 51), kBlue);  // the bottom edge
+    EXPECT_EQ(d.at(19, 30), kWhite); // endFill's closing edge draws no line
+    EXPECT_EQ(d.at(10, 30), kWhite); // outside
+}
+
+TEST(SwfAvm1Drawing, EndFillClosesTheShapeAndCurvesBulge)
+{
+    Drawn d("var c = createEmptyMovieClip('c', 1);"
+            "c.beginFill(0xFF0000, 100); c.moveTo(10, 60); c.curveTo(50, -20, 90, 60); c.endFill();");
+    EXPECT_EQ(d.at(50, 40), kRed);   // under the curve's top
+    EXPECT_EQ(d.at(50, 70), kWhite); // below the closing chord
+    EXPECT_EQ(d.at(12, 30), kWhite); // outside the bulge
+}
+
+TEST(SwfAvm1Drawing, ClearTakesEverythingAwayAndAHalfAlphaFillBlends)
+{
+    Drawn gone("var c = createEmptyMovieClip('c', 1); c.beginFill(0xFF0000); c.moveTo(0, 0); c.lineTo(100, 0);"
+               "c.lineTo(100, 100); c.lineTo(0, 100); c.endFill(); c.clear(); trace(c.getBounds(c).xMin);");
+    EXPECT_EQ(gone.at(50, 50), kWhite);
+    EXPECT_EQ(gone.r.out, QStringList{"6710886.4"});
+    Drawn half("var c = createEmptyMovieClip('c', 1); c.beginFill(0x0000FF, 50); c.moveTo(0, 0); c.lineTo(100, 0);"
+               "c.lineTo(100, 100); c.lineTo(0, 100); c.endFill();");
+    const QColor mixed = half.at(50, 50);
+    EXPECT_NEAR(mixed.red(), 127, 2);
+    EXPECT_EQ(mixed.blue(), 255);
+}
+
+TEST(SwfAvm1Drawing, DrawingOnTheRootAndBadNumbersAreHarmless)
+{
+    Drawn d("lineStyle(2, 0x0000FF); moveTo(0, 50); lineTo(100, 50); lineTo(NaN, 3); lineTo(undefined, 0);"
+            "beginFill(); endFill(); curveTo(1, 2); trace(_root.getBounds(_root).yMax);");
+    EXPECT_EQ(d.at(50, 50), kBlue);
+    EXPECT_EQ(d.r.out, QStringList{"51"});
+}

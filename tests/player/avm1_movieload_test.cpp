@@ -1,0 +1,218 @@
+// Movies and pictures loaded into clips and levels: MovieClipLoader's events
+// in their order, the loaded movie's own variables and version, levels,
+// unloading, pictures drawn where the clip is, and loads that stay inside
+// the movie's folder.
+#include "Avm1Support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+// A movie of frames, each one script.
+QByteArray scripted(const QStringList &frames, int version = 8)
+{
+    QByteArray tags;
+    for (const QString &f : frames)
+        tags += doAction(compiled(f, version)) + showFrame();
+    return movie(tags, 2000, 2000, int(frames.size()), version);
+}
+
+// A folder with a movie in it and the traces of playing it for some frames.
+struct Played {
+    QTemporaryDir dir;
+    QString folder;
+    Recorder r;
+    std::unique_ptr<SwfPlayer> player;
+
+    Played() : folder(dir.filePath(QStringLiteral("movie"))) { QDir().mkpath(folder); }
+    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
+    QStringList play(const QByteArray &main, int frames)
+    {
+        add(QStringLiteral("test.swf"), main);
+        player = std::make_unique<SwfPlayer>();
+        r.attach(*player);
+        player->setMovie(folder + QStringLiteral("/test.swf"));
+        EXPECT_TRUE(player->isLoaded()) << player->lastError().toStdString();
+        for (int i = 1; i < frames; ++i)
+            player->advance();
+        EXPECT_EQ(player->scriptError(), QString());
+        return r.out;
+    }
+};
+
+const char *const kListener =
+    "var mc = this.createEmptyMovieClip('holder', 5);"
+    "mc.note = 'before';"
+    "var loader = new MovieClipLoader();"
+    "var o = {};"
+    "o.onLoadStart = function(t) { trace('start ' + t + ' ' + t.note + ' ' + t._url); t.note = 'from start'; };"
+    "o.onLoadProgress = function(t, done, total) { trace('progress ' + (done == total) + ' ' + (total > 0)); };"
+    "o.onLoadComplete = function(t) { trace('complete ' + t.note); };"
+    "o.onLoadInit = function(t) { trace('init ' + t.note + ' ' + t.shown); };"
+    "o.onLoadError = function(t, why) { trace('error ' + why + ' ' + t); };"
+    "loader.addListener(o);";
+
+} // namespace
+
+TEST(SwfAvm1MovieLoad, LoaderTellsEachStepAndTheChildRunsBeforeInit)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"), scripted({"trace('child ' + this + ' ' + note); shown = 'yes';"}, 6));
+    const QStringList traces = p.play(
+        scripted({QString::fromLatin1(kListener) + "trace(loader.loadClip('child.swf', mc)); trace('asked');"}), 2);
+    EXPECT_EQ(traces, (QStringList{"true", "asked", "start _level0.holder undefined file:///child.swf",
+                                   "progress true true", "complete from start", "child _level0.holder from start",
+                                   "init from start yes"}));
+}
+
+TEST(SwfAvm1MovieLoad, FilesOutsideTheMovieFolderAreLoadErrors)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"), scripted({"trace('loaded');"}));
+    writeFile(p.dir.filePath(QStringLiteral("outside.swf")), scripted({"trace('leaked');"}));
+    const QString outside = p.dir.filePath(QStringLiteral("outside.swf"));
+    const QStringList urls = {QStringLiteral("../outside.swf"), outside, QStringLiteral("file://") + outside,
+                              QStringLiteral("http://localhost/child.swf"), QStringLiteral("missing.swf"),
+                              QStringLiteral("..\\\\outside.swf")};
+    for (const QString &url : urls) {
+        Played q;
+        q.add(QStringLiteral("child.swf"), scripted({"trace('loaded');"}));
+        const QString script = QString::fromLatin1(kListener) + QStringLiteral("loader.loadClip('%1', mc);").arg(url);
+        EXPECT_EQ(q.play(scripted({script}), 2), QStringList{"error URLNotFound _level0.holder"}) << url.toStdString();
+    }
+}
+
+TEST(SwfAvm1MovieLoad, LoadMovieNumPlaysOnALevelAndUnloadStopsIt)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"),
+          scripted({"trace('child ' + this + ' ' + _root + ' ' + _target);", "trace('second');", "trace('third');"}));
+    const QStringList traces = p.play(scripted({"loadMovieNum('child.swf', 1);", "trace(_level1._url);",
+                                                "unloadMovieNum(1); trace(typeof _level1);", "stop();"}),
+                                      5);
+    // The root's frame runs before the level's.
+    EXPECT_EQ(traces, (QStringList{"child _level1 _level1 _level1", "file:///child.swf", "second", "undefined"}));
+}
+
+TEST(SwfAvm1MovieLoad, TheAddressVariablesBelongToTheLoadedTimeline)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"), scripted({"trace(a + ' ' + b + ' ' + _root.a);"}));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('c', 1); loadMovie('child.swf?a=1&b=two%20words', c);"}), 2),
+              QStringList{"1 two words undefined"});
+}
+
+TEST(SwfAvm1MovieLoad, UnloadMovieEmptiesTheClipAndStopsItsTimeline)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"), scripted({"trace('one');", "trace('two');", "trace('three');"}));
+    const QStringList traces =
+        p.play(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');", "c.unloadMovie(); trace(c._url);",
+                         "trace(c.getBounds(this).xMin);", "stop();"},
+                        7),
+               5);
+    // The child's second frame, shown as the root's began, does not run once unloaded.
+    EXPECT_EQ(traces, (QStringList{"one", "file:///child.swf", "6710886.35"}));
+}
+
+TEST(SwfAvm1MovieLoad, LoadedCodeRunsByItsOwnVersion)
+{
+    // Property flag 1280 hides a property from SWF 6 code, not from SWF 7 code.
+    const char *const probe = "var o = {}; o.t = 42; ASSetPropFlags(o, 't', 1280); trace('%1 ' + (o.t === 42));";
+    Played p;
+    p.add(QStringLiteral("six.swf"), scripted({QString::fromLatin1(probe).arg(6)}, 6));
+    p.add(QStringLiteral("seven.swf"), scripted({QString::fromLatin1(probe).arg(7)}, 7));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('a', 1); createEmptyMovieClip('b', 2);"
+                               "a.loadMovie('six.swf'); b.loadMovie('seven.swf');"},
+                              7),
+                     2),
+              (QStringList{"6 false", "7 true"}));
+}
+
+TEST(SwfAvm1MovieLoad, EmptyClipBoundsAreTheLargestCoordinateUntilSwf8CodeAsks)
+{
+    Played p;
+    p.add(QStringLiteral("eight.swf"), scripted({"trace('eight ' + this.getBounds(this).xMin);"}, 8));
+    EXPECT_EQ(p.play(scripted({"var e = createEmptyMovieClip('e', 1); trace(e.getBounds(this).xMin);"
+                               "var m = createEmptyMovieClip('m', 2); m.loadMovie('eight.swf');",
+                               "trace(e.getBounds(this).yMax);"},
+                              7),
+                     2),
+              (QStringList{"6710886.35", "eight 6710886.35", "6710886.4"}));
+}
+
+TEST(SwfAvm1MovieLoad, APictureLoadedIntoAClipIsDrawnWhereTheClipIs)
+{
+    Played p;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(p.folder + QStringLiteral("/red.png")));
+    const QStringList traces =
+        p.play(scripted({"var c = createEmptyMovieClip('c', 1); c._x = 30; c._y = 40;"
+                         "var l = new MovieClipLoader(); l.onLoadInit = function(t) { trace(t._width + 'x' + t._height); };"
+                         "l.loadClip('red.png', c);"}),
+               2);
+    EXPECT_EQ(traces, QStringList{"20x10"});
+    const QImage shown = p.player->renderImage(QSize(100, 100));
+    EXPECT_EQ(shown.pixelColor(40, 45), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(25, 45), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(40, 55), QColor(255, 255, 255));
+}
+
+TEST(SwfAvm1MovieLoad, ClipsScriptsMakeCountDepthsFromZero)
+{
+    Played p;
+    EXPECT_EQ(p.play(scripted({"trace(getNextHighestDepth()); var a = createEmptyMovieClip('a', 3);"
+                               "trace(getNextHighestDepth() + ' ' + getInstanceAtDepth(3) + ' ' + a.getDepth());"
+                               "trace(a.getNextHighestDepth() + ' ' + typeof getInstanceAtDepth(4));"}),
+                     1),
+              (QStringList{"0", "4 _level0.a 3", "0 undefined"}));
+}
+
+TEST(SwfAvm1MovieLoad, TheInitActionsOfALoadedMovieRunBeforeItsFirstFrame)
+{
+    Played p;
+    QByteArray tags;
+    tags += tag(39, QByteArray("\x05\x00\x01\x00", 4) + showFrame() + tag(0, {}), true); // an empty sprite 5
+    tags += initAction(5, compiled("_global.Greeter = function() {}; _global.Greeter.prototype.hi = 'hello';", 7));
+    tags += doAction(compiled("trace(new Greeter().hi);", 7)) + showFrame();
+    p.add(QStringLiteral("child.swf"), movie(tags, 2000, 2000, 1, 7));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');"}, 7), 2),
+              QStringList{"hello"});
+}
+
+TEST(SwfAvm1MovieLoad, AFunctionActsOnTheTimelineThatDefinedItFromSwf6)
+{
+    // make() places a clip where its timeline is: the root's from SWF 6, the
+    // caller's (the loaded child's) before.
+    for (int version : {5, 6}) {
+        Played p;
+        p.add(QStringLiteral("child.swf"), scripted({"trace(_root.make());"}, version));
+        const QStringList traces =
+            p.play(scripted({"function make() { return createEmptyMovieClip('made', 7); }"
+                             "createEmptyMovieClip('kid', 1); kid.loadMovie('child.swf');"},
+                            version),
+                   2);
+        EXPECT_EQ(traces, QStringList{version >= 6 ? "_level0.made" : "_level0.kid.made"}) << version;
+    }
+}
+
+TEST(SwfAvm1MovieLoad, SuperInAConstructorCallsTheBaseOfItsOwnClass)
+{
+    Played p;
+    EXPECT_EQ(p.play(scripted({"function A() { trace('A ' + this.n); }"
+                               "function B() { super(); trace('B'); }"
+                               "B.prototype.__proto__ = A.prototype; B.prototype.__constructor__ = A;"
+                               "function C() { super(); trace('C'); }"
+                               "C.prototype.__proto__ = B.prototype; C.prototype.__constructor__ = B;"
+                               "C.prototype.n = 1; new C();"}),
+                     1),
+              (QStringList{"A 1", "B", "C"}));
+}
