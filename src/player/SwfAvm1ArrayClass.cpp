@@ -228,10 +228,6 @@ void installArray(SwfAvm1 &vm, SwfAvm1Object *g)
         {"CASEINSENSITIVE", 1}, {"DESCENDING", 2}, {"UNIQUESORT", 4}, {"RETURNINDEXEDARRAY", 8}, {"NUMERIC", 16}};
     for (const auto &sf : sortFlags)
         arrayCtor->set(QString::fromLatin1(sf.name), V::number(sf.value), K::DontEnum);
-    auto arr = [](const V &self) -> SwfAvm1Object * {
-        return self.isObject() && self.o->kind == K::Array ? self.o : nullptr;
-    };
-    Q_UNUSED(arr)
     vm.method(ap, "push", arrayPush, 1);
     vm.method(ap, "pop", arrayPop);
     vm.method(ap, "shift", arrayShift);
