@@ -296,14 +296,7 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     if (!clip || clip->kind != SwfAvm1Object::Clip || !clip->clip)
         return true; // its clip is gone
     Frame f;
-    f.base = code.constData();
-    f.size = int(code.size());
-    f.regs.resize(4);
-    f.scope = {m_global, clip};
-    f.targetSlot = 1;
-    f.target = f.original = clip;
-    f.self = SwfAvm1Value::object(clip);
-    f.stackBase = int(m_stack.size());
+    f.runOnClip(code, m_global, clip, int(m_stack.size()));
     m_unwind = false;
     m_throwing = false;
     if (m_depth == 0) {

@@ -50,6 +50,19 @@ struct SwfAvm1::Frame {
     bool constructing = false; // called under new
     SwfAvm1Object *home = nullptr; // the object the running function was found on; null when not known
     int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
+
+    // Timeline code of a clip: it sees _global, then the clip, and acts on it.
+    void runOnClip(const QByteArray &code, SwfAvm1Object *global, SwfAvm1Object *clip, int stackTop)
+    {
+        base = code.constData();
+        size = int(code.size());
+        regs.resize(4);
+        scope = {global, clip};
+        targetSlot = 1;
+        target = original = clip;
+        self = SwfAvm1Value::object(clip);
+        stackBase = stackTop;
+    }
 };
 
 } // namespace vantor

@@ -96,14 +96,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
                         break;
                     }
                     Frame nf;
-                    nf.base = code.constData();
-                    nf.size = int(code.size());
-                    nf.regs.resize(4);
-                    nf.scope = {m_global, o};
-                    nf.targetSlot = 1;
-                    nf.target = nf.original = o;
-                    nf.self = V::object(o);
-                    nf.stackBase = int(m_stack.size());
+                    nf.runOnClip(code, m_global, o, int(m_stack.size()));
                     Frame *outer = m_frame;
                     m_frame = &nf;
                     ++m_depth;
