@@ -173,6 +173,17 @@ TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
     EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
 }
 
+TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
+{
+    // A plain field reads its htmlText as plain text until it has a style
+    // sheet, whatever its html flag says; without the sheet again it is plain.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); t.text = \"a<b\"; trace(t.htmlText);"
+        "t.styleSheet = new TextField.StyleSheet(); trace(t.html); trace(t.htmlText.indexOf(\"<P \") == 0);"
+        "trace(t.htmlText.indexOf(\"a&lt;b\") > 0); t.styleSheet = null; trace(t.htmlText);";
+    EXPECT_EQ(traces({}, script, 8), lines("a<b|false|true|true|a<b"));
+}
+
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
 {
     // removeTextField takes away what a script made; the timeline's own stays.
