@@ -163,6 +163,9 @@ void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     vm.setTextFieldVariable(&t, V::string(t.text()));
 }
 
+// From this version on html text keeps the paragraph alignment of its field.
+constexpr int HtmlKeepsAlignVersion = 8;
+
 // htmlText of an html field: read as Flash Player reads HTML, from the
 // new-text format, with white space condensed when asked and the styles
 // of the field's style sheet.
@@ -187,6 +190,13 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
             f.kerning.reset();
             return f;
         };
+    if (vm.version() < HtmlKeepsAlignVersion) {
+        // Html text of older movies starts its paragraphs on the left (P ALIGN
+        // moves them), and so does text typed after it.
+        SwfTextFormat left;
+        left.align = int(SwfTextFormat::Left);
+        t.setNewTextFormat(left);
+    }
     const SwfHtmlText::Result r = SwfHtmlText::parse(vm.toString(v), t.newTextFormat(), o);
     t.setRichText(r.text, r.formats);
     vm.setTextFieldVariable(&t, V::string(t.text()));

@@ -111,6 +111,23 @@ TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
     EXPECT_EQ(traces({}, script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
 }
 
+TEST(SwfAvm1TextField, HtmlTextOfOlderMoviesStartsOnTheLeft)
+{
+    // Before SWF 8 html text puts its paragraphs, and text typed after it, on
+    // the left whatever the field said; P ALIGN still moves a paragraph.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); var c = new TextFormat(); c.align = \"center\";"
+        "c.indent = 4; t.setNewTextFormat(c); t.html = true; t.htmlText = \"a<br>b\";"
+        "trace(t.getNewTextFormat().align); trace(t.getTextFormat(0, 1).align); trace(t.getNewTextFormat().indent);"
+        "t.htmlText = \"<p align=\\\"right\\\">r</p>\"; trace(t.getTextFormat(0, 1).align);";
+    const struct {
+        int version;
+        const char *traces;
+    } cases[] = {{7, "left|left|4|right"}, {6, "left|left|4|right"}, {8, "center|center|4|right"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(traces({}, script, c.version), lines(c.traces)) << c.version;
+}
+
 TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
 {
     // A TextField made with new is no field: its properties read undefined
