@@ -158,8 +158,12 @@ TEST(SwfAvm1TextField, TabsGoToTheNextStop)
         "this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true;"
         "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; f.tabStops = [10, 20]; t.setNewTextFormat(f);"
         "t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
-        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);";
-    EXPECT_EQ(traces(tags, script, 8), lines("38|10"));
+        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);"
+        // Without stops of its own a field has one every 32.4 px.
+        "this.createTextField(\"u\", 2, 0, 0, 300, 100); u.embedFonts = true;"
+        "var g = new TextFormat(); g.font = \"Sq\"; g.size = 12; u.setNewTextFormat(g);"
+        "u.text = \"a\tb\"; trace(u.textWidth); u.text = \"abcd\tb\"; trace(u.textWidth);";
+    EXPECT_EQ(traces(tags, script, 8), lines("38|10|41|73"));
 }
 
 TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
