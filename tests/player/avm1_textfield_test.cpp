@@ -97,6 +97,16 @@ TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
                     "|11|5|50|100"));
 }
 
+TEST(SwfAvm1TextField, AScaledFieldIsResizedInItsOwnPixels)
+{
+    // _width and _height set the field's own size; its scale still shows.
+    const char *script =
+        "this.createTextField(\"t\", 5, 0, 0, 100, 30); t._xscale = 200; t._width = 20;"
+        "trace(t._width + \",\" + t._xscale); t._xscale = 100; trace(t._width);"
+        "t._yscale = 50; t._height = 40; trace(t._height); t._yscale = 100; trace(t._height);";
+    EXPECT_EQ(traces({}, script, 7), lines("40,200|20|20|40"));
+}
+
 TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
 {
     const char *script =
