@@ -15,13 +15,13 @@ namespace {
 
 // DefineEditText with a font, a variable and a text; flags as Flash writes them.
 QByteArray editText(int id, QRect bounds, const char *variable, const char *text, int fontId, int height,
-                    bool multiline = false)
+                    bool multiline = false, bool html = false)
 {
     Bits b;
     b.u16(id);
     rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
     b.u8(0x80 | (multiline ? 0x20 : 0) | 0x04 | (fontId ? 0x01 : 0)); // text, colour, font
-    b.u8(0x01);                                                       // outlines
+    b.u8(0x01 | (html ? 0x02 : 0));                                   // outlines
     if (fontId) {
         b.u16(fontId);
         b.u16(height);
@@ -30,6 +30,15 @@ QByteArray editText(int id, QRect bounds, const char *variable, const char *text
     b.str(variable);
     b.str(text);
     return tag(37, b.out);
+}
+
+// The square font marked bold, as DefineFont2's flags say it.
+QByteArray boldSquareFont(int id, const char *name)
+{
+    QByteArray font = squareFont(id, "ab", 2, name);
+    const int header = (quint8(font[0]) & 0x3F) == 0x3F ? 6 : 2;
+    font[header + 2] = char(quint8(font[header + 2]) | 0x01);
+    return font;
 }
 
 QStringList traces(const QByteArray &tags, const char *script, int version)
@@ -130,6 +139,18 @@ TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
         "trace(o.gridFitType); o.gridFitType = \"t\"; trace(o.gridFitType);"
         "n = 0; for (var k in TextField.prototype) { n++; } trace(n);";
     EXPECT_EQ(traces({}, script, 7), lines("undefined|undefined|function|undefined|t|35"));
+}
+
+TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
+{
+    // A plain field in a bold font is bold; an html one is bold where its text says.
+    const QByteArray tags = boldSquareFont(5, "B") + editText(2, QRect(0, 0, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "plain")
+                            + editText(3, QRect(0, 0, 2000, 400), "", "a<b>b</b>", 5, 240, false, true)
+                            + avm1test::placeNamed(3, 2, "rich");
+    const char *script = "trace(plain.getTextFormat().bold); trace(rich.getTextFormat(0).bold);"
+                         "trace(rich.getTextFormat(1).bold); trace(rich.getTextFormat().bold); trace(rich.text);";
+    EXPECT_EQ(traces(tags, script, 8), lines("true|false|true|null|ab"));
 }
 
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
