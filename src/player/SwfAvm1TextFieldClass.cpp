@@ -69,11 +69,18 @@ V pixels(double twips)
     return V::number(std::floor(twips / 20 + 1e-9));
 }
 
+// A style sheet makes a field's text html whatever its html flag says.
+bool readsHtml(const SwfTextField &t)
+{
+    return t.edit.html || t.styleSheet.isObject();
+}
+
 V getText(SwfTextField &t, bool html)
 {
-    // A style sheet makes a field's text html whatever its html flag says.
-    if (!html || (!t.edit.html && !t.styleSheet.isObject()))
+    if (!html || !readsHtml(t))
         return V::string(t.text());
+    if (t.styleSheet.isObject() && !t.styledSource.isNull())
+        return V::string(t.styledSource);
     QVector<SwfTextFormat> formats(t.length());
     for (int i = 0; i < t.length(); ++i)
         formats[i] = t.formatAt(i);
@@ -154,8 +161,14 @@ bool charge(SwfAvm1 &vm, qsizetype chars)
     return !vm.aborted();
 }
 
+void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v);
+
 void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
+    if (t.styleSheet.isObject()) { // a styled field reads any text it is given as html
+        setHtmlText(vm, t, v);
+        return;
+    }
     const QString text = vm.toString(v);
     if (!charge(vm, text.size()))
         return;
@@ -171,7 +184,7 @@ constexpr int HtmlKeepsAlignVersion = 8;
 // of the field's style sheet.
 void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
-    if (!t.edit.html) {
+    if (!readsHtml(t)) {
         setText(vm, t, v);
         return;
     }
@@ -197,8 +210,13 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
         left.align = int(SwfTextFormat::Left);
         t.setNewTextFormat(left);
     }
-    const SwfHtmlText::Result r = SwfHtmlText::parse(vm.toString(v), t.newTextFormat(), o);
+    const QString source = vm.toString(v);
+    if (!charge(vm, source.size()))
+        return;
+    const SwfHtmlText::Result r = SwfHtmlText::parse(source, t.newTextFormat(), o);
     t.setRichText(r.text, r.formats);
+    if (sheet.isObject())
+        t.styledSource = source;
     vm.setTextFieldVariable(&t, V::string(t.text()));
 }
 

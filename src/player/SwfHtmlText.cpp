@@ -266,7 +266,9 @@ public:
 
 private:
     const SwfTextFormat &current() const { return m_open.last().second; }
-    bool breaks() const { return !m_options.condenseWhite || m_options.multiline; }
+    // P and LI break a field on one line unless its white space is condensed
+    // or a style sheet formats it.
+    bool breaks() const { return m_options.multiline || (!m_options.condenseWhite && !m_options.style); }
 
     // The break ending a P has the P's paragraph format, and the character
     // format of the last FONT closed (or the one text starts with).

@@ -19,7 +19,8 @@ public:
 
     struct Options {
         // Runs of white space become one space; line ends do not break
-        // paragraphs, and P and LI only do in a multiline field.
+        // paragraphs, and P and LI only do in a multiline field (as with a
+        // style sheet).
         bool condenseWhite = false;
         bool multiline = false;
         // FONT KERNING is read from SWF 8 on.

@@ -81,6 +81,9 @@ public:
     std::optional<double> tabIndex;
     // The html text the field was defined with while its text is that; null once changed.
     QString html;
+    // The html a field with a style sheet was given, read back as it came
+    // while its text is that; null once changed.
+    QString styledSource;
     // Objects scripts gave it (the runner's heap keeps them while it lives).
     SwfAvm1Value styleSheet, filters;
 

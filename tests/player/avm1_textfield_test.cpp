@@ -251,6 +251,20 @@ TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
     EXPECT_EQ(traces({}, script, 8), lines("a<b|false|true|true|a<b"));
 }
 
+TEST(SwfAvm1TextField, AStyledFieldReadsWhatItIsGivenAsHtml)
+{
+    // With a style sheet text and htmlText alike are read as html, the html
+    // reads back as it came, and a paragraph does not break a field on one line.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); var s = new TextField.StyleSheet();"
+        "s.setStyle(\".red\", {color: \"#FF0000\"}); t.styleSheet = s;"
+        "t.htmlText = \"<p class='red'>a</p><p>b</p>\"; trace(t.text); trace(t.htmlText);"
+        "trace(t.getTextFormat(0).color); t.text = \"<b>c</b>\"; trace(t.text); trace(t.htmlText);"
+        "t.styleSheet = null; trace(t.htmlText); t.multiline = true; t.styleSheet = s;"
+        "t.htmlText = \"<p>a</p>b\"; trace(t.text.length);";
+    EXPECT_EQ(traces({}, script, 8), lines("ab|<p class='red'>a</p><p>b</p>|16711680|c|<b>c</b>|c|3"));
+}
+
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
 {
     // removeTextField takes away what a script made; the timeline's own stays.
