@@ -57,6 +57,17 @@ QStringList lines(const char *text)
     return QString::fromUtf8(text).split(u'|');
 }
 
+// Script lines making field NAME in the square font "Sq" (embedded) at SIZE
+// px; its new-text format stays in NAMEFormat.
+std::string squareField(const char *name, int depth, int width, int height, int size)
+{
+    return QStringLiteral("this.createTextField(\"%1\", %2, 0, 0, %3, %4); %1.embedFonts = true;"
+                          "var %1Format = new TextFormat(); %1Format.font = \"Sq\"; %1Format.size = %5;"
+                          "%1.setNewTextFormat(%1Format);")
+        .arg(QLatin1String(name)).arg(depth).arg(width).arg(height).arg(size)
+        .toStdString();
+}
+
 } // namespace
 
 TEST(SwfAvm1TextField, TextFormatStoresWhatScriptsGiveAsFlashPlayerDoes)
@@ -185,15 +196,14 @@ TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
     // The square font: ascent 3/4 em, descent 1/4, every advance 3/4 em.
     // At 20 px: 15 px a character, lines 20 px high.
     const QByteArray tags = squareFont(5, "ab ", 2, "Sq");
-    const char *script =
-        "this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true;"
-        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 20; t.setNewTextFormat(f);"
-        "t.text = \"abab\"; trace(t.textWidth); trace(t.textHeight);"
-        "t.multiline = true; t.text = \"ab\\nab\\nab\"; trace(t.textWidth); trace(t.textHeight); trace(t.maxscroll);"
-        "t._height = 30; trace(t.maxscroll); t.scroll = 5; trace(t.scroll); trace(t.bottomScroll);"
-        "t.wordWrap = true; t._width = 40; t.text = \"ab ab\"; trace(t.textHeight);"
-        "t.autoSize = \"left\"; trace(t._height);";
-    EXPECT_EQ(traces(tags, script, 8), lines("60|20|30|60|1|3|3|3|40|44"));
+    const std::string script =
+        squareField("t", 1, 200, 100, 20)
+        + "t.text = \"abab\"; trace(t.textWidth); trace(t.textHeight);"
+          "t.multiline = true; t.text = \"ab\\nab\\nab\"; trace(t.textWidth); trace(t.textHeight); trace(t.maxscroll);"
+          "t._height = 30; trace(t.maxscroll); t.scroll = 5; trace(t.scroll); trace(t.bottomScroll);"
+          "t.wordWrap = true; t._width = 40; t.text = \"ab ab\"; trace(t.textHeight);"
+          "t.autoSize = \"left\"; trace(t._height);";
+    EXPECT_EQ(traces(tags, script.c_str(), 8), lines("60|20|30|60|1|3|3|3|40|44"));
 }
 
 TEST(SwfAvm1TextField, HScrollStaysWithinTheTextsOverflow)
@@ -202,13 +212,12 @@ TEST(SwfAvm1TextField, HScrollStaysWithinTheTextsOverflow)
     // wide, so it scrolls 12 px at most. Set values are cut to whole pixels,
     // and one past the largest integer wraps below zero.
     const QByteArray tags = squareFont(5, "ab", 2, "Sq");
-    const char *script =
-        "this.createTextField(\"t\", 1, 0, 0, 10, 20); t.embedFonts = true;"
-        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; t.setNewTextFormat(f);"
-        "t.text = \"a\"; trace(t.maxhscroll); t.text = \"ab\"; trace(t.maxhscroll);"
-        "t.hscroll = 100; trace(t.hscroll); t.hscroll = 1.5; trace(t.hscroll); t.hscroll = -3; trace(t.hscroll);"
-        "t.hscroll = 2147483648; trace(t.hscroll); t.wordWrap = true; trace(t.maxhscroll);";
-    EXPECT_EQ(traces(tags, script, 6), lines("3|12|12|1|0|0|0"));
+    const std::string script =
+        squareField("t", 1, 10, 20, 12)
+        + "t.text = \"a\"; trace(t.maxhscroll); t.text = \"ab\"; trace(t.maxhscroll);"
+          "t.hscroll = 100; trace(t.hscroll); t.hscroll = 1.5; trace(t.hscroll); t.hscroll = -3; trace(t.hscroll);"
+          "t.hscroll = 2147483648; trace(t.hscroll); t.wordWrap = true; trace(t.maxhscroll);";
+    EXPECT_EQ(traces(tags, script.c_str(), 6), lines("3|12|12|1|0|0|0"));
 }
 
 TEST(SwfAvm1TextField, TabsGoToTheNextStop)
@@ -217,16 +226,14 @@ TEST(SwfAvm1TextField, TabsGoToTheNextStop)
     // next stop past it, and past the last stop takes no room. At 14 px the
     // advance of 10.5 px is reported whole.
     const QByteArray tags = squareFont(5, "abcd", 2, "Sq");
-    const char *script =
-        "this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true;"
-        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; f.tabStops = [10, 20]; t.setNewTextFormat(f);"
-        "t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
-        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);"
+    const std::string script =
+        squareField("t", 1, 300, 100, 12)
+        + "tFormat.tabStops = [10, 20]; t.setNewTextFormat(tFormat); t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
+          "tFormat.size = 14; t.setNewTextFormat(tFormat); t.text = \"a\"; trace(t.textWidth);"
         // Without stops of its own a field has one every 32.4 px.
-        "this.createTextField(\"u\", 2, 0, 0, 300, 100); u.embedFonts = true;"
-        "var g = new TextFormat(); g.font = \"Sq\"; g.size = 12; u.setNewTextFormat(g);"
-        "u.text = \"a\tb\"; trace(u.textWidth); u.text = \"abcd\tb\"; trace(u.textWidth);";
-    EXPECT_EQ(traces(tags, script, 8), lines("38|10|41|73"));
+        + squareField("u", 2, 300, 100, 12)
+        + "u.text = \"a\\tb\"; trace(u.textWidth); u.text = \"abcd\\tb\"; trace(u.textWidth);";
+    EXPECT_EQ(traces(tags, script.c_str(), 8), lines("38|10|41|73"));
 }
 
 TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
