@@ -111,6 +111,23 @@ TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
     EXPECT_EQ(traces({}, script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
 }
 
+TEST(SwfAvm1TextField, HtmlTextOfOlderMoviesStartsOnTheLeft)
+{
+    // Before SWF 8 html text puts its paragraphs, and text typed after it, on
+    // the left whatever the field said; P ALIGN still moves a paragraph.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); var c = new TextFormat(); c.align = \"center\";"
+        "c.indent = 4; t.setNewTextFormat(c); t.html = true; t.htmlText = \"a<br>b\";"
+        "trace(t.getNewTextFormat().align); trace(t.getTextFormat(0, 1).align); trace(t.getNewTextFormat().indent);"
+        "t.htmlText = \"<p align=\\\"right\\\">r</p>\"; trace(t.getTextFormat(0, 1).align);";
+    const struct {
+        int version;
+        const char *traces;
+    } cases[] = {{7, "left|left|4|right"}, {6, "left|left|4|right"}, {8, "center|center|4|right"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(traces({}, script, c.version), lines(c.traces)) << c.version;
+}
+
 TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
 {
     // A TextField made with new is no field: its properties read undefined
@@ -171,6 +188,17 @@ TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
                          "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
                          "trace(copy._width); trace(copy.background); trace(field.text);";
     EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
+}
+
+TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
+{
+    // A plain field reads its htmlText as plain text until it has a style
+    // sheet, whatever its html flag says; without the sheet again it is plain.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); t.text = \"a<b\"; trace(t.htmlText);"
+        "t.styleSheet = new TextField.StyleSheet(); trace(t.html); trace(t.htmlText.indexOf(\"<P \") == 0);"
+        "trace(t.htmlText.indexOf(\"a&lt;b\") > 0); t.styleSheet = null; trace(t.htmlText);";
+    EXPECT_EQ(traces({}, script, 8), lines("a<b|false|true|true|a<b"));
 }
 
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
