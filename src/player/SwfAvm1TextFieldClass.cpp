@@ -71,7 +71,8 @@ V pixels(double twips)
 
 V getText(SwfTextField &t, bool html)
 {
-    if (!html || !t.edit.html)
+    // A style sheet makes a field's text html whatever its html flag says.
+    if (!html || (!t.edit.html && !t.styleSheet.isObject()))
         return V::string(t.text());
     QVector<SwfTextFormat> formats(t.length());
     for (int i = 0; i < t.length(); ++i)
