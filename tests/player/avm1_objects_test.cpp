@@ -3,6 +3,8 @@
 // of its own kind, and values written as the XML of page calls.
 #include "Avm1Support.h"
 
+#include <QTemporaryDir>
+
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
@@ -72,4 +74,42 @@ TEST(Avm1Objects, AClipAScriptMakesHearsOnConstructFirst)
                      "catch (e) { trace(\"caught \" + e); }",
                      8),
               (QStringList{"made m", "Warning: Uncaught exception, bad", "after 3"}));
+}
+
+namespace {
+
+// A movie of one frame exporting an empty sprite under a linkage name, then running a script.
+QByteArray exportingMovie(const char *linkage, const char *script, int version)
+{
+    Bits exports;
+    exports.u16(1);
+    exports.u16(1);
+    exports.str(linkage);
+    const QByteArray tags = sprite(1, 1, showFrame()) + tag(56, exports.out)
+                            + doAction(compiled(QString::fromUtf8(script), version)) + showFrame();
+    return movie(tags, 2000, 2000, 1, version);
+}
+
+} // namespace
+
+TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
+{
+    QTemporaryDir dir;
+    const char *attach = "m = attachMovie(\"sym\", \"m\", 1); trace(_url.substr(-5) + \" \" + (m instanceof _level0.C));";
+    writeFile(dir.filePath(QStringLiteral("a.swf")), exportingMovie("Sym", attach, 6));
+    writeFile(dir.filePath(QStringLiteral("b.swf")), exportingMovie("sym", attach, 8));
+    writeFile(dir.filePath(QStringLiteral("test.swf")),
+              exportingMovie("other", "function C() { trace(\"C \" + this._name); } Object.registerClass(\"SYM\", C);"
+                                      "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
+                                      "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
+                             6));
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    ASSERT_TRUE(p.isLoaded());
+    for (int i = 0; i < 3; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
