@@ -74,6 +74,8 @@ inline void nativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, Swf
     p.setter = set ? vm.newNative(set) : nullptr;
 }
 
+// What came with SWF 6 (hasOwnProperty ...): SWF 5 movies do not see it.
+inline constexpr int OnlyFromSwf6 = 1 << 7;
 // The flash.* packages came with SWF 8: older movies do not see them.
 inline constexpr int OnlyFromSwf8 = 1 << 12;
 

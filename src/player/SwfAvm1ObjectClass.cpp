@@ -92,6 +92,7 @@ void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(op, "toString", objectToString);
     vm.method(op, "valueOf", objectValueOf);
     vm.method(op, "hasOwnProperty", objectHasOwnProperty, 1);
+    op->find(QStringLiteral("hasOwnProperty"))->flags |= OnlyFromSwf6;
     vm.method(op, "isPrototypeOf", objectIsPrototypeOf, 1);
     vm.method(op, "addProperty", objectAddProperty, 3);
     vm.method(op, "watch", objectWatch, 2);

@@ -71,7 +71,8 @@ V pixels(double twips)
 
 V getText(SwfTextField &t, bool html)
 {
-    if (!html || !t.edit.html)
+    // A style sheet makes a field's text html whatever its html flag says.
+    if (!html || (!t.edit.html && !t.styleSheet.isObject()))
         return V::string(t.text());
     QVector<SwfTextFormat> formats(t.length());
     for (int i = 0; i < t.length(); ++i)
@@ -162,6 +163,9 @@ void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     vm.setTextFieldVariable(&t, V::string(t.text()));
 }
 
+// From this version on html text keeps the paragraph alignment of its field.
+constexpr int HtmlKeepsAlignVersion = 8;
+
 // htmlText of an html field: read as Flash Player reads HTML, from the
 // new-text format, with white space condensed when asked and the styles
 // of the field's style sheet.
@@ -186,6 +190,13 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
             f.kerning.reset();
             return f;
         };
+    if (vm.version() < HtmlKeepsAlignVersion) {
+        // Html text of older movies starts its paragraphs on the left (P ALIGN
+        // moves them), and so does text typed after it.
+        SwfTextFormat left;
+        left.align = int(SwfTextFormat::Left);
+        t.setNewTextFormat(left);
+    }
     const SwfHtmlText::Result r = SwfHtmlText::parse(vm.toString(v), t.newTextFormat(), o);
     t.setRichText(r.text, r.formats);
     vm.setTextFieldVariable(&t, V::string(t.text()));

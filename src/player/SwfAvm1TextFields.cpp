@@ -125,15 +125,12 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
     if (!item)
         return;
     if (index == clipprop::Width || index == clipprop::Height) {
-        // A field is resized, not scaled: its bounds take the size.
+        // A field is resized, not scaled: its own bounds take the size,
+        // and a scaled field shows them scaled.
         const double n = toNumber(value);
-        const QRectF shown = shownBounds(*field);
-        const double now = index == clipprop::Width ? shown.width() : shown.height();
-        const double own = index == clipprop::Width ? field->edit.bounds.width() : field->edit.bounds.height();
         if (std::isnan(n) || std::isinf(n) || n < 0)
             return;
-        const double scale = now > 0 && own > 0 ? own / now : 1;
-        const double twips = std::round(n * 20 * scale);
+        const double twips = std::round(n * 20);
         if (index == clipprop::Width)
             field->edit.bounds.setWidth(twips);
         else

@@ -30,8 +30,9 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
         definition.hasFont ? movie.characterAs<SwfFontChar>(definition.fontId, SwfCharacter::Font) : nullptr;
     if (font) {
         f.font = font->name;
-        f.bold = font->bold;
-        f.italic = font->italic;
+        // An html field's text says itself what is bold or italic.
+        f.bold = font->bold && !definition.html;
+        f.italic = font->italic && !definition.html;
     }
     if (definition.hasFont)
         f.size = definition.fontHeight / 20.0;

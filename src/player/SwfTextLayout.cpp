@@ -133,14 +133,18 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
     return m;
 }
 
+// Without stops of its own a format has one every 32.4 pixels.
+constexpr double DefaultTabInterval = 648; // twips
+
 // A tab goes to the format's next stop past x (twips from the line's
-// start); past the last stop it takes no room.
+// start); past the last of the format's own stops it takes no room.
 double tabAdvance(const SwfTextFormat &f, double x)
 {
-    if (f.tabStops)
-        for (int stop : *f.tabStops)
-            if (stop * 20.0 > x)
-                return stop * 20.0 - x;
+    if (!f.tabStops || f.tabStops->isEmpty())
+        return (std::floor(x / DefaultTabInterval) + 1) * DefaultTabInterval - x;
+    for (int stop : *f.tabStops)
+        if (stop * 20.0 > x)
+            return stop * 20.0 - x;
     return 0;
 }
 

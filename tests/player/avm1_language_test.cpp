@@ -146,6 +146,17 @@ TEST(Avm1Language, ClassesThePlayerDoesNotRunStandInByVersion)
     expectCases(cases, std::size(cases));
 }
 
+TEST(Avm1Language, HasOwnPropertyCameWithSwf6)
+{
+    // SWF 5 movies find no hasOwnProperty, even on the prototypes that have it.
+    const LanguageCase cases[] = {
+        {{5}, "o = {a: 1}; trace(typeof o.hasOwnProperty); trace(typeof MovieClip.prototype.hasOwnProperty);",
+         {"undefined", "undefined"}},
+        {{6, 8}, "o = {a: 1}; trace(typeof o.hasOwnProperty); trace(o.hasOwnProperty(\"a\"));", {"function", "true"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
 TEST(Avm1Language, ObjectsMeetOperatorsThroughValueOf)
 {
     const LanguageCase cases[] = {

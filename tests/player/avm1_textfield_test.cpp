@@ -15,13 +15,13 @@ namespace {
 
 // DefineEditText with a font, a variable and a text; flags as Flash writes them.
 QByteArray editText(int id, QRect bounds, const char *variable, const char *text, int fontId, int height,
-                    bool multiline = false)
+                    bool multiline = false, bool html = false)
 {
     Bits b;
     b.u16(id);
     rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
     b.u8(0x80 | (multiline ? 0x20 : 0) | 0x04 | (fontId ? 0x01 : 0)); // text, colour, font
-    b.u8(0x01);                                                       // outlines
+    b.u8(0x01 | (html ? 0x02 : 0));                                   // outlines
     if (fontId) {
         b.u16(fontId);
         b.u16(height);
@@ -30,6 +30,15 @@ QByteArray editText(int id, QRect bounds, const char *variable, const char *text
     b.str(variable);
     b.str(text);
     return tag(37, b.out);
+}
+
+// The square font marked bold, as DefineFont2's flags say it.
+QByteArray boldSquareFont(int id, const char *name)
+{
+    QByteArray font = squareFont(id, "ab", 2, name);
+    const int header = (quint8(font[0]) & 0x3F) == 0x3F ? 6 : 2;
+    font[header + 2] = char(quint8(font[header + 2]) | 0x01);
+    return font;
 }
 
 QStringList traces(const QByteArray &tags, const char *script, int version)
@@ -97,6 +106,16 @@ TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
                     "|11|5|50|100"));
 }
 
+TEST(SwfAvm1TextField, AScaledFieldIsResizedInItsOwnPixels)
+{
+    // _width and _height set the field's own size; its scale still shows.
+    const char *script =
+        "this.createTextField(\"t\", 5, 0, 0, 100, 30); t._xscale = 200; t._width = 20;"
+        "trace(t._width + \",\" + t._xscale); t._xscale = 100; trace(t._width);"
+        "t._yscale = 50; t._height = 40; trace(t._height); t._yscale = 100; trace(t._height);";
+    EXPECT_EQ(traces({}, script, 7), lines("40,200|20|20|40"));
+}
+
 TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
 {
     const char *script =
@@ -111,6 +130,23 @@ TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
     EXPECT_EQ(traces({}, script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
 }
 
+TEST(SwfAvm1TextField, HtmlTextOfOlderMoviesStartsOnTheLeft)
+{
+    // Before SWF 8 html text puts its paragraphs, and text typed after it, on
+    // the left whatever the field said; P ALIGN still moves a paragraph.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); var c = new TextFormat(); c.align = \"center\";"
+        "c.indent = 4; t.setNewTextFormat(c); t.html = true; t.htmlText = \"a<br>b\";"
+        "trace(t.getNewTextFormat().align); trace(t.getTextFormat(0, 1).align); trace(t.getNewTextFormat().indent);"
+        "t.htmlText = \"<p align=\\\"right\\\">r</p>\"; trace(t.getTextFormat(0, 1).align);";
+    const struct {
+        int version;
+        const char *traces;
+    } cases[] = {{7, "left|left|4|right"}, {6, "left|left|4|right"}, {8, "center|center|4|right"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(traces({}, script, c.version), lines(c.traces)) << c.version;
+}
+
 TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
 {
     // A TextField made with new is no field: its properties read undefined
@@ -120,6 +156,18 @@ TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
         "trace(o.gridFitType); o.gridFitType = \"t\"; trace(o.gridFitType);"
         "n = 0; for (var k in TextField.prototype) { n++; } trace(n);";
     EXPECT_EQ(traces({}, script, 7), lines("undefined|undefined|function|undefined|t|35"));
+}
+
+TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
+{
+    // A plain field in a bold font is bold; an html one is bold where its text says.
+    const QByteArray tags = boldSquareFont(5, "B") + editText(2, QRect(0, 0, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "plain")
+                            + editText(3, QRect(0, 0, 2000, 400), "", "a<b>b</b>", 5, 240, false, true)
+                            + avm1test::placeNamed(3, 2, "rich");
+    const char *script = "trace(plain.getTextFormat().bold); trace(rich.getTextFormat(0).bold);"
+                         "trace(rich.getTextFormat(1).bold); trace(rich.getTextFormat().bold); trace(rich.text);";
+    EXPECT_EQ(traces(tags, script, 8), lines("true|false|true|null|ab"));
 }
 
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
@@ -158,8 +206,12 @@ TEST(SwfAvm1TextField, TabsGoToTheNextStop)
         "this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true;"
         "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; f.tabStops = [10, 20]; t.setNewTextFormat(f);"
         "t.text = \"a\\tb\\tc\\td\"; trace(t.textWidth);"
-        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);";
-    EXPECT_EQ(traces(tags, script, 8), lines("38|10"));
+        "f.size = 14; t.setNewTextFormat(f); t.text = \"a\"; trace(t.textWidth);"
+        // Without stops of its own a field has one every 32.4 px.
+        "this.createTextField(\"u\", 2, 0, 0, 300, 100); u.embedFonts = true;"
+        "var g = new TextFormat(); g.font = \"Sq\"; g.size = 12; u.setNewTextFormat(g);"
+        "u.text = \"a\tb\"; trace(u.textWidth); u.text = \"abcd\tb\"; trace(u.textWidth);";
+    EXPECT_EQ(traces(tags, script, 8), lines("38|10|41|73"));
 }
 
 TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
@@ -171,6 +223,17 @@ TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
                          "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
                          "trace(copy._width); trace(copy.background); trace(field.text);";
     EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
+}
+
+TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
+{
+    // A plain field reads its htmlText as plain text until it has a style
+    // sheet, whatever its html flag says; without the sheet again it is plain.
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 100, 30); t.text = \"a<b\"; trace(t.htmlText);"
+        "t.styleSheet = new TextField.StyleSheet(); trace(t.html); trace(t.htmlText.indexOf(\"<P \") == 0);"
+        "trace(t.htmlText.indexOf(\"a&lt;b\") > 0); t.styleSheet = null; trace(t.htmlText);";
+    EXPECT_EQ(traces({}, script, 8), lines("a<b|false|true|true|a<b"));
 }
 
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
