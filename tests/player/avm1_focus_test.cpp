@@ -32,7 +32,7 @@ QByteArray button(int id, int shows)
 
 // A movie of one frame: a 100 x 50 pixel square in sprite 10 placed as "mc"
 // at (100, 100) pixels (flipped when flip), button 30 showing sprite 11 as
-// "btn", and the script on the root.
+// "btn", and the script on the root ahead of them, as authoring tools write it.
 QStringList play(const QString &script, int version, bool flip = false, const QString &inButton = {})
 {
     const QByteArray square = rectShape(1, Qt::red, -1000, -500, 2000, 1000);
@@ -49,7 +49,7 @@ QStringList play(const QString &script, int version, bool flip = false, const QS
     Recorder r;
     r.attach(p);
     EXPECT_TRUE(p.loadBytes(
-        movie(defs + tag(26, mc.out) + doAction(compiled(script, version)) + showFrame(), 4000, 4000, 1, version)));
+        movie(doAction(compiled(script, version)) + defs + tag(26, mc.out) + showFrame(), 4000, 4000, 1, version)));
     EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
     return r.out;
 }
