@@ -399,6 +399,9 @@ private:
     void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
+    // A super object follows a prototype chain changed since it was made.
+    void refreshSuper(SwfAvm1Object *s);
+    void settleSuper(SwfAvm1Object *s, SwfAvm1Object *home);
     SwfAvm1Value superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
     void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);

@@ -121,12 +121,37 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
     SwfAvm1Object *s = m_heap.make(SwfAvm1Object::Plain, home->proto);
     s->isSuper = true;
     s->primitive = f.self;
-    if (const SwfAvm1Object::Property *c = home->find(QStringLiteral("__constructor__")))
-        s->set(QStringLiteral("__constructor__"), c->value, SwfAvm1Object::DontEnum);
-    else if (home->proto)
-        if (const SwfAvm1Object::Property *c2 = home->proto->find(QStringLiteral("constructor")))
-            s->set(QStringLiteral("__constructor__"), c2->value, SwfAvm1Object::DontEnum);
+    int depth = 1;
+    SwfAvm1Object *p = f.self.o->proto;
+    for (; p && p != home && depth < MaxChain; p = p->proto)
+        ++depth;
+    s->superDepth = p == home ? depth : 0; // a home off the chain stays where it is
+    settleSuper(s, home);
     return s;
+}
+
+void SwfAvm1::refreshSuper(SwfAvm1Object *s)
+{
+    if (!s || !s->isSuper || !s->primitive.isObject() || s->superDepth <= 0)
+        return;
+    SwfAvm1Object *home = s->primitive.o;
+    for (int k = 0; k < s->superDepth && home; ++k)
+        home = home->proto;
+    if (home)
+        settleSuper(s, home);
+}
+
+void SwfAvm1::settleSuper(SwfAvm1Object *s, SwfAvm1Object *home)
+{
+    // Above the home: its prototype, and the constructor it names (or its prototype's).
+    s->proto = home->proto;
+    const SwfAvm1Object::Property *c = home->find(QStringLiteral("__constructor__"));
+    if (!c && home->proto)
+        c = home->proto->find(QStringLiteral("constructor"));
+    if (c)
+        s->set(QStringLiteral("__constructor__"), c->value, SwfAvm1Object::DontEnum);
+    else
+        s->remove(QStringLiteral("__constructor__"));
 }
 
 SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,

@@ -113,3 +113,18 @@ TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
     EXPECT_EQ(p.scriptError(), QString());
     EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
+
+TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
+{
+    // The base class is chosen after the call began: super follows this's chain as it is then.
+    EXPECT_EQ(traces("function T() {}"
+                     "T.prototype.make = function (c, v) {"
+                     " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(v); };"
+                     "n = new T(); trace(n.make(Number, 5)); trace(n + 1); trace(n instanceof Number);"
+                     "s = new T(); s.make(String, \"abc\"); trace(s.length); trace(s.toUpperCase());"
+                     "b = new T(); b.make(Boolean, 0); trace(b.valueOf());"
+                     "d = new T(); d.make(Date, 1000); trace(d.getTime());"
+                     "a = new T(); a.make(Array, 3); trace(a.length);",
+                     8),
+              (QStringList{"5", "6", "true", "3", "ABC", "false", "1000", "3"}));
+}
