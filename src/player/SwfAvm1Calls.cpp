@@ -175,6 +175,11 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         m_constructing = was;
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
+        // A function keeps the version of the movie that defined it (and that
+        // side's built-ins); functions came with SWF 5, so one in a SWF 4
+        // movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5;
+        const int outerVersion = useVersion(qMax(s.version ? s.version : m_version, FirstVersionWithFunctions));
         Frame f;
         f.base = s.code.constData();
         f.size = int(s.code.size());
@@ -238,16 +243,11 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             for (int i = 0; i < s.params.size(); ++i)
                 f.activation->set(s.params[i], i < args.size() ? args[i] : SwfAvm1Value());
         }
-        // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
-        constexpr int FirstVersionWithFunctions = 5;
-        const int outerVersion = m_version;
-        // A function keeps the version of the movie that defined it.
-        m_version = qMax(s.version ? s.version : m_version, FirstVersionWithFunctions);
         int pc = 0;
         const bool was = std::exchange(m_constructing, false);
         const Flow flow = exec(f, 0, f.size, pc);
         m_constructing = was;
-        m_version = outerVersion;
+        useVersion(outerVersion);
         m_frame = outer;
         m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));
         if (flow == Flow::Return)
