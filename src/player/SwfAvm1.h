@@ -189,6 +189,9 @@ public:
     // Moves the focus (null: none), telling the object losing it, the one
     // taking it and Selection's listeners; false when o cannot take it.
     bool setFocus(SwfAvm1Object *o);
+    // A script moving the focus: the rollOut of what loses it and the
+    // rollOver of what takes it (a button or clip), after the frame's scripts.
+    void highlightFocus(SwfAvm1Object *old, SwfAvm1Object *to);
     // An object made invisible gives the focus up.
     void hidden(SwfAvm1Object *o);
     // Whether an object still stands for something on the stage.
