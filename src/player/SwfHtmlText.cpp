@@ -272,7 +272,9 @@ public:
 
 private:
     const SwfTextFormat &current() const { return m_open.last().second; }
-    bool breaks() const { return !m_options.condenseWhite || m_options.multiline; }
+    // With white space condensed, or under a style sheet, P and LI break
+    // lines only in a multiline field.
+    bool breaks() const { return m_options.multiline || (!m_options.condenseWhite && !m_options.style); }
 
     // The break ending a P has the P's paragraph format, and the character
     // format of the last FONT closed (or the one text starts with).
