@@ -38,7 +38,12 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         const V t = pop();
         SwfAvm1Object *o = nullptr;
         if (t.isObject() && t.o->kind == SwfAvm1Object::Clip) {
+            // A clip is told by its path, so it reaches the clip of its name
+            // that is found first (one placed later under the same name is not).
             o = t.o;
+            if (o->clip)
+                if (SwfAvm1Object *named = resolveTarget(targetPath(o->clip, false), f.original))
+                    o = named;
         } else {
             const QString path = toString(t);
             o = path.isEmpty() && !t.isObject() ? f.original : resolveTarget(path, f.original);

@@ -47,6 +47,7 @@ struct SwfTimeline {
     QVector<QVector<SwfControlTag>> frames; // frameCount entries
     QHash<QString, int> labels;             // 0-based frame of each label
     std::shared_ptr<SwfSoundStream> stream; // the sound stream, where the timeline has one
+    bool loops = true; // false: it holds on its last frame (a sprite whose tags end early)
 };
 
 struct SwfCharacter {

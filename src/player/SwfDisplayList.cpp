@@ -37,7 +37,8 @@ void SwfTimelineInstance::step()
         clear();
         applyFrame(0);
     } else if (next >= m_timeline->frameCount) {
-        rewindTo(0);
+        if (m_timeline->loops)
+            rewindTo(0);
     } else {
         applyFrame(next);
     }

@@ -162,6 +162,7 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
     tl.frames.resize(tl.frameCount);
     int frame = 0;
     int tags = 0;
+    bool ended = false, trailing = false; // the End tag came; tags came after the last ShowFrame
     while (!r.atEnd()) {
         if (++tags > MaxTags)
             r.fail("too many tags");
@@ -171,10 +172,16 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
         if (len == swftag::LongLength)
             len = r.u32();
         SWFBitReader t = r.sub(len);
-        if (code == swftag::End)
+        if (code == swftag::End) {
+            ended = true;
             break;
+        }
+        trailing = code != swftag::ShowFrame;
         auto control = [&](SwfControlTag c) {
-            if (frame < tl.frameCount)
+            // A sprite has the frames its tags show, whatever its header says.
+            if (inSprite && frame >= tl.frames.size() && frame < MaxSpriteFrames)
+                tl.frames.resize(frame + 1);
+            if (frame < tl.frames.size())
                 tl.frames[frame].push_back(std::move(c));
         };
         switch (code) {
@@ -224,7 +231,7 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
             break;
         }
         case swftag::FrameLabel:
-            if (frame < tl.frameCount)
+            if (frame < (inSprite ? MaxSpriteFrames : tl.frameCount))
                 tl.labels.insert(t.string(), frame);
             break;
         case swftag::SetBackgroundColor:
@@ -247,6 +254,13 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
             if (!inSprite)
                 defineTag(code, t);
         }
+    }
+    if (inSprite) {
+        // Tags after the last ShowFrame make a frame of their own that the
+        // sprite reaches and holds on; so does one whose tags stop before End.
+        tl.frameCount = qBound(1, frame + (trailing ? 1 : 0), MaxSpriteFrames);
+        tl.frames.resize(tl.frameCount);
+        tl.loops = ended && !trailing;
     }
 }
 

@@ -14,6 +14,8 @@ class SwfMovie {
 public:
     // Largest uncompressed movie we accept.
     static constexpr qsizetype MaxMovieBytes = 256LL * 1024 * 1024;
+    // Frames a sprite may have (as many as a movie's header can say).
+    static constexpr int MaxSpriteFrames = 65535;
 
     // Parses a whole file. Returns null and sets *error for a file we refuse.
     static std::shared_ptr<SwfMovie> parse(const QByteArray &file, QString *error = nullptr);

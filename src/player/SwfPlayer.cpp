@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <QPainter>
 
@@ -71,18 +72,56 @@ void forEachClip(SwfTimelineInstance &list, const std::function<void(SwfTimeline
             forEachClip(*item.children, f, nesting + 1);
 }
 
+// Whether a clip ran a frame before; a button's content counts as old as
+// the sprites it shows.
+bool ranBefore(const SwfTimelineInstance &c, int nesting)
+{
+    if (c.timeline() || nesting > SwfInstanceBudget::MaxNesting)
+        return c.loaded;
+    for (const auto &[depth, item] : c.items)
+        if (item.children && ranBefore(*item.children, nesting + 1))
+            return true;
+    return false;
+}
+
+// The clips of a timeline in the order their frame actions run: the clips
+// that were there before this frame first, the one placed last first, then
+// the timeline itself, then the clips it just placed in their order.
+void forEachClipByAge(SwfTimelineInstance &list, const std::function<void(SwfTimelineInstance &)> &f, int nesting = 0)
+{
+    if (nesting > SwfInstanceBudget::MaxNesting)
+        return;
+    QVector<SwfTimelineInstance *> older, placed;
+    for (auto &[depth, item] : list.items)
+        if (item.children)
+            (ranBefore(*item.children, nesting + 1) ? older : placed) << item.children.get();
+    std::reverse(older.begin(), older.end());
+    for (SwfTimelineInstance *c : older)
+        forEachClipByAge(*c, f, nesting + 1);
+    if (list.timeline())
+        f(list);
+    for (SwfTimelineInstance *c : placed)
+        forEachClipByAge(*c, f, nesting + 1);
+}
+
 // Clip events as the 32-bit event flags.
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, EventMouseDown = 0x10,
                   EventMouseUp = 0x20;
 
 } // namespace
 
-void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const
+void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f, bool byAge) const
 {
+    auto each = [&](SwfTimelineInstance &list) {
+        if (byAge)
+            forEachClipByAge(list, f);
+        else
+            forEachClip(list, f);
+    };
     if (m_root)
-        forEachClip(*m_root, f);
+        each(*m_root);
     for (const auto &[number, level] : m_levels)
-        forEachClip(*level, f);
+        each(*level);
 }
 
 SwfTimelineInstance *SwfPlayer::level(int number, bool make)
@@ -205,7 +244,7 @@ void SwfPlayer::runActions(bool enterFrame)
         runInitActions();
         m_vm->syncTextFields(*m_root); // fields placed since give their variables their text
         QVector<Job> jobs;
-        forEachPlayedClip([&](SwfTimelineInstance &c) {
+        auto collect = [&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
@@ -221,7 +260,8 @@ void SwfPlayer::runActions(bool enterFrame)
             }
             for (const QByteArray &code : c.takeActions())
                 jobs.append({o, code, {}, nullptr, c.generation()});
-        });
+        };
+        forEachPlayedClip(collect, true);
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
             // their handlers start runs in the rounds after.

@@ -149,7 +149,8 @@ private:
     void clipButtonEvents(int what);
     void unload();
     // Every clip of the root and of the levels above it, parents first.
-    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const;
+    // byAge: in the order their frame actions run instead.
+    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f, bool byAge = false) const;
     SwfTimelineInstance *level(int number, bool make);
     void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);

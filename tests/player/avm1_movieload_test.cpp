@@ -118,8 +118,8 @@ TEST(SwfAvm1MovieLoad, UnloadMovieEmptiesTheClipAndStopsItsTimeline)
                          "trace(c.getBounds(this).xMin);", "stop();"},
                         7),
                5);
-    // The child's second frame, shown as the root's began, does not run once unloaded.
-    EXPECT_EQ(traces, (QStringList{"one", "file:///child.swf", "6710886.35"}));
+    // The child's second frame runs before the root's, which unloads it: its third never does.
+    EXPECT_EQ(traces, (QStringList{"one", "two", "file:///child.swf", "6710886.35"}));
 }
 
 TEST(SwfAvm1MovieLoad, LoadedCodeRunsByItsOwnVersion)

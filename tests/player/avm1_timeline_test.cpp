@@ -36,7 +36,7 @@ QByteArray rootFrames(const QVector<QByteArray> &frames, const QByteArray &defs,
 
 } // namespace
 
-TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheirParent)
+TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheParentThatPlacedThem)
 {
     for (int v : {6, 7, 8}) {
         const QByteArray defs = spriteTag({compiled("trace(\"mc1 \" + this._name); n = 1;", v),
@@ -49,8 +49,8 @@ TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheirParent)
                                             compiled("trace(mc.n); trace(mc._currentframe); stop();", v)},
                                            defs, v)));
         EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc"})) << v;
-        p.advance();
-        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc", "1", "2", "mc2"})) << v;
+        p.advance(); // a clip that was there before runs its frame before its parent does
+        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc", "mc2", "1", "2"})) << v;
         p.advance(); // the root stopped; the sprite stopped itself on its frame 2
         p.advance();
         EXPECT_EQ(r.out.size(), 5) << v;

@@ -1,0 +1,104 @@
+// Clips on timelines: sprites whose tags end early or go on past their
+// header's frame count, the order their frame scripts run in, and which clip
+// a target names when clips share a name.
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+QByteArray traceAction(const QString &text, int version)
+{
+    return compiled(QStringLiteral("trace(\"%1\");").arg(text), version);
+}
+
+// A sprite of the frames' scripts, each followed by a ShowFrame unless the
+// frame is the unfinished last one; ended: with its End tag.
+QByteArray spriteOf(int id, int headerFrames, const QVector<QByteArray> &frames, bool lastShown, bool ended)
+{
+    Bits b;
+    b.u16(id);
+    b.u16(headerFrames);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        b.bytes(doAction(frames[i]));
+        if (lastShown || i + 1 < frames.size())
+            b.bytes(showFrame());
+    }
+    if (ended)
+        b.bytes(tag(0, {}));
+    return tag(39, b.out, true);
+}
+
+QStringList playFrames(const QByteArray &swf, int frames)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(swf));
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
+} // namespace
+
+TEST(SwfAvm1ClipTimeline, SpritesHaveTheFramesTheirTagsShow)
+{
+    const int v = 5;
+    auto frames = [&](const char *name) {
+        return QVector<QByteArray>{traceAction(QStringLiteral("%1 1").arg(name), v),
+                                   traceAction(QStringLiteral("%1 2").arg(name), v)};
+    };
+    struct Case {
+        const char *what;
+        bool lastShown, ended;
+        QStringList traces;
+    };
+    // Played over five frames; the header of each says one frame.
+    const Case cases[] = {
+        {"two shown frames and an End loop", true, true, {"s 1", "s 2", "s 1", "s 2", "s 1"}},
+        {"tags after the last ShowFrame make a frame that holds", false, true, {"s 1", "s 2"}},
+        {"shown frames without an End hold on the last", true, false, {"s 1", "s 2"}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray swf = movie(spriteOf(10, 1, frames("s"), c.lastShown, c.ended) + placeNamed(10, 1, "s")
+                                         + showFrame(),
+                                     2000, 2000, 1, v);
+        EXPECT_EQ(playFrames(swf, 5), c.traces) << c.what;
+    }
+}
+
+TEST(SwfAvm1ClipTimeline, ClipsPlacedBeforeRunTheirFramesLastPlacedFirst)
+{
+    const int v = 5;
+    auto frames = [&](const char *name) {
+        return QVector<QByteArray>{traceAction(QStringLiteral("%1 1").arg(name), v),
+                                   traceAction(QStringLiteral("%1 2").arg(name), v)};
+    };
+    const QByteArray defs = spriteOf(10, 2, frames("a"), true, true) + spriteOf(11, 2, frames("b"), true, true)
+                            + spriteOf(12, 2, frames("c"), true, true);
+    const QByteArray swf = movie(defs + placeNamed(10, 1, "a") + placeNamed(11, 2, "b") + placeNamed(12, 3, "c")
+                                     + doAction(traceAction("root 1", v)) + showFrame()
+                                     + doAction(traceAction("root 2", v)) + showFrame(),
+                                 2000, 2000, 2, v);
+    EXPECT_EQ(playFrames(swf, 2), QStringList({"root 1", "a 1", "b 1", "c 1", "c 2", "b 2", "a 2", "root 2"}));
+}
+
+TEST(SwfAvm1ClipTimeline, TellTargetOfAClipNamesTheFirstClipOfItsName)
+{
+    const int v = 6;
+    const QByteArray script = compiled(
+        "var a = createEmptyMovieClip(\"twin\", 1); a.x = \"a\";"
+        "var b = createEmptyMovieClip(\"twin\", 2); b.x = \"b\";"
+        "var c = createEmptyMovieClip(\"other\", 3); c.x = \"c\";"
+        "c.toString = function() { return \"twin\"; };"
+        "tellTarget(b) { trace(x); } tellTarget(c) { trace(x); } trace(b.x);",
+        v);
+    // A clip is told by its path, never by its toString; the second clip of a
+    // name is reached as the first, while its own members stay its own.
+    EXPECT_EQ(playFrames(movie(doAction(script) + showFrame(), 2000, 2000, 1, v), 1),
+              QStringList({"a", "c", "b"}));
+}
