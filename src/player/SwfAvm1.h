@@ -76,7 +76,7 @@ public:
 
 class SwfAvm1 {
 public:
-    static constexpr int MaxActions = 100000; // per frame
+    static constexpr int MaxActions = 250000; // per frame; long scripts of real movies run over 100000
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;
