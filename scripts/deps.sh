@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-multimedia-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-cantarell
+  # Device text in movies measures as on Windows: the metric twins of Times New Roman, Arial and Courier New.
+  fonts-liberation2
   python3 python3-yaswfp
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev

@@ -250,18 +250,15 @@ bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
     m_aliases.removeIf([&](const std::pair<QString, SwfAvm1Object *> &a) { return a.first.compare(linkage, cs) == 0; });
     if (ctor && ctor->isCallable() && !linkage.isEmpty() && m_aliases.size() < MaxAliases)
         m_aliases.append({linkage, ctor});
-    // The linkage names the code's own movie's symbols: a movie loaded
-    // into a clip has a library of its own.
-    const SwfMovie &movie = codeMovie();
-    const auto it = movie.exports.constFind(linkage.toLower());
-    if (it == movie.exports.cend())
-        return false;
-    const ClassKey key{&movie, it.value()};
-    if (ctor && ctor->isCallable())
+    // The class goes to the symbols of that name of every movie of the
+    // code's side of SWF 7; whether it took is told of the code's own movie.
+    constexpr int MaxClasses = 10000;
+    const ClassKey key{m_version >= FirstVersionOfOwnClasses, linkage.toLower()};
+    if (ctor && ctor->isCallable() && !linkage.isEmpty() && (m_classes.size() < MaxClasses || m_classes.contains(key)))
         m_classes.insert(key, ctor);
     else
         m_classes.remove(key);
-    return true;
+    return codeMovie().exports.contains(key.second);
 }
 
 QString SwfAvm1::classAlias(SwfAvm1Object *o)
@@ -281,7 +278,13 @@ SwfAvm1Object *SwfAvm1::classOf(const SwfTimelineInstance *clip) const
     // A clip showing a loaded movie is that movie's root, no instance of a class.
     if (!clip || !clip->owner || !clip->parent || clip->showsLoadedMovie())
         return nullptr;
-    return m_classes.value(ClassKey{&clip->parent->movie(), clip->owner->charId});
+    const SwfMovie &movie = clip->parent->movie();
+    const bool later = movie.version >= FirstVersionOfOwnClasses;
+    for (auto it = movie.exports.cbegin(); it != movie.exports.cend(); ++it)
+        if (it.value() == clip->owner->charId)
+            if (SwfAvm1Object *ctor = m_classes.value(ClassKey{later, it.key()}))
+                return ctor;
+    return nullptr;
 }
 
 bool SwfAvm1::run(const QByteArray &code, SwfTimelineInstance *clip)

@@ -188,6 +188,9 @@ public:
     // Moves the focus (null: none), telling the object losing it, the one
     // taking it and Selection's listeners; false when o cannot take it.
     bool setFocus(SwfAvm1Object *o);
+    // A script moving the focus: the rollOut of what loses it and the
+    // rollOver of what takes it (a button or clip), after the frame's scripts.
+    void highlightFocus(SwfAvm1Object *old, SwfAvm1Object *to);
     // An object made invisible gives the focus up.
     void hidden(SwfAvm1Object *o);
     // Whether an object still stands for something on the stage.
@@ -203,6 +206,9 @@ public:
 
     // Calls a clip's event method (onEnterFrame, onPress...) when it has one.
     void callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args = {});
+    // A clip a script made hears onConstruct before the script goes on; what
+    // that throws stops there, reported as uncaught.
+    void announceClip(SwfAvm1Object *clip);
     // The script object of a clip, made on first use.
     SwfAvm1Object *clipObject(SwfTimelineInstance *clip);
     SwfTimelineInstance &root() { return m_root; }
@@ -384,6 +390,8 @@ private:
     static qint32 arrayLength(const SwfAvm1Object *a);
     void setArrayLength(SwfAvm1Object *a, qint32 length);
     bool storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfAvm1Value &value);
+    // A numbered member made where there was none: kept in the order of making once that leaves the numbers' order.
+    void noteMadeElement(SwfAvm1Object *a, qsizetype index);
     // Getters, setters and watchers nest only so deep (a watcher counts
     // double); past that they are not called.
     static constexpr int MaxAccessorDepth = 130, AccessorCost = 1, WatcherCost = 2;
@@ -484,8 +492,11 @@ public:
     void noteBoundsCall();
 
 private:
-    using ClassKey = std::pair<const SwfMovie *, quint16>;
-    QHash<ClassKey, SwfAvm1Object *> m_classes; // a movie's sprite -> constructor
+    // Movies up to SWF 6 share one list of registered classes, later ones
+    // another: (from SWF 7, linkage name in lower case) -> constructor.
+    using ClassKey = std::pair<bool, QString>;
+    QHash<ClassKey, SwfAvm1Object *> m_classes;
+    static constexpr int FirstVersionOfOwnClasses = 7;
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;

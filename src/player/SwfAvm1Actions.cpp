@@ -12,6 +12,21 @@ namespace vantor {
 
 using namespace avm1detail;
 
+namespace {
+
+// delete: an array's numbered member leaves a hole, its length kept.
+bool deleteMember(SwfAvm1Object *o, const QString &name)
+{
+    qsizetype i;
+    if (o->kind == SwfAvm1Object::Array && arrayIndex(name, i) && i < o->elements.size() && !o->elements[i].isHole()) {
+        o->elements[i] = SwfAvm1Value::hole();
+        return true;
+    }
+    return o->remove(name);
+}
+
+} // namespace
+
 // Pushes, registers and the constant pool.
 SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
                               [[maybe_unused]] int &pc)
@@ -90,13 +105,13 @@ SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const c
     case Op::Delete: {
         const QString name = toString(pop());
         const V o = pop();
-        push(V::boolean(o.isObject() && o.o->remove(name)));
+        push(V::boolean(o.isObject() && deleteMember(o.o, name)));
         break;
     }
     case Op::Delete2: {
         const QString name = toString(pop());
         SwfAvm1Object *o = findScope(f, name);
-        push(V::boolean(o && o->remove(name)));
+        push(V::boolean(o && deleteMember(o, name)));
         break;
     }
     case Op::DefineLocal: {

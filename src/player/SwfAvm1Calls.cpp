@@ -71,6 +71,17 @@ void SwfAvm1::callHandler(SwfAvm1Object *clip, const QString &name, const QVecto
     m_unwind = false;
 }
 
+void SwfAvm1::announceClip(SwfAvm1Object *clip)
+{
+    callHandler(clip, QStringLiteral("onConstruct"));
+    if (!m_throwing)
+        return;
+    m_throwing = false;
+    const QString thrown = toString(m_result);
+    m_throwing = false; // a toString that throws too is not carried on
+    m_host.raiseCommand(QStringLiteral("CorvixTrace"), QStringLiteral("Warning: Uncaught exception, ") + thrown);
+}
+
 SwfAvm1Object *SwfAvm1::holderOf(SwfAvm1Object *o, const QString &name)
 {
     for (int n = 0; o && n < MaxChain; o = o->proto, ++n)

@@ -112,7 +112,9 @@ QString XmlWriter::value(const V &v, int depth)
 QString XmlWriter::array(const V &v, int first, const QString &open, const QString &close, bool named, int depth)
 {
     QString out = open;
-    const double length = v.type == V::Undefined ? 0 : vm.toNumber(vm.getMember(v, QStringLiteral("length")));
+    // A function is written with no items, whatever its length says.
+    const bool itemless = v.type == V::Undefined || (v.isObject() && v.o->isCallable());
+    const double length = itemless ? 0 : vm.toNumber(vm.getMember(v, QStringLiteral("length")));
     const qint64 count = std::isnan(length) ? 0 : qint64(std::clamp(length, 0.0, double(SwfAvm1::MaxArrayLength)));
     for (qint64 i = first; i < count && !spent(); ++i) {
         const QString item = value(vm.getMember(v, QString::number(i)), depth + 1);

@@ -323,6 +323,23 @@ void SwfAvm1::setArrayLength(SwfAvm1Object *a, qint32 length)
     }
 }
 
+void SwfAvm1::noteMadeElement(SwfAvm1Object *a, qsizetype index)
+{
+    // Made in the numbers' order (at the end) there is nothing to keep.
+    if (a->madeOrder.isEmpty() && index == a->elements.size() - 1)
+        return;
+    grow(qint64(sizeof(qint32)));
+    if (a->madeOrder.isEmpty()) {
+        grow(a->elements.size() * qint64(sizeof(qint32)));
+        if (m_aborted)
+            return;
+        for (qsizetype k = 0; k < a->elements.size(); ++k)
+            if (k != index && !a->elements[k].isHole())
+                a->madeOrder.append(qint32(k));
+    }
+    a->madeOrder.append(qint32(index));
+}
+
 bool SwfAvm1::storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfAvm1Value &value)
 {
     // Lengths are 32-bit: a numbered member at or past the length makes it
@@ -348,6 +365,9 @@ bool SwfAvm1::storeArrayMember(SwfAvm1Object *a, const QString &name, const SwfA
             if (m_aborted)
                 return true;
             a->elements.resize(i + 1, SwfAvm1Value::hole());
+            noteMadeElement(a, i);
+        } else if (a->elements[i].isHole()) {
+            noteMadeElement(a, i);
         }
         a->elements[i] = value;
         if (a->lengthBeyond && index >= *a->lengthBeyond)
@@ -513,10 +533,16 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
             if (item.children && !item.name.isEmpty() && item.character
                 && item.character->kind == SwfCharacter::Sprite)
                 add(item.name);
-    if (o->kind == SwfAvm1Object::Array)
-        for (qsizetype i = 0; i < o->elements.size(); ++i) // made first, so a loop sees them last to first
+    if (o->kind == SwfAvm1Object::Array) {
+        // Made first, so a loop sees them last to first; those an array
+        // method moved since come in the numbers' order.
+        for (qint32 i : o->madeOrder)
+            if (i < o->elements.size() && !o->elements[i].isHole())
+                add(QString::number(i));
+        for (qsizetype i = 0; i < o->elements.size(); ++i)
             if (!o->elements[i].isHole())
                 add(QString::number(i));
+    }
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())

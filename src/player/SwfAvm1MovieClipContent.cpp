@@ -27,7 +27,9 @@ V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
     if (!item || !item->children)
         return {};
     item->children->loaded = true; // nothing of its own to run as it appears
-    return V::object(vm.clipObject(item->children.get()));
+    SwfAvm1Object *o = vm.clipObject(item->children.get());
+    vm.announceClip(o);
+    return V::object(o);
 }
 
 V movieClipGetNextHighestDepth(SwfAvm1 &, const V &self, const Args &)

@@ -82,6 +82,10 @@ public:
     // Array: a length set past what the elements can hold (negative, or
     // beyond the largest array), which then stands instead of their count.
     std::optional<qint32> lengthBeyond;
+    // Array: the numbered members in the order they were made, kept from the
+    // first one made below the last (for-in meets them in this order);
+    // empty while that order is the numbers' own.
+    QVector<qint32> madeOrder;
     SwfAvm1Value primitive;           // Boxed; Date: its time in ms
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
     SwfTextField *textField = nullptr;   // TextField: null once the field is gone

@@ -19,7 +19,28 @@ SwfAvm1Value orNull(SwfAvm1Object *o)
     return o ? SwfAvm1Value::object(o) : SwfAvm1Value::null();
 }
 
+// A button or clip given the focus by a script is highlighted as if the
+// pointer went over it, and rolled out of when the focus moves on (or is
+// given it again); its handlers hear of it once the frame's scripts have run.
+void deliverRollOver(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &, bool)
+{
+    vm.callMethod(SwfAvm1Value::object(into), QStringLiteral("onRollOver"), {});
+}
+
+void deliverRollOut(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &, bool)
+{
+    vm.callMethod(SwfAvm1Value::object(into), QStringLiteral("onRollOut"), {});
+}
+
 } // namespace
+
+void SwfAvm1::highlightFocus(SwfAvm1Object *old, SwfAvm1Object *to)
+{
+    if (old && !isTextField(old))
+        defer(old, deliverRollOut);
+    if (to && !isTextField(to))
+        defer(to, deliverRollOver);
+}
 
 bool SwfAvm1::focusable(SwfAvm1Object *o)
 {
@@ -156,10 +177,16 @@ V getFocus(SwfAvm1 &vm, const V &, const Args &)
 V setFocus(SwfAvm1 &vm, const V &, const Args &a)
 {
     const V to = arg(a, 0);
-    if (to.type == V::Undefined || to.type == V::Null)
+    SwfAvm1Object *old = vm.displayed(vm.focused) ? vm.focused : nullptr;
+    if (to.type == V::Undefined || to.type == V::Null) {
+        vm.highlightFocus(old, nullptr);
         return V::boolean(vm.setFocus(nullptr));
+    }
     SwfAvm1Object *o = to.type == V::String ? vm.resolveTarget(to.s, nullptr) : selfObject(to);
-    return V::boolean(o && vm.setFocus(o));
+    if (!o || !vm.focusable(o))
+        return V::boolean(false);
+    vm.highlightFocus(old, o);
+    return V::boolean(vm.setFocus(o));
 }
 
 V getBeginIndex(SwfAvm1 &vm, const V &, const Args &)

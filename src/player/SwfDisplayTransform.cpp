@@ -104,8 +104,10 @@ QRectF SwfDisplayTransform::mapBounds(const QTransform &m, const QRectF &local)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const QPointF corners[] = {local.topLeft(), local.topRight(), local.bottomLeft(), local.bottomRight()};
     for (int i = 0; i < 4; ++i) {
-        const QPointF q = m.map(corners[i]);
-        const double x = std::round(q.x()), y = std::round(q.y());
+        const QPointF c = corners[i];
+        // Each product is a whole number of twips before they are added.
+        const double x = std::round(m.m11() * c.x()) + std::round(m.m21() * c.y()) + m.dx();
+        const double y = std::round(m.m12() * c.x()) + std::round(m.m22() * c.y()) + m.dy();
         x0 = i ? std::min(x0, x) : x;
         y0 = i ? std::min(y0, y) : y;
         x1 = i ? std::max(x1, x) : x;

@@ -28,7 +28,7 @@ public:
     static void setWidth(SwfDisplayItem &item, const QRectF &local, double twips);
     static void setHeight(SwfDisplayItem &item, const QRectF &local, double twips);
     // Bounds in the parent's space, each corner on a whole twip as the
-    // player keeps coordinates.
+    // player keeps coordinates: each product of the matrix is rounded first.
     static QRectF mapBounds(const QTransform &m, const QRectF &local);
     // The timeline moved the item: what scripts read comes from the matrix again.
     static void forget(SwfDisplayItem &item);

@@ -146,6 +146,22 @@ TEST(SwfAvm1Focus, SetFocusTellsTheLosingAndTakingObjectsAndTheListeners)
                                             "null", "-1"}));
 }
 
+TEST(SwfAvm1Focus, AButtonOrClipGivenTheFocusRollsOverAfterTheScripts)
+{
+    // Focusing again rolls out and over again; a field, or what cannot take
+    // the focus, does neither.
+    const QString script = QStringLiteral(
+        "mc.focusEnabled = true; _root.createTextField('t', 5, 0, 0, 100, 20);"
+        "var who = [mc, btn, t]; var names = ['mc', 'btn', 't'];"
+        "for (var i = 0; i < 3; i++) { who[i].n = names[i];"
+        "  who[i].onRollOver = function() { trace(this.n + ' over'); };"
+        "  who[i].onRollOut = function() { trace(this.n + ' out'); }; }"
+        "Selection.setFocus(btn); Selection.setFocus(btn); Selection.setFocus(t); Selection.setFocus(mc);"
+        "Selection.setFocus(_root); Selection.setFocus(null); Selection.setFocus(null); trace('scripts done');");
+    EXPECT_EQ(play(script, 8), QStringList({"scripts done", "btn over", "btn out", "btn over", "btn out", "mc over",
+                                            "mc out"}));
+}
+
 TEST(SwfAvm1Focus, HidingWhatHasTheFocusTakesItAway)
 {
     const QString script = QStringLiteral(

@@ -196,6 +196,21 @@ TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
     EXPECT_EQ(traces(tags, script, 8), lines("60|20|30|60|1|3|3|3|40|44"));
 }
 
+TEST(SwfAvm1TextField, HScrollStaysWithinTheTextsOverflow)
+{
+    // A field 10 px wide shows 6 px inside its gutter; "ab" at 12 px is 18 px
+    // wide, so it scrolls 12 px at most. Set values are cut to whole pixels,
+    // and one past the largest integer wraps below zero.
+    const QByteArray tags = squareFont(5, "ab", 2, "Sq");
+    const char *script =
+        "this.createTextField(\"t\", 1, 0, 0, 10, 20); t.embedFonts = true;"
+        "var f = new TextFormat(); f.font = \"Sq\"; f.size = 12; t.setNewTextFormat(f);"
+        "t.text = \"a\"; trace(t.maxhscroll); t.text = \"ab\"; trace(t.maxhscroll);"
+        "t.hscroll = 100; trace(t.hscroll); t.hscroll = 1.5; trace(t.hscroll); t.hscroll = -3; trace(t.hscroll);"
+        "t.hscroll = 2147483648; trace(t.hscroll); t.wordWrap = true; trace(t.maxhscroll);";
+    EXPECT_EQ(traces(tags, script, 6), lines("3|12|12|1|0|0|0"));
+}
+
 TEST(SwfAvm1TextField, TabsGoToTheNextStop)
 {
     // At 12 px a square glyph is 0.75 em = 180 twips, 9 px: a tab goes to the

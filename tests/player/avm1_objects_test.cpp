@@ -1,0 +1,115 @@
+// Objects as Flash Player keeps them: the order a loop meets an array's
+// members in, instances that a built-in class's constructor turns into one
+// of its own kind, and values written as the XML of page calls.
+#include "Avm1Support.h"
+
+#include <QTemporaryDir>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+// The traces of a one-frame movie running the script; a script error fails the test.
+QStringList traces(const char *script, int version)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    const QByteArray actions = compiled(QString::fromUtf8(script), version);
+    EXPECT_TRUE(p.loadBytes(movie(doAction(actions) + showFrame(), 2000, 2000, 1, version)));
+    EXPECT_EQ(p.scriptError(), QString()) << script;
+    return r.out;
+}
+
+} // namespace
+
+TEST(Avm1Objects, ALoopMeetsArrayMembersLastMadeFirst)
+{
+    const struct {
+        const char *script;
+        QStringList traces;
+    } cases[] = {
+        {"a = [1, 2, 3];", {"210"}},
+        {"a = []; a[5] = 5; a[2] = 2; a[3] = 3;", {"325"}},
+        // Members pushed after come after those made by number.
+        {"a = []; a[2] = 1; a[0] = 1; a.push(9);", {"302"}},
+        // A member deleted is met no more, and the length stays.
+        {"a = []; a[4] = 1; a[1] = 1; a[3] = 1; trace(delete a[1]); trace(delete a[4]); trace(delete a[4]);"
+         "trace(a.length);",
+         {"true", "true", "false", "5", "3"}},
+    };
+    for (const auto &c : cases) {
+        const QString script = QString::fromUtf8(c.script) + QStringLiteral("s = \"\"; for (k in a) s += k; trace(s);");
+        EXPECT_EQ(traces(script.toUtf8().constData(), 8), c.traces) << c.script;
+    }
+}
+
+TEST(Avm1Objects, SuperOfAClassBuiltOnArrayMakesTheInstanceAnArray)
+{
+    EXPECT_EQ(traces("o = {}; o.__proto__ = {__proto__: Array.prototype, __constructor__: Array,"
+                     " init: function () { super(\"a\", \"b\"); }};"
+                     "o.init(); trace(o.length); o[5] = 1; trace(o.length); o.push(\"c\"); trace(o.join(\"-\"));"
+                     "p = {}; p.__proto__ = Array.prototype; p[5] = 1; trace(p.length);",
+                     8),
+              (QStringList{"2", "6", "a-b-undefined-undefined-undefined-1-c", "undefined"}));
+}
+
+TEST(Avm1Objects, ExternalInterfaceWritesSparseArraysAndFunctions)
+{
+    EXPECT_EQ(traces("x = flash.external.ExternalInterface; a = []; a[3] = 3; a[1] = 1;"
+                     "trace(x._objectToXML(a)); trace(x._arrayToXML(function (p) {}));",
+                     8),
+              (QStringList{"<object><property id=\"1\"><number>1</number></property>"
+                           "<property id=\"3\"><number>3</number></property></object>",
+                           "<array></array>"}));
+}
+
+TEST(Avm1Objects, AClipAScriptMakesHearsOnConstructFirst)
+{
+    // What onConstruct throws goes no further than the clip's making.
+    EXPECT_EQ(traces("MovieClip.prototype.onConstruct = function () { trace(\"made \" + this._name); throw \"bad\"; };"
+                     "try { m = createEmptyMovieClip(\"m\", 3); trace(\"after \" + m.getDepth()); }"
+                     "catch (e) { trace(\"caught \" + e); }",
+                     8),
+              (QStringList{"made m", "Warning: Uncaught exception, bad", "after 3"}));
+}
+
+namespace {
+
+// A movie of one frame exporting an empty sprite under a linkage name, then running a script.
+QByteArray exportingMovie(const char *linkage, const char *script, int version)
+{
+    Bits exports;
+    exports.u16(1);
+    exports.u16(1);
+    exports.str(linkage);
+    const QByteArray tags = sprite(1, 1, showFrame()) + tag(56, exports.out)
+                            + doAction(compiled(QString::fromUtf8(script), version)) + showFrame();
+    return movie(tags, 2000, 2000, 1, version);
+}
+
+} // namespace
+
+TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
+{
+    QTemporaryDir dir;
+    const char *attach = "m = attachMovie(\"sym\", \"m\", 1); trace(_url.substr(-5) + \" \" + (m instanceof _level0.C));";
+    writeFile(dir.filePath(QStringLiteral("a.swf")), exportingMovie("Sym", attach, 6));
+    writeFile(dir.filePath(QStringLiteral("b.swf")), exportingMovie("sym", attach, 8));
+    writeFile(dir.filePath(QStringLiteral("test.swf")),
+              exportingMovie("other", "function C() { trace(\"C \" + this._name); } Object.registerClass(\"SYM\", C);"
+                                      "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
+                                      "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
+                             6));
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    ASSERT_TRUE(p.isLoaded());
+    for (int i = 0; i < 3; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
+}
