@@ -24,7 +24,34 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
 {
     m_rootItem = std::make_unique<SwfDisplayItem>();
     m_clock.start();
+    m_laterSide = movie.version >= FirstVersionOfOwnClasses;
     SwfAvm1Builtins::install(*this, m_global);
+}
+
+std::array<SwfAvm1Object **, SwfAvm1::WorldFields> SwfAvm1::worldFields()
+{
+    return {&m_global,     &objectProto, &functionProto, &arrayProto,     &stringProto,
+            &numberProto,  &booleanProto, &dateProto,    &clipProto,      &errorProto,
+            &buttonProto,  &textFieldProto, &textFormatProto};
+}
+
+int SwfAvm1::useVersion(int version)
+{
+    const int before = std::exchange(m_version, version);
+    const bool later = version >= FirstVersionOfOwnClasses;
+    if (later == m_laterSide)
+        return before;
+    m_laterSide = later;
+    const auto fields = worldFields();
+    for (int i = 0; i < WorldFields; ++i)
+        std::swap(*fields[size_t(i)], m_otherWorld[size_t(i)]);
+    if (!m_global) {
+        // The side's first code: its built-ins are made; the focus keeps the one Selection object.
+        SwfAvm1Object *selection = selectionObject;
+        SwfAvm1Builtins::install(*this, m_global);
+        selectionObject = selection;
+    }
+    return before;
 }
 
 void SwfAvm1::beginFrame()
@@ -54,6 +81,9 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
                                pointerOver,  pointerPressed, focused,   selectionObject, buttonProto};
     for (SwfAvm1Object *c : m_classes)
         r << c;
+    for (SwfAvm1Object *o : m_otherWorld)
+        r << o;
+    r << textFieldProto << textFormatProto;
     r << m_keyListeners << m_mouseListeners;
     for (const Load &l : m_loads)
         r << l.into;
@@ -298,6 +328,8 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
         return false;
     if (!clip || clip->kind != SwfAvm1Object::Clip || !clip->clip)
         return true; // its clip is gone
+    // A loaded movie's code runs by the rules of its own version, with its side's built-ins.
+    const int outerVersion = useVersion(clip->clip->movie().version);
     Frame f;
     f.runOnClip(code, m_global, clip, int(m_stack.size()));
     m_unwind = false;
@@ -309,11 +341,9 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     Frame *outer = m_frame;
     m_frame = &f;
     ++m_depth;
-    // A loaded movie's code runs by the rules of its own version.
-    const int outerVersion = std::exchange(m_version, clip->clip->movie().version);
     int pc = 0;
     const Flow flow = exec(f, 0, f.size, pc);
-    m_version = outerVersion;
+    useVersion(outerVersion);
     --m_depth;
     m_frame = outer;
     m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <array>
 #include <memory>
 
 namespace vantor {
@@ -75,7 +76,7 @@ public:
 
 class SwfAvm1 {
 public:
-    static constexpr int MaxActions = 100000; // per frame
+    static constexpr int MaxActions = 250000; // per frame; long scripts of real movies run over 100000
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;
@@ -406,6 +407,9 @@ private:
     void setTarget(Frame &f, SwfAvm1Object *o);
     QVector<SwfAvm1Object *> roots() const;
     SwfAvm1Object *superOf(Frame &f);
+    // A super object follows a prototype chain changed since it was made.
+    void refreshSuper(SwfAvm1Object *s);
+    void settleSuper(SwfAvm1Object *s, SwfAvm1Object *home);
     SwfAvm1Value superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args);
     QRectF localBounds(SwfTimelineInstance *clip, int nesting) const;
     void gatherTextFields(SwfTimelineInstance &clip, QVector<SwfAvm1Object *> &out, int nesting);
@@ -494,6 +498,15 @@ public:
 private:
     // Movies up to SWF 6 share one list of registered classes, later ones
     // another: (from SWF 7, linkage name in lower case) -> constructor.
+    // Movies up to SWF 6 and later ones each have built-ins of their own
+    // (_global, the classes, their prototypes): the running side's are in
+    // the fields, the other side's kept here, made when its first code runs.
+    static constexpr int WorldFields = 13;
+    std::array<SwfAvm1Object **, WorldFields> worldFields();
+    std::array<SwfAvm1Object *, WorldFields> m_otherWorld{};
+    bool m_laterSide = false; // the running side is SWF 7 and later
+    // The code of a version runs from now on: m_version and its side's built-ins; the version before is returned.
+    int useVersion(int version);
     using ClassKey = std::pair<bool, QString>;
     QHash<ClassKey, SwfAvm1Object *> m_classes;
     static constexpr int FirstVersionOfOwnClasses = 7;

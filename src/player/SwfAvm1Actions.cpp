@@ -274,6 +274,7 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
             break;
         }
         if (object.isObject() && object.o->isSuper) {
+            refreshSuper(object.o);
             const V self = object.o->primitive;
             SwfAvm1Object *above = object.o->proto;
             if (name.isEmpty()) {
@@ -313,6 +314,7 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
 SwfAvm1Value SwfAvm1::superCall(Frame &f, SwfAvm1Object *super, const QVector<SwfAvm1Value> &args)
 {
     // super(): the base class's constructor builds this object, its own super one prototype higher.
+    refreshSuper(super);
     const SwfAvm1Value fn = getMember(SwfAvm1Value::object(super), QStringLiteral("__constructor__"));
     if (!fn.isObject() || !fn.o->isCallable())
         return {};

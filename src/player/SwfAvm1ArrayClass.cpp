@@ -99,10 +99,7 @@ V arraySort(SwfAvm1 &vm, const V &self, const Args &a)
 
 V arrayConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // super() of a class built on Array makes its plain instance an array.
-    if (vm.constructing() && self.isObject() && self.o->kind == K::Plain && !self.o->isSuper)
-        self.o->kind = K::Array;
-    SwfAvm1Object *o = vm.constructing() && self.isObject() && self.o->kind == K::Array ? self.o : vm.newArray();
+    SwfAvm1Object *o = constructsSelf(vm, self, K::Array) ? self.o : vm.newArray();
     if (a.size() == 1 && a[0].type == V::Number) {
         const double n = a[0].n;
         if (n >= 0 && n <= SwfAvm1::MaxArrayLength) {

@@ -10,7 +10,7 @@ namespace {
 V booleanConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const bool b = !a.isEmpty() && vm.toBool(a[0]);
-    if (vm.constructing() && self.isObject()) {
+    if (constructsSelf(vm, self, K::Boxed)) {
         self.o->primitive = V::boolean(b);
         return self;
     }

@@ -34,6 +34,17 @@ inline V unboxed(const V &self)
     return self.isObject() && self.o->kind == SwfAvm1Object::Boxed ? self.o->primitive : self;
 }
 
+// A constructor run by super() of a class built on it makes the plain
+// instance one of its own kind; true when `this` is then of that kind.
+inline bool constructsSelf(SwfAvm1 &vm, const V &self, SwfAvm1Object::Kind kind)
+{
+    if (!vm.constructing() || !self.isObject() || self.o->isSuper)
+        return false;
+    if (self.o->kind == SwfAvm1Object::Plain)
+        self.o->kind = kind;
+    return self.o->kind == kind;
+}
+
 inline SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name, SwfAvm1Native f, SwfAvm1Object *proto,
                     SwfAvm1Object::Kind makes = SwfAvm1Object::Plain)
 {

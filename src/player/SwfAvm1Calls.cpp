@@ -121,12 +121,37 @@ SwfAvm1Object *SwfAvm1::superOf(Frame &f)
     SwfAvm1Object *s = m_heap.make(SwfAvm1Object::Plain, home->proto);
     s->isSuper = true;
     s->primitive = f.self;
-    if (const SwfAvm1Object::Property *c = home->find(QStringLiteral("__constructor__")))
-        s->set(QStringLiteral("__constructor__"), c->value, SwfAvm1Object::DontEnum);
-    else if (home->proto)
-        if (const SwfAvm1Object::Property *c2 = home->proto->find(QStringLiteral("constructor")))
-            s->set(QStringLiteral("__constructor__"), c2->value, SwfAvm1Object::DontEnum);
+    int depth = 1;
+    SwfAvm1Object *p = f.self.o->proto;
+    for (; p && p != home && depth < MaxChain; p = p->proto)
+        ++depth;
+    s->superDepth = p == home ? depth : 0; // a home off the chain stays where it is
+    settleSuper(s, home);
     return s;
+}
+
+void SwfAvm1::refreshSuper(SwfAvm1Object *s)
+{
+    if (!s || !s->isSuper || !s->primitive.isObject() || s->superDepth <= 0)
+        return;
+    SwfAvm1Object *home = s->primitive.o;
+    for (int k = 0; k < s->superDepth && home; ++k)
+        home = home->proto;
+    if (home)
+        settleSuper(s, home);
+}
+
+void SwfAvm1::settleSuper(SwfAvm1Object *s, SwfAvm1Object *home)
+{
+    // Above the home: its prototype, and the constructor it names (or its prototype's).
+    s->proto = home->proto;
+    const SwfAvm1Object::Property *c = home->find(QStringLiteral("__constructor__"));
+    if (!c && home->proto)
+        c = home->proto->find(QStringLiteral("constructor"));
+    if (c)
+        s->set(QStringLiteral("__constructor__"), c->value, SwfAvm1Object::DontEnum);
+    else
+        s->remove(QStringLiteral("__constructor__"));
 }
 
 SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
@@ -150,6 +175,11 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         m_constructing = was;
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
+        // A function keeps the version of the movie that defined it (and that
+        // side's built-ins); functions came with SWF 5, so one in a SWF 4
+        // movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5;
+        const int outerVersion = useVersion(qMax(s.version ? s.version : m_version, FirstVersionWithFunctions));
         Frame f;
         f.base = s.code.constData();
         f.size = int(s.code.size());
@@ -213,16 +243,11 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             for (int i = 0; i < s.params.size(); ++i)
                 f.activation->set(s.params[i], i < args.size() ? args[i] : SwfAvm1Value());
         }
-        // Functions came with SWF 5: one in a SWF 4 movie runs by SWF 5's rules.
-        constexpr int FirstVersionWithFunctions = 5;
-        const int outerVersion = m_version;
-        // A function keeps the version of the movie that defined it.
-        m_version = qMax(s.version ? s.version : m_version, FirstVersionWithFunctions);
         int pc = 0;
         const bool was = std::exchange(m_constructing, false);
         const Flow flow = exec(f, 0, f.size, pc);
         m_constructing = was;
-        m_version = outerVersion;
+        useVersion(outerVersion);
         m_frame = outer;
         m_stack.resize(qMin(m_stack.size(), qsizetype(f.stackBase)));
         if (flow == Flow::Return)

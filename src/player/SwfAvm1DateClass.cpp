@@ -63,7 +63,7 @@ V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
         t = vm.toNumber(a[0]);
     else
         t = makeTime(vm, a);
-    if (vm.constructing() && self.isObject()) {
+    if (constructsSelf(vm, self, K::Date)) {
         self.o->primitive = V::number(t);
         return self;
     }

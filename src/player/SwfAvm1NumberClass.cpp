@@ -13,7 +13,7 @@ namespace {
 V numberConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const double n = a.isEmpty() ? 0 : vm.toNumber(a[0]);
-    if (vm.constructing() && self.isObject()) {
+    if (constructsSelf(vm, self, K::Boxed)) {
         self.o->primitive = V::number(n);
         return self;
     }

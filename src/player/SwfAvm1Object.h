@@ -92,6 +92,9 @@ public:
     std::unique_ptr<SwfTextFormat> format; // TextFormat
     QVector<SwfAvm1Object *> interfaces; // implementsOp on a constructor
     bool isSuper = false; // `super`: primitive holds the `this` it calls with
+    // super: how many prototypes above its `this` the method's home is; the
+    // home is found anew at each use, as the chain may change under it.
+    int superDepth = 0;
     // Object.watch: a function asked for each new value of a property.
     struct Watch {
         QString name;

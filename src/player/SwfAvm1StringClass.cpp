@@ -14,7 +14,7 @@ namespace {
 V stringConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const QString s = a.isEmpty() ? QString() : vm.toString(a[0]);
-    if (vm.constructing() && self.isObject()) {
+    if (constructsSelf(vm, self, K::Boxed)) {
         self.o->primitive = V::string(s);
         // A String object's length is its own property, which scripts may overwrite.
         self.o->set(QStringLiteral("length"), V::number(double(s.size())), K::DontEnum | K::DontDelete);

@@ -69,18 +69,15 @@ V pixels(double twips)
     return V::number(std::floor(twips / 20 + 1e-9));
 }
 
-// A style sheet makes a field's text html whatever its html flag says.
-bool readsHtml(const SwfTextField &t)
-{
-    return t.edit.html || t.styleSheet.isObject();
-}
-
 V getText(SwfTextField &t, bool html)
 {
-    if (!html || !readsHtml(t))
+    // A style sheet makes a field's text html whatever its html flag says,
+    // and html text given under it reads back as it was given.
+    const bool styled = t.styleSheet.isObject();
+    if (html && styled && !t.styledHtml.isNull())
+        return V::string(t.styledHtml);
+    if (!html || (!t.edit.html && !styled))
         return V::string(t.text());
-    if (t.styleSheet.isObject() && !t.styledSource.isNull())
-        return V::string(t.styledSource);
     QVector<SwfTextFormat> formats(t.length());
     for (int i = 0; i < t.length(); ++i)
         formats[i] = t.formatAt(i);
@@ -161,14 +158,8 @@ bool charge(SwfAvm1 &vm, qsizetype chars)
     return !vm.aborted();
 }
 
-void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v);
-
-void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+void setPlainText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
-    if (t.styleSheet.isObject()) { // a styled field reads any text it is given as html
-        setHtmlText(vm, t, v);
-        return;
-    }
     const QString text = vm.toString(v);
     if (!charge(vm, text.size()))
         return;
@@ -184,10 +175,14 @@ constexpr int HtmlKeepsAlignVersion = 8;
 // of the field's style sheet.
 void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
-    if (!readsHtml(t)) {
-        setText(vm, t, v);
+    const bool styled = t.styleSheet.isObject();
+    if (!t.edit.html && !styled) {
+        setPlainText(vm, t, v);
         return;
     }
+    const QString source = vm.toString(v);
+    if (!charge(vm, source.size()))
+        return;
     SwfHtmlText::Options o;
     o.condenseWhite = t.condenseWhite;
     o.multiline = t.edit.multiline;
@@ -210,14 +205,20 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
         left.align = int(SwfTextFormat::Left);
         t.setNewTextFormat(left);
     }
-    const QString source = vm.toString(v);
-    if (!charge(vm, source.size()))
-        return;
     const SwfHtmlText::Result r = SwfHtmlText::parse(source, t.newTextFormat(), o);
     t.setRichText(r.text, r.formats);
-    if (sheet.isObject())
-        t.styledSource = source;
+    if (styled)
+        t.styledHtml = source;
     vm.setTextFieldVariable(&t, V::string(t.text()));
+}
+
+// Under a style sheet text is read as html text is.
+void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    if (t.styleSheet.isObject())
+        setHtmlText(vm, t, v);
+    else
+        setPlainText(vm, t, v);
 }
 
 void setFlag(bool &flag, SwfAvm1 &vm, SwfTextField &t, const V &v)

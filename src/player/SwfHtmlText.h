@@ -19,14 +19,15 @@ public:
 
     struct Options {
         // Runs of white space become one space; line ends do not break
-        // paragraphs, and P and LI only do in a multiline field (as with a
-        // style sheet).
+        // paragraphs, and P and LI only do in a multiline field.
         bool condenseWhite = false;
         bool multiline = false;
         // FONT KERNING is read from SWF 8 on.
         int version = 8;
         // The format a style sheet gives an element (its name in lower case)
         // with a class (empty when it has none); null without a style sheet.
+        // Under one, as with white space condensed, P and LI break only in a
+        // multiline field.
         std::function<std::optional<SwfTextFormat>(const QString &element, const QString &cls)> style;
     };
 

@@ -138,3 +138,16 @@ TEST(SwfAvm1ClipTimeline, Swf4VariablesAreNamedAfterAColon)
     EXPECT_EQ(playFrames(movie(doAction(script) + showFrame(), 2000, 2000, 1, v), 1),
               QStringList({"5", "5", "undefined", "undefined", "undefined"}));
 }
+
+TEST(SwfAvm1ClipTimeline, ASpriteHasNoMoreFramesThanAMovieCan)
+{
+    const int v = 6;
+    QByteArray frames;
+    constexpr int Shown = 70000; // past the 65535 a frame count can say
+    for (int i = 0; i < Shown; ++i)
+        frames += showFrame();
+    const QByteArray swf = movie(sprite(10, 1, frames) + placeNamed(10, 1, "s")
+                                     + doAction(compiled("trace(s._totalframes);", v)) + showFrame(),
+                                 2000, 2000, 1, v);
+    EXPECT_EQ(playFrames(swf, 1), QStringList({"65535"}));
+}

@@ -227,3 +227,18 @@ TEST(SwfAvm1Text, HtmlTextAndStyleSheets)
                            "x y ", ".red", "20px", "null", "16711680", "20", "null", "true", "bold", "undefined",
                            "true", "16711680"}));
 }
+
+TEST(SwfAvm1Text, UnderAStyleSheetTextIsHtmlAndReadsBackAsGiven)
+{
+    // Html text read under a style sheet is given back as it was, text set
+    // then is read as html too, and only a multiline field breaks at P and LI.
+    const QString script = QStringLiteral(
+        "_root.createTextField('t', 5, 0, 0, 100, 20); t.text = 'a<b>b</b>';"
+        "var s = new TextField.StyleSheet(); t.styleSheet = s; trace(t.text);"
+        "t.htmlText = '<p>x</p><li>y</li>'; trace(t.text); trace(t.htmlText);"
+        "t.text = '<b>z</b>'; trace(t.text); trace(t.htmlText); trace(t.html);"
+        "t.styleSheet = null; trace(t.htmlText); t.text = '<b>w</b>'; trace(t.text);"
+        "t.multiline = true; t.styleSheet = s; t.htmlText = '<p>x</p>y'; trace(t.text.length);");
+    EXPECT_EQ(play(script, 8), QStringList({"a<b>b</b>", "xy", "<p>x</p><li>y</li>", "z", "<b>z</b>", "false", "z",
+                                            "<b>w</b>", "3"}));
+}

@@ -113,3 +113,46 @@ TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
     EXPECT_EQ(p.scriptError(), QString());
     EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
+
+TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
+{
+    // The base class is chosen after the call began: super follows this's chain as it is then.
+    EXPECT_EQ(traces("function T() {}"
+                     "T.prototype.make = function (c, v) {"
+                     " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(v); };"
+                     "n = new T(); trace(n.make(Number, 5)); trace(n + 1); trace(n instanceof Number);"
+                     "s = new T(); s.make(String, \"abc\"); trace(s.length); trace(s.toUpperCase());"
+                     "b = new T(); b.make(Boolean, 0); trace(b.valueOf());"
+                     "d = new T(); d.make(Date, 1000); trace(d.getTime());"
+                     "a = new T(); a.make(Array, 3); trace(a.length);",
+                     8),
+              (QStringList{"5", "6", "true", "3", "ABC", "false", "1000", "3"}));
+}
+
+TEST(Avm1Objects, MoviesUpToSwf6HaveGlobalsOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const char *child = "g = _global; o = {}; a = [1, 2]; _global.mark = _url.substr(-7);";
+    writeFile(dir.filePath(QStringLiteral("six.swf")), exportingMovie("x", child, 6));
+    writeFile(dir.filePath(QStringLiteral("svn.swf")), exportingMovie("x", child, 7));
+    writeFile(dir.filePath(QStringLiteral("test.swf")),
+              exportingMovie("x",
+                             "createEmptyMovieClip(\"six\", 1).loadMovie(\"six.swf\");"
+                             "createEmptyMovieClip(\"svn\", 2).loadMovie(\"svn.swf\");"
+                             "onEnterFrame = function () {"
+                             " if (typeof svn.g != \"object\" || typeof six.g != \"object\") return; delete onEnterFrame; g6 = six.g; trace(svn.g === _global); trace(g6 === _global);"
+                             " trace(g6.Object.prototype === Object.prototype); trace(six.o instanceof g6.Object);"
+                             " trace(six.o instanceof Object); trace(six.a instanceof g6.Array); trace(six.a);"
+                             " trace(g6.mark); trace(_global.mark); trace(g6.OBJECT); };",
+                             8));
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    ASSERT_TRUE(p.isLoaded());
+    for (int i = 0; i < 4; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    EXPECT_EQ(r.out, (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf", "svn.swf",
+                                  "undefined"}));
+}
