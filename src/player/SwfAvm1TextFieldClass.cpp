@@ -4,6 +4,7 @@
 #include "player/SwfAvm1TextFormats.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1BitmapFilter.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfHtmlText.h"
 #include "player/SwfTextField.h"
@@ -92,7 +93,7 @@ V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
     case AntiAliasType: return V::string(t.antiAliasType);
     case Thickness: return V::number(t.thickness);
     case Sharpness: return V::number(t.sharpness);
-    case Filters: return t.filters.isObject() ? t.filters : V::object(vm.newArray());
+    case Filters: return filterArrayCopy(vm, t.filters);
     case Scroll: return V::number(t.scroll());
     case MaxScroll: return V::number(t.maxScroll());
     case BorderColor: return V::number(t.borderColor);
@@ -257,7 +258,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case AntiAliasType: setName(t.antiAliasType, v, {"normal", "advanced"}); break;
     case Thickness: t.thickness = vm.toNumber(v); break;
     case Sharpness: t.sharpness = vm.toNumber(v); break;
-    case Filters: t.filters = v; break;
+    case Filters: t.filters = filterArrayCopy(vm, v); break;
     case Scroll: setScroll(vm, t, v); break;
     case BorderColor: t.borderColor = colour(vm, v); break;
     case BackgroundColor: t.backgroundColor = colour(vm, v); break;
