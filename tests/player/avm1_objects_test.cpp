@@ -91,6 +91,20 @@ QByteArray exportingMovie(const char *linkage, const char *script, int version)
     return movie(tags, 2000, 2000, 1, version);
 }
 
+// The traces of playing a folder's test.swf for some frames, with the files beside it.
+QStringList playFolder(const QTemporaryDir &dir, int frames)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    EXPECT_TRUE(p.isLoaded());
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
 } // namespace
 
 TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
@@ -104,15 +118,7 @@ TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
                                       "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
                                       "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
                              6));
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    ASSERT_TRUE(p.isLoaded());
-    for (int i = 0; i < 3; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
+    EXPECT_EQ(playFolder(dir, 4), (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
 
 TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
@@ -141,21 +147,14 @@ TEST(Avm1Objects, MoviesUpToSwf6HaveGlobalsOfTheirOwn)
                              "createEmptyMovieClip(\"six\", 1).loadMovie(\"six.swf\");"
                              "createEmptyMovieClip(\"svn\", 2).loadMovie(\"svn.swf\");"
                              "onEnterFrame = function () {"
-                             " if (typeof svn.g != \"object\" || typeof six.g != \"object\") return; delete onEnterFrame; g6 = six.g; trace(svn.g === _global); trace(g6 === _global);"
+                             " if (typeof svn.g != \"object\" || typeof six.g != \"object\") return;"
+                             " delete onEnterFrame; g6 = six.g; trace(svn.g === _global); trace(g6 === _global);"
                              " trace(g6.Object.prototype === Object.prototype); trace(six.o instanceof g6.Object);"
                              " trace(six.o instanceof Object); trace(six.a instanceof g6.Array); trace(six.a);"
                              " trace(g6.mark); trace(_global.mark); trace(g6.OBJECT); };",
                              8));
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    ASSERT_TRUE(p.isLoaded());
-    for (int i = 0; i < 4; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    EXPECT_EQ(r.out, (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf", "svn.swf",
-                                  "undefined"}));
+    EXPECT_EQ(playFolder(dir, 5), (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf",
+                                                "svn.swf", "undefined"}));
 }
 
 TEST(Avm1Objects, FiltersKeepTheirSettingsAndFlashPlayersDefaults)
