@@ -56,8 +56,17 @@ void BM_MakeSWF(benchmark::State &state)
     state.counters["bytes"] = double(f.size());
 }
 // The real time is what the user waits for; the CPU time counts every
-// thread of the process.
-BENCHMARK(BM_MakeSWF)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// thread of the process. The first save of a project also fills the
+// symbols' caches and the allocator's free lists: a warm-up keeps that out
+// of the timed saves, which are what a user saving again waits for.
+BENCHMARK(BM_MakeSWF)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinWarmUpTime(1.0)
+    ->MinTime(2.0);
 
 void BM_MakeEditSWF(benchmark::State &state)
 {
@@ -97,7 +106,7 @@ void BM_ZlibAlone(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * plain.size());
 }
-BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the movie writer's compressor (libdeflate) takes for the same bytes.
 void BM_DeflateWholeAlone(benchmark::State &state)

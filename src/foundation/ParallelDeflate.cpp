@@ -118,6 +118,14 @@ int ParallelDeflate::DefaultWorkers()
     return std::max(1, int(std::thread::hardware_concurrency()) - 1);
 }
 
+int ParallelDeflate::Whole(const char *data, qsizetype size, QByteArray &out)
+{
+    // The caller only waits, so its processor packs too.
+    ParallelDeflate packer(kDefaultPartSize, std::max(1, int(std::thread::hardware_concurrency())));
+    packer.append(data, size);
+    return packer.finish(out);
+}
+
 void ParallelDeflate::append(const char *data, qsizetype size)
 {
     while (size > 0) {

@@ -29,6 +29,10 @@ public:
     // stream to out. 0, or the zlib error of the first part that failed.
     int finish(QByteArray &out);
 
+    // A whole buffer packed in parts on every processor: the stream that
+    // append and finish would make. 0, or the zlib error of a part.
+    static int Whole(const char *data, qsizetype size, QByteArray &out);
+
     // One worker per processor but one (the caller's thread writes on), at
     // least one.
     static int DefaultWorkers();

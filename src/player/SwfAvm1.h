@@ -76,7 +76,7 @@ public:
 
 class SwfAvm1 {
 public:
-    static constexpr int MaxActions = 100000; // per frame
+    static constexpr int MaxActions = 250000; // per frame; long scripts of real movies run over 100000
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;
@@ -380,6 +380,10 @@ private:
     SwfAvm1Object *findScope(Frame &f, const QString &name);
     bool splitPath(const QString &name, QString &target, QString &var) const;
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
+    // A SWF 4 target: slashes only, a level only at its start.
+    SwfAvm1Object *resolveSlashTarget(const QString &path, SwfAvm1Object *from);
+    // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.
+    static int slashPathLevel(const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
     SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
     // Arrays: their 32-bit length, and numbered members that move it; false

@@ -141,6 +141,7 @@ void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g);
 void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g);
 void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
+void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
 void installFilters(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -12,6 +12,7 @@ namespace {
 
 struct ConnectionState : SwfAvm1NativeState {
     QString uri;
+    bool local = false; // connect(null): connected to nothing, for playing files
     int calls = 0; // a call with a responder is answered at "/1", "/2" ...
 };
 
@@ -33,7 +34,8 @@ V netConnectionConnect(SwfAvm1 &vm, const V &self, const Args &a)
     ConnectionState *c = connectionOf(self);
     if (!c)
         return V::boolean(false);
-    c->uri = a.isEmpty() || a[0].isNil() ? QString() : vm.toString(a[0]);
+    c->local = a.isEmpty() || a[0].isNil();
+    c->uri = c->local ? QString() : vm.toString(a[0]);
     return V::boolean(true);
 }
 
@@ -73,8 +75,10 @@ V netConnectionCall(SwfAvm1 &vm, const V &self, const Args &a)
 
 V netConnectionClose(SwfAvm1 &, const V &self, const Args &)
 {
-    if (ConnectionState *c = connectionOf(self))
+    if (ConnectionState *c = connectionOf(self)) {
         c->uri.clear();
+        c->local = false;
+    }
     return V();
 }
 
@@ -84,9 +88,11 @@ V netConnectionUri(SwfAvm1 &, const V &self, const Args &)
     return c && !c->uri.isEmpty() ? V::string(c->uri) : V();
 }
 
-V netConnectionIsConnected(SwfAvm1 &, const V &, const Args &)
+V netConnectionIsConnected(SwfAvm1 &, const V &self, const Args &)
 {
-    return V::boolean(false);
+    // A server is never reached from the preview.
+    const ConnectionState *c = connectionOf(self);
+    return V::boolean(c && c->local);
 }
 
 } // namespace

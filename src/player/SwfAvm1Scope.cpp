@@ -9,6 +9,11 @@ namespace vantor {
 
 using namespace avm1detail;
 
+namespace {
+// Movies before SWF 5 name clips by slash paths alone.
+constexpr int FirstDotPathVersion = 5;
+} // namespace
+
 void SwfAvm1::setTarget(Frame &f, SwfAvm1Object *o)
 {
     // A target that is no clip leaves timeline actions with nothing to act
@@ -58,8 +63,8 @@ bool SwfAvm1::splitPath(const QString &name, QString &target, QString &var) cons
         var = name.mid(colon + 1);
         return true;
     }
-    if (name.contains(u'/'))
-        return false;
+    if (name.contains(u'/') || m_version < FirstDotPathVersion)
+        return false; // SWF 4 names have no dots
     const int dot = int(name.lastIndexOf(u'.'));
     if (dot > 0 && dot < name.size() - 1) {
         target = name.left(dot);
@@ -71,6 +76,11 @@ bool SwfAvm1::splitPath(const QString &name, QString &target, QString &var) cons
 
 SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)
 {
+    if (m_version < FirstDotPathVersion) {
+        // ":v" names no timeline in SWF 4.
+        SwfAvm1Object *clip = path.isEmpty() ? nullptr : resolveTarget(path, frameTarget(f));
+        return clip ? SwfAvm1Value::object(clip) : SwfAvm1Value();
+    }
     // The first step of a relative dot path is a variable ("obj.a", "mc.x").
     if (!path.startsWith(u'/') && !path.contains(u'/')) {
         const QStringList parts = path.split(u'.');
@@ -89,6 +99,8 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
         from = clipObject(&m_root);
     if (path.isEmpty())
         return from;
+    if (m_version < FirstDotPathVersion)
+        return resolveSlashTarget(path, from);
     SwfAvm1Object *cur = from;
     QString rest = path;
     if (rest.startsWith(u'/')) {
@@ -127,6 +139,49 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
     return cur;
 }
 
+SwfAvm1Object *SwfAvm1::resolveSlashTarget(const QString &path, SwfAvm1Object *from)
+{
+    SwfTimelineInstance *cur = from->clip;
+    QString rest = path;
+    if (rest.startsWith(u'/')) {
+        cur = rootOf(cur);
+        rest = rest.mid(1);
+    } else if (const int level = slashPathLevel(rest); level >= 0) {
+        // "_level0", "_flash0": the digits name the level, whatever follows
+        // them up to the first slash.
+        cur = levelClip(level);
+        const int slash = int(rest.indexOf(u'/'));
+        rest = slash < 0 ? QString() : rest.mid(slash + 1);
+    }
+    const QStringList tokens = rest.split(u'/');
+    for (qsizetype t = 0; t < tokens.size() && cur; ++t) {
+        const QString &token = tokens[t];
+        if (token.isEmpty()) {
+            if (t + 1 < tokens.size())
+                return nullptr; // "//": an empty name between slashes names no clip
+        } else if (token == QLatin1String("..")) {
+            cur = parentClip(cur);
+        } else {
+            cur = childClip(cur, token);
+        }
+    }
+    return cur ? clipObject(cur) : nullptr;
+}
+
+int SwfAvm1::slashPathLevel(const QString &path)
+{
+    constexpr int PrefixLength = 6; // "_level", "_flash"
+    constexpr int MaxDigits = 5;
+    if (!path.startsWith(QLatin1String("_level"), Qt::CaseInsensitive)
+        && !path.startsWith(QLatin1String("_flash"), Qt::CaseInsensitive))
+        return -1;
+    int digits = 0;
+    while (PrefixLength + digits < path.size() && digits < MaxDigits && path[PrefixLength + digits].isDigit()
+           && path[PrefixLength + digits].unicode() < 0x80)
+        ++digits;
+    return digits > 0 ? levelNumber(QStringLiteral("_level") + path.mid(PrefixLength, digits)) : -1;
+}
+
 SwfAvm1Object *SwfAvm1::findScope(Frame &f, const QString &name)
 {
     for (int i = int(f.scope.size()) - 1; i >= 0; --i)
@@ -139,7 +194,8 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
 {
     QString target, var;
     if (splitPath(name, target, var)) {
-        const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
+        const bool own = target.isEmpty() && m_version >= FirstDotPathVersion; // ":v" reads nothing in SWF 4
+        const SwfAvm1Value t = own ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
         return t.isObject() ? getMember(t, var) : SwfAvm1Value();
     }
     if (name.contains(u'/')) {

@@ -71,8 +71,12 @@ V pixels(double twips)
 
 V getText(SwfTextField &t, bool html)
 {
-    // A style sheet makes a field's text html whatever its html flag says.
-    if (!html || (!t.edit.html && !t.styleSheet.isObject()))
+    // A style sheet makes a field's text html whatever its html flag says,
+    // and html text given under it reads back as it was given.
+    const bool styled = t.styleSheet.isObject();
+    if (html && styled && !t.styledHtml.isNull())
+        return V::string(t.styledHtml);
+    if (!html || (!t.edit.html && !styled))
         return V::string(t.text());
     QVector<SwfTextFormat> formats(t.length());
     for (int i = 0; i < t.length(); ++i)
@@ -154,7 +158,7 @@ bool charge(SwfAvm1 &vm, qsizetype chars)
     return !vm.aborted();
 }
 
-void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+void setPlainText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     const QString text = vm.toString(v);
     if (!charge(vm, text.size()))
@@ -171,10 +175,14 @@ constexpr int HtmlKeepsAlignVersion = 8;
 // of the field's style sheet.
 void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
-    if (!t.edit.html) {
-        setText(vm, t, v);
+    const bool styled = t.styleSheet.isObject();
+    if (!t.edit.html && !styled) {
+        setPlainText(vm, t, v);
         return;
     }
+    const QString source = vm.toString(v);
+    if (!charge(vm, source.size()))
+        return;
     SwfHtmlText::Options o;
     o.condenseWhite = t.condenseWhite;
     o.multiline = t.edit.multiline;
@@ -197,9 +205,20 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
         left.align = int(SwfTextFormat::Left);
         t.setNewTextFormat(left);
     }
-    const SwfHtmlText::Result r = SwfHtmlText::parse(vm.toString(v), t.newTextFormat(), o);
+    const SwfHtmlText::Result r = SwfHtmlText::parse(source, t.newTextFormat(), o);
     t.setRichText(r.text, r.formats);
+    if (styled)
+        t.styledHtml = source;
     vm.setTextFieldVariable(&t, V::string(t.text()));
+}
+
+// Under a style sheet text is read as html text is.
+void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    if (t.styleSheet.isObject())
+        setHtmlText(vm, t, v);
+    else
+        setPlainText(vm, t, v);
 }
 
 void setFlag(bool &flag, SwfAvm1 &vm, SwfTextField &t, const V &v)

@@ -183,8 +183,11 @@ void SwfTimelineInstance::applyFrame(int frame)
         } else if (tag.kind == SwfControlTag::Place) {
             place(tag.place);
             if (!tag.place.move && tag.place.hasChar)
-                if (auto it = items.find(tag.place.depth); it != items.end())
+                if (auto it = items.find(tag.place.depth); it != items.end()) {
                     it->second.placedAt = frame;
+                    if (it->second.children)
+                        it->second.children->placedAhead = m_actions.isEmpty();
+                }
         } else if (tag.kind == SwfControlTag::Remove) {
             auto it = items.find(tag.depth);
             if (it != items.end()) {

@@ -118,6 +118,7 @@ public:
     SwfDisplayItem *owner = nullptr;
     bool playing = true;
     bool loaded = false;
+    bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
     bool constructed = false; // its registered class's constructor ran
     SwfAvm1Object *script = nullptr;
     // A level (no parent): its number, and the name scripts gave it.

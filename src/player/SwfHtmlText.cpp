@@ -214,8 +214,12 @@ public:
             return;
         }
         if (n == QLatin1String("p")) {
-            if (m_paragraphs > 0)
-                return; // a P inside a P is not one of its own
+            if (m_paragraphs > 0) {
+                // A P inside a P is not one of its own, yet the paragraph
+                // ends with the format it found (an LI's bullet).
+                m_paragraphEnd = f;
+                return;
+            }
             ++m_paragraphs;
             paragraph(tag, f);
         } else if (n == QLatin1String("li")) {
@@ -237,6 +241,8 @@ public:
             textFormat(tag, f);
         }
         styled(tag, f);
+        if (n == QLatin1String("p"))
+            m_paragraphEnd = f;
         m_open.append({n, f});
         if (tag.empty)
             close(n);
@@ -252,7 +258,7 @@ public:
             if (name == QLatin1String("li") && breaks())
                 append(u'\r', m_open[i].second);
             if (name == QLatin1String("p") && breaks())
-                append(u'\r', paragraphBreak(m_open[i].second));
+                append(u'\r', paragraphBreak(m_paragraphEnd));
             if (name == QLatin1String("p"))
                 --m_paragraphs;
             if (name == QLatin1String("font"))
@@ -266,7 +272,9 @@ public:
 
 private:
     const SwfTextFormat &current() const { return m_open.last().second; }
-    bool breaks() const { return !m_options.condenseWhite || m_options.multiline; }
+    // With white space condensed, or under a style sheet, P and LI break
+    // lines only in a multiline field.
+    bool breaks() const { return m_options.multiline || (!m_options.condenseWhite && !m_options.style); }
 
     // The break ending a P has the P's paragraph format, and the character
     // format of the last FONT closed (or the one text starts with).
@@ -376,6 +384,7 @@ private:
     SwfHtmlText::Result m_result;
     int m_paragraphs = 0; // P elements open: only the outermost ends a paragraph
     bool m_lastSpace = false;
+    SwfTextFormat m_paragraphEnd; // the paragraph format the P open last began with
 };
 
 } // namespace

@@ -26,6 +26,8 @@ public:
         int version = 8;
         // The format a style sheet gives an element (its name in lower case)
         // with a class (empty when it has none); null without a style sheet.
+        // Under one, as with white space condensed, P and LI break only in a
+        // multiline field.
         std::function<std::optional<SwfTextFormat>(const QString &element, const QString &cls)> style;
     };
 

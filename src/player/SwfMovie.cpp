@@ -297,332 +297,374 @@ const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool ital
     return best;
 }
 
+void SwfMovie::defineShape(int code, SWFBitReader &t)
+{
+    const int v = code == swftag::DefineShape ? 1 : code == swftag::DefineShape2 ? 2 : code == swftag::DefineShape3 ? 3 : 4;
+    auto s = std::make_shared<SwfShapeChar>();
+    s->id = t.u16();
+    s->shape.bounds = swfrec::readRect(t);
+    if (v == 4) {
+        swfrec::readRect(t); // edge bounds
+        const quint8 flags = t.u8();
+        s->shape.windingRule = flags & 4;
+    }
+    s->shape.readWithStyles(t, v);
+    s->geometry = s->shape.geometry();
+    add(s);
+}
+
+void SwfMovie::defineMorphShape(int code, SWFBitReader &t)
+{
+    const int v = code == swftag::DefineMorphShape ? 1 : 2;
+    auto m = std::make_shared<SwfMorphChar>();
+    m->id = t.u16();
+    m->startBounds = swfrec::readRect(t);
+    m->endBounds = swfrec::readRect(t);
+    if (v == 2) {
+        swfrec::readRect(t);
+        swfrec::readRect(t);
+        t.u8();
+    }
+    const quint32 offset = t.u32();
+    const qsizetype endAt = t.pos() + qsizetype(offset);
+    swfrec::readMorphFillStyles(t, m->startFills, m->endFills);
+    swfrec::readMorphLineStyles(t, v, m->startLines, m->endLines);
+    SwfShape start;
+    start.readPlain(t, 3);
+    SwfShapeRecord first;
+    first.group = 0;
+    start.records.prepend(first);
+    SwfShape end;
+    SWFBitReader e = t.range(endAt, t.size());
+    end.readPlain(e, 3);
+    m->start = start.records;
+    m->end = end.records;
+    add(m);
+}
+
+void SwfMovie::defineJpegSharedTables(SWFBitReader &t)
+{
+    auto b = std::make_shared<SwfBitmapChar>();
+    b->id = t.u16();
+    b->image = SwfBitmapDecoder::decodeJpeg(m_jpegTables, t.rest());
+    add(b);
+}
+
+void SwfMovie::defineJpegOwnTables(int code, SWFBitReader &t)
+{
+    auto b = std::make_shared<SwfBitmapChar>();
+    b->id = t.u16();
+    if (code == swftag::DefineBitsJPEG2) {
+        b->image = SwfBitmapDecoder::decodeEmbedded(t.rest());
+    } else {
+        const quint32 size = t.u32();
+        const QByteArray data = t.bytes(size);
+        b->image = SwfBitmapDecoder::applyAlpha(SwfBitmapDecoder::decodeEmbedded(data), t.rest());
+    }
+    add(b);
+}
+
+void SwfMovie::defineLossless(int code, SWFBitReader &t)
+{
+    auto b = std::make_shared<SwfBitmapChar>();
+    b->id = t.u16();
+    b->image = SwfBitmapDecoder::decodeLossless(t.rest(), code == swftag::DefineBitsLossless ? 1 : 2);
+    add(b);
+}
+
+void SwfMovie::defineGlyphFont(SWFBitReader &t)
+{
+    auto f = std::make_shared<SwfFontChar>();
+    f->id = t.u16();
+    if (!t.atEnd()) {
+        const qsizetype base = t.pos();
+        const quint16 first = t.u16();
+        const int n = first / 2;
+        QVector<quint32> offsets{first};
+        for (int i = 1; i < n; ++i)
+            offsets.push_back(t.u16());
+        for (int i = 0; i < n; ++i) {
+            const qsizetype from = base + offsets[i];
+            const qsizetype to = i + 1 < n ? base + offsets[i + 1] : t.size();
+            SWFBitReader g = t.range(from, to);
+            SwfShape s;
+            s.readPlain(g, 1);
+            f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
+        }
+    }
+    add(f);
+}
+
+void SwfMovie::defineFontInfo(int code, SWFBitReader &t)
+{
+    const quint16 id = t.u16();
+    auto it = m_dict.find(id);
+    if (it == m_dict.end() || it->second->kind != SwfCharacter::Font)
+        return;
+    auto *f = static_cast<SwfFontChar *>(it->second.get());
+    const int nameLen = t.u8();
+    f->name = t.text(t.bytes(nameLen));
+    const quint8 flags = t.u8();
+    f->italic = flags & 4;
+    f->bold = flags & 2;
+    const bool wide = flags & 1;
+    if (code == swftag::DefineFontInfo2)
+        t.u8();
+    f->codes.clear();
+    f->codeIndex.clear();
+    for (int i = 0; i < f->glyphs.size() && !t.atEnd(); ++i) {
+        const quint16 c = toUnicode(wide ? t.u16() : t.u8(), version);
+        f->codes.push_back(c);
+        f->codeIndex.insert(c, i);
+    }
+}
+
+void SwfMovie::defineFont2(int code, SWFBitReader &t)
+{
+    auto f = std::make_shared<SwfFontChar>();
+    f->fontVersion = code == swftag::DefineFont2 ? 2 : 3;
+    f->id = t.u16();
+    const quint8 flags = t.u8();
+    const bool hasLayout = flags & 0x80, wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+    f->italic = flags & 0x02;
+    f->bold = flags & 0x01;
+    t.u8(); // language
+    const int nameLen = t.u8();
+    f->name = t.text(t.bytes(nameLen));
+    const int n = t.u16();
+    if (n == 0 && t.remaining() == 0) {
+        // A device font without glyphs ends after its count: Flash
+        // writes no code table offset for it.
+        add(f);
+        return;
+    }
+    const qsizetype base = t.pos();
+    if (qsizetype(n) * (wideOffsets ? 4 : 2) > t.remaining())
+        t.fail("glyph table too long");
+    QVector<quint32> offsets;
+    for (int i = 0; i <= n; ++i) // the last is the code table's offset
+        offsets.push_back(wideOffsets ? t.u32() : t.u16());
+    for (int i = 0; i < n; ++i) {
+        if (offsets[i + 1] < offsets[i])
+            t.fail("glyph offsets out of order");
+        SWFBitReader g = t.range(base + offsets[i], base + offsets[i + 1]);
+        SwfShape s;
+        if (g.size() > 0) // device fonts may leave their outlines out
+            s.readPlain(g, 1);
+        f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
+    }
+    t.seek(base + offsets[n]);
+    for (int i = 0; i < n; ++i) {
+        const quint16 c = toUnicode(wideCodes ? t.u16() : t.u8(), version);
+        f->codes.push_back(c);
+        f->codeIndex.insert(c, i);
+    }
+    if (hasLayout) {
+        f->hasLayout = true;
+        f->ascent = t.u16();
+        f->descent = t.u16();
+        f->leading = t.s16();
+        for (int i = 0; i < n; ++i)
+            f->advances.push_back(t.s16());
+        // Bounds and kerning follow; the layout we do needs neither.
+    }
+    add(f);
+}
+
+void SwfMovie::defineText(int code, SWFBitReader &t)
+{
+    auto x = std::make_shared<SwfTextChar>();
+    x->id = t.u16();
+    x->bounds = swfrec::readRect(t);
+    x->matrix = swfrec::readMatrix(t);
+    const int glyphBits = t.u8(), advanceBits = t.u8();
+    SwfTextChar::Run style;
+    for (;;) {
+        const quint8 flags = t.u8();
+        if (flags == 0)
+            break;
+        if (flags & 0x08) {
+            style.fontId = t.u16();
+        }
+        if (flags & 0x04)
+            style.color = code == swftag::DefineText2 ? swfrec::readRGBA(t) : swfrec::readRGB(t);
+        if (flags & 0x01)
+            style.x = t.s16();
+        if (flags & 0x02)
+            style.y = t.s16();
+        if (flags & 0x08)
+            style.height = t.u16();
+        const int count = t.u8();
+        SwfTextChar::Run run = style;
+        run.glyphs.clear();
+        for (int i = 0; i < count; ++i) {
+            const int index = int(t.ub(glyphBits));
+            const double adv = t.sb(advanceBits);
+            run.glyphs.push_back({index, adv});
+        }
+        t.align();
+        double advance = 0;
+        for (const auto &g : run.glyphs)
+            advance += g.advance;
+        x->runs.push_back(run);
+        style.x += advance; // the next run without an offset follows on
+    }
+    add(x);
+}
+
+void SwfMovie::defineEditText(SWFBitReader &t)
+{
+    auto e = std::make_shared<SwfEditTextChar>();
+    e->id = t.u16();
+    e->bounds = swfrec::readRect(t);
+    const quint8 f1 = t.u8(), f2 = t.u8();
+    const bool hasText = f1 & 0x80;
+    e->wordWrap = f1 & 0x40;
+    e->multiline = f1 & 0x20;
+    e->password = f1 & 0x10;
+    e->readOnly = f1 & 0x08;
+    const bool hasColor = f1 & 0x04, hasMax = f1 & 0x02;
+    e->hasFont = f1 & 0x01;
+    const bool hasFontClass = f2 & 0x80;
+    e->autoSize = f2 & 0x40;
+    const bool hasLayout = f2 & 0x20;
+    e->noSelect = f2 & 0x10;
+    e->border = f2 & 0x08;
+    e->html = f2 & 0x02;
+    e->useOutlines = f2 & 0x01;
+    if (e->hasFont)
+        e->fontId = t.u16();
+    if (hasFontClass)
+        t.string();
+    if (e->hasFont || hasFontClass)
+        e->fontHeight = t.u16();
+    if (hasColor)
+        e->color = swfrec::readRGBA(t);
+    if (hasMax)
+        e->maxLength = t.u16();
+    if (hasLayout) {
+        e->align = t.u8();
+        e->leftMargin = t.u16();
+        e->rightMargin = t.u16();
+        e->indent = t.u16();
+        e->leading = t.s16();
+    }
+    e->variableName = t.string();
+    if (hasText)
+        e->initialText = t.string();
+    add(e);
+}
+
+void SwfMovie::defineButton(int code, SWFBitReader &t)
+{
+    auto b = std::make_shared<SwfButtonChar>();
+    b->id = t.u16();
+    if (code == swftag::DefineButton2) {
+        b->trackAsMenu = t.u8() & 1;
+        b->conditionActions = true;
+        t.u16(); // action offset
+    }
+    for (;;) {
+        const quint8 flags = t.u8();
+        if (flags == 0)
+            break;
+        SwfButtonChar::Record rec;
+        rec.states = flags & 0x0f;
+        rec.charId = t.u16();
+        rec.depth = t.u16();
+        rec.matrix = swfrec::readMatrix(t);
+        if (code == swftag::DefineButton2) {
+            rec.cx = swfrec::readCxForm(t, true);
+            if (flags & 0x10)
+                rec.filters = swfrec::readFilters(t);
+            if (flags & 0x20)
+                rec.blendMode = t.u8();
+        }
+        b->records.push_back(rec);
+    }
+    b->actions = t.rest();
+    add(b);
+}
+
+void SwfMovie::defineButtonCxform(SWFBitReader &t)
+{
+    const quint16 id = t.u16();
+    auto it = m_dict.find(id);
+    if (it != m_dict.end() && it->second->kind == SwfCharacter::Button) {
+        const SwfCxForm cx = swfrec::readCxForm(t, false);
+        for (auto &rec : static_cast<SwfButtonChar *>(it->second.get())->records)
+            rec.cx = cx;
+    }
+}
+
+void SwfMovie::defineScalingGrid(SWFBitReader &t)
+{
+    const quint16 id = t.u16();
+    auto it = m_dict.find(id);
+    if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
+        static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
+}
+
+void SwfMovie::defineTextSettings(SWFBitReader &t)
+{
+    const quint16 id = t.u16();
+    auto it = m_dict.find(id);
+    if (it == m_dict.end() || it->second->kind != SwfCharacter::EditText)
+        return;
+    auto *e = static_cast<SwfEditTextChar *>(it->second.get());
+    const quint8 flags = t.u8();
+    e->advancedAntiAlias = (flags >> 6) == 1;
+    e->gridFit = (flags >> 3) & 0x07;
+    e->thickness = t.f32();
+    e->sharpness = t.f32();
+}
+
 void SwfMovie::defineTag(int code, SWFBitReader &t)
 {
     switch (code) {
     case swftag::DefineShape:
     case swftag::DefineShape2:
     case swftag::DefineShape3:
-    case swftag::DefineShape4: {
-        const int v = code == swftag::DefineShape ? 1 : code == swftag::DefineShape2 ? 2 : code == swftag::DefineShape3 ? 3 : 4;
-        auto s = std::make_shared<SwfShapeChar>();
-        s->id = t.u16();
-        s->shape.bounds = swfrec::readRect(t);
-        if (v == 4) {
-            swfrec::readRect(t); // edge bounds
-            const quint8 flags = t.u8();
-            s->shape.windingRule = flags & 4;
-        }
-        s->shape.readWithStyles(t, v);
-        s->geometry = s->shape.geometry();
-        add(s);
-        break;
-    }
-    case swftag::DefineMorphShape:
-    case swftag::DefineMorphShape2: {
-        const int v = code == swftag::DefineMorphShape ? 1 : 2;
-        auto m = std::make_shared<SwfMorphChar>();
-        m->id = t.u16();
-        m->startBounds = swfrec::readRect(t);
-        m->endBounds = swfrec::readRect(t);
-        if (v == 2) {
-            swfrec::readRect(t);
-            swfrec::readRect(t);
-            t.u8();
-        }
-        const quint32 offset = t.u32();
-        const qsizetype endAt = t.pos() + qsizetype(offset);
-        swfrec::readMorphFillStyles(t, m->startFills, m->endFills);
-        swfrec::readMorphLineStyles(t, v, m->startLines, m->endLines);
-        SwfShape start;
-        start.readPlain(t, 3);
-        SwfShapeRecord first;
-        first.group = 0;
-        start.records.prepend(first);
-        SwfShape end;
-        SWFBitReader e = t.range(endAt, t.size());
-        end.readPlain(e, 3);
-        m->start = start.records;
-        m->end = end.records;
-        add(m);
-        break;
-    }
+    case swftag::DefineShape4:
+        return defineShape(code, t);
     case swftag::JPEGTables:
         m_jpegTables = t.rest();
-        break;
-    case swftag::DefineBits: {
-        auto b = std::make_shared<SwfBitmapChar>();
-        b->id = t.u16();
-        b->image = SwfBitmapDecoder::decodeJpeg(m_jpegTables, t.rest());
-        add(b);
-        break;
-    }
+        return;
+    case swftag::DefineMorphShape:
+    case swftag::DefineMorphShape2:
+        return defineMorphShape(code, t);
+    case swftag::DefineBits:
+        return defineJpegSharedTables(t);
     case swftag::DefineBitsJPEG2:
-    case swftag::DefineBitsJPEG3: {
-        auto b = std::make_shared<SwfBitmapChar>();
-        b->id = t.u16();
-        if (code == swftag::DefineBitsJPEG2) {
-            b->image = SwfBitmapDecoder::decodeEmbedded(t.rest());
-        } else {
-            const quint32 size = t.u32();
-            const QByteArray data = t.bytes(size);
-            b->image = SwfBitmapDecoder::applyAlpha(SwfBitmapDecoder::decodeEmbedded(data), t.rest());
-        }
-        add(b);
-        break;
-    }
+    case swftag::DefineBitsJPEG3:
+        return defineJpegOwnTables(code, t);
     case swftag::DefineBitsLossless:
-    case swftag::DefineBitsLossless2: {
-        auto b = std::make_shared<SwfBitmapChar>();
-        b->id = t.u16();
-        b->image = SwfBitmapDecoder::decodeLossless(t.rest(), code == swftag::DefineBitsLossless ? 1 : 2);
-        add(b);
-        break;
-    }
-    case swftag::DefineFont: {
-        auto f = std::make_shared<SwfFontChar>();
-        f->id = t.u16();
-        if (!t.atEnd()) {
-            const qsizetype base = t.pos();
-            const quint16 first = t.u16();
-            const int n = first / 2;
-            QVector<quint32> offsets{first};
-            for (int i = 1; i < n; ++i)
-                offsets.push_back(t.u16());
-            for (int i = 0; i < n; ++i) {
-                const qsizetype from = base + offsets[i];
-                const qsizetype to = i + 1 < n ? base + offsets[i + 1] : t.size();
-                SWFBitReader g = t.range(from, to);
-                SwfShape s;
-                s.readPlain(g, 1);
-                f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
-            }
-        }
-        add(f);
-        break;
-    }
+    case swftag::DefineBitsLossless2:
+        return defineLossless(code, t);
+    case swftag::DefineFont:
+        return defineGlyphFont(t);
     case swftag::DefineFontInfo:
-    case swftag::DefineFontInfo2: {
-        const quint16 id = t.u16();
-        auto it = m_dict.find(id);
-        if (it == m_dict.end() || it->second->kind != SwfCharacter::Font)
-            break;
-        auto *f = static_cast<SwfFontChar *>(it->second.get());
-        const int nameLen = t.u8();
-        f->name = t.text(t.bytes(nameLen));
-        const quint8 flags = t.u8();
-        f->italic = flags & 4;
-        f->bold = flags & 2;
-        const bool wide = flags & 1;
-        if (code == swftag::DefineFontInfo2)
-            t.u8();
-        f->codes.clear();
-        f->codeIndex.clear();
-        for (int i = 0; i < f->glyphs.size() && !t.atEnd(); ++i) {
-            const quint16 c = toUnicode(wide ? t.u16() : t.u8(), version);
-            f->codes.push_back(c);
-            f->codeIndex.insert(c, i);
-        }
-        break;
-    }
+    case swftag::DefineFontInfo2:
+        return defineFontInfo(code, t);
     case swftag::DefineFont2:
-    case swftag::DefineFont3: {
-        auto f = std::make_shared<SwfFontChar>();
-        f->fontVersion = code == swftag::DefineFont2 ? 2 : 3;
-        f->id = t.u16();
-        const quint8 flags = t.u8();
-        const bool hasLayout = flags & 0x80, wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
-        f->italic = flags & 0x02;
-        f->bold = flags & 0x01;
-        t.u8(); // language
-        const int nameLen = t.u8();
-        f->name = t.text(t.bytes(nameLen));
-        const int n = t.u16();
-        if (n == 0 && t.remaining() == 0) {
-            // A device font without glyphs ends after its count: Flash
-            // writes no code table offset for it.
-            add(f);
-            break;
-        }
-        const qsizetype base = t.pos();
-        if (qsizetype(n) * (wideOffsets ? 4 : 2) > t.remaining())
-            t.fail("glyph table too long");
-        QVector<quint32> offsets;
-        for (int i = 0; i <= n; ++i) // the last is the code table's offset
-            offsets.push_back(wideOffsets ? t.u32() : t.u16());
-        for (int i = 0; i < n; ++i) {
-            if (offsets[i + 1] < offsets[i])
-                t.fail("glyph offsets out of order");
-            SWFBitReader g = t.range(base + offsets[i], base + offsets[i + 1]);
-            SwfShape s;
-            if (g.size() > 0) // device fonts may leave their outlines out
-                s.readPlain(g, 1);
-            f->glyphs.push_back(s.geometry().layers.value(0).fillPaths.value(1));
-        }
-        t.seek(base + offsets[n]);
-        for (int i = 0; i < n; ++i) {
-            const quint16 c = toUnicode(wideCodes ? t.u16() : t.u8(), version);
-            f->codes.push_back(c);
-            f->codeIndex.insert(c, i);
-        }
-        if (hasLayout) {
-            f->hasLayout = true;
-            f->ascent = t.u16();
-            f->descent = t.u16();
-            f->leading = t.s16();
-            for (int i = 0; i < n; ++i)
-                f->advances.push_back(t.s16());
-            // Bounds and kerning follow; the layout we do needs neither.
-        }
-        add(f);
-        break;
-    }
+    case swftag::DefineFont3:
+        return defineFont2(code, t);
     case swftag::DefineText:
-    case swftag::DefineText2: {
-        auto x = std::make_shared<SwfTextChar>();
-        x->id = t.u16();
-        x->bounds = swfrec::readRect(t);
-        x->matrix = swfrec::readMatrix(t);
-        const int glyphBits = t.u8(), advanceBits = t.u8();
-        SwfTextChar::Run style;
-        for (;;) {
-            const quint8 flags = t.u8();
-            if (flags == 0)
-                break;
-            if (flags & 0x08) {
-                style.fontId = t.u16();
-            }
-            if (flags & 0x04)
-                style.color = code == swftag::DefineText2 ? swfrec::readRGBA(t) : swfrec::readRGB(t);
-            if (flags & 0x01)
-                style.x = t.s16();
-            if (flags & 0x02)
-                style.y = t.s16();
-            if (flags & 0x08)
-                style.height = t.u16();
-            const int count = t.u8();
-            SwfTextChar::Run run = style;
-            run.glyphs.clear();
-            for (int i = 0; i < count; ++i) {
-                const int index = int(t.ub(glyphBits));
-                const double adv = t.sb(advanceBits);
-                run.glyphs.push_back({index, adv});
-            }
-            t.align();
-            double advance = 0;
-            for (const auto &g : run.glyphs)
-                advance += g.advance;
-            x->runs.push_back(run);
-            style.x += advance; // the next run without an offset follows on
-        }
-        add(x);
-        break;
-    }
-    case swftag::DefineEditText: {
-        auto e = std::make_shared<SwfEditTextChar>();
-        e->id = t.u16();
-        e->bounds = swfrec::readRect(t);
-        const quint8 f1 = t.u8(), f2 = t.u8();
-        const bool hasText = f1 & 0x80;
-        e->wordWrap = f1 & 0x40;
-        e->multiline = f1 & 0x20;
-        e->password = f1 & 0x10;
-        e->readOnly = f1 & 0x08;
-        const bool hasColor = f1 & 0x04, hasMax = f1 & 0x02;
-        e->hasFont = f1 & 0x01;
-        const bool hasFontClass = f2 & 0x80;
-        e->autoSize = f2 & 0x40;
-        const bool hasLayout = f2 & 0x20;
-        e->noSelect = f2 & 0x10;
-        e->border = f2 & 0x08;
-        e->html = f2 & 0x02;
-        e->useOutlines = f2 & 0x01;
-        if (e->hasFont)
-            e->fontId = t.u16();
-        if (hasFontClass)
-            t.string();
-        if (e->hasFont || hasFontClass)
-            e->fontHeight = t.u16();
-        if (hasColor)
-            e->color = swfrec::readRGBA(t);
-        if (hasMax)
-            e->maxLength = t.u16();
-        if (hasLayout) {
-            e->align = t.u8();
-            e->leftMargin = t.u16();
-            e->rightMargin = t.u16();
-            e->indent = t.u16();
-            e->leading = t.s16();
-        }
-        e->variableName = t.string();
-        if (hasText)
-            e->initialText = t.string();
-        add(e);
-        break;
-    }
+    case swftag::DefineText2:
+        return defineText(code, t);
+    case swftag::DefineEditText:
+        return defineEditText(t);
     case swftag::DefineButton:
-    case swftag::DefineButton2: {
-        auto b = std::make_shared<SwfButtonChar>();
-        b->id = t.u16();
-        if (code == swftag::DefineButton2) {
-            b->trackAsMenu = t.u8() & 1;
-            b->conditionActions = true;
-            t.u16(); // action offset
-        }
-        for (;;) {
-            const quint8 flags = t.u8();
-            if (flags == 0)
-                break;
-            SwfButtonChar::Record rec;
-            rec.states = flags & 0x0f;
-            rec.charId = t.u16();
-            rec.depth = t.u16();
-            rec.matrix = swfrec::readMatrix(t);
-            if (code == swftag::DefineButton2) {
-                rec.cx = swfrec::readCxForm(t, true);
-                if (flags & 0x10)
-                    rec.filters = swfrec::readFilters(t);
-                if (flags & 0x20)
-                    rec.blendMode = t.u8();
-            }
-            b->records.push_back(rec);
-        }
-        b->actions = t.rest();
-        add(b);
-        break;
-    }
-    case swftag::DefineButtonCxform: {
-        const quint16 id = t.u16();
-        auto it = m_dict.find(id);
-        if (it != m_dict.end() && it->second->kind == SwfCharacter::Button) {
-            const SwfCxForm cx = swfrec::readCxForm(t, false);
-            for (auto &rec : static_cast<SwfButtonChar *>(it->second.get())->records)
-                rec.cx = cx;
-        }
-        break;
-    }
-    case swftag::DefineScalingGrid: {
-        const quint16 id = t.u16();
-        auto it = m_dict.find(id);
-        if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
-            static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
-        break;
-    }
-    case swftag::CSMTextSettings: {
-        const quint16 id = t.u16();
-        auto it = m_dict.find(id);
-        if (it == m_dict.end() || it->second->kind != SwfCharacter::EditText)
-            break;
-        auto *e = static_cast<SwfEditTextChar *>(it->second.get());
-        const quint8 flags = t.u8();
-        e->advancedAntiAlias = (flags >> 6) == 1;
-        e->gridFit = (flags >> 3) & 0x07;
-        e->thickness = t.f32();
-        e->sharpness = t.f32();
-        break;
-    }
+    case swftag::DefineButton2:
+        return defineButton(code, t);
+    case swftag::DefineButtonCxform:
+        return defineButtonCxform(t);
+    case swftag::DefineScalingGrid:
+        return defineScalingGrid(t);
+    case swftag::CSMTextSettings:
+        return defineTextSettings(t);
     default:
-        break; // sounds, exports, metadata and the like draw nothing
+        return; // sounds, exports, metadata and the like draw nothing
     }
 }
 

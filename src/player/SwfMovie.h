@@ -50,6 +50,21 @@ private:
     void parseBody(SWFBitReader &r);
     void parseTags(SWFBitReader &r, SwfTimeline &timeline, bool inSprite);
     void defineTag(int code, SWFBitReader &t);
+    // One reader per family of character tags.
+    void defineShape(int code, SWFBitReader &t);
+    void defineMorphShape(int code, SWFBitReader &t);
+    void defineJpegSharedTables(SWFBitReader &t);
+    void defineJpegOwnTables(int code, SWFBitReader &t);
+    void defineLossless(int code, SWFBitReader &t);
+    void defineGlyphFont(SWFBitReader &t);
+    void defineFontInfo(int code, SWFBitReader &t);
+    void defineFont2(int code, SWFBitReader &t);
+    void defineText(int code, SWFBitReader &t);
+    void defineEditText(SWFBitReader &t);
+    void defineButton(int code, SWFBitReader &t);
+    void defineButtonCxform(SWFBitReader &t);
+    void defineScalingGrid(SWFBitReader &t);
+    void defineTextSettings(SWFBitReader &t);
     // Sound and video tags; false for other codes. A damaged one is skipped with a warning.
     bool parseMediaTag(int code, SWFBitReader &t, SwfTimeline &timeline, int frame);
     void add(std::shared_ptr<SwfCharacter> c);

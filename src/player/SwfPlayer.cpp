@@ -86,17 +86,19 @@ bool ranBefore(const SwfTimelineInstance &c, int nesting)
 
 // The clips of a timeline in the order their frame actions run: the clips
 // that were there before this frame first, the one placed last first, then
-// the timeline itself, then the clips it just placed in their order.
+// those it just placed ahead of its frame's script, then the timeline
+// itself, then the clips it placed after.
 void forEachClipByAge(SwfTimelineInstance &list, const std::function<void(SwfTimelineInstance &)> &f, int nesting = 0)
 {
     if (nesting > SwfInstanceBudget::MaxNesting)
         return;
-    QVector<SwfTimelineInstance *> older, placed;
+    QVector<SwfTimelineInstance *> older, ahead, placed;
     for (auto &[depth, item] : list.items)
         if (item.children)
-            (ranBefore(*item.children, nesting + 1) ? older : placed) << item.children.get();
+            (ranBefore(*item.children, nesting + 1) ? older : item.children->placedAhead ? ahead : placed)
+                << item.children.get();
     std::reverse(older.begin(), older.end());
-    for (SwfTimelineInstance *c : older)
+    for (SwfTimelineInstance *c : older + ahead)
         forEachClipByAge(*c, f, nesting + 1);
     if (list.timeline())
         f(list);

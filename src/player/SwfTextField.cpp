@@ -76,6 +76,7 @@ void SwfTextField::setText(const QString &text)
     m_text = normalisedBreaks(text.left(MaxTextLength));
     m_formats = QVector<SwfTextFormat>(m_text.size(), m_newFormat);
     html = QString();
+    styledHtml = QString();
     changed();
 }
 
@@ -89,6 +90,7 @@ void SwfTextField::setRichText(const QString &text, const QVector<SwfTextFormat>
     m_text = text.left(n);
     m_formats = formats.mid(0, n);
     html = QString();
+    styledHtml = QString();
     changed();
 }
 
@@ -106,6 +108,7 @@ void SwfTextField::replaceText(int begin, int end, const QString &text)
     const SwfTextFormat f = begin < length() ? m_formats[begin] : (begin > 0 ? m_formats[begin - 1] : m_newFormat);
     m_text.replace(begin, end - begin, t);
     html = QString();
+    styledHtml = QString();
     m_formats.remove(begin, end - begin);
     m_formats.insert(begin, t.size(), f);
     changed();

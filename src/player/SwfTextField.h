@@ -81,6 +81,9 @@ public:
     std::optional<double> tabIndex;
     // The html text the field was defined with while its text is that; null once changed.
     QString html;
+    // The html text a script gave it under a style sheet, which htmlText
+    // reads back as it was while the text is that; null once changed.
+    QString styledHtml;
     // Objects scripts gave it (the runner's heap keeps them while it lives).
     SwfAvm1Value styleSheet, filters;
 

@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Geometry.h"
+#include "foundation/ParallelDeflate.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
@@ -981,7 +982,7 @@ QByteArray clsSWFAdmin::compressSWF(const char *plain, qsizetype size)
     // The 8 header bytes stay as they are (the length is the plain one); the
     // rest becomes one zlib stream.
     QByteArray out(plain, std::min<qsizetype>(size, 8));
-    const int rc = size < 8 ? Z_BUF_ERROR : DeflateWhole(plain + 8, size - 8, out);
+    const int rc = size < 8 ? Z_BUF_ERROR : ParallelDeflate::Whole(plain + 8, size - 8, out);
     if (rc != 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
                    QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));

@@ -51,8 +51,17 @@ void clsSWFrame::Save(mdlSWFTag &out)
     }
     for (const auto &t : colDefineTag)
         t->Save(out);
-    for (const auto &t : colControlTag)
-        t->Save(out);
+    // A frame's placements were made layer by layer, so each lies far from
+    // the one before it: asking for the next ones early hides the wait.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < colControlTag.size(); ++i) {
+        if (i + kAhead < colControlTag.size()) {
+            const char *next = reinterpret_cast<const char *>(colControlTag[i + kAhead].get());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        colControlTag[i]->Save(out);
+    }
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.

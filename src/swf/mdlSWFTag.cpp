@@ -6,7 +6,9 @@
 #include "platform/codepage.h"
 #include "swf/SWFTagCode.h"
 
+#include <algorithm>
 #include <bit>
+#include <new>
 #include <cmath>
 #include <cstring>
 
@@ -23,7 +25,9 @@ void SetTargetSWFVersion(int version)
 }
 
 namespace {
-constexpr std::size_t kGrowStep = 1048576;
+// The first allocation; later ones at least double, so a movie of n bytes
+// costs a few reallocations, not n / step copies of everything written.
+constexpr std::size_t kFirstCapacity = 1048576;
 
 [[noreturn]] void raiseBuffer(const char *source)
 {
@@ -61,20 +65,26 @@ mdlSWFTag::mdlSWFTag(int targetVersion) : m_targetVersion(targetVersion)
 
 void mdlSWFTag::InitTagBuffer()
 {
-    m_buf.assign(kGrowStep + 1, 0);
+    if (m_capacity < kFirstCapacity)
+        reserveAtLeast(kFirstCapacity);
     BytePos = 0;
     BitPos = 7;
 }
 
 QByteArray mdlSWFTag::bytes() const
 {
-    return QByteArray(reinterpret_cast<const char *>(m_buf.data()), size());
+    return QByteArray(data(), size());
 }
 
-void mdlSWFTag::grow(std::size_t needed)
+void mdlSWFTag::reserveAtLeast(std::size_t needed)
 {
-    if (needed > m_buf.size())
-        m_buf.resize(needed + kGrowStep, 0);
+    const std::size_t capacity = std::max({needed, m_capacity * 2, kFirstCapacity});
+    void *grown = std::realloc(m_buf.get(), capacity);
+    if (!grown)
+        throw std::bad_alloc();
+    (void)m_buf.release();
+    m_buf.reset(static_cast<uint8_t *>(grown));
+    m_capacity = capacity;
 }
 
 void mdlSWFTag::PatchBytes(int pos, int n, uint32_t value)
@@ -92,11 +102,6 @@ void mdlSWFTag::ByteAlign()
     BitPos = 7;
 }
 
-void mdlSWFTag::EnsureBufferSpace(int n)
-{
-    grow(std::size_t(BytePos) + std::size_t(n) + 1);
-}
-
 void mdlSWFTag::SetBytes(int n, int32_t value)
 {
     if (n < 1 || n > 4)
@@ -112,21 +117,23 @@ void mdlSWFTag::SetBits(int n, int32_t value)
     if (n < 1 || n > 32)
         raiseBuffer("SetBits");
     EnsureBufferSpace(5);
-    const uint64_t bits = (n == 32) ? uint64_t(uint32_t(value)) : uint64_t(uint32_t(value) & ((1u << n) - 1));
-    int remaining = n;
-    while (remaining > 0) {
-        const int room = BitPos + 1;
-        const int take = remaining < room ? remaining : room;
-        const uint32_t chunk = uint32_t(bits >> (remaining - take)) & ((1u << take) - 1);
-        m_buf[std::size_t(BytePos)] |= uint8_t(chunk << (room - take));
-        remaining -= take;
-        if (take == room) {
-            ++BytePos;
-            BitPos = 7;
-        } else {
-            BitPos -= take;
-        }
+    // The bits already in the partly written byte and the new ones, at most
+    // 7 + 32, are put together in one word and stored as whole bytes, top
+    // first; the unused low bits of the last byte come out clear.
+    const int used = 7 - BitPos;
+    uint8_t *p = m_buf.get() + BytePos;
+    const uint64_t mask = (uint64_t(1) << n) - 1;
+    uint64_t word = used ? uint64_t(*p >> (8 - used)) : 0;
+    word = (word << n) | (uint64_t(uint32_t(value)) & mask);
+    const int total = used + n;
+    const int bytes = (total + 7) / 8;
+    word <<= bytes * 8 - total;
+    for (int i = bytes - 1; i >= 0; --i) {
+        p[i] = uint8_t(word);
+        word >>= 8;
     }
+    BytePos += total / 8;
+    BitPos = 7 - total % 8;
 }
 
 void mdlSWFTag::WriteByteArray(std::span<const uint8_t> data)
@@ -135,7 +142,7 @@ void mdlSWFTag::WriteByteArray(std::span<const uint8_t> data)
     if (data.empty())
         return;
     EnsureBufferSpace(int(data.size()));
-    std::memcpy(m_buf.data() + BytePos, data.data(), data.size());
+    std::memcpy(m_buf.get() + BytePos, data.data(), data.size());
     BytePos += int(data.size());
 }
 
@@ -212,9 +219,7 @@ void mdlSWFTag::WriteTagHeader(int code, int length, bool blLong)
 
 void mdlSWFTag::WriteEndTag()
 {
-    ByteAlign();
-    EnsureBufferSpace(2);
-    BytePos += 2;
+    SetBytes(2, 0);
 }
 
 int mdlSWFTag::BeginLongTag(int code)
@@ -239,9 +244,7 @@ void mdlSWFTag::EndTagShortIfFits(int lengthPos, int code)
     }
     const int header = lengthPos - 2;
     PatchBytes(header, 2, uint32_t(code * 64 + length));
-    std::memmove(m_buf.data() + lengthPos, m_buf.data() + lengthPos + 4, std::size_t(length));
-    // Bytes past the position must stay zero: later bits are ORed into them.
-    std::memset(m_buf.data() + lengthPos + length, 0, 4);
+    std::memmove(m_buf.get() + lengthPos, m_buf.get() + lengthPos + 4, std::size_t(length));
     BytePos -= 4;
 }
 

@@ -11,8 +11,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace vantor {
 
@@ -55,13 +56,13 @@ public:
     QByteArray bytes() const;
     int size() const { return BitPos == 7 ? BytePos : BytePos + 1; }
     // The bytes written so far, in place (valid until the next write).
-    const char *data() const { return reinterpret_cast<const char *>(m_buf.data()); }
+    const char *data() const { return reinterpret_cast<const char *>(m_buf.get()); }
     uint8_t at(int pos) const { return m_buf[std::size_t(pos)]; }
     // Overwrites bytes already written (length patches).
     void PatchBytes(int pos, int n, uint32_t value);
 
     void ByteAlign();
-    void EnsureBufferSpace(int n);
+    void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
 
     void SetBytes(int n, int32_t value);
     void SetBits(int n, int32_t value);
@@ -105,12 +106,25 @@ public:
     void WriteButtonRecord(int flags, int characterID, int depth, bool withColour, const clsButtonMatrix &m);
 
 private:
-    void grow(std::size_t needed);
+    void grow(std::size_t needed)
+    {
+        if (needed > m_capacity)
+            reserveAtLeast(needed);
+    }
+    // Bytes past the position are never assumed clear (bit writes store
+    // whole bytes), so growing need not clear them.
+    void reserveAtLeast(std::size_t needed);
     // A MATRIX part: its presence bit, then both values in one width.
     void writeMatrixPart(bool present, int32_t a, int32_t b);
     void writeWidthPair(int32_t a, int32_t b);
 
-    std::vector<uint8_t> m_buf;
+    struct FreeBytes {
+        void operator()(uint8_t *p) const { std::free(p); }
+    };
+    // Grown by realloc, which can move a large buffer's pages instead of
+    // copying them; a movie of many megabytes is written into it.
+    std::unique_ptr<uint8_t[], FreeBytes> m_buf;
+    std::size_t m_capacity = 0;
     int m_targetVersion = 0;
 };
 

@@ -71,6 +71,16 @@ TEST(ParallelDeflate, PartsJoinIntoOneStreamZlibInflates)
     }
 }
 
+// A whole movie packed on every processor at once, in the default parts.
+TEST(ParallelDeflate, AWholeBufferPacksIntoOneStream)
+{
+    for (const QByteArray &plain : {QByteArray(), records(5), records(90000) + noise(1 << 20)}) {
+        QByteArray stream("FWS");
+        ASSERT_EQ(ParallelDeflate::Whole(plain.constData(), plain.size(), stream), Z_OK);
+        EXPECT_EQ(inflated(stream.mid(3), plain.size()), plain) << plain.size();
+    }
+}
+
 TEST(ParallelDeflate, PartsCompressAsWellAsOneStream)
 {
     // Each part sees the 32 KiB before it, so splitting costs little.

@@ -71,7 +71,7 @@ TEST(SwfAvm1ClipTimeline, SpritesHaveTheFramesTheirTagsShow)
     }
 }
 
-TEST(SwfAvm1ClipTimeline, ClipsPlacedBeforeRunTheirFramesLastPlacedFirst)
+TEST(SwfAvm1ClipTimeline, NewClipsRunInTagOrderOldOnesLastPlacedFirst)
 {
     const int v = 5;
     auto frames = [&](const char *name) {
@@ -80,11 +80,13 @@ TEST(SwfAvm1ClipTimeline, ClipsPlacedBeforeRunTheirFramesLastPlacedFirst)
     };
     const QByteArray defs = spriteOf(10, 2, frames("a"), true, true) + spriteOf(11, 2, frames("b"), true, true)
                             + spriteOf(12, 2, frames("c"), true, true);
-    const QByteArray swf = movie(defs + placeNamed(10, 1, "a") + placeNamed(11, 2, "b") + placeNamed(12, 3, "c")
-                                     + doAction(traceAction("root 1", v)) + showFrame()
+    const QByteArray swf = movie(defs + placeNamed(10, 1, "a") + doAction(traceAction("root 1", v))
+                                     + placeNamed(11, 2, "b") + placeNamed(12, 3, "c") + showFrame()
                                      + doAction(traceAction("root 2", v)) + showFrame(),
                                  2000, 2000, 2, v);
-    EXPECT_EQ(playFrames(swf, 2), QStringList({"root 1", "a 1", "b 1", "c 1", "c 2", "b 2", "a 2", "root 2"}));
+    // A clip placed ahead of its parent's script runs its first frame first;
+    // from the next frame on, every clip runs before its parent.
+    EXPECT_EQ(playFrames(swf, 2), QStringList({"a 1", "root 1", "b 1", "c 1", "c 2", "b 2", "a 2", "root 2"}));
 }
 
 TEST(SwfAvm1ClipTimeline, TellTargetOfAClipNamesTheFirstClipOfItsName)
@@ -101,4 +103,51 @@ TEST(SwfAvm1ClipTimeline, TellTargetOfAClipNamesTheFirstClipOfItsName)
     // name is reached as the first, while its own members stay its own.
     EXPECT_EQ(playFrames(movie(doAction(script) + showFrame(), 2000, 2000, 1, v), 1),
               QStringList({"a", "c", "b"}));
+}
+
+TEST(SwfAvm1ClipTimeline, Swf4PathsAreSlashPathsFromALevel)
+{
+    const int v = 4;
+    // Clip "a" at x 2 holds "child" at x 1; the root is at x 0.
+    const QByteArray defs = sprite(10, 1, showFrame()) + sprite(11, 1, placeNamed(10, 1, "child", 20) + showFrame())
+                            + placeNamed(11, 1, "a", 40);
+    const struct {
+        const char *path, *x; // x: "undefined" where the path names no clip
+    } cases[] = {
+        {"/", "0"}, {"//", "undefined"}, {"a", "2"}, {"a/", "2"}, {"a/..", "0"}, {"../a", "undefined"},
+        {"a/child", "1"}, {"a.child", "undefined"}, {"a:child", "undefined"}, {"_level0", "0"}, {"_level0/a", "2"},
+        {"_flash0/a", "2"}, {"_level0:a:child", "0"}, {"_level0:a/child", "undefined"}, {"/_level0", "undefined"},
+        {"_level0/_level0", "undefined"}, {"_flash0..:", "0"}, {"_root", "undefined"}, {"this", "undefined"},
+        {"_level9", "undefined"},
+    };
+    for (const auto &c : cases) {
+        // GetProperty and tellTarget name the same clip.
+        const QString script = QStringLiteral("trace(getProperty(\"%1\", _x)); tellTarget(\"%1\") { trace(_x); }")
+                                   .arg(QLatin1String(c.path));
+        const QByteArray swf = movie(defs + doAction(compiled(script, v)) + showFrame(), 2000, 2000, 1, v);
+        EXPECT_EQ(playFrames(swf, 1), QStringList({c.x, c.x})) << c.path;
+    }
+}
+
+TEST(SwfAvm1ClipTimeline, Swf4VariablesAreNamedAfterAColon)
+{
+    const int v = 4;
+    const QByteArray script = compiled("n = 5; trace(eval(\"/:n\")); trace(eval(\"_level0:n\"));"
+                                       "trace(eval(\":n\")); trace(eval(\"_level0.n\")); trace(eval(\"/.n\"));",
+                                       v);
+    EXPECT_EQ(playFrames(movie(doAction(script) + showFrame(), 2000, 2000, 1, v), 1),
+              QStringList({"5", "5", "undefined", "undefined", "undefined"}));
+}
+
+TEST(SwfAvm1ClipTimeline, ASpriteHasNoMoreFramesThanAMovieCan)
+{
+    const int v = 6;
+    QByteArray frames;
+    constexpr int Shown = 70000; // past the 65535 a frame count can say
+    for (int i = 0; i < Shown; ++i)
+        frames += showFrame();
+    const QByteArray swf = movie(sprite(10, 1, frames) + placeNamed(10, 1, "s")
+                                     + doAction(compiled("trace(s._totalframes);", v)) + showFrame(),
+                                 2000, 2000, 1, v);
+    EXPECT_EQ(playFrames(swf, 1), QStringList({"65535"}));
 }

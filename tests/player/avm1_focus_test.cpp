@@ -32,7 +32,7 @@ QByteArray button(int id, int shows)
 
 // A movie of one frame: a 100 x 50 pixel square in sprite 10 placed as "mc"
 // at (100, 100) pixels (flipped when flip), button 30 showing sprite 11 as
-// "btn", and the script on the root.
+// "btn", and the script on the root ahead of them, as authoring tools write it.
 QStringList play(const QString &script, int version, bool flip = false, const QString &inButton = {})
 {
     const QByteArray square = rectShape(1, Qt::red, -1000, -500, 2000, 1000);
@@ -49,7 +49,7 @@ QStringList play(const QString &script, int version, bool flip = false, const QS
     Recorder r;
     r.attach(p);
     EXPECT_TRUE(p.loadBytes(
-        movie(defs + tag(26, mc.out) + doAction(compiled(script, version)) + showFrame(), 4000, 4000, 1, version)));
+        movie(doAction(compiled(script, version)) + defs + tag(26, mc.out) + showFrame(), 4000, 4000, 1, version)));
     EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
     return r.out;
 }
@@ -226,4 +226,19 @@ TEST(SwfAvm1Text, HtmlTextAndStyleSheets)
                            "KERNING=\"0\">a<B>b</B></FONT></P>",
                            "x y ", ".red", "20px", "null", "16711680", "20", "null", "true", "bold", "undefined",
                            "true", "16711680"}));
+}
+
+TEST(SwfAvm1Text, UnderAStyleSheetTextIsHtmlAndReadsBackAsGiven)
+{
+    // Html text read under a style sheet is given back as it was, text set
+    // then is read as html too, and only a multiline field breaks at P and LI.
+    const QString script = QStringLiteral(
+        "_root.createTextField('t', 5, 0, 0, 100, 20); t.text = 'a<b>b</b>';"
+        "var s = new TextField.StyleSheet(); t.styleSheet = s; trace(t.text);"
+        "t.htmlText = '<p>x</p><li>y</li>'; trace(t.text); trace(t.htmlText);"
+        "t.text = '<b>z</b>'; trace(t.text); trace(t.htmlText); trace(t.html);"
+        "t.styleSheet = null; trace(t.htmlText); t.text = '<b>w</b>'; trace(t.text);"
+        "t.multiline = true; t.styleSheet = s; t.htmlText = '<p>x</p>y'; trace(t.text.length);");
+    EXPECT_EQ(play(script, 8), QStringList({"a<b>b</b>", "xy", "<p>x</p><li>y</li>", "z", "<b>z</b>", "false", "z",
+                                            "<b>w</b>", "3"}));
 }

@@ -97,6 +97,28 @@ TEST(SwfHtmlText, WritesEachParagraphWithNestedRuns)
     }
 }
 
+TEST(SwfHtmlText, AParagraphEndsWithTheFormatItsLastPBeganWith)
+{
+    // The break closing a P has the paragraph format of the P opened last,
+    // one inside it too: inside an LI that brings the bullet along.
+    const QString li = QStringLiteral("<LI>") + font("test") + "</LI>";
+    const QString emptyLi = QStringLiteral("<LI>") + font("") + "</LI>";
+    const struct {
+        const char *html;
+        QString written;
+    } cases[] = {
+        {"<p><li>test</li></p>", li + para(font(""))},
+        {"<p><li><p>test</p></li></p>", li + emptyLi},
+        {"<p><li><p><li>test</li></p></li></p>", li + emptyLi + emptyLi},
+        {"<p align=\"right\">t<li></li></p>", QStringLiteral("<P ALIGN=\"RIGHT\">") + font("t") + "</P>" + emptyLi
+                                                  + "<P ALIGN=\"RIGHT\">" + font("") + "</P>"},
+    };
+    for (const auto &c : cases) {
+        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {});
+        EXPECT_EQ(SwfHtmlText::write(r.text, r.formats), c.written) << c.html;
+    }
+}
+
 TEST(SwfHtmlText, CondensedWhiteSpaceAndStyles)
 {
     SwfHtmlText::Options o;

@@ -394,6 +394,18 @@ TEST(SwfAvm1, BuiltInObjects)
     runCases(cases, std::size(cases));
 }
 
+TEST(SwfAvm1, ALongScriptRunsToItsEndInOneFrame)
+{
+    // Some 180000 actions: more than a frame of a simple movie, well under
+    // what stops an endless loop.
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(framesMovie({{compiled("n = 0; for (i = 0; i < 10000; i++) { n += i; } trace(n);", 8)}}, 8)));
+    EXPECT_EQ(p.scriptError(), QString());
+    EXPECT_EQ(r.out, QStringList({"49995000"}));
+}
+
 TEST(SwfAvm1, HostileScriptsStopCleanly)
 {
     const struct Case {

@@ -36,7 +36,7 @@ QByteArray rootFrames(const QVector<QByteArray> &frames, const QByteArray &defs,
 
 } // namespace
 
-TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheParentThatPlacedThem)
+TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipBeforeTheirParents)
 {
     for (int v : {6, 7, 8}) {
         const QByteArray defs = spriteTag({compiled("trace(\"mc1 \" + this._name); n = 1;", v),
@@ -48,9 +48,10 @@ TEST(SwfAvm1Timeline, SpriteScriptsRunOnTheirClipAfterTheParentThatPlacedThem)
         ASSERT_TRUE(p.loadBytes(rootFrames({compiled("trace(\"root1\");", v),
                                             compiled("trace(mc.n); trace(mc._currentframe); stop();", v)},
                                            defs, v)));
-        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc"})) << v;
+        // Placed ahead of the root's script, the sprite runs its first frame first.
+        EXPECT_EQ(r.out, QStringList({"mc1 mc", "root1"})) << v;
         p.advance(); // a clip that was there before runs its frame before its parent does
-        EXPECT_EQ(r.out, QStringList({"root1", "mc1 mc", "mc2", "1", "2"})) << v;
+        EXPECT_EQ(r.out, QStringList({"mc1 mc", "root1", "mc2", "1", "2"})) << v;
         p.advance(); // the root stopped; the sprite stopped itself on its frame 2
         p.advance();
         EXPECT_EQ(r.out.size(), 5) << v;
@@ -298,8 +299,9 @@ TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
                       "stop();",
                       v)},
             defs, v)));
-        // An attached clip is constructed before attachMovie returns.
-        EXPECT_EQ(r.out, QStringList({"kicked b1", "ctor b2", "4", "3", "true", "undefined", "ctor b1", "frame of b1",
+        // An attached clip is constructed before attachMovie returns; b1,
+        // placed ahead of the root's script, is constructed and runs first.
+        EXPECT_EQ(r.out, QStringList({"ctor b1", "frame of b1", "kicked b1", "ctor b2", "4", "3", "true", "undefined",
                                       "frame of b2"}))
             << v;
         EXPECT_EQ(p.getVariable("b2.made"), "true") << v;

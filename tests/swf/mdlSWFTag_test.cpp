@@ -4,6 +4,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vantor;
 using namespace vantor::swftest;
@@ -254,4 +255,39 @@ TEST(SWFBuffer, GrowingKeepsEveryByteAndStartingAgainEmptiesIt)
     b.SetBits(1, 1);
     b.SetBits(7, 0);
     EXPECT_EQ(hexOf(b.bytes()), "80");
+}
+
+// Bit fields of every width at every offset, over bytes a previous movie left
+// in the buffer and past its growth: the same bytes as writing bit by bit.
+TEST(SWFBuffer, BitFieldsOfEveryWidthMatchABitByBitWriter)
+{
+    mdlSWFTag b;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        b.SetBytes(1, 0xFF);
+    b.InitTagBuffer();
+    std::vector<bool> bits;
+    uint32_t seed = 46;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 600000; ++i) {
+        const int n = int(next() % 32) + 1;
+        const uint32_t v = next();
+        b.SetBits(n, int32_t(v));
+        for (int k = n - 1; k >= 0; --k)
+            bits.push_back(((v >> k) & 1u) != 0);
+        if (i % 9973 == 0) { // a whole byte now and then aligns first
+            b.SetBytes(1, 0x5A);
+            while (bits.size() % 8)
+                bits.push_back(false);
+            for (int k = 7; k >= 0; --k)
+                bits.push_back(((0x5A >> k) & 1) != 0);
+        }
+    }
+    const QByteArray all = b.bytes();
+    ASSERT_EQ(std::size_t(all.size()), (bits.size() + 7) / 8);
+    for (std::size_t at = 0; at < bits.size(); at += 8) {
+        uint8_t want = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            want = uint8_t(want << 1) | uint8_t(at + k < bits.size() && bits[at + k]);
+        ASSERT_EQ(uint8_t(all[qsizetype(at / 8)]), want) << "byte " << at / 8;
+    }
 }

@@ -1,0 +1,170 @@
+// NetStream over a NetConnection connected to nothing (connect(null)): play()
+// reads an FLV file beside the movie. The preview draws no video; the stream
+// tells its onStatus what Flash Player tells it: the start and a full buffer
+// once the file is read, and when its last tag's time has passed, the
+// buffer's flush, the stop and the empty buffer. A file that cannot be read
+// (or is no FLV) is not found.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+#include <QtEndian>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+constexpr double DefaultBufferTime = 0.1; // seconds
+
+struct StreamState : SwfAvm1NativeState {
+    SwfAvm1Object *connection = nullptr;
+    int endTimer = 0; // the interval that ends the playing file, 0 when none
+    double bufferTime = DefaultBufferTime;
+    qint64 bytes = 0;
+    void references(std::vector<SwfAvm1Object *> &out) const override
+    {
+        if (connection)
+            out.push_back(connection);
+    }
+};
+
+StreamState *streamOf(const V &self)
+{
+    return self.isObject() ? dynamic_cast<StreamState *>(self.o->state.get()) : nullptr;
+}
+
+// How long an FLV plays in milliseconds (the time of its last tag), or -1
+// for what is no FLV.
+double flvDuration(const QByteArray &data)
+{
+    constexpr int HeaderMinimum = 9, TagHeader = 11, PreviousSize = 4;
+    if (data.size() < HeaderMinimum || !data.startsWith("FLV"))
+        return -1;
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    qint64 at = qint64(qFromBigEndian<quint32>(p + 5)) + PreviousSize;
+    double last = 0;
+    while (at + TagHeader <= data.size()) {
+        const qint64 size = (qint64(p[at + 1]) << 16) | (p[at + 2] << 8) | p[at + 3];
+        const quint32 time = (quint32(p[at + 7]) << 24) | (quint32(p[at + 4]) << 16) | (p[at + 5] << 8) | p[at + 6];
+        last = qMax(last, double(time));
+        at += TagHeader + size + PreviousSize;
+    }
+    return last;
+}
+
+void tellStatus(SwfAvm1 &vm, SwfAvm1Object *stream, const char *level, const char *code)
+{
+    SwfAvm1Object *info = vm.newObject();
+    info->set(QStringLiteral("code"), V::string(QString::fromLatin1(code)));
+    info->set(QStringLiteral("level"), V::string(QString::fromLatin1(level)));
+    vm.callMethod(V::object(stream), QStringLiteral("onStatus"), {V::object(info)});
+}
+
+void stopTimer(SwfAvm1 &vm, StreamState *s)
+{
+    if (s->endTimer)
+        vm.clearInterval(std::exchange(s->endTimer, 0));
+}
+
+V streamEnded(SwfAvm1 &vm, const V &, const Args &a)
+{
+    SwfAvm1Object *stream = selfObject(arg(a, 0));
+    StreamState *s = streamOf(arg(a, 0));
+    if (!s)
+        return V();
+    stopTimer(vm, s);
+    for (const char *code : {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"})
+        tellStatus(vm, stream, "status", code);
+    return V();
+}
+
+void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, bool ok)
+{
+    StreamState *s = streamOf(V::object(into));
+    if (!s)
+        return;
+    const double duration = ok ? flvDuration(data) : -1;
+    if (duration < 0) {
+        tellStatus(vm, into, "error", "NetStream.Play.StreamNotFound");
+        return;
+    }
+    s->bytes = data.size();
+    tellStatus(vm, into, "status", "NetStream.Play.Start");
+    tellStatus(vm, into, "status", "NetStream.Buffer.Full");
+    stopTimer(vm, s);
+    s->endTimer = vm.addInterval(V::object(vm.newNative(streamEnded)), V(), QString(), duration, {V::object(into)});
+}
+
+V netStreamConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    auto s = std::make_unique<StreamState>();
+    s->connection = selfObject(arg(a, 0));
+    self.o->state = std::move(s);
+    return self;
+}
+
+V netStreamPlay(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StreamState *s = streamOf(self);
+    if (!s || a.isEmpty() || !s->connection)
+        return V();
+    // Only a connection to nothing plays files; a server's stream never comes.
+    if (!vm.toBool(vm.getMember(V::object(s->connection), QStringLiteral("isConnected"))))
+        return V();
+    stopTimer(vm, s);
+    vm.loadFile(self.o, vm.toString(a[0]), deliverStream);
+    return V();
+}
+
+V netStreamClose(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (StreamState *s = streamOf(self))
+        stopTimer(vm, s);
+    return V();
+}
+
+V netStreamSetBufferTime(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StreamState *s = streamOf(self);
+    const double t = vm.toNumber(arg(a, 0));
+    if (s && t >= 0)
+        s->bufferTime = t;
+    return V();
+}
+
+V netStreamBufferTime(SwfAvm1 &, const V &self, const Args &)
+{
+    const StreamState *s = streamOf(self);
+    return s ? V::number(s->bufferTime) : V();
+}
+
+V netStreamBytes(SwfAvm1 &, const V &self, const Args &)
+{
+    const StreamState *s = streamOf(self);
+    return s ? V::number(double(s->bytes)) : V();
+}
+
+V nothing(SwfAvm1 &, const V &, const Args &)
+{
+    return V();
+}
+
+} // namespace
+
+void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *sp = vm.newObject();
+    ctor(vm, g, "NetStream", netStreamConstructor, sp);
+    vm.method(sp, "play", netStreamPlay, 1);
+    vm.method(sp, "close", netStreamClose);
+    vm.method(sp, "pause", nothing); // nothing is drawn, so nothing to hold
+    vm.method(sp, "seek", nothing, 1);
+    vm.method(sp, "setBufferTime", netStreamSetBufferTime, 1);
+    nativeProperty(vm, sp, "bufferTime", netStreamBufferTime);
+    nativeProperty(vm, sp, "bytesLoaded", netStreamBytes);
+    nativeProperty(vm, sp, "bytesTotal", netStreamBytes);
+}
+
+} // namespace vantor::avm1builtins
