@@ -40,6 +40,9 @@ TEST(Avm1Objects, ALoopMeetsArrayMembersLastMadeFirst)
         {"a = []; a[4] = 1; a[1] = 1; a[3] = 1; trace(delete a[1]); trace(delete a[4]); trace(delete a[4]);"
          "trace(a.length);",
          {"true", "true", "false", "5", "3"}},
+        // One deleted and made again was made last.
+        {"a = []; a[2] = 1; a[0] = 1; delete a[2]; a[2] = 5;", {"20"}},
+        {"a = []; a[5] = 1; for (i = 0; i < 5000; ++i) { delete a[0]; a[0] = i; }", {"05"}},
     };
     for (const auto &c : cases) {
         const QString script = QString::fromUtf8(c.script) + QStringLiteral("s = \"\"; for (k in a) s += k; trace(s);");
