@@ -64,7 +64,8 @@ QStringList names(const char *list)
 
 template <F::Kind Kind> V filterConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!self.isObject())
+    // Called without new, it makes nothing (and leaves `this` alone).
+    if (!vm.constructing() || !self.isObject())
         return V();
     self.o->state = std::make_unique<F>(Kind);
     const QStringList params = names(classOf(Kind).parameters);
@@ -80,9 +81,9 @@ constexpr SwfAvm1Native Constructors[] = {
     filterConstructor<F::Glow>,       filterConstructor<F::GradientBevel>, filterConstructor<F::GradientGlow>,
 };
 
-V bitmapFilterConstructor(SwfAvm1 &, const V &self, const Args &)
+V bitmapFilterConstructor(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return self;
+    return vm.constructing() ? self : V();
 }
 
 V filterClone(SwfAvm1 &vm, const V &self, const Args &)

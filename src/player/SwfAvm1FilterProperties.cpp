@@ -300,7 +300,7 @@ V getMapPoint(SwfAvm1 &vm, const V &self, const Args &)
     const F *f = filterOf(self);
     if (!f)
         return V();
-    return vm.construct(geomMember(vm, "flash.geom", "Point"), {V::number(f->mapX), V::number(f->mapY)});
+    return V::object(newPoint(vm, f->mapX, f->mapY));
 }
 
 // Whole coordinates; anything without both of them puts the map at 0, 0.

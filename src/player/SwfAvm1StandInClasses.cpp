@@ -16,6 +16,22 @@ V standInConstructor(SwfAvm1 &, const V &, const Args &)
     return V();
 }
 
+// Classes Flash Player builds natively give the instance back (a subclass's super call shows it).
+V nativeStandInConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    return vm.constructing() ? self : V();
+}
+
+// A BitmapData keeps the size it was made with, though it draws nothing.
+V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    self.o->set(QStringLiteral("width"), V::number(vm.toInt32(arg(a, 0))), K::DontEnum);
+    self.o->set(QStringLiteral("height"), V::number(vm.toInt32(arg(a, 1))), K::DontEnum);
+    return self;
+}
+
 // Splits "flash.geom.Point" into its package and last name.
 void split(const QString &dotted, QString &owner, QString &name)
 {
@@ -24,7 +40,7 @@ void split(const QString &dotted, QString &owner, QString &name)
     name = dotted.mid(dot + 1);
 }
 
-void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
+void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags, SwfAvm1Native made = standInConstructor)
 {
     QString owner, name;
     split(QString::fromLatin1(dotted), owner, name);
@@ -32,7 +48,7 @@ void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
     if (at->find(name))
         return;
     SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, at, name.toLatin1().constData(), standInConstructor, proto);
+    ctor(vm, at, name.toLatin1().constData(), made, proto);
     if (at == g && flags)
         at->find(name)->flags |= flags;
 }
@@ -59,6 +75,10 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
         "flash.filters.GlowFilter", "flash.filters.GradientBevelFilter", "flash.filters.GradientGlowFilter",
         "flash.geom.ColorTransform", "flash.geom.Matrix", "flash.geom.Point", "flash.geom.Rectangle",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
+    // Before the empty stand-ins: those Flash Player makes natively.
+    addClass(vm, g, "LocalConnection", 0, nativeStandInConstructor);
+    addClass(vm, g, "flash.geom.Transform", OnlyFromSwf8, nativeStandInConstructor);
+    addClass(vm, g, "flash.display.BitmapData", OnlyFromSwf8, bitmapDataConstructor);
     for (const char *name : classes)
         addClass(vm, g, name, 0);
     for (const char *name : objects)
