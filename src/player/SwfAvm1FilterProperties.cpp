@@ -45,10 +45,11 @@ V element(SwfAvm1 &vm, const V &v, int i)
     return vm.getMember(v, QString::number(i));
 }
 
-template <double F::*M> V getNumber(SwfAvm1 &, const V &self, const Args &)
+// Numbers, whole numbers and colours alike.
+template <auto M> V getNumber(SwfAvm1 &, const V &self, const Args &)
 {
     const F *f = filterOf(self);
-    return f ? V::number(f->*M) : V();
+    return f ? V::number(double(f->*M)) : V();
 }
 
 template <double F::*M> V setNumber(SwfAvm1 &vm, const V &self, const Args &a)
@@ -65,12 +66,6 @@ template <double F::*M, int Lo, int Hi> V setClamped(SwfAvm1 &vm, const V &self,
         f->*M = std::isnan(v) ? v : std::clamp(v, double(Lo), double(Hi));
     }
     return V();
-}
-
-template <int F::*M> V getInt(SwfAvm1 &, const V &self, const Args &)
-{
-    const F *f = filterOf(self);
-    return f ? V::number(f->*M) : V();
 }
 
 template <int F::*M> V setInt(SwfAvm1 &vm, const V &self, const Args &a)
@@ -96,12 +91,6 @@ template <int F::*M, int Lo, int Hi> V setIntClamped(SwfAvm1 &vm, const V &self,
             fillMatrix(*f);
     }
     return V();
-}
-
-template <quint32 F::*M> V getColor(SwfAvm1 &, const V &self, const Args &)
-{
-    const F *f = filterOf(self);
-    return f ? V::number(f->*M) : V();
 }
 
 template <quint32 F::*M> V setColor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -324,12 +313,12 @@ const FilterProperty Properties[] = {
     {"blurX", getNumber<&F::blurX>, setClamped<&F::blurX, 0, MaxByte>},
     {"blurY", getNumber<&F::blurY>, setClamped<&F::blurY, 0, MaxByte>},
     {"strength", getNumber<&F::strength>, setClamped<&F::strength, 0, MaxByte>},
-    {"quality", getInt<&F::quality>, setIntClamped<&F::quality, 0, F::MaxMatrixSide>},
-    {"color", getColor<&F::color>, setColor<&F::color>},
+    {"quality", getNumber<&F::quality>, setIntClamped<&F::quality, 0, F::MaxMatrixSide>},
+    {"color", getNumber<&F::color>, setColor<&F::color>},
     {"alpha", getAlpha<&F::alpha>, setAlpha<&F::alpha>},
-    {"shadowColor", getColor<&F::color>, setColor<&F::color>},
+    {"shadowColor", getNumber<&F::color>, setColor<&F::color>},
     {"shadowAlpha", getAlpha<&F::alpha>, setAlpha<&F::alpha>},
-    {"highlightColor", getColor<&F::highlightColor>, setColor<&F::highlightColor>},
+    {"highlightColor", getNumber<&F::highlightColor>, setColor<&F::highlightColor>},
     {"highlightAlpha", getAlpha<&F::highlightAlpha>, setAlpha<&F::highlightAlpha>},
     {"inner", getBool<&F::inner>, setBool<&F::inner>},
     {"knockout", getBool<&F::knockout>, setBool<&F::knockout>},
@@ -341,14 +330,14 @@ const FilterProperty Properties[] = {
     {"alphas", getAlphas, setAlphas},
     {"ratios", getRatios, setRatios},
     {"matrix", getMatrix, setMatrix},
-    {"matrixX", getInt<&F::matrixX>, setIntClamped<&F::matrixX, 0, F::MaxMatrixSide>},
-    {"matrixY", getInt<&F::matrixY>, setIntClamped<&F::matrixY, 0, F::MaxMatrixSide>},
+    {"matrixX", getNumber<&F::matrixX>, setIntClamped<&F::matrixX, 0, F::MaxMatrixSide>},
+    {"matrixY", getNumber<&F::matrixY>, setIntClamped<&F::matrixY, 0, F::MaxMatrixSide>},
     {"divisor", getNumber<&F::divisor>, setNumber<&F::divisor>},
     {"bias", getNumber<&F::bias>, setNumber<&F::bias>},
     {"mapBitmap", getMapBitmap, setMapBitmap},
     {"mapPoint", getMapPoint, setMapPoint},
-    {"componentX", getInt<&F::componentX>, setInt<&F::componentX>},
-    {"componentY", getInt<&F::componentY>, setInt<&F::componentY>},
+    {"componentX", getNumber<&F::componentX>, setInt<&F::componentX>},
+    {"componentY", getNumber<&F::componentY>, setInt<&F::componentY>},
     {"scaleX", getNumber<&F::scaleX>, setClamped<&F::scaleX, -MaxDisplacementScale, MaxDisplacementScale>},
     {"scaleY", getNumber<&F::scaleY>, setClamped<&F::scaleY, -MaxDisplacementScale, MaxDisplacementScale>},
     {"mode", getName<&F::mode>, setMode},
