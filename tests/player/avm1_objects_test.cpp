@@ -168,10 +168,12 @@ TEST(Avm1Objects, FiltersKeepTheirSettingsAndFlashPlayersDefaults)
                      "trace(new F.ColorMatrixFilter().matrix.length);"
                      "d = new F.DisplacementMapFilter(null, null); trace(d.mapBitmap); trace(d.mapPoint); trace(d.mode);"
                      "k = f.clone(); f.blurX = 1; trace(k.blurX); trace(k instanceof F.BlurFilter);"
-                     "trace(f instanceof F.BitmapFilter);",
+                     "trace(f instanceof F.BitmapFilter);"
+                     // A list claiming the largest length is cut where no filter reads it (15 by 15).
+                     "trace(new F.ConvolutionFilter(3, 3, {length: 2147483647}).matrix.length);",
                      8),
-              (QStringList{"10", "4", "16711680", "2", "false", "1,2" + QString(",NaN").repeated(18), "20", "undefined", "(x=0, y=0)", "wrap", "10",
-                           "true", "true"}));
+              (QStringList{"10", "4", "16711680", "2", "false", "1,2" + QString(",NaN").repeated(18), "20",
+                           "undefined", "(x=0, y=0)", "wrap", "10", "true", "true", "225"}));
 }
 
 TEST(Avm1Objects, PointsAddSubtractAndCompare)
