@@ -143,6 +143,10 @@ void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
+void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
+void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);
+void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 
 } // namespace vantor::avm1builtins

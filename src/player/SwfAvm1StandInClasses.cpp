@@ -53,11 +53,11 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
     static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
                                           "System.security"};
     static const char *const swf8Classes[] = {
-        "flash.display.BitmapData", "flash.external.ExternalInterface", "flash.filters.BevelFilter",
+        "flash.external.ExternalInterface", "flash.filters.BevelFilter",
         "flash.filters.BitmapFilter", "flash.filters.BlurFilter", "flash.filters.ColorMatrixFilter",
         "flash.filters.ConvolutionFilter", "flash.filters.DisplacementMapFilter", "flash.filters.DropShadowFilter",
         "flash.filters.GlowFilter", "flash.filters.GradientBevelFilter", "flash.filters.GradientGlowFilter",
-        "flash.geom.ColorTransform", "flash.geom.Matrix", "flash.geom.Point", "flash.geom.Rectangle",
+        "flash.geom.ColorTransform",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
     for (const char *name : classes)
         addClass(vm, g, name, 0);
