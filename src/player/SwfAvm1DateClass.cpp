@@ -103,7 +103,7 @@ V dateToString(SwfAvm1 &, const V &self, const Args &)
         return V::string(QStringLiteral("Invalid Date"));
     const int off = d.offsetFromUtc() / 60;
     return V::string(d.toString(QStringLiteral("ddd MMM d HH:mm:ss"))
-                     + QStringLiteral(" GMT%1%2%3 ").arg(off < 0 ? u'-' : u'+').arg(std::abs(off) / 60, 2, 10, QLatin1Char('0')).arg(std::abs(off) % 60, 2, 10, QLatin1Char('0'))
+                     + QStringLiteral(" GMT%1%2%3 ").arg(QChar(off < 0 ? u'-' : u'+')).arg(std::abs(off) / 60, 2, 10, QLatin1Char('0')).arg(std::abs(off) % 60, 2, 10, QLatin1Char('0'))
                      + QString::number(d.date().year()));
 }
 

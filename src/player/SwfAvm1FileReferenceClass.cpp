@@ -33,7 +33,7 @@ V fileReferenceConstructor(SwfAvm1 &vm, const V &self, const Args &)
     if (!vm.constructing())
         return V();
     listeners(vm, self);
-    return self;
+    return V(); // built in script in Flash Player: nothing is given back
 }
 
 V fileReferenceAddListener(SwfAvm1 &vm, const V &self, const Args &a)

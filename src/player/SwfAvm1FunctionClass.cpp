@@ -7,8 +7,9 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-V functionConstructor(SwfAvm1 &, const V &self, const Args &)
-{ return self; }
+// Function gives back what it is given (a subclass's super call shows it).
+V functionConstructor(SwfAvm1 &, const V &self, const Args &a)
+{ return a.isEmpty() ? self : a[0]; }
 
 V functionCall(SwfAvm1 &vm, const V &self, const Args &a)
 {

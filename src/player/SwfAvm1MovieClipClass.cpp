@@ -28,8 +28,9 @@ V gotoFrameMethod(SwfAvm1 &vm, const V &self, const Args &a, bool play)
     return {};
 }
 
-V movieClipConstructor(SwfAvm1 &, const V &self, const Args &)
-{ return self; }
+// Flash Player builds MovieClip in script: its constructor gives nothing back.
+V movieClipConstructor(SwfAvm1 &, const V &, const Args &)
+{ return V(); }
 
 V movieClipPlay(SwfAvm1 &vm, const V &self, const Args &)
 {

@@ -26,7 +26,7 @@ V netConnectionConstructor(SwfAvm1 &vm, const V &self, const Args &)
     if (!vm.constructing() || !self.isObject())
         return V();
     self.o->state = std::make_unique<ConnectionState>();
-    return self;
+    return V(); // built in script in Flash Player: nothing is given back
 }
 
 V netConnectionConnect(SwfAvm1 &vm, const V &self, const Args &a)

@@ -102,7 +102,7 @@ V netStreamConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     auto s = std::make_unique<StreamState>();
     s->connection = selfObject(arg(a, 0));
     self.o->state = std::move(s);
-    return self;
+    return V(); // built in script in Flash Player: nothing is given back
 }
 
 V netStreamPlay(SwfAvm1 &vm, const V &self, const Args &a)

@@ -16,6 +16,12 @@ V standInConstructor(SwfAvm1 &, const V &, const Args &)
     return V();
 }
 
+// Classes Flash Player builds natively give the instance back (a subclass's super call shows it).
+V nativeStandInConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    return vm.constructing() ? self : V();
+}
+
 // Splits "flash.geom.Point" into its package and last name.
 void split(const QString &dotted, QString &owner, QString &name)
 {
@@ -24,7 +30,7 @@ void split(const QString &dotted, QString &owner, QString &name)
     name = dotted.mid(dot + 1);
 }
 
-void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
+void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags, SwfAvm1Native made = standInConstructor)
 {
     QString owner, name;
     split(QString::fromLatin1(dotted), owner, name);
@@ -32,7 +38,7 @@ void addClass(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
     if (at->find(name))
         return;
     SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, at, name.toLatin1().constData(), standInConstructor, proto);
+    ctor(vm, at, name.toLatin1().constData(), made, proto);
     if (at == g && flags)
         at->find(name)->flags |= flags;
 }
@@ -59,6 +65,9 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
         "flash.filters.GlowFilter", "flash.filters.GradientBevelFilter", "flash.filters.GradientGlowFilter",
         "flash.geom.ColorTransform",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
+    // Before the empty stand-ins: those Flash Player makes natively.
+    addClass(vm, g, "LocalConnection", 0, nativeStandInConstructor);
+    addClass(vm, g, "flash.geom.Transform", OnlyFromSwf8, nativeStandInConstructor);
     for (const char *name : classes)
         addClass(vm, g, name, 0);
     for (const char *name : objects)

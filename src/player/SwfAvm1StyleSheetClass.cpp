@@ -150,7 +150,7 @@ namespace {
 V styleSheetCtor(SwfAvm1 &vm, const V &self, const Args &)
 {
     stylesOf(vm, self);
-    return V();
+    return vm.constructing() ? self : V();
 }
 
 V setStyle(SwfAvm1 &vm, const V &self, const Args &a)

@@ -203,7 +203,7 @@ V textFormatCtor(SwfAvm1 &vm, const V &self, const Args &a)
                                 Target, Align,  LeftMargin, RightMargin, Indent, Leading};
     for (int i = 0; i < int(std::size(order)) && i < a.size() && !vm.aborted(); ++i)
         setField(vm, *self.o->format, order[i], a[i], Store::Constructor);
-    return {};
+    return self;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 
 namespace vantor {
@@ -52,6 +53,31 @@ int framesToPlay(const QString &folder)
     const auto m = line.match(fileText(folder + QStringLiteral("/test.toml")));
     return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
 }
+
+// The cases' traces were recorded on a clock five hours and three quarters
+// ahead of UTC (a Date's toString shows it); they are played on one too.
+class RecordingZone {
+public:
+    RecordingZone() : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "<+0545>-05:45");
+        tzset();
+    }
+    ~RecordingZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    RecordingZone(const RecordingZone &) = delete;
+    RecordingZone &operator=(const RecordingZone &) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_had;
+};
 
 struct CaseResult {
     bool passed = false;
@@ -130,6 +156,7 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     QTextStream lines(&report);
     int passed = 0, total = 0;
     QStringList failing, mended;
+    const RecordingZone zone;
     for (const QString &name : caseNames(folder)) {
         ++total;
         const CaseResult r = play(folder + QLatin1Char('/') + name);

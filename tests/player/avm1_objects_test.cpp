@@ -3,6 +3,7 @@
 // of its own kind, and values written as the XML of page calls.
 #include "Avm1Support.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace vantor;
@@ -90,6 +91,20 @@ QByteArray exportingMovie(const char *linkage, const char *script, int version)
     return movie(tags, 2000, 2000, 1, version);
 }
 
+// The traces of playing a folder's test.swf for some frames, with the files beside it.
+QStringList playFolder(const QTemporaryDir &dir, int frames)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    EXPECT_TRUE(p.isLoaded());
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
 } // namespace
 
 TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
@@ -103,15 +118,7 @@ TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
                                       "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
                                       "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
                              6));
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    ASSERT_TRUE(p.isLoaded());
-    for (int i = 0; i < 3; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    EXPECT_EQ(r.out, (QStringList{"C m", "a.swf true", "b.swf false"}));
+    EXPECT_EQ(playFolder(dir, 4), (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
 
 TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
@@ -140,19 +147,59 @@ TEST(Avm1Objects, MoviesUpToSwf6HaveGlobalsOfTheirOwn)
                              "createEmptyMovieClip(\"six\", 1).loadMovie(\"six.swf\");"
                              "createEmptyMovieClip(\"svn\", 2).loadMovie(\"svn.swf\");"
                              "onEnterFrame = function () {"
-                             " if (typeof svn.g != \"object\" || typeof six.g != \"object\") return; delete onEnterFrame; g6 = six.g; trace(svn.g === _global); trace(g6 === _global);"
+                             " if (typeof svn.g != \"object\" || typeof six.g != \"object\") return;"
+                             " delete onEnterFrame; g6 = six.g; trace(svn.g === _global); trace(g6 === _global);"
                              " trace(g6.Object.prototype === Object.prototype); trace(six.o instanceof g6.Object);"
                              " trace(six.o instanceof Object); trace(six.a instanceof g6.Array); trace(six.a);"
                              " trace(g6.mark); trace(_global.mark); trace(g6.OBJECT); };",
                              8));
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    ASSERT_TRUE(p.isLoaded());
-    for (int i = 0; i < 4; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    EXPECT_EQ(r.out, (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf", "svn.swf",
-                                  "undefined"}));
+    EXPECT_EQ(playFolder(dir, 5), (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf",
+                                                "svn.swf", "undefined"}));
+}
+
+TEST(Avm1Objects, FiltersKeepTheirSettingsAndFlashPlayersDefaults)
+{
+    EXPECT_EQ(traces("F = flash.filters; f = new F.BlurFilter(10); trace(f.blurX); trace(f.blurY);"
+                     "g = new F.GlowFilter(); trace(g.color); trace(g.strength); trace(g.inner);"
+                     "m = [1, 2]; c = new F.ColorMatrixFilter(m); m.push(3); trace(c.matrix);"
+                     "trace(new F.ColorMatrixFilter().matrix.length);"
+                     "d = new F.DisplacementMapFilter(null, null); trace(d.mapBitmap); trace(d.mapPoint); trace(d.mode);"
+                     "k = f.clone(); f.blurX = 1; trace(k.blurX); trace(k instanceof F.BlurFilter);"
+                     "trace(f instanceof F.BitmapFilter);",
+                     8),
+              (QStringList{"10", "4", "16711680", "2", "false", "1,2", "20", "undefined", "(x=0, y=0)", "wrap", "10",
+                           "true", "true"}));
+}
+
+TEST(Avm1Objects, PointsAddSubtractAndCompare)
+{
+    EXPECT_EQ(traces("P = flash.geom.Point; p = new P(1, 2); q = p.add(new P(3, 4)); trace(q); trace(p.subtract(q));"
+                     "trace(p.equals(new P(1, 2))); trace(p.equals(q)); p.offset(1, 1); trace(p); trace(new P());"
+                     "trace(q.clone() instanceof P);",
+                     8),
+              (QStringList{"(x=4, y=6)", "(x=-3, y=-4)", "true", "false", "(x=2, y=3)", "(x=0, y=0)", "true"}));
+}
+
+TEST(Avm1Objects, SuperGivesBackWhatTheBaseConstructorGives)
+{
+    // Classes Flash Player builds natively give the instance; those it builds in script give nothing;
+    // Function gives its argument.
+    EXPECT_EQ(traces("function T() {}"
+                     "T.prototype.make = function (c, v) {"
+                     " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(v); };"
+                     "T.prototype.makeSized = function (c, w, h) {"
+                     " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(w, h); };"
+                     "trace(typeof new T().make(TextFormat, \"Arial\")); trace(typeof new T().make(LocalConnection));"
+                     "trace(new T().make(NetConnection)); trace(new T().make(MovieClip));"
+                     "trace(new T().make(Function, \"f\")); b = new T(); b.makeSized(flash.display.BitmapData, 20, 30);"
+                     "trace(b.width);",
+                     8),
+              (QStringList{"object", "object", "undefined", "undefined", "f", "20"}));
+}
+
+TEST(Avm1Objects, ADateShowsItsZoneAsSignedHoursAndMinutes)
+{
+    const QStringList shown = traces("trace(new Date(0).toString());", 8);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" GMT[+-]\\d{4} 19(69|70)$")).match(shown[0]).hasMatch()) << shown[0].toStdString();
 }
