@@ -144,6 +144,9 @@ void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
+void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g);
+void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);
+void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g);
 // A flash.geom.Point of the running side's class.
 SwfAvm1Object *newPoint(SwfAvm1 &vm, double x, double y);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -89,6 +89,9 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     vm.selectionObject = avm1builtins::installSelection(vm, g);
     avm1builtins::installColorTransform(vm, g);
     avm1builtins::installPoint(vm, g);
+    avm1builtins::installRectangle(vm, g);
+    avm1builtins::installMatrix(vm, g);
+    avm1builtins::installBitmapData(vm, g);
     avm1builtins::installBitmapFilters(vm, g);
     avm1builtins::installStandIns(vm, g); // last: only what no class above built
 }

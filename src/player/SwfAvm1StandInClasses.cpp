@@ -22,16 +22,6 @@ V nativeStandInConstructor(SwfAvm1 &vm, const V &self, const Args &)
     return vm.constructing() ? self : V();
 }
 
-// A BitmapData keeps the size it was made with, though it draws nothing.
-V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    if (!vm.constructing() || !self.isObject())
-        return V();
-    self.o->set(QStringLiteral("width"), V::number(vm.toInt32(arg(a, 0))), K::DontEnum);
-    self.o->set(QStringLiteral("height"), V::number(vm.toInt32(arg(a, 1))), K::DontEnum);
-    return self;
-}
-
 // Splits "flash.geom.Point" into its package and last name.
 void split(const QString &dotted, QString &owner, QString &name)
 {
@@ -69,16 +59,15 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
     static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
                                           "System.security"};
     static const char *const swf8Classes[] = {
-        "flash.display.BitmapData", "flash.external.ExternalInterface", "flash.filters.BevelFilter",
+        "flash.external.ExternalInterface", "flash.filters.BevelFilter",
         "flash.filters.BitmapFilter", "flash.filters.BlurFilter", "flash.filters.ColorMatrixFilter",
         "flash.filters.ConvolutionFilter", "flash.filters.DisplacementMapFilter", "flash.filters.DropShadowFilter",
         "flash.filters.GlowFilter", "flash.filters.GradientBevelFilter", "flash.filters.GradientGlowFilter",
-        "flash.geom.ColorTransform", "flash.geom.Matrix", "flash.geom.Point", "flash.geom.Rectangle",
+        "flash.geom.ColorTransform",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
     // Before the empty stand-ins: those Flash Player makes natively.
     addClass(vm, g, "LocalConnection", 0, nativeStandInConstructor);
     addClass(vm, g, "flash.geom.Transform", OnlyFromSwf8, nativeStandInConstructor);
-    addClass(vm, g, "flash.display.BitmapData", OnlyFromSwf8, bitmapDataConstructor);
     for (const char *name : classes)
         addClass(vm, g, name, 0);
     for (const char *name : objects)

@@ -192,9 +192,11 @@ TEST(Avm1Objects, SuperGivesBackWhatTheBaseConstructorGives)
     EXPECT_EQ(traces("function T() {}"
                      "T.prototype.make = function (c, v) {"
                      " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(v); };"
+                     "T.prototype.makeSized = function (c, w, h) {"
+                     " this.__proto__ = {__proto__: c.prototype, __constructor__: c}; return super(w, h); };"
                      "trace(typeof new T().make(TextFormat, \"Arial\")); trace(typeof new T().make(LocalConnection));"
                      "trace(new T().make(NetConnection)); trace(new T().make(MovieClip));"
-                     "trace(new T().make(Function, \"f\")); b = new T(); b.make(flash.display.BitmapData, 20);"
+                     "trace(new T().make(Function, \"f\")); b = new T(); b.makeSized(flash.display.BitmapData, 20, 30);"
                      "trace(b.width);",
                      8),
               (QStringList{"object", "object", "undefined", "undefined", "f", "20"}));
