@@ -59,13 +59,17 @@ const FilterClass Filters[] = {
       {"quality", S::Number, 1}, {"type", S::Text, 0, "outer"}, {"knockout", S::Bool, 0}}},
 };
 
+// No filter reads more than a few hundred numbers of a list (a 15 x 15
+// convolution matrix); a longer one given is cut here.
+constexpr qint32 MaxListItems = 65536;
+
 // A list given is copied (a filter keeps its own); the default is made anew.
 V listSetting(SwfAvm1 &vm, const V &given, const char *fallback)
 {
     Args items;
     if (given.isObject()) {
         const qint32 length = vm.toInt32(vm.getMember(given, QStringLiteral("length")));
-        for (qint32 i = 0; i < length && i < SwfAvm1::MaxArrayLength && !vm.aborted(); ++i)
+        for (qint32 i = 0; i < qMin(length, MaxListItems) && !vm.aborted(); ++i)
             items << vm.getMember(given, QString::number(i));
     } else {
         for (const QString &n : QString::fromLatin1(fallback).split(u',', Qt::SkipEmptyParts))

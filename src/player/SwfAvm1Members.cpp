@@ -9,11 +9,33 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
 
 using namespace avm1detail;
+
+namespace {
+
+// An array's numbered members in the order they were made, each where it
+// was last made (one deleted and made again comes last), those gone left out.
+QVector<qint32> madeMembers(const SwfAvm1Object *a)
+{
+    QVector<qint32> order;
+    QSet<qint32> seen;
+    for (qsizetype k = a->madeOrder.size() - 1; k >= 0; --k) {
+        const qint32 i = a->madeOrder[k];
+        if (i < a->elements.size() && !a->elements[i].isHole() && !seen.contains(i)) {
+            seen.insert(i);
+            order.append(i);
+        }
+    }
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+} // namespace
 
 SwfAvm1Object *SwfAvm1::newObject(SwfAvm1Object *proto)
 {
@@ -325,10 +347,15 @@ void SwfAvm1::setArrayLength(SwfAvm1Object *a, qint32 length)
 
 void SwfAvm1::noteMadeElement(SwfAvm1Object *a, qsizetype index)
 {
+    constexpr qsizetype MadeOrderSlack = 16;
     // Made in the numbers' order (at the end) there is nothing to keep.
     if (a->madeOrder.isEmpty() && index == a->elements.size() - 1)
         return;
     grow(qint64(sizeof(qint32)));
+    // Members deleted and made again leave old places behind: those go
+    // before the record outgrows the array.
+    if (a->madeOrder.size() > 2 * a->elements.size() + MadeOrderSlack)
+        a->madeOrder = madeMembers(a);
     if (a->madeOrder.isEmpty()) {
         grow(a->elements.size() * qint64(sizeof(qint32)));
         if (m_aborted)
@@ -536,9 +563,8 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
     if (o->kind == SwfAvm1Object::Array) {
         // Made first, so a loop sees them last to first; those an array
         // method moved since come in the numbers' order.
-        for (qint32 i : o->madeOrder)
-            if (i < o->elements.size() && !o->elements[i].isHole())
-                add(QString::number(i));
+        for (qint32 i : madeMembers(o))
+            add(QString::number(i));
         for (qsizetype i = 0; i < o->elements.size(); ++i)
             if (!o->elements[i].isHole())
                 add(QString::number(i));

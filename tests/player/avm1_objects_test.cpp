@@ -40,6 +40,9 @@ TEST(Avm1Objects, ALoopMeetsArrayMembersLastMadeFirst)
         {"a = []; a[4] = 1; a[1] = 1; a[3] = 1; trace(delete a[1]); trace(delete a[4]); trace(delete a[4]);"
          "trace(a.length);",
          {"true", "true", "false", "5", "3"}},
+        // One deleted and made again was made last.
+        {"a = []; a[2] = 1; a[0] = 1; delete a[2]; a[2] = 5;", {"20"}},
+        {"a = []; a[5] = 1; for (i = 0; i < 5000; ++i) { delete a[0]; a[0] = i; }", {"05"}},
     };
     for (const auto &c : cases) {
         const QString script = QString::fromUtf8(c.script) + QStringLiteral("s = \"\"; for (k in a) s += k; trace(s);");
@@ -165,10 +168,12 @@ TEST(Avm1Objects, FiltersKeepTheirSettingsAndFlashPlayersDefaults)
                      "trace(new F.ColorMatrixFilter().matrix.length);"
                      "d = new F.DisplacementMapFilter(null, null); trace(d.mapBitmap); trace(d.mapPoint); trace(d.mode);"
                      "k = f.clone(); f.blurX = 1; trace(k.blurX); trace(k instanceof F.BlurFilter);"
-                     "trace(f instanceof F.BitmapFilter);",
+                     "trace(f instanceof F.BitmapFilter);"
+                     // A list claiming the largest length is cut where no filter reads it.
+                     "trace(new F.ConvolutionFilter(3, 3, {length: 2147483647}).matrix.length);",
                      8),
               (QStringList{"10", "4", "16711680", "2", "false", "1,2", "20", "undefined", "(x=0, y=0)", "wrap", "10",
-                           "true", "true"}));
+                           "true", "true", "65536"}));
 }
 
 TEST(Avm1Objects, PointsAddSubtractAndCompare)
