@@ -74,6 +74,14 @@ void SwfAvm1::grow(qint64 bytes)
         abort(QStringLiteral("The scripts took too much memory and were stopped."));
 }
 
+void SwfAvm1::spend(qint64 steps)
+{
+    const qint64 total = qint64(m_executed) + qMax<qint64>(0, steps);
+    m_executed = int(qMin<qint64>(total, qint64(MaxActions) + 1));
+    if (m_executed > MaxActions)
+        abort(QStringLiteral("The script ran too long and was stopped."));
+}
+
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
 {
     QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,

@@ -271,6 +271,8 @@ public:
     // Counts memory the scripts take (array elements, long strings); too
     // much before the next collection stops them.
     void grow(qint64 bytes);
+    // Counts work a built-in does for the script (a bitmap's pixels) as steps of the frame's budget.
+    void spend(qint64 steps);
     // Ends the running action list with a reason.
     void fail(const QString &why);
     bool aborted() const { return m_aborted; }

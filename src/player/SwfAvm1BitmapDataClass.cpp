@@ -26,6 +26,9 @@ constexpr int AlphaShift = 24;
 constexpr double TwipsPerPixel = 20;
 // What the size and pixel readers of a bitmap without pixels answer.
 constexpr double NoBitmap = -1;
+// Pixels a method may go through for one step of the frame's script budget,
+// so a loop over large bitmaps ends like any long script.
+constexpr qint64 PixelsPerStep = 1024;
 
 struct BitmapState : SwfAvm1NativeState {
     QImage image; // ARGB32 when transparent, RGB32 (alpha always full) when not; null when of a bad size
@@ -75,6 +78,15 @@ QRect rectOf(SwfAvm1 &vm, const V &r)
                  whole(number(vm, r, "height")));
 }
 
+// Counts the pixels a method goes through; false when the frame's budget is spent.
+bool charged(SwfAvm1 &vm, const QRect &area)
+{
+    if (area.isEmpty())
+        return !vm.aborted();
+    vm.spend(qint64(area.width()) * area.height() / PixelsPerStep);
+    return !vm.aborted();
+}
+
 quint32 argbOf(SwfAvm1 &vm, const V &v)
 {
     return quint32(vm.toInt32(v));
@@ -90,7 +102,7 @@ V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     const quint32 fill = a.size() > 3 ? argbOf(vm, a[3]) : DefaultFill;
     if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide) {
         vm.grow(qint64(width) * height * qint64(sizeof(quint32)));
-        if (vm.aborted())
+        if (!charged(vm, QRect(0, 0, width, height)))
             return V();
         s->image = QImage(width, height, s->transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         s->image.fill(s->transparent ? fill : (fill | Opaque));
@@ -158,6 +170,8 @@ V bitmapFillRect(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     const QRect r = rectOf(vm, arg(a, 0)).intersected(s->image.rect());
     const quint32 c = argbOf(vm, arg(a, 1));
+    if (!charged(vm, r))
+        return V();
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             s->setPixel(x, y, c);
@@ -214,6 +228,8 @@ V bitmapHitTest(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     const QPoint at = pointOf(vm, arg(a, 0));
     const int threshold = vm.toInt32(arg(a, 1));
+    if (!charged(vm, s->image.rect()))
+        return V();
     if (const BitmapState *other = validState(second)) {
         const int otherThreshold = a.size() > 4 ? vm.toInt32(a[4]) : 1;
         return V::boolean(bitmapsHit(*s, at, threshold, *other, pointOf(vm, arg(a, 3)), otherThreshold));
@@ -255,6 +271,8 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
     if (!s || !source)
         return V::number(0);
     const QRect from = rectOf(vm, arg(a, 1)).intersected(source->image.rect());
+    if (!charged(vm, from))
+        return V::number(0);
     const QPoint shift = pointOf(vm, arg(a, 2)) - from.topLeft();
     const QString op = vm.toString(arg(a, 3));
     const quint32 mask = a.size() > 6 ? argbOf(vm, a[6]) : 0xFFFFFFFFu;
@@ -281,12 +299,20 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
 
 // --- draw ---
 
-QTransform matrixOf(SwfAvm1 &vm, const V &m)
+// The matrix a script gave (none places the source as it is); false when
+// a member is not a finite number, which places it nowhere.
+bool matrixOf(SwfAvm1 &vm, const V &m, QTransform &out)
 {
+    out = QTransform();
     if (!m.isObject())
-        return QTransform();
-    return QTransform(number(vm, m, "a"), number(vm, m, "b"), number(vm, m, "c"), number(vm, m, "d"),
-                      number(vm, m, "tx"), number(vm, m, "ty"));
+        return true;
+    double v[6];
+    const char *const names[] = {"a", "b", "c", "d", "tx", "ty"};
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(v[i] = number(vm, m, names[i])))
+            return false;
+    out = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return true;
 }
 
 SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c)
@@ -304,9 +330,9 @@ SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c)
 }
 
 // A source bitmap placed by the matrix, its colours transformed.
-void paintBitmap(QPainter &p, const BitmapState &source, const SwfCxForm &cx, bool smooth)
+void paintBitmap(QPainter &p, const QImage &source, const SwfCxForm &cx, bool smooth)
 {
-    QImage image = source.image;
+    QImage image = source;
     if (!cx.isIdentity()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y)
@@ -331,16 +357,20 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     if (!bitmap && !clip)
         return V();
     const SwfCxForm cx = colorTransformOf(vm, arg(a, 2));
+    const QRect area = arg(a, 4).isObject() ? rectOf(vm, arg(a, 4)).intersected(s->image.rect()) : s->image.rect();
+    QTransform placed;
+    if (area.isEmpty() || !matrixOf(vm, arg(a, 1), placed))
+        return V();
+    if (!charged(vm, area) || (bitmap && !cx.isIdentity() && !charged(vm, bitmap->image.rect())))
+        return V();
     QPainter p(&s->image);
-    if (arg(a, 4).isObject())
-        p.setClipRect(rectOf(vm, arg(a, 4)));
+    p.setClipRect(area);
     if (bitmap) {
-        p.setTransform(matrixOf(vm, arg(a, 1)));
-        paintBitmap(p, *bitmap, cx, vm.toBool(arg(a, 5)));
+        p.setTransform(placed);
+        paintBitmap(p, bitmap->image, cx, vm.toBool(arg(a, 5)));
     } else {
         SwfRenderer renderer(vm.movie(), true);
-        const QTransform m = QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * matrixOf(vm, arg(a, 1));
-        renderer.drawList(p, *clip, m, cx, 0, false);
+        renderer.drawList(p, *clip, QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed, cx, 0, false);
     }
     return V();
 }

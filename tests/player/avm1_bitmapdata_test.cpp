@@ -87,6 +87,21 @@ TEST(Avm1BitmapData, PixelsCountAgainstTheScriptMemory)
     EXPECT_TRUE(out.isEmpty()) << out.join(u'|').toStdString();
 }
 
+// Each pass goes through every pixel: the frame's budget ends the loop as it ends any long script.
+TEST(Avm1BitmapData, ALoopOverLargeBitmapsEndsLikeALongScript)
+{
+    const char *const loops[] = {
+        "b = new BitmapData(2880, 2880); r = b.rectangle; while (true) b.fillRect(r, 0);",
+        "b = new BitmapData(2880, 2880, true, 0); p = new Point(0, 0); while (true) b.hitTest(p, 1, b.rectangle);",
+        "b = new BitmapData(2880, 2880); m = new Matrix(); while (true) b.draw(b, m);",
+    };
+    for (const char *loop : loops) {
+        QString error;
+        traces(QString::fromUtf8(loop) + QStringLiteral("trace('ended');"), &error);
+        EXPECT_EQ(error, QStringLiteral("The script ran too long and was stopped.")) << loop;
+    }
+}
+
 TEST(Avm1BitmapData, HitTestsPointsRectanglesAndBitmaps)
 {
     const Case cases[] = {
@@ -139,6 +154,15 @@ TEST(Avm1BitmapData, DrawPaintsABitmapThroughTheMatrixInsideTheClipRectangle)
          "trace(d.getPixel(1, 1).toString(16) + ' ' + d.getPixel(2, 2).toString(16) + ' ' + d.getPixel(4, 4).toString(16)"
          "+ ' ' + d.getPixel(5, 5).toString(16));",
          {"ff ff0000 ff0000 ff"}},
+        // A bitmap drawn into itself is drawn as it was before.
+        {"b = new BitmapData(1, 4, false, 0); b.setPixel(0, 0, 0xFF0000); m = new Matrix(); m.translate(0, 1);"
+         "b.draw(b, m); trace(b.getPixel(0, 1).toString(16) + ' ' + b.getPixel(0, 2));",
+         {"ff0000 0"}},
+        // A clip rectangle outside the bitmap, or a matrix of no numbers, draws nothing.
+        {"d = new BitmapData(2, 2, false, 0); s = new BitmapData(2, 2, false, 0xFFFFFF);"
+         "d.draw(s, new Matrix(), null, null, new Rectangle(5, 5, 2, 2)); d.draw(s, {a: 1});"
+         "trace(d.getPixel(0, 0) + ' ' + d.getPixel(1, 1));",
+         {"0 0"}},
         // Scaled by two, a pixel of the source covers four.
         {"d = new BitmapData(4, 4, true, 0); s = new BitmapData(1, 1, false, 0x00FF00); m = new Matrix(); m.scale(2, 2);"
          "d.draw(s, m); trace(d.getPixel32(1, 1).toString(16) + ' ' + d.getPixel32(2, 2));",
