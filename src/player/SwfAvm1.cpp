@@ -97,7 +97,7 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
         r << l.into;
     for (const MovieLoad &l : m_movieLoads)
         r << l.into << l.loader;
-    r << m_sounds;
+    r << m_sounds << m_sockets;
     for (const auto &a : m_aliases)
         r << a.second;
     for (const Interval &i : m_intervals) {

@@ -23,6 +23,7 @@ struct SwfStartSound;
 class SwfTextField;
 struct SwfInstanceBudget;
 struct SwfDisplayItem;
+class SwfSocketTransport;
 
 // What the player offers the scripts.
 class SwfAvm1Host {
@@ -72,6 +73,8 @@ public:
         return nullptr;
     }
     virtual void removeLevel(int number) { Q_UNUSED(number) }
+    // Where XMLSocket connects; null: nowhere (every connection fails).
+    virtual SwfSocketTransport *sockets() { return nullptr; }
 };
 
 class SwfAvm1 {
@@ -159,6 +162,11 @@ public:
     void soundPlays(SwfAvm1Object *sound, bool playing);
     void tickSounds();
     bool hasSounds() const { return !m_sounds.isEmpty(); }
+    // XMLSocket objects with a connection open stay alive while it is; each
+    // tick hands them what arrived, and onClose once the other side closed.
+    void socketOpen(SwfAvm1Object *socket, bool open);
+    void tickSockets();
+    bool hasSockets() const { return !m_sockets.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
     bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
@@ -513,6 +521,7 @@ private:
     QHash<ClassKey, SwfAvm1Object *> m_classes;
     static constexpr int FirstVersionOfOwnClasses = 7;
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
+    QVector<SwfAvm1Object *> m_sockets; // XMLSocket objects connected
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

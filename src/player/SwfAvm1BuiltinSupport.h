@@ -131,6 +131,7 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g);
 void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g);
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g);
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g);
+void installXmlSocket(SwfAvm1 &vm, SwfAvm1Object *g);
 void installButton(SwfAvm1 &vm, SwfAvm1Object *g);
 SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g);
 // TextField.StyleSheet, on the TextField constructor.

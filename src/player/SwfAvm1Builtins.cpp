@@ -71,6 +71,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installGlobals(vm, g);
     avm1builtins::installXml(vm, g);
     avm1builtins::installLoadVars(vm, g);
+    avm1builtins::installXmlSocket(vm, g);
     avm1builtins::installAsBroadcaster(vm, g);
     avm1builtins::installMovieClipLoader(vm, g);
     avm1builtins::installSound(vm, g);

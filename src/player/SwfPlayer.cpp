@@ -53,6 +53,7 @@ public:
     bool readBeside(const QString &url, QByteArray &data) override { return m_p.readBeside(url, data); }
     SwfTimelineInstance *level(int number, bool make) override { return m_p.level(number, make); }
     void removeLevel(int number) override { m_p.m_levels.erase(number); }
+    SwfSocketTransport *sockets() override { return m_p.m_sockets.get(); }
 
 private:
     SwfPlayer &m_p;
@@ -223,6 +224,7 @@ void SwfPlayer::runActions(bool enterFrame)
     if (enterFrame) {
         m_vm->runIntervals();
         m_vm->tickSounds();
+        m_vm->tickSockets();
         QVector<Job> jobs;
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -541,7 +543,7 @@ void SwfPlayer::stop()
 bool SwfPlayer::scriptsNeedTicks() const
 {
     // Clips that play on, or answer frame events, under a stopped root.
-    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds());
+    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds() || m_vm->hasSockets());
     if (m_root)
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             any = any || ((c.parent || c.level > 0) && c.playing && c.frameCount() > 1)

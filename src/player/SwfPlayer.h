@@ -4,6 +4,7 @@
 // into any painter (so it renders while hidden). No window of its own.
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfSocketTransport.h"
 
 #include <QHash>
 #include <QSet>
@@ -115,6 +116,10 @@ public:
     void setSoundEnabled(bool on);
     const SwfSoundPlayback &soundPlayback() const { return *m_sound; }
 
+    // Where the movie's XMLSocket connections go (null, as by default: they
+    // all fail and nothing reaches the network). Kept for the next movie too.
+    void setSocketTransport(std::shared_ptr<SwfSocketTransport> transport) { m_sockets = std::move(transport); }
+
     const SwfMovie *parsedMovie() const { return m_movie.get(); }
     const SwfTimelineInstance *rootInstance() const { return m_root.get(); }
 
@@ -177,6 +182,7 @@ private:
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first
     std::map<int, std::unique_ptr<SwfTimelineInstance>> m_levels; // _level1 and up
+    std::shared_ptr<SwfSocketTransport> m_sockets; // outlives the runner
     std::unique_ptr<ActionHost> m_host;
     std::unique_ptr<SwfAvm1> m_vm; // after m_root: destroyed before it
     std::unique_ptr<SwfSoundPlayback> m_sound;

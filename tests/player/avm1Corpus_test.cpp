@@ -5,6 +5,7 @@
 // listed beside this file with a word of why; the list may only shrink, so a
 // listed case that starts to pass fails the run until it is taken off.
 #include "OutsideCases.h"
+#include "ScriptedSocketTransport.h"
 
 #include "player/SwfPlayer.h"
 
@@ -79,6 +80,21 @@ private:
     bool m_had;
 };
 
+// The peer a case's XMLSocket talks to, when its folder scripts one
+// (socket.json); null without. False with why set when the script is unreadable.
+bool scriptedPeer(const QString &folder, std::shared_ptr<avm1test::ScriptedSocketTransport> &peer, QString &why)
+{
+    QFile script(folder + QStringLiteral("/socket.json"));
+    if (!script.exists())
+        return true;
+    peer = std::make_shared<avm1test::ScriptedSocketTransport>();
+    QString error;
+    if (script.open(QIODevice::ReadOnly) && peer->load(script.readAll(), error))
+        return true;
+    why = QStringLiteral("socket.json: ") + (error.isEmpty() ? script.errorString() : error);
+    return false;
+}
+
 struct CaseResult {
     bool passed = false;
     QString traced;
@@ -94,8 +110,15 @@ CaseResult play(const QString &folder)
         return r;
     }
     QStringList traces;
+    std::shared_ptr<avm1test::ScriptedSocketTransport> peer;
+    if (!scriptedPeer(folder, peer, r.why))
+        return r;
     try {
         SwfPlayer player;
+        if (peer) {
+            peer->setLog([&](const QStringList &lines) { traces << lines; });
+            player.setSocketTransport(peer);
+        }
         QObject::connect(&player, &SwfPlayer::fsCommand, [&](const QString &command, const QString &args) {
             if (command == QLatin1String(kTraceCommand))
                 traces << args;
@@ -124,13 +147,15 @@ CaseResult play(const QString &folder)
         for (int frame = 2; frame <= framesToPlay(folder); ++frame)
             player.advance();
         r.why = player.scriptError();
+        if (peer && !peer->fault().isEmpty())
+            r.why = QStringLiteral("socket: ") + peer->fault();
     } catch (const std::exception &e) {
         r.why = QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
         return r;
     }
     r.traced = normalised(traces.join(QLatin1Char('\n')));
     r.why.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    r.passed = r.traced == normalised(fileText(folder + QStringLiteral("/output.txt")));
+    r.passed = r.traced == normalised(fileText(folder + QStringLiteral("/output.txt"))) && !(peer && !peer->fault().isEmpty());
     return r;
 }
 
