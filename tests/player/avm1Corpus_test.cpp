@@ -155,7 +155,9 @@ CaseResult play(const QString &folder)
     }
     r.traced = normalised(traces.join(QLatin1Char('\n')));
     r.why.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    r.passed = r.traced == normalised(fileText(folder + QStringLiteral("/output.txt"))) && !(peer && !peer->fault().isEmpty());
+    // A movie that did not talk as its peer expected fails whatever it traced.
+    const bool talked = !peer || peer->fault().isEmpty();
+    r.passed = talked && r.traced == normalised(fileText(folder + QStringLiteral("/output.txt")));
     return r;
 }
 
