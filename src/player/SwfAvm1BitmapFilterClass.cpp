@@ -156,10 +156,8 @@ SwfAvm1BitmapFilter *filterOf(const V &v)
 
 V newFilterObject(SwfAvm1 &vm, const SwfAvm1BitmapFilter &f)
 {
-    const V ctor = vm.getMember(vm.getVariable(QStringLiteral("flash.filters")),
-                                QString::fromLatin1(classOf(f.kind).name));
-    const V proto = vm.getMember(ctor, QStringLiteral("prototype"));
-    SwfAvm1Object *o = vm.newObject(proto.isObject() ? proto.o : nullptr);
+    SwfAvm1Object *o = vm.newObject(
+        packageClassPrototype(vm, QStringLiteral("flash.filters"), QString::fromLatin1(classOf(f.kind).name)));
     o->state = std::make_unique<SwfAvm1BitmapFilter>(f);
     return V::object(o);
 }

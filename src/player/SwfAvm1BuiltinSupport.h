@@ -104,6 +104,15 @@ inline SwfAvm1Object *packageObject(SwfAvm1 &vm, SwfAvm1Object *global, const QS
     return at;
 }
 
+// The prototype of a class under a package ("flash.geom", "Rectangle") as
+// scripts left it, for instances the player makes itself; null where a script
+// took it away.
+inline SwfAvm1Object *packageClassPrototype(SwfAvm1 &vm, const QString &package, const QString &name)
+{
+    const V proto = vm.getMember(vm.getMember(vm.getVariable(package), name), QStringLiteral("prototype"));
+    return proto.isObject() ? proto.o : nullptr;
+}
+
 // escape(): every byte but letters and digits as %XX (UTF-8 from SWF 6).
 QString escaped(const QString &s, int version);
 

@@ -61,8 +61,8 @@ V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
     SwfDisplayItem *item = transformedItem(self);
     if (!item)
         return V();
-    const V ctor = vm.getMember(vm.getVariable(QStringLiteral("flash.geom")), QStringLiteral("ColorTransform"));
-    SwfAvm1Object *o = vm.newObject(vm.getMember(ctor, QStringLiteral("prototype")).o);
+    SwfAvm1Object *o =
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("ColorTransform")));
     double values[2 * Channels];
     for (int i = 0; i < Channels; ++i) {
         values[i] = item->cx.mult[i];
@@ -90,9 +90,8 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (!self.isObject() || self.o->kind != K::Clip)
         return V();
-    const V ctor = vm.getMember(vm.getVariable(QStringLiteral("flash.geom")), QStringLiteral("Transform"));
-    const V proto = vm.getMember(ctor, QStringLiteral("prototype"));
-    SwfAvm1Object *t = vm.newObject(proto.isObject() ? proto.o : nullptr);
+    SwfAvm1Object *t =
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Transform")));
     t->primitive = self;
     K::Property &p = t->set(QStringLiteral("colorTransform"), V(), K::DontEnum);
     p.getter = vm.newNative(transformColorGet);

@@ -29,9 +29,8 @@ V rectangleToString(SwfAvm1 &vm, const V &self, const Args &)
 
 SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height)
 {
-    const V ctor = vm.getMember(vm.getVariable(QStringLiteral("flash.geom")), QStringLiteral("Rectangle"));
-    const V proto = vm.getMember(ctor, QStringLiteral("prototype"));
-    SwfAvm1Object *r = vm.newObject(proto.isObject() ? proto.o : nullptr);
+    SwfAvm1Object *r =
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Rectangle")));
     const double values[] = {x, y, width, height};
     for (int i = 0; i < 4; ++i)
         r->set(QString::fromLatin1(Members[i]), V::number(values[i]));
