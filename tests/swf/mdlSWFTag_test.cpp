@@ -191,7 +191,7 @@ TEST(SWFBuffer, ShortTagFitsMovesTheBodyBackAndKeepsFreedBytesClear)
         for (int i = 0; i < body; ++i)
             b.SetBytes(1, 0x11);
         b.EndTagShortIfFits(at, 26);
-        b.SetBits(1, 1); // ORs into the first byte after the tag
+        b.SetBits(1, 1); // the first byte after the tag, over a moved-back body byte
         const QByteArray all = b.bytes();
         if (body == 62) {
             EXPECT_EQ(all.size(), 2 + 62 + 1);
@@ -235,7 +235,8 @@ TEST(SWFBuffer, TheVersionHandedToASaveRulesItsTags)
 }
 
 // The buffer grows far past its first step without losing a byte, what it
-// adds reads as zero (bits are ORed into it), and starting again empties it.
+// adds holds no stale bits once bits are written there, and starting again
+// empties it.
 TEST(SWFBuffer, GrowingKeepsEveryByteAndStartingAgainEmptiesIt)
 {
     mdlSWFTag b;
