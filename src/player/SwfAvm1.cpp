@@ -16,6 +16,12 @@ namespace vantor {
 
 using namespace avm1detail;
 
+namespace {
+// What a frame's scripts are stopped with once they pass MaxActions, whether
+// counted action by action or charged by a pixel-heavy call.
+const char *const kRanTooLong = "The script ran too long and was stopped.";
+} // namespace
+
 SwfAvm1::~SwfAvm1() = default;
 
 SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root)
@@ -79,7 +85,7 @@ void SwfAvm1::spend(qint64 steps)
     const qint64 total = qint64(m_executed) + qMax<qint64>(0, steps);
     m_executed = int(qMin<qint64>(total, qint64(MaxActions) + 1));
     if (m_executed > MaxActions)
-        abort(QStringLiteral("The script ran too long and was stopped."));
+        abort(QString::fromLatin1(kRanTooLong));
 }
 
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
@@ -505,7 +511,7 @@ SwfAvm1::Flow SwfAvm1::exec(Frame &f, int start, int end, int &pc)
 {
     while (pc >= start && pc < end) {
         if (++m_executed > MaxActions) {
-            abort(QStringLiteral("The script ran too long and was stopped."));
+            abort(QString::fromLatin1(kRanTooLong));
             return Flow::Abort;
         }
         const int op = quint8(f.base[pc++]);
