@@ -48,7 +48,7 @@ void setTreeWritable(const QString &root, bool writable)
         if (writable)
             p |= QFileDevice::WriteOwner;
         else
-            p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+            p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
         QFile::setPermissions(f, p);
     }
 }
@@ -86,7 +86,7 @@ TEST(ReadOnlyProgramFolder, StartsAndKeepsItsSettingsInTheUserFolder)
         GTEST_SKIP() << "the mode bits do not bind root";
     if (!QFileInfo::exists(Built + QStringLiteral("/vantor")))
         GTEST_SKIP() << "the program is not built";
-    QTemporaryDir work(QStringLiteral(VANTOR_BINARY_DIR "/readonly-XXXXXX"));
+    QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString program = work.filePath(QStringLiteral("program"));
     const QString config = work.filePath(QStringLiteral("config"));
@@ -111,5 +111,6 @@ TEST(ReadOnlyProgramFolder, StartsAndKeepsItsSettingsInTheUserFolder)
     const ProgramRun second = start(program, config, cache);
     ASSERT_EQ(second.code, 0) << qPrintable(second.out);
     EXPECT_TRUE(second.out.contains(QStringLiteral("(SWF8,640*320,24)"))) << qPrintable(second.out);
-    EXPECT_FALSE(QFile::exists(program + QStringLiteral("/app.ini")));
+    QFile written(program + QStringLiteral("/app.ini"));
+    EXPECT_FALSE(written.exists()) << (written.open(QIODevice::ReadOnly) ? written.readAll().constData() : "");
 }
