@@ -10,7 +10,7 @@ namespace vantor {
 
 // How long the opener's answer is awaited. An opener still running then is
 // showing the file itself (the viewer runs under it) and counts as done.
-constexpr int DesktopOpenWaitMs = 3000;
+constexpr int DesktopOpenWaitMs = 2000;
 
 // True when the opener showed the target (a host path or an http(s)
 // address) or is still busy with it; false when it answered that no program

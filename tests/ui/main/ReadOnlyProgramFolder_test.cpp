@@ -6,6 +6,16 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
+#include "media/sound/SoundWorkFiles.h"
+#include "model/library/clsPropertyMovie.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyVector.h"
+#include "ui/main/EditMovieRender.h"
+#include "ui/options/mdlShortCutMenu.h"
+#include "ui/properties/TextSampleMovie.h"
+#include "ui/properties/frmButtonMatrix.h"
+#include "ui/script/KeywordList.h"
+#include "ui/script/SnippetFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,4 +85,30 @@ TEST_F(ReadOnlyProgramFolder, OpensSavesAndKeepsItsSettingsOverARestart)
     ASSERT_TRUE(again.OpenProject(toStoredPath(saved)));
     EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
     screenshot(again, QStringLiteral("read_only_program_folder"));
+}
+
+TEST_F(ReadOnlyProgramFolder, EveryWriterBesideTheProgramWritesToTheUserFolder)
+{
+    const QString folder = config.path() + QStringLiteral("/vantor");
+    const std::pair<const char *, QString> writers[] = {
+        {"settings", AppIniPath()},
+        {"shortcut copy", ShortCutUserPath()},
+        {"keyword copy", KeywordUserFilePath(QStringLiteral("keyword1.txt"))},
+        {"snippet copy", SnippetUserFilePath()},
+        {"text sample movie", TextSamplePath()},
+        {"button sample movie", frmButtonMatrix::SamplePath()},
+        {"vector preview", clsPropertyVector::PreviewPath()},
+        {"sprite preview", clsPropertySprite::PreviewPath()},
+        {"movie preview", clsPropertyMovie::PreviewPath()},
+        {"sound work file", SoundWorkFilePath(1)},
+        {"canvas movie", toHostPath(EditMovieRender::GetWorkFolder(QString(), true))},
+    };
+    for (const auto &[what, path] : writers) {
+        EXPECT_TRUE(path.startsWith(folder + QLatin1Char('/'))) << what << ": " << qPrintable(path);
+        EXPECT_TRUE(QFileInfo(QFileInfo(path).path()).isDir()) << what;
+    }
+    // With the program folder writable again, the same writers go there.
+    setFolderWritableCheck({});
+    EXPECT_EQ(AppIniPath(), dir.path() + QStringLiteral("/app.ini"));
+    EXPECT_EQ(TextSamplePath(), dir.path() + QStringLiteral("/textEdit.swf"));
 }
