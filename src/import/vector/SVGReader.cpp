@@ -7,6 +7,7 @@
 #include "foundation/Utf8Text.h"
 #include "foundation/VantorError.h"
 #include "import/vector/SvgClip.h"
+#include "import/vector/SvgConditions.h"
 #include "import/vector/SvgPathData.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
@@ -251,7 +252,7 @@ void SVGReader::applyPaint(const QString &value, qint32 &colour, QString &paint)
     }
 }
 
-SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
+SVGReader::Paint SVGReader::resolvePaint(const QString &text)
 {
     Paint none;
     const QString v = text.trimmed();
@@ -266,40 +267,40 @@ SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
     const int close = int(v.indexOf(QLatin1Char(')')));
     const QString fallback =
         close < 0 ? QString() : v.mid(close + 1).trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    // The colour after the reference stands in where the reference draws
+    // nothing; a second reference there is no colour.
+    auto fallbackPaint = [&] {
+        return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback) : none;
+    };
     const auto it = m_ids.find(ParseSvgUrlRef(v));
-    if (it != m_ids.end() && it->kind == 3) {
-        clsSvgGradientData &g = *it->gradient;
-        // A gradient without stops is no paint: the fallback colour stands
-        // in for it, and without one nothing is painted. With one stop, its colour.
-        if (!resolveGradient(g))
-            return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback, forFill)
-                                                                                     : none;
-        Paint p;
-        // One stop, a radial gradient without radius or a linear one whose
-        // points meet: the area is the last stop's colour.
-        const bool linear = g.GradName == QLatin1String("Linear");
-        const bool collapsed = linear ? g.GradPoint1.x == g.GradPoint2.x && g.GradPoint1.y == g.GradPoint2.y
-                                      : g.r <= 0;
-        if (g.ColorTbl.size() == 1 || collapsed) {
-            p.kind = Paint::Colour;
-            p.rgb = g.ColorTbl.back();
-            p.opacity = g.OpacityTbl.back();
-        } else {
-            p.kind = Paint::Gradient;
-            p.gradient = &g;
-        }
-        return p;
-    }
-    // A reference that leads to no gradient takes the fallback; without
-    // one, a fill of another element is black and anything else nothing.
-    if (!fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")))
-        return resolvePaint(fallback, forFill);
-    if (forFill && it != m_ids.end() && it->kind == 2) {
-        Paint p;
+    // A reference to nothing takes the fallback.
+    if (it == m_ids.end())
+        return fallbackPaint();
+    // A reference to an element that is no paint server paints nothing,
+    // whatever the fallback says.
+    if (it->kind != 3)
+        return none;
+    clsSvgGradientData &g = *it->gradient;
+    // A gradient without stops is no paint: the fallback colour stands
+    // in for it, and without one nothing is painted. With one stop, its colour.
+    if (!resolveGradient(g))
+        return fallbackPaint();
+    Paint p;
+    // One stop, a radial gradient without radius or a linear one whose
+    // points meet: the area is the last stop's colour.
+    const bool linear = g.GradName == QLatin1String("Linear");
+    const bool collapsed = linear ? g.GradPoint1.x == g.GradPoint2.x && g.GradPoint1.y == g.GradPoint2.y : g.r <= 0;
+    if (g.ColorTbl.size() == 1 || collapsed) {
         p.kind = Paint::Colour;
-        return p;
+        p.rgb = g.ColorTbl.back();
+        p.opacity = g.OpacityTbl.back();
+    } else {
+        p.kind = Paint::Gradient;
+        p.gradient = &g;
+        // What a box-relative gradient falls back to on a shape without area.
+        p.fallback = fallbackPaint().kind == Paint::Colour ? fallback : QString();
     }
-    return none;
+    return p;
 }
 
 static void parseViewBox(const QString &text, qint32 box[4])
@@ -371,7 +372,8 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
     }
     if (hasViewBox)
         pushViewBox(style, vb, aspect);
-    if (!transform.isEmpty())
+    // A symbol has no transform of its own: the use that draws it places it.
+    if (!transform.isEmpty() && tag != QLatin1String("symbol"))
         costsItself([&] { ParseTransform(transform, *style.colMatrix); });
     return id;
 }
@@ -383,8 +385,9 @@ void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &
 {
     const double W = m_v.Width(), H = m_v.height();
     double sx = W / vb[2], sy = H / vb[3];
-    const QString align = aspect.section(QLatin1Char(' '), 0, 0);
-    const bool slice = aspect.section(QLatin1Char(' '), 1, 1) == QLatin1String("slice");
+    QString align;
+    bool slice = false;
+    ParseSvgAspectRatio(aspect, align, slice);
     if (align != QLatin1String("none")) {
         const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
         sx = sy = std::isfinite(s) ? s : std::isfinite(sx) ? sx : sy;
@@ -457,6 +460,29 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
             e.span = {spanStart, pos};
             addId(id, e);
         }
+    }
+}
+
+// Every other element that has an id is known too, as one that neither a
+// use nor a paint may take (a stop, a circle, an element of another kind).
+void SVGReader::IndexOtherSvgIDs(const QString &t, int pos)
+{
+    for (;;) {
+        const QString name = NextSvgTag(t, pos);
+        if (name.isEmpty())
+            return;
+        if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
+            name.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        const QString id = GetSvgIdAttribute(t, pos);
+        if (!id.isEmpty()) {
+            IdEntry e;
+            e.kind = 4;
+            addId(id, e);
+        }
+        passTag(t, pos);
     }
 }
 
@@ -544,8 +570,27 @@ QPainterPath SVGReader::symbolViewport(const SvgStyle &style, qint32 x, qint32 y
     return m_clip ? m_clip->intersected(area) : area;
 }
 
-// A switch draws its first child element only (the reader evaluates no
-// conditions, so the first is the one that passes them).
+// Whether the symbol whose start tag begins at `at` shows what lies beyond
+// its viewport: its overflow (attribute or style) is visible or auto, where
+// a symbol's own is hidden.
+bool SVGReader::symbolOverflows(int at) const
+{
+    QString overflow;
+    int pos = at + 7;
+    walkSvgAttributes(m_text, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("overflow") && overflow.isEmpty())
+            overflow = value.trimmed();
+        else if (name == QLatin1String("style"))
+            walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                if (prop == QLatin1String("overflow"))
+                    overflow = v;
+            });
+    });
+    return overflow == QLatin1String("visible") || overflow == QLatin1String("auto");
+}
+
+// A switch draws the first of its children that is an SVG element whose
+// conditions pass; text, comments and elements of other kinds are passed over.
 bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth)
 {
     const int g = int(t.indexOf(QLatin1Char('>'), pos));
@@ -569,9 +614,10 @@ bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, Vect
             continue;
         }
         const int start = int(t.lastIndexOf(QLatin1Char('<'), pos));
+        const bool chosen = !drawn && IsSvgElementName(name) && SvgConditionsPass(t, pos);
         if (!SkipSvgElement(t, pos, name))
             return false;
-        if (drawn)
+        if (!chosen)
             continue;
         drawn = true;
         const QString child = t.mid(start, pos - start);
@@ -666,6 +712,19 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
 
 // ---- gradients -----------------------------------------------------------
 
+// The attributes a gradient of the kind has: the units, spread and
+// transform that both kinds share, and the geometry of its own.
+static bool isGradientAttribute(const QString &name, bool linear)
+{
+    static const QStringList shared{QStringLiteral("gradientUnits"), QStringLiteral("spreadMethod"),
+                                    QStringLiteral("gradientTransform")};
+    static const QStringList linearOnly{QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
+                                        QStringLiteral("y2")};
+    static const QStringList radialOnly{QStringLiteral("cx"), QStringLiteral("cy"), QStringLiteral("r"),
+                                        QStringLiteral("fx"), QStringLiteral("fy")};
+    return shared.contains(name) || (linear ? linearOnly : radialOnly).contains(name);
+}
+
 bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
 {
     const QString tagName = linear ? QStringLiteral("linearGradient") : QStringLiteral("radialGradient");
@@ -674,17 +733,12 @@ bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
         return SkipSvgElement(t, pos, tagName);
     auto g = std::make_shared<clsSvgGradientData>();
     g->GradName = linear ? QStringLiteral("Linear") : QStringLiteral("Radial");
-    // The attributes are kept as written: those a gradient leaves out come
-    // from the one it links to, once the chain is known.
-    static const QStringList kept{QStringLiteral("gradientUnits"), QStringLiteral("x1"), QStringLiteral("y1"),
-                                  QStringLiteral("x2"), QStringLiteral("y2"), QStringLiteral("cx"),
-                                  QStringLiteral("cy"), QStringLiteral("r"), QStringLiteral("fx"),
-                                  QStringLiteral("fy"), QStringLiteral("spreadMethod"),
-                                  QStringLiteral("gradientTransform")};
+    // The attributes of its own kind are kept as written: those a gradient
+    // leaves out come from the one it links to, once the chain is known.
     const bool selfClosing = walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
             g->linkName = value.trimmed().mid(1);
-        else if (kept.contains(name))
+        else if (isGradientAttribute(name, linear))
             g->attributes.insert(name, value.trimmed());
     }) == kEmptyEnd;
     // Stops of its own, when it has any, win over the linked gradient's.
@@ -778,11 +832,18 @@ bool SVGReader::resolveGradient(clsSvgGradientData &g)
         seen.insert(at);
         chain.push_back(at);
     }
+    // Each gradient of the chain takes from the one it links to only the
+    // attributes its own kind has, so a linear gradient between two radial
+    // ones passes on the units, spread and transform but no centre.
     QHash<QString, QString> a;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const bool kindLinear = (*link)->GradName == QLatin1String("Linear");
+        for (auto it = a.begin(); it != a.end();)
+            it = isGradientAttribute(it.key(), kindLinear) ? std::next(it) : a.erase(it);
+        for (auto it = (*link)->attributes.constBegin(); it != (*link)->attributes.constEnd(); ++it)
+            a.insert(it.key(), it.value());
+    }
     for (const auto *link : chain) {
-        for (auto it = link->attributes.constBegin(); it != link->attributes.constEnd(); ++it)
-            if (!a.contains(it.key()))
-                a.insert(it.key(), it.value());
         if (g.ColorTbl.empty() && !link->ColorTbl.empty()) {
             g.ColorTbl = link->ColorTbl;
             g.OpacityTbl = link->OpacityTbl;
@@ -940,9 +1001,14 @@ std::shared_ptr<clsSWFTFillStyle> SVGReader::paintStyle(const Paint &p, qint32 a
         return SolidFillStyle((quint32(p.rgb) & 0xFFFFFFu) | (quint32(p.opacity * alpha / 255) << 24));
     }
     const float inv = 1.0f / style.ViewScale;
-    return p.gradient->GradName == QLatin1String("Linear")
-               ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
-               : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    auto fill = p.gradient->GradName == QLatin1String("Linear")
+                    ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
+                    : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    // A gradient over the box of a shape without width or height has nothing
+    // to spread over: the fallback colour paints it, when there is one.
+    if (!fill && !p.fallback.isEmpty())
+        return paintStyle(resolvePaint(p.fallback), alpha, style, own, x, y, w, h);
+    return fill;
 }
 
 qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
@@ -957,10 +1023,10 @@ qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText,
         own_.clear();
     Paint p;
     if (!own_.isEmpty()) {
-        p = resolvePaint(own_, true);
+        p = resolvePaint(own_);
     } else if (style.FillColor >= 0) {
         if (!style.FillPaint.isEmpty()) {
-            p = resolvePaint(style.FillPaint, true);
+            p = resolvePaint(style.FillPaint);
         } else {
             p.kind = Paint::Colour;
             p.rgb = style.FillColor;
@@ -978,7 +1044,7 @@ SVGReader::Paint SVGReader::strokePaint(const SvgStyle &style)
     if (style.StrokeColor < 0 || style.StrokeWidth < 1)
         return p;
     if (!style.StrokePaint.isEmpty())
-        return resolvePaint(style.StrokePaint, false);
+        return resolvePaint(style.StrokePaint);
     p.kind = Paint::Colour;
     p.rgb = style.StrokeColor;
     return p;
@@ -1417,7 +1483,8 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
     if (!id.isEmpty() && !m_activeUses.contains(id) && m_useDepth < kMaxUseDepth) {
         const auto target = m_ids.constFind(id);
         if (target != m_ids.constEnd() && target->kind == 2 &&
-            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")))
+            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")) &&
+            !symbolOverflows(target->span.SIndex))
             m_clip = symbolViewport(style, x, y, useW, useH);
         if (x != 0 || y != 0) {
             clsSvgMatrixData m;
@@ -1551,6 +1618,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         passTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
+        IndexOtherSvgIDs(T, pos);
         if (!m_drawNothing) {
             if (style.Opacity < 255)
                 asOnePicture(style.Opacity, [&] { ParseSvgElements(T, pos, style, &progress, 0); });

@@ -42,7 +42,7 @@ public:
 
 private:
     struct IdEntry {
-        int kind = 0; // 1 entity, 2 element span, 3 gradient
+        int kind = 0; // 1 entity, 2 element span, 3 gradient, 4 another element
         QString entity;
         clsSvgIDInfo span;
         std::shared_ptr<clsSvgGradientData> gradient;
@@ -51,6 +51,8 @@ private:
     void addId(const QString &key, IdEntry e);
     void ParseEntityDecls(const QString &subset);
     void expandEntities(int from);
+    void IndexOtherSvgIDs(const QString &t, int pos);
+    bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     void IndexSvgIDs(const QString &t, int &pos, int depth);
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
@@ -76,8 +78,9 @@ private:
         qint32 rgb = 0;
         qint32 opacity = 255; // a one-stop gradient's stop opacity
         clsSvgGradientData *gradient = nullptr;
+        QString fallback; // the colour a gradient falls back to where it cannot spread
     };
-    Paint resolvePaint(const QString &text, bool forFill);
+    Paint resolvePaint(const QString &text);
     bool opaqueStroke(const SvgStyle &style, const Paint &paint);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);

@@ -348,4 +348,26 @@ PointF GetSvgMatrixScale(const SvgMatrixList &first, const SvgMatrixList &second
     return PointF{float(std::sqrt(a * a + b * b)), float(std::sqrt(c * c + d * d))};
 }
 
+// A preserveAspectRatio value: an optional "defer", one of the ten
+// alignments, then meet or slice. Anything else is the initial
+// "xMidYMid meet", as is a value that is not written exactly so.
+void ParseSvgAspectRatio(const QString &value, QString &align, bool &slice)
+{
+    static const QStringList aligns{QStringLiteral("none"),     QStringLiteral("xMinYMin"), QStringLiteral("xMidYMin"),
+                                    QStringLiteral("xMaxYMin"), QStringLiteral("xMinYMid"), QStringLiteral("xMidYMid"),
+                                    QStringLiteral("xMaxYMid"), QStringLiteral("xMinYMax"), QStringLiteral("xMidYMax"),
+                                    QStringLiteral("xMaxYMax")};
+    align = QStringLiteral("xMidYMid");
+    slice = false;
+    QStringList words = value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.front() == QLatin1String("defer"))
+        words.removeFirst();
+    if (words.isEmpty() || words.size() > 2 || !aligns.contains(words[0]))
+        return;
+    if (words.size() == 2 && words[1] != QLatin1String("meet") && words[1] != QLatin1String("slice"))
+        return;
+    align = words[0];
+    slice = words.size() == 2 && words[1] == QLatin1String("slice");
+}
+
 } // namespace vantor

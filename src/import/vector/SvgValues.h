@@ -32,6 +32,9 @@ void ParseTransform(const QString &text, SvgMatrixList &list);
 // A transform attribute in pixels with double precision, as one transform
 // (the identity for what does not read).
 QTransform ParseSvgTransformExact(const QString &text);
+// A preserveAspectRatio value as its alignment ("none", "xMidYMid" ...) and
+// whether it slices; an invalid value gives "xMidYMid" meet.
+void ParseSvgAspectRatio(const QString &value, QString &align, bool &slice);
 // The run of numbers after pos, in twips; pos ends on the last character read.
 std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos);
 void MapSvgPointF(float &x, float &y, const SvgMatrixList &first, const SvgMatrixList &second);
