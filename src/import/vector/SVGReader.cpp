@@ -8,6 +8,7 @@
 #include "foundation/VantorError.h"
 #include "import/vector/SvgClip.h"
 #include "import/vector/SvgConditions.h"
+#include "import/vector/SvgNamespaces.h"
 #include "import/vector/SvgPathData.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
@@ -112,6 +113,12 @@ double strictNumber(const QString &value, bool allowPercent)
 // An opacity is a fraction from 0 to 1; what lies outside is taken as the
 // nearest end, so 5 is fully opaque instead of wrapping round.
 double opacityFraction(const QString &value) { return std::clamp(strictNumber(value, true), 0.0, 1.0); }
+
+// The elements the reader draws as shapes.
+bool isShapeTag(QStringView name)
+{
+    return name == u"path" || name == u"rect" || name == u"line" || name == u"polyline" || name == u"polygon";
+}
 
 // Opacity compounds through the groups; fill and stroke opacity are
 // inherited values that a nearer one replaces.
@@ -414,7 +421,7 @@ void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &
 
 // ---- passes --------------------------------------------------------------
 
-void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
+void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing)
 {
     if (depth > kMaxSvgDepth)
         throw SvgRefusal(QStringLiteral("要素の入れ子が深すぎます。"));
@@ -423,6 +430,10 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
         const int spanStart = int(t.lastIndexOf(QLatin1Char('<'), std::min(pos, int(t.size()) - 1)));
         if (name.isEmpty() || name == QLatin1String("/svg"))
             return;
+        if (!closing.isEmpty() && name == closing) {
+            passTag(t, pos);
+            return;
+        }
         QString id;
         if (name == QLatin1String("g") || name == QLatin1String("symbol") || name == QLatin1String("switch")) {
             id = GetSvgIdAttribute(t, pos);
@@ -447,12 +458,20 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
                    name.startsWith(QLatin1Char('!'))) {
             passTag(t, pos);
             continue;
-        } else {
-            if (name == QLatin1String("use") || name == QLatin1String("path") || name == QLatin1String("polyline") ||
-                name == QLatin1String("polygon") || name == QLatin1String("rect") || name == QLatin1String("line"))
-                id = GetSvgIdAttribute(t, pos);
+        } else if (name == QLatin1String("use") || isShapeTag(name)) {
+            id = GetSvgIdAttribute(t, pos);
             if (!SkipSvgElement(t, pos, name))
                 return;
+        } else {
+            // An element that is not drawn (a text, a pattern, an element of
+            // another kind) is no target of its own, but the shapes inside it
+            // are: a use draws them.
+            const int g = int(t.indexOf(QLatin1Char('>'), pos));
+            if (g < 0)
+                return;
+            pos = g + 1;
+            if (t[g - 1] != QLatin1Char('/'))
+                IndexSvgIDs(t, pos, depth + 1, QLatin1Char('/') + name);
         }
         if (!id.isEmpty()) {
             IdEntry e;
@@ -1389,11 +1408,6 @@ void SVGReader::chargeExpansion(qint64 work)
 
 namespace {
 
-bool isShapeTag(QStringView name)
-{
-    return name == u"path" || name == u"rect" || name == u"line" || name == u"polyline" || name == u"polygon";
-}
-
 // The id a use tag's href names ("#id"), empty for none.
 QString hrefOf(QStringView tag)
 {
@@ -1533,6 +1547,24 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
 
 // ---- the file ------------------------------------------------------------
 
+// Where the document's first element starts, past comments, instructions
+// and declarations; -1 when it has none.
+static int rootElementAt(const QString &t, int from)
+{
+    for (int lt = int(t.indexOf(QLatin1Char('<'), from)); lt >= 0; lt = int(t.indexOf(QLatin1Char('<'), lt + 1))) {
+        const QStringView rest = QStringView(t).mid(lt + 1);
+        if (rest.startsWith(u"!--")) {
+            const int end = int(t.indexOf(QLatin1String("-->"), lt + 4));
+            if (end < 0)
+                return -1;
+            lt = end + 2;
+        } else if (!rest.startsWith(u'!') && !rest.startsWith(u'?') && !rest.startsWith(u'/')) {
+            return lt;
+        }
+    }
+    return -1;
+}
+
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
 {
     QByteArray bytes;
@@ -1603,11 +1635,12 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
                 }
             }
         }
-        const int svg = int(T.indexOf(QLatin1String("<svg"), after));
-        if (svg < 0) {
+        const int svg = rootElementAt(T, after);
+        if (svg < 0 || !NormaliseSvgNamespaces(m_text, svg)) {
             m_ids.clear();
             return false;
         }
+        m_v.setSvgText(m_text);
         int pos = svg + 4;
         SvgStyle style;
         m_drawNothing = false;

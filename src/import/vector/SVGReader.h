@@ -54,7 +54,7 @@ private:
     void IndexOtherSvgIDs(const QString &t, int pos);
     bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
-    void IndexSvgIDs(const QString &t, int &pos, int depth);
+    void IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing = QString());
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);

@@ -422,10 +422,10 @@ TEST(SVGReader, SymbolsUsesAndTheRootPlaceWhatTheyHold)
     struct Case {
         const char *name, *document, *records;
     } cases[] = {
-        {"a symbol's own transform",
+        {"a symbol has no transform of its own: the use places it",
          "<svg width=\"100\" height=\"100\"><symbol id=\"s\" transform=\"translate(10,0)\"><rect width=\"10\" height=\"10\"/>"
          "</symbol><use xlink:href=\"#s\" x=\"5\"/></svg>",
-         "F0:1 L:0 M:300,0 S:500,0 S:500,200 S:300,200 S:300,0"},
+         "F0:1 L:0 M:100,0 S:300,0 S:300,200 S:100,200 S:100,0"},
         {"a use's size fits the symbol's view box",
          "<svg width=\"100\" height=\"100\"><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/>"
          "</symbol><use xlink:href=\"#s\" width=\"20\" height=\"20\"/></svg>",
