@@ -217,7 +217,7 @@ bool SVGReader::applyPresentation(const QString &name, const QString &value, Svg
     return true;
 }
 
-void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style)
+void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style, QString *transform)
 {
     if (styleText.startsWith(QLatin1Char('&'))) {
         const int semi = int(styleText.indexOf(QLatin1Char(';')));
@@ -229,8 +229,22 @@ void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgSt
         }
     }
     walkSvgStyleProperties(styleText, [&](const QString &name, const QString &value) {
-        applyPresentation(name, value, style, &fillText);
+        if (name == QLatin1String("transform")) {
+            if (transform)
+                *transform = value;
+        } else {
+            applyPresentation(name, value, style, &fillText);
+        }
     });
+}
+
+// An element's transform: the one its style gives stands over the
+// attribute; a value that is no transform list leaves the element where it is.
+void SVGReader::applyTransform(const QString &attribute, const QString &fromStyle, SvgMatrixList &list)
+{
+    const QString &text = fromStyle.isNull() ? attribute : fromStyle;
+    if (!text.isEmpty() && IsValidSvgTransformList(text))
+        costsItself([&] { ParseTransform(text, list); });
 }
 
 void SVGReader::applyGroupFill(const QString &value, SvgStyle &style)
@@ -325,7 +339,8 @@ static void parseViewBox(const QString &text, qint32 box[4])
 
 QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag)
 {
-    QString transform, id, width, height, aspect;
+    takeFontSize(t, pos, style);
+    QString transform, styleTransform, id, width, height, aspect;
     bool hasViewBox = false;
     qint32 vb[4] = {0, 0, 0, 0};
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
@@ -333,7 +348,7 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
         if (name == QLatin1String("fill")) {
             applyGroupFill(value, style);
         } else if (name == QLatin1String("style")) {
-            ParseStyleAttributes(value, fill, style);
+            ParseStyleAttributes(value, fill, style, &styleTransform);
             if (!fill.isEmpty())
                 applyGroupFill(fill, style);
         } else if (applyPresentation(name, value, style, nullptr)) {
@@ -380,8 +395,8 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
     if (hasViewBox)
         pushViewBox(style, vb, aspect);
     // A symbol has no transform of its own: the use that draws it places it.
-    if (!transform.isEmpty() && tag != QLatin1String("symbol"))
-        costsItself([&] { ParseTransform(transform, *style.colMatrix); });
+    if (tag != QLatin1String("symbol"))
+        applyTransform(transform, styleTransform, *style.colMatrix);
     return id;
 }
 
@@ -1196,18 +1211,20 @@ MiterCorners miterCorners(const clsSWFTShapeRecords &outline, double limit, doub
 
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText, geometry;
+    QString fillText, geometry, transform, styleTransform;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("d") || name == QLatin1String("points"))
             geometry = value;
         else
             applyPresentation(name, value, style, &fillText);
     }));
+    applyTransform(transform, styleTransform, own);
     return buildShape(shape, style, fillText, own, geometry, tag);
 }
 
@@ -1324,19 +1341,43 @@ qint32 SVGReader::lengthTwips(const QString &value, int axis) const
                                         : std::sqrt((m_viewW * m_viewW + m_viewH * m_viewH) / 2);
         return clampedTwips(n / 100 * base * 20);
     }
+    if (unit == QLatin1String("em") || unit == QLatin1String("ex"))
+        return clampedTwips(n * m_em * (unit == QLatin1String("ex") ? 0.5 : 1) * 20);
     return clampedTwips(n * SvgUnitFactor(unit) * 20);
+}
+
+// An element's font-size, given as an attribute or in its style, read
+// before its other attributes, whose em lengths it sizes.
+void SVGReader::takeFontSize(const QString &t, int pos, SvgStyle &style)
+{
+    QString attribute, property;
+    walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("font-size"))
+            attribute = value;
+        else if (name == QLatin1String("style"))
+            walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                if (prop == QLatin1String("font-size"))
+                    property = v;
+            });
+    });
+    // The style's value stands over the attribute's.
+    for (const QString &value : {attribute, property})
+        if (!value.isEmpty())
+            style.FontSize = SvgFontSize(value, style.FontSize);
+    m_em = style.FontSize;
 }
 
 bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText;
+    QString fillText, transform, styleTransform;
     qint32 x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
         else if (name == QLatin1String("width")) w = lengthTwips(value, 0);
@@ -1346,6 +1387,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
         else
             applyPresentation(name, value, style, &fillText);
     }));
+    applyTransform(transform, styleTransform, own);
     // A rectangle without area (or with a negative side) is not drawn.
     if (w <= 0 || h <= 0)
         return false;
@@ -1376,14 +1418,15 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
 
 bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText;
+    QString fillText, transform, styleTransform;
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("x1")) x1 = lengthTwips(value, 0);
         else if (name == QLatin1String("y1")) y1 = lengthTwips(value, 1);
         else if (name == QLatin1String("x2")) x2 = lengthTwips(value, 0);
@@ -1391,6 +1434,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
         else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
             applyPresentation(name, value, style, nullptr);
     }));
+    applyTransform(transform, styleTransform, own);
     // A line is stroked only; drawn as a path, its stroke width goes through
     // the transforms as a path's does.
     style.FillColor = -1;
@@ -1467,22 +1511,23 @@ qint64 SVGReader::expansionCost(const QString &id, int depth)
 
 bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth)
 {
+    takeFontSize(t, pos, style);
     const int useStart = int(t.lastIndexOf(QLatin1Char('<'), pos));
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
-    QString id;
+    QString id, transform, styleTransform;
     qint32 x = 0, y = 0, useW = -1, useH = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         QString fill;
         if (name == QLatin1String("fill"))
             applyGroupFill(value, style);
         else if (name == QLatin1String("style")) {
-            ParseStyleAttributes(value, fill, style);
+            ParseStyleAttributes(value, fill, style, &styleTransform);
             if (!fill.isEmpty())
                 applyGroupFill(fill, style);
         }
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, *style.colMatrix);
+            transform = value;
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
         else if (name == QLatin1String("width")) m_v.setWidth(useW = lengthTwips(value, 0));
@@ -1491,6 +1536,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         else if (name != QLatin1String("style"))
             applyPresentation(name, value, style, nullptr);
     }));
+    applyTransform(transform, styleTransform, *style.colMatrix);
     bool done = false;
     const std::optional<QPainterPath> outerClip = m_clip;
     // A use inside what it refers to, directly or through others, is not followed again.

@@ -68,7 +68,8 @@ private:
     QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
-    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
+    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style, QString *transform = nullptr);
+    void applyTransform(const QString &attribute, const QString &fromStyle, SvgMatrixList &list);
     void applyGroupFill(const QString &value, SvgStyle &style);
     static void applyPaint(const QString &value, qint32 &colour, QString &paint);
 
@@ -111,6 +112,8 @@ private:
     // A length attribute in twips; a percentage of the viewport's width
     // (axis 0), height (1) or diagonal (2).
     qint32 lengthTwips(const QString &value, int axis) const;
+    void takeFontSize(const QString &t, int pos, SvgStyle &style);
+    double m_em = 12; // the font size of the element being read
     bool ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth);
