@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTFillSolid.h"
 #include "swf/clsSWFTShapeCurveEdge.h"
 #include "swf/clsSWFTShapeStraightEdge.h"
 #include "swf/clsSWFTShapeStyleChange.h"
@@ -1297,6 +1298,9 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         // An element's opacity falls on its fill and stroke as one picture:
         // where an opaque stroke covers the fill, only the stroke shows. The
         // fill is drawn without the stroke's area, then the stroke alone.
+        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && !opaqueStroke(style, stroke) &&
+            mayCut(SvgEdgeCount(*outline)) && drawAsOnePicture(shape, *outline, fill, style.Opacity))
+            return true;
         if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke) &&
             mayCut(SvgEdgeCount(*outline))) {
             const qint32 line = shape.colLineStyles->Count();
@@ -1310,6 +1314,60 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         }
     }
     AppendSvgOutline(r, *outline);
+    return true;
+}
+
+namespace {
+
+// A solid colour's alpha, 0 to 1.
+double alphaOf(quint32 argb) { return (argb >> 24) / 255.0; }
+
+// Colour a over colour b (alphas 0 to 1), as one opaque-or-less colour.
+quint32 over(quint32 a, double aa, quint32 b, double ab)
+{
+    const double out = aa + ab * (1 - aa);
+    if (out <= 0)
+        return 0;
+    auto channel = [&](int shift) {
+        const double v = (((a >> shift) & 0xFF) * aa + ((b >> shift) & 0xFF) * ab * (1 - aa)) / out;
+        return quint32(std::clamp(std::lround(v), 0L, 255L)) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+} // namespace
+
+// A translucent stroke over a fill under an element opacity: the opacity
+// falls on fill and stroke as one picture, so where the stroke lies over the
+// fill the two are mixed first and the opacity taken once. Drawn as three
+// areas of solid colour; false (nothing changed) where a paint is a gradient.
+bool SVGReader::drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill,
+                                 qint32 opacity)
+{
+    const auto *fillStyle = dynamic_cast<const clsSWFTFillStyle *>(shape.colFillStyles->Item(fill).get());
+    const clsSWFTLineStyle &line = *shape.colLineStyles->Item(shape.colLineStyles->Count());
+    if (!fillStyle || fillStyle->FillMode() != 0 || line.inFillStyle || opacity <= 0)
+        return false;
+    const double o = opacity / 255.0;
+    const quint32 fillColour = fillStyle->body<clsSWFTFillSolid>().SolidColor, strokeColour = line.Color;
+    // The colours carry the element's opacity: without it, the paints' own.
+    const double af = std::min(1.0, alphaOf(fillColour) / o), as = std::min(1.0, alphaOf(strokeColour) / o);
+    const double both = as + af * (1 - as);
+    const auto colour = [](quint32 rgb, double alpha) {
+        return (rgb & 0xFFFFFFu) | (quint32(std::clamp(std::lround(alpha * 255), 0L, 255L)) << 24);
+    };
+    const SvgStrokeAndFillAreas areas =
+        timedCut([&] { return SvgSplitStrokeAndFill(outline, line); });
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
+    r.SetLine(0);
+    const qint32 mixed = shape.AddNewFillStyle(SolidFillStyle(colour(over(strokeColour, as, fillColour, af), both * o)));
+    const qint32 strokeOnly = shape.AddNewFillStyle(SolidFillStyle(strokeColour));
+    for (const auto &[area, style] : {std::pair{&areas.fillOnly, fill}, {&areas.both, mixed}, {&areas.strokeOnly, strokeOnly}}) {
+        if (const auto records = SvgAreaRecords(*area)) {
+            r.SetFill0(style);
+            AppendSvgOutline(r, *records);
+        }
+    }
     return true;
 }
 

@@ -52,6 +52,7 @@ private:
     void ParseEntityDecls(const QString &subset);
     void expandEntities(int from);
     void IndexOtherSvgIDs(const QString &t, int pos);
+    bool drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 opacity);
     bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     void IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing = QString());

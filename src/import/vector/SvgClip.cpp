@@ -163,6 +163,13 @@ QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const 
     return outlineOf(outline, false, true).subtracted(strokeOf(outlineOf(outline, true, true), line));
 }
 
+SvgStrokeAndFillAreas SvgSplitStrokeAndFill(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line)
+{
+    const QPainterPath fill = outlineOf(outline, false, true);
+    const QPainterPath stroke = strokeOf(outlineOf(outline, true, true), line);
+    return {fill.subtracted(stroke), fill.intersected(stroke), stroke.subtracted(fill)};
+}
+
 } // namespace vantor
 
 namespace vantor {

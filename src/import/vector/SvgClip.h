@@ -19,6 +19,13 @@ std::vector<clsSWFTagDefineShape> ClipSvgShape(const clsSWFTagDefineShape &shape
 // outline's records start with both the fill and the line set.
 QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
 
+// The areas of an outline's fill and stroke apart: where only the fill
+// shows, where the stroke lies over the fill, and where only the stroke does.
+struct SvgStrokeAndFillAreas {
+    QPainterPath fillOnly, both, strokeOnly;
+};
+SvgStrokeAndFillAreas SvgSplitStrokeAndFill(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
+
 // An area as records of straight edges; null when it is empty.
 std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);
 
