@@ -1210,6 +1210,40 @@ MiterCorners miterCorners(const clsSWFTShapeRecords &outline, double limit, doub
 
 } // namespace
 
+namespace {
+
+// Whether a transform keeps shapes' proportions (a turn, a mirror and one
+// scale for both axes), so that a line style's width stays true under it.
+bool isSimilarity(const QTransform &t)
+{
+    constexpr double kTolerance = 1e-3;
+    const double scale = std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
+    if (scale == 0)
+        return true;
+    const double e = kTolerance * scale;
+    const bool turn = std::abs(t.m11() - t.m22()) <= e && std::abs(t.m12() + t.m21()) <= e;
+    const bool mirror = std::abs(t.m11() + t.m22()) <= e && std::abs(t.m12() - t.m21()) <= e;
+    return turn || mirror;
+}
+
+// A solid colour's alpha, 0 to 1.
+double alphaOf(quint32 argb) { return (argb >> 24) / 255.0; }
+
+// Colour a over colour b (alphas 0 to 1), as one opaque-or-less colour.
+quint32 over(quint32 a, double aa, quint32 b, double ab)
+{
+    const double out = aa + ab * (1 - aa);
+    if (out <= 0)
+        return 0;
+    auto channel = [&](int shift) {
+        const double v = (((a >> shift) & 0xFF) * aa + ((b >> shift) & 0xFF) * ab * (1 - aa)) / out;
+        return quint32(std::clamp(std::lround(v), 0L, 255L)) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+} // namespace
+
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
     takeFontSize(t, pos, style);
@@ -1295,6 +1329,10 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
             miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
         }
         addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
+        if (shape.colLineStyles->Count() > 0 && (style.Opacity == 255 || fill == 0) &&
+            !isSimilarity(listTransform(own) * listTransform(stack)) && mayCut(SvgEdgeCount(*outline)) &&
+            strokeAsArea(shape, *outline, fill, style.StrokeWidth, listTransform(own) * listTransform(stack)))
+            return true;
         // An element's opacity falls on its fill and stroke as one picture:
         // where an opaque stroke covers the fill, only the stroke shows. The
         // fill is drawn without the stroke's area, then the stroke alone.
@@ -1317,25 +1355,30 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
     return true;
 }
 
-namespace {
 
-// A solid colour's alpha, 0 to 1.
-double alphaOf(quint32 argb) { return (argb >> 24) / 255.0; }
-
-// Colour a over colour b (alphas 0 to 1), as one opaque-or-less colour.
-quint32 over(quint32 a, double aa, quint32 b, double ab)
+// A stroke under a transform that stretches or skews: no line style has a
+// width that varies with direction, so the stroke is drawn as the area its
+// pen covers, over the fill's area.
+bool SVGReader::strokeAsArea(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill,
+                             qint32 localWidth, const QTransform &t)
 {
-    const double out = aa + ab * (1 - aa);
-    if (out <= 0)
-        return 0;
-    auto channel = [&](int shift) {
-        const double v = (((a >> shift) & 0xFF) * aa + ((b >> shift) & 0xFF) * ab * (1 - aa)) / out;
-        return quint32(std::clamp(std::lround(v), 0L, 255L)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
+    const clsSWFTLineStyle &line = *shape.colLineStyles->Item(shape.colLineStyles->Count());
+    const auto strokeRecords = timedCut([&] { return SvgAreaRecords(SvgStrokeAreaUnder(outline, line, localWidth, t)); });
+    const auto fillRecords = fill != 0 ? timedCut([&] { return SvgAreaRecords(SvgFillArea(outline)); }) : nullptr;
+    if (!strokeRecords && !fillRecords)
+        return false;
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
+    r.SetLine(0);
+    if (fillRecords) {
+        r.SetFill0(fill);
+        AppendSvgOutline(r, *fillRecords);
+    }
+    if (strokeRecords) {
+        r.SetFill0(shape.AddNewFillStyle(line.inFillStyle ? line.inFillStyle : SolidFillStyle(line.Color)));
+        AppendSvgOutline(r, *strokeRecords);
+    }
+    return true;
 }
-
-} // namespace
 
 // A translucent stroke over a fill under an element opacity: the opacity
 // falls on fill and stroke as one picture, so where the stroke lies over the

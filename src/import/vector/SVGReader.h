@@ -52,6 +52,8 @@ private:
     void ParseEntityDecls(const QString &subset);
     void expandEntities(int from);
     void IndexOtherSvgIDs(const QString &t, int pos);
+    bool strokeAsArea(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 localWidth,
+                      const QTransform &t);
     bool drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 opacity);
     bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
