@@ -1105,18 +1105,24 @@ void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, cons
     const quint32 colour = (quint32(paint.rgb) & 0xFFFFFFu) | (quint32(paint.opacity * alpha / 255) << 24);
     // A gradient stroke is a line style filled with the gradient (SWF 8).
     std::shared_ptr<clsSWFTFillStyle> fill;
+    quint32 lineColour = colour;
     if (paint.kind == Paint::Gradient) {
         fill = paintStyle(paint, alpha, style, own, x, y, w, h);
         if (!fill) {
             shape.ShapeRecords->SetLine(0);
             return;
         }
+        // A fallback colour in place of the gradient is a plain line colour.
+        if (fill->FillMode() == 0) {
+            lineColour = fill->body<clsSWFTFillSolid>().SolidColor;
+            fill.reset();
+        }
     }
     qint32 n;
     if (style.LineCap == 0 && style.LineJoin == 0 && !fill) {
-        n = shape.AddNewLineStyle(width, colour);
+        n = shape.AddNewLineStyle(width, lineColour);
     } else {
-        n = shape.AddNewLineStyle2(width, colour, startCap, style.LineJoin, startCap, false, false, false, false,
+        n = shape.AddNewLineStyle2(width, lineColour, startCap, style.LineJoin, startCap, false, false, false, false,
                                    miter, fill);
         shape.Ver = 4;
     }
@@ -1712,6 +1718,42 @@ static int rootElementAt(const QString &t, int from)
     return -1;
 }
 
+// Whether the element whose name has just been read ends before the text
+// does: its attributes close their quotes and reach the tag's end, and each
+// child does the same up to the element's end tag.
+static bool elementEnds(const QString &t, int &pos, const QString &name, int depth)
+{
+    if (depth > kMaxSvgDepth)
+        return false;
+    QString sign;
+    for (;;) {
+        if (SkipSvgBlanks(t, pos) >= t.size())
+            return false;
+        QString value;
+        sign = ReadSvgAttribute(t, pos, value);
+        if (isTagEnd(sign))
+            break;
+    }
+    if (sign == kEmptyEnd)
+        return true;
+    const QString endTag = QLatin1Char('/') + name;
+    for (;;) {
+        const QString tag = NextSvgTag(t, pos);
+        if (tag.isEmpty())
+            return false;
+        if (tag == endTag) {
+            passTag(t, pos);
+            return true;
+        }
+        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        if (!elementEnds(t, pos, tag, depth + 1))
+            return false;
+    }
+}
+
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
 {
     QByteArray bytes;
@@ -1806,7 +1848,11 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
                 ParseSvgElements(T, pos, style, &progress, 0);
         }
         const auto &shapes = *m_v.inVector()->colShapeData;
-        const bool ok = shapes.Count() > 0;
+        // A whole document that draws nothing (no children, no area, nothing
+        // the reader draws) is the empty picture; one cut off before its root
+        // ends is no document.
+        int rootEnd = svg + 4;
+        const bool ok = shapes.Count() > 0 || elementEnds(T, rootEnd, QStringLiteral("svg"), 0);
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {
             qint32 xmax = 0, ymax = 0;
             for (int i = 1; i <= shapes.Count(); ++i) {
