@@ -6,7 +6,6 @@ cd "$(dirname "$0")"
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-# Every test carries its own limit (CMakeLists.txt: a minute for one case,
-# more for the corpus cases and the Xvfb entries); this is the limit of any
-# test that does not.
+# Every test carries its own limit (VANTOR_TEST_TIMEOUT in CMakeLists.txt, a
+# minute); this is the limit of any test that does not.
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 60

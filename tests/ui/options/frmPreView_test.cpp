@@ -13,6 +13,7 @@
 #include "ui/options/frmTrace.h"
 #include "ui/player/SwfPlayerView.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,8 +155,8 @@ TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
     w.LoadSwf(path);
     w.show();
     // 10 frames at 12 per second: the movie reaches its end and stops there.
-    QTRY_COMPARE_WITH_TIMEOUT(w.hscFrame()->value(), 9, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.cmdPlay()->Caption(), QStringLiteral("▼"), 2000);
+    ASSERT_EVENTUALLY_EQ(w.hscFrame()->value(), 9);
+    ASSERT_EVENTUALLY_EQ(w.cmdPlay()->Caption(), QStringLiteral("▼"));
     EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("10"));
 }
 
