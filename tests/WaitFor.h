@@ -9,7 +9,7 @@
 // tests use these instead.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 namespace vantor::test {

@@ -146,7 +146,7 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
-TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
+TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieRoundItsLoop)
 {
     const QString path = movie(QStringLiteral("timed.swf"), 10);
     frmPreView w;
@@ -154,10 +154,12 @@ TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
     w.setCanvasHeight(100);
     w.LoadSwf(path);
     w.show();
-    // 10 frames at 12 per second: the movie reaches its end and stops there.
-    ASSERT_EVENTUALLY_EQ(w.hscFrame()->value(), 9);
-    ASSERT_EVENTUALLY_EQ(w.cmdPlay()->Caption(), QStringLiteral("▼"));
-    EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("10"));
+    // 10 frames at 12 per second, looped as the player loops a movie without
+    // a stop: the slider and the counter reach the last frame, then the
+    // first ones again, and the button goes on offering to stop.
+    ASSERT_EVENTUALLY(w.hscFrame()->value() == 9 && w.lblFrameNum()->text() == QStringLiteral("10"));
+    ASSERT_EVENTUALLY(w.hscFrame()->value() < 9);
+    EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
 TEST_F(PreviewTest, ANarrowMovieKeepsTheSliderWideAndIsCentred)
