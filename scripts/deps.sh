@@ -15,7 +15,8 @@ PACKAGES=(
   python3 python3-yaswfp
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev
-  xvfb xauth
+  # Window tests run under Xvfb with a small window manager, so focus and activation act as on a desktop.
+  xvfb xauth openbox x11-utils
   libavcodec-dev libavutil-dev libswscale-dev
 )
 

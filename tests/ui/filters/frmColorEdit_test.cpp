@@ -4,6 +4,7 @@
 #include "ui/filters/frmColorEdit.h"
 #include "ui/properties/ColorPickerHook.h"
 #include "ui/shell/ModalDialog.h"
+#include "WaitFor.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -291,12 +292,12 @@ TEST_F(ColorEditTest, XvfbLeavingTheCodeBoxWithABadCodeKeepsTheFocusThere)
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     QTest::mouseClick(d.txtCode(), Qt::LeftButton);
-    QTRY_VERIFY(d.txtCode()->hasFocus());
+    ASSERT_EVENTUALLY(d.txtCode()->hasFocus());
     d.txtCode()->selectAll();
     QTest::keyClicks(d.txtCode(), QStringLiteral("zz"));
     // A real click on OK: the box loses the focus to the button first.
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-    QTRY_VERIFY(d.txtCode()->hasFocus());
+    ASSERT_EVENTUALLY(d.txtCode()->hasFocus());
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("不正な値が入力されました。")});
     EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#996633"));

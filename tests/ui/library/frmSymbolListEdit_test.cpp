@@ -7,6 +7,7 @@
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmSymbolID.h"
 #include "ui/library/frmTVSprite.h"
+#include "WaitFor.h"
 
 #include <QGuiApplication>
 #include <QTreeWidget>
@@ -260,9 +261,11 @@ TEST_F(LibraryEdit, XvfbTheSpriteTreeClosesWhenTheMainWindowIsActivated)
     QTest::mouseClick(window->lblEditName(), Qt::RightButton, {}, QPoint(20, 5));
     QPointer<frmTVSprite> tree = window->spriteTree();
     ASSERT_TRUE(tree);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tree.data()));
+    // A tool window counts as active while its owner is: wait until the
+    // window system has really given the tree the focus.
+    ASSERT_EVENTUALLY(tree && QGuiApplication::focusWindow() == tree->windowHandle());
     window->activateWindow();
-    QTRY_VERIFY(tree.isNull() || !tree->isVisible());
+    ASSERT_EVENTUALLY(tree.isNull() || !tree->isVisible());
 }
 
 } // namespace

@@ -41,13 +41,11 @@ protected:
         main.calls.clear();
         return span->Element();
     }
-    // Types into a box as a user does: focus, select all, type, Enter.
+    // Types into a box as a user does: click in it, select all, type, Enter.
     void type(QLineEdit *box, const QString &text)
     {
-        box->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        clickInto(box);
+        retype(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
 
@@ -173,10 +171,8 @@ TEST_F(BitmapPanel, TypedFieldsStoreWhatTheObjectKeepsWithOneStepAndAQuickRender
     EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("設定値は有効範囲を超えています")));
     EXPECT_FLOAT_EQ(e->SkewX(), 0.0f);
     // The opacity box takes digits only.
-    panel.txtToumei()->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    panel.txtToumei()->selectAll();
-    QTest::keyClicks(panel.txtToumei(), QStringLiteral("-5.5"));
+    clickInto(panel.txtToumei());
+    retype(panel.txtToumei(), QStringLiteral("-5.5"));
     EXPECT_EQ(panel.txtToumei()->text(), QStringLiteral("55"));
 }
 

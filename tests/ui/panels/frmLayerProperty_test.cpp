@@ -11,6 +11,7 @@
 #include "ui/panels/frmJump.h"
 #include "ui/panels/frmLayerProperty.h"
 #include "ui/properties/TypeText.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -260,7 +261,10 @@ TEST_F(JumpDialog, StepButtonsRepeatWhileHeldAndStayInRange)
     d.show();
     QTest::mousePress(d.cmdPlus(2), Qt::LeftButton);
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("15950"));
-    QTest::qWait(750);
+    // Held, it repeats (a loaded machine may run the timer late) and stops
+    // at the last frame however many repeats follow.
+    ASSERT_EVENTUALLY_EQ(d.txtFrameNum()->text(), QStringLiteral("16000"));
+    QTest::qWait(3 * frmJump::RepeatMs);
     QTest::mouseRelease(d.cmdPlus(2), Qt::LeftButton);
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("16000"));
     EXPECT_FALSE(d.Timer1()->isActive());
@@ -270,7 +274,7 @@ TEST_F(JumpDialog, StepButtonsRepeatWhileHeldAndStayInRange)
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("1"));
     d.setFrameNum(41);
     QTest::mouseClick(d.cmdPlus(0), Qt::LeftButton);
-    QTest::qWait(600); // released before the first repeat
+    QTest::qWait(frmJump::FirstRepeatMs + frmJump::RepeatMs); // released before the first repeat
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("42"));
 
     // A frame beyond the last one a movie can have is taken as 16000.
