@@ -355,11 +355,13 @@ public:
     {
     }
 
-    // Throws InvalidFile, SymbolFailed or the errors of the records.
+    // Throws InvalidFile, SymbolFailed or the errors of the records. Nothing
+    // outside the reader changes: the open project and its work files stay
+    // as they are until the caller adopts what was read.
     void read();
-
-    // Past the "VPJ" check: the library counts as replaced from here on.
-    bool headerPassed = false;
+    // After a whole read: the sound waveforms' work files. In open mode the
+    // closing project's work files go first and the numbering starts again.
+    void makeWaveforms();
     std::shared_ptr<SymbolCollection> symbols = std::make_shared<SymbolCollection>();
     std::shared_ptr<LayerCollection> layers = std::make_shared<LayerCollection>();
     std::shared_ptr<clsFontAdmin> fontAdmin;
@@ -386,6 +388,8 @@ private:
     bool m_import;
     QString m_defaultFont;
     mutable ReaderProgress m_soundProgress;
+    // The sounds whose waveform is drawn; they are held by symbols.
+    mutable std::vector<clsSymbolData *> m_waveforms;
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -429,7 +433,6 @@ void ProjectReader::readHeader(clsCSV &csv)
 {
     if (csv.GetValue(0, 0) != QLatin1String("VPJ"))
         invalid();
-    headerPassed = true;
     const qint64 major = vb::CLng(csv.GetValue(1, 0));
     const qint64 minor = vb::CLng(csv.GetValue(2, 0)) & 0xFF;
     const qint64 build = vb::CLng(csv.GetValue(3, 0)) & 0xFF;
@@ -551,8 +554,9 @@ bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
             || extension == QLatin1String("rmp")) {
             if (!loader.ReadWaveMp3Info(*sound, path))
                 return false;
+            // The waveform's work file is made once the whole file has been read.
             if (GetFlgWaveDisp() && sound->blWavRead())
-                loader.ConvertSoundToWavFiles(symbol, &m_soundProgress);
+                m_waveforms.push_back(&symbol);
             return true;
         }
         if (extension == QLatin1String("mid") || extension == QLatin1String("mld")
@@ -618,9 +622,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
     if (!m_import) {
         fontAdmin = std::make_shared<clsFontAdmin>();
         fontAdmin->setblSJis(swfVersion < 5);
-        // The numbering starts again: the closing project's work files go.
-        RemoveSoundWorkFiles();
-        setNextWavFileNum(1);
     }
     if (FontNameList().isEmpty())
         LoadFontNameList();
@@ -857,14 +858,32 @@ void ProjectReader::read()
     checkContainment();
 }
 
+void ProjectReader::makeWaveforms()
+{
+    if (!m_import) {
+        RemoveSoundWorkFiles();
+        setNextWavFileNum(1);
+    }
+    MediaLoader &loader = mediaLoader();
+    for (clsSymbolData *symbol : m_waveforms) {
+        // A waveform that cannot be made is not drawn; the sound stays.
+        try {
+            loader.ConvertSoundToWavFiles(*symbol, &m_soundProgress);
+        } catch (const VantorError &) {
+        } catch (const std::exception &) {
+        }
+    }
+}
+
 // Reads with the file's version code in force and every failure turned into
-// its message; true when the whole file was read.
+// its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
 {
     ProjectFileVersionScope version(ProjectFileVersion());
     ProgressShown shown;
     try {
         reader.read();
+        reader.makeWaveforms();
         return true;
     } catch (const SymbolFailed &) {
         MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
@@ -883,11 +902,9 @@ bool runReader(ProjectReader &reader)
 bool LoadProjectFile(ProjectState &project, const QString &path)
 {
     ProjectReader reader(project, path, false);
-    if (!runReader(reader)) {
-        if (reader.headerPassed)
-            project.NewProject();
+    // A file that fails anywhere leaves the open project whole.
+    if (!runReader(reader))
         return false;
-    }
     if (reader.pageOptions)
         reader.pageOptions->toSettings();
     project.setColSymbol(reader.symbols);

@@ -63,10 +63,8 @@ struct ImportedProject {
 // project (library, main timeline, size, frame rate, SWF version, fonts,
 // file version code; ProjectPath is the caller's). A damaged file shows
 // the invalid-file message; a missing or unreadable medium its own
-// messages. A failure before the library would have been replaced leaves
-// the project as it was; a later one turns it into a fresh project
-// (NewProject, so its afterNewProject hook runs) that keeps the movie values
-// held before.
+// messages. A failure anywhere leaves the project, the settings and the
+// sound work files as they were; only a whole read replaces them.
 bool LoadProjectFile(ProjectState &project, const QString &path);
 
 // Import mode: reads the file into out; the project is not changed (its

@@ -239,7 +239,7 @@ TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
     w.mnuSaveNew_Click();
     ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
     w.markProjectModified();
-    // What the reader does when a file fails past its header.
+    // The model steps to a fresh project (as New does): the window follows.
     w.project().NewProject();
     EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
     EXPECT_TRUE(w.project().ProjectPath().isEmpty());
