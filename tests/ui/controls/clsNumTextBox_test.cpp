@@ -304,3 +304,43 @@ TEST(clsNumTextBox, DigitsTooLongForTheTypeAreRefusedLikeAnOutOfRangeValue)
         EXPECT_EQ(validates, 1);
     }
 }
+
+TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
+{
+    ensureApplication();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    Fixture f(0);
+    f.box.setMin(0);
+    f.box.setMax(50);
+    f.setText(QStringLiteral("3"));
+    int validates = 0;
+    QObject::connect(&f.box, &clsNumTextBox::Validate, [&](bool &) { ++validates; });
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    QTest::mouseClick(f.edit, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QTest::keyClicks(f.edit, QStringLiteral("10"));
+    QTest::keyClick(f.edit, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(f.other->hasFocus(), 2000);
+    // The next keys go to the next box, not to the left one.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.other->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.box.DefaultString(), QStringLiteral("10"));
+    EXPECT_EQ(validates, 1);
+    EXPECT_TRUE(f.sink->entries.empty());
+
+    // Shift+Tab comes back; a value out of range is refused on the way out.
+    QTest::keyClick(f.other, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClicks(f.edit, QStringLiteral("0"));
+    QTest::keyClick(f.edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.sink->entries.empty(), 2000);
+    EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
+    EXPECT_EQ(validates, 1);
+}
