@@ -2,14 +2,18 @@
 // control of each docked key-frame panel inside the key-frame area at the
 // design size and at a large size, the floating windows' first places
 // inside the screen and off the main window's menu bar, the Symbol menu
-// holding the library's object menu, and the status bar drawing the
-// progress of authoring and the previews.
+// holding the library's object menu, the status bar drawing the progress
+// of authoring and the previews, and Tab through the number boxes of the
+// docked panels and the key-frame strip.
 #include "MainWindowFixture.h"
 
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "model/timeline/clsObjSound.h"
 #include "ui/NumberBoxTabbing.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/library/frmSymbolList.h"
@@ -353,4 +357,49 @@ TEST_F(WindowPlacement, AuthoringAndThePreviewDrawTheirProgressInTheStatusBar)
     // The end shows the time it took.
     EXPECT_TRUE(w.statusText().endsWith(QStringLiteral(" ms")));
     status->removeEventFilter(&watch);
+}
+
+TEST_F(WindowPlacement, XvfbTabAndShiftTabThroughTheNumberBoxesOfEveryDockedPanel)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    const QString wave = dir.filePath(QStringLiteral("sound.wav"));
+    writeWave(wave, 44100 * 3, 44100);
+    auto sound = addSymbol(SymbolTypeCode::Sound, 1);
+    auto property = sound->PropertyAs<clsPropertySound>();
+    property->setEFormat(3);
+    property->setSampleRate(44100);
+    property->setSamplesCount(44100 * 3);
+    sound->setFilePathName(toStoredPath(wave));
+    auto vector = addSymbol(SymbolTypeCode::Vector, 2);
+    auto soundLayer = addLayer(sound, QStringLiteral("sound"));
+    auto vectorLayer = addLayer(vector, QStringLiteral("vector"));
+    const auto &layers = *window->colEditLayer();
+    const auto backgroundLayer = layers.Item(layers.Count());
+    w.resize(1280, 1000);
+    QApplication::processEvents();
+
+    struct Row {
+        std::shared_ptr<clsLayer> layer;
+        std::vector<vantor::testing::NumberBoxCase> boxes;
+        const char *name;
+    } const rows[] = {
+        {backgroundLayer, {{"txtR", "10", "300"}, {"txtG", "20", "256"}, {"txtB", "30", "999"}}, "background"},
+        {soundLayer, {{"txtSoundLoop", "3", "70000"}, {"txtSoundVolumeL", "50", "101"}}, "sound"},
+        {vectorLayer,
+         {{"txtX", "12.5", "10001"}, {"txtScaleX", "2", "20000"}, {"txtSkewX", "10", "90"}, {"txtFrameCnt", "5", "0"}},
+         "placed object"},
+    };
+    for (const Row &r : rows) {
+        select(r.layer);
+        vantor::testing::tabThroughNumberBoxes(w, r.boxes, *sink, r.name);
+    }
+    // The values were taken into the model.
+    EXPECT_EQ(backgroundLayer->Object(1)->ObjectAs<clsObjBackGround>()->BackColor() & 0xFFFFFF, 0x1E140A);
+    EXPECT_EQ(soundLayer->Object(1)->ObjectAs<clsObjSound>()->Loops(), 3);
+    EXPECT_EQ(soundLayer->Object(1)->ObjectAs<clsObjSound>()->VolumeL(), 50);
+    EXPECT_FLOAT_EQ(vectorLayer->Object(1)->Element()->X(), 12.5f);
+    EXPECT_EQ(vectorLayer->Object(1)->endFrame(), 5);
+    saveShot(w, QStringLiteral("tabbed-placed-object"));
 }
