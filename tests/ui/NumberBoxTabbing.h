@@ -40,6 +40,14 @@ inline void eraseAndType(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+// Tab and Shift+Tab as the X server types them: both carry the tab
+// character, which a key filter sees as character 9.
+inline void pressTab(QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Tab, QStringLiteral("\t"), {}); }
+inline void pressBacktab(QWidget *w)
+{
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+}
+
 inline bool hasRangeMessage(const RecordingMessageSink &sink)
 {
     for (const auto &e : sink.entries)
@@ -65,19 +73,19 @@ inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCa
 
         eraseAndType(box, c.good);
         EXPECT_EQ(box->text(), c.good);
-        QTest::keyClick(box, Qt::Key_Tab);
+        pressTab(box);
         QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), Wait);
         QWidget *next = QApplication::focusWidget();
         ASSERT_TRUE(next && window.isAncestorOf(next)) << "Tab left the window";
         EXPECT_EQ(box->text(), c.good);
         EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().title.toStdString();
 
-        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        pressBacktab(next);
         QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
         EXPECT_EQ(box->text(), c.good);
 
         eraseAndType(box, c.bad);
-        QTest::keyClick(box, Qt::Key_Tab);
+        pressTab(box);
         QTRY_VERIFY_WITH_TIMEOUT(hasRangeMessage(sink), Wait);
         QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
         EXPECT_EQ(box->text(), c.good);

@@ -113,13 +113,15 @@ QRect FirstWindowPlacement(QWidget *window, const QSize &size)
 QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size, const QRect &area)
 {
     const QSize s = size.boundedTo(QSize(area.width(), area.height() - TitleAllowance));
+    // The least top that leaves the main window's menu bar in sight, the
+    // window's own title bar included.
+    const int least = menuBottom + TitleAllowance + 1;
     // Beside the main window on the right when there is room, else centred on it.
-    QRect r(QPoint(anchorFrame.right() + 1, std::max(anchorFrame.top(), menuBottom + 1) + TitleAllowance), s);
+    QRect r(QPoint(anchorFrame.right() + 1, std::max(anchorFrame.top() + TitleAllowance, least)), s);
     if (!area.contains(r)) {
         r.moveCenter(anchorFrame.center());
-        // Never over the main window's menu bar, title bar included.
-        if (r.top() <= menuBottom + TitleAllowance)
-            r.moveTop(menuBottom + TitleAllowance + 1);
+        if (r.top() < least)
+            r.moveTop(least);
     }
     if (r.bottom() > area.bottom())
         r.moveBottom(area.bottom());
@@ -129,6 +131,13 @@ QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size
         r.moveLeft(area.left());
     if (r.top() < area.top() + TitleAllowance)
         r.moveTop(area.top() + TitleAllowance);
+    // Kept inside the screen it may have come up over the menu bar again:
+    // below it, shorter if it must be.
+    if (r.top() < least && r.left() <= anchorFrame.right() && r.right() >= anchorFrame.left()) {
+        r.moveTop(least);
+        if (r.bottom() > area.bottom())
+            r.setBottom(area.bottom());
+    }
     return r;
 }
 

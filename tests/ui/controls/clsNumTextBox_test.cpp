@@ -3,6 +3,7 @@
 #include "ui/controls/UpDownControl.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsUpDown.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
 
 #include <QLineEdit>
@@ -322,7 +323,9 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
     QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QTest::keyClicks(f.edit, QStringLiteral("10"));
-    QTest::keyClick(f.edit, Qt::Key_Tab);
+    vantor::testing::pressTab(f.edit);
+    // The Tab itself moved the focus: the box has lost it at once.
+    EXPECT_FALSE(f.edit->hasFocus());
     QTRY_VERIFY_WITH_TIMEOUT(f.other->hasFocus(), 2000);
     // The next keys go to the next box, not to the left one.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
@@ -333,11 +336,11 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
     EXPECT_TRUE(f.sink->entries.empty());
 
     // Shift+Tab comes back; a value out of range is refused on the way out.
-    QTest::keyClick(f.other, Qt::Key_Backtab, Qt::ShiftModifier);
+    vantor::testing::pressBacktab(f.other);
     QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("0"));
-    QTest::keyClick(f.edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    vantor::testing::pressBacktab(f.edit);
     QTRY_VERIFY_WITH_TIMEOUT(!f.sink->entries.empty(), 2000);
     EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
     QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);

@@ -202,7 +202,7 @@ TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefuse
     // Leaving again, by a click and by Tab, and OK raise no second message.
     QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(editor.txtY(2)->hasFocus(), 3000);
-    QTest::keyClick(editor.txtY(2), Qt::Key_Backtab, Qt::ShiftModifier);
+    vantor::testing::pressBacktab(editor.txtY(2));
     QTRY_VERIFY_WITH_TIMEOUT(!editor.txtY(2)->hasFocus(), 3000);
     QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(sink->entries.size(), 1u);
