@@ -6,6 +6,7 @@
 // of authoring and the previews, and Tab through the number boxes of the
 // docked panels and the key-frame strip.
 #include "MainWindowFixture.h"
+#include "StatusBarWatch.h"
 
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
@@ -336,27 +337,12 @@ TEST_F(WindowPlacement, AuthoringAndThePreviewDrawTheirProgressInTheStatusBar)
     frmMain &w = start();
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1);
     addLayer(sprite, QStringLiteral("s"));
-    PictureBox *status = w.picStatus();
-    // The bar's colour seen on the status bar while the movie is made.
-    struct Watch : QObject {
-        PictureBox *box;
-        int barPaints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint && !box->image().isNull()
-                && (box->image().pixel(0, box->image().height() / 2) | 0xFF000000u) == qRgb(0, 0, 128))
-                ++barPaints;
-            return false;
-        }
-    } watch;
-    watch.box = status;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    status->installEventFilter(&watch);
+    vantor::testing::ProgressBarWatch watch(w.picStatus());
     ASSERT_FALSE(w.MkPreviewSWF().isEmpty());
-    EXPECT_GT(watch.barPaints, 0);
+    EXPECT_GT(watch.barPaints(), 0);
     // The end shows the time it took.
     EXPECT_TRUE(w.statusText().endsWith(QStringLiteral(" ms")));
-    status->removeEventFilter(&watch);
 }
 
 TEST_F(WindowPlacement, XvfbTabAndShiftTabThroughTheNumberBoxesOfEveryDockedPanel)
