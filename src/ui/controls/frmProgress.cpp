@@ -31,6 +31,8 @@ QSize screenSize()
 frmProgress::frmProgress(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     resize(px(7350), px(990));
+    // The work goes on in the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto *frame = new QLabel(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setGeometry(0, 0, width(), height());
@@ -79,12 +81,24 @@ void frmProgress::Disp(int value, int total)
 
 void frmProgress::ShowEx()
 {
+    m_running = true;
     move((screenSize().width() - width()) / 2, y());
+    show();
+    raise();
 }
 
 void frmProgress::HideEx()
 {
+    m_running = false;
     move(-width(), y());
+    hide();
+}
+
+void frmProgress::setVisible(bool visible)
+{
+    // Mapped while idle, a desktop that keeps windows on screen would pull
+    // the empty window into view: it is shown only while work runs.
+    QWidget::setVisible(visible && m_running);
 }
 
 frmProgress *frmProgress::instance()

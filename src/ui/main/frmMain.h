@@ -458,6 +458,8 @@ private:
     void CreateCanvasTools();
     void StartupLayout();
     void applyGeometry();
+    // Each key-frame panel gets the height of the key-frame area.
+    void resizeFramePanels();
     void removeWorkFiles();
     void ReleaseFrameForms();
     // The canvas's objects and the handlers of its switches.

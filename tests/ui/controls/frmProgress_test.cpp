@@ -30,19 +30,26 @@ TEST(frmProgress, BarFillsValueOverTotalOfItsWidth)
     EXPECT_EQ(form.picBar()->image().pixel(0, 10), qRgb(255, 255, 255));
 }
 
-TEST(frmProgress, ShowAndHideOnlyMove)
+TEST(frmProgress, ShownAtTheCentreOnlyWhileWorkRuns)
 {
     ensureApplication();
     frmProgress form;
     EXPECT_EQ(form.x(), -form.width());
     const int top = form.y();
+    // Shown by its owner while idle, it stays hidden.
+    form.show();
+    EXPECT_FALSE(form.isVisible());
     form.ShowEx();
+    EXPECT_TRUE(form.isVisible());
     const int centre = form.x();
     EXPECT_GE(centre, 0);
     form.HideEx();
+    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.x(), -form.width());
     form.ShowEx();
+    EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.x(), centre);
     EXPECT_EQ(form.y(), top);
     EXPECT_EQ(form.size(), QSize(490, 66));
+    form.HideEx();
 }
