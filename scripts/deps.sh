@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's own dialogs and buttons in Japanese: the qtbase catalogue.
+  qt6-translations-l10n
   zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev libmpg123-dev
   qt6-multimedia-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
