@@ -15,6 +15,9 @@ PACKAGES=(
   # Device text in movies measures as on Windows: the metric twins of Times New Roman, Arial and Courier New.
   fonts-liberation2
   python3 python3-yaswfp
+  # The install test checks the desktop entry and the project file types with
+  # the desktop's own tools and looks for the started window from outside.
+  desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin x11-utils
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev
   xvfb xauth
