@@ -23,11 +23,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtMath>
 
 namespace vantor {
 
 namespace {
 constexpr int TwipsPerPixel20 = 20;
+// A fine buffer beyond this many device pixels is not made: the canvas
+// then shows the 1:1 picture enlarged.
+constexpr qint64 MaxFineBufferPixels = qint64(32) * 1024 * 1024;
 constexpr int BrightnessScale = 255;
 constexpr int OpacityScale = 256;
 constexpr int Percent = 100;
@@ -77,6 +83,7 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_kept.reset();
     m_buffer.UnLoad();
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
+    m_fine = QImage();
 }
 
 qint32 EditMovieRender::ChosenFrame(qint32 frame, const MainState &state)
@@ -285,6 +292,25 @@ void EditMovieRender::DrawFlashToBuffer()
         return;
     const QImage picture = m_player.renderImage(target->size());
     *target = picture.convertToFormat(target->format());
+
+    m_fine = QImage();
+    // The highest ratio of the screens: the canvas is sharp on the finest.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (ratio <= 1)
+        return;
+    const QSize logical = target->size();
+    const QSize device(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
+    if (qint64(device.width()) * device.height() > MaxFineBufferPixels)
+        return;
+    QImage fine(device, QImage::Format_ARGB32_Premultiplied);
+    if (fine.isNull())
+        return;
+    fine.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&fine);
+        m_player.render(p, QRectF(QPointF(0, 0), QSizeF(logical)));
+    }
+    m_fine = fine;
 }
 
 } // namespace vantor
