@@ -7,6 +7,7 @@
 #include "foundation/StringBuffer.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/VantorError.h"
+#include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/mdlSWFTag.h"
@@ -143,10 +144,13 @@ bool chainHolds(const QString &chain, const QString &path)
 bool readInclude(const QString &path, int code, QString &text)
 {
     text.clear();
-    if (QFileInfo(toHostPath(path)).size() == 0)
+    const QString host = toHostPath(path);
+    if (!isRegularFile(host))
+        return false;
+    if (QFileInfo(host).size() == 0)
         return true;
     try {
-        return ReadTextFile(path, text, code);
+        return ReadTextFile(path, text, code, MaxIncludeFileBytes);
     } catch (const VantorError &) {
         return false;
     }

@@ -11,6 +11,9 @@ namespace vantor {
 
 // Include files nest at most this deep; a deeper one fails like a cycle.
 constexpr int MaxIncludeDepth = 32;
+// The largest include file read: a script is part of a project, and no
+// project is larger.
+constexpr qint64 MaxIncludeFileBytes = qint64(64) << 20;
 
 // Replaces every include directive of script by the named file's expanded
 // text. folder: the folder of the script's own file (empty for project

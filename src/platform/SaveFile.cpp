@@ -110,11 +110,32 @@ int refusalOfExisting(const QByteArray &target, struct stat &st)
     return 0;
 }
 
+// Why a save into folder over target would not start: the folder's and the
+// existing file's refusals; st receives the existing file's state.
+int refusalOf(const QString &folder, const QByteArray &target, struct stat &st)
+{
+    struct stat folderStat {};
+    if (::stat(encoded(folder).constData(), &folderStat) != 0)
+        return errno == ENOENT ? ENOENT : errno;
+    if (!S_ISDIR(folderStat.st_mode))
+        return ENOTDIR;
+    return refusalOfExisting(target, st);
+}
+
 } // namespace
 
 QString saveTemporaryPrefix(const QString &name)
 {
     return QLatin1Char('.') + name + QLatin1String(".vantor-");
+}
+
+int saveRefusal(const QString &hostPath)
+{
+    if (hostPath.isEmpty())
+        return ENOENT;
+    const QString target = targetOf(hostPath);
+    struct stat st {};
+    return refusalOf(QFileInfo(target).absolutePath(), encoded(target), st);
 }
 
 int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
@@ -126,13 +147,8 @@ int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
     const QString folder = info.absolutePath();
     const QByteArray targetName = encoded(target);
 
-    struct stat folderStat {};
-    if (::stat(encoded(folder).constData(), &folderStat) != 0)
-        return errno == ENOENT ? ENOENT : errno;
-    if (!S_ISDIR(folderStat.st_mode))
-        return ENOTDIR;
     struct stat st {};
-    if (const int refused = refusalOfExisting(targetName, st))
+    if (const int refused = refusalOf(folder, targetName, st))
         return refused;
     const bool existed = st.st_mode != 0;
 

@@ -17,6 +17,11 @@ namespace vantor {
 // Answers 0 on success, else the errno of the failure (the target as it was).
 int saveFileBytes(const QString &hostPath, const QByteArray &bytes);
 
+// The errno with which saveFileBytes would refuse the target before writing
+// anything (a missing folder, a folder of that name, a read-only file), 0
+// when it would try.
+int saveRefusal(const QString &hostPath);
+
 // The system's reason for errno err, in the program's language: disk full,
 // read-only place, no permission, a folder in the way, a missing folder;
 // other reasons in the system's own words.

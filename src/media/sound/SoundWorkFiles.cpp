@@ -52,7 +52,7 @@ bool readSource(QByteArray &wave, const SoundWorkSource &source, ProgressDisplay
 {
     if (source.eFormat == 3) {
         try {
-            return FileExists(source.filePathName) && ReadFileBytes(wave, source.filePathName);
+            return FileExists(source.filePathName) && ReadFileBytesUpTo(wave, source.filePathName, kMaxSoundFileBytes);
         } catch (const VantorError &) {
             return false;
         }
