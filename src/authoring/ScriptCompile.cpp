@@ -326,6 +326,25 @@ int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool 
     return expand(script, folder, chain, checkOnly, 0);
 }
 
+QString IncludeFailureText(int n, const QString &chain)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const auto lineText = [](int line) {
+        return QStringLiteral("（行番号：") + QString::number(line) + QStringLiteral("）");
+    };
+    if (n < 0)
+        return QStringLiteral("ファイルが見つかりません。") + crlf + lineText(-n) + crlf + crlf + QLatin1Char('[') + chain
+               + QLatin1Char(']');
+    if (!chain.isEmpty()) {
+        QString shown = chain;
+        if (shown.endsWith(QLatin1Char(',')))
+            shown.chop(1);
+        shown.replace(QLatin1Char(','), crlf + QStringLiteral(" →"));
+        return QStringLiteral("循環参照です。") + lineText(n) + crlf + crlf + shown;
+    }
+    return QStringLiteral("文法に誤りがあります。") + lineText(n);
+}
+
 bool CompileActionScript(QByteArray &output, const QString &source, int swfVersion, bool allowUtf8)
 {
     QString text = source;

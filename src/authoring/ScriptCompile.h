@@ -27,6 +27,12 @@ constexpr qint64 MaxIncludeFileBytes = qint64(64) << 20;
 // left out of the expansion.
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly);
 
+// What a failed ExpandIncludes (its answer n and chain) tells the user, as
+// the syntax check and the movie compiler both show it: a file not found or
+// not read names the file, a cycle lists its files one per line after " →",
+// a failure inside an included file gives its line.
+QString IncludeFailureText(int n, const QString &chain);
+
 // Compiles source for the SWF version: line ends made LF, text in UTF-8
 // (allowUtf8 and SWF 6 or later) or CP932. True on success. output holds the
 // action records, or the error text in CP932 on failure; it is left as it
