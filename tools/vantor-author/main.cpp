@@ -15,6 +15,7 @@
 #include "foundation/FontList.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/StringBuffer.h"
+#include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -158,6 +159,11 @@ int editFrame(vantor::ProjectState &state, const QString &out, int frame, const 
 
 int run(const QString &project, const QString &saveTo, const QString &movieOut, int frame)
 {
+    // The sound work files the project's reading makes are this run's own:
+    // they go when it ends, however it ends.
+    struct WorkFilesGo {
+        ~WorkFilesGo() { vantor::RemoveSoundWorkFiles(); }
+    } workFilesGo;
     auto sink = std::make_shared<PrintingMessageSink>();
     vantor::setMessageSink(sink);
     vantor::LoadFontNameList();
