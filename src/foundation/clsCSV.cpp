@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/codepage.h"
 
@@ -520,9 +521,8 @@ bool clsCSV::SaveToFile(const QString &path)
     if (host.isEmpty() || isForeignPath(host))
         raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), path);
     CreateParentFolders(host);
-    const QFileInfo target(host);
-    if (target.isDir() || (target.exists() && !target.isWritable()))
-        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
+    if (const int refused = saveRefusal(host))
+        raiseFile(SaveErrorNumber(refused), systemErrorText(refused), host);
 
     // Every cell of every row, padding included; encoded a block of rows at a time.
     m_firstUnmappable.reset();
@@ -551,20 +551,22 @@ bool clsCSV::SaveToFile(const QString &path)
 bool clsCSV::LoadFromFile(const QString &path)
 {
     const QString host = toHostPath(path);
-    if (host.isEmpty() || isForeignPath(host) || !QFileInfo(host).isFile())
+    if (host.isEmpty() || isForeignPath(host))
         return false;
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
-        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
-    if (file.size() > kMaxFileBytes)
-        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
-    // read(n) allocates n bytes up front: ask for what the file holds.
-    QByteArray bytes = file.read(qMin(file.size(), kMaxFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError)
-        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
-    file.close();
-    if (bytes.size() > kMaxFileBytes)
-        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
+    FileBytes file = readRegularFile(host, kMaxFileBytes);
+    switch (file.refusal) {
+    case FileRefusal::None:
+        break;
+    case FileRefusal::Missing:
+    case FileRefusal::NotRegular:
+        return false;
+    case FileRefusal::TooLarge:
+        raiseFile(ErrNo::BadFileFormat, refusalText(file), host);
+    case FileRefusal::Unreadable:
+        raiseFile(ReadErrorNumber(file.systemError),
+                  QStringLiteral("ファイルを読み込めませんでした。") + refusalText(file), host);
+    }
+    QByteArray bytes = std::move(file.bytes);
     if (bytes.isEmpty())
         raiseFile(ErrNo::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"), host);
     setAnsiText(std::move(bytes));

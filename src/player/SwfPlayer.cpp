@@ -1,5 +1,6 @@
 #include "player/SwfPlayer.h"
 
+#include "platform/RegularFile.h"
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
 #include "player/SwfSoundPlayback.h"
@@ -185,10 +186,10 @@ bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
     const QString real = file.canonicalFilePath();
     if (base.isEmpty() || real.isEmpty() || !real.startsWith(base + u'/') || !file.isFile() || file.size() > MaxSize)
         return false;
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly))
+    FileBytes read = readRegularFile(real, MaxSize);
+    if (!read.ok())
         return false;
-    data = f.readAll();
+    data = std::move(read.bytes);
     return true;
 }
 

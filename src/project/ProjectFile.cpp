@@ -31,6 +31,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
@@ -57,6 +58,11 @@ namespace vantor {
 QString InvalidProjectFileText()
 {
     return QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。");
+}
+
+QString UnreadableProjectFileText()
+{
+    return QStringLiteral("ファイルを読み込めませんでした。");
 }
 
 QString InvalidProjectFileTitle()
@@ -283,6 +289,10 @@ namespace {
 struct InvalidFile {};
 // A medium was missing and not replaced, or could not be read.
 struct SymbolFailed {};
+// The project file itself could not be read: the system's reason.
+struct UnreadableFile {
+    QString reason;
+};
 
 [[noreturn]] void invalid()
 {
@@ -394,28 +404,19 @@ private:
 
 void ProjectReader::loadTable(clsCSV &csv) const
 {
-    QByteArray head(4, '\0');
-    if (ReadFileHead(head, m_path) < 4)
+    // Read once, never beyond the largest project (the compressed form has
+    // eight bytes of head before it), whatever size the file system reports.
+    FileBytes file = readRegularFile(toHostPath(m_path), MaxProjectTextBytes + 8);
+    if (file.refusal == FileRefusal::Unreadable || file.refusal == FileRefusal::NotRegular)
+        throw UnreadableFile{refusalText(file)};
+    if (!file.ok() || file.bytes.size() < 4)
         invalid();
-    const qint64 fileSize = QFileInfo(toHostPath(m_path)).size();
-    if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
-        if (fileSize > MaxProjectTextBytes)
+    QByteArray bytes = std::move(file.bytes);
+    if (codepage::fromAnsi(bytes.left(4)).toUpper() != QLatin1String("VPJZ")) {
+        if (bytes.size() > MaxProjectTextBytes)
             invalid();
-        try {
-            csv.LoadFromFile(m_path);
-        } catch (const VantorError &) {
-            // An unreadable file leaves the table empty, which fails the "VPJ" check.
-        }
+        csv.setAnsiText(std::move(bytes));
         return;
-    }
-    if (fileSize - 8 > MaxProjectTextBytes)
-        invalid();
-    QByteArray bytes;
-    try {
-        if (!ReadFileBytes(bytes, m_path))
-            invalid();
-    } catch (const VantorError &) {
-        invalid();
     }
     if (bytes.size() < 8)
         invalid();
@@ -887,6 +888,9 @@ bool runReader(ProjectReader &reader)
         return true;
     } catch (const SymbolFailed &) {
         MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
+        return false;
+    } catch (const UnreadableFile &e) {
+        MsgBox(UnreadableProjectFileText() + e.reason, Msg::Exclamation);
         return false;
     } catch (const InvalidFile &) {
     } catch (const VantorError &) {

@@ -35,6 +35,7 @@ constexpr qint64 MaxProjectTextBytes = qint64(64) * 1024 * 1024;
 // The invalid-file report.
 QString InvalidProjectFileText();   // "読込できませんでした。ファイルは本ソフト用ではない可能性があります。"
 QString InvalidProjectFileTitle();  // "ファイルが不正です"
+QString UnreadableProjectFileText(); // "ファイルを読み込めませんでした。", followed by the system's reason
 
 // Writes the project to the path, compressed when its extension is "vpjz"
 // (any case). False when the table could not be built or the file not be

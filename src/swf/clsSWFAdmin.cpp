@@ -607,7 +607,7 @@ std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsProperty
         // A device sound goes in whole; an unreadable file leaves no data.
         try {
             if (FileExists(filePath))
-                ReadFileBytes(data, filePath);
+                ReadFileBytesUpTo(data, filePath, kMaxSoundFileBytes);
         } catch (const VantorError &) {
             data.clear();
         }

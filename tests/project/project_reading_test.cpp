@@ -2,6 +2,7 @@
 // their files (the missing-file dialog, read errors), missing fonts, the
 // import mode and its version question, and the state an open adopts.
 #include "ProjectFixture.h"
+#include "SpecialFiles.h"
 
 #include "foundation/ProgressDisplay.h"
 #include "foundation/SettingsStore.h"
@@ -456,4 +457,68 @@ TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
     // Records, folder links, link rows and sprite timelines each reach 13 of 13.
     const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});
     EXPECT_EQ(full, 4);
+}
+
+TEST_F(ProjectReadingTest, AMediumThatIsAPipeOrADeviceFailsTheOpenAtOnce)
+{
+    setMediaLoader(nullptr);
+    test::SpecialFiles special;
+    ASSERT_TRUE(special.ready());
+    const struct {
+        qint32 type;
+        const char *extension;
+    } media[] = {{SymbolTypeCode::Bitmap, "png"}, {SymbolTypeCode::Bitmap, "bmp"}, {SymbolTypeCode::Vector, "svg"},
+                 {SymbolTypeCode::Sound, "wav"},  {SymbolTypeCode::Sound, "mp3"},  {SymbolTypeCode::Movie, "flv"}};
+    int n = 0;
+    for (const auto &m : media) {
+        const QString ext = QString::fromLatin1(m.extension);
+        for (const QString &medium : {special.pipe(QStringLiteral("p%1.%2").arg(++n).arg(ext)),
+                                      special.zeroLink(QStringLiteral("z%1.%2").arg(n).arg(ext))}) {
+            SCOPED_TRACE(medium.toStdString());
+            ProjectState source;
+            auto symbol = addSymbol(source, m.type, 1, toStoredPath(medium));
+            if (auto sound = symbol->PropertyAs<clsPropertySound>())
+                sound->setblWavRead(false);
+            const QString file = path(QStringLiteral("media%1.vpj").arg(n));
+            ASSERT_TRUE(SaveProjectFile(source, file));
+            sink->entries.clear();
+            bool opened = true;
+            ProjectState project;
+            EXPECT_TRUE(special.finishes([&] { opened = LoadProjectFile(project, file); })) << "waited in the open";
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(messages().contains(QStringLiteral("ファイルの読み込みに失敗しました。")))
+                << messages().join("|").toStdString();
+        }
+    }
+}
+
+TEST_F(ProjectReadingTest, AProjectFileThatCannotBeReadSaysWhyInsteadOfInvalid)
+{
+    test::SpecialFiles special;
+    ASSERT_TRUE(special.ready());
+    const struct {
+        QString file;
+        const char *reason;
+    } cases[] = {
+        {special.pipe(QStringLiteral("pipe.vpj")), "通常のファイルではありません。"},
+        {special.zeroLink(QStringLiteral("zero.vpjz")), "通常のファイルではありません。"},
+        // A regular file whose reads fail: this process's memory at address 0.
+        {QStringLiteral("/proc/self/mem"), "デバイス I/O エラーです。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        sink->entries.clear();
+        bool opened = true;
+        bool imported = true;
+        ProjectState project;
+        ImportedProject into;
+        EXPECT_TRUE(special.finishes([&] {
+            opened = LoadProjectFile(project, toStoredPath(c.file));
+            imported = LoadProjectFile(project, toStoredPath(c.file), into);
+        }));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(imported);
+        const QString expected = UnreadableProjectFileText() + QString::fromUtf8(c.reason);
+        EXPECT_EQ(messages(), QStringList({expected, expected}));
+    }
 }

@@ -1761,7 +1761,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         return false;
     try {
         if (extension == QLatin1String("svg")) {
-            if (!ReadFileBytes(bytes, hostPath))
+            if (!ReadFileBytesUpTo(bytes, hostPath, kMaxSvgFileSize))
                 return false;
         } else {
             QByteArray head(2, '\0');
