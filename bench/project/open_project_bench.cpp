@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace vantor;
@@ -92,12 +93,16 @@ void BM_OpenLargeProject(benchmark::State &state)
         out.write(text);
     }
     qint64 peak = 0;
+    qint64 held = 0;
     for (auto _ : state) {
         ProjectState project;
+        malloc_trim(0);
         resetPeak();
         const qint64 before = statusBytes("VmRSS:");
         const bool ok = LoadProjectFile(project, toStoredPath(path));
         peak = std::max(peak, statusBytes("VmHWM:") - before);
+        malloc_trim(0); // what the project holds, not what the heap kept
+        held = statusBytes("VmRSS:") - before;
         if (!ok) {
             state.SkipWithError("the project did not open");
             return;
@@ -108,6 +113,7 @@ void BM_OpenLargeProject(benchmark::State &state)
     state.counters["text_bytes"] = double(text.size());
     state.counters["peak_bytes"] = double(peak);
     state.counters["peak_per_text_byte"] = double(peak) / double(text.size());
+    state.counters["held_per_text_byte"] = double(held) / double(text.size());
 }
 BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
