@@ -18,6 +18,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef __linux__
 #include <sys/mman.h>
 #include <unistd.h>
@@ -285,33 +289,36 @@ int codeOf(char c) { return uchar(c); }
 int codeOf(QChar c) { return c.unicode(); }
 
 template <typename Text>
-std::optional<qint32> plainIntegerOf(const Text &text)
+bool plainIntegerOf(const Text &text, qint32 &out)
 {
     const qsizetype n = text.size();
     const bool negative = n > 0 && codeOf(text[0]) == '-';
     const qsizetype digits = n - (negative ? 1 : 0);
     if (digits < 1 || digits > kPlainDigits)
-        return std::nullopt;
+        return false;
     qint32 value = 0;
     for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
         const int c = codeOf(text[i]);
         if (c < '0' || c > '9')
-            return std::nullopt;
+            return false;
         value = value * 10 + qint32(c - '0');
     }
     if (negative && value == 0)
-        return std::nullopt; // its float is negative: the general reading decides
-    return negative ? -value : value;
+        return false; // its float is negative: the general reading decides
+    out = negative ? -value : value;
+    return true;
 }
 
 template <typename Text>
-std::optional<bool> plainBooleanOf(const Text &text)
+bool plainBooleanOf(const Text &text, bool &out)
 {
     if (text == QLatin1StringView("True"))
-        return true;
-    if (text == QLatin1StringView("False"))
+        out = true;
+    else if (text == QLatin1StringView("False"))
+        out = false;
+    else
         return false;
-    return std::nullopt;
+    return true;
 }
 
 } // namespace
@@ -328,26 +335,31 @@ bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
         return true;
     const quint32 end = m_ends[row.first + quint32(m_x)];
     const quint32 begin = m_x == 0 ? row.start : m_ends[row.first + quint32(m_x) - 1] + 1;
-    bytes = QByteArrayView(m_source.constData() + begin, qsizetype(end - begin));
-    return !bytes.contains(char(m_quoteCode));
+    const char *p = m_source.constData();
+    const char quote = char(m_quoteCode);
+    for (quint32 i = begin; i < end; ++i)
+        if (p[i] == quote)
+            return false;
+    bytes = QByteArrayView(p + begin, qsizetype(end - begin));
+    return true;
 }
 
-std::optional<qint32> clsCSV::PlainInteger() const
+bool clsCSV::PlainInteger(qint32 &value) const
 {
     QByteArrayView bytes;
     if (plainCellBytes(bytes))
-        return plainIntegerOf(bytes); // digits and minus are the same bytes in CP932
+        return plainIntegerOf(bytes, value); // digits and minus are the same bytes in CP932
     const QString text = Value();
-    return plainIntegerOf(QStringView(text));
+    return plainIntegerOf(QStringView(text), value);
 }
 
-std::optional<bool> clsCSV::PlainBoolean() const
+bool clsCSV::PlainBoolean(bool &value) const
 {
     QByteArrayView bytes;
     if (plainCellBytes(bytes))
-        return plainBooleanOf(QLatin1StringView(bytes));
+        return plainBooleanOf(QLatin1StringView(bytes), value);
     const QString text = Value();
-    return plainBooleanOf(QStringView(text));
+    return plainBooleanOf(QStringView(text), value);
 }
 
 QString clsCSV::fieldText(quint32 begin, quint32 end) const
@@ -489,7 +501,7 @@ void clsCSV::Clear()
 {
     m_rows.assign(1, Row());
     m_source = QByteArray();
-    std::vector<quint32>().swap(m_ends);
+    m_ends.reset();
     m_releasedSourceBytes = 0;
     m_releasedEndBytes = 0;
     m_ownedRows.clear();
@@ -520,7 +532,7 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
     const Row &kept = m_rows[end];
     if (m_source.isDetached())
         releasePages(m_source.constData(), kept.start, m_releasedSourceBytes);
-    releasePages(m_ends.data(), std::size_t(kept.first) * sizeof(quint32), m_releasedEndBytes);
+    releasePages(m_ends.get(), std::size_t(kept.first) * sizeof(quint32), m_releasedEndBytes);
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
@@ -770,10 +782,29 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     const char quote = char(m_quoteCode);
     const char sep = char(m_separateCode);
     {
-        const qsizetype seps = std::count(p, p + n, sep);
-        const qsizetype lfs = std::count(p, p + n, '\n');
-        const qsizetype crs = std::count(p, p + n, '\r');
-        m_ends.reserve(std::size_t(seps + lfs + crs + 1));
+        // One pass, eight bytes at a time: the bytes equal to each mark.
+        auto marks = [&](char mark) {
+            const quint64 ones = ~quint64(0) / 255;
+            const quint64 low7 = ones * 0x7F;
+            const quint64 pattern = ones * uchar(mark);
+            qsizetype count = 0;
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 word;
+                std::memcpy(&word, p + i, 8);
+                const quint64 t = word ^ pattern;
+                // 0x80 in each byte equal to the mark; the multiply sums them.
+                const quint64 found = ~(((t & low7) + low7) | t | low7) >> 7;
+                count += qsizetype((found * ones) >> 56);
+            }
+            for (; i < n; ++i)
+                count += p[i] == mark;
+            return count;
+        };
+        const qsizetype lfs = marks('\n');
+        const qsizetype crs = marks('\r');
+        // Each field ends at one of these or at the end.
+        m_ends = std::make_unique_for_overwrite<quint32[]>(std::size_t(marks(sep) + lfs + crs + 1));
         m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
     }
     m_source = std::move(bytes);
@@ -803,21 +834,22 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     Row *row = &m_rows[0];
     row->first = 0;
     qint32 col = 0;
+    quint32 *ends = m_ends.get();
+    quint32 stored = 0;
     auto store = [&](qint32 end) {
         if (col >= row->size)
             row->size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
-        if (m_colS < col + 1)
-            m_colS = col + 1;
-        m_ends.push_back(quint32(end));
+        ends[stored++] = quint32(end);
         ++row->count;
         ++col;
     };
     auto newRow = [&](qint32 start) {
+        m_colS = std::max(m_colS, col);
         col = 0;
         m_rows.emplace_back();
         row = &m_rows.back();
         row->start = quint32(start);
-        row->first = quint32(m_ends.size());
+        row->first = stored;
     };
     // What each byte is to the reader: 0 a byte of the field.
     enum : uchar { Plain, Quote, Separator, LineBreak };
@@ -825,12 +857,45 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     kind[uchar('\r')] = kind[uchar('\n')] = LineBreak;
     kind[uchar(sep)] = Separator;
     kind[uchar(quote)] = Quote;
+    // The next byte from "from" on that is no Plain one, found sixteen
+    // bytes at a time (fields are short: a byte-by-byte search would
+    // mispredict at nearly every one).
+    qint32 blockBase = -1;
+    quint32 blockMask = 0;
+    auto nextMark = [&](qint32 from) {
+        for (;;) {
+            const qint32 base = from & ~15;
+            if (base != blockBase) {
+                blockBase = base;
+                blockMask = 0;
+#ifdef __SSE2__
+                if (base + 16 <= n) {
+                    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base));
+                    const __m128i marks = _mm_or_si128(
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(quote)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(sep))),
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+                    blockMask = quint32(_mm_movemask_epi8(marks));
+                } else
+#endif
+                {
+                    for (qint32 k = base; k < std::min(base + 16, n); ++k)
+                        if (kind[uchar(p[k])] != Plain)
+                            blockMask |= 1u << (k - base);
+                }
+            }
+            const quint32 m = blockMask & (~0u << (from - base));
+            if (m)
+                return base + std::countr_zero(m);
+            from = base + 16;
+            if (from >= n)
+                return n;
+        }
+    };
     qint32 fieldStart = 0;
     bool rowPending = false; // a row begun after a line break, with no field stored yet
     qint32 i = 0;
-    for (;;) {
-        while (i < n && kind[uchar(p[i])] == Plain)
-            ++i;
+    while (i < n) {
+        i = nextMark(i);
         if (i >= n)
             break;
         if (kind[uchar(p[i])] == Quote) {
@@ -852,8 +917,6 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
             }
             if (i >= n)
                 break;
-            if (kind[uchar(p[i])] == Plain || p[i] == quote)
-                continue;
         }
         if (rowPending) {
             newRow(fieldStart);
@@ -876,8 +939,7 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
             newRow(fieldStart);
         store(n);
     }
-    if (m_ends.capacity() - m_ends.size() > m_ends.size() / 8)
-        m_ends.shrink_to_fit();
+    m_colS = std::max(m_colS, col);
     m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);

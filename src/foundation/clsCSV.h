@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,10 @@ public:
     void setValue(const QString &value) { SetValue(value, m_x, m_y); }
     // The cell under the cursor when it is a plain integer (an optional
     // minus and one to nine digits, "-0" aside) or the word "True" /
-    // "False", read without making its text; nullopt for any other cell.
-    std::optional<qint32> PlainInteger() const;
-    std::optional<bool> PlainBoolean() const;
+    // "False", read without making its text into value; false for any
+    // other cell.
+    bool PlainInteger(qint32 &value) const;
+    bool PlainBoolean(bool &value) const;
     qint32 QuoteCode() const { return m_quoteCode; }
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
@@ -152,7 +154,9 @@ private:
     std::vector<Row> m_rows;
     // The bytes of the text last parsed, and the ends of its fields.
     QByteArray m_source;
-    std::vector<quint32> m_ends;
+    // Made at the most fields the text can hold and left uncleared: the
+    // pages past the fields found are never touched.
+    std::unique_ptr<quint32[]> m_ends;
     // Bytes at the start of each given back once their rows were released.
     std::size_t m_releasedSourceBytes = 0;
     std::size_t m_releasedEndBytes = 0;

@@ -2,12 +2,14 @@
 #include "foundation/VantorError.h"
 #include "foundation/RaisedError.h"
 #include "foundation/clsCSV.h"
+#include "foundation/VBConvert.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -621,4 +623,44 @@ TEST(clsCSV, ACellFullOfQuotesSavesAndReadsBack)
     ASSERT_TRUE(back.LoadFromFile(path));
     EXPECT_EQ(back.GetValue(0, 0).size(), quotes);
     EXPECT_EQ(back.GetValue(0, 0).count(QLatin1Char('"')), quotes);
+}
+
+// Plain integers and True / False are read from the table without their
+// text, to the values the general conversions give; any other cell is left
+// to those.
+TEST(clsCSV, PlainCellsReadAsTheConversionsRead)
+{
+    const struct {
+        const char *cell;
+        bool integer;
+        bool boolean;
+    } cases[] = {
+        {"0", true, false},         {"-5", true, false},      {"123456789", true, false},
+        {"1234567890", false, false}, {"-0", false, false},     {"007", true, false},
+        {"1.5", false, false},      {"True", false, true},    {"False", false, true},
+        {"true", false, false},     {" 1", false, false},     {"\"12\"", true, false}, // quoted in the text: the cell is 12
+        {"", false, false},         {"-", false, false},      {"1e3", false, false},
+    };
+    for (const auto &c : cases) {
+        const QString cell = QString::fromLatin1(c.cell);
+        clsCSV read;
+        read.setText(QStringLiteral("x,") + cell + QStringLiteral(",y"));
+        clsCSV written;
+        written.SetValue(read.GetValue(1, 0), 1, 0);
+        for (clsCSV *csv : {&read, &written}) {
+            csv->SetPosition(1, 0);
+            const QString text = csv->Value();
+            qint32 v = 0;
+            EXPECT_EQ(csv->PlainInteger(v), c.integer) << c.cell;
+            if (c.integer) {
+                EXPECT_EQ(v, vb::CLng(text)) << c.cell;
+                const float f = float(v), g = vb::CSng(text);
+                EXPECT_EQ(std::memcmp(&f, &g, sizeof f), 0) << c.cell;
+            }
+            bool b = false;
+            EXPECT_EQ(csv->PlainBoolean(b), c.boolean) << c.cell;
+            if (c.boolean)
+                EXPECT_EQ(b, vb::CBool(text)) << c.cell;
+        }
+    }
 }

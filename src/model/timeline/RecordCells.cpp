@@ -33,40 +33,40 @@ QString take(clsCSV &csv)
 // gives them the same values).
 float takeSingle(clsCSV &csv)
 {
-    if (const auto v = csv.PlainInteger()) {
+    if (qint32 v; csv.PlainInteger(v)) {
         csv.Right();
-        return float(*v);
+        return float(v);
     }
     return vb::CSng(take(csv));
 }
 
 qint32 takeInt(clsCSV &csv)
 {
-    if (const auto v = csv.PlainInteger()) {
+    if (qint32 v; csv.PlainInteger(v)) {
         csv.Right();
-        return *v;
+        return v;
     }
     return vb::CLng(take(csv));
 }
 
 quint8 takeByte(clsCSV &csv)
 {
-    if (const auto v = csv.PlainInteger(); v && *v >= 0 && *v <= 255) {
+    if (qint32 v; csv.PlainInteger(v) && v >= 0 && v <= 255) {
         csv.Right();
-        return quint8(*v);
+        return quint8(v);
     }
     return vb::CByte(take(csv));
 }
 
 bool takeBool(clsCSV &csv)
 {
-    if (const auto b = csv.PlainBoolean()) {
+    if (bool b; csv.PlainBoolean(b)) {
         csv.Right();
-        return *b;
+        return b;
     }
-    if (const auto v = csv.PlainInteger()) {
+    if (qint32 v; csv.PlainInteger(v)) {
         csv.Right();
-        return *v != 0;
+        return v != 0;
     }
     return vb::CBool(take(csv));
 }
