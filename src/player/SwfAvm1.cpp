@@ -44,6 +44,7 @@ std::array<SwfAvm1Object **, SwfAvm1::WorldFields> SwfAvm1::worldFields()
 int SwfAvm1::useVersion(int version)
 {
     const int before = std::exchange(m_version, version);
+    m_heap.setCaseBlind(version < CaseSensitiveVersion);
     const bool later = version >= FirstVersionOfOwnClasses;
     if (later == m_laterSide)
         return before;

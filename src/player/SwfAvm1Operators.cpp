@@ -63,9 +63,10 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Add2: {
         const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        V a = valueOfPrimitive(aRaw), b = valueOfPrimitive(bRaw);
-        // An object whose valueOf gives an object is asked its toString only
-        // when the other side is a string; else it adds as NaN.
+        V a = addPrimitive(aRaw), b = addPrimitive(bRaw);
+        // An object still an object after its valueOf (a clip is one always)
+        // is asked its toString only when the other side is a string; else it
+        // adds as NaN.
         if (a.isObject() && b.type == V::String)
             a = V::string(toString(aRaw));
         if (b.isObject() && a.type == V::String)
