@@ -151,14 +151,15 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Less2:
     case Op::Greater: {
-        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        // a < b converts a first; a > b is b < a, so b converts first.
+        const V right = pop(), left = pop();
+        const V &lesser = op == Op::Less2 ? left : right;
+        const V &greater = op == Op::Less2 ? right : left;
         V a, b;
-        if (!comparable(aRaw, a) || !comparable(bRaw, b)) {
+        if (!comparable(lesser, a) || !comparable(greater, b)) {
             push(V::boolean(false));
             break;
         }
-        if (op == Op::Greater)
-            std::swap(a, b);
         if (a.type == V::String && b.type == V::String) {
             push(V::boolean(a.s < b.s));
         } else {

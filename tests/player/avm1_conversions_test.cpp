@@ -293,3 +293,16 @@ TEST(Avm1Conversions, Swf4ArithmeticReadsTheNumberATextBeginsWith)
                                "x = a + 1; trace(x); trace(b * 2);";
     EXPECT_EQ(played(QString::fromLatin1(script), 4), QStringList({"12", "0", "0", "7", "15", "0", "13", "0"}));
 }
+
+TEST(Avm1Conversions, GreaterConvertsItsRightSideFirst)
+{
+    // a > b is b < a: b is asked first, and an object it answers with ends the comparison as false.
+    const char *const script = "var t = {valueOf: function () { trace(\"t\"); return 1; }};"
+                               "var u = {valueOf: function () { trace(\"u\"); return 2; }};"
+                               "var plain = {};"
+                               "trace(t < u); trace(t > u); trace(plain > t); trace(t > plain); trace(plain < t);";
+    for (int version : {5, 6, 8})
+        EXPECT_EQ(played(QString::fromLatin1(script), version),
+                  QStringList({"t", "u", "true", "u", "t", "false", "t", "false", "false", "false"}))
+            << "SWF " << version;
+}
