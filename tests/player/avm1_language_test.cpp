@@ -249,3 +249,14 @@ TEST(Avm1Language, ColorTransformReadsAndSetsAClipsColours)
     EXPECT_EQ(r.out, QStringList({"1 0", "100 0.5", "true"}));
     EXPECT_EQ(p.scriptError(), QString());
 }
+
+TEST(Avm1Language, ClipPropertiesInsideTellTargetOfANonClipAreUndefined)
+{
+    const LanguageCase cases[] = {
+        {{5, 6, 7, 8},
+         "var o = {}; tellTarget (o) { trace(_name); trace(_x); } tellTarget (\"nowhere\") { trace(_name); }"
+         "tellTarget (this) { trace(_name == \"\"); trace(_target); }",
+         {"undefined", "undefined", "undefined", "true", "/"}},
+    };
+    expectCases(cases, std::size(cases));
+}
