@@ -306,3 +306,50 @@ TEST(Avm1Conversions, GreaterConvertsItsRightSideFirst)
                   QStringList({"t", "u", "true", "u", "t", "false", "t", "false", "false", "false"}))
             << "SWF " << version;
 }
+
+TEST(Avm1Conversions, BuiltInConstructorsWithAndWithoutNew)
+{
+    // Called as functions Number, String and Boolean convert (Number() is 0,
+    // String() "", Boolean() undefined); under new they box.
+    const Row rows[] = {
+        {"typeof Number(\"5\")", {"number", "number", "number", "number"}},
+        {"typeof new Number(\"5\")", {"object", "object", "object", "object"}},
+        {"Number(\"5\") + 1", {"6", "6", "6", "6"}},
+        {"new Number(5) + 1", {"6", "6", "6", "6"}},
+        {"Number()", {"0", "0", "0", "0"}},
+        {"Number(nothing)", {"0", "0", "NaN", "NaN"}},
+        {"typeof String(5)", {"string", "string", "string", "string"}},
+        {"typeof new String(5)", {"object", "object", "object", "object"}},
+        {"\"<\" + String()", {"<", "<", "<", "<"}},
+        {"String(nothing)", {"", "", "undefined", "undefined"}},
+        {"typeof Boolean(1)", {"boolean", "boolean", "boolean", "boolean"}},
+        {"typeof new Boolean(1)", {"object", "object", "object", "object"}},
+        {"Boolean()", {"undefined", "undefined", "undefined", "undefined"}}, // no argument, no value
+        {"Boolean(\"true\")", {"false", "false", "true", "true"}},
+        {"Boolean(new Boolean(false))", {"true", "true", "true", "true"}},
+        {"typeof Object(5)", {"object", "object", "object", "object"}},
+        {"Object(5) + 1", {"6", "6", "6", "6"}},
+        {"Array(3).length", {"3", "3", "3", "3"}},
+        {"Array(1, 2).length", {"2", "2", "2", "2"}},
+        {"new Array(\"3\").length", {"1", "1", "1", "1"}},
+    };
+    expectRows(rows, std::size(rows));
+}
+
+TEST(Avm1Conversions, AsSetPropFlagsHidesMembersBelowAVersion)
+{
+    // The version flags keep a member from code of movies before 6 (128), 7 (1024), 8 (4096), 9 (8192) and 10 (16384).
+    const Row rows[] = {
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 0), o.p)", {"1", "1", "1", "1"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 128), o.p)", {"undefined", "1", "1", "1"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 1024), o.p)", {"undefined", "undefined", "1", "1"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 4096), o.p)", {"undefined", "undefined", "undefined", "1"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 8192), o.p)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 16384), o.p)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"(o = {p: 1}, ASSetPropFlags(o, \"p\", 8192), ASSetPropFlags(o, \"p\", 0, 8192), o.p)", {"1", "1", "1", "1"}},
+        {"(o = {p: 1, q: 2}, ASSetPropFlags(o, null, 1024), \"\" + o.p + o.q)", {"", "", "12", "12"}},
+        {"(o = {p: 1, q: 2}, ASSetPropFlags(o, \"p,q\", 1024), \"\" + o.p + o.q)", {"", "", "12", "12"}},
+        {"(o = {p: 1, q: 2}, ASSetPropFlags(o, [\"q\"], 1024), \"\" + o.p + o.q)", {"1", "1", "12", "12"}},
+    };
+    expectRows(rows, std::size(rows));
+}
