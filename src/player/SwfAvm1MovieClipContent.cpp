@@ -79,6 +79,13 @@ V movieClipSwapDepths(SwfAvm1 &vm, const V &self, const Args &a)
     return {};
 }
 
+// The version of the movie whose content the clip shows (a loaded movie's own).
+V movieClipGetSWFVersion(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    return c ? V::number(c->movie().version) : V();
+}
+
 V movieClipLoadMovie(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (selfClip(self))
@@ -101,6 +108,7 @@ void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
     vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
     vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
     vm.method(cp, "swapDepths", movieClipSwapDepths, 1);
+    vm.method(cp, "getSWFVersion", movieClipGetSWFVersion);
     vm.method(cp, "loadMovie", movieClipLoadMovie, 1);
     vm.method(cp, "unloadMovie", movieClipUnloadMovie);
 }

@@ -246,3 +246,14 @@ TEST(SwfAvm1MovieLoad, ASwf7MovieInASwf6OneComparesNamesAsWritten)
     // The SWF 6 code finds the first made of the names that fold alike.
     EXPECT_EQ(traces, (QStringList{"undefined", "1", "1"}));
 }
+
+TEST(SwfAvm1MovieLoad, GetSwfVersionIsTheVersionOfTheMovieAClipShows)
+{
+    Played p;
+    p.add(QStringLiteral("six.swf"), scripted({"trace('child ' + this.getSWFVersion() + ' ' + _level0.getSWFVersion());"}, 6));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('a', 1); trace(a.getSWFVersion()); a.loadMovie('six.swf');",
+                               "trace(a.getSWFVersion());"},
+                              8),
+                     2),
+              (QStringList{"8", "child 6 8", "6"}));
+}
