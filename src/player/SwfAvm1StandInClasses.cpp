@@ -53,7 +53,7 @@ void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     static const char *const classes[] = {
-        "AsBroadcaster", "Button", "Camera", "Color", "ContextMenu", "ContextMenuItem", "LocalConnection",
+        "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem", "LocalConnection",
         "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
         "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
     static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",

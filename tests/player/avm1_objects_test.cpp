@@ -208,3 +208,22 @@ TEST(Avm1Objects, ADateShowsItsZoneAsSignedHoursAndMinutes)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral(" GMT[+-]\\d{4} 19(69|70)$")).match(shown[0]).hasMatch()) << shown[0].toStdString();
 }
+
+TEST(Avm1Objects, ColorSetsAndReadsTheClipsColourTransform)
+{
+    // setRGB zeroes the colour multipliers and makes the offsets the colour;
+    // setTransform changes only the members given, multipliers in 256ths of a
+    // percent's hundred, offsets as 16-bit integers; a target that is no clip does nothing.
+    const char *const script =
+        "var mc = createEmptyMovieClip('mc', 1); var c = new Color(mc);"
+        "c.setRGB(0x336699); trace(c.getRGB()); var t = c.getTransform();"
+        "trace(t.ra + ' ' + t.rb + ' ' + t.ga + ' ' + t.gb + ' ' + t.ba + ' ' + t.bb + ' ' + t.aa + ' ' + t.ab);"
+        "c.setTransform({ra: 33, ab: -300.7}); t = c.getTransform(); trace(t.ra + ' ' + t.ab + ' ' + t.rb + ' ' + t.aa);"
+        "trace(new Color('mc').getRGB()); trace(new Color().getRGB()); trace(new Color({}).getTransform());"
+        "trace(mc._alpha);";
+    for (int version : {5, 6, 8})
+        EXPECT_EQ(traces(script, version),
+                  QStringList({"3368601", "0 51 0 102 0 153 100 0", "32.8125 -300 51 100", "3368601", "undefined",
+                               "undefined", "100"}))
+            << "SWF " << version;
+}
