@@ -227,3 +227,20 @@ TEST(Avm1Objects, ColorSetsAndReadsTheClipsColourTransform)
                                "undefined", "100"}))
             << "SWF " << version;
 }
+
+TEST(Avm1Objects, OwnAndEnumerableMembers)
+{
+    // An array's written elements are its own members; isPropertyEnumerable
+    // is true of own members a loop meets; both came with SWF 6.
+    const char *const script =
+        "var a = [1, 2]; a.length = 4; trace(a.hasOwnProperty('0')); trace(a.hasOwnProperty('3'));"
+        "trace(a.isPropertyEnumerable('1')); var o = {x: 1}; o.y = 2; ASSetPropFlags(o, 'y', 1);"
+        "trace(o.isPropertyEnumerable('x')); trace(o.isPropertyEnumerable('y')); trace(o.isPropertyEnumerable('toString'));"
+        "trace(o.toLocaleString()); trace(typeof o.isPropertyEnumerable);";
+    for (int version : {6, 7, 8})
+        EXPECT_EQ(traces(script, version),
+                  QStringList({"true", "false", "true", "true", "false", "false", "[object Object]", "function"}))
+            << "SWF " << version;
+    EXPECT_EQ(traces("trace(typeof {}.isPropertyEnumerable); trace({}.toLocaleString());", 5),
+              QStringList({"undefined", "[object Object]"}));
+}
