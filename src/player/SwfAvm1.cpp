@@ -116,13 +116,13 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
 }
 
 int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method,
-                         double period, const QVector<SwfAvm1Value> &args)
+                         double period, const QVector<SwfAvm1Value> &args, bool once)
 {
     constexpr int MaxIntervals = 10000;
     if (m_intervals.size() >= MaxIntervals || std::isnan(period))
         return 0;
     period = qMax(0.0, period);
-    m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period});
+    m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period, once});
     return m_nextInterval++;
 }
 
@@ -148,6 +148,8 @@ void SwfAvm1::runIntervals()
         if (it == m_intervals.cend() || m_aborted)
             continue;
         const Interval i = *it;
+        if (i.once)
+            clearInterval(i.id);
         m_unwind = false;
         if (i.method.isEmpty())
             call(i.function, SwfAvm1Value(), i.args);

@@ -118,8 +118,9 @@ public:
 
     // setInterval: calls a function (or an object's method) every period ms;
     // runIntervals calls those due, at most once each per frame.
+    // once: a timeout, cleared as it runs (setTimeout).
     int addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method, double period,
-                    const QVector<SwfAvm1Value> &args);
+                    const QVector<SwfAvm1Value> &args, bool once = false);
     void clearInterval(int id);
     void runIntervals();
     // loadVariables: the pairs of a file beside the movie become variables of
@@ -477,6 +478,7 @@ private:
         QString method;
         QVector<SwfAvm1Value> args;
         double period, due;
+        bool once;
     };
     QVector<Interval> m_intervals;
     double m_tickTime = 0; // ms: a frame's time for each tick of the timer
