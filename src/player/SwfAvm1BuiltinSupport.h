@@ -154,6 +154,7 @@ void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColor(SwfAvm1 &vm, SwfAvm1Object *g);
+void installStage(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
 void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -56,7 +56,7 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
         "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem", "LocalConnection",
         "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
         "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
-    static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
+    static const char *const objects[] = {"Accessibility", "Selection", "System.capabilities", "System.IME",
                                           "System.security"};
     static const char *const swf8Classes[] = {
         "flash.external.ExternalInterface", "flash.filters.BevelFilter",

@@ -244,3 +244,21 @@ TEST(Avm1Objects, OwnAndEnumerableMembers)
     EXPECT_EQ(traces("trace(typeof {}.isPropertyEnumerable); trace({}.toLocaleString());", 5),
               QStringList({"undefined", "[object Object]"}));
 }
+
+TEST(Avm1Objects, StageGivesTheMoviesSizeAndKeepsItsSettings)
+{
+    // A 100 x 100 pixel movie: its size cannot be set; a scale mode by any
+    // case of its name (another name changes nothing); align letters come
+    // back as L, T, R, B; listeners are kept and told.
+    const char *const script =
+        "trace(Stage.width + 'x' + Stage.height); trace(Stage.scaleMode); trace(Stage.align == ''); trace(Stage.showMenu);"
+        "Stage.scaleMode = 'NOSCALE'; trace(Stage.scaleMode); Stage.scaleMode = 'bogus'; trace(Stage.scaleMode);"
+        "Stage.align = 'br'; trace(Stage.align); Stage.align = 'TLx'; trace(Stage.align); Stage.showMenu = 0;"
+        "trace(Stage.showMenu); Stage.width = 5; trace(Stage.width);"
+        "var l = {onResize: function () { trace('told'); }}; trace(Stage.addListener(l)); Stage.broadcastMessage('onResize');"
+        "for (var k in Stage) trace(k);";
+    for (int version : {6, 8})
+        EXPECT_EQ(traces(script, version), QStringList({"100x100", "showAll", "true", "true", "noScale", "noScale", "RB",
+                                                        "LT", "false", "100", "true", "told"}))
+            << "SWF " << version;
+}
