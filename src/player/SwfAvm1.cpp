@@ -1,6 +1,8 @@
 // The action runner: its life per movie, intervals and listeners, running action lists and handing each action to its family.
 #include "player/SwfAvm1.h"
 
+#include "player/SwfAvm1BuiltinSupport.h"
+
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfAvm1Builtins.h"
@@ -208,6 +210,11 @@ void SwfAvm1::deliverLoads()
             continue;
         }
         if (!l.variables) {
+            if (l.ok) // the whole file has come
+                for (const char *counter : {avm1builtins::BytesLoadedMember, avm1builtins::BytesTotalMember})
+                    l.into->set(QString::fromLatin1(counter), SwfAvm1Value::number(double(l.data.size())),
+                                SwfAvm1Object::DontEnum)
+                        .value = SwfAvm1Value::number(double(l.data.size()));
             m_unwind = false;
             const QString text = m_version >= 6 ? QString::fromUtf8(l.data)
                                                 : codepage::fromAnsi(l.data.constData(), int(l.data.size()));
