@@ -53,10 +53,10 @@ void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     static const char *const classes[] = {
-        "AsBroadcaster", "Button", "Camera", "Color", "ContextMenu", "ContextMenuItem", "LocalConnection",
+        "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem", "LocalConnection",
         "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
         "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
-    static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
+    static const char *const objects[] = {"Accessibility", "Selection", "System.capabilities", "System.IME",
                                           "System.security"};
     static const char *const swf8Classes[] = {
         "flash.external.ExternalInterface", "flash.filters.BevelFilter",

@@ -415,3 +415,21 @@ TEST(SwfAvm1Timeline, GoingBackKeepsClipsTheEarlierFramePlaced)
         EXPECT_EQ(p.scriptError(), QString()) << v;
     }
 }
+
+TEST(SwfAvm1Timeline, TimeoutsRunOnceFromSwf8)
+{
+    for (int v : {7, 8}) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames(
+            {compiled("trace(typeof setTimeout); if (typeof setTimeout == \"function\") {"
+                      "setTimeout(function (s) { trace(s); }, 0, \"once\");"
+                      "var gone = setTimeout(function () { trace(\"cleared\"); }, 0); clearTimeout(gone); } stop();",
+                      v)},
+            {}, v)));
+        for (int i = 0; i < 4; ++i)
+            p.advance();
+        EXPECT_EQ(r.out, v >= 8 ? QStringList({"function", "once"}) : QStringList({"undefined"})) << "SWF " << v;
+    }
+}
