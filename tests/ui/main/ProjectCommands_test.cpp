@@ -304,7 +304,7 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("1")), toStoredPath(file("b.vpj")));
 }
 
-TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
+TEST_F(ProjectCommandsTest, AFreshProjectFromTheModelShowsTheStartCaption)
 {
     frmMain &w = start();
     answer(file("p.vpj"));
