@@ -183,8 +183,11 @@ int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
 
     QByteArray temp = encoded(folder + QLatin1Char('/') + saveTemporaryPrefix(info.fileName())) + kRandomPart;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) {
+        // The folder is there (see above): a file system that makes no files
+        // in it (/proc answers "no such file") does not permit the save.
+        return errno == ENOENT ? EPERM : errno;
+    }
     ::flock(fd, LOCK_EX);
     auto fail = [&](int err) {
         ::close(fd);

@@ -97,6 +97,8 @@ TEST(SaveFile, RefusalsLeaveEverythingAsItWas)
         {dir.filePath("none/x.bin"), ENOENT, "保存先のフォルダがありません。"},
         {dir.filePath("locked.bin/x.bin"), ENOTDIR, "保存先のフォルダがありません。"},
         {QString(), ENOENT, "保存先のフォルダがありません。"},
+        // A folder whose file system makes no files in it is there all the same.
+        {QStringLiteral("/proc/vantor-save-test.bin"), EPERM, "書き込む権限がありません。"},
     };
     for (const Case &c : cases) {
         const int err = saveFileBytes(c.path, "new");

@@ -368,9 +368,9 @@ bool frmMain::listenForHandOffs()
 void frmMain::readHandOffs()
 {
     while (QLocalSocket *socket = m_handOffServer->nextPendingConnection()) {
-        // The socket owns its buffer: both go together, whenever that is.
-        auto *buffer = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+        // The buffer lives in the socket's handlers and goes with them. They
+        // only read and queue (takeHandOff), so no event loop runs under them.
+        auto buffer = std::make_shared<QByteArray>();
         const auto read = [this, socket, buffer] {
             buffer->append(socket->readAll());
             while (const auto message = instance::takeHandOffMessage(*buffer))
