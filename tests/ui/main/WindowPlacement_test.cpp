@@ -230,6 +230,11 @@ TEST_F(WindowPlacement, TheSymbolMenuHoldsTheLibrarysObjectMenu)
     QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
     ASSERT_TRUE(symbolMenu);
     ASSERT_TRUE(w.symbolList());
+    // Docked (as it starts), the library lies inside its panel.
+    QWidget *list = w.symbolList();
+    ASSERT_FALSE(list->isWindow());
+    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry()))
+        << list->x() << "," << list->y() << " in " << list->parentWidget()->width();
     QStringList items;
     for (QAction *a : symbolMenu->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text().section(QLatin1Char('\t'), 0, 0));
