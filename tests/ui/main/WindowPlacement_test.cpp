@@ -291,6 +291,10 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
     RegisterPreviewWindowCommands();
     RegisterScriptEditorCommands();
     frmMain &w = start();
+    // A stage larger than the preview's first size: the window grows to it.
+    w.project().setMainWidth(1100);
+    w.project().setMainHeight(800);
+    w.SetCanvasSize(1100, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     vantor::testing::activate(w);
     auto clickItem = [&](const QString &menuName, const QString &item) {
