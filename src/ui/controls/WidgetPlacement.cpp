@@ -85,7 +85,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            if (m_window)
+            // A window docked meanwhile belongs to its host's layout.
+            if (m_window && m_window->isWindow())
                 if (const QRect r = placementBy(static_cast<QWidget *>(watched), m_window->size()); !r.isNull())
                     m_window->setGeometry(r);
             watched->removeEventFilter(this);

@@ -4,6 +4,9 @@
 #include "ui/controls/PictureBox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +15,9 @@
 namespace vantor {
 
 namespace {
+// How long showing waits for the window to be mapped, and each step.
+constexpr int ExposeWaitMs = 500, ExposeStepMs = 20;
+
 // The window as designed, in twips.
 constexpr int px(int twips) { return twips / TwipsPerPixel; }
 
@@ -85,6 +91,16 @@ void frmProgress::ShowEx()
     move((screenSize().width() - width()) / 2, y());
     show();
     raise();
+    // The work that follows runs without the event loop: the window is
+    // mapped now (within a bound, no user input taken), so that every
+    // step of the bar is drawn at once.
+    if (QWindow *window = windowHandle()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isExposed() && waited.elapsed() < ExposeWaitMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, ExposeStepMs);
+    }
+    repaint();
 }
 
 void frmProgress::HideEx()

@@ -230,6 +230,11 @@ TEST_F(WindowPlacement, TheSymbolMenuHoldsTheLibrarysObjectMenu)
     QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
     ASSERT_TRUE(symbolMenu);
     ASSERT_TRUE(w.symbolList());
+    // Docked (as it starts), the library lies inside its panel.
+    QWidget *list = w.symbolList();
+    ASSERT_FALSE(list->isWindow());
+    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry()))
+        << list->x() << "," << list->y() << " in " << list->parentWidget()->width();
     QStringList items;
     for (QAction *a : symbolMenu->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text().section(QLatin1Char('\t'), 0, 0));
@@ -286,6 +291,10 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
     RegisterPreviewWindowCommands();
     RegisterScriptEditorCommands();
     frmMain &w = start();
+    // A stage larger than the preview's first size: the window grows to it.
+    w.project().setMainWidth(1100);
+    w.project().setMainHeight(800);
+    w.SetCanvasSize(1100, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     vantor::testing::activate(w);
     auto clickItem = [&](const QString &menuName, const QString &item) {
