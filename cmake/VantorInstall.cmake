@@ -18,12 +18,12 @@ if(TARGET vantor)
   # The desktop files live in the share folders below, not in the program folder.
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${VANTOR_INSTALL_PROGRAM_DIR}
     PATTERN desktop EXCLUDE)
-  install(CODE "
-    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
-    file(MAKE_DIRECTORY \"\${bin}\")
-    file(REMOVE \"\${bin}/vantor\")
-    file(CREATE_LINK \"../${VANTOR_INSTALL_PROGRAM_DIR}/vantor\" \"\${bin}/vantor\" SYMBOLIC)
-    message(STATUS \"Installing: \${bin}/vantor -> ../${VANTOR_INSTALL_PROGRAM_DIR}/vantor\")")
+  # The launcher: a relative link, made here and installed as a link, so it
+  # holds wherever the prefix lands (DESTDIR included) and is in the manifest.
+  set(launcher ${CMAKE_BINARY_DIR}/launcher/vantor)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)
+  file(CREATE_LINK ../${VANTOR_INSTALL_PROGRAM_DIR}/vantor ${launcher} SYMBOLIC)
+  install(PROGRAMS ${launcher} DESTINATION bin)
 endif()
 
 install(FILES ${VANTOR_DESKTOP_DIR}/vantor.desktop DESTINATION share/applications)

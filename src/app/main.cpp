@@ -51,6 +51,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vantor"));
     app.setApplicationVersion(GetVersionString());
+    // The desktop matches the windows to the installed desktop entry (its
+    // name and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantor"));
     // Qt's own dialogs and buttons speak the program's language.
     InstallQtTranslations(app);
     setShell(std::make_shared<WidgetShell>());

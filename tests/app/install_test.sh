@@ -44,6 +44,8 @@ for f in bin/vantor lib/vantor/vantor lib/vantor/load/load.swf lib/vantor/versio
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/vantor" ] || fail "bin/vantor is not executable"
+[ "$(readlink -f "$prefix/bin/vantor")" = "$(readlink -f "$prefix/lib/vantor/vantor")" ] \
+  || fail "bin/vantor does not lead to the program folder's executable"
 [ ! -e "$prefix/lib/vantor/desktop" ] || fail "the desktop files are copied into the program folder"
 echo "ok: layout"
 

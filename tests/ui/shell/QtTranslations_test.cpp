@@ -1,4 +1,5 @@
 #include "ui/ensureApplication.h"
+#include "ui/shell/InputBox.h"
 #include "ui/shell/QtTranslations.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
@@ -224,6 +225,26 @@ TEST_F(QtTranslationsTest, QuestionButtonsSpeakJapanese)
         EXPECT_EQ(buttons, wanted) << c.style;
         expectOnlyJapanese(texts);
     }
+}
+
+TEST_F(QtTranslationsTest, InputBoxButtonsSpeakJapanese)
+{
+    QStringList buttons;
+    QStringList texts;
+    whenModalOpens([&](QWidget *w) {
+        if (auto *box = w->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+        texts = shownTexts(w);
+        saveShot(w, QStringLiteral("input-box.png"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(InputBox(nullptr, QStringLiteral("名前を入力してください"), QStringLiteral("名前"),
+                          QStringLiteral("新規"))
+                     .has_value());
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+    expectOnlyJapanese(texts);
 }
 
 TEST_F(QtTranslationsTest, TextsTheCatalogueLacksComeFromTheProgram)
