@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -592,7 +593,7 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
         symbol.setFilePathName(chosen);
     }
     if (!rereadMedium(symbol)) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        MsgBox(TakeLoadFailureText(symbol.FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
         throw SymbolFailed{};
     }
 }
