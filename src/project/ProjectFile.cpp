@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -599,7 +600,7 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
     if (!rereadMedium(symbol)) {
         // A refused WAVE file has had its one message.
         if (!(symbol.eType() == SymbolTypeCode::Sound && WaveRefusalTold()))
-            MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+            MsgBox(TakeLoadFailureText(symbol.FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
         throw SymbolFailed{};
     }
 }

@@ -1,4 +1,5 @@
 #include "import/vector/SVGReader.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -1553,7 +1554,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
 void SVGReader::chargeExpansion(qint64 work)
 {
     m_expansionWork += std::max<qint64>(work, 0);
-    if (m_expansionWork > kMaxExpansionWork)
+    if (m_expansionWork > m_expansionLimit)
         throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
 }
 
@@ -1581,6 +1582,11 @@ QString hrefOf(QStringView tag)
 }
 
 } // namespace
+
+qint64 SVGReader::expansionLimitFor(qint64 length)
+{
+    return std::clamp(std::max<qint64>(length, 0) * kExpansionWorkPerCharacter, kMinExpansionWork, kMaxExpansionWork);
+}
 
 qint64 SVGReader::expansionCost(const QString &id, int depth)
 {
@@ -1663,7 +1669,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         // A use inside the element it refers to would draw itself without end.
         const int here = m_offset + useStart;
         if (it != m_ids.constEnd() && it->kind == 2 && !(it->span.SIndex <= here && here < it->span.EIndex)) {
-            if (m_expansionWork + expansionCost(id, m_useDepth) > kMaxExpansionWork)
+            if (m_expansionWork + expansionCost(id, m_useDepth) > m_expansionLimit)
                 throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
             chargeExpansion(it->span.EIndex - it->span.SIndex);
             const QString part = m_text.mid(it->span.SIndex, it->span.EIndex - it->span.SIndex);
@@ -1784,7 +1790,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int declEnd = 0;
         const int xml = int(head.indexOf(QLatin1String("<?xml")));
         if (xml >= 0) {
-            int p = xml;
+            int p = xml + 5;
             for (;;) {
                 QString value;
                 const QString name = ReadSvgAttribute(head, p, value);
@@ -1796,6 +1802,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         }
         m_text = utf8 ? UTF8ToStr(bytes) : fromAnsi(bytes);
         bytes.clear();
+        m_expansionLimit = expansionLimitFor(m_text.size());
         m_v.setSvgText(m_text);
         const QString &T = m_text;
         if (xml >= 0) {
@@ -1872,6 +1879,12 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_v.setHeight(qint32((qint64(m_v.height()) + 19) / 20));
         m_ids.clear();
         return ok;
+    } catch (const SvgRefusal &e) {
+        // A refusal of the whole document keeps its reason for the report.
+        NoteLoadRefusal(hostPath, e.description());
+        m_ids.clear();
+        m_v.setInVector(std::make_shared<clsVectorData>());
+        return false;
     } catch (const VantorError &) {
         m_ids.clear();
         m_v.setInVector(std::make_shared<clsVectorData>());

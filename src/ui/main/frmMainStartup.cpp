@@ -2,6 +2,7 @@
 // report, the first activation's command line, later starts' hand-offs and
 // the ordered release at close.
 #include "ui/main/frmMain.h"
+#include "model/library/SymbolPreviewFile.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/panels/frmCustomEdging.h"
@@ -535,6 +536,7 @@ void frmMain::removeWorkFiles()
         }
         removeIfExists(m_state.EditSwfPath);
         RemoveSoundWorkFiles();
+        RemoveSymbolPreviewFiles();
     } catch (...) {
         // A file that cannot be deleted stays behind.
     }
