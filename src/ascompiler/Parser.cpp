@@ -743,6 +743,8 @@ void Parser::adopt(Expr &parent, ExprPtr kid)
     if (parent.height > kMaxHeight)
         failAt(peek(), QStringLiteral("式が複雑すぎます。"));
     m_bodyHeight = std::max(m_bodyHeight, parent.height);
+    if (parent.kids.empty())
+        parent.kids.reserve(2); // most nodes have two: one allocation, not two
     parent.kids.push_back(std::move(kid));
 }
 
