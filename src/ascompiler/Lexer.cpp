@@ -51,6 +51,19 @@ const char *const kPuncts[] = {
 
 Lexer::Lexer(const QString &source) : m_src(source) {}
 
+double Token::number() const
+{
+    if (kind != Number)
+        return 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        double v = 0;
+        for (QChar c : text.sliced(2))
+            v = v * 16 + hexValue(c);
+        return v;
+    }
+    return text.toDouble();
+}
+
 void Lexer::fail(const QString &message) const
 {
     throw ScriptError(m_line, message);
@@ -143,13 +156,11 @@ Token Lexer::readNumber()
     const qsizetype n = m_src.size();
     if (m_src[m_pos] == '0' && m_pos + 1 < n && (m_src[m_pos + 1] == 'x' || m_src[m_pos + 1] == 'X')) {
         m_pos += 2;
-        double v = 0;
         const qsizetype digits = m_pos;
         while (m_pos < n && hexValue(m_src[m_pos]) >= 0)
-            v = v * 16 + hexValue(m_src[m_pos++]);
+            ++m_pos;
         if (m_pos == digits)
             fail(QStringLiteral("数値が正しくありません。"));
-        t.number = v;
     } else {
         while (m_pos < n && m_src[m_pos].isDigit())
             ++m_pos;
@@ -169,7 +180,7 @@ Token Lexer::readNumber()
             }
         }
         bool ok = false;
-        t.number = QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
+        QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("数値が正しくありません。"));
     }

@@ -33,52 +33,94 @@ bool isReservedWord(QStringView word)
     return reservedWordList().contains(std::u16string_view(word.utf16(), std::size_t(word.size())));
 }
 
-// Binary operators by level, loosest first.
+// Binary operators by level, loosest first: || 0, && 1, | 2, ^ 3, & 4,
+// equality 5, comparison 6, shifts 7, + - 8, * / % 9, and their words.
 int binaryLevel(const Token &t)
 {
-    struct Op {
+    const QStringView v = t.text;
+    if (t.kind == Token::Punct) {
+        const char16_t a = v.size() > 0 ? v[0].unicode() : 0;
+        const char16_t b = v.size() > 1 ? v[1].unicode() : 0;
+        switch (v.size()) {
+        case 1:
+            switch (a) {
+            case u'|': return 2;
+            case u'^': return 3;
+            case u'&': return 4;
+            case u'<': case u'>': return 6;
+            case u'+': case u'-': return 8;
+            case u'*': case u'/': case u'%': return 9;
+            default: return -1;
+            }
+        case 2:
+            if (a == u'|' && b == u'|')
+                return 0;
+            if (a == u'&' && b == u'&')
+                return 1;
+            if (b == u'=')
+                return a == u'=' || a == u'!' ? 5 : a == u'<' || a == u'>' ? 6 : -1;
+            if ((a == u'<' || a == u'>') && b == a)
+                return 7;
+            return -1;
+        case 3:
+            if ((a == u'=' || a == u'!') && b == u'=' && v[2] == u'=')
+                return 5;
+            if (a == u'>' && b == u'>' && v[2] == u'>')
+                return 7;
+            return -1;
+        default:
+            return -1;
+        }
+    }
+    if (t.kind != Token::Name || v.size() > 10)
+        return -1;
+    struct Word {
         QLatin1StringView text;
         int level;
     };
-    static constexpr Op ops[] = {
-        {"||"_L1, 0}, {"or"_L1, 0}, {"&&"_L1, 1}, {"and"_L1, 1}, {"|"_L1, 2}, {"^"_L1, 3}, {"&"_L1, 4},
-        {"=="_L1, 5}, {"!="_L1, 5}, {"==="_L1, 5}, {"!=="_L1, 5}, {"eq"_L1, 5}, {"ne"_L1, 5},
-        {"<"_L1, 6}, {">"_L1, 6}, {"<="_L1, 6}, {">="_L1, 6}, {"instanceof"_L1, 6}, {"lt"_L1, 6}, {"gt"_L1, 6},
-        {"le"_L1, 6}, {"ge"_L1, 6}, {"<<"_L1, 7}, {">>"_L1, 7}, {">>>"_L1, 7}, {"+"_L1, 8}, {"-"_L1, 8}, {"add"_L1, 8},
-        {"*"_L1, 9}, {"/"_L1, 9}, {"%"_L1, 9},
+    static constexpr Word words[] = {
+        {"or"_L1, 0}, {"and"_L1, 1}, {"eq"_L1, 5}, {"ne"_L1, 5}, {"instanceof"_L1, 6}, {"lt"_L1, 6},
+        {"gt"_L1, 6}, {"le"_L1, 6}, {"ge"_L1, 6}, {"add"_L1, 8},
     };
-    if (t.kind != Token::Punct && t.kind != Token::Name)
-        return -1;
-    if (t.text.size() > 3 && t.kind == Token::Punct)
-        return -1;
-    for (const Op &op : ops)
-        if (t.text.size() == op.text.size() && t.text == op.text)
-            return op.level;
+    for (const Word &w : words)
+        if (v.size() == w.text.size() && v[0] == QLatin1Char(w.text[0]) && v == w.text)
+            return w.level;
     return -1;
+}
+
+// The assignments: "=" and the compound operators ("+=" ... ">>>="); the
+// other punctuators ending in "=" compare.
+bool isAssignOp(const Token &t)
+{
+    if (t.kind != Token::Punct)
+        return false;
+    const QStringView v = t.text;
+    if (v.isEmpty() || v.back() != u'=')
+        return false;
+    switch (v.size()) {
+    case 1: return true;
+    case 2: return QStringView(u"+-*/%&|^").contains(v[0]);
+    case 3: return v[0] == v[1] && (v[0] == u'<' || v[0] == u'>');
+    case 4: return v == u">>>=";
+    default: return false;
+    }
 }
 
 // A literal word compared by its length first: most words are not it.
 template <size_t N>
 bool isWord(QStringView text, const char (&word)[N])
 {
-    return text.size() == qsizetype(N - 1) && text == QLatin1StringView(word, N - 1);
+    if (text.size() != qsizetype(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text[qsizetype(i)].unicode() != uchar(word[i]))
+            return false;
+    return true;
 }
 
 bool isModifier(QStringView word)
 {
     return isWord(word, "private") || isWord(word, "public") || isWord(word, "static");
-}
-
-bool isAssignOp(const Token &t)
-{
-    static constexpr QLatin1StringView ops[] = {"="_L1, "+="_L1, "-="_L1, "*="_L1, "/="_L1, "%="_L1, "<<="_L1,
-                                                ">>="_L1, ">>>="_L1, "&="_L1, "|="_L1, "^="_L1};
-    if (t.kind != Token::Punct)
-        return false;
-    for (QLatin1StringView op : ops)
-        if (t.text.size() == op.size() && t.text == op)
-            return true;
-    return false;
 }
 
 bool isLValue(const Expr &e)
@@ -701,6 +743,8 @@ void Parser::adopt(Expr &parent, ExprPtr kid)
     if (parent.height > kMaxHeight)
         failAt(peek(), QStringLiteral("式が複雑すぎます。"));
     m_bodyHeight = std::max(m_bodyHeight, parent.height);
+    if (parent.kids.empty())
+        parent.kids.reserve(2); // most nodes have two: one allocation, not two
     parent.kids.push_back(std::move(kid));
 }
 
@@ -772,7 +816,7 @@ ExprPtr Parser::parsePrimary()
     case Token::Number: {
         next();
         auto e = std::make_unique<Expr>(Expr::Number, line);
-        e->number = t.number;
+        e->number = t.number();
         return e;
     }
     case Token::String: {
@@ -858,7 +902,7 @@ ExprPtr Parser::parsePrimary()
                 if (k.kind == Token::Name || k.kind == Token::String)
                     e->keys.append(textOf(k));
                 else if (k.kind == Token::Number)
-                    e->keys.append(QString::number(k.number, 'g', QLocale::FloatingPointShortest));
+                    e->keys.append(QString::number(k.number(), 'g', QLocale::FloatingPointShortest));
                 else
                     failAt(k, QStringLiteral("プロパティ名が必要です。"));
                 next();

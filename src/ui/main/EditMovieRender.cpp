@@ -168,7 +168,7 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
     const QString path = nextPath();
     try {
-        m_movie->Save(path);
+        m_movie->SaveWorkFile(path);
         m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());
