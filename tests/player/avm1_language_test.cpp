@@ -280,3 +280,20 @@ TEST(Avm1Language, SwapDepthsMovesOrSwapsAClipAmongItsSiblings)
     };
     expectCases(cases, std::size(cases));
 }
+
+TEST(Avm1Language, CallAndApplyWrapAPrimitiveThisAndArgumentsNameTheCaller)
+{
+    const LanguageCase cases[] = {
+        // A primitive `this` is passed as its wrapper object.
+        {{6, 7, 8},
+         "function h() { trace(typeof this + ' ' + this); } h.call(5); h.call('s'); h.apply(true, []);"
+         "function n() { return this + 1; } trace(n.call(5));",
+         {"object 5", "object s", "object true", "6"}},
+        // arguments.caller: the function that called, null from a timeline.
+        {{6, 7, 8},
+         "function f() { return arguments.caller; } function g() { return f(); }"
+         "trace(g() == g); trace(f() === null); trace(typeof f());",
+         {"true", "true", "null"}},
+    };
+    expectCases(cases, std::size(cases));
+}
