@@ -107,6 +107,13 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     for (const MovieLoad &l : m_movieLoads)
         r << l.into << l.loader;
     r << m_sounds << m_sockets;
+    for (const auto &receiver : m_localReceivers)
+        r << receiver.second;
+    for (const LocalMessage &m : m_localMessages) {
+        r << m.sender;
+        for (const SwfAvm1Value &a : m.args)
+            r << a.o;
+    }
     for (const auto &a : m_aliases)
         r << a.second;
     for (const Interval &i : m_intervals) {

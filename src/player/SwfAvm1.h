@@ -167,6 +167,19 @@ public:
     // tick hands them what arrived, and onClose once the other side closed.
     void socketOpen(SwfAvm1Object *socket, bool open);
     void tickSockets();
+    // LocalConnection: receivers by their full connection name (compared
+    // case-blind), and messages, each delivered at the start of the next frame.
+    struct LocalMessage {
+        SwfAvm1Object *sender;
+        QString name, method;
+        QVector<SwfAvm1Value> args;
+    };
+    // False when the name is taken or the receiver already has one.
+    bool connectLocal(const QString &name, SwfAvm1Object *receiver);
+    void closeLocal(SwfAvm1Object *receiver);
+    void sendLocal(const LocalMessage &m);
+    void tickLocalConnections();
+    bool hasLocalMessages() const { return !m_localMessages.isEmpty(); }
     bool hasSockets() const { return !m_sockets.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
@@ -534,6 +547,8 @@ private:
     static constexpr int CaseSensitiveVersion = 7;
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QVector<SwfAvm1Object *> m_sockets; // XMLSocket objects connected
+    QVector<std::pair<QString, SwfAvm1Object *>> m_localReceivers;
+    QVector<LocalMessage> m_localMessages;
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

@@ -166,6 +166,7 @@ void installColor(SwfAvm1 &vm, SwfAvm1Object *g);
 // The members XML.prototype and LoadVars.prototype share (bytes loaded, content type).
 void installLoadCounters(SwfAvm1 &vm, SwfAvm1Object *proto);
 void installStage(SwfAvm1 &vm, SwfAvm1Object *g);
+void installLocalConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
 void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);

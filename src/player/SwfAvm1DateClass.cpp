@@ -25,9 +25,11 @@ double timeValue(const V &self)
     return self.isObject() && self.o->kind == K::Date ? self.o->primitive.n : NaN;
 }
 
+// A year whose whole part is 0 to 99 is that year of the 1900s.
 double centuryYear(double y)
 {
-    return y >= 0 && y <= LastTwoDigitYear && y == std::floor(y) ? y + YearBase : y;
+    const double whole = std::trunc(y);
+    return whole >= 0 && whole <= LastTwoDigitYear ? whole + YearBase : y;
 }
 
 // The time value of the year, month, date, hours ... given; local time unless utc.

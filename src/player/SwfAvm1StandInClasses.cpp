@@ -53,7 +53,7 @@ void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     static const char *const classes[] = {
-        "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem", "LocalConnection",
+        "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem",
         "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
         "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
     static const char *const objects[] = {"Accessibility", "Selection", "System.capabilities", "System.IME",
@@ -66,7 +66,6 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
         "flash.geom.ColorTransform",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
     // Before the empty stand-ins: those Flash Player makes natively.
-    addClass(vm, g, "LocalConnection", 0, nativeStandInConstructor);
     addClass(vm, g, "flash.geom.Transform", OnlyFromSwf8, nativeStandInConstructor);
     for (const char *name : classes)
         addClass(vm, g, name, 0);

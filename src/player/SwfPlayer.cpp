@@ -226,6 +226,7 @@ void SwfPlayer::runActions(bool enterFrame)
         m_vm->runIntervals();
         m_vm->tickSounds();
         m_vm->tickSockets();
+        m_vm->tickLocalConnections();
         QVector<Job> jobs;
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -544,7 +545,8 @@ void SwfPlayer::stop()
 bool SwfPlayer::scriptsNeedTicks() const
 {
     // Clips that play on, or answer frame events, under a stopped root.
-    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds() || m_vm->hasSockets());
+    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds() || m_vm->hasSockets()
+                              || m_vm->hasLocalMessages());
     if (m_root)
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             any = any || ((c.parent || c.level > 0) && c.playing && c.frameCount() > 1)

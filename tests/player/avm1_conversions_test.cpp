@@ -353,3 +353,17 @@ TEST(Avm1Conversions, AsSetPropFlagsHidesMembersBelowAVersion)
     };
     expectRows(rows, std::size(rows));
 }
+
+TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
+{
+    const Row rows[] = {
+        {"(255).toString(16)", {"ff", "ff", "ff", "ff"}},
+        {"(-255).toString(2)", {"-11111111", "-11111111", "-11111111", "-11111111"}},
+        {"(3.7).toString(16)", {"3", "3", "3", "3"}},
+        {"(255).toString(1)", {"255", "255", "255", "255"}},
+        {"(0.5).toString(10)", {"0.5", "0.5", "0.5", "0.5"}},
+        {"(2147483647).toString(36)", {"zik0zj", "zik0zj", "zik0zj", "zik0zj"}},
+        {"(1e20).toString(16)", {"-80000000", "-80000000", "-80000000", "-80000000"}},
+    };
+    expectRows(rows, std::size(rows));
+}

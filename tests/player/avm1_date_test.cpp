@@ -73,6 +73,7 @@ TEST(Avm1Date, FieldsInLocalTimeAndUtc)
         {"Date.UTC(2000, 0, 1)", "946684800000"},
         {"Date.UTC(2000, 12, 1) == Date.UTC(2001, 0, 1)", "true"},
         {"new Date(99, 11, 31).getFullYear()", "1999"},
+        {"new Date(99.5, 0).getFullYear() + \" \" + new Date(100, 0).getFullYear()", "1999 100"},
         {"new Date(2000, 1, 30).getDate()", "1"},
         {"new Date(1600, 1, 29).getDate()", "29"},
         {"new Date(1900, 1, 29).getMonth()", "2"},
