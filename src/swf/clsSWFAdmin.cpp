@@ -1045,7 +1045,7 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
                         : 0;
     if (err)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
-                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(fileName, systemErrorText(err)));
+                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
     temp.setAutoRemove(false); // it is the file now
 }
 

@@ -1739,6 +1739,10 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
         sign = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(sign))
             break;
+        // An attribute is a name, "=" and a quoted value: anything else in a
+        // tag is no well-formed document.
+        if (pos < 1 || (t[pos - 1] != QLatin1Char('"') && t[pos - 1] != QLatin1Char('\'')))
+            return false;
     }
     if (sign == kEmptyEnd)
         return true;
