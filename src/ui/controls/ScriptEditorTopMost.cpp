@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace vantor {
 
@@ -10,11 +11,10 @@ namespace {
 struct State {
     ScriptEditorHooks hooks;
     QPointer<QWidget> window;
-    // The state to give back, kept only while a suspension is in force, so
-    // that a dialog that did not minimise the editor leaves it alone.
+    // In force only while the editor's top-most placement is dropped, so
+    // that a dialog that found the editor elsewhere leaves it alone.
     bool suspended = false;
     int depth = 0; // dialogs opened while suspended
-    Qt::WindowStates savedState;
     std::function<void()> symbolListToolTips;
 };
 
@@ -67,10 +67,14 @@ void SuspendScriptEditorTopMost()
     const bool mostTop = s.hooks.mostTop && s.hooks.mostTop();
     if (docked || !mostTop)
         return;
-    s.savedState = s.window->windowState();
     s.suspended = true;
     s.depth = 1;
-    s.window->setWindowState((s.savedState & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | Qt::WindowMinimized);
+    // The editor is a tool window of the main window: minimising it would
+    // take the whole window group off the screen with it, so it only leaves
+    // the top-most layer while the dialog is up. The native window's flags
+    // change on their own: the widget's would hide and map it anew.
+    if (QWindow *handle = s.window->windowHandle())
+        handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
 }
 
 void ResumeScriptEditorTopMost()
@@ -79,9 +83,12 @@ void ResumeScriptEditorTopMost()
     if (!s.suspended || --s.depth > 0)
         return;
     s.suspended = false;
-    if (!s.window || (s.savedState & Qt::WindowMinimized))
+    if (!s.window)
         return;
-    s.window->setWindowState(s.savedState);
+    // The widget keeps the placement its box asks for.
+    if (QWindow *handle = s.window->windowHandle())
+        handle->setFlags((handle->flags() & ~Qt::WindowStaysOnTopHint)
+                         | (s.window->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 } // namespace vantor

@@ -1,7 +1,8 @@
 #pragma once
 // While a modal dialog is open, a floating script editor that stays on top
-// would cover it: every dialog minimises the editor as it opens and gives it
-// its window state back as it closes.
+// would cover it: every dialog takes the editor out of the top-most layer as
+// it opens and puts it back as it closes. The editor keeps its window state
+// and stays on the screen, and so does the main window it belongs to.
 #include <functional>
 
 class QWidget;

@@ -212,8 +212,10 @@ void frmFrameAction::cmdEditScript_Click()
         if (editor)
             editor->setFrmFrame(this);
     }
-    if (editor && script())
+    if (editor && script()) {
         editor->SetScriptText(m_editScriptKind, script()->Script());
+        editor->bringToFront();
+    }
 }
 
 void frmFrameAction::setScript(const QString &text)

@@ -215,6 +215,7 @@ void frmFrameBitmap::cmdEditClipScript_Click()
         if (editor) {
             editor->setFrmFrame(this);
             editor->SetScriptText(type == SpriteElement ? ClipActionKind : ButtonActionKind, layer->Script());
+            editor->bringToFront();
         }
         return;
     }

@@ -164,6 +164,19 @@ frmScriptEditor *frmScriptEditor::ShowScriptEditor()
     return e;
 }
 
+void frmScriptEditor::bringToFront()
+{
+    if (m_docking)
+        return;
+    // Not kept in front, the editor may lie behind the main window or the
+    // other floating windows when the panel asks for it.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 qint64 frmScriptEditor::now()
 {
     static QElapsedTimer clock;

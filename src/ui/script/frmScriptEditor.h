@@ -57,6 +57,7 @@ public:
     void setScriptType(int kind) override;
     QWidget *window() override { return this; }
     bool docking() const override { return m_docking; }
+    void bringToFront() override;
 
     FramePanel *frmFrame() const { return m_host; }
     int ScriptType() const { return m_scriptType; }

@@ -1,8 +1,8 @@
 #pragma once
 // What every modal window of the program does around its life: as it opens
-// a floating always-on-top script editor is minimised; as it closes the
-// shared spin control lets go of the dialog's boxes and the editor gets its
-// window state back; the close box counts as Cancel. runModal() is the one
+// a floating always-on-top script editor leaves the top-most layer; as it
+// closes the shared spin control lets go of the dialog's boxes and the editor
+// is put back in front; the close box counts as Cancel. runModal() is the one
 // way dialogs are shown modally: it holds the main window's modal depth
 // (so a second instance's hand-off is dropped meanwhile), and tests replace
 // it to answer nested dialogs without blocking.

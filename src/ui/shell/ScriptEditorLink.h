@@ -20,6 +20,9 @@ public:
     virtual void setScriptType(int kind) = 0;
     virtual QWidget *window() = 0;
     virtual bool docking() const = 0;
+    // A panel's "edit script" button: the floating editor comes in front,
+    // restored when minimised, and takes the activation.
+    virtual void bringToFront() {}
 
     // The editor options changed (the options dialog): the main window calls
     // these four in this order. The editor re-reads its settings.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -80,32 +81,39 @@ TEST(ComboHelpers, FontSelectionFallsBackWithMessages)
 TEST(ScriptEditorTopMost, ResumeOnlyUndoesAnEffectiveSuspend)
 {
     ensureApplication();
-    QWidget editor;
+    QWidget editor(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     editor.showMaximized();
+    QWindow *handle = editor.windowHandle();
+    ASSERT_TRUE(handle);
+    const auto onTop = [&] { return bool(handle->flags() & Qt::WindowStaysOnTopHint); };
     bool docked = true, mostTop = true;
     setScriptEditorHooks({&editor, [&] { return docked; }, [&] { return mostTop; }});
 
-    // Docked: the dialog leaves the editor alone, and so does its close
-    // (which used to give it back a stale "normal" state).
+    // Docked: the dialog leaves the editor alone.
     SuspendScriptEditorTopMost();
+    EXPECT_TRUE(onTop());
     ResumeScriptEditorTopMost();
     EXPECT_TRUE(editor.windowState() & Qt::WindowMaximized);
 
-    // Floating on top: minimised while the dialogs are open (nested ones
-    // too), maximised again once the last one closes.
+    // Floating on top: out of the top-most layer while the dialogs are open
+    // (nested ones too), in front again once the last one closes; its
+    // window state is never touched, so it stays on the screen.
     docked = false;
     SuspendScriptEditorTopMost();
-    EXPECT_TRUE(editor.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(onTop());
     SuspendScriptEditorTopMost();
     ResumeScriptEditorTopMost();
-    EXPECT_TRUE(editor.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(onTop());
+    EXPECT_TRUE(editor.isVisible());
     ResumeScriptEditorTopMost();
+    EXPECT_TRUE(onTop());
     EXPECT_TRUE(editor.windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(editor.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(editor.isVisible());
 
     mostTop = false;
     SuspendScriptEditorTopMost();
-    EXPECT_FALSE(editor.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(onTop()) << "not suspended: the flags are the widget's";
     ResumeScriptEditorTopMost();
     clearScriptEditorHooks();
     SuspendScriptEditorTopMost(); // no editor: nothing happens
