@@ -13,6 +13,7 @@
 #include "foundation/Startup.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyBmp.h"
@@ -586,7 +587,7 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + symbol.FilePathName(), Msg::Exclamation);
+        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + toDisplayPath(symbol.FilePathName()), Msg::Exclamation);
         const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),
                                                   QStringLiteral("ファイル選択"), 0,
                                                   OFN::FileMustExist | OFN::HideReadOnly);
@@ -595,7 +596,9 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
         symbol.setFilePathName(chosen);
     }
     if (!rereadMedium(symbol)) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        // A refused WAVE file has had its one message.
+        if (!(symbol.eType() == SymbolTypeCode::Sound && WaveRefusalTold()))
+            MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
         throw SymbolFailed{};
     }
 }

@@ -1019,7 +1019,7 @@ void clsSWFAdmin::Save(const QString &fileName)
     const QString path = toHostPath(fileName);
     if (const int err = saveFileBytes(path, bytes))
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
-                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(fileName, systemErrorText(err)));
+                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
 }
 
 } // namespace vantor

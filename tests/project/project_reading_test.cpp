@@ -83,7 +83,8 @@ TEST_F(ProjectReadingTest, AMovedFileIsAskedForAndItsNewPathSaved)
     ProjectState project;
     ASSERT_TRUE(LoadProjectFile(project, file));
     ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + path(QStringLiteral("old.png")));
+    // The message names the file as a person reads it.
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + host(path(QStringLiteral("old.png"))));
     ASSERT_EQ(shellFake->requests.size(), 1u);
     const FileDialogOptions &dialog = shellFake->requests[0].options;
     EXPECT_EQ(dialog.title, QStringLiteral("ファイル選択"));

@@ -42,7 +42,7 @@ public:
 
 private:
     struct IdEntry {
-        int kind = 0; // 1 entity, 2 element span, 3 gradient
+        int kind = 0; // 1 entity, 2 element span, 3 gradient, 4 another element
         QString entity;
         clsSvgIDInfo span;
         std::shared_ptr<clsSvgGradientData> gradient;
@@ -51,8 +51,13 @@ private:
     void addId(const QString &key, IdEntry e);
     void ParseEntityDecls(const QString &subset);
     void expandEntities(int from);
+    void IndexOtherSvgIDs(const QString &t, int pos);
+    bool strokeAsArea(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 localWidth,
+                      const QTransform &t);
+    bool drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 opacity);
+    bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
-    void IndexSvgIDs(const QString &t, int &pos, int depth);
+    void IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing = QString());
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
@@ -66,7 +71,8 @@ private:
     QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
-    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
+    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style, QString *transform = nullptr);
+    void applyTransform(const QString &attribute, const QString &fromStyle, SvgMatrixList &list);
     void applyGroupFill(const QString &value, SvgStyle &style);
     static void applyPaint(const QString &value, qint32 &colour, QString &paint);
 
@@ -76,8 +82,9 @@ private:
         qint32 rgb = 0;
         qint32 opacity = 255; // a one-stop gradient's stop opacity
         clsSvgGradientData *gradient = nullptr;
+        QString fallback; // the colour a gradient falls back to where it cannot spread
     };
-    Paint resolvePaint(const QString &text, bool forFill);
+    Paint resolvePaint(const QString &text);
     bool opaqueStroke(const SvgStyle &style, const Paint &paint);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);
@@ -108,6 +115,8 @@ private:
     // A length attribute in twips; a percentage of the viewport's width
     // (axis 0), height (1) or diagonal (2).
     qint32 lengthTwips(const QString &value, int axis) const;
+    void takeFontSize(const QString &t, int pos, SvgStyle &style);
+    double m_em = 12; // the font size of the element being read
     bool ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth);

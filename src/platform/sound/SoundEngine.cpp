@@ -3,6 +3,7 @@
 
 #include "platform/codepage.h"
 #include "platform/sound/RiffChunks.h"
+#include "platform/sound/WaveFormat.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -443,13 +444,15 @@ bool SoundEngine::open(const QString &hostPath, SoundOpenInfo &info)
     } else if (form == "WAVE" || form == "RMP3") {
         bool haveFmt = false, haveData = false;
         walkRiffChunks(all, [&](const RiffChunk &c) {
-            if (c.id == "fmt " && !haveFmt && c.availableSize(all.size()) >= 16) {
-                const qint64 at = c.dataOffset();
-                d->formatTag = readLE16(all, at);
-                d->channels = readLE16(all, at + 2);
-                d->rate = qint32(std::min<quint32>(readLE32(all, at + 4), std::numeric_limits<qint32>::max()));
-                d->blockAlign = readLE16(all, at + 12);
-                d->bits = readLE16(all, at + 14);
+            WaveFormat format;
+            if (c.id == "fmt " && !haveFmt
+                && readWaveFormat(all.subspan(std::size_t(c.dataOffset()), std::size_t(c.availableSize(all.size()))),
+                                  format)) {
+                d->formatTag = format.tag;
+                d->channels = format.channels;
+                d->rate = qint32(std::min<quint32>(format.rate, std::numeric_limits<qint32>::max()));
+                d->blockAlign = format.blockAlign;
+                d->bits = format.bits;
                 haveFmt = true;
             } else if (c.id == "data" && !haveData) {
                 d->dataOffset = c.dataOffset();
@@ -544,8 +547,8 @@ bool SoundEngine::Impl::decodeMpeg(Reducer &reducer, const std::function<void(qi
 
 bool SoundEngine::Impl::decodeWaveData(Reducer &reducer, const std::function<void(qint64, qint64)> &progress)
 {
-    const bool extensiblePcm = formatTag == 0xFFFE;
-    if ((formatTag != 1 && !extensiblePcm) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    // An extensible file's tag is already its sub-format's.
+    if (formatTag != WaveTag::Pcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         || blockAlign < channels * (bits / 8))
         return false;
     const int width = bits / 8;

@@ -3,6 +3,7 @@
 #include "foundation/SettingKeys.h"
 #include "foundation/Startup.h"
 #include "media/CollectionSusie.h"
+#include "media/sound/SoundFacts.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertySound.h"
@@ -99,10 +100,12 @@ bool AddSymbolItem_File(MainWindowServices &main, QWidget *owner, const QString 
         break;
     case SymbolTypeCode::Sound:
         if (auto sound = symbol->PropertyAs<clsPropertySound>()) {
-            ok = isMidiType(ext) ? loader.ReadMidiInfo(*sound, path, ext) : loader.ReadWaveMp3Info(*sound, path);
-            if (!ok)
+            const bool midi = isMidiType(ext);
+            ok = midi ? loader.ReadMidiInfo(*sound, path, ext) : loader.ReadWaveMp3Info(*sound, path);
+            // A refused WAVE file has had its one message.
+            if (!ok && (midi || !WaveRefusalTold()))
                 loadFailure();
-            else if (isMidiType(ext) && project.SWFVersion() > 4)
+            else if (midi && project.SWFVersion() > 4)
                 MsgBox(sound->SubFormatName() + QStringLiteral("形式のサウンドファイルはSWF4でしか使用できません。\r\n正しく再生されません。"),
                        Msg::Exclamation);
         }

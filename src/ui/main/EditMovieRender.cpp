@@ -129,15 +129,18 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         auto &others = shown == 0 ? scratch : m_placeObjects;
         const SymbolCollection empty;
         const SymbolCollection &library = m_project.colSymbol() ? *m_project.colSymbol() : empty;
+        QString failure;
         m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                             switches.progress, &written);
+                             switches.progress, &written, &failure);
         if (!others)
             others = std::make_shared<PlaceObjectCollection>();
         if (!written) {
-            // Reported by the compiler; the canvas keeps the frame it had.
+            // The canvas keeps the frame it had.
             m_kept.reset();
+            tellFailure(failure);
             return false;
         }
+        m_toldFailure.clear();
         // 8.
         LoadEditSwf();
     }
@@ -159,6 +162,7 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     const QString path = nextPath();
     try {
         m_movie->Save(path);
+        m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());
         return Quick::Failed;
@@ -208,17 +212,30 @@ void EditMovieRender::PatchPlacement(clsSWFTagPlaceObject &place, const LayerCol
     place.ClippingDepth = GetDepthOffset(layers, selIndex, layer->ClippingDepth());
 }
 
-QString EditMovieRender::GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath)
+namespace {
+QString storedFolder(const QString &host)
 {
-    if (flgPrevPrjPath && !projectPath.isEmpty())
-        return GetFolderPath(projectPath);
-    // The program's folder when it takes files, else the per-user one.
-    const QString host = QFileInfo(writablePath(QString::fromLatin1(EditSwfName))).absolutePath();
-    QDir().mkpath(host);
     QString stored = toStoredPath(host);
     if (!stored.endsWith(QLatin1Char('\\')))
         stored += QLatin1Char('\\');
     return stored;
+}
+} // namespace
+
+QString EditMovieRender::GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath)
+{
+    if (flgPrevPrjPath && !projectPath.isEmpty()) {
+        const QString folder = GetFolderPath(projectPath);
+        if (folderTakesFiles(toHostPath(folder)))
+            return folder;
+        // A project in a folder the user cannot write (a CD, a shared
+        // folder): the work movies go to the user's cache.
+        return storedFolder(userCacheFolder());
+    }
+    // The program's folder when it takes files, else the per-user one.
+    const QString host = QFileInfo(writablePath(QString::fromLatin1(EditSwfName))).absolutePath();
+    QDir().mkpath(host);
+    return storedFolder(host);
 }
 
 QString EditMovieRender::GetWorkFolder() const
@@ -241,7 +258,17 @@ QString EditMovieRender::nextPath()
 
 void EditMovieRender::reportSaveFailure(int number, const QString &description)
 {
-    MsgBox(errorText(number, description), Msg::Exclamation);
+    tellFailure(errorText(number, description));
+}
+
+void EditMovieRender::tellFailure(const QString &text)
+{
+    // Every redraw tries again: the same failure is told once, until a
+    // movie is written again.
+    if (text.isEmpty() || text == m_toldFailure)
+        return;
+    m_toldFailure = text;
+    MsgBox(text, Msg::Exclamation);
 }
 
 void EditMovieRender::LoadEditSwf()

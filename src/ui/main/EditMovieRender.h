@@ -53,7 +53,8 @@ public:
 
     // The folder the temporary movies go to, in the stored form with its
     // trailing "\": the project's folder when "flgPrevPrjPath" is on and the
-    // project has a path, else the program's (or the per-user) folder.
+    // project has a path (the user's cache folder when the project's folder
+    // takes no files), else the program's (or the per-user) folder.
     static QString GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath);
     QString GetWorkFolder() const;
     // The player shows the file at the work folder anew.
@@ -80,6 +81,8 @@ private:
     // failure to delete is reported and leaves it).
     QString nextPath();
     void reportSaveFailure(int number, const QString &description);
+    // Shows a failure unless it is the one told last.
+    void tellFailure(const QString &text);
 
     MainState &m_state;
     ProjectState &m_project;
@@ -89,6 +92,8 @@ private:
     std::shared_ptr<clsSWFTagPlaceObject> m_kept;
     std::shared_ptr<PlaceObjectCollection> m_placeObjects;
     qint32 m_displayedFrame = 0;
+    // The failure told last; empty once a movie has been written.
+    QString m_toldFailure;
 };
 
 } // namespace vantor

@@ -153,7 +153,7 @@ void frmMain::mnuPreViewBrowse_Click()
             return;
         }
         // Also with the Internet Explorer setting: the desktop's browser shows the page.
-        ShellExecuteChecked(this, QString(), m_state.PreviewHtmlPath, QString(), QString(), ShowNormal);
+        ShowDocumentChecked(this, m_state.PreviewHtmlPath);
     });
 }
 
@@ -167,7 +167,7 @@ void frmMain::mnuPreViewStandAlone_Click()
         // The player gets the movie as one argument, in this system's form.
         ShellExecuteChecked(this, QString(), player, toHostPath(movie), QString(), ShowNormal);
     else
-        ShellExecuteChecked(this, QStringLiteral("Open"), movie, QString(), QString(), ShowNormal);
+        ShowDocumentChecked(this, movie);
 }
 
 void frmMain::m_CmdPreview_Click()

@@ -1,8 +1,8 @@
 #include "ui/shell/WidgetShell.h"
 
+#include "platform/DesktopOpen.h"
 #include "ui/shell/FileDialogIconProvider.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -126,7 +126,9 @@ bool WidgetShell::openUrl(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("file") && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return QDesktopServices::openUrl(url);
+    // The opener's own answer: the desktop service counts a started opener
+    // that then found no program as done.
+    return openWithDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
 }
 
 bool WidgetShell::startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -154,3 +154,27 @@ TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
     EXPECT_FALSE(QFile::exists(file("_preview.swf")));
     EXPECT_FALSE(QFile::exists(file("_preview.html")));
 }
+
+TEST_F(AuthoringTest, APreviewNoProgramCanShowIsToldWithItsPath)
+{
+    shipTemplate();
+    frmMain &w = startWithFixture();
+    recording->accept = false; // the desktop has no program for the file
+    w.mnuPreViewBrowse_Click();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text,
+              QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.html"));
+    EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+
+    // The stand-alone preview without a named player goes to the desktop too.
+    SetDefaultPreview(2);
+    QTest::mouseMove(w.toolBar().box(MainToolBar::Preview), QPoint(10, 10));
+    QTest::mouseClick(w.toolBar().box(MainToolBar::Preview), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[1].text,
+              QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.swf"));
+    // A desktop that shows it says nothing.
+    recording->accept = true;
+    w.mnuPreViewBrowse_Click();
+    EXPECT_EQ(sink->entries.size(), 2u);
+}
