@@ -9,6 +9,7 @@
 #include "ui/library/frmSymbolID.h"
 #include "ui/library/frmTVSprite.h"
 #include "WaitFor.h"
+#include "ui/activateAsUser.h"
 
 #include <QGuiApplication>
 #include <QTreeWidget>
@@ -265,7 +266,7 @@ TEST_F(LibraryEdit, XvfbTheSpriteTreeClosesWhenTheMainWindowIsActivated)
     // A tool window counts as active while its owner is: wait until the
     // window system has really given the tree the focus.
     ASSERT_EVENTUALLY(tree && QGuiApplication::focusWindow() == tree->windowHandle());
-    window->activateWindow();
+    ASSERT_TRUE(test::activateAsUser(window.get())) << "waited for the main window to take the focus";
     ASSERT_EVENTUALLY(tree.isNull() || !tree->isVisible());
 }
 
