@@ -485,3 +485,29 @@ TEST_F(ProjectFileTest, AFailedSaveReportsItsErrorAndKeepsThePreviousFile)
     EXPECT_FALSE(SaveProjectFile(project, path(QStringLiteral("taken.vpjz")), &error));
     EXPECT_TRUE(error.has_value());
 }
+
+// Issue 58: a read-only ".vpj" target said only "書き込みできません。"; both
+// forms give the system's reason and keep the file.
+TEST_F(ProjectFileTest, ARefusedTargetGivesTheSystemsReasonForBothForms)
+{
+    ProjectState project;
+    for (const char *name : {"locked.vpj", "locked.vpjz"}) {
+        const QString file = path(QString::fromLatin1(name));
+        const QString host = toHostPath(file);
+        {
+            QFile f(host);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_TRUE(QFile::setPermissions(host, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        std::optional<VantorError> error;
+        EXPECT_FALSE(SaveProjectFile(project, file, &error)) << name;
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_EQ(error->number(), ErrNo::PermissionDenied) << name;
+        EXPECT_TRUE(error->description().contains(QStringLiteral("書き込む権限がありません。")))
+            << name << ": " << error->description().toStdString();
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << name;
+    }
+}
