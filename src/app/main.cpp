@@ -92,6 +92,8 @@ int main(int argc, char *argv[])
     });
     if (!PrepareStartup())
         return 1;
+    // Icons drawn from missing files would be blank without a word.
+    ReportMissingResourceFiles();
     // The movie compiler and the script compiler serve every window from here on.
     InstallAuthoringServices();
     // Sounds and MIDI are heard through the default output, where one opens.
