@@ -443,4 +443,28 @@ TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
         << messages->entries[0].text.toStdString();
 }
 
+TEST_F(EffectEditTest, APreviewWithNothingToShowIsToldAndOpensNoWindow)
+{
+    clsEffectElement &element = placedSprite();
+    auto d = open(element);
+    int shown = 0;
+    auto previous = setRunModalHook([&](QDialog &) {
+        ++shown;
+        return int(QDialog::Rejected);
+    });
+    const QString told = QStringLiteral("プレビューを作成できません。\r\n編集中のレイヤーに選択されたオブジェクトがありません。");
+    // The span is no longer selected; then the layer is no longer edited.
+    layer->setSelectObject(nullptr);
+    QTest::mouseClick(d->cmdEffectPreview(), Qt::LeftButton);
+    main->m_editLayer = nullptr;
+    QTest::mouseClick(d->cmdEffectPreview(), Qt::LeftButton);
+    setRunModalHook(previous);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(messages->entries.size(), 2u);
+    for (const auto &m : messages->entries) {
+        EXPECT_EQ(m.text, told);
+        EXPECT_EQ(m.style & Msg::Exclamation, Msg::Exclamation);
+    }
+}
+
 } // namespace
