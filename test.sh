@@ -6,4 +6,6 @@ cd "$(dirname "$0")"
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+# Every test carries its own limit (VANTOR_TEST_TIMEOUT in CMakeLists.txt, a
+# minute); this is the limit of any test that does not.
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 60

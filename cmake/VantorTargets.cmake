@@ -46,6 +46,6 @@ function(vantor_tests folder lib)
     VANTOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VANTOR_PROGRAM_DIR="${VANTOR_PROGRAM_DIR}")
   gtest_discover_tests(${exe}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VANTOR_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -161,7 +161,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
         if (others)
             others->Clear();
         others = made;
-        movie.Save(outputPath);
+        movie.SaveWorkFile(outputPath);
         if (succeeded)
             *succeeded = true;
     } catch (const VantorError &e) {

@@ -1,6 +1,6 @@
 #pragma once
 // An AVM1 object: its own properties in the order they were made (names
-// compared case-blind below SWF 7), its prototype, and what makes it special
+// compared case-blind while code below SWF 7 runs), its prototype, and what makes it special
 // (a function's code or native, an array's elements, a wrapped primitive, the
 // clip it stands for). The runner's heap owns every object.
 #include "player/SwfAvm1Value.h"
@@ -68,7 +68,7 @@ public:
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
     };
 
-    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind);
+    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, const bool *caseBlind);
     ~SwfAvm1Object();
 
     Kind kind;
@@ -118,12 +118,18 @@ public:
     QVector<Property> &properties() { return m_props; }
 
 private:
-    QString key(const QString &name) const;
+    int indexOf(const QString &name) const;
+    // Makes the index of one rule current; each is built at its first use,
+    // so a movie of one version keeps only the one it looks names up by.
+    void makeCurrent(bool blind) const;
     void reindex();
 
+    enum IndexFlag { ExactIndex = 1, BlindIndex = 2 };
     QVector<Property> m_props;
-    QHash<QString, int> m_index;
-    bool m_caseBlind;
+    mutable QHash<QString, int> m_index;      // by the name as made
+    mutable QHash<QString, int> m_blindIndex; // by the name case-folded: the first made of those that fold alike
+    mutable int m_current = 0;                // which of the two are current
+    const bool *m_caseBlind;                  // the heap's rule of the running code
 };
 
 } // namespace vantor

@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -15,6 +16,7 @@
 #include "foundation/clsCSV.h"
 #include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
+#include "model/library/LoopReport.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
@@ -31,6 +33,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
@@ -57,6 +60,11 @@ namespace vantor {
 QString InvalidProjectFileText()
 {
     return QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。");
+}
+
+QString UnreadableProjectFileText()
+{
+    return QStringLiteral("ファイルを読み込めませんでした。");
 }
 
 QString InvalidProjectFileTitle()
@@ -283,6 +291,14 @@ namespace {
 struct InvalidFile {};
 // A medium was missing and not replaced, or could not be read.
 struct SymbolFailed {};
+// The project file itself could not be read: the system's reason.
+struct UnreadableFile {
+    QString reason;
+};
+// A sprite or button contains itself: the loop warning's text.
+struct LoopFound {
+    QString text;
+};
 
 [[noreturn]] void invalid()
 {
@@ -355,11 +371,13 @@ public:
     {
     }
 
-    // Throws InvalidFile, SymbolFailed or the errors of the records.
+    // Throws InvalidFile, SymbolFailed or the errors of the records. Nothing
+    // outside the reader changes: the open project and its work files stay
+    // as they are until the caller adopts what was read.
     void read();
-
-    // Past the "VPJ" check: the library counts as replaced from here on.
-    bool headerPassed = false;
+    // After a whole read: the sound waveforms' work files. In open mode the
+    // closing project's work files go first and the numbering starts again.
+    void makeWaveforms();
     std::shared_ptr<SymbolCollection> symbols = std::make_shared<SymbolCollection>();
     std::shared_ptr<LayerCollection> layers = std::make_shared<LayerCollection>();
     std::shared_ptr<clsFontAdmin> fontAdmin;
@@ -380,38 +398,32 @@ private:
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
     void checkContainment() const;
+    [[noreturn]] void refuseLoop() const;
 
     const ProjectState &m_project;
     QString m_path;
     bool m_import;
     QString m_defaultFont;
     mutable ReaderProgress m_soundProgress;
+    // The sounds whose waveform is drawn; they are held by symbols.
+    mutable std::vector<clsSymbolData *> m_waveforms;
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
 {
-    QByteArray head(4, '\0');
-    if (ReadFileHead(head, m_path) < 4)
+    // Read once, never beyond the largest project (the compressed form has
+    // eight bytes of head before it), whatever size the file system reports.
+    FileBytes file = readRegularFile(toHostPath(m_path), MaxProjectTextBytes + 8);
+    if (file.refusal == FileRefusal::Unreadable || file.refusal == FileRefusal::NotRegular)
+        throw UnreadableFile{refusalText(file)};
+    if (!file.ok() || file.bytes.size() < 4)
         invalid();
-    const qint64 fileSize = QFileInfo(toHostPath(m_path)).size();
-    if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
-        if (fileSize > MaxProjectTextBytes)
+    QByteArray bytes = std::move(file.bytes);
+    if (codepage::fromAnsi(bytes.left(4)).toUpper() != QLatin1String("VPJZ")) {
+        if (bytes.size() > MaxProjectTextBytes)
             invalid();
-        try {
-            csv.LoadFromFile(m_path);
-        } catch (const VantorError &) {
-            // An unreadable file leaves the table empty, which fails the "VPJ" check.
-        }
+        csv.setAnsiText(std::move(bytes));
         return;
-    }
-    if (fileSize - 8 > MaxProjectTextBytes)
-        invalid();
-    QByteArray bytes;
-    try {
-        if (!ReadFileBytes(bytes, m_path))
-            invalid();
-    } catch (const VantorError &) {
-        invalid();
     }
     if (bytes.size() < 8)
         invalid();
@@ -429,7 +441,6 @@ void ProjectReader::readHeader(clsCSV &csv)
 {
     if (csv.GetValue(0, 0) != QLatin1String("VPJ"))
         invalid();
-    headerPassed = true;
     const qint64 major = vb::CLng(csv.GetValue(1, 0));
     const qint64 minor = vb::CLng(csv.GetValue(2, 0)) & 0xFF;
     const qint64 build = vb::CLng(csv.GetValue(3, 0)) & 0xFF;
@@ -551,8 +562,9 @@ bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
             || extension == QLatin1String("rmp")) {
             if (!loader.ReadWaveMp3Info(*sound, path))
                 return false;
+            // The waveform's work file is made once the whole file has been read.
             if (GetFlgWaveDisp() && sound->blWavRead())
-                loader.ConvertSoundToWavFiles(symbol, &m_soundProgress);
+                m_waveforms.push_back(&symbol);
             return true;
         }
         if (extension == QLatin1String("mid") || extension == QLatin1String("mld")
@@ -594,7 +606,7 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
     if (!rereadMedium(symbol)) {
         // A refused WAVE file has had its one message.
         if (!(symbol.eType() == SymbolTypeCode::Sound && WaveRefusalTold()))
-            MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+            MsgBox(TakeLoadFailureText(symbol.FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
         throw SymbolFailed{};
     }
 }
@@ -618,9 +630,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
     if (!m_import) {
         fontAdmin = std::make_shared<clsFontAdmin>();
         fontAdmin->setblSJis(swfVersion < 5);
-        // The numbering starts again: the closing project's work files go.
-        RemoveSoundWorkFiles();
-        setNextWavFileNum(1);
     }
     if (FontNameList().isEmpty())
         LoadFontNameList();
@@ -757,6 +766,22 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
     return timeline;
 }
 
+// The library holds a loop: told as the loop check of a sprite or button
+// that contains itself describes it (a loop through frame sequences, which
+// that check does not follow, is an invalid file).
+void ProjectReader::refuseLoop() const
+{
+    for (const auto &entry : *symbols) {
+        const SymbolPtr symbol = AsSymbolData(entry);
+        QString chain;
+        if (symbol && SymbolHasLoop(*symbol, chain))
+            throw LoopFound{LoopText(m_import ? QStringLiteral("インポートできません。")
+                                              : QStringLiteral("プロジェクトを開けません。"),
+                                     symbol->Value(), chain)};
+    }
+    invalid();
+}
+
 // A sprite, button or frame sequence that contains itself, through any
 // number of others, would make every walk over it endless; a morph target
 // or a fit shape must be a vector image.
@@ -814,7 +839,7 @@ void ProjectReader::checkContainment() const
             const TimelineSymbol *target = targets[next++];
             const int s = state[target];
             if (s == 1)
-                invalid();
+                refuseLoop();
             if (s == 0) {
                 state[target] = 1;
                 stack.emplace_back(target, 0);
@@ -857,17 +882,41 @@ void ProjectReader::read()
     checkContainment();
 }
 
+void ProjectReader::makeWaveforms()
+{
+    if (!m_import) {
+        RemoveSoundWorkFiles();
+        setNextWavFileNum(1);
+    }
+    MediaLoader &loader = mediaLoader();
+    for (clsSymbolData *symbol : m_waveforms) {
+        // A waveform that cannot be made is not drawn; the sound stays.
+        try {
+            loader.ConvertSoundToWavFiles(*symbol, &m_soundProgress);
+        } catch (const VantorError &) {
+        } catch (const std::exception &) {
+        }
+    }
+}
+
 // Reads with the file's version code in force and every failure turned into
-// its message; true when the whole file was read.
+// its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
 {
     ProjectFileVersionScope version(ProjectFileVersion());
     ProgressShown shown;
     try {
         reader.read();
+        reader.makeWaveforms();
         return true;
     } catch (const SymbolFailed &) {
         MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
+        return false;
+    } catch (const UnreadableFile &e) {
+        MsgBox(UnreadableProjectFileText() + e.reason, Msg::Exclamation);
+        return false;
+    } catch (const LoopFound &e) {
+        MsgBox(e.text, Msg::Exclamation, LoopTitle());
         return false;
     } catch (const InvalidFile &) {
     } catch (const VantorError &) {
@@ -883,11 +932,9 @@ bool runReader(ProjectReader &reader)
 bool LoadProjectFile(ProjectState &project, const QString &path)
 {
     ProjectReader reader(project, path, false);
-    if (!runReader(reader)) {
-        if (reader.headerPassed)
-            project.NewProject();
+    // A file that fails anywhere leaves the open project whole.
+    if (!runReader(reader))
         return false;
-    }
     if (reader.pageOptions)
         reader.pageOptions->toSettings();
     project.setColSymbol(reader.symbols);

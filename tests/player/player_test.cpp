@@ -2,6 +2,7 @@
 // the timer, loop, background colour, version, variables, buttons.
 #include "TestSupport.h"
 #include "SwfBuilder.h"
+#include "WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,14 +38,6 @@ void write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-void waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 } // namespace
@@ -129,8 +122,7 @@ TEST(SwfPlayer, TheTimerAdvancesAtTheMovieRateWhilePlaying)
 {
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(countingMovie(100, Qt::red, 100)));
-    waitUntil([&] { return p.frameNum() >= 5; });
-    EXPECT_GE(p.frameNum(), 5);
+    ASSERT_EVENTUALLY(p.frameNum() >= 5);
     p.stop();
     const int at = p.frameNum();
     QElapsedTimer t;

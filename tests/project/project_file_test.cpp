@@ -244,7 +244,6 @@ namespace {
 
 struct Damage {
     const char *what;
-    bool afterHeader; // the library was already given up: a fresh project
     std::function<QByteArray(const QByteArray &plain, const QByteArray &packed)> make;
 };
 
@@ -279,37 +278,37 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         return b;
     };
     const std::vector<Damage> cases = {
-        {"movie row text", true, [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
-        {"width 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
-        {"height 2001", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
-        {"rate 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
-        {"rate 101", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
-        {"version 5", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
-        {"version 99", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
-        {"huge symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
-        {"negative symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
-        {"header major 300", true, [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
-        {"cut after the symbols", true, [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
-        {"cut in the main timeline", true, [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
-        {"link beyond the library", true,
+        {"movie row text", [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
+        {"width 0", [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
+        {"height 2001", [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
+        {"rate 0", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
+        {"rate 101", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
+        {"version 5", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
+        {"version 99", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
+        {"huge symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
+        {"negative symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
+        {"header major 300", [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
+        {"cut after the symbols", [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
+        {"cut in the main timeline", [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
+        {"link beyond the library",
          [&](auto &p, auto &) {
              QByteArray b = p;
              return b.replace("0,0,2,8", "0,0,2,99");
          }},
-        {"length 0xFFFFFFFF", false, [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
-        {"length one short", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
-        {"length one more", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
-        {"stream cut", false, [&](auto &, auto &z) { return z.left(z.size() / 2); }},
-        {"magic only", false, [&](auto &, auto &) { return QByteArray("VPJZ"); }},
-        {"too short", false, [&](auto &, auto &) { return QByteArray("VP"); }},
-        {"empty", false, [&](auto &, auto &) { return QByteArray(); }},
-        {"lower-case vpj", false, [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
-        {"another kind of file", false, [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
+        {"length 0xFFFFFFFF", [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
+        {"length one short", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
+        {"length one more", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
+        {"stream cut", [&](auto &, auto &z) { return z.left(z.size() / 2); }},
+        {"magic only", [&](auto &, auto &) { return QByteArray("VPJZ"); }},
+        {"too short", [&](auto &, auto &) { return QByteArray("VP"); }},
+        {"empty", [&](auto &, auto &) { return QByteArray(); }},
+        {"lower-case vpj", [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
+        {"another kind of file", [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
         // Past the documented size, plain or packed, honest or not: refused before it is read.
-        {"text past the size limit", false, [&](auto &p, auto &) { return oversized(p); }},
-        {"stored length past the size limit", false,
+        {"text past the size limit", [&](auto &p, auto &) { return oversized(p); }},
+        {"stored length past the size limit",
          [&](auto &, auto &z) { return packedWithLength(z, quint32(MaxProjectTextBytes + 1)); }},
-        {"honest length past the size limit", false, [&](auto &p, auto &) { return packedText(oversized(p)); }},
+        {"honest length past the size limit", [&](auto &p, auto &) { return packedText(oversized(p)); }},
     };
     for (const Damage &d : cases) {
         sink->entries.clear();
@@ -323,17 +322,13 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         int renewed = 0;
         project.afterNewProject = [&renewed] { ++renewed; };
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << d.what;
-        EXPECT_EQ(renewed, d.afterHeader ? 1 : 0) << d.what;
+        // Wherever the file fails, the open project stays whole.
+        EXPECT_EQ(renewed, 0) << d.what;
         ASSERT_EQ(sink->entries.size(), 1u) << d.what;
         EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
-        if (d.afterHeader) {
-            EXPECT_EQ(project.colSymbol()->Count(), 0) << d.what;
-            EXPECT_EQ(project.colMainLayer()->Count(), 1) << d.what;
-        } else {
-            ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
-            EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
-        }
+        ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
+        EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
         EXPECT_EQ(project.MainWidth(), 640) << d.what;
         EXPECT_EQ(project.MainHeight(), 480) << d.what;
         EXPECT_EQ(project.ProjectFrameRate(), 30.0f) << d.what;
@@ -360,20 +355,25 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
     struct Case {
         const char *what;
         std::function<void(ProjectState &)> build;
+        QString loop; // the loop warning's name and chain; empty: the invalid-file report
     };
     const std::vector<Case> cases = {
         {"sprite placing itself",
          [](ProjectState &p) {
              auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             s->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("S"));
              s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(s, QStringLiteral("me")));
-         }},
+         },
+         QStringLiteral("「S」\r\n\u3000└「S」")},
         {"button whose state holds the button",
          [](ProjectState &p) {
              auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             s->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("S"));
              auto b = addSymbol(p, SymbolTypeCode::Button, 2);
              b->PropertyAs<clsPropertyButton>()->setUpSymbol(s);
              s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(b, QStringLiteral("b")));
-         }},
+         },
+         QStringLiteral("「S」\r\n\u3000└「S | ")},
         {"frame sequence listing itself",
          [](ProjectState &p) {
              auto k = addSymbol(p, SymbolTypeCode::Koma, 1);
@@ -400,8 +400,21 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
         ASSERT_TRUE(SaveProjectFile(source, file)) << c.what;
         ProjectState project;
         EXPECT_FALSE(LoadProjectFile(project, file)) << c.what;
-        ASSERT_EQ(sink->entries.size(), 1u) << c.what;
-        EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << c.what;
+        ImportedProject imported;
+        EXPECT_FALSE(LoadProjectFile(project, file, imported)) << c.what;
+        ASSERT_EQ(sink->entries.size(), 2u) << c.what;
+        if (c.loop.isEmpty()) {
+            for (const auto &e : sink->entries)
+                EXPECT_EQ(e.text, InvalidProjectFileText()) << c.what;
+        } else {
+            // A sprite or button that contains itself: the loop warning with its chain.
+            const QString open = QStringLiteral("循環参照になります。\r\nプロジェクトを開けません。\r\n\r\n");
+            const QString import = QStringLiteral("循環参照になります。\r\nインポートできません。\r\n\r\n");
+            EXPECT_TRUE(sink->entries[0].text.startsWith(open + c.loop)) << sink->entries[0].text.toStdString();
+            EXPECT_TRUE(sink->entries[1].text.startsWith(import + c.loop)) << sink->entries[1].text.toStdString();
+            for (const auto &e : sink->entries)
+                EXPECT_EQ(e.title, QStringLiteral("循環参照")) << c.what;
+        }
         EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
     }
 }
@@ -466,4 +479,30 @@ TEST_F(ProjectFileTest, AFailedSaveReportsItsErrorAndKeepsThePreviousFile)
     error.reset();
     EXPECT_FALSE(SaveProjectFile(project, path(QStringLiteral("taken.vpjz")), &error));
     EXPECT_TRUE(error.has_value());
+}
+
+// Issue 58: a read-only ".vpj" target said only "書き込みできません。"; both
+// forms give the system's reason and keep the file.
+TEST_F(ProjectFileTest, ARefusedTargetGivesTheSystemsReasonForBothForms)
+{
+    ProjectState project;
+    for (const char *name : {"locked.vpj", "locked.vpjz"}) {
+        const QString file = path(QString::fromLatin1(name));
+        const QString host = toHostPath(file);
+        {
+            QFile f(host);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_TRUE(QFile::setPermissions(host, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        std::optional<VantorError> error;
+        EXPECT_FALSE(SaveProjectFile(project, file, &error)) << name;
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_EQ(error->number(), ErrNo::PermissionDenied) << name;
+        EXPECT_TRUE(error->description().contains(QStringLiteral("書き込む権限がありません。")))
+            << name << ": " << error->description().toStdString();
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << name;
+    }
 }

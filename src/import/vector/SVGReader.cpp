@@ -1,4 +1,5 @@
 #include "import/vector/SVGReader.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -957,11 +958,14 @@ static std::shared_ptr<clsSWFTFillStyle> gradientStyle(qint32 mode, const clsSvg
     body.spreadMode = g.SpreadType;
     body.ColorTbl = alphaColours(g, alpha);
     body.ColorPosTbl.assign(g.ColorPosTbl.begin(), g.ColorPosTbl.end());
-    auto fixed = [](double v) { return qint32(std::clamp(std::round(v * 65536.0), -1073741823.0, 1073741823.0)); };
-    auto twips = [](double v) { return qint32(std::clamp(std::round(v), -1073741823.0, 1073741823.0)); };
+    // A matrix gone NaN (a radius or transform of NaN) is 0, not a number
+    // that no integer holds.
+    auto bounded = [](double v) { return std::isnan(v) ? 0 : qint32(std::clamp(std::round(v), -1073741823.0, 1073741823.0)); };
+    auto fixed = [bounded](double v) { return bounded(v * 65536.0); };
+    auto twips = [bounded](double v) { return bounded(v); };
     body.SetMatrix2({fixed(m.m11()), fixed(m.m22()), fixed(m.m12()), fixed(m.m21()), twips(m.dx()), twips(m.dy())});
     if (mode == 3)
-        f->body<clsSWFTFillFocalRadial>().FocalPoint = qint32(std::lround(std::clamp(focal, -0.99, 0.99) * 256)) & 0xFFFF;
+        f->body<clsSWFTFillFocalRadial>().FocalPoint = qint32(std::lround(std::clamp(std::isnan(focal) ? 0.0 : focal, -0.99, 0.99) * 256)) & 0xFFFF;
     return f;
 }
 
@@ -1553,7 +1557,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
 void SVGReader::chargeExpansion(qint64 work)
 {
     m_expansionWork += std::max<qint64>(work, 0);
-    if (m_expansionWork > kMaxExpansionWork)
+    if (m_expansionWork > m_expansionLimit)
         throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
 }
 
@@ -1581,6 +1585,11 @@ QString hrefOf(QStringView tag)
 }
 
 } // namespace
+
+qint64 SVGReader::expansionLimitFor(qint64 length)
+{
+    return std::clamp(std::max<qint64>(length, 0) * kExpansionWorkPerCharacter, kMinExpansionWork, kMaxExpansionWork);
+}
 
 qint64 SVGReader::expansionCost(const QString &id, int depth)
 {
@@ -1663,7 +1672,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         // A use inside the element it refers to would draw itself without end.
         const int here = m_offset + useStart;
         if (it != m_ids.constEnd() && it->kind == 2 && !(it->span.SIndex <= here && here < it->span.EIndex)) {
-            if (m_expansionWork + expansionCost(id, m_useDepth) > kMaxExpansionWork)
+            if (m_expansionWork + expansionCost(id, m_useDepth) > m_expansionLimit)
                 throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
             chargeExpansion(it->span.EIndex - it->span.SIndex);
             const QString part = m_text.mid(it->span.SIndex, it->span.EIndex - it->span.SIndex);
@@ -1733,6 +1742,10 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
         sign = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(sign))
             break;
+        // An attribute is a name, "=" and a quoted value: anything else in a
+        // tag is no well-formed document.
+        if (pos < 1 || (t[pos - 1] != QLatin1Char('"') && t[pos - 1] != QLatin1Char('\'')))
+            return false;
     }
     if (sign == kEmptyEnd)
         return true;
@@ -1761,7 +1774,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         return false;
     try {
         if (extension == QLatin1String("svg")) {
-            if (!ReadFileBytes(bytes, hostPath))
+            if (!ReadFileBytesUpTo(bytes, hostPath, kMaxSvgFileSize))
                 return false;
         } else {
             QByteArray head(2, '\0');
@@ -1784,7 +1797,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int declEnd = 0;
         const int xml = int(head.indexOf(QLatin1String("<?xml")));
         if (xml >= 0) {
-            int p = xml;
+            int p = xml + 5;
             for (;;) {
                 QString value;
                 const QString name = ReadSvgAttribute(head, p, value);
@@ -1796,6 +1809,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         }
         m_text = utf8 ? UTF8ToStr(bytes) : fromAnsi(bytes);
         bytes.clear();
+        m_expansionLimit = expansionLimitFor(m_text.size());
         m_v.setSvgText(m_text);
         const QString &T = m_text;
         if (xml >= 0) {
@@ -1872,6 +1886,12 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_v.setHeight(qint32((qint64(m_v.height()) + 19) / 20));
         m_ids.clear();
         return ok;
+    } catch (const SvgRefusal &e) {
+        // A refusal of the whole document keeps its reason for the report.
+        NoteLoadRefusal(hostPath, e.description());
+        m_ids.clear();
+        m_v.setInVector(std::make_shared<clsVectorData>());
+        return false;
     } catch (const VantorError &) {
         m_ids.clear();
         m_v.setInVector(std::make_shared<clsVectorData>());

@@ -39,6 +39,13 @@ public:
     // alone.
     static constexpr qint64 kMaxExpansionWork = 32LL * 1024 * 1024;
     static constexpr qint64 kExpandedShapeWork = 2048;
+    // The work a document may expand to grows with its own length, so that
+    // reading costs a bounded multiple of the file, up to the limit above:
+    // this much per character of the document, and never less than the floor.
+    static constexpr qint64 kExpansionWorkPerCharacter = 512;
+    static constexpr qint64 kMinExpansionWork = 2LL * 1024 * 1024;
+    // The expansion work allowed for a document of length characters.
+    static qint64 expansionLimitFor(qint64 length);
 
 private:
     struct IdEntry {
@@ -135,6 +142,7 @@ private:
     qint64 m_cutNanos = 0;                                   // time the cuts of this read took
     qint64 m_steps = 0;
     qint64 m_expansionWork = 0;
+    qint64 m_expansionLimit = kMaxExpansionWork;
     void chargeExpansion(qint64 work);
     // The work expanding the element of id would take, uses inside it
     // included, found from its text before anything is drawn (at most a

@@ -21,7 +21,7 @@ std::span<const std::uint8_t> spanOf(const QByteArray &b)
 bool readWhole(QByteArray &bytes, const QString &path)
 {
     try {
-        return FileExists(path) && ReadFileBytes(bytes, path);
+        return FileExists(path) && ReadFileBytesUpTo(bytes, path, kMaxSoundFileBytes);
     } catch (const VantorError &) {
         return false;
     }

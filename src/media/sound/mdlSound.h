@@ -10,6 +10,9 @@
 
 namespace vantor {
 
+// The largest sound file read whole (as the sound decoder takes it).
+constexpr qint64 kMaxSoundFileBytes = qint64(1) << 30;
+
 struct MFiInfo {
     QString Title;
     quint8 Source = 0;

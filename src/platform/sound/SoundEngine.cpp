@@ -1,11 +1,11 @@
 #include "platform/sound/SoundEngine.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
 #include "platform/sound/RiffChunks.h"
 #include "platform/sound/WaveFormat.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <mpg123.h>
 
@@ -327,10 +327,10 @@ SoundEngine &soundEngine()
 
 qint32 SoundEngine::getFileType(const QString &hostPath)
 {
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const FileBytes first = readRegularFileHead(hostPath, 12);
+    if (!first.ok())
         return 3;
-    const QByteArray head = f.read(12);
+    const QByteArray &head = first.bytes;
     const QByteArray form = riffForm(spanOf(head));
     if (form.isEmpty())
         return 0;
@@ -427,11 +427,8 @@ bool SoundEngine::open(const QString &hostPath, SoundOpenInfo &info)
 {
     close();
     d->reset();
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > kMaxSoundFile)
-        return false;
-    d->bytes = f.readAll();
-    if (d->bytes.size() != f.size())
+    d->bytes = readRegularFile(hostPath, kMaxSoundFile).bytes;
+    if (d->bytes.isEmpty())
         return false;
     const auto all = spanOf(d->bytes);
     const QByteArray form = riffForm(all);

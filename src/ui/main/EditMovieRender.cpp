@@ -23,11 +23,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtMath>
 
 namespace vantor {
 
 namespace {
+
+// Every pixel's alpha is full.
+bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < image.width(); ++x)
+            all &= line[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
 constexpr int TwipsPerPixel20 = 20;
+// A fine buffer beyond this many device pixels is not made: the canvas
+// then shows the 1:1 picture enlarged.
+constexpr qint64 MaxFineBufferPixels = qint64(32) * 1024 * 1024;
 constexpr int BrightnessScale = 255;
 constexpr int OpacityScale = 256;
 constexpr int Percent = 100;
@@ -77,6 +97,7 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_kept.reset();
     m_buffer.UnLoad();
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
+    m_fine = QImage();
 }
 
 qint32 EditMovieRender::ChosenFrame(qint32 frame, const MainState &state)
@@ -161,7 +182,7 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
     const QString path = nextPath();
     try {
-        m_movie->Save(path);
+        m_movie->SaveWorkFile(path);
         m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());
@@ -283,8 +304,36 @@ void EditMovieRender::DrawFlashToBuffer()
     QImage *target = m_buffer.hDC();
     if (!target)
         return;
-    const QImage picture = m_player.renderImage(target->size());
+    QImage picture = m_player.renderImage(target->size());
+    // The stage is filled with its opaque colour before anything is drawn:
+    // unless a blend made some pixel see-through, the picture already holds
+    // the buffer's pixels, and only its format is named again.
+    if (target->format() == QImage::Format_RGB32 && picture.format() == QImage::Format_ARGB32_Premultiplied
+        && isOpaque(picture)) {
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        *target = std::move(picture);
+        return;
+    }
     *target = picture.convertToFormat(target->format());
+
+    m_fine = QImage();
+    // The highest ratio of the screens: the canvas is sharp on the finest.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (ratio <= 1)
+        return;
+    const QSize logical = target->size();
+    const QSize device(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
+    if (qint64(device.width()) * device.height() > MaxFineBufferPixels)
+        return;
+    QImage fine(device, QImage::Format_ARGB32_Premultiplied);
+    if (fine.isNull())
+        return;
+    fine.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&fine);
+        m_player.render(p, QRectF(QPointF(0, 0), QSizeF(logical)));
+    }
+    m_fine = fine;
 }
 
 } // namespace vantor

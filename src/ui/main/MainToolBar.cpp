@@ -1,6 +1,8 @@
 #include "ui/main/MainToolBar.h"
+#include "platform/imaging.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Startup.h"
 #include "foundation/SettingKeys.h"
 #include "model/timeline/LayerRowServices.h"
 #include "ui/controls/PictureBox.h"
@@ -71,7 +73,7 @@ MainToolBar::~MainToolBar() = default;
 
 QString MainToolBar::SkinFile(const QString &fileName)
 {
-    return toHostPath(ExpandAppDirMacro(GetSkinPath()) + fileName);
+    return SkinFilePath(fileName);
 }
 
 std::unique_ptr<clsPicture> MainToolBar::GetToolBarPicture(clsPicture &strip, int x, int y)
@@ -131,7 +133,7 @@ void MainToolBar::LoadSymbolIcons()
     clsFlexGrid::setSymbolIcons(strip.get());
     g_symbolIcons = std::move(strip);
     // The layer rows draw the same icons, the magenta ground left out.
-    QImage icons(path);
+    QImage icons = imaging::ReadImageFile(path);
     if (!icons.isNull()) {
         icons = icons.convertToFormat(QImage::Format_ARGB32);
         const QRgb ground = toRgb(Magenta);

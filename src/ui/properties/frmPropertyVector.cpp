@@ -1,4 +1,5 @@
 #include "ui/properties/frmPropertyVector.h"
+#include "foundation/LoadRefusal.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -397,7 +398,7 @@ void frmPropertyVector::browse()
     if (path.isEmpty())
         return;
     if (!LoadVectorFile(path)) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        MsgBox(TakeLoadFailureText(path), Msg::Critical, QStringLiteral("読み込みエラー"));
         return;
     }
     setFileLabel(path);

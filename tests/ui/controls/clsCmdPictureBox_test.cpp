@@ -3,6 +3,7 @@
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsPicture.h"
 #include "ui/ensureApplication.h"
+#include "WaitFor.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ struct Fixture {
         button.setPictureBox(box);
         rec.attach(button);
         window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, vantor::test::WaitBoundMs)) << "waited for the window to become active";
     }
 };
 } // namespace
@@ -113,8 +116,8 @@ TEST(clsCmdPictureBox, KeysClickMoveTheFocusAndRelay)
     Fixture f;
     std::vector<KeyStroke> strokes;
     auto previous = setKeyStrokeSender([&](const KeyStroke &k) { strokes.push_back(k); });
-    f.box->setFocus();
-    QApplication::processEvents();
+    // The active window gives its only control the focus.
+    ASSERT_EVENTUALLY(f.box->hasFocus());
     QTest::keyClick(f.box, Qt::Key_Return);
     QTest::keyClick(f.box, Qt::Key_Space);
     EXPECT_EQ(f.rec.log, (QStringList{"Click", "Key32"}));
@@ -133,8 +136,7 @@ TEST(clsCmdPictureBox, FocusRectangleIsDrawnWhileFocused)
     f.box->setBackColor(vbRGB(200, 200, 200));
     f.button.setBackColor(vbRGB(200, 200, 200));
     // i = FocusOffset + BoderWidth = 2: every other pixel of the border from (2, 2) to (58, 22) inverted.
-    f.box->setFocus();
-    QApplication::processEvents();
+    ASSERT_EVENTUALLY(f.box->hasFocus());
     const QImage &img = f.box->image();
     EXPECT_EQ(img.pixel(2, 2), qRgb(55, 55, 55));
     EXPECT_EQ(img.pixel(3, 2), qRgb(200, 200, 200));

@@ -1,9 +1,11 @@
 #include "FiltersFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "ui/controls/PictureBox.h"
 #include "ui/filters/frmColorEdit.h"
 #include "ui/properties/ColorPickerHook.h"
 #include "ui/shell/ModalDialog.h"
+#include "WaitFor.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -291,12 +293,12 @@ TEST_F(ColorEditTest, XvfbLeavingTheCodeBoxWithABadCodeKeepsTheFocusThere)
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     QTest::mouseClick(d.txtCode(), Qt::LeftButton);
-    QTRY_VERIFY(d.txtCode()->hasFocus());
+    ASSERT_EVENTUALLY(d.txtCode()->hasFocus());
     d.txtCode()->selectAll();
     QTest::keyClicks(d.txtCode(), QStringLiteral("zz"));
     // A real click on OK: the box loses the focus to the button first.
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-    QTRY_VERIFY(d.txtCode()->hasFocus());
+    ASSERT_EVENTUALLY(d.txtCode()->hasFocus());
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("不正な値が入力されました。")});
     EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#996633"));
@@ -315,3 +317,18 @@ TEST_F(ColorEditTest, Screenshot)
 }
 
 } // namespace
+
+TEST_F(ColorEditTest, XvfbTabAndShiftTabThroughTheChannelBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmColorEdit d(main->mainWidget());
+    d.setEditColor(0);
+    d.show();
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtR", "17", "256"}, {"txtG", "34", "300"}, {"txtB", "51", "999"}},
+                                           *messages, "frmColorEdit");
+    EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#112233"));
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.EditColor(), 0x332211);
+}

@@ -10,6 +10,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/options/ShortCutTables.h"
 #include "ui/options/mdlShortCutMenu.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -126,7 +127,7 @@ TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)
     countNew();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTRY_VERIFY(window->hotKeys().registered());
+    ASSERT_EVENTUALLY(window->hotKeys().registered());
 
     QTest::mouseClick(list.cmdDocking(), Qt::LeftButton);
     ASSERT_FALSE(list.Docking());
@@ -134,7 +135,7 @@ TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     // The main window's keys stay while its library is the active window.
-    QTRY_VERIFY(window->hotKeys().registered());
+    ASSERT_EVENTUALLY(window->hotKeys().registered());
     EXPECT_EQ(caption(list, "mnuAddSymbolItem_SymbolFolder"), QStringLiteral("フォルダ追加(&F)\tCtrl+Shift+F"));
     QTest::keyClick(&list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(newRuns, 1) << "New runs from the floating library";
@@ -146,13 +147,13 @@ TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)
     QMenu *menu = list.objectMenu();
     list.refreshObjectMenu();
     menu->popup(list.mapToGlobal(QPoint(20, 60)));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << "waited for the object menu to show";
     shot(*menu, QStringLiteral("floating-object-menu-keys"));
     menu->hide();
     shot(list, QStringLiteral("floating-with-keys"));
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    QTRY_VERIFY(window->hotKeys().registered());
+    ASSERT_EVENTUALLY(window->hotKeys().registered());
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(names().isEmpty()) << "the library's own remove key";
 
@@ -162,7 +163,7 @@ TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!window->hotKeys().registered());
+    ASSERT_EVENTUALLY(!window->hotKeys().registered());
     QTest::keyClick(&other, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(newRuns, 1);
     other.hide();
@@ -172,7 +173,7 @@ TEST_F(LibraryShortCuts, XvfbHotKeysRunWhileTheFloatingLibraryIsActive)
     ASSERT_TRUE(list.Docking());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTRY_VERIFY(window->hotKeys().registered());
+    ASSERT_EVENTUALLY(window->hotKeys().registered());
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(newRuns, 2);
 }

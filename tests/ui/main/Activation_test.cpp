@@ -1,6 +1,7 @@
 // What depends on a real window system: activation. These tests run under
 // Xvfb (the xvfb_ui_main entry of ctest) and skip on the offscreen platform.
 #include "MainWindowFixture.h"
+#include "WaitFor.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -29,7 +30,7 @@ TEST_F(MainWindowTest, XvfbTheFirstActivationOpensTheCommandLinesProject)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTRY_COMPARE(opened.size(), 1);
+    ASSERT_EVENTUALLY_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("\\tmp\\a b.vpj"));
     EXPECT_EQ(window->lastActivatedForm(), window.get());
     // Activated again: the command line was used up.

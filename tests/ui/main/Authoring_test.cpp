@@ -2,6 +2,7 @@
 // movie that plays in our player, the page beside it, the refusals and the
 // requests handed to the desktop.
 #include "MainWindowFixture.h"
+#include "StatusBarWatch.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
@@ -53,7 +54,11 @@ TEST_F(AuthoringTest, TheMovieIsWrittenWhereTheUserSaysAndPlays)
     shipTemplate();
     frmMain &w = startWithFixture();
     answer(file("out.swf"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    vantor::testing::ProgressBarWatch progress(w.picStatus());
     w.menus().action(QStringLiteral("mnuAuthoring"))->trigger();
+    // The compiler's progress was drawn in the status bar.
+    EXPECT_GT(progress.barPaints(), 0);
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("SWFファイル生成"));
     EXPECT_EQ(recording->requests[0].options.file, file("movie.swf"));

@@ -5,6 +5,7 @@
 
 #include "ui/controls/PictureBox.h"
 #include "ui/panels/FramePanels.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,6 +22,14 @@ bool onX()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// The opaque colour the X server shows at a point of the window (black
+// before anything is shown there).
+QRgb shownPixel(QWidget &w, const QPoint &at)
+{
+    const QImage shown = w.screen()->grabWindow(w.winId(), at.x(), at.y(), 1, 1).toImage();
+    return shown.isNull() ? 0xFF000000u : shown.pixel(0, 0) | 0xFF000000u;
+}
+
 TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
 {
     if (!onX())
@@ -32,27 +41,22 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     frmMain &w = start();
     ASSERT_TRUE(started);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(200);
     const CanvasGeometry g = w.canvasGeometry();
     const QPoint centre(g.StageOriginX() + g.StageWidth() / 2, g.StageOriginY() + g.StageHeight() / 2);
     EXPECT_EQ(w.picCanvas()->image().pixel(centre) | 0xFF000000u, 0xFFFFFFFFu);
-    // What the X server shows of the canvas.
+    // What the X server shows of the canvas, once the window is painted.
     const QPoint inWindow = w.picCanvas()->mapTo(&w, centre);
-    const QImage shown = w.screen()->grabWindow(w.winId(), inWindow.x(), inWindow.y(), 1, 1).toImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.pixel(0, 0) | 0xFF000000u, 0xFFFFFFFFu);
+    EXPECT_EVENTUALLY(shownPixel(w, inWindow) == 0xFFFFFFFFu);
     QDir().mkpath(QStringLiteral("/tmp/shots/canvasedit"));
     w.grab().save(QStringLiteral("/tmp/shots/canvasedit/xvfb-fresh-start.png"));
 
     // New makes a fresh project again: white too.
     w.mnuNew_Click();
-    QTest::qWait(100);
     const CanvasGeometry again = w.canvasGeometry();
     const QPoint middle(again.StageOriginX() + again.StageWidth() / 2, again.StageOriginY() + again.StageHeight() / 2);
     EXPECT_EQ(w.picCanvas()->image().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);
     const QPoint there = w.picCanvas()->mapTo(&w, middle);
-    EXPECT_EQ(w.screen()->grabWindow(w.winId(), there.x(), there.y(), 1, 1).toImage().pixel(0, 0) | 0xFF000000u,
-              0xFFFFFFFFu);
+    EXPECT_EVENTUALLY(shownPixel(w, there) == 0xFFFFFFFFu);
     window.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/instance.h"
 #include "ui/main/CommandLinePath.h"
 #include "ui/shell/ModalDialog.h"
+#include "WaitFor.h"
 
 #include <QLabel>
 #include <QLocalServer>
@@ -85,7 +86,7 @@ TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
     frmMain &w = startRecording();
     ASSERT_TRUE(w.listenForHandOffs());
     ASSERT_TRUE(instance::handToRunningInstance(QStringLiteral("\"/tmp/a b.vpj\"")));
-    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("\\tmp\\a b.vpj"));
     {
         ModalScope modal(&w);

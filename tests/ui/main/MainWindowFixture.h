@@ -15,6 +15,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/panels/frmCustomEdging.h"
+#include "ui/shell/InputBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,8 @@ protected:
         previous = setMessageSink(sink);
         frmLoad::setTimeLimitForTests(0);
         StartupLog::setInjectedFailure(-1);
+        // What an earlier test of the program asked and did not take.
+        takeInputBoxRequests();
     }
     void TearDown() override
     {

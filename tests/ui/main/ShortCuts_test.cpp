@@ -23,6 +23,7 @@
 #include "ui/shell/ModalDialog.h"
 #include "ui/shell/SymbolListLink.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -343,8 +344,8 @@ TEST_F(ShortCutsTest, XvfbHotKeysLiveWhileTheMainOrTheLibraryWindowIsActive)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // The first activation binds the menus from the file.
-    QTRY_COMPARE(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+Shift+N"));
-    QTRY_VERIFY(w.hotKeys().registered());
+    ASSERT_EVENTUALLY_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tCtrl+Shift+N"));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(runs, QStringList{"mnuNew"});
 
@@ -362,13 +363,13 @@ TEST_F(ShortCutsTest, XvfbHotKeysLiveWhileTheMainOrTheLibraryWindowIsActive)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!w.hotKeys().registered());
+    ASSERT_EVENTUALLY(!w.hotKeys().registered());
     QTest::keyClick(&other, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(runs.size(), 2);
     other.hide();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.hotKeys().registered());
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
 
     // The shortcut editor wrote other keys: the next activation binds anew.
     putUserKeys(section(QStringLiteral("新規作成(&N)"), false, true, 'M'));
@@ -394,7 +395,7 @@ TEST_F(ShortCutsTest, XvfbCtrlCInATextBoxCopiesWhileCtrlBRunsItsCommand)
     box->setText(QStringLiteral("コピー元"));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.hotKeys().registered());
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
     box->setFocus();
     box->selectAll();
     QApplication::clipboard()->clear();
@@ -418,7 +419,7 @@ TEST_F(ShortCutsTest, XvfbTheKeyOfADisabledUndoDoesNothing)
     count(w, "mnuUndoRedo0");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.hotKeys().registered());
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
     // Nothing focused that keeps Ctrl+Z for itself.
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();

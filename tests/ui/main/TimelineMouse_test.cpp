@@ -24,6 +24,7 @@
 #include "ui/panels/FramePanelForm.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/shell/FramePanel.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -315,17 +316,20 @@ TEST_F(TimelineMouse, HoveringAKeyFrameShowsItsTip)
     w.ChangeSelectIndex(1, 1, 1);
     QWidget *box = w.picTimeLine();
 
+    // On a real X server the pointer moves a little later than asked.
     QTest::mouseMove(box, frameAt(1, 5));
-    EXPECT_EQ(w.timeLineTipText(), QStringLiteral("ｱｸｼｮﾝ [5(1)]\n[") +
-                                       actions->Object(2)->ObjectAs<clsObjFrameAction>()->TimeLineText() +
-                                       QLatin1Char(']'));
+    ASSERT_EVENTUALLY_EQ(w.timeLineTipText(), QStringLiteral("ｱｸｼｮﾝ [5(1)]\n[") +
+                                                  actions->Object(2)->ObjectAs<clsObjFrameAction>()->TimeLineText() +
+                                                  QLatin1Char(']'));
     EXPECT_EQ(box->toolTip(), w.timeLineTipText());
     QTest::mouseMove(box, frameAt(2, 1));
-    EXPECT_EQ(w.timeLineTipText(), bitmapSymbol->TypeTextEx() + QStringLiteral(" [1(4)]\nX：5 Y：20.5"));
+    ASSERT_EVENTUALLY_EQ(w.timeLineTipText(), bitmapSymbol->TypeTextEx() + QStringLiteral(" [1(4)]\nX：5 Y：20.5"));
     QTest::mouseMove(box, frameAt(2, 3));
-    EXPECT_EQ(w.timeLineTipText(), QString()) << "no key frame starts there";
+    ASSERT_EVENTUALLY_EQ(w.timeLineTipText(), QString()); // no key frame starts there
+    QTest::mouseMove(box, frameAt(2, 1));
+    ASSERT_EVENTUALLY(!w.timeLineTipText().isEmpty());
     QTest::mouseMove(box, frameAt(3, 1));
-    EXPECT_EQ(w.timeLineTipText(), QString()) << "the background has no tip";
+    ASSERT_EVENTUALLY_EQ(w.timeLineTipText(), QString()); // the background has no tip
 }
 
 TEST_F(TimelineMouse, KeysOnTheTimeline)
@@ -437,7 +441,7 @@ TEST_F(TimelineMouse, TheLineScalePanelClosesWhenThePointerLeavesIt)
     QTest::mouseMove(panel, QPoint(5, 5));
     EXPECT_TRUE(panel->isVisible());
     QTest::mouseMove(panel, QPoint(panel->width() + 10, 5));
-    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EVENTUALLY(!panel->isVisible());
     EXPECT_TRUE(w.m_CmdShowLineScale()->blSetCapture());
 }
 

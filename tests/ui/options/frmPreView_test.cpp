@@ -13,6 +13,7 @@
 #include "ui/options/frmTrace.h"
 #include "ui/player/SwfPlayerView.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,7 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
-TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
+TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieRoundItsLoop)
 {
     const QString path = movie(QStringLiteral("timed.swf"), 10);
     frmPreView w;
@@ -153,10 +154,12 @@ TEST_F(PreviewTest, TheTimerFollowsThePlayingMovieUntilItStops)
     w.setCanvasHeight(100);
     w.LoadSwf(path);
     w.show();
-    // 10 frames at 12 per second: the movie reaches its end and stops there.
-    QTRY_COMPARE_WITH_TIMEOUT(w.hscFrame()->value(), 9, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.cmdPlay()->Caption(), QStringLiteral("▼"), 2000);
-    EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("10"));
+    // 10 frames at 12 per second, looped as the player loops a movie without
+    // a stop: the slider and the counter reach the last frame, then the
+    // first ones again, and the button goes on offering to stop.
+    ASSERT_EVENTUALLY(w.hscFrame()->value() == 9 && w.lblFrameNum()->text() == QStringLiteral("10"));
+    ASSERT_EVENTUALLY(w.hscFrame()->value() < 9);
+    EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
 }
 
 TEST_F(PreviewTest, ANarrowMovieKeepsTheSliderWideAndIsCentred)

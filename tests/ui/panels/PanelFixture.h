@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QScrollBar>
@@ -48,6 +49,42 @@ inline void dragTo(QWidget *widget, const QPoint &at)
     QCoreApplication::sendEvent(widget, &move);
 }
 
+// How long a window may take to become active, or a box to take the focus,
+// on a loaded machine.
+constexpr int ActivationBoundMs = 20000;
+
+// Shows the window and waits until it is the active window.
+inline void showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, ActivationBoundMs))
+        << "waited for \"" << qPrintable(window->windowTitle()) << "\" to become the active window";
+}
+
+// Clicks into a box as a user does, then waits until it has the focus and
+// what the focus brings (a number box selecting its text) has been done.
+inline void clickInto(QWidget *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (!box->hasFocus() && clock.elapsed() < ActivationBoundMs)
+        QTest::qWait(10);
+    ASSERT_TRUE(box->hasFocus()) << "waited for the focus to enter " << qPrintable(box->objectName())
+                                 << " after a click in it";
+}
+
+// Replaces the text of the focused box as a user does: End, Shift+Home to
+// select it all (number boxes take no Ctrl+A), then typing.
+inline void retype(QWidget *box, const QString &text)
+{
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(box, text);
+}
+
 class PanelTest : public ::testing::Test, public ApplicationFirst {
 protected:
     PanelTest() { m_previousSink = setMessageSink(sink); }
@@ -82,11 +119,12 @@ protected:
     // The key-frame area as the main window lays it out: a strip on the
     // right, as tall as the canvas.
     static constexpr int AreaWidth = 388, AreaHeight = 560;
+    // Shown and active, as the main window is when a user works in it: on a
+    // desktop the window manager activates it a while after it is shown.
     void showHost()
     {
         main.picEditFrame()->setGeometry(0, 0, AreaWidth, AreaHeight);
-        main.mainWidget()->show();
-        QCoreApplication::processEvents();
+        showActive(main.mainWidget());
     }
 
     // The docked panel at the area's height, as the main window sizes it.

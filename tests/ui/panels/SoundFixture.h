@@ -50,7 +50,7 @@ inline void writeWave(const QString &path, qint32 frames, qint32 rate)
 // Runs the event loop until the condition holds (the play is polled by a
 // timer, which a loaded machine may run late); false after the timeout.
 template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 3000)
+bool waitUntil(Condition condition, int timeoutMs = 10000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -110,20 +110,17 @@ TEST_F(BackGroundPanel, CancellingThePickerChangesNothing)
 TEST_F(BackGroundPanel, ATypedChannelGoesThroughTheSharedNumberBox)
 {
     QLineEdit *box = panel.txtR();
-    box->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
+    clickInto(box);
     EXPECT_EQ(main.m_numBox, box);
     EXPECT_TRUE(main.calls.contains(QStringLiteral("SetNumTextBox(0,0,255)")));
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("256"));
+    retype(box, QStringLiteral("256"));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("設定値は有効範囲を超えています")));
     EXPECT_EQ(color->BackColorRed(), 10);
     EXPECT_TRUE(records().isEmpty());
 
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("200"));
+    retype(box, QStringLiteral("200"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(color->BackColorRed(), 200);
     EXPECT_EQ(panel.hscR()->value(), 200);

@@ -2,6 +2,7 @@
 #include "model/timeline/clsObjFrameLabel.h"
 #include "ui/panels/frmFrameLabel.h"
 #include "PanelFixture.h"
+#include "WaitFor.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -49,9 +50,8 @@ TEST_F(LabelPanel, ANameIsCommittedWithoutTabsAndLineBreaksAtEnter)
 {
     dock();
     QLineEdit *box = panel.txtFrameLabel();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("a"));
+    clickInto(box);
+    retype(box, QStringLiteral("a"));
     box->insert(QStringLiteral("\t")); // a pasted tab
     QTest::keyClicks(box, QStringLiteral("b"));
     QTest::keyClick(box, Qt::Key_Return);
@@ -72,11 +72,11 @@ TEST_F(LabelPanel, LeavingTheBoxCommitsTheName)
 {
     dock();
     QLineEdit *box = panel.txtFrameLabel();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("loop"));
-    panel.chkAnchor()->setFocus();
-    QCoreApplication::processEvents();
+    clickInto(box);
+    retype(box, QStringLiteral("loop"));
+    EXPECT_EQ(label->LabelName(), QStringLiteral("start")); // not yet
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->hasFocus());
     EXPECT_EQ(label->LabelName(), QStringLiteral("loop"));
     EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,)")});
 }
@@ -115,8 +115,8 @@ TEST_F(LabelPanel, AFullWidthAnchorNameIsWarnedButKept)
     EXPECT_EQ(records().size(), 1);
 
     QLineEdit *box = panel.txtFrameLabel();
-    box->setFocus();
-    box->setText(QStringLiteral("名前"));
+    clickInto(box);
+    box->setText(QStringLiteral("名前")); // as an input method leaves it
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(sink->entries.size(), 2u);
     EXPECT_EQ(label->LabelName(), QStringLiteral("名前"));
@@ -140,7 +140,7 @@ TEST_F(LabelPanel, XvfbANameTypedBeforeAnotherWindowIsActivatedIsCommitted)
     ASSERT_TRUE(QTest::qWaitForWindowActive(host));
     QLineEdit *box = panel.txtFrameLabel();
     QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_VERIFY(box->hasFocus());
+    ASSERT_EVENTUALLY(box->hasFocus());
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("intro"));
     EXPECT_EQ(panel.fraEdit()->isAncestorOf(box), true);
@@ -150,7 +150,7 @@ TEST_F(LabelPanel, XvfbANameTypedBeforeAnotherWindowIsActivatedIsCommitted)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_COMPARE(label->LabelName(), QStringLiteral("intro"));
+    ASSERT_EVENTUALLY_EQ(label->LabelName(), QStringLiteral("intro"));
     EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,)")});
 }
 

@@ -7,6 +7,7 @@
 #include "ui/player/frmSoundPlay.h"
 #include "ui/shell/ModalDialog.h"
 #include "SoundFixture.h"
+#include "ui/WhenModalOpens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,15 +155,12 @@ TEST_F(SoundPanel, ANewLoopCountIsRecordedByTheMainWindow)
 {
     dockOn(waveSymbol());
     QLineEdit *box = panel.txtSoundLoop();
-    box->setFocus();
-    QCoreApplication::processEvents();
+    clickInto(box);
     EXPECT_TRUE(main.calls.contains(QStringLiteral("SetNumTextBox(0,1,65535)")));
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("1"));
+    retype(box, QStringLiteral("1"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(records().isEmpty());
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("3"));
+    retype(box, QStringLiteral("3"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(object->Loops(), 3);
     EXPECT_EQ(records(), QStringList{QStringLiteral("AddUndoRedoData(1,)")});
@@ -170,10 +168,8 @@ TEST_F(SoundPanel, ANewLoopCountIsRecordedByTheMainWindow)
     // A typed volume moves its bar, which records under its own tag.
     main.calls.clear();
     QLineEdit *volume = panel.txtSoundVolumeL();
-    volume->setFocus();
-    QCoreApplication::processEvents();
-    volume->selectAll();
-    QTest::keyClicks(volume, QStringLiteral("50"));
+    clickInto(volume);
+    retype(volume, QStringLiteral("50"));
     QTest::keyClick(volume, Qt::Key_Return);
     EXPECT_EQ(panel.hscSoundVolumeL()->value(), 50);
     EXPECT_EQ(object->VolumeR(), 50);
@@ -260,20 +256,16 @@ TEST_F(SoundPanel, XvfbThePreviewRunsModallyAndAClosingDuringPlayEndsIt)
         GTEST_SKIP() << "needs an X server";
     dockOn(waveSymbol());
     bool playing = false;
-    // Once the modal window is up and playing, its close box is used.
-    QTimer::singleShot(200, [&] {
-        if (auto *preview = qobject_cast<frmSoundPlay *>(QApplication::activeModalWidget())) {
+    // Once the modal window is up and playing, it is closed during the play.
+    WhenModalOpens<frmSoundPlay> user(
+        QStringLiteral("the sound preview to play"), [](frmSoundPlay *preview) { return preview->blPlaying(); },
+        [&](frmSoundPlay *preview) {
             playing = preview->blPlaying();
             clock->advance(500);
-            QTimer::singleShot(100, preview, [preview] { preview->close(); });
-        }
-    });
-    QTimer::singleShot(5000, [&] {
-        // A window that never closes ends the test instead of hanging it.
-        if (QWidget *w = QApplication::activeModalWidget())
-            w->hide();
-    });
+            preview->close();
+        });
     QTest::mouseClick(panel.cmdSoundPlay(), Qt::LeftButton);
+    EXPECT_EQ(user.failure().toStdString(), "");
     EXPECT_TRUE(playing);
     EXPECT_EQ(sound::soundEngine().getState(), sound::PlayState::Stopped);
     EXPECT_FALSE(sound::soundEngine().isOpen());

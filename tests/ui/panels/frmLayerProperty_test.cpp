@@ -8,9 +8,11 @@
 #include "platform/MessageSink.h"
 #include "ui/FakeMainWindow.h"
 #include "ui/ensureApplication.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/panels/frmJump.h"
 #include "ui/panels/frmLayerProperty.h"
 #include "ui/properties/TypeText.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -260,7 +262,10 @@ TEST_F(JumpDialog, StepButtonsRepeatWhileHeldAndStayInRange)
     d.show();
     QTest::mousePress(d.cmdPlus(2), Qt::LeftButton);
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("15950"));
-    QTest::qWait(750);
+    // Held, it repeats (a loaded machine may run the timer late) and stops
+    // at the last frame however many repeats follow.
+    ASSERT_EVENTUALLY_EQ(d.txtFrameNum()->text(), QStringLiteral("16000"));
+    QTest::qWait(3 * frmJump::RepeatMs);
     QTest::mouseRelease(d.cmdPlus(2), Qt::LeftButton);
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("16000"));
     EXPECT_FALSE(d.Timer1()->isActive());
@@ -270,7 +275,7 @@ TEST_F(JumpDialog, StepButtonsRepeatWhileHeldAndStayInRange)
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("1"));
     d.setFrameNum(41);
     QTest::mouseClick(d.cmdPlus(0), Qt::LeftButton);
-    QTest::qWait(600); // released before the first repeat
+    QTest::qWait(frmJump::FirstRepeatMs + frmJump::RepeatMs); // released before the first repeat
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("42"));
 
     // A frame beyond the last one a movie can have is taken as 16000.
@@ -304,4 +309,39 @@ TEST_F(JumpDialog, EnterInTheNumberBoxRunsOKAndEscapeCancels)
     QTest::keyClick(&e, Qt::Key_Escape);
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(e.blCancel());
+}
+
+TEST_F(LayerDialog, XvfbTabAndShiftTabThroughTheClippingDepth)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    SymbolPtr bitmap = addSymbol(SymbolTypeCode::Bitmap, 1);
+    auto layer = layerOf(bitmap);
+    frmLayerProperty d(main.mainWidget());
+    open(d, layer);
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtClippingDepth", "7", "1000"}}, *sink, "frmLayerProperty");
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.ClippingDepth(), 7);
+}
+
+TEST_F(JumpDialog, XvfbTabAndShiftTabThroughTheFrameNumber)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    auto sink = std::make_shared<RecordingMessageSink>();
+    auto previous = setMessageSink(sink);
+    {
+        LayerCollection layers;
+        layers.Add(labelLayer({{5, "start"}}));
+        frmJump d(main.mainWidget());
+        d.setFrameNum(10);
+        d.SetLabelTbl(layers, 300);
+        d.show();
+        vantor::testing::tabThroughNumberBoxes(d, {{"txtFrameNum", "42", "0"}}, *sink, "frmJump");
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        EXPECT_FALSE(d.blCancel());
+        EXPECT_EQ(d.FrameNum(), 42);
+    }
+    setMessageSink(previous);
 }

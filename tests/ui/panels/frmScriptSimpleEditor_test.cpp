@@ -34,8 +34,7 @@ protected:
     {
         script->setEScriptMode(mode);
         builder.setInScript(script);
-        builder.show();
-        QCoreApplication::processEvents();
+        showActive(&builder);
     }
     void chooseMode(int mode)
     {
@@ -135,7 +134,7 @@ TEST_F(SimpleBuilder, ATypedFrameNumberIsAppliedByOK)
 {
     showWith(2);
     QLineEdit *number = builder.Text1();
-    number->setFocus();
+    clickInto(number);
     QTest::keyClicks(number, QStringLiteral("25"));
     QTest::mouseClick(builder.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(script->strPrm1(), QStringLiteral("25"));
@@ -156,13 +155,13 @@ TEST_F(SimpleBuilder, TheTargetPathGoesInFrontWithTheVersionsSeparator)
 {
     showWith(0);
     QComboBox *path = builder.cboTargetPath();
-    path->setFocus();
+    clickInto(path->lineEdit());
     QTest::keyClicks(path->lineEdit(), QStringLiteral("_root"));
     // Enter does not apply the path; leaving the box does.
     QTest::keyClick(path->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(script->TargetPath().isEmpty());
-    builder.cboFScriptMode()->setFocus();
-    QCoreApplication::processEvents();
+    QTest::keyClick(path->lineEdit(), Qt::Key_Tab);
+    EXPECT_FALSE(path->hasFocus());
     EXPECT_EQ(script->TargetPath(), QStringLiteral("_root"));
     SetProjectSWFVersion(8);
     EXPECT_EQ(script->Script(), QStringLiteral("_root.play();"));

@@ -2,6 +2,7 @@
 // What the property-dialog tests do as a user does: choose a list entry with
 // the keys, select list rows with the mouse, retype a box.
 #include "ui/properties/TypeText.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,8 +37,22 @@ inline void selectRows(QListWidget *list, std::initializer_list<int> rows)
 
 inline void retypeBox(QLineEdit *box, const QString &text)
 {
-    box->setFocus();
-    box->selectAll();
+    // The user works in the box's window: on a desktop it is active before
+    // a click can give the box the focus (the window manager activates it a
+    // while after it is shown).
+    QWidget *window = box->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, test::WaitBoundMs)) << "waited for the dialog to become active";
+    }
+    if (!box->hasFocus()) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EVENTUALLY(box->hasFocus());
+    }
+    // What the focus brings (a number box selecting its text) comes first.
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
 }

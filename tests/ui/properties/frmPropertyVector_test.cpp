@@ -94,14 +94,14 @@ TEST_F(VectorDialog, TheMiterLimitShowsAsAQuarterOfItsStoredValueAndIsStoredOnly
     EXPECT_EQ(vectorOf(s)->JoinStyle(), 1);
     EXPECT_EQ(vectorOf(s)->MiterLimit(), 315);
 
-    // Two symbols of different joins: no join chosen, the typed limit is not stored.
+    // Two symbols of different joins: no join chosen, so there is no limit
+    // to type (the box is shut) and OK stores none.
     SymbolPtr t = addBox(2);
     vectorOf(t)->setJoinStyle(2);
     EXPECT_TRUE(open(1, 2, [&](frmPropertyVector &dlg) {
         EXPECT_EQ(dlg.cboJoin()->currentIndex(), -1);
         EXPECT_TRUE(dlg.txtMiterLimit()->text().isEmpty());
-        retypeBox(dlg.txtMiterLimit(), QStringLiteral("2.5"));
-        leaveBox(dlg.txtMiterLimit());
+        EXPECT_FALSE(dlg.txtMiterLimit()->isEnabled() && dlg.txtMiterLimit()->isVisible());
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     }));
     EXPECT_EQ(vectorOf(s)->MiterLimit(), 315);

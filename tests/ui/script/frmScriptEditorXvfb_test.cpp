@@ -1,6 +1,7 @@
 // The script editor under a real window system: leaving the box commits,
 // activation, the keys of the window itself.
 #include "ScriptEditorFixture.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,21 +31,21 @@ TEST_F(ScriptEditorTest, XvfbLeavingTheBoxCommitsUnlessThePopUpJustClosed)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     EXPECT_EQ(main->lastActivatedForm(), &e);
     e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     EXPECT_TRUE(e.blTBoxForcus());
     caretTo(e.rtxtScript(), 1);
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("b"));
     // Just after the completion pop-up closed: no commit.
     e.setActiveTime(frmScriptEditor::now());
     e.cboSeekText()->setFocus();
-    QTRY_VERIFY(!e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(!e.rtxtScript()->hasFocus());
     EXPECT_TRUE(host.scripts.isEmpty());
     // Later, leaving the box commits.
     e.setActiveTime(frmScriptEditor::now() - 1000);
     e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     e.cboSeekText()->setFocus();
-    QTRY_COMPARE(host.scripts.size(), 1);
+    ASSERT_EVENTUALLY_EQ(host.scripts.size(), 1);
     EXPECT_EQ(host.scripts.last(), QStringLiteral("ab"));
 }
 
@@ -60,10 +61,10 @@ TEST_F(ScriptEditorTest, XvfbDockedLeavingSoonAfterThePopUpAsksForTheFocusBack)
     main->mainWidget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main->mainWidget()));
     e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     e.setActiveTime(frmScriptEditor::now());
     e.cboSeekText()->setFocus();
-    QTRY_VERIFY(main->m_refocusPending);
+    ASSERT_EVENTUALLY(main->m_refocusPending);
     EXPECT_TRUE(host.scripts.isEmpty());
 }
 
@@ -75,7 +76,7 @@ TEST_F(ScriptEditorTest, XvfbKeysOfTheFloatingWindowGoToTheMainWindow)
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     e.cmdOK()->setFocus();
-    QTRY_VERIFY(e.cmdOK()->hasFocus());
+    ASSERT_EVENTUALLY(e.cmdOK()->hasFocus());
     QTest::keyClick(&e, Qt::Key_F5);
     QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&e, Qt::Key_S, Qt::ControlModifier);
@@ -91,19 +92,19 @@ TEST_F(ScriptEditorTest, XvfbTheCompletionListShowsWithoutTakingTheFocusOrTheAct
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     caretTo(e.rtxtScript(), 4);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
     QWidget *popup = e.findChild<QWidget *>(QStringLiteral("frmInputCandidate"));
     ASSERT_NE(popup, nullptr);
-    QTRY_VERIFY(popup->isVisible());
+    ASSERT_EVENTUALLY(popup->isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(e.isActiveWindow());
     EXPECT_TRUE(e.rtxtScript()->hasFocus());
     // Typing goes on into the script; choosing commits nothing by itself.
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("AndP"));
     QTest::keyClick(e.rtxtScript(), Qt::Key_Return);
-    QTRY_VERIFY(!popup->isVisible());
+    ASSERT_EVENTUALLY(!popup->isVisible());
     EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("gotoAndPlay"));
     EXPECT_TRUE(e.rtxtScript()->hasFocus());
     EXPECT_TRUE(host.scripts.isEmpty());

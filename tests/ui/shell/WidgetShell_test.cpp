@@ -1,31 +1,90 @@
+#include "ui/WhenModalOpens.h"
 #include "ui/ensureApplication.h"
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace vantor;
 
 namespace {
 
-// Waits for the modal file dialog that the call opens and acts on it.
-void whenDialogOpens(std::function<void(QFileDialog *)> act)
+// The names the dialog's file list shows for its current folder.
+QStringList listedNames(QFileDialog *d)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
+    QStringList names;
+    auto *list = d->findChild<QListView *>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return names;
+    const QModelIndex folder = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(folder); ++row)
+        names << list->model()->index(row, 0, folder).data().toString();
+    return names;
+}
+
+// A file dialog is fit to use once it is the active window with the typing
+// focus in its name box, and its list (filled by another thread) shows the
+// files the folder holds: what a person waits for before typing.
+bool readyShowing(QFileDialog *d, const QStringList &files)
+{
+    if (!d->isActiveWindow() || !qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        return false;
+    const QStringList names = listedNames(d);
+    for (const QString &file : files)
+        if (!names.contains(file))
+            return false;
+    return true;
+}
+
+QString readyText(const QStringList &files)
+{
+    return QStringLiteral("the file dialog to be active, its name box focused and its list showing \"%1\"")
+        .arg(files.join(QStringLiteral("\", \"")));
+}
+
+// Types into the focused widget: ASCII as keys, other characters as an
+// input method delivers them (committed text).
+void typeText(const QString &text)
+{
+    QString composed;
+    const auto commit = [&] {
+        if (composed.isEmpty())
+            return;
+        QInputMethodEvent event;
+        event.setCommitString(composed);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+        composed.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            commit();
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        } else {
+            composed += c;
         }
-    });
-    timer->start(20);
+    }
+    commit();
+}
+
+// Replaces the name box's text with what is typed, then presses Return.
+void typeNameAndReturn(const QString &typed)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeText(typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
 }
 
 } // namespace
@@ -35,18 +94,22 @@ TEST(WidgetShell, SaveDialogTakesANewFileName)
     ensureApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    touch(dir.filePath(QStringLiteral("既存.vpj")));
     FileDialogOptions o;
     o.title = QStringLiteral("名前を付けて保存");
     o.filters = {QStringLiteral("Vantorプロジェクト (*.vpj)")};
     o.folder = dir.path();
+    const QStringList listed{QStringLiteral("既存.vpj")};
     QString title;
-    whenDialogOpens([&](QFileDialog *d) {
-        title = d->windowTitle();
-        d->selectFile(QStringLiteral("新規.vpj"));
-        static_cast<QDialog *>(d)->accept(); // as the dialog's OK button does
-    });
+    WhenModalOpens<QFileDialog> user(
+        readyText(listed), [&](QFileDialog *d) { return readyShowing(d, listed); },
+        [&](QFileDialog *d) {
+            title = d->windowTitle();
+            typeNameAndReturn(QStringLiteral("新規.vpj"));
+        });
     WidgetShell shell;
     EXPECT_EQ(shell.saveFile(nullptr, o), dir.filePath(QStringLiteral("新規.vpj")));
+    EXPECT_EQ(user.failure().toStdString(), "");
     EXPECT_EQ(title, QStringLiteral("名前を付けて保存"));
 }
 
@@ -55,10 +118,10 @@ TEST(WidgetShell, OpenDialogStartsAtTheInitialFileAndFilter)
     ensureApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char *name : {"a.swf", "b.swf"}) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QStringList listed{QStringLiteral("a.swf"), QStringLiteral("b.swf")};
+    for (const QString &name : listed)
+        touch(dir.filePath(name));
+    touch(dir.filePath(QStringLiteral("c.png")));
     FileDialogOptions o;
     o.title = QStringLiteral("ファイルを開く");
     o.filters = {QStringLiteral("画像 (*.png)"), QStringLiteral("SWF (*.swf)")};
@@ -66,19 +129,33 @@ TEST(WidgetShell, OpenDialogStartsAtTheInitialFileAndFilter)
     o.folder = dir.path();
     o.file = QStringLiteral("b.swf");
     o.multiSelect = true;
-    QString filter;
-    whenDialogOpens([&](QFileDialog *d) {
-        filter = d->selectedNameFilter();
-        d->selectFile(QStringLiteral("\"a.swf\" \"b.swf\""));
-        static_cast<QDialog *>(d)->accept(); // as the dialog's OK button does
-    });
-    WidgetShell shell;
-    const QStringList chosen = shell.openFiles(nullptr, o);
-    EXPECT_EQ(filter, QStringLiteral("SWF (*.swf)")); // the patterns shown once
-    EXPECT_EQ(chosen, (QStringList{dir.filePath("a.swf"), dir.filePath("b.swf")}));
-
-    whenDialogOpens([](QFileDialog *d) { d->reject(); });
-    EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
+    QString filter, startName;
+    QStringList shown;
+    {
+        WhenModalOpens<QFileDialog> user(
+            readyText(listed), [&](QFileDialog *d) { return readyShowing(d, listed); },
+            [&](QFileDialog *d) {
+                filter = d->selectedNameFilter();
+                startName = qobject_cast<QLineEdit *>(QApplication::focusWidget())->text();
+                shown = listedNames(d);
+                typeNameAndReturn(QStringLiteral("\"a.swf\" \"b.swf\""));
+            });
+        WidgetShell shell;
+        const QStringList chosen = shell.openFiles(nullptr, o);
+        EXPECT_EQ(user.failure().toStdString(), "");
+        EXPECT_EQ(filter, QStringLiteral("SWF (*.swf)")); // the patterns shown once
+        EXPECT_EQ(startName, QStringLiteral("b.swf"));
+        EXPECT_FALSE(shown.contains(QStringLiteral("c.png"))); // only the chosen filter's files
+        EXPECT_EQ(chosen, (QStringList{dir.filePath("a.swf"), dir.filePath("b.swf")}));
+    }
+    {
+        WhenModalOpens<QFileDialog> user(
+            readyText(listed), [&](QFileDialog *d) { return readyShowing(d, listed); },
+            [](QFileDialog *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+        WidgetShell shell;
+        EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
+        EXPECT_EQ(user.failure().toStdString(), "");
+    }
 }
 
 TEST(WidgetShell, OpensOnlyFileAndWebAddresses)
