@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's own dialogs and buttons in Japanese: the qtbase catalogue.
+  qt6-translations-l10n
   zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev libmpg123-dev
   qt6-multimedia-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +15,9 @@ PACKAGES=(
   # Device text in movies measures as on Windows: the metric twins of Times New Roman, Arial and Courier New.
   fonts-liberation2
   python3 python3-yaswfp
+  # The install test checks the desktop entry and the project file types with
+  # the desktop's own tools and looks for the started window from outside.
+  desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin x11-utils
   ffmpeg sox libsox-fmt-mp3
   clang libclang-rt-14-dev
   # Window tests run under Xvfb with a small window manager, so focus and activation act as on a desktop.

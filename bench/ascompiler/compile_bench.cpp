@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <malloc.h>
+#include <string>
+
 namespace {
 
 QString largeScript(int functions)
@@ -68,8 +72,39 @@ void BM_ReadFileOnly(benchmark::State &state)
                                                    benchmark::Counter::kIsRate);
 }
 
+// The memory a compile takes beside its script: the peak resident size
+// above the one before, as a multiple of the script's text (UTF-16).
+qint64 statusBytes(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(std::string(key).size())) * 1024;
+    return -1;
+}
+
+void BM_CompileMemory(benchmark::State &state)
+{
+    const QString script = largeScript(int(state.range(0)));
+    qint64 peak = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const qint64 before = statusBytes("VmRSS:");
+        vantor::ActionCodeResult r = vantor::compileActionScript(script, 8);
+        peak = std::max(peak, statusBytes("VmHWM:") - before);
+        if (!r.ok)
+            state.SkipWithError("compile failed");
+    }
+    const double scriptBytes = double(script.size()) * 2;
+    state.counters["script_bytes"] = scriptBytes;
+    state.counters["peak_per_script_byte"] = double(peak) / scriptBytes;
+}
+
 } // namespace
 
+BENCHMARK(BM_CompileMemory)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CompileSwf6)->Arg(60);
 BENCHMARK(BM_CompileSwf8)->Arg(60);
 BENCHMARK(BM_ReadFileOnly)->Arg(60);

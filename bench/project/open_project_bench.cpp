@@ -1,13 +1,21 @@
-// Opening a large project: the time, and the peak memory the reading takes
+// Opening large projects: the time, and the peak memory the reading takes
 // beside the text (counter "peak_bytes", and "peak_per_text_byte" as the
-// multiple of the file's size). The project is the authoring fixture's
-// movie with its tweened rectangle layer repeated until the text reaches
-// the size asked for (20 MB), the bulk of a real project being such layers.
+// multiple of the file's size; "held_per_text_byte" is what the opened
+// project keeps). Three shapes: the authoring fixture's movie with its
+// tweened rectangle layer repeated until the text reaches the size asked
+// for (20 MB), the bulk of a real project being such layers; sprites with
+// a label layer each; and a million small layers.
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/TimelineSymbol.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
+#include <malloc.h>
 #include <string>
 
 using namespace vantor;
@@ -70,7 +80,9 @@ public:
     int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
 };
 
-void BM_OpenLargeProject(benchmark::State &state)
+// Opens the project text given and reports the time and the peak memory
+// beside the text.
+void measureOpen(benchmark::State &state, const QByteArray &text)
 {
     int argc = 1;
     char name[] = "bench_project";
@@ -82,7 +94,6 @@ void BM_OpenLargeProject(benchmark::State &state)
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
     const QString path = dir.filePath(QStringLiteral("large.vpj"));
-    const QByteArray text = largeProject(state.range(0));
     {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly)) {
@@ -92,12 +103,16 @@ void BM_OpenLargeProject(benchmark::State &state)
         out.write(text);
     }
     qint64 peak = 0;
+    qint64 held = 0;
     for (auto _ : state) {
         ProjectState project;
+        malloc_trim(0);
         resetPeak();
         const qint64 before = statusBytes("VmRSS:");
         const bool ok = LoadProjectFile(project, toStoredPath(path));
         peak = std::max(peak, statusBytes("VmHWM:") - before);
+        malloc_trim(0); // what the project holds, not what the heap kept
+        held = statusBytes("VmRSS:") - before;
         if (!ok) {
             state.SkipWithError("the project did not open");
             return;
@@ -108,7 +123,78 @@ void BM_OpenLargeProject(benchmark::State &state)
     state.counters["text_bytes"] = double(text.size());
     state.counters["peak_bytes"] = double(peak);
     state.counters["peak_per_text_byte"] = double(peak) / double(text.size());
+    state.counters["held_per_text_byte"] = double(held) / double(text.size());
+}
+
+void BM_OpenLargeProject(benchmark::State &state)
+{
+    measureOpen(state, largeProject(state.range(0)));
 }
 BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The text of a project saved from the model made by fill.
+QByteArray savedProject(const std::function<void(ProjectState &)> &fill)
+{
+    int argc = 1;
+    char name[] = "bench_project";
+    char *argv[] = {name, nullptr};
+    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    setMessageSink(std::make_shared<QuietSink>());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.vpj"));
+    ProjectState project;
+    fill(project);
+    if (!SaveProjectFile(project, toStoredPath(path)))
+        return QByteArray();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::shared_ptr<clsLayer> labelLayer(const QString &name, int labels)
+{
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(NewSymbol(SymbolTypeCode::FrameLabel));
+    layer->setLayerName(name);
+    for (int k = 0; k < labels; ++k) {
+        const qint32 i = layer->Add(1 + k * 10);
+        layer->Object(i)->setEndFrame(k * 10 + 10);
+        if (auto label = layer->Object(i)->ObjectAs<clsObjFrameLabel>())
+            label->setLabelName(QStringLiteral("label%1").arg(k));
+    }
+    return layer;
+}
+
+// Sprites, each a timeline of one label layer with a few labels: the symbol
+// rows are short beside what a sprite and its layer hold.
+void BM_OpenSpritesWithLabelLayers(benchmark::State &state)
+{
+    const qint64 sprites = state.range(0);
+    measureOpen(state, savedProject([&](ProjectState &project) {
+        for (qint64 s = 1; s <= sprites; ++s) {
+            auto symbol = std::make_shared<clsSymbolData>();
+            symbol->setEType(SymbolTypeCode::Sprite);
+            symbol->setID(qint32(s));
+            auto sprite = symbol->PropertyAs<clsPropertySprite>();
+            sprite->setSpriteName(QStringLiteral("sprite%1").arg(s));
+            sprite->colLayer()->Add(labelLayer(QStringLiteral("labels"), 3));
+            project.colSymbol()->Add(symbol);
+            symbol->setIndex(project.colSymbol()->Count());
+        }
+    }));
+}
+BENCHMARK(BM_OpenSpritesWithLabelLayers)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A main timeline of very many layers of one label each: the rows are a few
+// bytes, each layer an object of its own.
+void BM_OpenManyLayers(benchmark::State &state)
+{
+    const qint64 layers = state.range(0);
+    measureOpen(state, savedProject([&](ProjectState &project) {
+        for (qint64 l = 0; l < layers; ++l)
+            project.colMainLayer()->Add(labelLayer(QString(), 1));
+    }));
+}
+BENCHMARK(BM_OpenManyLayers)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

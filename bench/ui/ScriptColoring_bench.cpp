@@ -1,6 +1,7 @@
 // The cost of live colouring per keystroke in the script editor's box, on a
-// script of 5,000 lines: the whole text is scanned again and the blocks
-// whose colours changed are formatted again.
+// script of 5,000 lines: the edited line is scanned and coloured again, and
+// the lines after it while their starting state (in a comment or a string)
+// changed.
 #include "ui/script/ScriptBox.h"
 #include "ui/script/ScriptHighlighter.h"
 #include "ui/script/ScriptTokenizer.h"

@@ -66,8 +66,12 @@ void BM_CanvasRoundTrip(benchmark::State &st)
 {
     Canvas &c = canvas();
     EditMovieRender::Switches all{true, true, -1, nullptr};
-    for (auto _ : st)
-        benchmark::DoNotOptimize(c.render.ShowEditSWFBitmap(Frame, all));
+    for (auto _ : st) {
+        if (!c.render.ShowEditSWFBitmap(Frame, all)) {
+            st.SkipWithError("the frame was not made");
+            return;
+        }
+    }
 }
 BENCHMARK(BM_CanvasRoundTrip)->Unit(benchmark::kMillisecond);
 

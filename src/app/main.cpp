@@ -16,6 +16,7 @@
 #include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/script/ScriptEditorCommands.h"
+#include "ui/shell/QtTranslations.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
 
@@ -50,6 +51,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vantor"));
     app.setApplicationVersion(GetVersionString());
+    // The desktop matches the windows to the installed desktop entry (its
+    // name and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantor"));
+    // Qt's own dialogs and buttons speak the program's language.
+    InstallQtTranslations(app);
     setShell(std::make_shared<WidgetShell>());
     const bool check = app.arguments().contains(QStringLiteral("--check"));
     if (!check && QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -60,8 +66,15 @@ int main(int argc, char *argv[])
 
     // 1. A running instance takes the file this start names (absolute, the
     // rest of the command line left out); this one ends.
-    if (!check && instance::handToRunningInstance(HandOffText(arguments, QDir::currentPath())))
+    // A person at a terminal learns where the file went.
+    const QString handOff = HandOffText(arguments, QDir::currentPath());
+    if (!check && instance::handToRunningInstance(handOff)) {
+        if (handOff.isEmpty())
+            std::fprintf(stderr, "vantor: %s\n", "起動中のウィンドウがあります。");
+        else
+            std::fprintf(stderr, "vantor: %s を起動中のウィンドウに渡しました。\n", qUtf8Printable(handOff));
         return 0;
+    }
 
     // 2. The screen must hold the main window.
     if (!CheckScreenSize(ScreenSizeInPixels()))

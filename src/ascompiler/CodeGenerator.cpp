@@ -656,7 +656,11 @@ void CodeGenerator::genTellTarget(const Stmt &s)
         genExpr(*s.expr);
         m_out.simple(op::SetTarget2);
     }
+    if (m_ctx)
+        ++m_ctx->tellTargetDepth;
     genStatement(*s.body);
+    if (m_ctx)
+        --m_ctx->tellTargetDepth;
     m_out.action(op::SetTarget, QByteArray(1, '\0'));
 }
 
@@ -903,8 +907,8 @@ void CodeGenerator::genName(const Expr &e)
         pushRegister(reg);
         return;
     }
-    if (m_version < 5) {
-        if (e.text == "this"_L1) { // the current clip as a target path
+    if (m_version < 5 || (m_ctx && m_ctx->tellTargetDepth > 0)) {
+        if (e.text == "this"_L1 && m_version < 5) { // the current clip as a target path
             pushString(QString());
             return;
         }

@@ -35,6 +35,10 @@ private:
         quint8 freeGlobal = 0x0F; // outside DefineFunction2: the four global registers
         std::vector<Loop> loops;
         int endLabel = -1;
+        // Inside tellTarget: a clip property read by its bare name asks the
+        // told clip itself (GetProperty), which answers undefined where the
+        // target is no clip.
+        int tellTargetDepth = 0;
     };
     // A member reference whose object and key can be pushed more than once.
     struct MemberRef {

@@ -2,6 +2,7 @@
 
 #include "ascompiler/ScriptError.h"
 
+#include <array>
 #include <cmath>
 
 namespace vantor::asc {
@@ -49,6 +50,19 @@ const char *const kPuncts[] = {
 } // namespace
 
 Lexer::Lexer(const QString &source) : m_src(source) {}
+
+double Token::number() const
+{
+    if (kind != Number)
+        return 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        double v = 0;
+        for (QChar c : text.sliced(2))
+            v = v * 16 + hexValue(c);
+        return v;
+    }
+    return text.toDouble();
+}
 
 void Lexer::fail(const QString &message) const
 {
@@ -129,7 +143,7 @@ Token Lexer::readName()
     const qsizetype start = m_pos;
     while (m_pos < m_src.size() && isNamePart(m_src[m_pos]))
         ++m_pos;
-    t.text = m_src.mid(start, m_pos - start);
+    t.text = QStringView(m_src).sliced(start, m_pos - start);
     return t;
 }
 
@@ -142,13 +156,11 @@ Token Lexer::readNumber()
     const qsizetype n = m_src.size();
     if (m_src[m_pos] == '0' && m_pos + 1 < n && (m_src[m_pos + 1] == 'x' || m_src[m_pos + 1] == 'X')) {
         m_pos += 2;
-        double v = 0;
         const qsizetype digits = m_pos;
         while (m_pos < n && hexValue(m_src[m_pos]) >= 0)
-            v = v * 16 + hexValue(m_src[m_pos++]);
+            ++m_pos;
         if (m_pos == digits)
             fail(QStringLiteral("数値が正しくありません。"));
-        t.number = v;
     } else {
         while (m_pos < n && m_src[m_pos].isDigit())
             ++m_pos;
@@ -168,13 +180,13 @@ Token Lexer::readNumber()
             }
         }
         bool ok = false;
-        t.number = m_src.mid(start, m_pos - start).toDouble(&ok);
+        QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("数値が正しくありません。"));
     }
     if (m_pos < n && isNamePart(m_src[m_pos]))
         fail(QStringLiteral("数値が正しくありません。"));
-    t.text = m_src.mid(start, m_pos - start);
+    t.text = QStringView(m_src).sliced(start, m_pos - start);
     return t;
 }
 
@@ -185,7 +197,16 @@ Token Lexer::readString(QChar quote)
     t.line = m_line;
     const qsizetype n = m_src.size();
     ++m_pos;
-    QString s;
+    // A string without escapes is a view of the source.
+    const qsizetype start = m_pos;
+    while (m_pos < n && m_src[m_pos] != quote && m_src[m_pos] != '\\' && m_src[m_pos] != '\n')
+        ++m_pos;
+    if (m_pos < n && m_src[m_pos] == quote) {
+        t.text = QStringView(m_src).sliced(start, m_pos - start);
+        ++m_pos;
+        return t;
+    }
+    QString s = m_src.sliced(start, m_pos - start);
     for (;;) {
         if (m_pos >= n || m_src[m_pos] == '\n')
             fail(QStringLiteral("文字列が閉じていません。"));
@@ -227,7 +248,8 @@ Token Lexer::readString(QChar quote)
             s.append(e);
         }
     }
-    t.text = s;
+    m_decoded.push_back(std::move(s));
+    t.text = m_decoded.back();
     return t;
 }
 
@@ -236,18 +258,21 @@ Token Lexer::readPunct()
     Token t;
     t.kind = Token::Punct;
     t.line = m_line;
-    static const std::vector<QLatin1String> puncts = [] {
-        std::vector<QLatin1String> v;
+    // The punctuators by their first character, longest first.
+    static const std::array<std::vector<QLatin1String>, 128> puncts = [] {
+        std::array<std::vector<QLatin1String>, 128> v;
         for (const char *p : kPuncts)
-            v.emplace_back(p);
+            v[uchar(p[0])].emplace_back(p);
         return v;
     }();
-    const QStringView rest = QStringView(m_src).mid(m_pos);
-    for (const QLatin1String &p : puncts) {
-        if (p.front() == rest.front() && rest.startsWith(p)) {
-            t.text = p;
-            m_pos += p.size();
-            return t;
+    const QStringView rest = QStringView(m_src).sliced(m_pos);
+    if (rest.front().unicode() < 128) {
+        for (const QLatin1String &p : puncts[rest.front().unicode()]) {
+            if (rest.startsWith(p)) {
+                t.text = rest.first(p.size());
+                m_pos += p.size();
+                return t;
+            }
         }
     }
     const QChar c = m_src[m_pos];

@@ -10,7 +10,8 @@ namespace vantor::asc {
 class Lexer {
 public:
     explicit Lexer(const QString &source);
-    // All tokens, ending with one End token. Throws ScriptError.
+    // All tokens, ending with one End token; they view the source and the
+    // lexer's decoded strings, so both outlive them. Throws ScriptError.
     std::vector<Token> tokenize();
 
 private:
@@ -22,6 +23,8 @@ private:
     [[noreturn]] void fail(const QString &message) const;
 
     const QString &m_src;
+    // Strings that held an escape, decoded (their tokens view these).
+    std::vector<QString> m_decoded;
     qsizetype m_pos = 0;
     int m_line = 1;
 };

@@ -7,49 +7,120 @@
 #include <QHash>
 #include <QSet>
 
+#include <string_view>
+#include <unordered_set>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace vantor::asc {
 
 namespace {
 
-const QSet<QString> &reservedWords()
+const std::unordered_set<std::u16string_view> &reservedWordList()
 {
-    static const QSet<QString> words = {
-        "break", "case", "continue", "default", "delete", "do", "else", "for", "function", "if",
-        "in", "instanceof", "new", "return", "switch", "typeof", "var", "void", "while", "with",
-        "try", "catch", "finally", "throw", "true", "false", "null", "undefined", "class",
-        "interface", "extends", "implements", "import", "tellTarget", "ifFrameLoaded",
-        "add", "and", "or", "not", "eq", "ne", "lt", "gt", "le", "ge",
+    static const std::unordered_set<std::u16string_view> words = {
+        u"break", u"case", u"continue", u"default", u"delete", u"do", u"else", u"for", u"function", u"if",
+        u"in", u"instanceof", u"new", u"return", u"switch", u"typeof", u"var", u"void", u"while", u"with",
+        u"try", u"catch", u"finally", u"throw", u"true", u"false", u"null", u"undefined", u"class",
+        u"interface", u"extends", u"implements", u"import", u"tellTarget", u"ifFrameLoaded",
+        u"add", u"and", u"or", u"not", u"eq", u"ne", u"lt", u"gt", u"le", u"ge",
     };
     return words;
 }
 
-// Binary operators by level, loosest first.
+bool isReservedWord(QStringView word)
+{
+    return reservedWordList().contains(std::u16string_view(word.utf16(), std::size_t(word.size())));
+}
+
+// Binary operators by level, loosest first: || 0, && 1, | 2, ^ 3, & 4,
+// equality 5, comparison 6, shifts 7, + - 8, * / % 9, and their words.
 int binaryLevel(const Token &t)
 {
-    static const QHash<QString, int> levels = {
-        {"||", 0}, {"or", 0}, {"&&", 1}, {"and", 1}, {"|", 2}, {"^", 3}, {"&", 4},
-        {"==", 5}, {"!=", 5}, {"===", 5}, {"!==", 5}, {"eq", 5}, {"ne", 5},
-        {"<", 6}, {">", 6}, {"<=", 6}, {">=", 6}, {"instanceof", 6}, {"lt", 6}, {"gt", 6},
-        {"le", 6}, {"ge", 6}, {"<<", 7}, {">>", 7}, {">>>", 7}, {"+", 8}, {"-", 8}, {"add", 8},
-        {"*", 9}, {"/", 9}, {"%", 9},
-    };
-    if (t.kind != Token::Punct && t.kind != Token::Name)
+    const QStringView v = t.text;
+    if (t.kind == Token::Punct) {
+        const char16_t a = v.size() > 0 ? v[0].unicode() : 0;
+        const char16_t b = v.size() > 1 ? v[1].unicode() : 0;
+        switch (v.size()) {
+        case 1:
+            switch (a) {
+            case u'|': return 2;
+            case u'^': return 3;
+            case u'&': return 4;
+            case u'<': case u'>': return 6;
+            case u'+': case u'-': return 8;
+            case u'*': case u'/': case u'%': return 9;
+            default: return -1;
+            }
+        case 2:
+            if (a == u'|' && b == u'|')
+                return 0;
+            if (a == u'&' && b == u'&')
+                return 1;
+            if (b == u'=')
+                return a == u'=' || a == u'!' ? 5 : a == u'<' || a == u'>' ? 6 : -1;
+            if ((a == u'<' || a == u'>') && b == a)
+                return 7;
+            return -1;
+        case 3:
+            if ((a == u'=' || a == u'!') && b == u'=' && v[2] == u'=')
+                return 5;
+            if (a == u'>' && b == u'>' && v[2] == u'>')
+                return 7;
+            return -1;
+        default:
+            return -1;
+        }
+    }
+    if (t.kind != Token::Name || v.size() > 10)
         return -1;
-    return levels.value(t.text, -1);
+    struct Word {
+        QLatin1StringView text;
+        int level;
+    };
+    static constexpr Word words[] = {
+        {"or"_L1, 0}, {"and"_L1, 1}, {"eq"_L1, 5}, {"ne"_L1, 5}, {"instanceof"_L1, 6}, {"lt"_L1, 6},
+        {"gt"_L1, 6}, {"le"_L1, 6}, {"ge"_L1, 6}, {"add"_L1, 8},
+    };
+    for (const Word &w : words)
+        if (v.size() == w.text.size() && v[0] == QLatin1Char(w.text[0]) && v == w.text)
+            return w.level;
+    return -1;
 }
 
-bool isModifier(const QString &word)
-{
-    return word == "private"_L1 || word == "public"_L1 || word == "static"_L1;
-}
-
+// The assignments: "=" and the compound operators ("+=" ... ">>>="); the
+// other punctuators ending in "=" compare.
 bool isAssignOp(const Token &t)
 {
-    static const QSet<QString> ops = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=",
-                                      "&=", "|=", "^="};
-    return t.kind == Token::Punct && ops.contains(t.text);
+    if (t.kind != Token::Punct)
+        return false;
+    const QStringView v = t.text;
+    if (v.isEmpty() || v.back() != u'=')
+        return false;
+    switch (v.size()) {
+    case 1: return true;
+    case 2: return QStringView(u"+-*/%&|^").contains(v[0]);
+    case 3: return v[0] == v[1] && (v[0] == u'<' || v[0] == u'>');
+    case 4: return v == u">>>=";
+    default: return false;
+    }
+}
+
+// A literal word compared by its length first: most words are not it.
+template <size_t N>
+bool isWord(QStringView text, const char (&word)[N])
+{
+    if (text.size() != qsizetype(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text[qsizetype(i)].unicode() != uchar(word[i]))
+            return false;
+    return true;
+}
+
+bool isModifier(QStringView word)
+{
+    return isWord(word, "private") || isWord(word, "public") || isWord(word, "static");
 }
 
 bool isLValue(const Expr &e)
@@ -64,13 +135,18 @@ QString describe(const Token &t)
     switch (t.kind) {
     case Token::End: return QStringLiteral("スクリプトの終わり");
     case Token::String: return QStringLiteral("文字列");
-    default: return t.text;
+    default: return t.text.toString();
     }
 }
 
 } // namespace
 
 Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+QString Parser::textOf(const Token &t)
+{
+    return t.text.toString();
+}
 
 Parser::Depth::Depth(Parser &p) : m_parser(p)
 {
@@ -124,9 +200,9 @@ void Parser::expectPunct(const char *p)
 QString Parser::expectName()
 {
     const Token &t = peek();
-    if (t.kind != Token::Name || reservedWords().contains(t.text))
+    if (t.kind != Token::Name || isReservedWord(t.text))
         failAt(t, QStringLiteral("名前が必要です。"));
-    return next().text;
+    return textOf(next());
 }
 
 // A statement ends at ";", or, as the authoring tool's scripts often rely on,
@@ -197,34 +273,34 @@ StmtPtr Parser::parseStatement()
         return std::make_unique<Stmt>(Stmt::Empty, line);
     }
     if (t.kind == Token::Name) {
-        const QString &w = t.text;
-        if (w == "var"_L1)
+        const QStringView w = t.text;
+        if (isWord(w, "var"))
             return parseVar(false);
-        if (w == "if"_L1)
+        if (isWord(w, "if"))
             return parseIf();
-        if (w == "while"_L1)
+        if (isWord(w, "while"))
             return parseWhile();
-        if (w == "do"_L1)
+        if (isWord(w, "do"))
             return parseDoWhile();
-        if (w == "for"_L1)
+        if (isWord(w, "for"))
             return parseFor();
-        if (w == "switch"_L1)
+        if (isWord(w, "switch"))
             return parseSwitch();
-        if (w == "try"_L1)
+        if (isWord(w, "try"))
             return parseTry();
-        if (w == "with"_L1)
+        if (isWord(w, "with"))
             return parseKeywordBlock(Stmt::With);
-        if (w == "tellTarget"_L1)
+        if (isWord(w, "tellTarget"))
             return parseKeywordBlock(Stmt::TellTarget);
-        if (w == "ifFrameLoaded"_L1)
+        if (isWord(w, "ifFrameLoaded"))
             return parseKeywordBlock(Stmt::IfFrameLoaded);
-        if (w == "break"_L1 || w == "continue"_L1) {
+        if (isWord(w, "break") || isWord(w, "continue")) {
             next();
-            auto s = std::make_unique<Stmt>(w == "break"_L1 ? Stmt::Break : Stmt::Continue, line);
+            auto s = std::make_unique<Stmt>(isWord(w, "break") ? Stmt::Break : Stmt::Continue, line);
             endStatement();
             return s;
         }
-        if (w == "return"_L1) {
+        if (isWord(w, "return")) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Return, line);
             const Token &n = peek();
@@ -233,25 +309,25 @@ StmtPtr Parser::parseStatement()
             endStatement();
             return s;
         }
-        if (w == "throw"_L1) {
+        if (isWord(w, "throw")) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Throw, line);
             s->expr = parseExpression();
             endStatement();
             return s;
         }
-        if (w == "function"_L1 && peek(1).kind == Token::Name) {
+        if (isWord(w, "function") && peek(1).kind == Token::Name) {
             next();
             const QString name = expectName();
             auto s = std::make_unique<Stmt>(Stmt::FunctionDecl, line);
             s->function = parseFunctionRest(name, line);
             return s;
         }
-        if (w == "import"_L1)
+        if (isWord(w, "import"))
             return parseImport();
-        if (w == "class"_L1 || w == "interface"_L1)
+        if (isWord(w, "class") || isWord(w, "interface"))
             failAt(t, QStringLiteral("%1 はここでは使用できません。").arg(w));
-        if (w == "else"_L1 || w == "case"_L1 || w == "default"_L1 || w == "catch"_L1 || w == "finally"_L1)
+        if (isWord(w, "else") || isWord(w, "case") || isWord(w, "default") || isWord(w, "catch") || isWord(w, "finally"))
             unexpected(t);
     }
     return parseExpressionStatement();
@@ -308,7 +384,7 @@ StmtPtr Parser::parseImport()
             failAt(peek(), QStringLiteral("import にはクラス名まで書いてください（* は使用できません）。"));
         if (peek().kind != Token::Name)
             failAt(peek(), QStringLiteral("名前が必要です。"));
-        path.append(next().text);
+        path.append(textOf(next()));
     }
     endStatement();
     if (path.size() > 1)
@@ -503,7 +579,7 @@ StmtPtr Parser::parseExpressionStatement()
     auto s = std::make_unique<Stmt>(Stmt::ExprStmt, line);
     ExprPtr e = parseAssignment();
     if (e->kind == Expr::Member && isModifier(e->text) && peek().kind == Token::Name
-        && (isModifier(peek().text) || peek().text == "var"_L1 || peek().text == "function"_L1))
+        && (isModifier(peek().text) || isWord(peek().text, "var") || isWord(peek().text, "function")))
         return parseModifiedMember(std::move(e), line);
     // "name:Type = value;", as generated class code writes typed members
     if (peek().isPunct(":") && isLValue(*e)) {
@@ -511,7 +587,7 @@ StmtPtr Parser::parseExpressionStatement()
         if (isAssignOp(peek())) {
             const Token &op = next();
             auto a = std::make_unique<Expr>(Expr::Assign, op.line);
-            a->text = op.text;
+            a->text = textOf(op);
             adopt(*a, std::move(e));
             adopt(*a, parseAssignment());
             e = std::move(a);
@@ -574,7 +650,7 @@ ExprPtr Parser::parseAssignment(bool noIn)
             failAt(op, QStringLiteral("代入先が正しくありません。"));
         next();
         auto a = std::make_unique<Expr>(Expr::Assign, op.line);
-        a->text = op.text;
+        a->text = textOf(op);
         adopt(*a, std::move(left));
         adopt(*a, parseAssignment(noIn));
         return a;
@@ -607,7 +683,7 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
             return left;
         next();
         auto b = std::make_unique<Expr>(Expr::Binary, t.line);
-        b->text = t.text;
+        b->text = textOf(t);
         adopt(*b, std::move(left));
         adopt(*b, parseBinary(level + 1, noIn));
         left = std::move(b);
@@ -619,13 +695,13 @@ ExprPtr Parser::parseUnary()
     Depth depth(*this);
     const Token &t = peek();
     const bool op = (t.kind == Token::Punct
-                     && (t.text == "!"_L1 || t.text == "-"_L1 || t.text == "+"_L1 || t.text == "~"_L1))
+                     && (isWord(t.text, "!") || isWord(t.text, "-") || isWord(t.text, "+") || isWord(t.text, "~")))
         || (t.kind == Token::Name
-            && (t.text == "typeof"_L1 || t.text == "void"_L1 || t.text == "delete"_L1 || t.text == "not"_L1));
+            && (isWord(t.text, "typeof") || isWord(t.text, "void") || isWord(t.text, "delete") || isWord(t.text, "not")));
     if (op) {
         next();
         auto u = std::make_unique<Expr>(Expr::Unary, t.line);
-        u->text = t.text == "not"_L1 ? QStringLiteral("!") : t.text;
+        u->text = isWord(t.text, "not") ? QStringLiteral("!") : textOf(t);
         adopt(*u, parseUnary());
         if (u->text == "delete"_L1 && !isLValue(*u->kids[0]))
             failAt(t, QStringLiteral("delete の対象が正しくありません。"));
@@ -634,7 +710,7 @@ ExprPtr Parser::parseUnary()
     if (t.isPunct("++") || t.isPunct("--")) {
         next();
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
-        u->text = t.text;
+        u->text = textOf(t);
         u->prefix = true;
         adopt(*u, parseUnary());
         if (!isLValue(*u->kids[0]))
@@ -653,7 +729,7 @@ ExprPtr Parser::parsePostfix()
             failAt(t, QStringLiteral("代入先が正しくありません。"));
         next();
         auto u = std::make_unique<Expr>(Expr::Update, t.line);
-        u->text = t.text;
+        u->text = textOf(t);
         adopt(*u, std::move(e));
         return u;
     }
@@ -667,6 +743,8 @@ void Parser::adopt(Expr &parent, ExprPtr kid)
     if (parent.height > kMaxHeight)
         failAt(peek(), QStringLiteral("式が複雑すぎます。"));
     m_bodyHeight = std::max(m_bodyHeight, parent.height);
+    if (parent.kids.empty())
+        parent.kids.reserve(2); // most nodes have two: one allocation, not two
     parent.kids.push_back(std::move(kid));
 }
 
@@ -708,7 +786,7 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
                 failAt(name, QStringLiteral("名前が必要です。"));
             next();
             auto m = std::make_unique<Expr>(Expr::Member, name.line);
-            m->text = name.text;
+            m->text = textOf(name);
             adopt(*m, std::move(e));
             e = std::move(m);
         } else if (t.isPunct("[")) {
@@ -738,34 +816,34 @@ ExprPtr Parser::parsePrimary()
     case Token::Number: {
         next();
         auto e = std::make_unique<Expr>(Expr::Number, line);
-        e->number = t.number;
+        e->number = t.number();
         return e;
     }
     case Token::String: {
         next();
         auto e = std::make_unique<Expr>(Expr::String, line);
-        e->text = t.text;
+        e->text = textOf(t);
         return e;
     }
     case Token::Name: {
-        const QString &w = t.text;
-        if (w == "true"_L1 || w == "false"_L1) {
+        const QStringView w = t.text;
+        if (isWord(w, "true") || isWord(w, "false")) {
             next();
             auto e = std::make_unique<Expr>(Expr::Bool, line);
-            e->number = w == "true"_L1 ? 1 : 0;
+            e->number = isWord(w, "true") ? 1 : 0;
             return e;
         }
-        if (w == "null"_L1 || w == "undefined"_L1) {
+        if (isWord(w, "null") || isWord(w, "undefined")) {
             next();
-            return std::make_unique<Expr>(w == "null"_L1 ? Expr::Null : Expr::Undefined, line);
+            return std::make_unique<Expr>(isWord(w, "null") ? Expr::Null : Expr::Undefined, line);
         }
-        if (w == "newline"_L1) {
+        if (isWord(w, "newline")) {
             next();
             auto e = std::make_unique<Expr>(Expr::String, line);
             e->text = QStringLiteral("\n");
             return e;
         }
-        if (w == "function"_L1) {
+        if (isWord(w, "function")) {
             next();
             QString name;
             if (peek().kind == Token::Name)
@@ -776,12 +854,13 @@ ExprPtr Parser::parsePrimary()
             Q_UNUSED(name); // a named function expression is still only a value
             return e;
         }
-        if (reservedWords().contains(w))
+        if (isReservedWord(w))
             unexpected(t);
         next();
         auto e = std::make_unique<Expr>(Expr::Name, line);
-        e->text = w;
-        if (auto it = m_imports.constFind(w); it != m_imports.constEnd()) {
+        e->text = textOf(t);
+        if (auto it = m_imports.isEmpty() ? m_imports.constEnd() : m_imports.constFind(e->text);
+            it != m_imports.constEnd()) {
             e->text = it->first();
             for (qsizetype i = 1; i < it->size(); ++i) {
                 auto m = std::make_unique<Expr>(Expr::Member, line);
@@ -793,13 +872,13 @@ ExprPtr Parser::parsePrimary()
         return e;
     }
     case Token::Punct:
-        if (t.text == "("_L1) {
+        if (isWord(t.text, "(")) {
             next();
             ExprPtr e = parseExpression();
             expectPunct(")");
             return e;
         }
-        if (t.text == "["_L1) {
+        if (isWord(t.text, "[")) {
             next();
             auto e = std::make_unique<Expr>(Expr::Array, line);
             while (!peek().isPunct("]")) {
@@ -815,15 +894,15 @@ ExprPtr Parser::parsePrimary()
             expectPunct("]");
             return e;
         }
-        if (t.text == "{"_L1) {
+        if (isWord(t.text, "{")) {
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
                 const Token &k = peek();
                 if (k.kind == Token::Name || k.kind == Token::String)
-                    e->keys.append(k.text);
+                    e->keys.append(textOf(k));
                 else if (k.kind == Token::Number)
-                    e->keys.append(QString::number(k.number, 'g', QLocale::FloatingPointShortest));
+                    e->keys.append(QString::number(k.number(), 'g', QLocale::FloatingPointShortest));
                 else
                     failAt(k, QStringLiteral("プロパティ名が必要です。"));
                 next();
@@ -844,7 +923,9 @@ ExprPtr Parser::parsePrimary()
 
 QStringList statementWords()
 {
-    QStringList words = reservedWords().values();
+    QStringList words;
+    for (const auto word : reservedWordList())
+        words.append(QString::fromUtf16(word.data(), qsizetype(word.size())));
     words.sort(Qt::CaseInsensitive);
     return words;
 }

@@ -23,6 +23,8 @@ private:
     bool acceptPunct(const char *p);
     void expectPunct(const char *p);
     QString expectName();
+    // The token's text, taken out of the source for the tree.
+    static QString textOf(const Token &t);
     [[noreturn]] void failAt(const Token &t, const QString &message) const;
     [[noreturn]] void unexpected(const Token &t) const;
     void endStatement();

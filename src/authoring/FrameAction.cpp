@@ -16,12 +16,15 @@ namespace vantor {
 namespace {
 
 // Any failed compilation counts, the init action's as well as the frame's:
-// a frame whose init code was refused must not pass as compiled.
-bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script)
+// a frame whose init code was refused must not pass as compiled. A refused
+// include leaves its own text in why.
+bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, QString &why)
 {
     QString chain;
-    if (ExpandIncludes(script, QString(), chain, false) != 0)
+    if (const int n = ExpandIncludes(script, QString(), chain, false); n != 0) {
+        why = IncludeFailureText(n, chain);
         return false;
+    }
     bool ok = true;
     if (frame == 1 && TargetSWFVersion() >= 6) {
         if (target.inClass)
@@ -53,9 +56,10 @@ bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script)
 void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script)
 {
     InstallAuthoringScriptServices();
-    if (!compileFrame(target, frame, script))
-        MsgBox(QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム ") + QString::number(frame)
-                   + QStringLiteral("）"),
+    QString why;
+    if (!compileFrame(target, frame, script, why))
+        MsgBox((why.isEmpty() ? QStringLiteral("文法に誤りがあります。") : why)
+                   + QStringLiteral("\r\nフレームアクション（フレーム ") + QString::number(frame) + QStringLiteral("）"),
                Msg::Critical, QStringLiteral("スクリプトエラー"));
 }
 

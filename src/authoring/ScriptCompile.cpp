@@ -7,6 +7,7 @@
 #include "foundation/StringBuffer.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/VantorError.h"
+#include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/mdlSWFTag.h"
@@ -143,10 +144,13 @@ bool chainHolds(const QString &chain, const QString &path)
 bool readInclude(const QString &path, int code, QString &text)
 {
     text.clear();
-    if (QFileInfo(toHostPath(path)).size() == 0)
+    const QString host = toHostPath(path);
+    if (!isRegularFile(host))
+        return false;
+    if (QFileInfo(host).size() == 0)
         return true;
     try {
-        return ReadTextFile(path, text, code);
+        return ReadTextFile(path, text, code, MaxIncludeFileBytes);
     } catch (const VantorError &) {
         return false;
     }
@@ -320,6 +324,25 @@ public:
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly)
 {
     return expand(script, folder, chain, checkOnly, 0);
+}
+
+QString IncludeFailureText(int n, const QString &chain)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const auto lineText = [](int line) {
+        return QStringLiteral("（行番号：") + QString::number(line) + QStringLiteral("）");
+    };
+    if (n < 0)
+        return QStringLiteral("ファイルが見つかりません。") + crlf + lineText(-n) + crlf + crlf + QLatin1Char('[') + chain
+               + QLatin1Char(']');
+    if (!chain.isEmpty()) {
+        QString shown = chain;
+        if (shown.endsWith(QLatin1Char(',')))
+            shown.chop(1);
+        shown.replace(QLatin1Char(','), crlf + QStringLiteral(" →"));
+        return QStringLiteral("循環参照です。") + lineText(n) + crlf + crlf + shown;
+    }
+    return QStringLiteral("文法に誤りがあります。") + lineText(n);
 }
 
 bool CompileActionScript(QByteArray &output, const QString &source, int swfVersion, bool allowUtf8)

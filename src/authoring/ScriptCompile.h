@@ -11,6 +11,9 @@ namespace vantor {
 
 // Include files nest at most this deep; a deeper one fails like a cycle.
 constexpr int MaxIncludeDepth = 32;
+// The largest include file read: a script is part of a project, and no
+// project is larger.
+constexpr qint64 MaxIncludeFileBytes = qint64(64) << 20;
 
 // Replaces every include directive of script by the named file's expanded
 // text. folder: the folder of the script's own file (empty for project
@@ -23,6 +26,12 @@ constexpr int MaxIncludeDepth = 32;
 // file does not compile. With checkOnly each file is compiled by itself and
 // left out of the expansion.
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly);
+
+// What a failed ExpandIncludes (its answer n and chain) tells the user, as
+// the syntax check and the movie compiler both show it: a file not found or
+// not read names the file, a cycle lists its files one per line after " →",
+// a failure inside an included file gives its line.
+QString IncludeFailureText(int n, const QString &chain);
 
 // Compiles source for the SWF version: line ends made LF, text in UTF-8
 // (allowUtf8 and SWF 6 or later) or CP932. True on success. output holds the

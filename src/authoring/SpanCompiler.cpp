@@ -111,11 +111,13 @@ private:
             return;
         }
         QString chain;
-        bool ok = ExpandIncludes(script, QString(), chain, false) == 0;
+        const int refused = ExpandIncludes(script, QString(), chain, false);
+        bool ok = refused == 0;
         if (ok)
             p.SetAnction(script, ok);
         if (!ok)
-            clipActionMessage(QStringLiteral("文法に誤りがあります。") + kCrLf + QStringLiteral("クリップアクション（") +
+            clipActionMessage((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。"))
+                                  + kCrLf + QStringLiteral("クリップアクション（") +
                                   m_layer.LayerNameView() + QStringLiteral("）"),
                               Msg::Critical, QStringLiteral("スクリプトエラー"));
     }

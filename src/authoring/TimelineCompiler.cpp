@@ -126,11 +126,13 @@ qint32 defineLayerButton(clsSWFAdmin &target, const clsLayer &layer, const Symbo
     auto button = target.GetNewButton(*prop, depth);
     QString script = layer.Script();
     QString chain;
-    bool ok = ExpandIncludes(script, QString(), chain, false) == 0;
+    const int refused = ExpandIncludes(script, QString(), chain, false);
+    bool ok = refused == 0;
     if (ok)
         button->SetAnction(script, ok);
     if (!ok)
-        MsgBox(QStringLiteral("文法に誤りがあります。") + kCrLf + QStringLiteral("ボタンアクション（") +
+        MsgBox((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。")) + kCrLf
+                   + QStringLiteral("ボタンアクション（") +
                    layer.LayerNameView() + QStringLiteral("）"),
                Msg::Critical, QStringLiteral("スクリプトエラー"));
     const qint32 frame = layer.FastObject() ? layer.FastObject()->StartFrame() : 1;

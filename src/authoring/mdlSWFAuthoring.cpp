@@ -134,11 +134,19 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress, bool *succeeded)
+                                                  ProgressDisplay *progress, bool *succeeded, QString *failure)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
     if (succeeded)
         *succeeded = false;
+    if (failure)
+        failure->clear();
+    const auto report = [failure](const QString &text) {
+        if (failure)
+            *failure = text;
+        else
+            MsgBox(text, Msg::Exclamation);
+    };
     try {
         InstallAuthoringServices();
         initDefineIDs(library);
@@ -153,17 +161,14 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
         if (others)
             others->Clear();
         others = made;
-        movie.Save(outputPath);
+        movie.SaveWorkFile(outputPath);
         if (succeeded)
             *succeeded = true;
     } catch (const VantorError &e) {
-        MsgBox(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                   e.description(),
-               Msg::Exclamation);
+        report(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description());
     } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("Err Number：") + QString::number(ErrNo::InvalidCall) + QStringLiteral("\r\n") +
-                   QString::fromLocal8Bit(e.what()),
-               Msg::Exclamation);
+        report(QStringLiteral("Err Number：") + QString::number(ErrNo::InvalidCall) + QStringLiteral("\r\n") +
+               QString::fromLocal8Bit(e.what()));
     }
     return result;
 }

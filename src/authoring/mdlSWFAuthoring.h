@@ -61,14 +61,16 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
 // layers firstLayer to lastLayer (-1: to the last one). others is emptied and
 // then holds the placements of the shown layers other than currentLayer;
 // returns the current layer's placement (none when it shows nothing there).
-// Every error is shown as a message; the result is then what was made, and
-// succeeded (when given) tells whether the movie was written.
+// Every error is shown as a message, or handed to the caller in failure when
+// given (the canvas tells a repeated failure once); the result is then what
+// was made, and succeeded (when given) tells whether the movie was written.
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
                                                   const LayerCollection &layers, qint32 currentLayer,
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress, bool *succeeded = nullptr);
+                                                  ProgressDisplay *progress, bool *succeeded = nullptr,
+                                                  QString *failure = nullptr);
 
 // The frame count of a timeline: the end of the last shown span of each
 // shown layer, the largest of them (0 when none shows anything).

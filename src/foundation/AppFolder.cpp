@@ -48,19 +48,70 @@ QString userFolder()
     return base + QStringLiteral("/vantor");
 }
 
+namespace {
+std::function<bool(const QString &)> &writableCheck()
+{
+    static std::function<bool(const QString &)> check;
+    return check;
+}
+
+// The deepest folder of the path that exists, up to the root folder.
+QString deepestExisting(const QString &hostFolder, const QString &root)
+{
+    QString folder = QDir::cleanPath(hostFolder);
+    const QString top = QDir::cleanPath(root);
+    while (!QFileInfo(folder).isDir() && folder.size() > top.size() && folder.startsWith(top))
+        folder = QFileInfo(folder).path();
+    return folder;
+}
+} // namespace
+
+bool folderTakesFiles(const QString &hostFolder)
+{
+    if (writableCheck())
+        return writableCheck()(QDir::cleanPath(hostFolder));
+    const QFileInfo folder(hostFolder);
+    return folder.isDir() && folder.isWritable();
+}
+
+void setFolderWritableCheck(std::function<bool(const QString &)> check)
+{
+    writableCheck() = std::move(check);
+}
+
+QString userCacheFolder()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    const QString folder = base + QStringLiteral("/vantor");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString writablePath(const QString &relative)
 {
     const QString rel = toHostPath(relative);
     const QString prog = programFolder();
-    const QFileInfo folder(prog);
-    if (folder.isDir() && folder.isWritable()) {
+    const QFileInfo target(prog + QLatin1Char('/') + rel);
+    if (QFileInfo(prog).isDir() && folderTakesFiles(deepestExisting(target.path(), prog))) {
         // A file that exists read-only in the program folder still sends
         // the write to the user folder.
-        const QFileInfo target(prog + QLatin1Char('/') + rel);
         if (!target.exists() || target.isWritable())
             return target.filePath();
     }
-    return userFolder() + QLatin1Char('/') + rel;
+    const QString user = userFolder() + QLatin1Char('/') + rel;
+    QDir().mkpath(QFileInfo(user).path());
+    return user;
+}
+
+QString writableFolder()
+{
+    const QString prog = programFolder();
+    if (QFileInfo(prog).isDir() && folderTakesFiles(prog))
+        return prog;
+    QDir().mkpath(userFolder());
+    return userFolder();
 }
 
 QString toHostPath(const QString &stored)
@@ -70,6 +121,13 @@ QString toHostPath(const QString &stored)
     QString p = stored;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+QString toDisplayPath(const QString &stored)
+{
+    QString p = stored;
+    p.replace(QStringLiteral("$(VANTORDIR)"), toStoredPath(programFolder()), Qt::CaseSensitive);
+    return toHostPath(p);
 }
 
 QString toStoredPath(const QString &host)

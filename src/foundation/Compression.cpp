@@ -1,12 +1,14 @@
 #include "foundation/Compression.h"
 
 #include "foundation/AppFolder.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace vantor {
 
@@ -87,8 +89,8 @@ int InflateFileToBytes(QByteArray &bytes, const QString &path, qsizetype limit)
     const QString host = hostOf(path);
     if (host.isEmpty())
         return 1;
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, host))
         return 1;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -135,9 +137,14 @@ int GunzipFileToBytes(QByteArray &bytes, const QString &path, qsizetype limit)
     const QString host = hostOf(path);
     if (host.isEmpty())
         return 0;
-    gzFile gz = gzopen(QFile::encodeName(host).constData(), "rb");
-    if (!gz)
+    const int fd = openRegularFile(host);
+    if (fd < 0)
         return 0;
+    gzFile gz = gzdopen(fd, "rb");
+    if (!gz) {
+        ::close(fd);
+        return 0;
+    }
     char block[kBlock];
     int n;
     bool failed = false;

@@ -5,6 +5,7 @@
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <QCoreApplication>
@@ -87,46 +88,49 @@ int ReadFileHead(QByteArray &bytes, const QString &path)
     const QString host = hostOf(path);
     if (host.isEmpty())
         return 0;
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 n = file.read(bytes.data(), bytes.size());
-    return n < 0 ? 0 : int(n);
+    const FileBytes head = readRegularFileHead(host, bytes.size());
+    std::copy(head.bytes.cbegin(), head.bytes.cend(), bytes.begin());
+    return int(head.bytes.size());
 }
 
 bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1, int d2, int d3)
 {
+    return ReadFileBytesUpTo(bytes, path, kMaxWholeFileBytes, d1, d2, d3);
+}
+
+bool ReadFileBytesUpTo(QByteArray &bytes, const QString &path, qint64 limit, int d1, int d2, int d3)
+{
     if (!FileExists(path))
         raiseError(ErrNo::FileNotFound, QStringLiteral("ReadFileBytes"), QStringLiteral("ファイルが見つかりません。"));
-    const QString host = hostOf(path);
-    const qint64 length = QFileInfo(host).size();
-    if (length > std::numeric_limits<int>::max() - 64)
-        return false; // beyond a byte array and a 32-bit length
-
+    // The read never takes more than the array may hold, whatever size the
+    // file system reports (a device reports 0, a growing file too little).
+    qint64 expected = -1;
     if (d1 != -1) {
-        qint64 expected = qint64(d1) + 1;
+        expected = qint64(d1) + 1;
         if (d3 >= 0)
             expected *= (qint64(d2) + 1) * (qint64(d3) + 1);
         else if (d2 >= 0)
             expected *= qint64(d2) + 1;
-        if (expected != length)
+        if (expected <= 0)
             return false;
-        bytes.resize(qsizetype(expected));
-    } else if (bytes.isEmpty()) {
-        if (length == 0) {
-            // Sizing an array to an empty file fails as a bad subscript.
-            MsgBox(QStringLiteral("インデックスが有効範囲にありません。"), Msg::OKOnly);
-            return false;
-        }
-        bytes.resize(qsizetype(length));
-    } else if (bytes.size() != length) {
+    } else if (!bytes.isEmpty()) {
+        expected = bytes.size();
+    }
+    limit = std::min(limit, kMaxWholeFileBytes);
+    if (expected > limit)
+        return false;
+    FileBytes file = readRegularFile(hostOf(path), expected >= 0 ? expected : limit);
+    if (!file.ok())
+        return false;
+    if (expected >= 0 && file.bytes.size() != expected)
+        return false;
+    if (file.bytes.isEmpty()) {
+        // Sizing an array to an empty file fails as a bad subscript.
+        MsgBox(QStringLiteral("インデックスが有効範囲にありません。"), Msg::OKOnly);
         return false;
     }
-
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(bytes.data(), length) == length;
+    bytes = std::move(file.bytes);
+    return true;
 }
 
 bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions, int *systemError)
@@ -153,6 +157,20 @@ int SaveErrorNumber(int systemError)
     case EPERM:
     case EROFS:
     case EISDIR:
+        return ErrNo::PermissionDenied;
+    default:
+        return ErrNo::FileIO;
+    }
+}
+
+int ReadErrorNumber(int systemError)
+{
+    switch (systemError) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrNo::FileNotFound;
+    case EACCES:
+    case EPERM:
         return ErrNo::PermissionDenied;
     default:
         return ErrNo::FileIO;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
 namespace vantor {
 
 // A fixed file version: major << 16 | minor, then build << 16 | revision.
@@ -35,7 +37,15 @@ int ReadFileHead(QByteArray &bytes, const QString &path);
 // sized one must match the file's length. An empty file read into an empty
 // array shows the subscript message and gives False. A missing file raises
 // the file-not-found error.
+// A file is read only when it is a regular file, and never beyond the length
+// the array asks for or kMaxWholeFileBytes (a device or pipe reads as False).
 bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1 = -1, int d2 = -1, int d3 = -1);
+// The same with the reader's own limit: a file of more than limit bytes
+// gives False with the array untouched.
+bool ReadFileBytesUpTo(QByteArray &bytes, const QString &path, qint64 limit, int d1 = -1, int d2 = -1,
+                       int d3 = -1);
+// The most any whole-file read takes: a byte array with a 32-bit length.
+constexpr qint64 kMaxWholeFileBytes = qint64(std::numeric_limits<int>::max()) - 64;
 
 // Replaces the file's content by the bytes (dimensions 1 to 3, else False).
 // Written beside the file and renamed over it: on any failure the previous
@@ -44,6 +54,8 @@ bool ReadFileBytes(QByteArray &bytes, const QString &path, int d1 = -1, int d2 =
 bool WriteFileBytes(const QByteArray &bytes, const QString &path, int dimensions = 1, int *systemError = nullptr);
 // The error number (ErrNo) a failed save of that errno raises.
 int SaveErrorNumber(int systemError);
+// The error number (ErrNo) a failed read of that errno raises.
+int ReadErrorNumber(int systemError);
 
 // Creates every missing folder along the path. False at the first folder
 // that cannot be made (the levels made before it stay); a network or drive

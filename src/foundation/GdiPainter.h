@@ -29,6 +29,8 @@ constexpr int TwipsPerPixel = 15;
 class GdiPainter {
 public:
     explicit GdiPainter(QImage &image);
+    // The width of the picture drawn on.
+    int width() const { return m_image.width(); }
 
     void setPen(VbColor color, int width = 1);
     // The dash patterns of a one-pixel pen; the pattern runs on from one line

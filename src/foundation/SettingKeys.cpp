@@ -2,14 +2,32 @@
 
 #include "foundation/SettingsPairs.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vantor {
 
 namespace {
 constexpr const char *kSetting = "Setting";
+
+// The ranges the options and movie dialogs let a person enter; anything else
+// in the file reads as the key's default.
+constexpr qint32 MaxCount = 2147483645;
+constexpr qint32 MinGridWidth = 1, MaxGridWidth = 1000;
+constexpr qint32 MinCanvasBlank = 0, MaxCanvasBlank = 1000;
+constexpr qint32 MinMorphFrames = 2, MaxMorphFrames = 1000;
+constexpr qint32 MinFontSize = 2, MaxFontSize = 1000;
+constexpr qint32 MinTabWidth = 1, MaxTabWidth = 8;
+constexpr qint32 MinEditorUndo = 0, MaxEditorUndo = 2097151;
+constexpr qint32 MinCanvasSize = 1, MaxCanvasSize = 2000;
+constexpr float MinFrameRate = 0.01f, MaxFrameRate = 100.0f;
+constexpr qint32 MinMemoriScale = 3, MaxMemoriScale = 24;
+constexpr qint32 DefaultSWFVersion = 6;
+constexpr qint32 SWFVersions[] = {4, 6, 7, 8};
 } // namespace
 
 VANTOR_TEXT_KEY(SkinPath, kSetting, "SkinPath", "$(VANTORDIR)\\icons", 260)
-VANTOR_INTEGER_KEY(UndoRedoMaxCount, kSetting, "UndoRedoMaxCount", 128)
+VANTOR_RANGED_INTEGER_KEY(UndoRedoMaxCount, kSetting, "UndoRedoMaxCount", 128, 1, MaxCount)
 
 bool GetUndoRedoType()
 {
@@ -24,10 +42,10 @@ void SetUndoRedoType(bool perSprite)
 
 VANTOR_FLAG_KEY(FlgLoadSusie, kSetting, "flgLoadSusie", false)
 VANTOR_TEXT_KEY(SusiePath, kSetting, "SusiePath", "", 260)
-VANTOR_INTEGER_KEY(GridWidth, kSetting, "GridWidth", 10)
+VANTOR_RANGED_INTEGER_KEY(GridWidth, kSetting, "GridWidth", 10, MinGridWidth, MaxGridWidth)
 VANTOR_FLAG_KEY(FlgCanvasBlank, kSetting, "flgCanvasBlank", true)
-VANTOR_INTEGER_KEY(CanvasBlank, kSetting, "CanvasBlank", 32)
-VANTOR_INTEGER_KEY(MorphFrames, kSetting, "MorphFrames", 20)
+VANTOR_RANGED_INTEGER_KEY(CanvasBlank, kSetting, "CanvasBlank", 32, MinCanvasBlank, MaxCanvasBlank)
+VANTOR_RANGED_INTEGER_KEY(MorphFrames, kSetting, "MorphFrames", 20, MinMorphFrames, MaxMorphFrames)
 VANTOR_FLAG_KEY(FlgLoadMovie, kSetting, "flgLoadMovie", true)
 VANTOR_FLAG_KEY(FlgTopToBottom, kSetting, "flgTopToBottom", true)
 VANTOR_FLAG_KEY(FlgSWFCompress, kSetting, "flgSWFCompress", true)
@@ -39,17 +57,18 @@ VANTOR_FLAG_KEY(FlgCanvasAA, kSetting, "flgCanvasAA", true)
 VANTOR_FLAG_KEY(FlgCursorFrameDisp, kSetting, "flgCursorFrameDisp", false)
 VANTOR_TEXT_KEY(DefaultFont, kSetting, "DefaultFont", "ＭＳ ゴシック", 260)
 VANTOR_TEXT_KEY(EditorFontName, kSetting, "EditorFontName", "ＭＳ ゴシック", 260)
-VANTOR_INTEGER_KEY(EditorFontSize, kSetting, "EditorFontSize", 10)
+VANTOR_RANGED_INTEGER_KEY(EditorFontSize, kSetting, "EditorFontSize", 10, MinFontSize, MaxFontSize)
 VANTOR_COLOUR_KEY(EditorBackColor, kSetting, "EditorBackColor", "&HFFFFFF")
 VANTOR_COLOUR_KEY(EditorForeColor, kSetting, "EditorForeColor", "&H000000")
 VANTOR_COLOUR_KEY(EditorIndentColor, kSetting, "EditorIndentColor", "&HA0A0A0")
 VANTOR_FLAG_KEY(FlgReplaceKeyword, kSetting, "flgReplaceKeyword", true)
 VANTOR_FLAG_KEY(FlgCheckScale, kSetting, "flgCheckScale", false)
-VANTOR_INTEGER_KEY(EditorUndoRedoMaxCount, kSetting, "EditorUndoRedoMaxCount", 128)
+VANTOR_RANGED_INTEGER_KEY(EditorUndoRedoMaxCount, kSetting, "EditorUndoRedoMaxCount", 128, MinEditorUndo,
+                          MaxEditorUndo)
 VANTOR_FLAG_KEY(FlgTextSetColor, kSetting, "flgTextSetColor", false)
 VANTOR_FLAG_KEY(FlgEditorDispCtrlChar, kSetting, "flgEditorDispCtrlChar", true)
 VANTOR_COLOUR_KEY(EditorCrLfColor, kSetting, "EditorCrLfColor", "&HFF8000")
-VANTOR_INTEGER_KEY(EditorTabWidth, kSetting, "EditorTabWidth", 4)
+VANTOR_RANGED_INTEGER_KEY(EditorTabWidth, kSetting, "EditorTabWidth", 4, MinTabWidth, MaxTabWidth)
 VANTOR_FLAG_KEY(EditorTabToSpace, kSetting, "EditorTabToSpace", false)
 VANTOR_FLAG_KEY(FlgSusiePriority, kSetting, "flgSusiePriority", false)
 VANTOR_FLAG_KEY(FlgIEPreview, kSetting, "flgIEPreview", false)
@@ -61,10 +80,21 @@ VANTOR_INTEGER_KEY(SymbolFrameHeightMode, kSetting, "SymbolFrameHeightMode", 0)
 VANTOR_INTEGER_KEY(LayerTblWidth, kSetting, "LayerTblWidth", 4170)
 VANTOR_INTEGER_KEY(LayerTblHeight, kSetting, "LayerTblHeight", 5610)
 VANTOR_FLAG_KEY(FlgKeyFrameEditVisible, kSetting, "flgKeyFrameEditVisible", true)
-VANTOR_INTEGER_KEY(CanvasWidth, kSetting, "CanvasWidth", 320)
-VANTOR_INTEGER_KEY(CanvasHeight, kSetting, "CanvasHeight", 320)
-VANTOR_DECIMAL_KEY(FPS, kSetting, "FPS", "24", 64)
-VANTOR_INTEGER_KEY(SWFVersion, kSetting, "SWFVersion", 6)
+VANTOR_RANGED_INTEGER_KEY(CanvasWidth, kSetting, "CanvasWidth", 320, MinCanvasSize, MaxCanvasSize)
+VANTOR_RANGED_INTEGER_KEY(CanvasHeight, kSetting, "CanvasHeight", 320, MinCanvasSize, MaxCanvasSize)
+VANTOR_RANGED_DECIMAL_KEY(FPS, kSetting, "FPS", "24", 64, MinFrameRate, MaxFrameRate)
+qint32 GetSWFVersion()
+{
+    const qint32 version = settings::readInteger(kSetting, "SWFVersion", DefaultSWFVersion);
+    return std::find(std::begin(SWFVersions), std::end(SWFVersions), version) != std::end(SWFVersions)
+        ? version
+        : DefaultSWFVersion;
+}
+
+void SetSWFVersion(qint32 value)
+{
+    settings::writeInteger(kSetting, "SWFVersion", value);
+}
 VANTOR_FLAG_KEY(FlgForwardLayerVisible, kSetting, "flgForwardLayerVisible", true)
 VANTOR_FLAG_KEY(FlgBackLayerVisible, kSetting, "flgBackLayerVisible", true)
 VANTOR_FLAG_KEY(FlgGridVisible, kSetting, "flgGridVisible", false)
@@ -72,7 +102,7 @@ VANTOR_FLAG_KEY(FlgGridAdsorp, kSetting, "flgGridAdsorp", false)
 VANTOR_FLAG_KEY(FlgEditTweenLine, kSetting, "flgEditTweenLine", false)
 VANTOR_FLAG_KEY(FlgDispAllTweenLine, kSetting, "flgDispAllTweenLine", true)
 VANTOR_INTEGER_KEY(CanvasScale, kSetting, "CanvasScale", 100)
-VANTOR_INTEGER_KEY(MemoriScale, kSetting, "MemoriScale", 5)
+VANTOR_RANGED_INTEGER_KEY(MemoriScale, kSetting, "MemoriScale", 5, MinMemoriScale, MaxMemoriScale)
 VANTOR_FLAG_KEY(FlgHTMLtoProject, kSetting, "flgHTMLtoProject", false)
 VANTOR_FLAG_KEY(FlgWaveDisp, kSetting, "flgWaveDisp", true)
 VANTOR_FLAG_KEY(FlgNumBoxForcusSelect, kSetting, "flgNumBoxForcusSelect", true)

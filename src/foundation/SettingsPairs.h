@@ -22,3 +22,13 @@
 #define VANTOR_DECIMAL_KEY(Name, section, key, def, size)                                                 \
     float Get##Name() { return settings::readDecimal(section, key, def, size); }                          \
     void Set##Name(float value) { settings::writeDecimal(section, key, value); }
+
+// Keys whose value has a range: a stored value outside it (a hand-edited or
+// damaged file) reads as the default, as a missing one does.
+#define VANTOR_RANGED_INTEGER_KEY(Name, section, key, def, low, high)                                     \
+    qint32 Get##Name() { return settings::inRange(settings::readInteger(section, key, def), low, high, def); } \
+    void Set##Name(qint32 value) { settings::writeInteger(section, key, value); }
+
+#define VANTOR_RANGED_DECIMAL_KEY(Name, section, key, def, size, low, high)                               \
+    float Get##Name() { return settings::inRange(settings::readDecimal(section, key, def, size), low, high, def); } \
+    void Set##Name(float value) { settings::writeDecimal(section, key, value); }

@@ -70,6 +70,16 @@ qint32 readColour(const char *section, const char *key, const char *defaultText)
     }
 }
 
+qint32 inRange(qint32 value, qint32 low, qint32 high, qint32 defaultValue)
+{
+    return value >= low && value <= high ? value : defaultValue;
+}
+
+float inRange(float value, float low, float high, const char *defaultText)
+{
+    return value >= low && value <= high ? value : vb::CSng(name(defaultText));
+}
+
 QString colourText(qint32 value)
 {
     return QStringLiteral("&H") + QString::number(quint32(value) & 0xFFFFFFu, 16).toUpper().rightJustified(6, u'0');

@@ -33,6 +33,13 @@ void writeDecimal(const char *section, const char *key, float value);
 // Removes the key.
 void deleteKey(const char *section, const char *key);
 
+// The value when it lies in [low, high], else the default: a value the
+// program never writes (a hand-edited or damaged file) reads as the key's
+// default, as a missing one does. A decimal that is not a number is out of
+// every range.
+qint32 inRange(qint32 value, qint32 low, qint32 high, qint32 defaultValue);
+float inRange(float value, float low, float high, const char *defaultText);
+
 // "&H" and the low six hexadecimal digits of the value ("&H0000FF").
 QString colourText(qint32 value);
 } // namespace settings

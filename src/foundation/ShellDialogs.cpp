@@ -89,6 +89,28 @@ bool ShellExecuteChecked(QObject *, const QString &operation, const QString &fil
     return false;
 }
 
+bool ShowDocumentChecked(QObject *, const QString &file)
+{
+    int code;
+    try {
+        code = shellExecute(QString(), file, QString(), QString());
+    } catch (const VantorError &e) {
+        MsgBox(e.description(), Msg::Exclamation);
+        return false;
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), Msg::Exclamation);
+        return false;
+    }
+    if (code >= 32)
+        return true;
+    if (code == kNoAssociation)
+        MsgBox(QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + toDisplayPath(file),
+               Msg::Exclamation);
+    else
+        MsgBox(refusalText(code), Msg::Exclamation);
+    return false;
+}
+
 QString BrowseForFolder(QObject *owner, const QString &initialFolder)
 {
     const QString host = isForeignPath(initialFolder) ? QString() : toHostPath(initialFolder);

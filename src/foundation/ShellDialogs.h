@@ -22,6 +22,13 @@ constexpr int OverwritePrompt = 0x2, HideReadOnly = 0x4, AllowMultiSelect = 0x20
 bool ShellExecuteChecked(QObject *owner, const QString &operation, const QString &file,
                          const QString &parameters, const QString &directory, int showCommand);
 
+// Shows a file the program made to be looked at (the browser and stand-alone
+// previews) with the desktop's program for it. When no program could show
+// it the message says so and names the file in host form:
+// "このファイルを表示できるプログラムがありません。", two line breaks, the
+// path. Other refusals as ShellExecuteChecked.
+bool ShowDocumentChecked(QObject *owner, const QString &file);
+
 // The folder browser, titled "フォルダの選択"; "" when cancelled.
 QString BrowseForFolder(QObject *owner, const QString &initialFolder);
 

@@ -626,7 +626,7 @@ QString NormalizeNewLine(const QString &text)
     return out;
 }
 
-bool ReadTextFile(const QString &path, QString &text, int code)
+bool ReadTextFile(const QString &path, QString &text, int code, qint64 limit)
 {
     std::uint32_t flags = 0;
     const bool detect = code == TextEncodingCode::Detect;
@@ -635,7 +635,7 @@ bool ReadTextFile(const QString &path, QString &text, int code)
     QByteArray bytes;
     bool read = false;
     try {
-        read = ReadFileBytes(bytes, path);
+        read = ReadFileBytesUpTo(bytes, path, limit);
     } catch (...) {
         text.clear();
         throw;

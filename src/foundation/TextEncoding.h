@@ -2,6 +2,7 @@
 // Script files that movies include may come in any Japanese encoding in use:
 // reading them whole, guessing the encoding from the first 2048 bytes when
 // the include names none, decoding, and giving every line CR LF.
+#include "foundation/Files.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -31,8 +32,9 @@ constexpr std::uint32_t BigEndianBOM = 0x24;    // codes 4 and 5: the file begin
 
 // Reads and decodes a whole text file (code -1: detect). False, with an empty
 // text, when the file is empty or cannot be read; a missing file raises the
-// file-not-found error. path may be a stored or a host path.
-bool ReadTextFile(const QString &path, QString &text, int code);
+// file-not-found error. path may be a stored or a host path. A file of more
+// than limit bytes, or one that is not a regular file, cannot be read.
+bool ReadTextFile(const QString &path, QString &text, int code, qint64 limit = kMaxWholeFileBytes);
 
 // Guesses the encoding of a file from its first 2048 bytes.
 void DetectTextEncoding(const QString &path, int &code, std::uint32_t &flags);

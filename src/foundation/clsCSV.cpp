@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/codepage.h"
 
@@ -11,8 +12,21 @@
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vantor {
 
@@ -27,6 +41,75 @@ constexpr qsizetype kMaxSharedCells = 1 << 16;
 
 // Never in a text that went through CP932 (it has no such character).
 constexpr char16_t kNoChar = 0xFFFF;
+// Read fields up to this many bytes share their decoded text through a
+// small table of this many entries (a power of two).
+constexpr qsizetype kDecodedFieldLength = 12;
+constexpr std::size_t kDecodedFields = 4096;
+// Memory of rows a reader has taken over goes back in steps of this much.
+constexpr std::uintptr_t kReleaseStep = 256 * 1024;
+
+// Bytes CP932 decodes to the same code as Latin-1: the ASCII ones but
+// 0x1A, 0x1C and 0x7F, which it exchanges with each other.
+bool isPlainByte(uchar b)
+{
+    return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F;
+}
+
+// A quote or separator code the parser may look for among the bytes: no
+// double-byte character's second byte (0x40 and up) is one, and it decodes
+// to itself.
+bool isByteSafeCode(qint32 code)
+{
+    return code < 0x40 && isPlainByte(uchar(code));
+}
+
+// CP932 bytes decoded, the way the whole text decodes them.
+QString decodeAnsi(const char *data, qsizetype length)
+{
+    thread_local QStringDecoder decoder("CP932");
+    decoder.resetState();
+    QString text = decoder.decode(QByteArrayView(data, length));
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    return text;
+}
+
+// Text in CP932 bytes, as codepage::toAnsi gives them: runs of plain
+// characters are copied and the rest encoded, unless CP932 lacks one.
+QByteArray encodeAnsi(const QString &text, std::optional<char32_t> *firstUnmappable)
+{
+    firstUnmappable->reset();
+    thread_local QStringEncoder encoder("CP932");
+    QByteArray out(text.size(), Qt::Uninitialized);
+    qsizetype used = 0;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    auto put = [&](const QByteArray &bytes) {
+        if (used + bytes.size() > out.size())
+            out.resize(std::max(out.size() * 2, used + bytes.size()));
+        std::memcpy(out.data() + used, bytes.constData(), std::size_t(bytes.size()));
+        used += bytes.size();
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80 && isPlainByte(uchar(p[i]))) {
+            if (used == out.size())
+                out.resize(out.size() * 2 + 1);
+            out.data()[used++] = char(p[i++]);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && !(p[end] < 0x80 && isPlainByte(uchar(p[end]))))
+            ++end;
+        const QStringView run(p + i, end - i);
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(run);
+        if (encoder.hasError()) // the character-by-character road, for the whole text
+            return codepage::toAnsi(text, firstUnmappable);
+        put(bytes);
+        i = end;
+    }
+    out.truncate(used);
+    return out;
+}
 
 [[noreturn]] void raiseRange()
 {
@@ -36,14 +119,6 @@ constexpr char16_t kNoChar = 0xFFFF;
 [[noreturn]] void raiseFile(int number, const QString &message, const QString &hostPath)
 {
     raiseError(number, QStringLiteral("clsCSV"), QStringLiteral("%1 (%2)").arg(message, hostPath));
-}
-
-bool isAscii(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
 }
 
 // The character whose CP932 code is code (0..255).
@@ -57,14 +132,29 @@ QChar ansiChar(qint32 code)
     return QChar(kNoChar); // a lead byte alone is no character
 }
 
-} // namespace
-
-void clsCSV::Row::resize(qint32 n)
+// Memory of the first bytes of an array, from released on, given back to
+// the system in whole pages once there is enough of it; the array reads as
+// zeros there since. The first page stays: the allocator keeps its own
+// words before the array and may write into its start when it is freed.
+void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 {
-    size = n;
-    if (cells.size() > std::size_t(n))
-        cells.resize(std::size_t(n));
+#ifdef __linux__
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(array);
+    const std::uintptr_t from = std::max<std::uintptr_t>((begin + page) / page * page, begin + released);
+    const std::uintptr_t to = (begin + bytes) / page * page;
+    if (to < from + kReleaseStep)
+        return;
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+    released = to - begin;
+#else
+    (void)array;
+    (void)bytes;
+    (void)released;
+#endif
 }
+
+} // namespace
 
 clsCSV::clsCSV()
 {
@@ -124,15 +214,231 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
         r.size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
     if (m_colS < col + 1)
         m_colS = col + 1;
-    if (r.cells.size() <= std::size_t(col)) {
+    if (!r.owned() && r.count <= quint32(col) && value.isEmpty())
+        return true; // a padding cell stays unstored
+    std::vector<quint32> &cells = ownCells(r);
+    if (cells.size() <= std::size_t(col)) {
         if (value.isEmpty())
-            return true; // a padding cell stays unstored
-        r.cells.resize(std::size_t(col) + 1);
+            return true;
+        cells.resize(std::size_t(col) + 1);
     }
-    quint32 &cell = r.cells[std::size_t(col)];
+    quint32 &cell = cells[std::size_t(col)];
     releasePlace(cell);
     cell = placeOf(value);
     return true;
+}
+
+std::vector<quint32> &clsCSV::ownCells(Row &row)
+{
+    if (row.owned())
+        return m_ownedRows[row.first];
+    std::vector<quint32> cells;
+    cells.reserve(row.count);
+    for (quint32 i = 0; i < row.count; ++i)
+        cells.push_back(placeOf(cellAt(row, qint32(i))));
+    while (!cells.empty() && cells.back() == 0)
+        cells.pop_back();
+    quint32 place;
+    if (!m_freeOwnedRows.empty()) {
+        place = m_freeOwnedRows.back();
+        m_freeOwnedRows.pop_back();
+        m_ownedRows[place] = std::move(cells);
+    } else {
+        place = quint32(m_ownedRows.size());
+        m_ownedRows.push_back(std::move(cells));
+    }
+    row.first = place;
+    row.count = Row::kOwned;
+    return m_ownedRows[place];
+}
+
+void clsCSV::releaseRow(Row &row)
+{
+    if (!row.owned()) {
+        row.count = 0;
+        return;
+    }
+    std::vector<quint32> &cells = m_ownedRows[row.first];
+    for (quint32 place : cells)
+        releasePlace(place);
+    std::vector<quint32>().swap(cells);
+    m_freeOwnedRows.push_back(row.first);
+    row.first = 0;
+    row.count = 0;
+}
+
+QString clsCSV::cellAt(const Row &row, qint32 i) const
+{
+    if (row.owned()) {
+        const std::vector<quint32> &cells = m_ownedRows[row.first];
+        return std::size_t(i) < cells.size() ? m_texts[cells[std::size_t(i)]] : QString();
+    }
+    if (i < 0 || quint32(i) >= row.count)
+        return QString();
+    const quint32 end = m_ends[row.first + quint32(i)];
+    const quint32 begin = i == 0 ? row.start : m_ends[row.first + quint32(i) - 1] + 1;
+    return fieldText(begin, end);
+}
+
+namespace {
+
+// Digits a plain integer cell may have: well inside both qint32 and the
+// integers a float holds exactly.
+constexpr qsizetype kPlainDigits = 9;
+
+int codeOf(char c) { return uchar(c); }
+int codeOf(QChar c) { return c.unicode(); }
+
+template <typename Text>
+bool plainIntegerOf(const Text &text, qint32 &out)
+{
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && codeOf(text[0]) == '-';
+    const qsizetype digits = n - (negative ? 1 : 0);
+    if (digits < 1 || digits > kPlainDigits)
+        return false;
+    qint32 value = 0;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        const int c = codeOf(text[i]);
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + qint32(c - '0');
+    }
+    if (negative && value == 0)
+        return false; // its float is negative: the general reading decides
+    out = negative ? -value : value;
+    return true;
+}
+
+template <typename Text>
+bool plainBooleanOf(const Text &text, bool &out)
+{
+    if (text == QLatin1StringView("True"))
+        out = true;
+    else if (text == QLatin1StringView("False"))
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
+{
+    if (std::size_t(m_y) >= m_rows.size())
+        return false;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned())
+        return false;
+    bytes = QByteArrayView();
+    if (quint32(m_x) >= row.count)
+        return true;
+    const quint32 end = m_ends[row.first + quint32(m_x)];
+    const quint32 begin = m_x == 0 ? row.start : m_ends[row.first + quint32(m_x) - 1] + 1;
+    const char *p = m_source.constData();
+    const char quote = char(m_quoteCode);
+    for (quint32 i = begin; i < end; ++i)
+        if (p[i] == quote)
+            return false;
+    bytes = QByteArrayView(p + begin, qsizetype(end - begin));
+    return true;
+}
+
+bool clsCSV::PlainInteger(qint32 &value) const
+{
+    QByteArrayView bytes;
+    if (plainCellBytes(bytes))
+        return plainIntegerOf(bytes, value); // digits and minus are the same bytes in CP932
+    const QString text = Value();
+    return plainIntegerOf(QStringView(text), value);
+}
+
+bool clsCSV::PlainBoolean(bool &value) const
+{
+    QByteArrayView bytes;
+    if (plainCellBytes(bytes))
+        return plainBooleanOf(QLatin1StringView(bytes), value);
+    const QString text = Value();
+    return plainBooleanOf(QStringView(text), value);
+}
+
+QString clsCSV::fieldText(quint32 begin, quint32 end) const
+{
+    if (begin >= end)
+        return QString();
+    const char *p = m_source.constData();
+    const qsizetype length = qsizetype(end - begin);
+    if (!std::memchr(p + begin, char(m_quoteCode), std::size_t(length))) {
+        if (length > kDecodedFieldLength)
+            return runText(begin, end);
+        // Short fields repeat all through a table: one text for each.
+        std::size_t h = std::size_t(length);
+        for (quint32 k = begin; k < end; ++k)
+            h = h * 131 + uchar(p[k]);
+        if (m_decoded.empty())
+            m_decoded.resize(kDecodedFields);
+        DecodedField &slot = m_decoded[(h ^ (h >> 11)) & (kDecodedFields - 1)];
+        const QByteArrayView bytes(p + begin, length);
+        if (slot.bytes.isNull() || QByteArrayView(slot.bytes) != bytes) {
+            slot.bytes = bytes.toByteArray();
+            slot.text = runText(begin, end);
+        }
+        return slot.text;
+    }
+    // A quoted field: the same reading the parser made of it, the text
+    // between its quotes decoded run by run.
+    const char quote = char(m_quoteCode);
+    QString text;
+    enum { Outside, Inside, QuoteSeen } state = Outside;
+    quint32 run = begin;
+    for (quint32 i = begin; i < end; ++i) {
+        const char c = p[i];
+        if (c != quote && c != '\r' && c != '\n') {
+            if (state == QuoteSeen) { // a lone quote stays, and quoting goes on
+                text += QLatin1Char(quote);
+                state = Inside;
+            }
+            continue;
+        }
+        text += runText(run, i);
+        if (c == quote) {
+            if (state == Outside) {
+                state = Inside;
+            } else if (state == Inside) {
+                state = QuoteSeen;
+            } else {
+                text += QLatin1Char(quote);
+                state = Inside;
+            }
+        } else {
+            if (c == '\r' && i + 1 < end && p[i + 1] == '\n')
+                ++i;
+            text += QLatin1String("\r\n"); // a line break inside quotes
+        }
+        run = i + 1;
+    }
+    text += runText(run, end);
+    return text;
+}
+
+QString clsCSV::runText(quint32 begin, quint32 end) const
+{
+    const char *p = m_source.constData();
+    quint32 i = begin;
+    while (i < end && isPlainByte(uchar(p[i])))
+        ++i;
+    if (i == end)
+        return QString::fromLatin1(p + begin, qsizetype(end - begin));
+    // The byte after a run (a quote, separator or line break) is decoded
+    // with it, as in the whole text: a lone first byte of a double-byte
+    // character before it becomes a character of its own.
+    if (qsizetype(end) < m_source.size()) {
+        QString text = decodeAnsi(p + begin, qsizetype(end - begin) + 1);
+        text.chop(1);
+        return text;
+    }
+    return decodeAnsi(p + begin, qsizetype(end - begin));
 }
 
 quint32 clsCSV::placeOf(const QString &value)
@@ -195,6 +501,13 @@ void clsCSV::setClip(const QStringList &cells)
 void clsCSV::Clear()
 {
     m_rows.assign(1, Row());
+    m_source = QByteArray();
+    m_ends.reset();
+    m_releasedSourceBytes = 0;
+    m_releasedEndBytes = 0;
+    m_ownedRows.clear();
+    m_freeOwnedRows.clear();
+    m_decoded.clear();
     m_texts.assign(1, QString());
     m_shortPlaces.clear();
     m_freePlaces.clear();
@@ -211,14 +524,16 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
     // it goes costs each row once.
     const std::size_t from = std::min(m_releasedRows, end);
     m_releasedRows = std::max(m_releasedRows, end);
-    for (std::size_t r = from; r < end; ++r) {
-        std::vector<quint32> &cells = m_rows[r].cells;
-        if (cells.empty())
-            continue;
-        for (quint32 place : cells)
-            releasePlace(place);
-        std::vector<quint32>().swap(cells);
-    }
+    for (std::size_t r = from; r < end; ++r)
+        releaseRow(m_rows[r]);
+    // Read rows lie in the text's order: the bytes and field ends before
+    // the first row kept are read no more, and their memory goes back.
+    if (end >= m_rows.size() || m_rows[end].owned() || m_rows[end].count == 0)
+        return;
+    const Row &kept = m_rows[end];
+    if (m_source.isDetached())
+        releasePages(m_source.constData(), kept.start, m_releasedSourceBytes);
+    releasePages(m_ends.get(), std::size_t(kept.first) * sizeof(quint32), m_releasedEndBytes);
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
@@ -243,6 +558,8 @@ void clsCSV::DeleteRows(qint32 row, qint32 count)
         return;
     }
     const qint64 end = std::min<qint64>(qint64(row) + count, Rows());
+    for (qint64 r = row; r < end; ++r)
+        releaseRow(m_rows[std::size_t(r)]);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + end);
     if (m_y > Rows() - 1)
         m_y = Rows() - 1;
@@ -263,11 +580,25 @@ void clsCSV::DeleteColumns(qint32 col, qint32 count)
         if (r.size <= col)
             continue;
         if (end >= r.size) {
-            r.resize(col);
+            r.size = col;
+            if (!r.owned()) {
+                r.count = std::min(r.count, quint32(col));
+            } else {
+                std::vector<quint32> &cells = m_ownedRows[r.first];
+                for (std::size_t c = std::size_t(col); c < cells.size(); ++c)
+                    releasePlace(cells[c]);
+                if (cells.size() > std::size_t(col))
+                    cells.resize(std::size_t(col));
+            }
         } else {
-            if (r.cells.size() > std::size_t(col)) {
-                const auto last = std::min<std::size_t>(r.cells.size(), std::size_t(end));
-                r.cells.erase(r.cells.begin() + col, r.cells.begin() + qsizetype(last));
+            if (r.owned() || r.count > quint32(col)) {
+                std::vector<quint32> &cells = ownCells(r);
+                if (cells.size() > std::size_t(col)) {
+                    const auto last = std::min<std::size_t>(cells.size(), std::size_t(end));
+                    for (std::size_t c = std::size_t(col); c < last; ++c)
+                        releasePlace(cells[c]);
+                    cells.erase(cells.begin() + col, cells.begin() + qsizetype(last));
+                }
             }
             r.size -= count;
         }
@@ -325,7 +656,7 @@ double clsCSV::Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c) {
-            const QString &cell = cellAt(row, c);
+            const QString cell = cellAt(row, c);
             if (vb::IsNumeric(cell))
                 sum += vb::CDbl(cell);
         }
@@ -343,7 +674,7 @@ double clsCSV::Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c) {
-            const QString &cell = cellAt(row, c);
+            const QString cell = cellAt(row, c);
             if (vb::IsNumeric(cell)) {
                 sum += vb::CDbl(cell);
                 ++n;
@@ -374,19 +705,25 @@ void clsCSV::appendRow(QString &out, const Row &row, qint32 first, qint32 last) 
 {
     const QChar quote = quoteChar();
     const QChar sep = separateChar();
-    const QString doubled(2, quote);
+    const qint32 stored = row.owned() ? qint32(m_ownedRows[row.first].size()) : qint32(row.count);
     for (qint32 c = first; c <= last; ++c) {
         if (c > first)
             out += sep;
-        if (std::size_t(c) >= row.cells.size())
+        if (c >= stored)
             continue; // padding: empty cells to the row's end
-        const QString &cell = m_texts[row.cells[std::size_t(c)]];
+        const QString cell = cellAt(row, c);
         if (cell.isEmpty())
             continue;
         if (cell.contains(quote)) {
-            QString q = cell;
-            q.replace(quote, doubled);
-            out += quote + q + quote;
+            // Each quote doubled, in one pass over the cell.
+            out += quote;
+            qsizetype from = 0;
+            for (qsizetype at; (at = cell.indexOf(quote, from)) >= 0; from = at + 1) {
+                out += QStringView(cell).sliced(from, at + 1 - from);
+                out += quote;
+            }
+            out += QStringView(cell).sliced(from);
+            out += quote;
         } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
             out += quote + cell + quote;
         } else {
@@ -416,20 +753,197 @@ void clsCSV::setText(const QString &text)
 
 void clsCSV::setAnsiText(QByteArray &&bytes)
 {
-    // Decoded text holds only CP932 characters, and the replacement
-    // character for bytes that decode to none: those read as "?".
-    QString text = codepage::fromAnsi(bytes);
-    bytes = QByteArray();
-    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
     m_firstUnmappable.reset();
-    parseAnsiText(text);
+    parseAnsiBytes(std::move(bytes));
 }
 
 void clsCSV::ParseCsvText(const QString &input)
 {
     // Each character counts by its CP932 code: those CP932 lacks become "?".
     m_firstUnmappable.reset();
-    parseAnsiText(isAscii(input) ? input : codepage::fromAnsi(codepage::toAnsi(input, &m_firstUnmappable)));
+    parseAnsiBytes(encodeAnsi(input, &m_firstUnmappable));
+}
+
+void clsCSV::parseAnsiBytes(QByteArray &&bytes)
+{
+    if (!isByteSafeCode(m_quoteCode) || !isByteSafeCode(m_separateCode)) {
+        // Decoded text holds only CP932 characters, and the replacement
+        // character for bytes that decode to none: those read as "?".
+        QString text = codepage::fromAnsi(bytes);
+        bytes = QByteArray();
+        text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+        parseAnsiText(text);
+        return;
+    }
+    Clear();
+    // Fields end at separators and line breaks: their counts bound the
+    // fields and rows, so that the tables are made once at their size.
+    qint32 n = qint32(std::min<qsizetype>(bytes.size(), std::numeric_limits<qint32>::max()));
+    const char *p = bytes.constData();
+    const char quote = char(m_quoteCode);
+    const char sep = char(m_separateCode);
+    {
+        // One pass, eight bytes at a time: the bytes equal to each mark.
+        auto marks = [&](char mark) {
+            const quint64 ones = ~quint64(0) / 255;
+            const quint64 low7 = ones * 0x7F;
+            const quint64 pattern = ones * uchar(mark);
+            qsizetype count = 0;
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 word;
+                std::memcpy(&word, p + i, 8);
+                const quint64 t = word ^ pattern;
+                // 0x80 in each byte equal to the mark; the multiply sums them.
+                const quint64 found = ~(((t & low7) + low7) | t | low7) >> 7;
+                count += qsizetype((found * ones) >> 56);
+            }
+            for (; i < n; ++i)
+                count += p[i] == mark;
+            return count;
+        };
+        const qsizetype lfs = marks('\n');
+        const qsizetype crs = marks('\r');
+        // Each field ends at one of these or at the end.
+        m_ends = std::make_unique_for_overwrite<quint32[]>(std::size_t(marks(sep) + lfs + crs + 1));
+        m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
+    }
+    m_source = std::move(bytes);
+    p = m_source.constData();
+    // A byte that ends or quotes a field; every other one is passed over.
+    bool special[256] = {};
+    special[uchar(quote)] = special[uchar(sep)] = special[uchar('\r')] = special[uchar('\n')] = true;
+    // A lone first byte of a double-byte character at the very end decodes
+    // to nothing: it is no byte of the table (pairs start again after each
+    // special byte, which no pair holds).
+    if (n > 0 && uchar(p[n - 1]) >= 0x80) {
+        qint32 tail = n - 1;
+        while (tail > 0 && !special[uchar(p[tail - 1])])
+            --tail;
+        QByteArray closed(p + tail, n - tail);
+        closed += sep;
+        if (decodeAnsi(closed.constData(), closed.size()).chopped(1) != decodeAnsi(p + tail, n - tail)) {
+            m_source.chop(1);
+            p = m_source.constData();
+            --n;
+        }
+    }
+
+    // What a writer storing each field in turn would leave: a row's size
+    // grows by DefColSize past its last cell, and an empty last field of
+    // the text is no cell.
+    Row *row = &m_rows[0];
+    row->first = 0;
+    qint32 col = 0;
+    quint32 *ends = m_ends.get();
+    quint32 stored = 0;
+    auto store = [&](qint32 end) {
+        if (col >= row->size)
+            row->size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+        ends[stored++] = quint32(end);
+        ++row->count;
+        ++col;
+    };
+    auto newRow = [&](qint32 start) {
+        m_colS = std::max(m_colS, col);
+        col = 0;
+        m_rows.emplace_back();
+        row = &m_rows.back();
+        row->start = quint32(start);
+        row->first = stored;
+    };
+    // What each byte is to the reader: 0 a byte of the field.
+    enum : uchar { Plain, Quote, Separator, LineBreak };
+    uchar kind[256] = {};
+    kind[uchar('\r')] = kind[uchar('\n')] = LineBreak;
+    kind[uchar(sep)] = Separator;
+    kind[uchar(quote)] = Quote;
+    // The next byte from "from" on that is no Plain one, found sixteen
+    // bytes at a time (fields are short: a byte-by-byte search would
+    // mispredict at nearly every one).
+    qint32 blockBase = -1;
+    quint32 blockMask = 0;
+    auto nextMark = [&](qint32 from) {
+        for (;;) {
+            const qint32 base = from & ~15;
+            if (base != blockBase) {
+                blockBase = base;
+                blockMask = 0;
+#ifdef __SSE2__
+                if (base + 16 <= n) {
+                    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base));
+                    const __m128i marks = _mm_or_si128(
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(quote)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(sep))),
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+                    blockMask = quint32(_mm_movemask_epi8(marks));
+                } else
+#endif
+                {
+                    for (qint32 k = base; k < std::min(base + 16, n); ++k)
+                        if (kind[uchar(p[k])] != Plain)
+                            blockMask |= 1u << (k - base);
+                }
+            }
+            const quint32 m = blockMask & (~0u << (from - base));
+            if (m)
+                return base + std::countr_zero(m);
+            from = base + 16;
+            if (from >= n)
+                return n;
+        }
+    };
+    qint32 fieldStart = 0;
+    bool rowPending = false; // a row begun after a line break, with no field stored yet
+    qint32 i = 0;
+    while (i < n) {
+        i = nextMark(i);
+        if (i >= n)
+            break;
+        if (kind[uchar(p[i])] == Quote) {
+            // Quoting goes on up to a quote that a separator, a line break
+            // or the end follows; a doubled or a lone quote is text.
+            ++i;
+            for (;;) {
+                const void *q = std::memchr(p + i, quote, std::size_t(n - i));
+                if (!q) {
+                    i = n;
+                    break;
+                }
+                i = qint32(static_cast<const char *>(q) - p) + 1;
+                if (i < n && (p[i] == quote || kind[uchar(p[i])] == Plain)) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (i >= n)
+                break;
+        }
+        if (rowPending) {
+            newRow(fieldStart);
+            rowPending = false;
+        }
+        store(i);
+        if (kind[uchar(p[i])] == Separator) {
+            fieldStart = ++i;
+            continue;
+        }
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        fieldStart = ++i;
+        rowPending = true;
+        if (m_progress)
+            m_progress(i, n);
+    }
+    if (fieldStart < n && !fieldText(quint32(fieldStart), quint32(n)).isEmpty()) {
+        if (rowPending)
+            newRow(fieldStart);
+        store(n);
+    }
+    m_colS = std::max(m_colS, col);
+    m_rows.shrink_to_fit();
+    if (m_progress)
+        m_progress(n, n);
 }
 
 void clsCSV::parseAnsiText(const QString &text)
@@ -443,10 +957,6 @@ void clsCSV::parseAnsiText(const QString &text)
     auto store = [&] {
         field.squeeze();
         SetValue(field, col, row);
-    };
-    auto endRow = [&] {
-        if (std::size_t(row) < m_rows.size())
-            m_rows[std::size_t(row)].cells.shrink_to_fit();
     };
     const qint32 n = qint32(std::min<qsizetype>(text.size(), std::numeric_limits<qint32>::max()));
     const QChar *p = text.constData();
@@ -488,7 +998,6 @@ void clsCSV::parseAnsiText(const QString &text)
             } else {
                 store();
                 field.clear();
-                endRow();
                 ++row;
                 col = 0;
                 state = Outside;
@@ -501,7 +1010,6 @@ void clsCSV::parseAnsiText(const QString &text)
     field.append(p + run, n - run);
     if (!field.isEmpty())
         store();
-    endRow();
     m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
@@ -520,9 +1028,8 @@ bool clsCSV::SaveToFile(const QString &path)
     if (host.isEmpty() || isForeignPath(host))
         raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), path);
     CreateParentFolders(host);
-    const QFileInfo target(host);
-    if (target.isDir() || (target.exists() && !target.isWritable()))
-        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
+    if (const int refused = saveRefusal(host))
+        raiseFile(SaveErrorNumber(refused), systemErrorText(refused), host);
 
     // Every cell of every row, padding included; encoded a block of rows at a time.
     m_firstUnmappable.reset();
@@ -551,20 +1058,22 @@ bool clsCSV::SaveToFile(const QString &path)
 bool clsCSV::LoadFromFile(const QString &path)
 {
     const QString host = toHostPath(path);
-    if (host.isEmpty() || isForeignPath(host) || !QFileInfo(host).isFile())
+    if (host.isEmpty() || isForeignPath(host))
         return false;
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly))
-        raiseFile(ErrNo::PermissionDenied, QStringLiteral("書き込みできません。"), host);
-    if (file.size() > kMaxFileBytes)
-        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
-    // read(n) allocates n bytes up front: ask for what the file holds.
-    QByteArray bytes = file.read(qMin(file.size(), kMaxFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError)
-        raiseFile(ErrNo::FileIO, QStringLiteral("デバイス I/O エラーです。") + file.errorString(), host);
-    file.close();
-    if (bytes.size() > kMaxFileBytes)
-        raiseFile(ErrNo::BadFileFormat, QStringLiteral("ファイルが大きすぎます。"), host);
+    FileBytes file = readRegularFile(host, kMaxFileBytes);
+    switch (file.refusal) {
+    case FileRefusal::None:
+        break;
+    case FileRefusal::Missing:
+    case FileRefusal::NotRegular:
+        return false;
+    case FileRefusal::TooLarge:
+        raiseFile(ErrNo::BadFileFormat, refusalText(file), host);
+    case FileRefusal::Unreadable:
+        raiseFile(ReadErrorNumber(file.systemError),
+                  QStringLiteral("ファイルを読み込めませんでした。") + refusalText(file), host);
+    }
+    QByteArray bytes = std::move(file.bytes);
     if (bytes.isEmpty())
         raiseFile(ErrNo::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"), host);
     setAnsiText(std::move(bytes));

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,12 @@ public:
     // The cell under the cursor; "" outside the table.
     QString Value() const { return GetValue(m_x, m_y); }
     void setValue(const QString &value) { SetValue(value, m_x, m_y); }
+    // The cell under the cursor when it is a plain integer (an optional
+    // minus and one to nine digits, "-0" aside) or the word "True" /
+    // "False", read without making its text into value; false for any
+    // other cell.
+    bool PlainInteger(qint32 &value) const;
+    bool PlainBoolean(bool &value) const;
     qint32 QuoteCode() const { return m_quoteCode; }
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
@@ -48,8 +55,8 @@ public:
     // into the table. Characters CP932 lacks become "?" (see FirstUnmappable).
     QString Text() const { return GetSelText(0, 0, -1, -1); }
     void setText(const QString &text);
-    // Parses CP932 bytes (a file's) into the table; they are released once
-    // decoded, before the table is built.
+    // Parses CP932 bytes (a file's) into the table, which keeps them and
+    // decodes a cell when it is read.
     void setAnsiText(QByteArray &&bytes);
     // Cells 0..n-1 of the cursor row from the list.
     void setClip(const QStringList &cells);
@@ -95,7 +102,7 @@ public:
     // Adds the offsets; an overflow gives 2147483647, a negative result 0.
     void MovePosition(qint32 dCol, qint32 dRow);
 
-    // Raised while a text is parsed: (position reached, text length), after
+    // Raised while a text is parsed: (bytes reached, bytes in all), after
     // every record and once more at the end with (length, length).
     void setProgress(std::function<void(qint32 position, qint32 length)> handler)
     {
@@ -103,17 +110,29 @@ public:
     }
 
 private:
-    // A row's cells, as places in m_texts (0: the empty cell); only cells up
-    // to the last one set are stored, the padding beyond them is counted.
+    // A row as read from a text: its fields are spans of m_source, field i
+    // ending (exclusive) at m_ends[first + i] and beginning one byte after
+    // the field before it (or at start), decoded when read. A row that a
+    // writer changes is owned instead: its cells are places in m_texts,
+    // only those up to the last one set stored; the padding beyond the
+    // stored cells, up to size, is counted, not kept.
     struct Row {
-        std::vector<quint32> cells;
+        static constexpr quint32 kOwned = 0xFFFFFFFFu;
+        quint32 start = 0; // read: the first byte of the first field
+        quint32 first = 0; // read: the first field's end in m_ends; owned: its cells in m_ownedRows
+        quint32 count = 0; // read: fields stored; kOwned for an owned row
         qint32 size = 1;
-        void resize(qint32 n);
+        bool owned() const { return count == kOwned; }
     };
-    const QString &cellAt(const Row &row, qint32 i) const
-    {
-        return std::size_t(i) < row.cells.size() ? m_texts[row.cells[std::size_t(i)]] : m_texts[0];
-    }
+    QString cellAt(const Row &row, qint32 i) const;
+    // The cursor cell's bytes when it is a read field with no quote; false
+    // for an owned or quoted cell.
+    bool plainCellBytes(QByteArrayView &bytes) const;
+    QString fieldText(quint32 begin, quint32 end) const;
+    QString runText(quint32 begin, quint32 end) const;
+    // The row's cells as places, the read fields decoded into them.
+    std::vector<quint32> &ownCells(Row &row);
+    void releaseRow(Row &row);
     // The place of a text in m_texts: a short one shared with every equal
     // cell, a long one a place of its own.
     quint32 placeOf(const QString &value);
@@ -121,7 +140,10 @@ private:
     void releasePlace(quint32 place);
 
     void ParseCsvText(const QString &text);
-    // The parser proper, over a text that holds only CP932 characters.
+    // The parser proper, over CP932 bytes, when the quote and separator
+    // are bytes no double-byte character holds.
+    void parseAnsiBytes(QByteArray &&bytes);
+    // The parser over decoded text, for the other quotes and separators.
     void parseAnsiText(const QString &text);
     bool NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const;
     void CreateParentFolders(const QString &hostPath) const;
@@ -130,12 +152,31 @@ private:
     QChar separateChar() const;
 
     std::vector<Row> m_rows;
-    // The cell texts. A stored table repeats its short cells ("0", "False",
-    // "100") all through: each is kept once, so that a table costs a few
-    // bytes a cell beside its text.
+    // The bytes of the text last parsed, and the ends of its fields.
+    QByteArray m_source;
+    // Made at the most fields the text can hold and left uncleared: the
+    // pages past the fields found are never touched.
+    std::unique_ptr<quint32[]> m_ends;
+    // Bytes at the start of each given back once their rows were released.
+    std::size_t m_releasedSourceBytes = 0;
+    std::size_t m_releasedEndBytes = 0;
+    // The cells of owned rows (a freed one empty, for the next row owned).
+    std::vector<std::vector<quint32>> m_ownedRows;
+    std::vector<quint32> m_freeOwnedRows;
+    // The cell texts of owned rows. A written table repeats its short cells
+    // ("0", "False", "100") all through: each is kept once, so that a table
+    // costs a few bytes a cell beside its text.
     std::vector<QString> m_texts{QString()};
     QHash<QString, quint32> m_shortPlaces;
     std::vector<quint32> m_freePlaces;
+    // Short read fields decoded lately, by their bytes, so that reading the
+    // same "0" again shares its text instead of making a new one. A table
+    // is read from one thread at a time.
+    struct DecodedField {
+        QByteArray bytes;
+        QString text;
+    };
+    mutable std::vector<DecodedField> m_decoded;
     std::size_t m_releasedRows = 0; // rows above this were given up
     qint32 m_x = 0;
     qint32 m_y = 0;

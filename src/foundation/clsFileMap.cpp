@@ -1,6 +1,7 @@
 #include "foundation/clsFileMap.h"
 
 #include "foundation/AppFolder.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -14,11 +15,7 @@ bool clsFileMap::FileMapOpen(std::span<const std::uint8_t> &data, const QString 
     if (path.isEmpty() || isForeignPath(path))
         return false;
     const QString host = toHostPath(path);
-    const QFileInfo info(host);
-    if (!info.isFile())
-        return false;
-    m_file.setFileName(host);
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(m_file, host)) {
         FileMapClose(data);
         return false;
     }

@@ -829,7 +829,7 @@ qint16 clsSusie::GetEachFileInfo(const QString &key, SusieFileInfo &record, QStr
 
 QString clsSusie::targetFolder(const QString &destFolder, const QString &memberPath, bool keepPath) const
 {
-    QString folder = destFolder.isEmpty() ? toStoredPath(programFolder()) : destFolder;
+    QString folder = destFolder.isEmpty() ? toStoredPath(writableFolder()) : destFolder;
     if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('\\');
     if (keepPath && !memberPath.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ namespace {
 
 // The random part mkostemp fills in.
 constexpr const char kRandomPart[] = "XXXXXX";
+// A temporary of another file of the folder is a leftover only when it has
+// been left unchanged this long.
+constexpr qint64 kStaleSeconds = 60;
 // New files get what the user's umask leaves of this.
 constexpr mode_t kNewFileMode = 0666;
 // Writes go out in pieces of at most this size, so that one short write is
@@ -51,24 +55,47 @@ mode_t currentUmask()
     return mask;
 }
 
+// True when entry is named as our temporaries are: "." NAME ".vantor-" and
+// the six letters or digits mkostemp fills in.
+bool isTemporaryName(const QString &entry)
+{
+    static const QString marker = saveTemporaryPrefix(QString()).mid(1);
+    const qsizetype random = qsizetype(sizeof(kRandomPart) - 1);
+    const qsizetype at = entry.size() - random - marker.size();
+    if (at < 2 || !entry.startsWith(QLatin1Char('.')) || QStringView(entry).mid(at, marker.size()) != marker)
+        return false;
+    for (const QChar c : QStringView(entry).right(random))
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    return true;
+}
+
 // Leftovers of saves killed before their rename: each writer holds a lock
 // on its temporary file for as long as it writes, so one whose lock can be
-// taken belongs to a writer that is gone.
+// taken belongs to a writer that is gone. Those of the file being saved go
+// at once; those of other files in the folder only when they are the
+// user's own regular files and unchanged for kStaleSeconds, so that a
+// writer between the making of its file and the taking of its lock, or a
+// file that only looks like ours, is left alone.
 void removeStrayTemporaries(const QString &folder, const QString &name)
 {
-    const QString prefix = saveTemporaryPrefix(name);
-    const qsizetype length = prefix.size() + qsizetype(sizeof(kRandomPart) - 1);
+    const QString own = saveTemporaryPrefix(name);
+    const qint64 now = qint64(::time(nullptr));
     QStringList entries;
     // Compared by hand: a file name may hold the wildcard characters of a name filter.
     for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (entry.size() == length && entry.startsWith(prefix))
+        if (isTemporaryName(entry))
             entries << entry;
     for (const QString &entry : entries) {
         const QByteArray path = encoded(folder + QLatin1Char('/') + entry);
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        struct stat st {};
+        const bool ours = entry.size() == own.size() + qsizetype(sizeof(kRandomPart) - 1) && entry.startsWith(own);
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        const bool stale = st.st_uid == ::geteuid() && now - qint64(st.st_mtime) >= kStaleSeconds;
+        if (regular && (ours || stale) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.constData());
         ::close(fd);
     }
@@ -110,11 +137,32 @@ int refusalOfExisting(const QByteArray &target, struct stat &st)
     return 0;
 }
 
+// Why a save into folder over target would not start: the folder's and the
+// existing file's refusals; st receives the existing file's state.
+int refusalOf(const QString &folder, const QByteArray &target, struct stat &st)
+{
+    struct stat folderStat {};
+    if (::stat(encoded(folder).constData(), &folderStat) != 0)
+        return errno == ENOENT ? ENOENT : errno;
+    if (!S_ISDIR(folderStat.st_mode))
+        return ENOTDIR;
+    return refusalOfExisting(target, st);
+}
+
 } // namespace
 
 QString saveTemporaryPrefix(const QString &name)
 {
     return QLatin1Char('.') + name + QLatin1String(".vantor-");
+}
+
+int saveRefusal(const QString &hostPath)
+{
+    if (hostPath.isEmpty())
+        return ENOENT;
+    const QString target = targetOf(hostPath);
+    struct stat st {};
+    return refusalOf(QFileInfo(target).absolutePath(), encoded(target), st);
 }
 
 int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
@@ -126,13 +174,8 @@ int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
     const QString folder = info.absolutePath();
     const QByteArray targetName = encoded(target);
 
-    struct stat folderStat {};
-    if (::stat(encoded(folder).constData(), &folderStat) != 0)
-        return errno == ENOENT ? ENOENT : errno;
-    if (!S_ISDIR(folderStat.st_mode))
-        return ENOTDIR;
     struct stat st {};
-    if (const int refused = refusalOfExisting(targetName, st))
+    if (const int refused = refusalOf(folder, targetName, st))
         return refused;
     const bool existed = st.st_mode != 0;
 
@@ -140,8 +183,11 @@ int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
 
     QByteArray temp = encoded(folder + QLatin1Char('/') + saveTemporaryPrefix(info.fileName())) + kRandomPart;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) {
+        // The folder is there (see above): a file system that makes no files
+        // in it (/proc answers "no such file") does not permit the save.
+        return errno == ENOENT ? EPERM : errno;
+    }
     ::flock(fd, LOCK_EX);
     auto fail = [&](int err) {
         ::close(fd);

@@ -13,9 +13,16 @@ namespace vantor {
 // is written through to the file it names; an existing file keeps its
 // permissions. Refused without touching anything: a folder of that name, a
 // missing folder, an existing file that is read-only. Temporary files of
-// earlier saves of the same target whose writer is gone are removed first.
+// earlier saves whose writer is gone are removed first: those of the same
+// target at once, those of other files in the folder once they are stale
+// (the user's own, unchanged for a minute).
 // Answers 0 on success, else the errno of the failure (the target as it was).
 int saveFileBytes(const QString &hostPath, const QByteArray &bytes);
+
+// The errno with which saveFileBytes would refuse the target before writing
+// anything (a missing folder, a folder of that name, a read-only file), 0
+// when it would try.
+int saveRefusal(const QString &hostPath);
 
 // The system's reason for errno err, in the program's language: disk full,
 // read-only place, no permission, a folder in the way, a missing folder;

@@ -1,4 +1,5 @@
 #include "platform/SusieBridge.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -111,6 +112,12 @@ SourceArgs args(const Source &src)
     return a;
 }
 const char *bufOf(const SourceArgs &a) { return a.buf ? a.buf : a.name.constData(); }
+
+// A plug-in opens a named file itself, and an open of a pipe waits for ever:
+// it only ever sees regular files.
+bool readable(const Source &src) { return src.memory || isRegularFile(src.file); }
+// What a plug-in answers for a file it could not read.
+constexpr int kFileReadError = 6;
 } // namespace
 
 int GetPluginInfo(void *fn, int infono, QByteArray &buffer)
@@ -130,9 +137,10 @@ int IsSupported(void *fn, const QString &fileName, const unsigned char *head, qi
     if (head) {
         std::memcpy(own.data(), head, size_t(qBound(qint64(0), headSize, qint64(own.size()))));
     } else {
-        QFile f(fileName);
-        if (f.open(QIODevice::ReadOnly))
-            f.read(own.data(), own.size());
+        const FileBytes first = readRegularFileHead(fileName, own.size());
+        if (!first.ok())
+            return 0;
+        std::memcpy(own.data(), first.bytes.constData(), size_t(first.bytes.size()));
     }
     const QByteArray name = nativeName(fileName);
     return guarded([&] {
@@ -144,6 +152,8 @@ int GetPictureInfo(void *fn, const Source &src, SusiePictureInfo &info)
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     return guarded([&] { return reinterpret_cast<SusieGetPictureInfo>(fn)(bufOf(a), a.len, a.flag, &info); });
 }
@@ -152,6 +162,8 @@ int GetPicture(void *fn, const Source &src, HLOCAL &info, HLOCAL &bits, SusiePro
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     void *pi = nullptr, *pb = nullptr;
     const int r = guarded([&] {
@@ -166,6 +178,8 @@ int GetArchiveInfo(void *fn, const Source &src, HLOCAL &info)
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     void *p = nullptr;
     const int r = guarded([&] { return reinterpret_cast<SusieGetArchiveInfo>(fn)(bufOf(a), a.len, a.flag, &p); });
@@ -177,6 +191,8 @@ int GetFileInfo(void *fn, const Source &src, const QByteArray &name, unsigned fl
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     return guarded([&] {
         return reinterpret_cast<SusieGetFileInfo>(fn)(bufOf(a), a.len, name.constData(), (flag & ~7u) | a.flag, &info);
@@ -187,6 +203,8 @@ int GetFileToMemory(void *fn, const Source &src, HLOCAL &out, SusieProgress prog
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     void *p = nullptr;
     const int r = guarded([&] {
@@ -201,6 +219,8 @@ int GetFileToFolder(void *fn, const Source &src, const QString &folder, SusiePro
 {
     if (!fn)
         return -1;
+    if (!readable(src))
+        return kFileReadError;
     const SourceArgs a = args(src);
     QByteArray dest = nativeName(folder);
     return guarded([&] {
@@ -217,10 +237,7 @@ int ConfigurationDlg(void *fn, void *parent, int fnc)
 
 HLOCAL LoadFile(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || quint64(f.size()) > kMaxBlock)
-        return 0;
-    const QByteArray b = f.readAll();
+    const QByteArray b = readRegularFile(fileName, qint64(kMaxBlock)).bytes;
     if (b.isEmpty())
         return 0;
     return LocalAllocCopy(b.constData(), b.size());

@@ -5,9 +5,9 @@
 #include "platform/imaging.h"
 #include "platform/SaveFile.h"
 #include "platform/DibHeader.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -19,10 +19,7 @@ namespace {
 
 QByteArray readFile(const QString &path, qint64 limit)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > limit)
-        return {};
-    return f.readAll();
+    return readRegularFile(path, limit).bytes;
 }
 
 QImage readImage(const QByteArray &bytes, const char *format)
@@ -112,6 +109,21 @@ bool pngFacts(const QByteArray &b, PngFacts &f)
 }
 
 } // namespace
+
+QImage ReadImageFile(const QString &hostPath)
+{
+    const QByteArray bytes = readFile(hostPath, kMaxBytes);
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader r(&buf);
+    const QSize s = r.size();
+    if (s.isValid() && !sizeAllowed(s.width(), s.height(), 32))
+        return {};
+    return r.read();
+}
 
 std::optional<PngImage> PNGtoDIB(const QString &path)
 {
@@ -262,10 +274,10 @@ std::optional<QByteArray> DIBtoJPGBytes(const Dib &dib, int quality)
 
 int GetFileInformation(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const FileBytes head = readRegularFileHead(path, 16);
+    if (!head.ok())
         return -1;
-    const QByteArray b = f.read(16);
+    const QByteArray &b = head.bytes;
     if (b.startsWith("BM"))
         return 0;
     if (b.startsWith("\x89PNG\r\n\x1a\n"))

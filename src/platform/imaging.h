@@ -57,6 +57,11 @@ std::optional<GifImage> GIFtoDIB(const QByteArray &file);
 // a null image when the header or the bits do not make a picture.
 QImage dibToImage(const QByteArray &info, const QByteArray &bits);
 
+// Any image file Qt reads (pictures of the program's windows: skins,
+// previews), read as a regular file within the DIB limits; a null image
+// when it is none, too large, or not a picture.
+QImage ReadImageFile(const QString &hostPath);
+
 // Encodes the bitmap as a JPEG file at quality 0..100; false on failure.
 bool DIBtoJPG(const QString &path, const Dib &dib, int quality);
 

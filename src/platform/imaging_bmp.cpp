@@ -2,10 +2,10 @@
 // file's depth, palette indexes, the OS/2 header, bit-field masks) are lost
 // by a reader that hands back a converted image; and a small writer.
 #include "platform/DibHeader.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/imaging.h"
 
-#include <QFile>
 
 namespace vantor::imaging {
 
@@ -147,10 +147,10 @@ std::optional<Dib> BMPtoDIB(const QByteArray &file)
 
 std::optional<Dib> BMPtoDIB(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxBytes + (1 << 20))
+    const FileBytes file = readRegularFile(path, kMaxBytes + (1 << 20));
+    if (!file.ok())
         return std::nullopt;
-    return BMPtoDIB(f.readAll());
+    return BMPtoDIB(file.bytes);
 }
 
 bool SaveToBITMAPFile(const QByteArray &info, const QByteArray &bits, const QString &path)

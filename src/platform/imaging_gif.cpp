@@ -2,9 +2,9 @@
 // the file's palette indexes and its transparent index, which a reader that
 // composes frames into true colour does not keep.
 #include "platform/DibHeader.h"
+#include "platform/RegularFile.h"
 #include "platform/imaging.h"
 
-#include <QFile>
 #include <vector>
 
 namespace vantor::imaging {
@@ -250,10 +250,10 @@ std::optional<GifImage> GIFtoDIB(const QByteArray &file)
 
 std::optional<GifImage> GIFtoDIB(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxBytes)
+    const FileBytes file = readRegularFile(path, kMaxBytes);
+    if (!file.ok())
         return std::nullopt;
-    return GIFtoDIB(f.readAll());
+    return GIFtoDIB(file.bytes);
 }
 
 } // namespace vantor::imaging

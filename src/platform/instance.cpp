@@ -1,24 +1,66 @@
 #include "platform/instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vantor::instance {
 
 namespace {
 constexpr quint32 kMaxMessage = 1u << 20; // far beyond any command line
+// The folder of our own that stands in for the runtime folder.
+constexpr mode_t kPrivateFolderMode = 0700;
+// A socket's path is a fixed array in the address: sun_path less its NUL.
+constexpr qsizetype kMaxSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+
+// True when path is a folder (not a link to one) that this user owns and
+// nobody else may enter, so that no one else can put a socket in it first.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
+
+// The folder "vantor-<uid>" in parent, made for this user alone when it is
+// not there; empty when the name is taken by anything else.
+QString privateFolderIn(const QString &parent)
+{
+    if (parent.isEmpty())
+        return QString();
+    const QString folder = QDir(parent).absoluteFilePath(QStringLiteral("vantor-%1").arg(::geteuid()));
+    ::mkdir(QFile::encodeName(folder).constData(), kPrivateFolderMode);
+    return isPrivateFolder(folder) ? folder : QString();
+}
+} // namespace
 
 QString instanceServerName()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime + QStringLiteral("/vantor.instance");
-    return QStringLiteral("vantor-instance-%1").arg(::getuid());
+    // Without a runtime folder, never a name in the shared temporary folder
+    // that another user could listen on first: a folder of the user's own,
+    // in the temporary folder or else in the user's cache folder.
+    const QString candidates[] = {QDir::tempPath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    for (const QString &parent : candidates) {
+        if (!parent.isEmpty())
+            QDir().mkpath(parent);
+        const QString folder = privateFolderIn(parent);
+        const QString name = folder + QStringLiteral("/instance");
+        if (!folder.isEmpty() && QFile::encodeName(name).size() <= kMaxSocketPath)
+            return name;
+    }
+    return QString();
 }
 
 QByteArray handOffMessage(const QString &commandLine)
@@ -47,8 +89,11 @@ std::optional<QString> takeHandOffMessage(QByteArray &buffer)
 
 bool handToRunningInstance(const QString &commandLine, int timeoutMs)
 {
+    const QString name = instanceServerName();
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(instanceServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     if (!commandLine.isEmpty()) {
@@ -64,6 +109,8 @@ bool handToRunningInstance(const QString &commandLine, int timeoutMs)
 QLocalServer *listenForHandOffs(QObject *parent)
 {
     const QString name = instanceServerName();
+    if (name.isEmpty())
+        return nullptr;
     // Listening with access options puts a new socket over an old one, so
     // ask first whether someone answers there.
     {

@@ -13,8 +13,11 @@ class QObject;
 
 namespace vantor::instance {
 
-// The socket name of this user's running instance (in the user's runtime
-// folder when there is one).
+// The socket name of this user's running instance: in the user's runtime
+// folder when there is one, else in a folder "vantor-<uid>" of the user's
+// own (mode 0700, owned by the user, not a link) in the temporary folder or,
+// when that name is taken, in the user's cache folder. Empty when there is
+// no such place: then no instance listens and none is asked.
 QString instanceServerName();
 
 // When an instance runs: hands it the command line (nothing for an empty

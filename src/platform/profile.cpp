@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
@@ -130,21 +131,15 @@ struct Document {
 Document load(const QString &file)
 {
     Document doc;
-    QFile f(file);
-    const QFileInfo info(file);
-    if (!info.exists())
+    const FileBytes read = readRegularFile(file, kMaxFileSize);
+    if (read.refusal == FileRefusal::Missing)
         return doc;
     doc.exists = true;
-    if (!info.isFile() || info.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly)) {
+    if (!read.ok()) {
         doc.readable = false;
         return doc;
     }
-    // read(n) allocates n bytes up front: ask for what the file holds.
-    const QByteArray bytes = f.read(info.size() + 1);
-    if (bytes.size() > kMaxFileSize) {
-        doc.readable = false;
-        return doc;
-    }
+    const QByteArray &bytes = read.bytes;
     // CR LF, LF and a lone CR all end a line.
     qsizetype start = 0;
     const qsizetype n = bytes.size();

@@ -1,6 +1,8 @@
 // The action runner: its life per movie, intervals and listeners, running action lists and handing each action to its family.
 #include "player/SwfAvm1.h"
 
+#include "player/SwfAvm1BuiltinSupport.h"
+
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfAvm1Builtins.h"
@@ -44,6 +46,7 @@ std::array<SwfAvm1Object **, SwfAvm1::WorldFields> SwfAvm1::worldFields()
 int SwfAvm1::useVersion(int version)
 {
     const int before = std::exchange(m_version, version);
+    m_heap.setCaseBlind(version < CaseSensitiveVersion);
     const bool later = version >= FirstVersionOfOwnClasses;
     if (later == m_laterSide)
         return before;
@@ -104,6 +107,13 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     for (const MovieLoad &l : m_movieLoads)
         r << l.into << l.loader;
     r << m_sounds << m_sockets;
+    for (const auto &receiver : m_localReceivers)
+        r << receiver.second;
+    for (const LocalMessage &m : m_localMessages) {
+        r << m.sender;
+        for (const SwfAvm1Value &a : m.args)
+            r << a.o;
+    }
     for (const auto &a : m_aliases)
         r << a.second;
     for (const Interval &i : m_intervals) {
@@ -115,13 +125,13 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
 }
 
 int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method,
-                         double period, const QVector<SwfAvm1Value> &args)
+                         double period, const QVector<SwfAvm1Value> &args, bool once)
 {
     constexpr int MaxIntervals = 10000;
     if (m_intervals.size() >= MaxIntervals || std::isnan(period))
         return 0;
     period = qMax(0.0, period);
-    m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period});
+    m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period, once});
     return m_nextInterval++;
 }
 
@@ -147,6 +157,8 @@ void SwfAvm1::runIntervals()
         if (it == m_intervals.cend() || m_aborted)
             continue;
         const Interval i = *it;
+        if (i.once)
+            clearInterval(i.id);
         m_unwind = false;
         if (i.method.isEmpty())
             call(i.function, SwfAvm1Value(), i.args);
@@ -205,6 +217,11 @@ void SwfAvm1::deliverLoads()
             continue;
         }
         if (!l.variables) {
+            if (l.ok) // the whole file has come
+                for (const char *counter : {avm1builtins::BytesLoadedMember, avm1builtins::BytesTotalMember})
+                    l.into->set(QString::fromLatin1(counter), SwfAvm1Value::number(double(l.data.size())),
+                                SwfAvm1Object::DontEnum)
+                        .value = SwfAvm1Value::number(double(l.data.size()));
             m_unwind = false;
             const QString text = m_version >= 6 ? QString::fromUtf8(l.data)
                                                 : codepage::fromAnsi(l.data.constData(), int(l.data.size()));

@@ -118,8 +118,9 @@ public:
 
     // setInterval: calls a function (or an object's method) every period ms;
     // runIntervals calls those due, at most once each per frame.
+    // once: a timeout, cleared as it runs (setTimeout).
     int addInterval(const SwfAvm1Value &function, const SwfAvm1Value &object, const QString &method, double period,
-                    const QVector<SwfAvm1Value> &args);
+                    const QVector<SwfAvm1Value> &args, bool once = false);
     void clearInterval(int id);
     void runIntervals();
     // loadVariables: the pairs of a file beside the movie become variables of
@@ -166,6 +167,19 @@ public:
     // tick hands them what arrived, and onClose once the other side closed.
     void socketOpen(SwfAvm1Object *socket, bool open);
     void tickSockets();
+    // LocalConnection: receivers by their full connection name (compared
+    // case-blind), and messages, each delivered at the start of the next frame.
+    struct LocalMessage {
+        SwfAvm1Object *sender;
+        QString name, method;
+        QVector<SwfAvm1Value> args;
+    };
+    // False when the name is taken or the receiver already has one.
+    bool connectLocal(const QString &name, SwfAvm1Object *receiver);
+    void closeLocal(SwfAvm1Object *receiver);
+    void sendLocal(const LocalMessage &m);
+    void tickLocalConnections();
+    bool hasLocalMessages() const { return !m_localMessages.isEmpty(); }
     bool hasSockets() const { return !m_sockets.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
@@ -253,8 +267,16 @@ public:
     bool scriptConstructing() const;
     // Conversions that ask an object's valueOf and toString.
     SwfAvm1Value toPrimitive(const SwfAvm1Value &v, bool preferString = false);
-    // What an object's valueOf gives (which may be an object), as Add2 and Equals2 take it.
+    // What an object's valueOf gives (which may be an object), as Equals2
+    // and the numeric operators take it; a clip or text field stays itself.
     SwfAvm1Value valueOfPrimitive(const SwfAvm1Value &v);
+    // An Add2 operand as a primitive: valueOfPrimitive, but a Date's toString from SWF 6 on.
+    SwfAvm1Value addPrimitive(const SwfAvm1Value &v);
+    // A clip, button or text field: converted by its target path, never by valueOf.
+    static bool isDisplayObject(const SwfAvm1Value &v);
+    // What the object's method of that name answers when called with no
+    // arguments; undefined when it has none that can be called.
+    SwfAvm1Value conversionCall(const SwfAvm1Value &v, const QString &method);
     // An operand of the less-than family as a primitive; false when the comparison is false whatever the other side.
     bool comparable(const SwfAvm1Value &v, SwfAvm1Value &out);
     double toNumber(const SwfAvm1Value &v);
@@ -469,6 +491,7 @@ private:
         QString method;
         QVector<SwfAvm1Value> args;
         double period, due;
+        bool once;
     };
     QVector<Interval> m_intervals;
     double m_tickTime = 0; // ms: a frame's time for each tick of the timer
@@ -520,8 +543,12 @@ private:
     using ClassKey = std::pair<bool, QString>;
     QHash<ClassKey, SwfAvm1Object *> m_classes;
     static constexpr int FirstVersionOfOwnClasses = 7;
+    // Names are compared as written from this version on, case-blind below it.
+    static constexpr int CaseSensitiveVersion = 7;
     QVector<SwfAvm1Object *> m_sounds; // Sound objects playing
     QVector<SwfAvm1Object *> m_sockets; // XMLSocket objects connected
+    QVector<std::pair<QString, SwfAvm1Object *>> m_localReceivers;
+    QVector<LocalMessage> m_localMessages;
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;

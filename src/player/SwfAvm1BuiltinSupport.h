@@ -85,6 +85,15 @@ inline void nativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, Swf
     p.setter = set ? vm.newNative(set) : nullptr;
 }
 
+// XML and LoadVars count the bytes of what they load in hidden members,
+// which getBytesLoaded and getBytesTotal read: none loaded and no total as
+// a load starts, the file's size once it arrives.
+inline const char *const BytesLoadedMember = "_bytesLoaded";
+inline const char *const BytesTotalMember = "_bytesTotal";
+void startByteCount(SwfAvm1 &vm, const V &self);
+V getBytesLoadedMethod(SwfAvm1 &vm, const V &self, const Args &a);
+V getBytesTotalMethod(SwfAvm1 &vm, const V &self, const Args &a);
+
 // What came with SWF 6 (hasOwnProperty ...): SWF 5 movies do not see it.
 inline constexpr int OnlyFromSwf6 = 1 << 7;
 // The flash.* packages came with SWF 8: older movies do not see them.
@@ -153,6 +162,11 @@ void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
+void installColor(SwfAvm1 &vm, SwfAvm1Object *g);
+// The members XML.prototype and LoadVars.prototype share (bytes loaded, content type).
+void installLoadCounters(SwfAvm1 &vm, SwfAvm1Object *proto);
+void installStage(SwfAvm1 &vm, SwfAvm1Object *g);
+void installLocalConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g);
 void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -89,6 +89,9 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installButton(vm, g);
     vm.selectionObject = avm1builtins::installSelection(vm, g);
     avm1builtins::installColorTransform(vm, g);
+    avm1builtins::installColor(vm, g);
+    avm1builtins::installStage(vm, g);
+    avm1builtins::installLocalConnection(vm, g);
     avm1builtins::installPoint(vm, g);
     avm1builtins::installRectangle(vm, g);
     avm1builtins::installMatrix(vm, g);

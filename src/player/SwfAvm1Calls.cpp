@@ -208,6 +208,10 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         SwfAvm1Object *arguments = newArray(args);
         arguments->set(QStringLiteral("callee"), SwfAvm1Value::object(fn), SwfAvm1Object::DontEnum);
         Frame *outer = m_frame;
+        // The function whose code made the call; null from a timeline's code.
+        arguments->set(QStringLiteral("caller"),
+                       outer && outer->callee ? SwfAvm1Value::object(outer->callee) : SwfAvm1Value::null(),
+                       SwfAvm1Object::DontEnum);
         m_frame = &f;
         if (s.function2) {
             f.preloads = s.flags;

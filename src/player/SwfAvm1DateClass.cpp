@@ -1,57 +1,66 @@
-// Date: the constructor, Date.UTC and Date.prototype, in local time.
+// Date: the constructor, Date.UTC and Date.prototype, each field in local
+// time and in UTC, with ECMAScript's rules for fields past their range and
+// for time values that are no dates (NaN).
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1DateMath.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <cmath>
 
 namespace vantor::avm1builtins {
 
 namespace {
 
-QDateTime dateOf(const V &self)
+using avm1date::Fields;
+
+constexpr double MsPerMinute = 60000;
+constexpr int YearBase = 1900;          // getYear counts from it; a year 0 to 99 is one after it
+constexpr int LastTwoDigitYear = 99;
+constexpr int MinutesPerHour = 60;
+
+double timeValue(const V &self)
 {
-    const double t = self.isObject() ? self.o->primitive.n : NaN;
+    return self.isObject() && self.o->kind == K::Date ? self.o->primitive.n : NaN;
+}
+
+// A year whose whole part is 0 to 99 is that year of the 1900s.
+double centuryYear(double y)
+{
+    const double whole = std::trunc(y);
+    return whole >= 0 && whole <= LastTwoDigitYear ? whole + YearBase : y;
+}
+
+// The time value of the year, month, date, hours ... given; local time unless utc.
+double timeFromArgs(SwfAvm1 &vm, const Args &a, bool utc)
+{
+    Fields f;
+    for (int i = 0; i < avm1date::FieldCount && i < a.size(); ++i)
+        f[i] = vm.toNumber(a[i]);
+    f.year = centuryYear(f.year);
+    const double t = avm1date::timeOf(f);
+    return avm1date::timeClip(utc ? t : avm1date::utcOf(t));
+}
+
+QString dateText(double t)
+{
+    static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (std::isnan(t))
-        return QDateTime();
-    return QDateTime::fromMSecsSinceEpoch(qint64(t));
-}
-
-V dateField(const V &self, int which)
-{
-    const QDateTime d = dateOf(self);
-    if (!d.isValid())
-        return V::number(NaN);
-    switch (which) {
-    case 0: return V::number(d.date().year());
-    case 1: return V::number(d.date().month() - 1);
-    case 2: return V::number(d.date().day());
-    case 3: return V::number(d.date().dayOfWeek() % 7);
-    case 4: return V::number(d.time().hour());
-    case 5: return V::number(d.time().minute());
-    case 6: return V::number(d.time().second());
-    case 7: return V::number(d.time().msec());
-    case 8: return V::number(d.date().year() - 1900);
-    default: return V::number(-d.offsetFromUtc() / 60);
-    }
-}
-
-double makeTime(SwfAvm1 &vm, const Args &a)
-{
-    auto num = [&](int i, double dflt) { return i < a.size() ? vm.toNumber(a[i]) : dflt; };
-    double y = num(0, 1970);
-    if (y >= 0 && y < 100)
-        y += 1900;
-    const double mo = num(1, 0), d = num(2, 1), h = num(3, 0), mi = num(4, 0), s = num(5, 0), ms = num(6, 0);
-    for (double x : {y, mo, d, h, mi, s, ms})
-        if (std::isnan(x) || std::isinf(x))
-            return NaN;
-    QDate date(int(y), 1, 1);
-    date = date.addMonths(int(mo)).addDays(qint64(d) - 1);
-    QDateTime dt(date, QTime(0, 0));
-    return double(dt.toMSecsSinceEpoch()) + ((h * 60 + mi) * 60 + s) * 1000 + ms;
+        return QStringLiteral("Invalid Date");
+    const double local = avm1date::localTime(t);
+    const Fields f = avm1date::fieldsOf(local);
+    const int offset = int((local - t) / MsPerMinute);
+    auto two = [](double v) { return QStringLiteral("%1").arg(int(v), 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1 %2 %3 %4:%5:%6 GMT%7%8%9 %10")
+        .arg(QLatin1String(days[avm1date::weekDay(local)]), QLatin1String(months[int(f.month)]))
+        .arg(int(f.date))
+        .arg(two(f.hours), two(f.minutes), two(f.seconds))
+        .arg(QChar(offset < 0 ? u'-' : u'+'))
+        .arg(two(std::abs(offset) / MinutesPerHour), two(std::abs(offset) % MinutesPerHour))
+        .arg(QString::number(qint64(f.year)));
 }
 
 V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -60,52 +69,121 @@ V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     if (a.isEmpty())
         t = double(QDateTime::currentMSecsSinceEpoch());
     else if (a.size() == 1)
-        t = vm.toNumber(a[0]);
+        t = avm1date::timeClip(vm.toNumber(a[0]));
     else
-        t = makeTime(vm, a);
+        t = timeFromArgs(vm, a, false);
     if (constructsSelf(vm, self, K::Date)) {
         self.o->primitive = V::number(t);
         return self;
     }
-    return V::string(QDateTime::currentDateTime().toString(QStringLiteral("ddd MMM d HH:mm:ss yyyy")));
+    // Called as a function: the present moment as text.
+    return V::string(dateText(double(QDateTime::currentMSecsSinceEpoch())));
 }
 
 V dateUTC(SwfAvm1 &vm, const V &, const Args &a)
+{ return V::number(timeFromArgs(vm, a, true)); }
+
+// A getter: one field of the time value in local time or UTC; NaN for no date.
+template <int FieldIndex, bool Utc>
+V dateGet(SwfAvm1 &, const V &self, const Args &)
 {
-    const double local = makeTime(vm, a);
-    if (std::isnan(local))
+    const double t = timeValue(self);
+    if (std::isnan(t))
         return V::number(NaN);
-    const QDateTime d = QDateTime::fromMSecsSinceEpoch(qint64(local));
-    return V::number(local + d.offsetFromUtc() * 1000.0);
+    return V::number(avm1date::fieldsOf(Utc ? t : avm1date::localTime(t))[FieldIndex]);
+}
+
+template <bool Utc>
+V dateGetDay(SwfAvm1 &, const V &self, const Args &)
+{
+    const double t = timeValue(self);
+    return V::number(std::isnan(t) ? NaN : avm1date::weekDay(Utc ? t : avm1date::localTime(t)));
+}
+
+template <bool Utc>
+V dateGetYear(SwfAvm1 &, const V &self, const Args &)
+{
+    const double t = timeValue(self);
+    return V::number(std::isnan(t) ? NaN : avm1date::fieldsOf(Utc ? t : avm1date::localTime(t)).year - YearBase);
+}
+
+V dateGetTimezoneOffset(SwfAvm1 &, const V &self, const Args &)
+{
+    const double t = timeValue(self);
+    return V::number(std::isnan(t) ? NaN : -avm1date::localOffset(t) / MsPerMinute);
 }
 
 V dateGetTime(SwfAvm1 &, const V &self, const Args &)
-{
-    return self.isObject() ? V::number(self.o->primitive.n) : V::number(NaN);
-}
-
-V dateValueOf(SwfAvm1 &, const V &self, const Args &)
-{
-    return self.isObject() ? V::number(self.o->primitive.n) : V::number(NaN);
-}
+{ return V::number(timeValue(self)); }
 
 V dateSetTime(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (self.isObject())
-        self.o->primitive = V::number(vm.toNumber(arg(a, 0)));
-    return self.isObject() ? self.o->primitive : V();
+    if (!self.isObject() || self.o->kind != K::Date)
+        return V::number(NaN);
+    self.o->primitive = V::number(a.isEmpty() ? NaN : avm1date::timeClip(vm.toNumber(a[0])));
+    return self.o->primitive;
+}
+
+// A setter: the fields from FirstField on, as many as given (up to Count),
+// replace those of the time value; a missing first one makes it no date.
+// Only the year setters start a date that is none from 1 January 1970.
+template <int FirstField, int Count, bool Utc>
+V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!self.isObject() || self.o->kind != K::Date)
+        return V::number(NaN);
+    double t = self.o->primitive.n;
+    if (std::isnan(t) && FirstField != avm1date::Year)
+        return V::number(NaN);
+    const double at = std::isnan(t) ? 0 : (Utc ? t : avm1date::localTime(t));
+    Fields f = avm1date::fieldsOf(at);
+    if (a.isEmpty())
+        f[FirstField] = NaN;
+    for (int i = 0; i < Count && i < a.size(); ++i)
+        f[FirstField + i] = vm.toNumber(a[i]);
+    const double made = avm1date::timeOf(f);
+    t = avm1date::timeClip(Utc ? made : avm1date::utcOf(made));
+    self.o->primitive = V::number(t);
+    return V::number(t);
+}
+
+// setYear: a year 0 to 99 is one of the 1900s.
+V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    Args year = a.mid(0, 1);
+    if (!year.isEmpty())
+        year[0] = V::number(centuryYear(vm.toNumber(year[0])));
+    return dateSet<avm1date::Year, 1, false>(vm, self, year);
 }
 
 V dateToString(SwfAvm1 &, const V &self, const Args &)
-{
-    const QDateTime d = dateOf(self);
-    if (!d.isValid())
-        return V::string(QStringLiteral("Invalid Date"));
-    const int off = d.offsetFromUtc() / 60;
-    return V::string(d.toString(QStringLiteral("ddd MMM d HH:mm:ss"))
-                     + QStringLiteral(" GMT%1%2%3 ").arg(QChar(off < 0 ? u'-' : u'+')).arg(std::abs(off) / 60, 2, 10, QLatin1Char('0')).arg(std::abs(off) % 60, 2, 10, QLatin1Char('0'))
-                     + QString::number(d.date().year()));
-}
+{ return V::string(dateText(timeValue(self))); }
+
+struct DateMethod {
+    const char *name;
+    SwfAvm1Native native;
+    int length;
+};
+
+template <bool Utc>
+constexpr DateMethod getters[] = {
+    {Utc ? "getUTCFullYear" : "getFullYear", dateGet<avm1date::Year, Utc>, 0},
+    {Utc ? "getUTCMonth" : "getMonth", dateGet<avm1date::Month, Utc>, 0},
+    {Utc ? "getUTCDate" : "getDate", dateGet<avm1date::Date, Utc>, 0},
+    {Utc ? "getUTCDay" : "getDay", dateGetDay<Utc>, 0},
+    {Utc ? "getUTCHours" : "getHours", dateGet<avm1date::Hours, Utc>, 0},
+    {Utc ? "getUTCMinutes" : "getMinutes", dateGet<avm1date::Minutes, Utc>, 0},
+    {Utc ? "getUTCSeconds" : "getSeconds", dateGet<avm1date::Seconds, Utc>, 0},
+    {Utc ? "getUTCMilliseconds" : "getMilliseconds", dateGet<avm1date::Milliseconds, Utc>, 0},
+    {Utc ? "getUTCYear" : "getYear", dateGetYear<Utc>, 0},
+    {Utc ? "setUTCFullYear" : "setFullYear", dateSet<avm1date::Year, 3, Utc>, 3},
+    {Utc ? "setUTCMonth" : "setMonth", dateSet<avm1date::Month, 2, Utc>, 2},
+    {Utc ? "setUTCDate" : "setDate", dateSet<avm1date::Date, 1, Utc>, 1},
+    {Utc ? "setUTCHours" : "setHours", dateSet<avm1date::Hours, 4, Utc>, 4},
+    {Utc ? "setUTCMinutes" : "setMinutes", dateSet<avm1date::Minutes, 3, Utc>, 3},
+    {Utc ? "setUTCSeconds" : "setSeconds", dateSet<avm1date::Seconds, 2, Utc>, 2},
+    {Utc ? "setUTCMilliseconds" : "setMilliseconds", dateSet<avm1date::Milliseconds, 1, Utc>, 1},
+};
 
 } // namespace
 
@@ -114,25 +192,15 @@ void installDate(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *dp = vm.dateProto;
     SwfAvm1Object *dateCtor = ctor(vm, g, "Date", dateConstructor, dp, K::Date);
     vm.method(dateCtor, "UTC", dateUTC, 7);
-    const char *const fields[] = {"getFullYear", "getMonth",   "getDate",         "getDay",  "getHours",
-                                  "getMinutes",  "getSeconds", "getMilliseconds", "getYear", "getTimezoneOffset"};
-    static SwfAvm1Native getters[] = {
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 0); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 1); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 2); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 3); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 4); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 5); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 6); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 7); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 8); },
-        [](SwfAvm1 &, const V &s, const Args &) { return dateField(s, 9); },
-    };
-    for (int i = 0; i < 10; ++i)
-        vm.method(dp, fields[i], getters[i]);
+    for (const DateMethod &m : getters<false>)
+        vm.method(dp, m.name, m.native, m.length);
+    for (const DateMethod &m : getters<true>)
+        vm.method(dp, m.name, m.native, m.length);
+    vm.method(dp, "getTimezoneOffset", dateGetTimezoneOffset);
     vm.method(dp, "getTime", dateGetTime);
-    vm.method(dp, "valueOf", dateValueOf);
+    vm.method(dp, "valueOf", dateGetTime);
     vm.method(dp, "setTime", dateSetTime, 1);
+    vm.method(dp, "setYear", dateSetYear, 1);
     vm.method(dp, "toString", dateToString);
 }
 

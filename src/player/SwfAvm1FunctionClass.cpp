@@ -11,9 +11,15 @@ namespace {
 V functionConstructor(SwfAvm1 &, const V &self, const Args &a)
 { return a.isEmpty() ? self : a[0]; }
 
+// The `this` of call and apply: a primitive as its wrapper object, none as _global.
+V thisArgument(SwfAvm1 &vm, const V &given)
+{
+    return given.isNil() || given.isObject() ? given : V::object(vm.toObject(given));
+}
+
 V functionCall(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    return vm.call(self, arg(a, 0), a.mid(1), SwfAvm1::ThisRule::Global);
+    return vm.call(self, thisArgument(vm, arg(a, 0)), a.mid(1), SwfAvm1::ThisRule::Global);
 }
 
 // The arguments of apply: an array's elements, or any object's length and
@@ -33,7 +39,7 @@ Args applyArguments(SwfAvm1 &vm, const V &list)
 
 V functionApply(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    return vm.call(self, arg(a, 0), applyArguments(vm, arg(a, 1)), SwfAvm1::ThisRule::Global);
+    return vm.call(self, thisArgument(vm, arg(a, 0)), applyArguments(vm, arg(a, 1)), SwfAvm1::ThisRule::Global);
 }
 
 } // namespace

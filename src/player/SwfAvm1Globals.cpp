@@ -153,6 +153,14 @@ V globalSetInterval(SwfAvm1 &vm, const V &, const Args &a)
     return {};
 }
 
+// setTimeout(function, delay, arguments...): the function once, after the delay.
+V globalSetTimeout(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (arg(a, 0).isObject() && a[0].o->isCallable())
+        return V::number(vm.addInterval(a[0], V(), QString(), vm.toNumber(arg(a, 1)), a.mid(2), true));
+    return {};
+}
+
 V globalClearInterval(SwfAvm1 &vm, const V &, const Args &a)
 {
     vm.clearInterval(vm.toInt32(arg(a, 0)));
@@ -188,6 +196,11 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(g, "unescape", globalUnescape, 1);
     vm.method(g, "ASSetPropFlags", globalASSetPropFlags, 4);
     vm.method(g, "setInterval", globalSetInterval, 2);
+    // Timeouts came with SWF 8; clearTimeout is clearInterval under another name.
+    vm.method(g, "setTimeout", globalSetTimeout, 2);
+    g->find(QStringLiteral("setTimeout"))->flags |= OnlyFromSwf8;
+    vm.method(g, "clearTimeout", globalClearInterval, 1);
+    g->find(QStringLiteral("clearTimeout"))->flags |= OnlyFromSwf8;
     vm.method(g, "clearInterval", globalClearInterval, 1);
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
 }

@@ -18,7 +18,7 @@ SwfAvm1Heap::~SwfAvm1Heap()
 
 SwfAvm1Object *SwfAvm1Heap::make(SwfAvm1Object::Kind kind, SwfAvm1Object *proto)
 {
-    m_objects.push_back(std::make_unique<SwfAvm1Object>(kind, proto, m_caseBlind));
+    m_objects.push_back(std::make_unique<SwfAvm1Object>(kind, proto, &m_caseBlind));
     return m_objects.back().get();
 }
 

@@ -21,7 +21,11 @@ public:
     SwfAvm1Object *make(SwfAvm1Object::Kind kind, SwfAvm1Object *proto);
     bool exhausted() const { return m_objects.size() >= MaxObjects; }
     size_t size() const { return m_objects.size(); }
+    // Whether names are compared case-blind: as the running code's movie
+    // version says (below SWF 7), asked anew by every object at each look-up,
+    // so movies of different versions loaded into each other each keep their rule.
     bool caseBlind() const { return m_caseBlind; }
+    void setCaseBlind(bool blind) { m_caseBlind = blind; }
 
     void collect(const QVector<SwfAvm1Object *> &roots);
 

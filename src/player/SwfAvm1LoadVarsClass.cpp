@@ -47,6 +47,7 @@ V loadVarsLoad(SwfAvm1 &vm, const V &self, const Args &a)
     if (!self.isObject() || a.isEmpty())
         return V::boolean(false);
     vm.setMember(self, QStringLiteral("loaded"), V::boolean(false));
+    startByteCount(vm, self);
     vm.loadData(self.o, vm.toString(a[0]));
     return V::boolean(true);
 }
@@ -79,6 +80,30 @@ void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(lp, "onData", loadVarsOnData, 1);
     vm.method(lp, "send", loadVarsSend, 2);
     vm.method(lp, "sendAndLoad", loadVarsSend, 3);
+    installLoadCounters(vm, lp);
+}
+
+void startByteCount(SwfAvm1 &, const V &self)
+{
+    if (!self.isObject())
+        return;
+    self.o->set(QString::fromLatin1(BytesLoadedMember), V::number(0), K::DontEnum).value = V::number(0);
+    self.o->set(QString::fromLatin1(BytesTotalMember), V(), K::DontEnum).value = V();
+}
+
+V getBytesLoadedMethod(SwfAvm1 &vm, const V &self, const Args &)
+{ return self.isObject() ? vm.getMember(self, QString::fromLatin1(BytesLoadedMember)) : V(); }
+
+V getBytesTotalMethod(SwfAvm1 &vm, const V &self, const Args &)
+{ return self.isObject() ? vm.getMember(self, QString::fromLatin1(BytesTotalMember)) : V(); }
+
+void installLoadCounters(SwfAvm1 &vm, SwfAvm1Object *proto)
+{
+    vm.method(proto, "getBytesLoaded", getBytesLoadedMethod);
+    vm.method(proto, "getBytesTotal", getBytesTotalMethod);
+    // What send and sendAndLoad would name the data as.
+    proto->set(QStringLiteral("contentType"), V::string(QStringLiteral("application/x-www-form-urlencoded")),
+               K::DontEnum);
 }
 
 } // namespace vantor::avm1builtins

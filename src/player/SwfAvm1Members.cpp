@@ -437,18 +437,35 @@ SwfAvm1Value SwfAvm1::toPrimitive(const SwfAvm1Value &v, bool preferString)
     return SwfAvm1Value::string(o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]"));
 }
 
-SwfAvm1Value SwfAvm1::valueOfPrimitive(const SwfAvm1Value &v)
+bool SwfAvm1::isDisplayObject(const SwfAvm1Value &v)
 {
-    if (!v.isObject())
-        return v;
-    SwfAvm1Object *o = v.o;
-    if ((o->kind == SwfAvm1Object::Clip && !o->find(QStringLiteral("toString")))
-        || (o->kind == SwfAvm1Object::Date && m_version >= 6))
-        return toPrimitive(v);
-    const SwfAvm1Value f = getMember(v, QStringLiteral("valueOf"));
+    return v.isObject() && (v.o->kind == SwfAvm1Object::Clip || v.o->kind == SwfAvm1Object::TextField);
+}
+
+SwfAvm1Value SwfAvm1::conversionCall(const SwfAvm1Value &v, const QString &method)
+{
+    // A method that is missing or not a function gives undefined.
+    const SwfAvm1Value f = getMember(v, method);
     if (!f.isObject() || !f.o->isCallable())
         return SwfAvm1Value();
     return call(f, v, {});
+}
+
+SwfAvm1Value SwfAvm1::valueOfPrimitive(const SwfAvm1Value &v)
+{
+    // A clip, button or text field is never asked its valueOf: it stays
+    // itself, a NaN as a number and its target path as a string.
+    if (!v.isObject() || isDisplayObject(v))
+        return v;
+    return conversionCall(v, QStringLiteral("valueOf"));
+}
+
+SwfAvm1Value SwfAvm1::addPrimitive(const SwfAvm1Value &v)
+{
+    // From SWF 6 on a Date adds as its text.
+    if (v.isObject() && v.o->kind == SwfAvm1Object::Date && m_version >= 6)
+        return conversionCall(v, QStringLiteral("toString"));
+    return valueOfPrimitive(v);
 }
 
 bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
@@ -458,24 +475,19 @@ bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
     out = v;
     if (!v.isObject())
         return true;
-    if (v.o->kind == SwfAvm1Object::Clip) {
+    if (isDisplayObject(v)) {
         out = SwfAvm1Value::number(NaN);
         return true;
     }
-    const SwfAvm1Value f = getMember(v, QStringLiteral("valueOf"));
-    if (!f.isObject() || !f.o->isCallable()) {
-        out = SwfAvm1Value();
-        return true;
-    }
-    out = call(f, v, {});
+    out = valueOfPrimitive(v);
     return !out.isObject();
 }
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
 {
-    if (!v.isObject())
-        return v.toNumber(m_version);
-    return toPrimitive(v).toNumber(m_version);
+    // Only valueOf is asked (never toString); an object it gives is NaN.
+    const SwfAvm1Value p = valueOfPrimitive(v);
+    return p.isObject() ? NaN : p.toNumber(m_version);
 }
 
 QString SwfAvm1::toString(const SwfAvm1Value &v)

@@ -66,10 +66,17 @@ V movieClipPrevFrame(SwfAvm1 &vm, const V &self, const Args &)
     return {};
 }
 
+// Script depths count from 0 where the timeline's end; a level sits at its
+// number counted the same way (_level0 at -16384).
 V movieClipGetDepth(SwfAvm1 &, const V &self, const Args &)
 {
+    constexpr int ScriptDepthBase = 16384;
     SwfTimelineInstance *c = selfClip(self);
-    return c && c->owner ? V::number(c->owner->depth - 16384) : V();
+    if (!c)
+        return V();
+    if (!c->owner)
+        return c->parent ? V() : V::number(c->level - ScriptDepthBase);
+    return V::number(c->owner->depth - ScriptDepthBase);
 }
 
 V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)

@@ -54,6 +54,38 @@ V movieClipGetInstanceAtDepth(SwfAvm1 &vm, const V &self, const Args &a)
     return V::object(vm.clipObject(it->second.children.get()));
 }
 
+// swapDepths(depth) or swapDepths(clip): a number is a depth (as ToInt32
+// makes it); anything else names a clip, which must share this one's parent.
+V movieClipSwapDepths(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->parent || !c->owner || a.isEmpty())
+        return {};
+    double depth;
+    if (a[0].type == V::Number) {
+        depth = vm.toInt32(a[0]);
+    } else {
+        SwfAvm1Object *o = a[0].isObject() && a[0].o->kind == SwfAvm1Object::Clip
+                               ? a[0].o
+                               : vm.resolveTarget(vm.toString(a[0]), selfObject(self));
+        SwfTimelineInstance *other = o ? o->clip : nullptr;
+        if (!other || other->parent != c->parent || !other->owner)
+            return {};
+        depth = other->owner->depth - ScriptDepthBase;
+    }
+    if (depth < LowestDepth || depth > HighestDepth)
+        return {};
+    c->parent->swapDepths(c->owner->depth, int(depth) + ScriptDepthBase);
+    return {};
+}
+
+// The version of the movie whose content the clip shows (a loaded movie's own).
+V movieClipGetSWFVersion(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    return c ? V::number(c->movie().version) : V();
+}
+
 V movieClipLoadMovie(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (selfClip(self))
@@ -75,6 +107,8 @@ void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
     vm.method(cp, "createEmptyMovieClip", movieClipCreateEmptyMovieClip, 2);
     vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
     vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
+    vm.method(cp, "swapDepths", movieClipSwapDepths, 1);
+    vm.method(cp, "getSWFVersion", movieClipGetSWFVersion);
     vm.method(cp, "loadMovie", movieClipLoadMovie, 1);
     vm.method(cp, "unloadMovie", movieClipUnloadMovie);
 }

@@ -26,7 +26,12 @@ V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
     const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
     if (radix == 10 || radix < 2 || radix > 36 || std::isnan(n) || std::isinf(n))
         return V::string(SwfAvm1Value::numberToString(n));
-    return V::string(QString::number(qint64(std::trunc(n)), radix));
+    // In another radix the number is written as a 32-bit integer; one that
+    // does not fit is the lowest integer.
+    constexpr double Low = -2147483648.0, High = 2147483647.0;
+    const double whole = std::trunc(n);
+    const qint64 written = whole >= Low && whole <= High ? qint64(whole) : qint64(Low);
+    return V::string(QString::number(written, radix));
 }
 
 V numberValueOf(SwfAvm1 &vm, const V &self, const Args &)

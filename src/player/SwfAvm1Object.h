@@ -1,6 +1,6 @@
 #pragma once
 // An AVM1 object: its own properties in the order they were made (names
-// compared case-blind below SWF 7), its prototype, and what makes it special
+// compared case-blind while code below SWF 7 runs), its prototype, and what makes it special
 // (a function's code or native, an array's elements, a wrapped primitive, the
 // clip it stands for). The runner's heap owns every object.
 #include "player/SwfAvm1Value.h"
@@ -68,7 +68,7 @@ public:
         SwfAvm1Object *getter = nullptr, *setter = nullptr; // addProperty
     };
 
-    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, bool caseBlind);
+    SwfAvm1Object(Kind k, SwfAvm1Object *prototype, const bool *caseBlind);
     ~SwfAvm1Object();
 
     Kind kind;
@@ -118,12 +118,13 @@ public:
     QVector<Property> &properties() { return m_props; }
 
 private:
-    QString key(const QString &name) const;
+    int indexOf(const QString &name) const;
     void reindex();
 
     QVector<Property> m_props;
-    QHash<QString, int> m_index;
-    bool m_caseBlind;
+    QHash<QString, int> m_index;  // by the name as made
+    QHash<QString, int> m_blindIndex; // by the name case-folded: the first made of those that fold alike
+    const bool *m_caseBlind;      // the heap's rule of the running code
 };
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1Frame.h"
 
 namespace vantor::avm1builtins {
 
@@ -23,6 +24,15 @@ V objectToString(SwfAvm1 &, const V &self, const Args &)
 V objectValueOf(SwfAvm1 &, const V &self, const Args &)
 { return self; }
 
+// An own member of the object: a property, or an array's element that was written.
+const K::Property *ownProperty(SwfAvm1Object *o, const QString &name, bool &element)
+{
+    qsizetype i;
+    element = o->kind == K::Array && avm1detail::arrayIndex(name, i) && i < o->elements.size()
+              && !o->elements[i].isHole();
+    return element ? nullptr : o->find(name);
+}
+
 V objectHasOwnProperty(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = selfObject(self);
@@ -31,8 +41,25 @@ V objectHasOwnProperty(SwfAvm1 &vm, const V &self, const Args &a)
     const QString name = vm.toString(a[0]);
     if (name == QLatin1String("__proto__"))
         return V::boolean(o->proto != nullptr);
-    return V::boolean(o->find(name));
+    bool element;
+    const K::Property *p = ownProperty(o, name, element);
+    return V::boolean(element || p);
 }
+
+// An own member a for-in loop meets.
+V objectIsPropertyEnumerable(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o || a.isEmpty())
+        return V::boolean(false);
+    bool element;
+    const K::Property *p = ownProperty(o, vm.toString(a[0]), element);
+    return V::boolean(element || (p && !(p->flags & K::DontEnum)));
+}
+
+// What the object's toString gives.
+V objectToLocaleString(SwfAvm1 &vm, const V &self, const Args &)
+{ return vm.callMethod(self, QStringLiteral("toString"), {}); }
 
 V objectIsPrototypeOf(SwfAvm1 &, const V &self, const Args &a)
 {
@@ -93,6 +120,9 @@ void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(op, "valueOf", objectValueOf);
     vm.method(op, "hasOwnProperty", objectHasOwnProperty, 1);
     op->find(QStringLiteral("hasOwnProperty"))->flags |= OnlyFromSwf6;
+    vm.method(op, "isPropertyEnumerable", objectIsPropertyEnumerable, 1);
+    op->find(QStringLiteral("isPropertyEnumerable"))->flags |= OnlyFromSwf6;
+    vm.method(op, "toLocaleString", objectToLocaleString);
     vm.method(op, "isPrototypeOf", objectIsPrototypeOf, 1);
     vm.method(op, "addProperty", objectAddProperty, 3);
     vm.method(op, "watch", objectWatch, 2);

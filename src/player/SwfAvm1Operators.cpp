@@ -63,9 +63,10 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Add2: {
         const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        V a = valueOfPrimitive(aRaw), b = valueOfPrimitive(bRaw);
-        // An object whose valueOf gives an object is asked its toString only
-        // when the other side is a string; else it adds as NaN.
+        V a = addPrimitive(aRaw), b = addPrimitive(bRaw);
+        // An object still an object after its valueOf (a clip is one always)
+        // is asked its toString only when the other side is a string; else it
+        // adds as NaN.
         if (a.isObject() && b.type == V::String)
             a = V::string(toString(aRaw));
         if (b.isObject() && a.type == V::String)
@@ -150,14 +151,15 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Less2:
     case Op::Greater: {
-        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
+        // a < b converts a first; a > b is b < a, so b converts first.
+        const V right = pop(), left = pop();
+        const V &lesser = op == Op::Less2 ? left : right;
+        const V &greater = op == Op::Less2 ? right : left;
         V a, b;
-        if (!comparable(aRaw, a) || !comparable(bRaw, b)) {
+        if (!comparable(lesser, a) || !comparable(greater, b)) {
             push(V::boolean(false));
             break;
         }
-        if (op == Op::Greater)
-            std::swap(a, b);
         if (a.type == V::String && b.type == V::String) {
             push(V::boolean(a.s < b.s));
         } else {

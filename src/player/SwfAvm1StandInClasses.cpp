@@ -53,10 +53,10 @@ void addObject(SwfAvm1 &vm, SwfAvm1Object *g, const char *dotted, int flags)
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     static const char *const classes[] = {
-        "AsBroadcaster", "Button", "Camera", "Color", "ContextMenu", "ContextMenuItem", "LocalConnection",
+        "AsBroadcaster", "Button", "Camera", "ContextMenu", "ContextMenuItem",
         "Microphone", "MovieClipLoader", "NetConnection", "NetStream", "PrintJob", "SharedObject", "Sound",
         "TextField", "TextField.StyleSheet", "TextFormat", "TextSnapshot", "Video", "XMLSocket"};
-    static const char *const objects[] = {"Accessibility", "Selection", "Stage", "System.capabilities", "System.IME",
+    static const char *const objects[] = {"Accessibility", "Selection", "System.capabilities", "System.IME",
                                           "System.security"};
     static const char *const swf8Classes[] = {
         "flash.external.ExternalInterface", "flash.filters.BevelFilter",
@@ -66,7 +66,6 @@ void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g)
         "flash.geom.ColorTransform",
         "flash.geom.Transform", "flash.net.FileReference", "flash.net.FileReferenceList", "flash.text.TextRenderer"};
     // Before the empty stand-ins: those Flash Player makes natively.
-    addClass(vm, g, "LocalConnection", 0, nativeStandInConstructor);
     addClass(vm, g, "flash.geom.Transform", OnlyFromSwf8, nativeStandInConstructor);
     for (const char *name : classes)
         addClass(vm, g, name, 0);

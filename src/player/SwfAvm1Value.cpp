@@ -9,7 +9,11 @@ namespace vantor {
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-}
+// A number is written with at most this many significant digits, and in the
+// exponent form from 1e15 up and below 1e-5.
+constexpr int SignificantDigits = 15;
+constexpr int SmallestPlainExponent = -5;
+} // namespace
 
 double SwfAvm1Value::parseNumber(const QString &s, int version)
 {
@@ -116,16 +120,29 @@ QString SwfAvm1Value::numberToString(double n)
         return n > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (n == 0)
         return QStringLiteral("0"); // -0 too
-    if (std::fabs(n) < 1e15 && n == std::floor(n))
-        return QString::number(qint64(n));
-    QString t = QString::number(n, 'g', 15);
-    const int e = int(t.indexOf(u'e'));
-    if (e >= 0) { // "1e-07" is written "1e-7"
-        int d = e + 2;
-        while (d < t.size() - 1 && t[d] == u'0')
-            t.remove(d, 1);
+    // The value rounded to its first SignificantDigits digits, trailing zeros dropped.
+    const QString e = QString::number(std::fabs(n), 'e', SignificantDigits - 1);
+    const qsizetype at = e.indexOf(u'e');
+    const int exponent = e.mid(at + 1).toInt();
+    QString digits = e.left(at);
+    digits.remove(u'.');
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    QString t;
+    if (exponent >= SignificantDigits || exponent < SmallestPlainExponent) {
+        t = digits.left(1);
+        if (digits.size() > 1)
+            t += u'.' + digits.mid(1);
+        t += (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) + QString::number(std::abs(exponent));
+    } else if (exponent < 0) {
+        t = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+    } else {
+        if (digits.size() <= exponent + 1)
+            t = digits + QString(exponent + 1 - digits.size(), u'0');
+        else
+            t = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
     }
-    return t;
+    return n < 0 ? u'-' + t : t;
 }
 
 } // namespace vantor

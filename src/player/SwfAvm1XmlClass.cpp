@@ -478,6 +478,7 @@ V xmlLoad(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
     vm.setMember(self, QStringLiteral("loaded"), V::boolean(false));
+    startByteCount(vm, self);
     vm.loadData(n, vm.toString(arg(a, 0)));
     return V::boolean(true);
 }
@@ -524,6 +525,8 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(xp, "createTextNode", xmlCreateTextNode, 1);
     vm.method(xp, "load", xmlLoad, 1);
     vm.method(xp, "onData", xmlOnData, 1);
+    installLoadCounters(vm, xp);
+    xp->set(QStringLiteral("ignoreWhite"), V::boolean(false), K::DontEnum);
 }
 
 } // namespace vantor::avm1builtins

@@ -409,4 +409,28 @@ bool SwfTimelineInstance::removeDepth(int depth)
     return true;
 }
 
+bool SwfTimelineInstance::swapDepths(int from, int to)
+{
+    auto it = items.find(from);
+    if (it == items.end())
+        return false;
+    if (from == to) {
+        it->second.placedAt = -1;
+        return true;
+    }
+    auto moving = items.extract(it);
+    if (auto there = items.find(to); there != items.end()) {
+        auto other = items.extract(there);
+        other.key() = from;
+        other.mapped().depth = from;
+        other.mapped().placedAt = -1;
+        items.insert(std::move(other));
+    }
+    moving.key() = to;
+    moving.mapped().depth = to;
+    moving.mapped().placedAt = -1;
+    items.insert(std::move(moving));
+    return true;
+}
+
 } // namespace vantor

@@ -89,6 +89,10 @@ public:
     // Counts the movies shown here: actions taken from one replaced since do not run.
     int generation() const { return m_generation; }
     bool removeDepth(int depth);
+    // Moves the item at one depth to another, and what was there (if
+    // anything) to the first; both keep their place in memory, and are no
+    // longer the timeline's own (swapDepths).
+    bool swapDepths(int from, int to);
     // Gives an item a text field of its own (createTextField, or an edit text placed).
     SwfTextField *attachTextField(SwfDisplayItem &item, const SwfEditTextChar &definition);
     const SwfTimeline *timeline() const { return m_timeline; }

@@ -1,6 +1,7 @@
 #include "player/SwfMovie.h"
 
 #include "foundation/VantorError.h"
+#include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "player/SwfBitmapDecoder.h"
 #include "player/SwfInflate.h"
@@ -91,18 +92,18 @@ quint16 toUnicode(quint16 code, int version)
 
 std::shared_ptr<SwfMovie> SwfMovie::load(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("The movie cannot be opened: %1").arg(path);
-        return nullptr;
-    }
-    if (f.size() > MaxMovieBytes) {
+    const FileBytes file = readRegularFile(path, MaxMovieBytes);
+    if (file.refusal == FileRefusal::TooLarge) {
         if (error)
             *error = errorText(QStringLiteral("the file is too large"));
         return nullptr;
     }
-    return parse(f.readAll(), error);
+    if (!file.ok()) {
+        if (error)
+            *error = QStringLiteral("The movie cannot be opened: %1").arg(path);
+        return nullptr;
+    }
+    return parse(file.bytes, error);
 }
 
 std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error)

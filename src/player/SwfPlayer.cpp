@@ -1,5 +1,6 @@
 #include "player/SwfPlayer.h"
 
+#include "platform/RegularFile.h"
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
 #include "player/SwfSoundPlayback.h"
@@ -185,10 +186,10 @@ bool SwfPlayer::readBeside(const QString &url, QByteArray &data) const
     const QString real = file.canonicalFilePath();
     if (base.isEmpty() || real.isEmpty() || !real.startsWith(base + u'/') || !file.isFile() || file.size() > MaxSize)
         return false;
-    QFile f(real);
-    if (!f.open(QIODevice::ReadOnly))
+    FileBytes read = readRegularFile(real, MaxSize);
+    if (!read.ok())
         return false;
-    data = f.readAll();
+    data = std::move(read.bytes);
     return true;
 }
 
@@ -225,6 +226,7 @@ void SwfPlayer::runActions(bool enterFrame)
         m_vm->runIntervals();
         m_vm->tickSounds();
         m_vm->tickSockets();
+        m_vm->tickLocalConnections();
         QVector<Job> jobs;
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             SwfAvm1Object *o = m_vm->clipObject(&c);
@@ -543,7 +545,8 @@ void SwfPlayer::stop()
 bool SwfPlayer::scriptsNeedTicks() const
 {
     // Clips that play on, or answer frame events, under a stopped root.
-    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds() || m_vm->hasSockets());
+    bool any = m_vm && (m_vm->hasIntervals() || m_vm->hasSounds() || m_vm->hasSockets()
+                              || m_vm->hasLocalMessages());
     if (m_root)
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             any = any || ((c.parent || c.level > 0) && c.playing && c.frameCount() > 1)

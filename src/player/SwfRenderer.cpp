@@ -6,6 +6,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -140,11 +141,19 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         drawContent(p, item, m, cx, nesting, inLayer);
         return;
     }
-    QImage layer(dev->width(), dev->height(), QImage::Format_ARGB32_Premultiplied);
+    // At the device's own resolution: on a screen of more device pixels
+    // than pixels a layer of the widget's size would be drawn enlarged.
+    // Images and pixmaps measure in device pixels, widgets in pixels.
+    const qreal ratio = std::max<qreal>(1, dev->devicePixelRatio());
+    const bool inDevicePixels = dev->devType() == QInternal::Image || dev->devType() == QInternal::Pixmap;
+    const QSize layerSize = inDevicePixels ? QSize(dev->width(), dev->height())
+                                           : QSize(qCeil(dev->width() * ratio), qCeil(dev->height() * ratio));
+    QImage layer(layerSize, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
         drawContent(p, item, m, cx, nesting, inLayer);
         return;
     }
+    layer.setDevicePixelRatio(ratio);
     --m_layersLeft;
     layer.fill(Qt::transparent);
     {
@@ -153,12 +162,13 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         drawContent(lp, item, m, cx, nesting, true);
     }
     if (!item.filters.isEmpty())
-        SwfFilters::apply(layer, item.filters, m_stageScale);
+        SwfFilters::apply(layer, item.filters, m_stageScale * ratio); // distances in device pixels
     p.save();
     p.resetTransform();
     if (item.blendMode == 9 || item.blendMode == 10) {
         // No painter mode for these: difference with white inverts.
         QImage white(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        white.setDevicePixelRatio(ratio);
         white.fill(Qt::white);
         if (item.blendMode == 10) { // invert where the item covers
             for (int y = 0; y < layer.height(); ++y) {

@@ -55,7 +55,7 @@ struct BitmapReading {
 bool readWholeFile(QByteArray &bytes, const QString &path)
 {
     try {
-        return ReadFileBytes(bytes, path);
+        return ReadFileBytesUpTo(bytes, path, dib::kMaxBytes);
     } catch (const VantorError &) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -13,6 +14,7 @@
 #include "foundation/Startup.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyBmp.h"
@@ -30,6 +32,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
@@ -56,6 +59,11 @@ namespace vantor {
 QString InvalidProjectFileText()
 {
     return QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。");
+}
+
+QString UnreadableProjectFileText()
+{
+    return QStringLiteral("ファイルを読み込めませんでした。");
 }
 
 QString InvalidProjectFileTitle()
@@ -282,6 +290,10 @@ namespace {
 struct InvalidFile {};
 // A medium was missing and not replaced, or could not be read.
 struct SymbolFailed {};
+// The project file itself could not be read: the system's reason.
+struct UnreadableFile {
+    QString reason;
+};
 
 [[noreturn]] void invalid()
 {
@@ -354,11 +366,13 @@ public:
     {
     }
 
-    // Throws InvalidFile, SymbolFailed or the errors of the records.
+    // Throws InvalidFile, SymbolFailed or the errors of the records. Nothing
+    // outside the reader changes: the open project and its work files stay
+    // as they are until the caller adopts what was read.
     void read();
-
-    // Past the "VPJ" check: the library counts as replaced from here on.
-    bool headerPassed = false;
+    // After a whole read: the sound waveforms' work files. In open mode the
+    // closing project's work files go first and the numbering starts again.
+    void makeWaveforms();
     std::shared_ptr<SymbolCollection> symbols = std::make_shared<SymbolCollection>();
     std::shared_ptr<LayerCollection> layers = std::make_shared<LayerCollection>();
     std::shared_ptr<clsFontAdmin> fontAdmin;
@@ -385,32 +399,25 @@ private:
     bool m_import;
     QString m_defaultFont;
     mutable ReaderProgress m_soundProgress;
+    // The sounds whose waveform is drawn; they are held by symbols.
+    mutable std::vector<clsSymbolData *> m_waveforms;
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
 {
-    QByteArray head(4, '\0');
-    if (ReadFileHead(head, m_path) < 4)
+    // Read once, never beyond the largest project (the compressed form has
+    // eight bytes of head before it), whatever size the file system reports.
+    FileBytes file = readRegularFile(toHostPath(m_path), MaxProjectTextBytes + 8);
+    if (file.refusal == FileRefusal::Unreadable || file.refusal == FileRefusal::NotRegular)
+        throw UnreadableFile{refusalText(file)};
+    if (!file.ok() || file.bytes.size() < 4)
         invalid();
-    const qint64 fileSize = QFileInfo(toHostPath(m_path)).size();
-    if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
-        if (fileSize > MaxProjectTextBytes)
+    QByteArray bytes = std::move(file.bytes);
+    if (codepage::fromAnsi(bytes.left(4)).toUpper() != QLatin1String("VPJZ")) {
+        if (bytes.size() > MaxProjectTextBytes)
             invalid();
-        try {
-            csv.LoadFromFile(m_path);
-        } catch (const VantorError &) {
-            // An unreadable file leaves the table empty, which fails the "VPJ" check.
-        }
+        csv.setAnsiText(std::move(bytes));
         return;
-    }
-    if (fileSize - 8 > MaxProjectTextBytes)
-        invalid();
-    QByteArray bytes;
-    try {
-        if (!ReadFileBytes(bytes, m_path))
-            invalid();
-    } catch (const VantorError &) {
-        invalid();
     }
     if (bytes.size() < 8)
         invalid();
@@ -428,7 +435,6 @@ void ProjectReader::readHeader(clsCSV &csv)
 {
     if (csv.GetValue(0, 0) != QLatin1String("VPJ"))
         invalid();
-    headerPassed = true;
     const qint64 major = vb::CLng(csv.GetValue(1, 0));
     const qint64 minor = vb::CLng(csv.GetValue(2, 0)) & 0xFF;
     const qint64 build = vb::CLng(csv.GetValue(3, 0)) & 0xFF;
@@ -550,8 +556,9 @@ bool ProjectReader::rereadMedium(clsSymbolData &symbol) const
             || extension == QLatin1String("rmp")) {
             if (!loader.ReadWaveMp3Info(*sound, path))
                 return false;
+            // The waveform's work file is made once the whole file has been read.
             if (GetFlgWaveDisp() && sound->blWavRead())
-                loader.ConvertSoundToWavFiles(symbol, &m_soundProgress);
+                m_waveforms.push_back(&symbol);
             return true;
         }
         if (extension == QLatin1String("mid") || extension == QLatin1String("mld")
@@ -582,7 +589,7 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + symbol.FilePathName(), Msg::Exclamation);
+        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + toDisplayPath(symbol.FilePathName()), Msg::Exclamation);
         const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),
                                                   QStringLiteral("ファイル選択"), 0,
                                                   OFN::FileMustExist | OFN::HideReadOnly);
@@ -591,7 +598,9 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
         symbol.setFilePathName(chosen);
     }
     if (!rereadMedium(symbol)) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        // A refused WAVE file has had its one message.
+        if (!(symbol.eType() == SymbolTypeCode::Sound && WaveRefusalTold()))
+            MsgBox(TakeLoadFailureText(symbol.FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
         throw SymbolFailed{};
     }
 }
@@ -615,9 +624,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
     if (!m_import) {
         fontAdmin = std::make_shared<clsFontAdmin>();
         fontAdmin->setblSJis(swfVersion < 5);
-        // The numbering starts again: the closing project's work files go.
-        RemoveSoundWorkFiles();
-        setNextWavFileNum(1);
     }
     if (FontNameList().isEmpty())
         LoadFontNameList();
@@ -854,17 +860,38 @@ void ProjectReader::read()
     checkContainment();
 }
 
+void ProjectReader::makeWaveforms()
+{
+    if (!m_import) {
+        RemoveSoundWorkFiles();
+        setNextWavFileNum(1);
+    }
+    MediaLoader &loader = mediaLoader();
+    for (clsSymbolData *symbol : m_waveforms) {
+        // A waveform that cannot be made is not drawn; the sound stays.
+        try {
+            loader.ConvertSoundToWavFiles(*symbol, &m_soundProgress);
+        } catch (const VantorError &) {
+        } catch (const std::exception &) {
+        }
+    }
+}
+
 // Reads with the file's version code in force and every failure turned into
-// its message; true when the whole file was read.
+// its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
 {
     ProjectFileVersionScope version(ProjectFileVersion());
     ProgressShown shown;
     try {
         reader.read();
+        reader.makeWaveforms();
         return true;
     } catch (const SymbolFailed &) {
         MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
+        return false;
+    } catch (const UnreadableFile &e) {
+        MsgBox(UnreadableProjectFileText() + e.reason, Msg::Exclamation);
         return false;
     } catch (const InvalidFile &) {
     } catch (const VantorError &) {
@@ -880,11 +907,9 @@ bool runReader(ProjectReader &reader)
 bool LoadProjectFile(ProjectState &project, const QString &path)
 {
     ProjectReader reader(project, path, false);
-    if (!runReader(reader)) {
-        if (reader.headerPassed)
-            project.NewProject();
+    // A file that fails anywhere leaves the open project whole.
+    if (!runReader(reader))
         return false;
-    }
     if (reader.pageOptions)
         reader.pageOptions->toSettings();
     project.setColSymbol(reader.symbols);

@@ -35,6 +35,7 @@ constexpr qint64 MaxProjectTextBytes = qint64(64) * 1024 * 1024;
 // The invalid-file report.
 QString InvalidProjectFileText();   // "読込できませんでした。ファイルは本ソフト用ではない可能性があります。"
 QString InvalidProjectFileTitle();  // "ファイルが不正です"
+QString UnreadableProjectFileText(); // "ファイルを読み込めませんでした。", followed by the system's reason
 
 // Writes the project to the path, compressed when its extension is "vpjz"
 // (any case). False when the table could not be built or the file not be
@@ -63,10 +64,8 @@ struct ImportedProject {
 // project (library, main timeline, size, frame rate, SWF version, fonts,
 // file version code; ProjectPath is the caller's). A damaged file shows
 // the invalid-file message; a missing or unreadable medium its own
-// messages. A failure before the library would have been replaced leaves
-// the project as it was; a later one turns it into a fresh project
-// (NewProject, so its afterNewProject hook runs) that keeps the movie values
-// held before.
+// messages. A failure anywhere leaves the project, the settings and the
+// sound work files as they were; only a whole read replaces them.
 bool LoadProjectFile(ProjectState &project, const QString &path);
 
 // Import mode: reads the file into out; the project is not changed (its

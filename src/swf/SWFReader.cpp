@@ -2,11 +2,11 @@
 
 #include "foundation/Compression.h"
 #include "foundation/VantorError.h"
+#include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "swf/SWFTagCode.h"
 #include "swf/format/SWFStyleRecords.h"
 
-#include <QFile>
 #include <algorithm>
 #include <bit>
 #include <zlib.h>
@@ -90,11 +90,15 @@ auto SWFReader::step(const char *source, Read read)
 
 SWFHeader SWFReader::LoadMovieFile(const QString &hostPath, LengthCheck check)
 {
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly))
+    // A movie file never holds more than the longest movie it may stand for.
+    FileBytes file = readRegularFile(hostPath, kMaxMovieLength);
+    if (file.refusal == FileRefusal::TooLarge)
+        raiseError(ErrNo::BadFileFormat, QStringLiteral("LoadMovie"),
+                   QStringLiteral("ファイルが大きすぎます。[%1]").arg(hostPath));
+    if (!file.ok())
         raiseError(ErrNo::FileNotFound, QStringLiteral("LoadMovie"),
                    QStringLiteral("ファイルを開けません。[%1]").arg(hostPath));
-    return LoadMovie(f.readAll(), check);
+    return LoadMovie(file.bytes, check);
 }
 
 SWFHeader SWFReader::LoadMovie(const QByteArray &file, LengthCheck check)

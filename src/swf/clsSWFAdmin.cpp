@@ -19,6 +19,12 @@
 #include "model/timeline/clsLayerObject.h"
 #include "swf/clsSWFTagDefineButton.h"
 #include "swf/clsSWFTagDefineSprite.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
@@ -607,7 +613,7 @@ std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsProperty
         // A device sound goes in whole; an unreadable file leaves no data.
         try {
             if (FileExists(filePath))
-                ReadFileBytes(data, filePath);
+                ReadFileBytesUpTo(data, filePath, kMaxSoundFileBytes);
         } catch (const VantorError &) {
             data.clear();
         }
@@ -1019,7 +1025,28 @@ void clsSWFAdmin::Save(const QString &fileName)
     const QString path = toHostPath(fileName);
     if (const int err = saveFileBytes(path, bytes))
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
-                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(fileName, systemErrorText(err)));
+                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
+}
+
+void clsSWFAdmin::SaveWorkFile(const QString &fileName)
+{
+    mdlSWFTag out(TargetSWFVersion());
+    writeMovie(out);
+    const QByteArray bytes =
+        compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
+    const QString path = toHostPath(fileName);
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".work-XXXXXX"));
+    const bool written = temp.open() && temp.write(bytes) == bytes.size() && temp.flush();
+    // Over the old file in one step (a rename of Qt's would not replace it).
+    const int err = !written ? (errno ? errno : EIO)
+                    : std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0
+                        ? errno
+                        : 0;
+    if (err)
+        raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
+                   QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
+    temp.setAutoRemove(false); // it is the file now
 }
 
 } // namespace vantor

@@ -228,6 +228,10 @@ public:
     // Writes the file beside fileName and renames it; raises an error when
     // the movie cannot be compressed or written, leaving any old file.
     void Save(const QString &fileName);
+    // As Save, for a work file the program makes again whenever it needs it
+    // (the canvas and preview movies): written beside and renamed, but not
+    // forced to the disk first, a wait every redraw would pay.
+    void SaveWorkFile(const QString &fileName);
 
     // The ratio (0 to 65535) of a custom easing curve at progress x; segment
     // is where the search resumes, kept by the caller between frames. 0 past

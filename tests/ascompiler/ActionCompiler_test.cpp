@@ -535,3 +535,18 @@ TEST(ActionCompiler, ImportedClassNamesCompileAsTheirFullPath)
                   "  96 0500 0701000000  42  4f"},
                  8);
 }
+
+// Inside tellTarget a clip property read by its bare name is asked of the told clip (GetProperty "").
+TEST(ActionCompiler, ClipPropertiesInsideTellTargetAreAskedOfTheTarget)
+{
+    for (int version : {5, 6, 7, 8}) {
+        const ActionCodeResult bare = compileActionScript(QStringLiteral("tellTarget(\"mc\") { trace(_name); }"), version);
+        const ActionCodeResult asked =
+            compileActionScript(QStringLiteral("tellTarget(\"mc\") { trace(getProperty(\"\", _name)); }"), version);
+        ASSERT_TRUE(bare.ok && asked.ok) << version;
+        EXPECT_EQ(bare.bytes.toHex().toStdString(), asked.bytes.toHex().toStdString()) << "SWF" << version;
+        // Outside it the name stays a variable of the scope chain.
+        const ActionCodeResult outside = compileActionScript(QStringLiteral("trace(_name);"), version);
+        EXPECT_TRUE(outside.bytes.contains(char(0x1c))) << "SWF" << version; // GetVariable
+    }
+}

@@ -114,18 +114,21 @@ TEST_F(FrameActions, ScriptErrorsNameTheFrame)
     struct Case {
         const char *script;
         int frame;
+        const char *reason;
     } cases[] = {
-        {"stop(;", 12},
-        {"#initclip\r\nx = ;\r\n#endinitclip\r\nstop();", 1}, // the init code fails, the rest compiles
-        {"#initclip\r\nx = 1;", 1},
-        {"#include \"missing.as\"", 3},
+        {"stop(;", 12, "文法に誤りがあります。"},
+        // the init code fails, the rest compiles
+        {"#initclip\r\nx = ;\r\n#endinitclip\r\nstop();", 1, "文法に誤りがあります。"},
+        {"#initclip\r\nx = 1;", 1, "文法に誤りがあります。"},
+        // A refused include names the file and its line, as the syntax check does.
+        {"\r\n#include \"missing.as\"", 3, "ファイルが見つかりません。\r\n（行番号：2）\r\n\r\n[missing.as]"},
     };
     for (const Case &c : cases) {
         messages->entries.clear();
         QString script = QString::fromUtf8(c.script);
         MakeFrameAction(inner, c.frame, script);
         ASSERT_EQ(messages->entries.size(), 1u) << c.script;
-        EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム ")
+        EXPECT_EQ(messages->entries[0].text, QString::fromUtf8(c.reason) + QStringLiteral("\r\nフレームアクション（フレーム ")
                                                  + QString::number(c.frame) + QStringLiteral("）"));
         EXPECT_EQ(messages->entries[0].title, QStringLiteral("スクリプトエラー"));
         EXPECT_EQ(messages->entries[0].style, Msg::Critical);

@@ -198,6 +198,25 @@ TEST_F(ProjectParts, ExportedSymbolsGoToFrame2OrFrame1OfAOneFrameMovie)
     }
 }
 
+TEST_F(ProjectParts, ARefusedIncludeInAButtonScriptNamesTheFile)
+{
+    SetTargetSWFVersion(8);
+    auto up = rectangleSymbol(1);
+    auto button = newSymbol(SymbolTypeCode::Button, 2);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(up);
+    SymbolCollection library;
+    library.Add(up);
+    library.Add(button);
+    auto layer = layerOf(button, {{1, 2}});
+    layer->setLayerName(QStringLiteral("B2"));
+    layer->inScript()->setEScriptMode(-1);
+    layer->inScript()->setScript(QStringLiteral("#include \"gone.as\""));
+    make(library, layersOf({layer}));
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text,
+              QStringLiteral("ファイルが見つかりません。\r\n（行番号：1）\r\n\r\n[gone.as]\r\nボタンアクション（B2）"));
+}
+
 TEST_F(ProjectParts, EachButtonLayerMakesItsOwnButtonWithItsActions)
 {
     SetTargetSWFVersion(8);

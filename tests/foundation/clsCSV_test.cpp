@@ -2,11 +2,14 @@
 #include "foundation/VantorError.h"
 #include "foundation/RaisedError.h"
 #include "foundation/clsCSV.h"
+#include "foundation/VBConvert.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -500,5 +503,164 @@ TEST(clsCSV, DamagedBytesLoadWithoutHarm)
         clsCSV again;
         ASSERT_TRUE(again.LoadFromFile(path));
         EXPECT_EQ(show(cellsOf(again)), show(cellsOf(csv)));
+    }
+}
+
+namespace {
+
+// The reading of a text the table must agree with: the whole text decoded
+// first, then cut into cells one character at a time.
+Table referenceCells(const QByteArray &bytes, qint32 defColSize)
+{
+    QString text = QStringDecoder("CP932").decode(bytes);
+    text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    clsCSV writer; // a writer storing each field in turn, as a reader finds it
+    writer.setDefColSize(defColSize);
+    enum { Outside, Inside, QuoteSeen } state = Outside;
+    QString field;
+    qint32 col = 0, row = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'"' && c != u',' && c != u'\r' && c != u'\n') {
+            if (state == QuoteSeen) {
+                field += u'"';
+                state = Inside;
+            }
+            field += c;
+        } else if (c == u'"') {
+            if (state == QuoteSeen)
+                field += u'"';
+            state = state == Inside ? QuoteSeen : Inside;
+        } else {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            if (state == Inside) {
+                field += c == u',' ? QStringLiteral(",") : QStringLiteral("\r\n");
+                continue;
+            }
+            writer.SetValue(field, col, row);
+            field.clear();
+            state = Outside;
+            if (c == u',') {
+                ++col;
+            } else {
+                ++row;
+                col = 0;
+            }
+        }
+    }
+    if (!field.isEmpty())
+        writer.SetValue(field, col, row);
+    Table t = cellsOf(writer);
+    t.push_back({QString::number(writer.colS())});
+    return t;
+}
+
+} // namespace
+
+// Cells are cut from the file's bytes and decoded when read: whatever the
+// bytes (double-byte characters, lone first bytes before a quote, comma or
+// line break, bytes CP932 lacks, the three control codes it exchanges),
+// each cell reads as cutting the decoded text would give it.
+TEST(clsCSV, CellsReadFromBytesMatchTheDecodedText)
+{
+    const char alphabet[] = {'a', '0', ',', '"', '\r', '\n', '\x81', '\x40', '\x82', '\xa0', '\x93', '\xfa',
+                             '\x1a', '\x1c', '\x7f', '\xff', '\x85', '\xb1', ' ', '\x5c'};
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(next() % 40);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[next() % sizeof(alphabet)];
+        const qint32 defColSize = round % 2 ? 128 : 1;
+        clsCSV csv;
+        csv.setDefColSize(defColSize);
+        QByteArray copy = bytes;
+        csv.setAnsiText(std::move(copy));
+        Table got = cellsOf(csv);
+        got.push_back({QString::number(csv.colS())});
+        ASSERT_EQ(show(got), show(referenceCells(bytes, defColSize))) << bytes.toHex().toStdString();
+    }
+}
+
+// A read table changes like a written one: a cell set, columns taken out,
+// rows put in and taken out, each leaving the other cells as read.
+TEST(clsCSV, ReadRowsChangeLikeWrittenOnes)
+{
+    clsCSV csv;
+    csv.setText(QStringLiteral("0,\"a,b\",日本,x\r\n1,2,3,4,5\r\n\"q\"\"\",,z\r\n"));
+    csv.SetValue(QStringLiteral("set"), 2, 0);
+    csv.DeleteColumns(1, 2);
+    csv.InsertRows(1, 1);
+    csv.SetValue(QStringLiteral("new"), 0, 1);
+    csv.DeleteRows(2, 1);
+    EXPECT_EQ(show(cellsOf(csv)), show(Table{{"0", "x"}, {"new"}, {"q\""}}));
+    EXPECT_EQ(csv.Text(), QStringLiteral("0,x\r\nnew\r\n\"q\"\"\"\r\n"));
+    EXPECT_EQ(csv.SeekColumn(QStringLiteral("q*"), 0, 0, false), 2);
+    EXPECT_EQ(csv.Count(0, 0, 0, 2, QStringLiteral("*")), 3);
+}
+
+// A cell of quotes alone writes each one doubled, in one pass over it, and
+// reads back the same.
+TEST(clsCSV, ACellFullOfQuotesSavesAndReadsBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qsizetype quotes = 4 * 1000 * 1000;
+    clsCSV csv;
+    csv.setValue(QString(quotes, QLatin1Char('"')));
+    const QString path = dir.filePath(QStringLiteral("quotes.csv"));
+    ASSERT_TRUE(csv.SaveToFile(path));
+    const QByteArray bytes = readBytes(path);
+    ASSERT_EQ(bytes.size(), 2 * quotes + 4);
+    EXPECT_EQ(bytes.count('"'), 2 * quotes + 2);
+    EXPECT_TRUE(bytes.endsWith("\"\r\n"));
+    clsCSV back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_EQ(back.GetValue(0, 0).size(), quotes);
+    EXPECT_EQ(back.GetValue(0, 0).count(QLatin1Char('"')), quotes);
+}
+
+// Plain integers and True / False are read from the table without their
+// text, to the values the general conversions give; any other cell is left
+// to those.
+TEST(clsCSV, PlainCellsReadAsTheConversionsRead)
+{
+    const struct {
+        const char *cell;
+        bool integer;
+        bool boolean;
+    } cases[] = {
+        {"0", true, false},         {"-5", true, false},      {"123456789", true, false},
+        {"1234567890", false, false}, {"-0", false, false},     {"007", true, false},
+        {"1.5", false, false},      {"True", false, true},    {"False", false, true},
+        {"true", false, false},     {" 1", false, false},     {"\"12\"", true, false}, // quoted in the text: the cell is 12
+        {"", false, false},         {"-", false, false},      {"1e3", false, false},
+    };
+    for (const auto &c : cases) {
+        const QString cell = QString::fromLatin1(c.cell);
+        clsCSV read;
+        read.setText(QStringLiteral("x,") + cell + QStringLiteral(",y"));
+        clsCSV written;
+        written.SetValue(read.GetValue(1, 0), 1, 0);
+        for (clsCSV *csv : {&read, &written}) {
+            csv->SetPosition(1, 0);
+            const QString text = csv->Value();
+            qint32 v = 0;
+            EXPECT_EQ(csv->PlainInteger(v), c.integer) << c.cell;
+            if (c.integer) {
+                EXPECT_EQ(v, vb::CLng(text)) << c.cell;
+                const float f = float(v), g = vb::CSng(text);
+                EXPECT_EQ(std::memcmp(&f, &g, sizeof f), 0) << c.cell;
+            }
+            bool b = false;
+            EXPECT_EQ(csv->PlainBoolean(b), c.boolean) << c.cell;
+            if (c.boolean)
+                EXPECT_EQ(b, vb::CBool(text)) << c.cell;
+        }
     }
 }

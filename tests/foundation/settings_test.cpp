@@ -55,6 +55,13 @@ KeyCase integer(const char *section, const char *key, qint32 (*get)(), Set set, 
     return integer(section, QString::fromLatin1(key), std::function<qint32()>(get), set, def);
 }
 
+// A key with a range: the sample lies inside it.
+KeyCase ranged(const char *section, const char *key, qint32 (*get)(), void (*set)(qint32), qint32 def, qint32 sample)
+{
+    return make<qint32>(section, QString::fromLatin1(key), std::function<qint32()>(get), set, def, sample,
+                        QString::number(sample));
+}
+
 KeyCase flag(const char *section, const char *key, bool (*get)(), void (*set)(bool), bool def,
              const char *trueText = "1")
 {
@@ -92,14 +99,14 @@ std::vector<KeyCase> allKeys()
     serial = 0;
     std::vector<KeyCase> keys = {
         text("Setting", "SkinPath", GetSkinPath, SetSkinPath, "$(VANTORDIR)\\icons"),
-        integer("Setting", "UndoRedoMaxCount", GetUndoRedoMaxCount, SetUndoRedoMaxCount, 128),
+        ranged("Setting", "UndoRedoMaxCount", GetUndoRedoMaxCount, SetUndoRedoMaxCount, 128, 300),
         flag("Setting", "UndoRedoType", GetUndoRedoType, SetUndoRedoType, false, "Sprite"),
         flag("Setting", "flgLoadSusie", GetFlgLoadSusie, SetFlgLoadSusie, false),
         text("Setting", "SusiePath", GetSusiePath, SetSusiePath, ""),
-        integer("Setting", "GridWidth", GetGridWidth, SetGridWidth, 10),
+        ranged("Setting", "GridWidth", GetGridWidth, SetGridWidth, 10, 25),
         flag("Setting", "flgCanvasBlank", GetFlgCanvasBlank, SetFlgCanvasBlank, true),
-        integer("Setting", "CanvasBlank", GetCanvasBlank, SetCanvasBlank, 32),
-        integer("Setting", "MorphFrames", GetMorphFrames, SetMorphFrames, 20),
+        ranged("Setting", "CanvasBlank", GetCanvasBlank, SetCanvasBlank, 32, 0),
+        ranged("Setting", "MorphFrames", GetMorphFrames, SetMorphFrames, 20, 2),
         flag("Setting", "flgLoadMovie", GetFlgLoadMovie, SetFlgLoadMovie, true),
         flag("Setting", "flgTopToBottom", GetFlgTopToBottom, SetFlgTopToBottom, true),
         flag("Setting", "flgSWFCompress", GetFlgSWFCompress, SetFlgSWFCompress, true),
@@ -111,17 +118,17 @@ std::vector<KeyCase> allKeys()
         flag("Setting", "flgCursorFrameDisp", GetFlgCursorFrameDisp, SetFlgCursorFrameDisp, false),
         text("Setting", "DefaultFont", GetDefaultFont, SetDefaultFont, "ＭＳ ゴシック"),
         text("Setting", "EditorFontName", GetEditorFontName, SetEditorFontName, "ＭＳ ゴシック"),
-        integer("Setting", "EditorFontSize", GetEditorFontSize, SetEditorFontSize, 10),
+        ranged("Setting", "EditorFontSize", GetEditorFontSize, SetEditorFontSize, 10, 1000),
         colour("Setting", "EditorBackColor", GetEditorBackColor, SetEditorBackColor, 0xFFFFFF),
         colour("Setting", "EditorForeColor", GetEditorForeColor, SetEditorForeColor, 0x000000),
         colour("Setting", "EditorIndentColor", GetEditorIndentColor, SetEditorIndentColor, 0xA0A0A0),
         flag("Setting", "flgReplaceKeyword", GetFlgReplaceKeyword, SetFlgReplaceKeyword, true),
         flag("Setting", "flgCheckScale", GetFlgCheckScale, SetFlgCheckScale, false),
-        integer("Setting", "EditorUndoRedoMaxCount", GetEditorUndoRedoMaxCount, SetEditorUndoRedoMaxCount, 128),
+        ranged("Setting", "EditorUndoRedoMaxCount", GetEditorUndoRedoMaxCount, SetEditorUndoRedoMaxCount, 128, 2097151),
         flag("Setting", "flgTextSetColor", GetFlgTextSetColor, SetFlgTextSetColor, false),
         flag("Setting", "flgEditorDispCtrlChar", GetFlgEditorDispCtrlChar, SetFlgEditorDispCtrlChar, true),
         colour("Setting", "EditorCrLfColor", GetEditorCrLfColor, SetEditorCrLfColor, 0xFF8000),
-        integer("Setting", "EditorTabWidth", GetEditorTabWidth, SetEditorTabWidth, 4),
+        ranged("Setting", "EditorTabWidth", GetEditorTabWidth, SetEditorTabWidth, 4, 8),
         flag("Setting", "EditorTabToSpace", GetEditorTabToSpace, SetEditorTabToSpace, false),
         flag("Setting", "flgSusiePriority", GetFlgSusiePriority, SetFlgSusiePriority, false),
         flag("Setting", "flgIEPreview", GetFlgIEPreview, SetFlgIEPreview, false),
@@ -133,10 +140,10 @@ std::vector<KeyCase> allKeys()
         integer("Setting", "LayerTblWidth", GetLayerTblWidth, SetLayerTblWidth, 4170),
         integer("Setting", "LayerTblHeight", GetLayerTblHeight, SetLayerTblHeight, 5610),
         flag("Setting", "flgKeyFrameEditVisible", GetFlgKeyFrameEditVisible, SetFlgKeyFrameEditVisible, true),
-        integer("Setting", "CanvasWidth", GetCanvasWidth, SetCanvasWidth, 320),
-        integer("Setting", "CanvasHeight", GetCanvasHeight, SetCanvasHeight, 320),
+        ranged("Setting", "CanvasWidth", GetCanvasWidth, SetCanvasWidth, 320, 1),
+        ranged("Setting", "CanvasHeight", GetCanvasHeight, SetCanvasHeight, 320, 2000),
         decimal("Setting", "FPS", GetFPS, SetFPS, 24.0f, 29.97f, "29.97"),
-        integer("Setting", "SWFVersion", GetSWFVersion, SetSWFVersion, 6),
+        ranged("Setting", "SWFVersion", GetSWFVersion, SetSWFVersion, 6, 8),
         flag("Setting", "flgForwardLayerVisible", GetFlgForwardLayerVisible, SetFlgForwardLayerVisible, true),
         flag("Setting", "flgBackLayerVisible", GetFlgBackLayerVisible, SetFlgBackLayerVisible, true),
         flag("Setting", "flgGridVisible", GetFlgGridVisible, SetFlgGridVisible, false),
@@ -144,7 +151,7 @@ std::vector<KeyCase> allKeys()
         flag("Setting", "flgEditTweenLine", GetFlgEditTweenLine, SetFlgEditTweenLine, false),
         flag("Setting", "flgDispAllTweenLine", GetFlgDispAllTweenLine, SetFlgDispAllTweenLine, true),
         integer("Setting", "CanvasScale", GetCanvasScale, SetCanvasScale, 100),
-        integer("Setting", "MemoriScale", GetMemoriScale, SetMemoriScale, 5),
+        ranged("Setting", "MemoriScale", GetMemoriScale, SetMemoriScale, 5, 24),
         flag("Setting", "flgHTMLtoProject", GetFlgHTMLtoProject, SetFlgHTMLtoProject, false),
         flag("Setting", "flgWaveDisp", GetFlgWaveDisp, SetFlgWaveDisp, true),
         flag("Setting", "flgNumBoxForcusSelect", GetFlgNumBoxForcusSelect, SetFlgNumBoxForcusSelect, true),
@@ -236,7 +243,7 @@ TEST_F(Settings, StoredTextsReadByTheirForm)
         {"UndoRedoType", "Sprite", [] { return QVariant(GetUndoRedoType()); }, true},
         {"DefaultPreview", "2", [] { return QVariant(GetDefaultPreview()); }, 2},
         {"DefaultPreview", "-1", [] { return QVariant(GetDefaultPreview()); }, -1},
-        {"CanvasWidth", "abc", [] { return QVariant(GetCanvasWidth()); }, 0},
+        {"CanvasWidth", "abc", [] { return QVariant(GetCanvasWidth()); }, 320},    // reads as 0: out of range
         {"CanvasWidth", "", [] { return QVariant(GetCanvasWidth()); }, 320},       // empty: the default
         {"CanvasWidth", "640px", [] { return QVariant(GetCanvasWidth()); }, 640},
         {"FPS", "", [] { return QVariant(GetFPS()); }, 24.0f},                     // empty: the default
@@ -249,6 +256,52 @@ TEST_F(Settings, StoredTextsReadByTheirForm)
         {"EditorCrLfColor", "", [] { return QVariant(GetEditorCrLfColor()); }, 0xFF8000},
         {"EditorCrLfColor", "blue", [] { return QVariant(GetEditorCrLfColor()); }, 0xFF8000},
         {"SkinPath", "", [] { return QVariant(GetSkinPath()); }, QString()},       // present and empty is not missing
+    };
+    for (const Case &c : cases) {
+        put(QByteArray("[Setting]\r\n") + c.key + "=" + c.text + "\r\n");
+        EXPECT_EQ(c.get(), c.want) << c.key << "=" << c.text;
+    }
+}
+
+TEST_F(Settings, ValuesOutsideTheirRangeReadAsTheDefault)
+{
+    struct Case {
+        const char *key, *text;
+        std::function<QVariant()> get;
+        QVariant want;
+    } cases[] = {
+        {"CanvasWidth", "0", [] { return QVariant(GetCanvasWidth()); }, 320},
+        {"CanvasWidth", "1", [] { return QVariant(GetCanvasWidth()); }, 1},
+        {"CanvasWidth", "2000", [] { return QVariant(GetCanvasWidth()); }, 2000},
+        {"CanvasWidth", "2001", [] { return QVariant(GetCanvasWidth()); }, 320},
+        {"CanvasWidth", "-5", [] { return QVariant(GetCanvasWidth()); }, 320},
+        {"CanvasHeight", "0", [] { return QVariant(GetCanvasHeight()); }, 320},
+        {"CanvasHeight", "99999", [] { return QVariant(GetCanvasHeight()); }, 320},
+        {"FPS", "0", [] { return QVariant(GetFPS()); }, 24.0f},
+        {"FPS", "0.01", [] { return QVariant(GetFPS()); }, 0.01f},
+        {"FPS", "100", [] { return QVariant(GetFPS()); }, 100.0f},
+        {"FPS", "100.5", [] { return QVariant(GetFPS()); }, 24.0f},
+        {"FPS", "-12", [] { return QVariant(GetFPS()); }, 24.0f},
+        {"SWFVersion", "99", [] { return QVariant(GetSWFVersion()); }, 6},
+        {"SWFVersion", "5", [] { return QVariant(GetSWFVersion()); }, 6},
+        {"SWFVersion", "0", [] { return QVariant(GetSWFVersion()); }, 6},
+        {"SWFVersion", "4", [] { return QVariant(GetSWFVersion()); }, 4},
+        {"SWFVersion", "7", [] { return QVariant(GetSWFVersion()); }, 7},
+        {"SWFVersion", "8", [] { return QVariant(GetSWFVersion()); }, 8},
+        {"GridWidth", "0", [] { return QVariant(GetGridWidth()); }, 10},
+        {"GridWidth", "1001", [] { return QVariant(GetGridWidth()); }, 10},
+        {"CanvasBlank", "-1", [] { return QVariant(GetCanvasBlank()); }, 32},
+        {"CanvasBlank", "0", [] { return QVariant(GetCanvasBlank()); }, 0},
+        {"MorphFrames", "1", [] { return QVariant(GetMorphFrames()); }, 20},
+        {"UndoRedoMaxCount", "0", [] { return QVariant(GetUndoRedoMaxCount()); }, 128},
+        {"EditorFontSize", "1", [] { return QVariant(GetEditorFontSize()); }, 10},
+        {"EditorTabWidth", "0", [] { return QVariant(GetEditorTabWidth()); }, 4},
+        {"EditorTabWidth", "9", [] { return QVariant(GetEditorTabWidth()); }, 4},
+        {"EditorUndoRedoMaxCount", "-1", [] { return QVariant(GetEditorUndoRedoMaxCount()); }, 128},
+        {"EditorUndoRedoMaxCount", "0", [] { return QVariant(GetEditorUndoRedoMaxCount()); }, 0},
+        {"MemoriScale", "2", [] { return QVariant(GetMemoriScale()); }, 5},
+        {"MemoriScale", "25", [] { return QVariant(GetMemoriScale()); }, 5},
+        {"MemoriScale", "3", [] { return QVariant(GetMemoriScale()); }, 3},
     };
     for (const Case &c : cases) {
         put(QByteArray("[Setting]\r\n") + c.key + "=" + c.text + "\r\n");
@@ -273,7 +326,7 @@ TEST_F(Settings, DecimalsUseAPointWhateverTheLocale)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const char *c = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    for (float fps : {29.97f, 12.5f, 24.0f, 0.1f, 1000000.0f}) {
+    for (float fps : {29.97f, 12.5f, 24.0f, 0.1f, 100.0f}) {
         SetFPS(fps);
         EXPECT_EQ(GetFPS(), fps);
     }

@@ -139,7 +139,8 @@ TEST(SoundFacts, MessagesForAnUnsupportedRateAndANonPcmWave)
     const QString wav = fixture("adpcm.wav");
     EXPECT_FALSE(ReadWaveMp3Info(adpcm, wav));
     ASSERT_EQ(messages.sink->entries.size(), 2u);
-    EXPECT_EQ(messages.sink->entries[1].text, wav + QStringLiteral("は、\r\n対応していないフォーマットのWaveファイルです。"));
+    EXPECT_EQ(messages.sink->entries[1].text, wav + QStringLiteral("は、\r\n対応していないフォーマットのWaveファイルです。\r\n\r\n"
+                                                          "読み込めるのは、リニアPCM（8、16、24、32ビット）のWaveファイルです。"));
     EXPECT_EQ(adpcm.format, -1); // nothing set
     EXPECT_EQ(adpcm.title, QStringLiteral("unset"));
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -96,6 +97,8 @@ TEST(SaveFile, RefusalsLeaveEverythingAsItWas)
         {dir.filePath("none/x.bin"), ENOENT, "保存先のフォルダがありません。"},
         {dir.filePath("locked.bin/x.bin"), ENOTDIR, "保存先のフォルダがありません。"},
         {QString(), ENOENT, "保存先のフォルダがありません。"},
+        // A folder whose file system makes no files in it is there all the same.
+        {QStringLiteral("/proc/vantor-save-test.bin"), EPERM, "書き込む権限がありません。"},
     };
     for (const Case &c : cases) {
         const int err = saveFileBytes(c.path, "new");
@@ -134,6 +137,56 @@ TEST(SaveFile, StrayTemporariesOfTheSameTargetAreRemoved)
     ::close(fd);
     ASSERT_EQ(saveFileBytes(target, "movie"), 0);
     EXPECT_FALSE(QFileInfo::exists(busy));
+}
+
+// A save clears the folder of the leftovers of other files' killed saves
+// too, but only what is surely ours and surely left: named as our
+// temporaries are, a regular file, unlocked and unchanged for a while.
+TEST(SaveFile, StaleStraysOfOtherFilesInTheFolderAreRemovedToo)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const QString &name) { return dir.filePath(name); };
+    const auto age = [](const QString &path, qint64 seconds) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    const struct {
+        QString name;
+        qint64 ageSeconds;
+        bool goes;
+    } files[] = {
+        {saveTemporaryPrefix("other.vpj") + "Qw3rt9", 3600, true},
+        {saveTemporaryPrefix("画像.png") + "000000", 120, true},
+        {saveTemporaryPrefix("other.vpj") + "Fresh1", 0, false},   // a save of it may be under way
+        {saveTemporaryPrefix("other.vpj") + "Lock3d", 3600, false}, // its writer holds it
+        {saveTemporaryPrefix("other.vpj") + "abc12", 3600, false},  // five letters: not ours
+        {saveTemporaryPrefix("other.vpj") + "ab-123", 3600, false},
+        {QStringLiteral("other.vpj.vantor-Qw3rt9"), 3600, false},   // no leading dot
+        {QStringLiteral("other.vpj"), 3600, false},
+    };
+    for (const auto &f : files) {
+        put(at(f.name), "x");
+        ASSERT_TRUE(age(at(f.name), f.ageSeconds));
+    }
+    // A pipe and a folder named like ours are no leftovers of a save.
+    const QString pipe = at(saveTemporaryPrefix("p.vpj") + "Pipe00");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = at(saveTemporaryPrefix("d.vpj") + "Fold3r");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(age(pipe, 3600) && age(folder, 3600));
+    const int fd = ::open(QFile::encodeName(at(saveTemporaryPrefix("other.vpj") + "Lock3d")).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_EQ(saveFileBytes(at("movie.swf"), "movie"), 0);
+    for (const auto &f : files)
+        EXPECT_EQ(QFileInfo::exists(at(f.name)), !f.goes) << f.name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(contents(at("movie.swf")), QByteArray("movie"));
+    ::close(fd);
 }
 
 TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysWhy)

@@ -4,7 +4,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantor;
 
@@ -58,4 +64,107 @@ TEST(Instance, ASecondStartHandsItsCommandLineToTheFirst)
     EXPECT_TRUE(instance::handToRunningInstance(QString()));
     EXPECT_EQ(receive(), std::nullopt);
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+namespace {
+
+// Sets an environment variable for one scope, restoring it after.
+class EnvScope {
+public:
+    EnvScope(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)),
+                                                          m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvScope()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+constexpr uid_t kNobody = 65534;
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+} // namespace
+
+TEST(Instance, WithoutARuntimeFolderTheSocketLivesInAFolderOfTheUsersOwn)
+{
+    QTemporaryDir temp, cache;
+    ASSERT_TRUE(temp.isValid() && cache.isValid());
+    EnvScope runtime("XDG_RUNTIME_DIR", QByteArray());
+    EnvScope tmp("TMPDIR", QFile::encodeName(temp.path()));
+    EnvScope xdgCache("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString own = temp.filePath(QStringLiteral("vantor-%1").arg(::geteuid()));
+    const QString name = instance::instanceServerName();
+    EXPECT_EQ(name, own + QStringLiteral("/instance"));
+    // Made for the user alone, and never the shared name of the temporary folder.
+    EXPECT_TRUE(S_ISDIR(modeOf(own)));
+    EXPECT_EQ(modeOf(own) & 0777, 0700u);
+    EXPECT_FALSE(name.contains(QStringLiteral("vantor-instance-")));
+
+    QObject owner;
+    QLocalServer *server = instance::listenForHandOffs(&owner);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->fullServerName(), name);
+    EXPECT_TRUE(instance::handToRunningInstance(QString(), 1000));
+}
+
+TEST(Instance, AFolderOthersCouldReachIsNeverUsed)
+{
+    // In the temporary folder, the name is taken by what another user could
+    // have made: a folder others may enter or write, a link to a folder, a file.
+    const struct {
+        const char *what;
+        std::function<bool(const QString &, const QString &)> make;
+    } takers[] = {
+        {"open folder",
+         [](const QString &path, const QString &) {
+             return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
+         }},
+        {"link", [](const QString &path, const QString &elsewhere) { return QFile::link(elsewhere, path); }},
+        // Only root can give a folder away; for anyone else the case is not made.
+        {"another user's folder",
+         [](const QString &path, const QString &) {
+             return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 0700) == 0
+                    && ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+         }},
+        {"file",
+         [](const QString &path, const QString &) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const auto &t : takers) {
+        SCOPED_TRACE(t.what);
+        QTemporaryDir temp, cache, elsewhere;
+        ASSERT_TRUE(temp.isValid() && cache.isValid() && elsewhere.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700), 0);
+        const QString taken = temp.filePath(QStringLiteral("vantor-%1").arg(::geteuid()));
+        if (!t.make(taken, elsewhere.path()))
+            continue;
+        EnvScope runtime("XDG_RUNTIME_DIR", QByteArray());
+        EnvScope tmp("TMPDIR", QFile::encodeName(temp.path()));
+        EnvScope xdgCache("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const QString name = instance::instanceServerName();
+        EXPECT_FALSE(name.startsWith(temp.path())) << name.toStdString();
+        EXPECT_FALSE(name.startsWith(elsewhere.path())) << name.toStdString();
+        // The user's cache folder stands in.
+        EXPECT_EQ(name, cache.filePath(QStringLiteral("vantor-%1/instance").arg(::geteuid())));
+    }
 }

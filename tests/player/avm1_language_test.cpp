@@ -249,3 +249,53 @@ TEST(Avm1Language, ColorTransformReadsAndSetsAClipsColours)
     EXPECT_EQ(r.out, QStringList({"1 0", "100 0.5", "true"}));
     EXPECT_EQ(p.scriptError(), QString());
 }
+
+TEST(Avm1Language, ClipPropertiesInsideTellTargetOfANonClipAreUndefined)
+{
+    const LanguageCase cases[] = {
+        {{5, 6, 7, 8},
+         "var o = {}; tellTarget (o) { trace(_name); trace(_x); } tellTarget (\"nowhere\") { trace(_name); }"
+         "tellTarget (this) { trace(_name == \"\"); trace(_target); }",
+         {"undefined", "undefined", "undefined", "true", "/"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, SwapDepthsMovesOrSwapsAClipAmongItsSiblings)
+{
+    const LanguageCase cases[] = {
+        // To a free depth the clip moves; to a taken one, or to a sibling, the two trade places.
+        {{6, 7, 8},
+         "var a = createEmptyMovieClip(\"a\", 5); var b = createEmptyMovieClip(\"b\", 9);"
+         "a.swapDepths(7); trace(a.getDepth()); trace(getInstanceAtDepth(5)); trace(getInstanceAtDepth(7));"
+         "a.swapDepths(b); trace(a.getDepth() + \" \" + b.getDepth()); a.swapDepths(9);"
+         "trace(a.getDepth() + \" \" + b.getDepth()); trace(getInstanceAtDepth(9)._name);",
+         {"7", "undefined", "_level0.a", "9 7", "9 7", "a"}},
+        // A depth out of range, a clip of another parent and the root change nothing; NaN is
+        // depth 0; _level0 is at -16384.
+        {{6, 8},
+         "var a = createEmptyMovieClip(\"a\", 5); var k = a.createEmptyMovieClip(\"k\", 1);"
+         "a.swapDepths(-20000); trace(a.getDepth()); k.swapDepths(a); trace(k.getDepth());"
+         "a.swapDepths(NaN); trace(a.getDepth()); a.v = 1; a.swapDepths(3); trace(a.v + a._name);"
+         "_root.swapDepths(3); trace(_root.getDepth());",
+         {"5", "1", "0", "1a", "-16384"}},
+    };
+    expectCases(cases, std::size(cases));
+}
+
+TEST(Avm1Language, CallAndApplyWrapAPrimitiveThisAndArgumentsNameTheCaller)
+{
+    const LanguageCase cases[] = {
+        // A primitive `this` is passed as its wrapper object.
+        {{6, 7, 8},
+         "function h() { trace(typeof this + ' ' + this); } h.call(5); h.call('s'); h.apply(true, []);"
+         "function n() { return this + 1; } trace(n.call(5));",
+         {"object 5", "object s", "object true", "6"}},
+        // arguments.caller: the function that called, null from a timeline.
+        {{6, 7, 8},
+         "function f() { return arguments.caller; } function g() { return f(); }"
+         "trace(g() == g); trace(f() === null); trace(typeof f());",
+         {"true", "true", "null"}},
+    };
+    expectCases(cases, std::size(cases));
+}

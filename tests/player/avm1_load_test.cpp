@@ -53,3 +53,33 @@ TEST(SwfAvm1Load, LoadVariablesReadsOnlyFilesBesideTheMovie)
         EXPECT_EQ(p.scriptError(), QString()) << c.url.toStdString();
     }
 }
+
+// XML and LoadVars count the bytes they load: none and no total as the load
+// starts, the file's size once it has come; a load that fails counts nothing more.
+TEST(SwfAvm1Load, XmlAndLoadVarsCountTheBytesTheyLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("doc.xml")), "<a>12345</a>");
+    writeFile(dir.filePath(QStringLiteral("vars.txt")), "a=1&b=2");
+    const char *const first =
+        "x = new XML(); trace(x.getBytesLoaded() + ' ' + x.getBytesTotal()); trace(x.contentType);"
+        "x.onLoad = function (ok) { trace('xml ' + ok + ' ' + this.getBytesLoaded() + ' ' + this.getBytesTotal()); };"
+        "x.load('doc.xml'); trace(x.getBytesLoaded() + ' ' + x.getBytesTotal());"
+        "v = new LoadVars(); v.onLoad = function (ok) { trace('vars ' + ok + ' ' + this.getBytesLoaded()); };"
+        "v.load('vars.txt'); w = new LoadVars(); w.onLoad = function (ok) { trace('none ' + ok + ' ' + this.getBytesTotal()); };"
+        "w.load('missing.txt');";
+    const QByteArray swf = movie(doAction(compiled(QString::fromLatin1(first), 8)) + showFrame()
+                                     + doAction(compiled("stop();", 8)) + showFrame(),
+                                 2000, 2000, 2, 8);
+    writeFile(dir.filePath(QStringLiteral("test.swf")), swf);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    ASSERT_TRUE(p.isLoaded()) << p.lastError().toStdString();
+    p.advance();
+    EXPECT_EQ(r.out, (QStringList{"undefined undefined", "application/x-www-form-urlencoded", "0 undefined",
+                                  "xml true 12 12", "vars true 7", "none false undefined"}));
+    EXPECT_EQ(p.scriptError(), QString());
+}

@@ -216,3 +216,44 @@ TEST(SwfAvm1MovieLoad, SuperInAConstructorCallsTheBaseOfItsOwnClass)
                      1),
               (QStringList{"A 1", "B", "C"}));
 }
+
+TEST(SwfAvm1MovieLoad, NamesFollowTheCaseRuleOfTheCodeThatRuns)
+{
+    // A SWF 6 movie loaded into a SWF 7 one finds names case-blind, the SWF 7 code as written.
+    Played p;
+    p.add(QStringLiteral("child.swf"),
+          scripted({"trace(typeof _level0.shared.big); _level0.shared.CHILD = 2; _level0.shared.big = 3;"
+                    "trace(_level0.SHARED.Big);"},
+                   6));
+    const QStringList traces =
+        p.play(scripted({"shared = {Big: 1}; createEmptyMovieClip('holder', 1); holder.loadMovie('child.swf');", "", "",
+                         "trace(typeof shared.big); trace(shared.Big); trace(shared.CHILD); trace(typeof shared.child);"},
+                        7),
+               4);
+    EXPECT_EQ(traces, (QStringList{"number", "3", "undefined", "3", "2", "undefined"}));
+}
+
+TEST(SwfAvm1MovieLoad, ASwf7MovieInASwf6OneComparesNamesAsWritten)
+{
+    Played p;
+    p.add(QStringLiteral("child.swf"),
+          scripted({"trace(typeof _level0.shared.big); trace(_level0.shared.Big); _level0.shared.big = 5;"}, 7));
+    const QStringList traces = p.play(
+        scripted({"shared = {Big: 1}; createEmptyMovieClip('holder', 1); holder.loadMovie('child.swf');", "", "",
+                  "trace(shared.BIG);"},
+                 6),
+        4);
+    // The SWF 6 code finds the first made of the names that fold alike.
+    EXPECT_EQ(traces, (QStringList{"undefined", "1", "1"}));
+}
+
+TEST(SwfAvm1MovieLoad, GetSwfVersionIsTheVersionOfTheMovieAClipShows)
+{
+    Played p;
+    p.add(QStringLiteral("six.swf"), scripted({"trace('child ' + this.getSWFVersion() + ' ' + _level0.getSWFVersion());"}, 6));
+    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('a', 1); trace(a.getSWFVersion()); a.loadMovie('six.swf');",
+                               "trace(a.getSWFVersion());"},
+                              8),
+                     2),
+              (QStringList{"8", "child 6 8", "6"}));
+}

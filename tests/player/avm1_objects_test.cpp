@@ -208,3 +208,57 @@ TEST(Avm1Objects, ADateShowsItsZoneAsSignedHoursAndMinutes)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral(" GMT[+-]\\d{4} 19(69|70)$")).match(shown[0]).hasMatch()) << shown[0].toStdString();
 }
+
+TEST(Avm1Objects, ColorSetsAndReadsTheClipsColourTransform)
+{
+    // setRGB zeroes the colour multipliers and makes the offsets the colour;
+    // setTransform changes only the members given, multipliers in 256ths of a
+    // percent's hundred, offsets as 16-bit integers; a target that is no clip does nothing.
+    const char *const script =
+        "var mc = createEmptyMovieClip('mc', 1); var c = new Color(mc);"
+        "c.setRGB(0x336699); trace(c.getRGB()); var t = c.getTransform();"
+        "trace(t.ra + ' ' + t.rb + ' ' + t.ga + ' ' + t.gb + ' ' + t.ba + ' ' + t.bb + ' ' + t.aa + ' ' + t.ab);"
+        "c.setTransform({ra: 33, ab: -300.7}); t = c.getTransform(); trace(t.ra + ' ' + t.ab + ' ' + t.rb + ' ' + t.aa);"
+        "trace(new Color('mc').getRGB()); trace(new Color().getRGB()); trace(new Color({}).getTransform());"
+        "trace(mc._alpha);";
+    for (int version : {5, 6, 8})
+        EXPECT_EQ(traces(script, version),
+                  QStringList({"3368601", "0 51 0 102 0 153 100 0", "32.8125 -300 51 100", "3368601", "undefined",
+                               "undefined", "100"}))
+            << "SWF " << version;
+}
+
+TEST(Avm1Objects, OwnAndEnumerableMembers)
+{
+    // An array's written elements are its own members; isPropertyEnumerable
+    // is true of own members a loop meets; both came with SWF 6.
+    const char *const script =
+        "var a = [1, 2]; a.length = 4; trace(a.hasOwnProperty('0')); trace(a.hasOwnProperty('3'));"
+        "trace(a.isPropertyEnumerable('1')); var o = {x: 1}; o.y = 2; ASSetPropFlags(o, 'y', 1);"
+        "trace(o.isPropertyEnumerable('x')); trace(o.isPropertyEnumerable('y')); trace(o.isPropertyEnumerable('toString'));"
+        "trace(o.toLocaleString()); trace(typeof o.isPropertyEnumerable);";
+    for (int version : {6, 7, 8})
+        EXPECT_EQ(traces(script, version),
+                  QStringList({"true", "false", "true", "true", "false", "false", "[object Object]", "function"}))
+            << "SWF " << version;
+    EXPECT_EQ(traces("trace(typeof {}.isPropertyEnumerable); trace({}.toLocaleString());", 5),
+              QStringList({"undefined", "[object Object]"}));
+}
+
+TEST(Avm1Objects, StageGivesTheMoviesSizeAndKeepsItsSettings)
+{
+    // A 100 x 100 pixel movie: its size cannot be set; a scale mode by any
+    // case of its name (another name changes nothing); align letters come
+    // back as L, T, R, B; listeners are kept and told.
+    const char *const script =
+        "trace(Stage.width + 'x' + Stage.height); trace(Stage.scaleMode); trace(Stage.align == ''); trace(Stage.showMenu);"
+        "Stage.scaleMode = 'NOSCALE'; trace(Stage.scaleMode); Stage.scaleMode = 'bogus'; trace(Stage.scaleMode);"
+        "Stage.align = 'br'; trace(Stage.align); Stage.align = 'TLx'; trace(Stage.align); Stage.showMenu = 0;"
+        "trace(Stage.showMenu); Stage.width = 5; trace(Stage.width);"
+        "var l = {onResize: function () { trace('told'); }}; trace(Stage.addListener(l)); Stage.broadcastMessage('onResize');"
+        "for (var k in Stage) trace(k);";
+    for (int version : {6, 8})
+        EXPECT_EQ(traces(script, version), QStringList({"100x100", "showAll", "true", "true", "noScale", "noScale", "RB",
+                                                        "LT", "false", "100", "true", "told"}))
+            << "SWF " << version;
+}

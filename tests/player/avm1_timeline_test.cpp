@@ -415,3 +415,46 @@ TEST(SwfAvm1Timeline, GoingBackKeepsClipsTheEarlierFramePlaced)
         EXPECT_EQ(p.scriptError(), QString()) << v;
     }
 }
+
+TEST(SwfAvm1Timeline, TimeoutsRunOnceFromSwf8)
+{
+    for (int v : {7, 8}) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames(
+            {compiled("trace(typeof setTimeout); if (typeof setTimeout == \"function\") {"
+                      "setTimeout(function (s) { trace(s); }, 0, \"once\");"
+                      "var gone = setTimeout(function () { trace(\"cleared\"); }, 0); clearTimeout(gone); } stop();",
+                      v)},
+            {}, v)));
+        for (int i = 0; i < 4; ++i)
+            p.advance();
+        EXPECT_EQ(r.out, v >= 8 ? QStringList({"function", "once"}) : QStringList({"undefined"})) << "SWF " << v;
+    }
+}
+
+TEST(SwfAvm1Timeline, LocalConnectionCallsTheReceiverAtTheNextFrame)
+{
+    // A name is one receiver's (case-blind, no colon); send refuses LocalConnection's own
+    // methods; at the next frame the receiver's method runs, then the sender's onStatus
+    // hears "status", or "error" where no one listens.
+    const int v = 8;
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(rootFrames(
+        {compiled("var r = new LocalConnection(); r.hello = function (a, b) { trace('hello ' + a + ' ' + b + ' ' + (this == r)); };"
+                  "trace(r.connect('chan')); trace(r.connect('other')); var r2 = new LocalConnection();"
+                  "trace(r2.connect('CHAN')); trace(r2.connect('a:b')); trace(r2.connect(5));"
+                  "var s = new LocalConnection(); s.onStatus = function (info) { trace('status ' + info.level); };"
+                  "trace(s.send('chan', 'hello', 1, 'two')); trace(s.send('nobody', 'hello')); trace(s.send('chan', 'send'));"
+                  "trace(s.send('chan')); trace(r.domain()); trace('sent'); stop();",
+                  v)},
+        {}, v)));
+    for (int i = 0; i < 3; ++i)
+        p.advance();
+    EXPECT_EQ(r.out, QStringList({"true", "false", "false", "false", "false", "true", "true", "false", "false",
+                                  "localhost", "sent", "hello 1 two true", "status status", "status error"}));
+    EXPECT_EQ(p.scriptError(), QString());
+}

@@ -244,7 +244,6 @@ namespace {
 
 struct Damage {
     const char *what;
-    bool afterHeader; // the library was already given up: a fresh project
     std::function<QByteArray(const QByteArray &plain, const QByteArray &packed)> make;
 };
 
@@ -279,37 +278,37 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         return b;
     };
     const std::vector<Damage> cases = {
-        {"movie row text", true, [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
-        {"width 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
-        {"height 2001", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
-        {"rate 0", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
-        {"rate 101", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
-        {"version 5", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
-        {"version 99", true, [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
-        {"huge symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
-        {"negative symbol count", true, [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
-        {"header major 300", true, [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
-        {"cut after the symbols", true, [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
-        {"cut in the main timeline", true, [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
-        {"link beyond the library", true,
+        {"movie row text", [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
+        {"width 0", [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
+        {"height 2001", [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
+        {"rate 0", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
+        {"rate 101", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
+        {"version 5", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
+        {"version 99", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
+        {"huge symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
+        {"negative symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
+        {"header major 300", [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
+        {"cut after the symbols", [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
+        {"cut in the main timeline", [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
+        {"link beyond the library",
          [&](auto &p, auto &) {
              QByteArray b = p;
              return b.replace("0,0,2,8", "0,0,2,99");
          }},
-        {"length 0xFFFFFFFF", false, [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
-        {"length one short", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
-        {"length one more", false, [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
-        {"stream cut", false, [&](auto &, auto &z) { return z.left(z.size() / 2); }},
-        {"magic only", false, [&](auto &, auto &) { return QByteArray("VPJZ"); }},
-        {"too short", false, [&](auto &, auto &) { return QByteArray("VP"); }},
-        {"empty", false, [&](auto &, auto &) { return QByteArray(); }},
-        {"lower-case vpj", false, [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
-        {"another kind of file", false, [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
+        {"length 0xFFFFFFFF", [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
+        {"length one short", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
+        {"length one more", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
+        {"stream cut", [&](auto &, auto &z) { return z.left(z.size() / 2); }},
+        {"magic only", [&](auto &, auto &) { return QByteArray("VPJZ"); }},
+        {"too short", [&](auto &, auto &) { return QByteArray("VP"); }},
+        {"empty", [&](auto &, auto &) { return QByteArray(); }},
+        {"lower-case vpj", [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
+        {"another kind of file", [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
         // Past the documented size, plain or packed, honest or not: refused before it is read.
-        {"text past the size limit", false, [&](auto &p, auto &) { return oversized(p); }},
-        {"stored length past the size limit", false,
+        {"text past the size limit", [&](auto &p, auto &) { return oversized(p); }},
+        {"stored length past the size limit",
          [&](auto &, auto &z) { return packedWithLength(z, quint32(MaxProjectTextBytes + 1)); }},
-        {"honest length past the size limit", false, [&](auto &p, auto &) { return packedText(oversized(p)); }},
+        {"honest length past the size limit", [&](auto &p, auto &) { return packedText(oversized(p)); }},
     };
     for (const Damage &d : cases) {
         sink->entries.clear();
@@ -323,17 +322,13 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         int renewed = 0;
         project.afterNewProject = [&renewed] { ++renewed; };
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << d.what;
-        EXPECT_EQ(renewed, d.afterHeader ? 1 : 0) << d.what;
+        // Wherever the file fails, the open project stays whole.
+        EXPECT_EQ(renewed, 0) << d.what;
         ASSERT_EQ(sink->entries.size(), 1u) << d.what;
         EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
-        if (d.afterHeader) {
-            EXPECT_EQ(project.colSymbol()->Count(), 0) << d.what;
-            EXPECT_EQ(project.colMainLayer()->Count(), 1) << d.what;
-        } else {
-            ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
-            EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
-        }
+        ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
+        EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
         EXPECT_EQ(project.MainWidth(), 640) << d.what;
         EXPECT_EQ(project.MainHeight(), 480) << d.what;
         EXPECT_EQ(project.ProjectFrameRate(), 30.0f) << d.what;

@@ -2,6 +2,7 @@
 // their files (the missing-file dialog, read errors), missing fonts, the
 // import mode and its version question, and the state an open adopts.
 #include "ProjectFixture.h"
+#include "SpecialFiles.h"
 
 #include "foundation/ProgressDisplay.h"
 #include "foundation/SettingsStore.h"
@@ -10,6 +11,8 @@
 #include "model/timeline/ProjectSWFVersion.h"
 #include "model/timeline/clsUndoRedo.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -44,8 +47,10 @@ TEST_F(ProjectReadingTest, EveryMediumIsReadAgainFromItsFile)
     EXPECT_EQ(media->calls, (QStringList{QStringLiteral("bitmap ") + path(QStringLiteral("画像.png")),
                                          QStringLiteral("vector ") + path(QStringLiteral("shape.svg")),
                                          QStringLiteral("vector ") + path(QStringLiteral("morph.svg")),
-                                         QStringLiteral("wave ") + path(QStringLiteral("音.wav")), QStringLiteral("work file"),
-                                         QStringLiteral("movie ") + path(QStringLiteral("clip.flv"))}));
+                                         QStringLiteral("wave ") + path(QStringLiteral("音.wav")),
+                                         QStringLiteral("movie ") + path(QStringLiteral("clip.flv")),
+                                         // The waveform once the whole file is read.
+                                         QStringLiteral("work file")}));
     EXPECT_TRUE(sink->entries.empty());
 }
 
@@ -79,7 +84,8 @@ TEST_F(ProjectReadingTest, AMovedFileIsAskedForAndItsNewPathSaved)
     ProjectState project;
     ASSERT_TRUE(LoadProjectFile(project, file));
     ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + path(QStringLiteral("old.png")));
+    // The message names the file as a person reads it.
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + host(path(QStringLiteral("old.png"))));
     ASSERT_EQ(shellFake->requests.size(), 1u);
     const FileDialogOptions &dialog = shellFake->requests[0].options;
     EXPECT_EQ(dialog.title, QStringLiteral("ファイル選択"));
@@ -113,40 +119,118 @@ TEST_F(ProjectReadingTest, DialogFilterByType)
     }
 }
 
-TEST_F(ProjectReadingTest, CancelledOrUnreadableMediumFailsTheOpenIntoAFreshProject)
+// What an open project is made of, to compare before and after a failed open.
+struct OpenProjectFacts {
+    QString path;
+    std::shared_ptr<SymbolCollection> symbols;
+    std::shared_ptr<LayerCollection> layers;
+    std::shared_ptr<clsFontAdmin> fonts;
+    qint32 symbolCount = 0, layerCount = 0, width = 0, height = 0, swfVersion = 0, versionCode = 0;
+    float frameRate = 0;
+
+    static OpenProjectFacts of(const ProjectState &p)
+    {
+        return {p.ProjectPath(), p.colSymbol(), p.colMainLayer(), p.inFontAdmin(), p.colSymbol()->Count(),
+                p.colMainLayer()->Count(), p.MainWidth(), p.MainHeight(), p.SWFVersion(), p.FileVersionCode(),
+                p.ProjectFrameRate()};
+    }
+    bool operator==(const OpenProjectFacts &) const = default;
+};
+
+TEST_F(ProjectReadingTest, AFileThatFailsAnywhereLeavesTheOpenProjectWhole)
 {
+    const QString good = savedEverySymbolKind(QStringLiteral("good.vpj"));
+    const QString goodZ = path(QStringLiteral("good.vpjz"));
+    {
+        ProjectState source;
+        fillEverySymbolKind(source, folder());
+        ASSERT_TRUE(SaveProjectFile(source, goodZ));
+    }
+    // The first 600 bytes reach past the header into the library.
+    writeFile(path(QStringLiteral("truncated.vpj")), readFile(good).left(600));
+    writeFile(path(QStringLiteral("truncated.vpjz")), readFile(goodZ).left(600));
+    writeFile(path(QStringLiteral("notes.vpj")), "not a project at all\r\n");
+    QByteArray lateDamage = readFile(good);
+    lateDamage.chop(12);
+    writeFile(path(QStringLiteral("late.vpj")), lateDamage);
+    const QString medium = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("p.png"));
+    ASSERT_GT(readFile(good).left(600).count('\n'), 3);
+
     struct Case {
-        const char *what;
-        bool remove;
+        const char *file;
+        bool mediumFails; // the medium's reader refuses it
         QStringList texts;
     } cases[] = {
-        {"cancelled", true, {}},
-        {"unreadable", false, {QStringLiteral("ファイルの読み込みに失敗しました。")}},
+        {"truncated.vpj", false, {InvalidProjectFileText()}},
+        {"truncated.vpjz", false, {InvalidProjectFileText()}},
+        {"notes.vpj", false, {InvalidProjectFileText()}},
+        {"late.vpj", false, {InvalidProjectFileText()}},
+        {"m.vpj", true,
+         {QStringLiteral("ファイルの読み込みに失敗しました。"), QStringLiteral("プロジェクトを開けませんでした。")}},
     };
+    ASSERT_EQ(medium, path(QStringLiteral("m.vpj")));
     for (const Case &c : cases) {
-        const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("p.png"));
-        if (c.remove)
-            QFile::remove(host(path(QStringLiteral("p.png"))));
-        media->ok = c.remove;
-        sink->entries.clear();
+        SCOPED_TRACE(c.file);
+        // The open project: a path, a sprite, its own stage, a waveform's work file.
         ProjectState project;
         project.setProjectPath(path(QStringLiteral("before.vpj")));
         addSymbol(project, SymbolTypeCode::Sprite, 1);
-        EXPECT_FALSE(LoadProjectFile(project, file)) << c.what;
-        ASSERT_EQ(sink->entries.size(), 2u) << c.what;
-        if (c.remove) {
-            EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("ファイルが見つかりません。"))) << c.what;
-        } else {
-            EXPECT_EQ(sink->entries[0].text, c.texts[0]);
-            EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
-            EXPECT_EQ(sink->entries[0].style & 0x70, Msg::Critical);
-        }
-        EXPECT_EQ(sink->entries[1].text, QStringLiteral("プロジェクトを開けませんでした。")) << c.what;
-        EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
-        EXPECT_EQ(project.colMainLayer()->Count(), 1) << c.what;
-        EXPECT_TRUE(project.ProjectPath().isEmpty()) << c.what;
+        project.setMainWidth(321);
+        project.setMainHeight(123);
+        project.setProjectFrameRate(7.0f);
+        project.setSWFVersion(6);
+        project.setFileVersionCode(0x00080100);
+        project.setInFontAdmin(std::make_shared<clsFontAdmin>());
+        const QString workFile = SoundWorkFilePath(1);
+        QDir().mkpath(QFileInfo(workFile).absolutePath());
+        writeFile(toStoredPath(workFile), "levels");
+        setNextWavFileNum(2);
+        const OpenProjectFacts before = OpenProjectFacts::of(project);
+
+        media->ok = !c.mediumFails;
+        media->calls.clear();
+        sink->entries.clear();
+        EXPECT_FALSE(LoadProjectFile(project, path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(messages(), c.texts);
+        EXPECT_TRUE(OpenProjectFacts::of(project) == before);
+        EXPECT_EQ(project.colSymbol()->Count(), 1);
+        EXPECT_EQ(project.colMainLayer()->Count(), 1);
+        // Its waveform stays, and no work file was made for what failed.
+        EXPECT_TRUE(QFile::exists(workFile));
+        EXPECT_EQ(NextWavFileNum(), 2);
+        EXPECT_FALSE(media->calls.contains(QStringLiteral("work file")));
         media->ok = true;
     }
+
+    // A whole file replaces the project; the closing project's work files go.
+    ProjectState project;
+    const QString workFile = SoundWorkFilePath(1);
+    writeFile(toStoredPath(workFile), "levels");
+    setNextWavFileNum(2);
+    sink->entries.clear();
+    ASSERT_TRUE(LoadProjectFile(project, good));
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_EQ(project.colSymbol()->Count(), 13);
+    EXPECT_FALSE(QFile::exists(workFile));
+    EXPECT_EQ(NextWavFileNum(), 1); // the fake loader makes no work file
+}
+
+TEST_F(ProjectReadingTest, ACancelledMediumFailsTheOpenAndKeepsTheOpenProject)
+{
+    const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("p.png"));
+    QFile::remove(host(path(QStringLiteral("p.png"))));
+    ProjectState project;
+    project.setProjectPath(path(QStringLiteral("before.vpj")));
+    addSymbol(project, SymbolTypeCode::Sprite, 1);
+    EXPECT_FALSE(LoadProjectFile(project, file));
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("ファイルが見つかりません。")));
+    EXPECT_EQ(sink->entries[1].text, QStringLiteral("プロジェクトを開けませんでした。"));
+    // The file dialog asked for the moved file and was cancelled.
+    ASSERT_EQ(shellFake->requests.size(), 1u);
+    EXPECT_EQ(shellFake->requests[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(project.colSymbol()->Count(), 1);
+    EXPECT_EQ(project.ProjectPath(), path(QStringLiteral("before.vpj")));
 }
 
 TEST_F(ProjectReadingTest, MissingFontIsReplacedByTheDefaultOncePerText)
@@ -373,4 +457,68 @@ TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
     // Records, folder links, link rows and sprite timelines each reach 13 of 13.
     const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});
     EXPECT_EQ(full, 4);
+}
+
+TEST_F(ProjectReadingTest, AMediumThatIsAPipeOrADeviceFailsTheOpenAtOnce)
+{
+    setMediaLoader(nullptr);
+    test::SpecialFiles special;
+    ASSERT_TRUE(special.ready());
+    const struct {
+        qint32 type;
+        const char *extension;
+    } media[] = {{SymbolTypeCode::Bitmap, "png"}, {SymbolTypeCode::Bitmap, "bmp"}, {SymbolTypeCode::Vector, "svg"},
+                 {SymbolTypeCode::Sound, "wav"},  {SymbolTypeCode::Sound, "mp3"},  {SymbolTypeCode::Movie, "flv"}};
+    int n = 0;
+    for (const auto &m : media) {
+        const QString ext = QString::fromLatin1(m.extension);
+        for (const QString &medium : {special.pipe(QStringLiteral("p%1.%2").arg(++n).arg(ext)),
+                                      special.zeroLink(QStringLiteral("z%1.%2").arg(n).arg(ext))}) {
+            SCOPED_TRACE(medium.toStdString());
+            ProjectState source;
+            auto symbol = addSymbol(source, m.type, 1, toStoredPath(medium));
+            if (auto sound = symbol->PropertyAs<clsPropertySound>())
+                sound->setblWavRead(false);
+            const QString file = path(QStringLiteral("media%1.vpj").arg(n));
+            ASSERT_TRUE(SaveProjectFile(source, file));
+            sink->entries.clear();
+            bool opened = true;
+            ProjectState project;
+            EXPECT_TRUE(special.finishes([&] { opened = LoadProjectFile(project, file); })) << "waited in the open";
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(messages().contains(QStringLiteral("ファイルの読み込みに失敗しました。")))
+                << messages().join("|").toStdString();
+        }
+    }
+}
+
+TEST_F(ProjectReadingTest, AProjectFileThatCannotBeReadSaysWhyInsteadOfInvalid)
+{
+    test::SpecialFiles special;
+    ASSERT_TRUE(special.ready());
+    const struct {
+        QString file;
+        const char *reason;
+    } cases[] = {
+        {special.pipe(QStringLiteral("pipe.vpj")), "通常のファイルではありません。"},
+        {special.zeroLink(QStringLiteral("zero.vpjz")), "通常のファイルではありません。"},
+        // A regular file whose reads fail: this process's memory at address 0.
+        {QStringLiteral("/proc/self/mem"), "デバイス I/O エラーです。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        sink->entries.clear();
+        bool opened = true;
+        bool imported = true;
+        ProjectState project;
+        ImportedProject into;
+        EXPECT_TRUE(special.finishes([&] {
+            opened = LoadProjectFile(project, toStoredPath(c.file));
+            imported = LoadProjectFile(project, toStoredPath(c.file), into);
+        }));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(imported);
+        const QString expected = UnreadableProjectFileText() + QString::fromUtf8(c.reason);
+        EXPECT_EQ(messages(), QStringList({expected, expected}));
+    }
 }

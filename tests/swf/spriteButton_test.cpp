@@ -3,10 +3,13 @@
 // records as show different looks, with its compiled handlers after them.
 #include "FakeAuthoring.h"
 #include "IndependentParser.h"
+
+#include <QFileInfo>
 #include "SWFTestUtil.h"
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyClass.h"
+#include "model/library/SymbolPreviewFile.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -223,7 +226,7 @@ TEST(SpriteDefinition, PreviewWritesTheSpriteMovieOrAnEmptyOne)
     sprite.PreView(symbols, nullptr);
     ASSERT_EQ(scope.fake->calls.size(), 1);
     EXPECT_TRUE(scope.fake->calls[0].startsWith("editswf 0 1 1 -1 ")) << scope.fake->calls[0].toStdString();
-    EXPECT_TRUE(scope.fake->calls[0].endsWith("SyblPrev.swf"));
+    EXPECT_TRUE(scope.fake->calls[0].endsWith(QFileInfo(SymbolPreviewPath()).fileName()));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "media/ImageFixtures.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertySound.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <vector>
@@ -391,4 +394,43 @@ TEST_F(MediaProject, AVectorSymbolFromAMovieOpensSavesAndAuthors)
     ASSERT_EQ(frame.size(), QSize(100, 60));
     EXPECT_TRUE(near(frame.pixel(50, 30), qRgb(0, 255, 0), 8)) << rgbText(frame.pixel(50, 30));
     EXPECT_TRUE(near(frame.pixel(10, 5), qRgb(255, 255, 255), 8)) << rgbText(frame.pixel(10, 5));
+}
+
+namespace {
+
+// The sound work files ("_wav" n "-" pid ".tmp") of processes that have ended.
+QStringList leftWorkFiles()
+{
+    QStringList left;
+    for (const QString &folder : {QStringLiteral(VANTOR_PROGRAM_DIR), vantor::userFolder()}) {
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("_wav*.tmp")}, QDir::Files)) {
+            const qint64 pid = name.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong();
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+                left << folder + QLatin1Char('/') + name;
+        }
+    }
+    return left;
+}
+
+} // namespace
+
+// Opening a project with a sound whose wave is shown makes a work file of
+// the wave; the tool's run removes it when it ends.
+TEST_F(MediaProject, ARunLeavesNoSoundWorkFileBehind)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/media/pcm8_mono_22k.wav"), dir.filePath("s.wav")));
+    auto sound = add(SymbolTypeCode::Sound, toStoredPath(dir.filePath("s.wav")));
+    sound->PropertyAs<clsPropertySound>()->setblWavRead(true);
+    const QString vpj = dir.filePath(QStringLiteral("sound.vpj"));
+    ASSERT_TRUE(SaveProjectFile(project, toStoredPath(vpj)));
+    const QStringList before = leftWorkFiles();
+    for (const QStringList &args : {QStringList{vpj, QStringLiteral("--save"), dir.filePath("again.vpj")},
+                                    QStringList{vpj, dir.filePath("sound.swf")}}) {
+        const ToolRun run = runTool("vantor-author", args);
+        EXPECT_EQ(run.code, 0) << run.errors.toStdString();
+        QStringList left = leftWorkFiles();
+        for (const QString &old : before)
+            left.removeAll(old);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
 }

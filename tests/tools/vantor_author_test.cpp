@@ -124,16 +124,30 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
 
 // The small project holds a static text in the device font "_sans": the
 // player draws its letters, so it goes out as a field beside the font. Its
-// frame script does not compile (two string literals side by side): the
-// movie is written without it, and the run fails with the message.
+// frame script does not compile (two string literals side by side): the run
+// fails with the message and writes no movie; with the script mended it
+// writes the movie.
 TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("small.swf");
-    const AuthorRun run = runAuthor({kFixture, out});
-    EXPECT_EQ(run.code, 1) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 1）")))
-        << run.errors.toStdString();
+    const AuthorRun failed = runAuthor({kFixture, out});
+    EXPECT_EQ(failed.code, 1) << failed.errors.toStdString();
+    EXPECT_TRUE(failed.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 1）")))
+        << failed.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    QByteArray text = fileContents(kFixture);
+    const QByteArray literals = QByteArray("var s = \"\"\x88\xf8\x97p\"\"\"\"\x95\x84\"\";");
+    ASSERT_TRUE(text.contains(literals));
+    text.replace(literals, "var s = 1;");
+    const QString mended = dir.filePath("small.vpj");
+    QFile f(mended);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    const AuthorRun run = runAuthor({mended, out});
+    EXPECT_EQ(run.code, 0) << run.errors.toStdString();
     const auto tags = movieTags(fileContents(out));
     EXPECT_EQ(countOf(tags, 48), 1); // DefineFont2 of "_sans"
     EXPECT_EQ(countOf(tags, 37), 1); // the text as a field
@@ -231,7 +245,8 @@ TEST(VantorAuthor, ATimelineLongerThanAMovieHoldsIsRefused)
 
 // A script that does not compile leaves the movie without its actions: the
 // run fails with the compiler's message, and an include that leaves the
-// project's folders is such a failure.
+// project's folders is such a failure, told with the file it names. A failed
+// run writes no movie, and the movie that was there stays as it was.
 TEST(VantorAuthor, AScriptErrorFailsTheRun)
 {
     QTemporaryDir outside;
@@ -239,15 +254,42 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("stop();");
     script.close();
-    const QByteArray scripts[] = {"stop(;", "#include '" + script.fileName().toUtf8() + "'",
-                                  "#include '../../../../../../../../.." + script.fileName().toUtf8() + "'",
-                                  "#include '/etc/passwd'"};
-    for (const QByteArray &text : scripts) {
-        QTemporaryDir dir;
-        const QString project = projectWith(dir, ",stop();,", "," + text + ",");
-        const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
-        EXPECT_EQ(run.code, 1) << text.toStdString();
-        EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。"))) << run.errors.toStdString();
+    const QByteArray climbing = "../../../../../../../../.." + script.fileName().toUtf8();
+    const struct {
+        QByteArray text;
+        QString reason;
+    } scripts[] = {
+        {"stop(;", QStringLiteral("文法に誤りがあります。")},
+        {"#include '" + script.fileName().toUtf8() + "'",
+         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + script.fileName() + QLatin1Char(']')},
+        {"#include '" + climbing + "'",
+         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + QString::fromUtf8(climbing) + QLatin1Char(']')},
+        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[\\etc\\passwd]")},
+    };
+    for (const auto &s : scripts) {
+        for (const bool hadMovie : {false, true}) {
+            SCOPED_TRACE(s.text.toStdString() + (hadMovie ? " over an old movie" : ""));
+            QTemporaryDir dir;
+            const QString project = projectWith(dir, ",stop();,", "," + s.text + ",");
+            const QString out = dir.filePath("m.swf");
+            if (hadMovie) {
+                QFile old(out);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old movie");
+            }
+            const AuthorRun run = runAuthor({project, out});
+            EXPECT_EQ(run.code, 1);
+            QString shown = s.reason;
+            shown.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            EXPECT_TRUE(run.errors.contains(shown) || run.errors.contains(s.reason)) << run.errors.toStdString();
+            if (hadMovie)
+                EXPECT_EQ(fileContents(out), QByteArray("old movie"));
+            else
+                EXPECT_FALSE(QFile::exists(out));
+            // Nothing of the run is left beside the movie either.
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      hadMovie ? QStringList{QStringLiteral("m.swf")} : QStringList{});
+        }
     }
     // The same file inside the project's folder compiles.
     QTemporaryDir dir;

@@ -1,5 +1,8 @@
 #pragma once
-// The one QApplication of the window tests, made on first use.
+// The one QApplication of the window tests, made on first use, with Qt's
+// own texts in Japanese as the program has them.
+#include "ui/shell/QtTranslations.h"
+
 #include <QApplication>
 
 inline void ensureApplication()
@@ -8,7 +11,7 @@ inline void ensureApplication()
     static char name[] = "test_ui";
     static char *argv[] = {name, nullptr};
     if (!QApplication::instance())
-        new QApplication(argc, argv);
+        vantor::InstallQtTranslations(*new QApplication(argc, argv));
 }
 
 // As the first member of a fixture that holds widgets.

@@ -7,26 +7,37 @@
 // printed (questions take their default answer, file dialogs are cancelled);
 // the exit code is 0 on success, 1 on failure (a script that does not
 // compile among them: the movie would lack its actions) and 2 for a wrong
-// command line.
+// command line. A movie appears only when its run succeeded: a failed run
+// leaves no output file, and the one that was there, if any, as it was.
 #include "authoring/AuthoringServices.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/StringBuffer.h"
+#include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsFontAdmin.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
+#include "platform/SaveFile.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <exception>
 #include <memory>
 #include <new>
@@ -65,8 +76,60 @@ QString storedPath(const QString &argument)
     return vantor::toStoredPath(QFileInfo(argument).absoluteFilePath());
 }
 
+// Runs write (which writes the movie to the stored path it is given and
+// answers the exit code) into a scratch file beside out, named as the
+// program's own temporaries are, and puts it in out's place only when the
+// run succeeded; otherwise the scratch file goes and out stays as it was.
+int writeThenRename(const QString &out, const std::function<int(const QString &)> &write)
+{
+    // A link stays a link: the file it names is the one replaced.
+    QFileInfo info(vantor::toHostPath(out));
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info = QFileInfo(info.symLinkTarget());
+    const QString host = info.absoluteFilePath();
+    QByteArray scratch =
+        QFile::encodeName(info.absolutePath() + QLatin1Char('/') + vantor::saveTemporaryPrefix(info.fileName()))
+        + "XXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        std::fprintf(stderr, "cannot author %s: %s\n", qUtf8Printable(host),
+                     qUtf8Printable(vantor::systemErrorText(err)));
+        return 1;
+    }
+    ::close(fd);
+    int code = 1;
+    try {
+        code = write(vantor::toStoredPath(QFile::decodeName(scratch)));
+    } catch (...) {
+        ::unlink(scratch.constData());
+        throw;
+    }
+    // A run that wrote nothing leaves the empty scratch file: no movie either.
+    struct stat st {};
+    if (code == 0 && (::stat(scratch.constData(), &st) != 0 || st.st_size == 0))
+        code = 1;
+    // The movie gets the rights the old one had, else those of a new file.
+    if (code == 0) {
+        struct stat old {};
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const mode_t mode = ::stat(QFile::encodeName(host).constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                                 : (0666 & ~mask);
+        ::chmod(scratch.constData(), mode);
+    }
+    if (code == 0 && ::rename(scratch.constData(), QFile::encodeName(host).constData()) != 0) {
+        std::fprintf(stderr, "cannot author %s: %s\n", qUtf8Printable(host),
+                     qUtf8Printable(vantor::systemErrorText(errno)));
+        code = 1;
+    }
+    if (code != 0)
+        ::unlink(scratch.constData());
+    return code;
+}
+
 // The movie as the Authoring command compiles it.
-int author(vantor::ProjectState &state, const QString &out, const PrintingMessageSink &sink)
+int author(vantor::ProjectState &state, const QString &out, const QString &shown, const PrintingMessageSink &sink)
 {
     vantor::StringBuffer anchors;
     try {
@@ -74,7 +137,7 @@ int author(vantor::ProjectState &state, const QString &out, const PrintingMessag
                         *state.colMainLayer(), state.inFontAdmin(), out, nullptr, vantor::GetFlgSWFCompress(),
                         0xFFFFFF, &anchors, true, false);
     } catch (const vantor::VantorError &e) {
-        std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(out), e.number(),
+        std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(shown), e.number(),
                      qUtf8Printable(e.description()));
         return 1;
     }
@@ -96,6 +159,11 @@ int editFrame(vantor::ProjectState &state, const QString &out, int frame, const 
 
 int run(const QString &project, const QString &saveTo, const QString &movieOut, int frame)
 {
+    // The sound work files the project's reading makes are this run's own:
+    // they go when it ends, however it ends.
+    struct WorkFilesGo {
+        ~WorkFilesGo() { vantor::RemoveSoundWorkFiles(); }
+    } workFilesGo;
     auto sink = std::make_shared<PrintingMessageSink>();
     vantor::setMessageSink(sink);
     vantor::LoadFontNameList();
@@ -109,8 +177,9 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
 
     if (!movieOut.isEmpty()) {
         vantor::SetTargetSWFVersion(state.SWFVersion());
-        return frame ? editFrame(state, storedPath(movieOut), frame, *sink)
-                     : author(state, storedPath(movieOut), *sink);
+        return writeThenRename(storedPath(movieOut), [&](const QString &scratch) {
+            return frame ? editFrame(state, scratch, frame, *sink) : author(state, scratch, movieOut, *sink);
+        });
     }
 
     std::optional<vantor::VantorError> error;

@@ -1,4 +1,5 @@
 #include "import/vector/SVGReader.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -7,6 +8,8 @@
 #include "foundation/Utf8Text.h"
 #include "foundation/VantorError.h"
 #include "import/vector/SvgClip.h"
+#include "import/vector/SvgConditions.h"
+#include "import/vector/SvgNamespaces.h"
 #include "import/vector/SvgPathData.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
@@ -14,6 +17,7 @@
 #include "platform/codepage.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
+#include "swf/clsSWFTFillSolid.h"
 #include "swf/clsSWFTShapeCurveEdge.h"
 #include "swf/clsSWFTShapeStraightEdge.h"
 #include "swf/clsSWFTShapeStyleChange.h"
@@ -112,6 +116,12 @@ double strictNumber(const QString &value, bool allowPercent)
 // nearest end, so 5 is fully opaque instead of wrapping round.
 double opacityFraction(const QString &value) { return std::clamp(strictNumber(value, true), 0.0, 1.0); }
 
+// The elements the reader draws as shapes.
+bool isShapeTag(QStringView name)
+{
+    return name == u"path" || name == u"rect" || name == u"line" || name == u"polyline" || name == u"polygon";
+}
+
 // Opacity compounds through the groups; fill and stroke opacity are
 // inherited values that a nearer one replaces.
 qint32 opacityTimes(const QString &value, qint32 current) { return SvgRound(opacityFraction(value) * current); }
@@ -209,7 +219,7 @@ bool SVGReader::applyPresentation(const QString &name, const QString &value, Svg
     return true;
 }
 
-void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style)
+void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style, QString *transform)
 {
     if (styleText.startsWith(QLatin1Char('&'))) {
         const int semi = int(styleText.indexOf(QLatin1Char(';')));
@@ -221,8 +231,22 @@ void SVGReader::ParseStyleAttributes(QString styleText, QString &fillText, SvgSt
         }
     }
     walkSvgStyleProperties(styleText, [&](const QString &name, const QString &value) {
-        applyPresentation(name, value, style, &fillText);
+        if (name == QLatin1String("transform")) {
+            if (transform)
+                *transform = value;
+        } else {
+            applyPresentation(name, value, style, &fillText);
+        }
     });
+}
+
+// An element's transform: the one its style gives stands over the
+// attribute; a value that is no transform list leaves the element where it is.
+void SVGReader::applyTransform(const QString &attribute, const QString &fromStyle, SvgMatrixList &list)
+{
+    const QString &text = fromStyle.isNull() ? attribute : fromStyle;
+    if (!text.isEmpty() && IsValidSvgTransformList(text))
+        costsItself([&] { ParseTransform(text, list); });
 }
 
 void SVGReader::applyGroupFill(const QString &value, SvgStyle &style)
@@ -251,7 +275,7 @@ void SVGReader::applyPaint(const QString &value, qint32 &colour, QString &paint)
     }
 }
 
-SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
+SVGReader::Paint SVGReader::resolvePaint(const QString &text)
 {
     Paint none;
     const QString v = text.trimmed();
@@ -266,40 +290,40 @@ SVGReader::Paint SVGReader::resolvePaint(const QString &text, bool forFill)
     const int close = int(v.indexOf(QLatin1Char(')')));
     const QString fallback =
         close < 0 ? QString() : v.mid(close + 1).trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    // The colour after the reference stands in where the reference draws
+    // nothing; a second reference there is no colour.
+    auto fallbackPaint = [&] {
+        return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback) : none;
+    };
     const auto it = m_ids.find(ParseSvgUrlRef(v));
-    if (it != m_ids.end() && it->kind == 3) {
-        clsSvgGradientData &g = *it->gradient;
-        // A gradient without stops is no paint: the fallback colour stands
-        // in for it, and without one nothing is painted. With one stop, its colour.
-        if (!resolveGradient(g))
-            return !fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")) ? resolvePaint(fallback, forFill)
-                                                                                     : none;
-        Paint p;
-        // One stop, a radial gradient without radius or a linear one whose
-        // points meet: the area is the last stop's colour.
-        const bool linear = g.GradName == QLatin1String("Linear");
-        const bool collapsed = linear ? g.GradPoint1.x == g.GradPoint2.x && g.GradPoint1.y == g.GradPoint2.y
-                                      : g.r <= 0;
-        if (g.ColorTbl.size() == 1 || collapsed) {
-            p.kind = Paint::Colour;
-            p.rgb = g.ColorTbl.back();
-            p.opacity = g.OpacityTbl.back();
-        } else {
-            p.kind = Paint::Gradient;
-            p.gradient = &g;
-        }
-        return p;
-    }
-    // A reference that leads to no gradient takes the fallback; without
-    // one, a fill of another element is black and anything else nothing.
-    if (!fallback.isEmpty() && !fallback.startsWith(QLatin1String("url")))
-        return resolvePaint(fallback, forFill);
-    if (forFill && it != m_ids.end() && it->kind == 2) {
-        Paint p;
+    // A reference to nothing takes the fallback.
+    if (it == m_ids.end())
+        return fallbackPaint();
+    // A reference to an element that is no paint server paints nothing,
+    // whatever the fallback says.
+    if (it->kind != 3)
+        return none;
+    clsSvgGradientData &g = *it->gradient;
+    // A gradient without stops is no paint: the fallback colour stands
+    // in for it, and without one nothing is painted. With one stop, its colour.
+    if (!resolveGradient(g))
+        return fallbackPaint();
+    Paint p;
+    // One stop, a radial gradient without radius or a linear one whose
+    // points meet: the area is the last stop's colour.
+    const bool linear = g.GradName == QLatin1String("Linear");
+    const bool collapsed = linear ? g.GradPoint1.x == g.GradPoint2.x && g.GradPoint1.y == g.GradPoint2.y : g.r <= 0;
+    if (g.ColorTbl.size() == 1 || collapsed) {
         p.kind = Paint::Colour;
-        return p;
+        p.rgb = g.ColorTbl.back();
+        p.opacity = g.OpacityTbl.back();
+    } else {
+        p.kind = Paint::Gradient;
+        p.gradient = &g;
+        // What a box-relative gradient falls back to on a shape without area.
+        p.fallback = fallbackPaint().kind == Paint::Colour ? fallback : QString();
     }
-    return none;
+    return p;
 }
 
 static void parseViewBox(const QString &text, qint32 box[4])
@@ -317,7 +341,8 @@ static void parseViewBox(const QString &text, qint32 box[4])
 
 QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag)
 {
-    QString transform, id, width, height, aspect;
+    takeFontSize(t, pos, style);
+    QString transform, styleTransform, id, width, height, aspect;
     bool hasViewBox = false;
     qint32 vb[4] = {0, 0, 0, 0};
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
@@ -325,7 +350,7 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
         if (name == QLatin1String("fill")) {
             applyGroupFill(value, style);
         } else if (name == QLatin1String("style")) {
-            ParseStyleAttributes(value, fill, style);
+            ParseStyleAttributes(value, fill, style, &styleTransform);
             if (!fill.isEmpty())
                 applyGroupFill(fill, style);
         } else if (applyPresentation(name, value, style, nullptr)) {
@@ -371,8 +396,9 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
     }
     if (hasViewBox)
         pushViewBox(style, vb, aspect);
-    if (!transform.isEmpty())
-        costsItself([&] { ParseTransform(transform, *style.colMatrix); });
+    // A symbol has no transform of its own: the use that draws it places it.
+    if (tag != QLatin1String("symbol"))
+        applyTransform(transform, styleTransform, *style.colMatrix);
     return id;
 }
 
@@ -383,8 +409,9 @@ void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &
 {
     const double W = m_v.Width(), H = m_v.height();
     double sx = W / vb[2], sy = H / vb[3];
-    const QString align = aspect.section(QLatin1Char(' '), 0, 0);
-    const bool slice = aspect.section(QLatin1Char(' '), 1, 1) == QLatin1String("slice");
+    QString align;
+    bool slice = false;
+    ParseSvgAspectRatio(aspect, align, slice);
     if (align != QLatin1String("none")) {
         const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
         sx = sy = std::isfinite(s) ? s : std::isfinite(sx) ? sx : sy;
@@ -411,7 +438,7 @@ void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &
 
 // ---- passes --------------------------------------------------------------
 
-void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
+void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing)
 {
     if (depth > kMaxSvgDepth)
         throw SvgRefusal(QStringLiteral("要素の入れ子が深すぎます。"));
@@ -420,6 +447,10 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
         const int spanStart = int(t.lastIndexOf(QLatin1Char('<'), std::min(pos, int(t.size()) - 1)));
         if (name.isEmpty() || name == QLatin1String("/svg"))
             return;
+        if (!closing.isEmpty() && name == closing) {
+            passTag(t, pos);
+            return;
+        }
         QString id;
         if (name == QLatin1String("g") || name == QLatin1String("symbol") || name == QLatin1String("switch")) {
             id = GetSvgIdAttribute(t, pos);
@@ -444,12 +475,20 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
                    name.startsWith(QLatin1Char('!'))) {
             passTag(t, pos);
             continue;
-        } else {
-            if (name == QLatin1String("use") || name == QLatin1String("path") || name == QLatin1String("polyline") ||
-                name == QLatin1String("polygon") || name == QLatin1String("rect") || name == QLatin1String("line"))
-                id = GetSvgIdAttribute(t, pos);
+        } else if (name == QLatin1String("use") || isShapeTag(name)) {
+            id = GetSvgIdAttribute(t, pos);
             if (!SkipSvgElement(t, pos, name))
                 return;
+        } else {
+            // An element that is not drawn (a text, a pattern, an element of
+            // another kind) is no target of its own, but the shapes inside it
+            // are: a use draws them.
+            const int g = int(t.indexOf(QLatin1Char('>'), pos));
+            if (g < 0)
+                return;
+            pos = g + 1;
+            if (t[g - 1] != QLatin1Char('/'))
+                IndexSvgIDs(t, pos, depth + 1, QLatin1Char('/') + name);
         }
         if (!id.isEmpty()) {
             IdEntry e;
@@ -457,6 +496,29 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth)
             e.span = {spanStart, pos};
             addId(id, e);
         }
+    }
+}
+
+// Every other element that has an id is known too, as one that neither a
+// use nor a paint may take (a stop, a circle, an element of another kind).
+void SVGReader::IndexOtherSvgIDs(const QString &t, int pos)
+{
+    for (;;) {
+        const QString name = NextSvgTag(t, pos);
+        if (name.isEmpty())
+            return;
+        if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
+            name.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        const QString id = GetSvgIdAttribute(t, pos);
+        if (!id.isEmpty()) {
+            IdEntry e;
+            e.kind = 4;
+            addId(id, e);
+        }
+        passTag(t, pos);
     }
 }
 
@@ -544,8 +606,27 @@ QPainterPath SVGReader::symbolViewport(const SvgStyle &style, qint32 x, qint32 y
     return m_clip ? m_clip->intersected(area) : area;
 }
 
-// A switch draws its first child element only (the reader evaluates no
-// conditions, so the first is the one that passes them).
+// Whether the symbol whose start tag begins at `at` shows what lies beyond
+// its viewport: its overflow (attribute or style) is visible or auto, where
+// a symbol's own is hidden.
+bool SVGReader::symbolOverflows(int at) const
+{
+    QString overflow;
+    int pos = at + 7;
+    walkSvgAttributes(m_text, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("overflow") && overflow.isEmpty())
+            overflow = value.trimmed();
+        else if (name == QLatin1String("style"))
+            walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                if (prop == QLatin1String("overflow"))
+                    overflow = v;
+            });
+    });
+    return overflow == QLatin1String("visible") || overflow == QLatin1String("auto");
+}
+
+// A switch draws the first of its children that is an SVG element whose
+// conditions pass; text, comments and elements of other kinds are passed over.
 bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth)
 {
     const int g = int(t.indexOf(QLatin1Char('>'), pos));
@@ -569,9 +650,10 @@ bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, Vect
             continue;
         }
         const int start = int(t.lastIndexOf(QLatin1Char('<'), pos));
+        const bool chosen = !drawn && IsSvgElementName(name) && SvgConditionsPass(t, pos);
         if (!SkipSvgElement(t, pos, name))
             return false;
-        if (drawn)
+        if (!chosen)
             continue;
         drawn = true;
         const QString child = t.mid(start, pos - start);
@@ -666,6 +748,19 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
 
 // ---- gradients -----------------------------------------------------------
 
+// The attributes a gradient of the kind has: the units, spread and
+// transform that both kinds share, and the geometry of its own.
+static bool isGradientAttribute(const QString &name, bool linear)
+{
+    static const QStringList shared{QStringLiteral("gradientUnits"), QStringLiteral("spreadMethod"),
+                                    QStringLiteral("gradientTransform")};
+    static const QStringList linearOnly{QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
+                                        QStringLiteral("y2")};
+    static const QStringList radialOnly{QStringLiteral("cx"), QStringLiteral("cy"), QStringLiteral("r"),
+                                        QStringLiteral("fx"), QStringLiteral("fy")};
+    return shared.contains(name) || (linear ? linearOnly : radialOnly).contains(name);
+}
+
 bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
 {
     const QString tagName = linear ? QStringLiteral("linearGradient") : QStringLiteral("radialGradient");
@@ -674,17 +769,12 @@ bool SVGReader::DefineGradient(const QString &t, int &pos, bool linear)
         return SkipSvgElement(t, pos, tagName);
     auto g = std::make_shared<clsSvgGradientData>();
     g->GradName = linear ? QStringLiteral("Linear") : QStringLiteral("Radial");
-    // The attributes are kept as written: those a gradient leaves out come
-    // from the one it links to, once the chain is known.
-    static const QStringList kept{QStringLiteral("gradientUnits"), QStringLiteral("x1"), QStringLiteral("y1"),
-                                  QStringLiteral("x2"), QStringLiteral("y2"), QStringLiteral("cx"),
-                                  QStringLiteral("cy"), QStringLiteral("r"), QStringLiteral("fx"),
-                                  QStringLiteral("fy"), QStringLiteral("spreadMethod"),
-                                  QStringLiteral("gradientTransform")};
+    // The attributes of its own kind are kept as written: those a gradient
+    // leaves out come from the one it links to, once the chain is known.
     const bool selfClosing = walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("xlink:href") || name == QLatin1String("href"))
             g->linkName = value.trimmed().mid(1);
-        else if (kept.contains(name))
+        else if (isGradientAttribute(name, linear))
             g->attributes.insert(name, value.trimmed());
     }) == kEmptyEnd;
     // Stops of its own, when it has any, win over the linked gradient's.
@@ -778,11 +868,18 @@ bool SVGReader::resolveGradient(clsSvgGradientData &g)
         seen.insert(at);
         chain.push_back(at);
     }
+    // Each gradient of the chain takes from the one it links to only the
+    // attributes its own kind has, so a linear gradient between two radial
+    // ones passes on the units, spread and transform but no centre.
     QHash<QString, QString> a;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const bool kindLinear = (*link)->GradName == QLatin1String("Linear");
+        for (auto it = a.begin(); it != a.end();)
+            it = isGradientAttribute(it.key(), kindLinear) ? std::next(it) : a.erase(it);
+        for (auto it = (*link)->attributes.constBegin(); it != (*link)->attributes.constEnd(); ++it)
+            a.insert(it.key(), it.value());
+    }
     for (const auto *link : chain) {
-        for (auto it = link->attributes.constBegin(); it != link->attributes.constEnd(); ++it)
-            if (!a.contains(it.key()))
-                a.insert(it.key(), it.value());
         if (g.ColorTbl.empty() && !link->ColorTbl.empty()) {
             g.ColorTbl = link->ColorTbl;
             g.OpacityTbl = link->OpacityTbl;
@@ -940,9 +1037,14 @@ std::shared_ptr<clsSWFTFillStyle> SVGReader::paintStyle(const Paint &p, qint32 a
         return SolidFillStyle((quint32(p.rgb) & 0xFFFFFFu) | (quint32(p.opacity * alpha / 255) << 24));
     }
     const float inv = 1.0f / style.ViewScale;
-    return p.gradient->GradName == QLatin1String("Linear")
-               ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
-               : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    auto fill = p.gradient->GradName == QLatin1String("Linear")
+                    ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
+                    : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    // A gradient over the box of a shape without width or height has nothing
+    // to spread over: the fallback colour paints it, when there is one.
+    if (!fill && !p.fallback.isEmpty())
+        return paintStyle(resolvePaint(p.fallback), alpha, style, own, x, y, w, h);
+    return fill;
 }
 
 qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText, const SvgStyle &style,
@@ -957,10 +1059,10 @@ qint32 SVGReader::makeFill(clsSWFTagDefineShape &shape, const QString &fillText,
         own_.clear();
     Paint p;
     if (!own_.isEmpty()) {
-        p = resolvePaint(own_, true);
+        p = resolvePaint(own_);
     } else if (style.FillColor >= 0) {
         if (!style.FillPaint.isEmpty()) {
-            p = resolvePaint(style.FillPaint, true);
+            p = resolvePaint(style.FillPaint);
         } else {
             p.kind = Paint::Colour;
             p.rgb = style.FillColor;
@@ -978,7 +1080,7 @@ SVGReader::Paint SVGReader::strokePaint(const SvgStyle &style)
     if (style.StrokeColor < 0 || style.StrokeWidth < 1)
         return p;
     if (!style.StrokePaint.isEmpty())
-        return resolvePaint(style.StrokePaint, false);
+        return resolvePaint(style.StrokePaint);
     p.kind = Paint::Colour;
     p.rgb = style.StrokeColor;
     return p;
@@ -1004,18 +1106,24 @@ void SVGReader::addLine(clsSWFTagDefineShape &shape, const SvgStyle &style, cons
     const quint32 colour = (quint32(paint.rgb) & 0xFFFFFFu) | (quint32(paint.opacity * alpha / 255) << 24);
     // A gradient stroke is a line style filled with the gradient (SWF 8).
     std::shared_ptr<clsSWFTFillStyle> fill;
+    quint32 lineColour = colour;
     if (paint.kind == Paint::Gradient) {
         fill = paintStyle(paint, alpha, style, own, x, y, w, h);
         if (!fill) {
             shape.ShapeRecords->SetLine(0);
             return;
         }
+        // A fallback colour in place of the gradient is a plain line colour.
+        if (fill->FillMode() == 0) {
+            lineColour = fill->body<clsSWFTFillSolid>().SolidColor;
+            fill.reset();
+        }
     }
     qint32 n;
     if (style.LineCap == 0 && style.LineJoin == 0 && !fill) {
-        n = shape.AddNewLineStyle(width, colour);
+        n = shape.AddNewLineStyle(width, lineColour);
     } else {
-        n = shape.AddNewLineStyle2(width, colour, startCap, style.LineJoin, startCap, false, false, false, false,
+        n = shape.AddNewLineStyle2(width, lineColour, startCap, style.LineJoin, startCap, false, false, false, false,
                                    miter, fill);
         shape.Ver = 4;
     }
@@ -1109,20 +1217,56 @@ MiterCorners miterCorners(const clsSWFTShapeRecords &outline, double limit, doub
 
 } // namespace
 
+namespace {
+
+// Whether a transform keeps shapes' proportions (a turn, a mirror and one
+// scale for both axes), so that a line style's width stays true under it.
+bool isSimilarity(const QTransform &t)
+{
+    constexpr double kTolerance = 1e-3;
+    const double scale = std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
+    if (scale == 0)
+        return true;
+    const double e = kTolerance * scale;
+    const bool turn = std::abs(t.m11() - t.m22()) <= e && std::abs(t.m12() + t.m21()) <= e;
+    const bool mirror = std::abs(t.m11() + t.m22()) <= e && std::abs(t.m12() - t.m21()) <= e;
+    return turn || mirror;
+}
+
+// A solid colour's alpha, 0 to 1.
+double alphaOf(quint32 argb) { return (argb >> 24) / 255.0; }
+
+// Colour a over colour b (alphas 0 to 1), as one opaque-or-less colour.
+quint32 over(quint32 a, double aa, quint32 b, double ab)
+{
+    const double out = aa + ab * (1 - aa);
+    if (out <= 0)
+        return 0;
+    auto channel = [&](int shift) {
+        const double v = (((a >> shift) & 0xFF) * aa + ((b >> shift) & 0xFF) * ab * (1 - aa)) / out;
+        return quint32(std::clamp(std::lround(v), 0L, 255L)) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+} // namespace
+
 bool SVGReader::ParseSvgPath(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style, const QString &tag)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText, geometry;
+    QString fillText, geometry, transform, styleTransform;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("d") || name == QLatin1String("points"))
             geometry = value;
         else
             applyPresentation(name, value, style, &fillText);
     }));
+    applyTransform(transform, styleTransform, own);
     return buildShape(shape, style, fillText, own, geometry, tag);
 }
 
@@ -1192,9 +1336,16 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
             miter = std::max(kMinMiterFactor, style.MiterLimit / 2);
         }
         addLine(shape, lineStyle, stroke, width, style.LineCap, miter, own, b.left, b.top, bw, bh);
+        if (shape.colLineStyles->Count() > 0 && (style.Opacity == 255 || fill == 0) &&
+            !isSimilarity(listTransform(own) * listTransform(stack)) && mayCut(SvgEdgeCount(*outline)) &&
+            strokeAsArea(shape, *outline, fill, style.StrokeWidth, listTransform(own) * listTransform(stack)))
+            return true;
         // An element's opacity falls on its fill and stroke as one picture:
         // where an opaque stroke covers the fill, only the stroke shows. The
         // fill is drawn without the stroke's area, then the stroke alone.
+        if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && !opaqueStroke(style, stroke) &&
+            mayCut(SvgEdgeCount(*outline)) && drawAsOnePicture(shape, *outline, fill, style.Opacity))
+            return true;
         if (style.Opacity < 255 && fill != 0 && shape.colLineStyles->Count() > 0 && opaqueStroke(style, stroke) &&
             mayCut(SvgEdgeCount(*outline))) {
             const qint32 line = shape.colLineStyles->Count();
@@ -1208,6 +1359,65 @@ bool SVGReader::buildShape(clsSWFTagDefineShape &shape, const SvgStyle &style, c
         }
     }
     AppendSvgOutline(r, *outline);
+    return true;
+}
+
+
+// A stroke under a transform that stretches or skews: no line style has a
+// width that varies with direction, so the stroke is drawn as the area its
+// pen covers, over the fill's area.
+bool SVGReader::strokeAsArea(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill,
+                             qint32 localWidth, const QTransform &t)
+{
+    const clsSWFTLineStyle &line = *shape.colLineStyles->Item(shape.colLineStyles->Count());
+    const auto strokeRecords = timedCut([&] { return SvgAreaRecords(SvgStrokeAreaUnder(outline, line, localWidth, t)); });
+    const auto fillRecords = fill != 0 ? timedCut([&] { return SvgAreaRecords(SvgFillArea(outline)); }) : nullptr;
+    if (!strokeRecords && !fillRecords)
+        return false;
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
+    r.SetLine(0);
+    if (fillRecords) {
+        r.SetFill0(fill);
+        AppendSvgOutline(r, *fillRecords);
+    }
+    if (strokeRecords) {
+        r.SetFill0(shape.AddNewFillStyle(line.inFillStyle ? line.inFillStyle : SolidFillStyle(line.Color)));
+        AppendSvgOutline(r, *strokeRecords);
+    }
+    return true;
+}
+
+// A translucent stroke over a fill under an element opacity: the opacity
+// falls on fill and stroke as one picture, so where the stroke lies over the
+// fill the two are mixed first and the opacity taken once. Drawn as three
+// areas of solid colour; false (nothing changed) where a paint is a gradient.
+bool SVGReader::drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill,
+                                 qint32 opacity)
+{
+    const auto *fillStyle = dynamic_cast<const clsSWFTFillStyle *>(shape.colFillStyles->Item(fill).get());
+    const clsSWFTLineStyle &line = *shape.colLineStyles->Item(shape.colLineStyles->Count());
+    if (!fillStyle || fillStyle->FillMode() != 0 || line.inFillStyle || opacity <= 0)
+        return false;
+    const double o = opacity / 255.0;
+    const quint32 fillColour = fillStyle->body<clsSWFTFillSolid>().SolidColor, strokeColour = line.Color;
+    // The colours carry the element's opacity: without it, the paints' own.
+    const double af = std::min(1.0, alphaOf(fillColour) / o), as = std::min(1.0, alphaOf(strokeColour) / o);
+    const double both = as + af * (1 - as);
+    const auto colour = [](quint32 rgb, double alpha) {
+        return (rgb & 0xFFFFFFu) | (quint32(std::clamp(std::lround(alpha * 255), 0L, 255L)) << 24);
+    };
+    const SvgStrokeAndFillAreas areas =
+        timedCut([&] { return SvgSplitStrokeAndFill(outline, line); });
+    clsSWFTShapeRecords &r = *shape.ShapeRecords;
+    r.SetLine(0);
+    const qint32 mixed = shape.AddNewFillStyle(SolidFillStyle(colour(over(strokeColour, as, fillColour, af), both * o)));
+    const qint32 strokeOnly = shape.AddNewFillStyle(SolidFillStyle(strokeColour));
+    for (const auto &[area, style] : {std::pair{&areas.fillOnly, fill}, {&areas.both, mixed}, {&areas.strokeOnly, strokeOnly}}) {
+        if (const auto records = SvgAreaRecords(*area)) {
+            r.SetFill0(style);
+            AppendSvgOutline(r, *records);
+        }
+    }
     return true;
 }
 
@@ -1239,19 +1449,43 @@ qint32 SVGReader::lengthTwips(const QString &value, int axis) const
                                         : std::sqrt((m_viewW * m_viewW + m_viewH * m_viewH) / 2);
         return clampedTwips(n / 100 * base * 20);
     }
+    if (unit == QLatin1String("em") || unit == QLatin1String("ex"))
+        return clampedTwips(n * m_em * (unit == QLatin1String("ex") ? 0.5 : 1) * 20);
     return clampedTwips(n * SvgUnitFactor(unit) * 20);
+}
+
+// An element's font-size, given as an attribute or in its style, read
+// before its other attributes, whose em lengths it sizes.
+void SVGReader::takeFontSize(const QString &t, int pos, SvgStyle &style)
+{
+    QString attribute, property;
+    walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("font-size"))
+            attribute = value;
+        else if (name == QLatin1String("style"))
+            walkSvgStyleProperties(value, [&](const QString &prop, const QString &v) {
+                if (prop == QLatin1String("font-size"))
+                    property = v;
+            });
+    });
+    // The style's value stands over the attribute's.
+    for (const QString &value : {attribute, property})
+        if (!value.isEmpty())
+            style.FontSize = SvgFontSize(value, style.FontSize);
+    m_em = style.FontSize;
 }
 
 bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText;
+    QString fillText, transform, styleTransform;
     qint32 x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
         else if (name == QLatin1String("width")) w = lengthTwips(value, 0);
@@ -1261,6 +1495,7 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
         else
             applyPresentation(name, value, style, &fillText);
     }));
+    applyTransform(transform, styleTransform, own);
     // A rectangle without area (or with a negative side) is not drawn.
     if (w <= 0 || h <= 0)
         return false;
@@ -1291,14 +1526,15 @@ bool SVGReader::ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &s
 
 bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style)
 {
+    takeFontSize(t, pos, style);
     SvgMatrixList own;
-    QString fillText;
+    QString fillText, transform, styleTransform;
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("style"))
-            ParseStyleAttributes(value, fillText, style);
+            ParseStyleAttributes(value, fillText, style, &styleTransform);
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, own);
+            transform = value;
         else if (name == QLatin1String("x1")) x1 = lengthTwips(value, 0);
         else if (name == QLatin1String("y1")) y1 = lengthTwips(value, 1);
         else if (name == QLatin1String("x2")) x2 = lengthTwips(value, 0);
@@ -1306,6 +1542,7 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
         else if (name != QLatin1String("fill") && name != QLatin1String("fill-opacity"))
             applyPresentation(name, value, style, nullptr);
     }));
+    applyTransform(transform, styleTransform, own);
     // A line is stroked only; drawn as a path, its stroke width goes through
     // the transforms as a path's does.
     style.FillColor = -1;
@@ -1317,16 +1554,11 @@ bool SVGReader::ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &s
 void SVGReader::chargeExpansion(qint64 work)
 {
     m_expansionWork += std::max<qint64>(work, 0);
-    if (m_expansionWork > kMaxExpansionWork)
+    if (m_expansionWork > m_expansionLimit)
         throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
 }
 
 namespace {
-
-bool isShapeTag(QStringView name)
-{
-    return name == u"path" || name == u"rect" || name == u"line" || name == u"polyline" || name == u"polygon";
-}
 
 // The id a use tag's href names ("#id"), empty for none.
 QString hrefOf(QStringView tag)
@@ -1350,6 +1582,11 @@ QString hrefOf(QStringView tag)
 }
 
 } // namespace
+
+qint64 SVGReader::expansionLimitFor(qint64 length)
+{
+    return std::clamp(std::max<qint64>(length, 0) * kExpansionWorkPerCharacter, kMinExpansionWork, kMaxExpansionWork);
+}
 
 qint64 SVGReader::expansionCost(const QString &id, int depth)
 {
@@ -1387,22 +1624,23 @@ qint64 SVGReader::expansionCost(const QString &id, int depth)
 
 bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth)
 {
+    takeFontSize(t, pos, style);
     const int useStart = int(t.lastIndexOf(QLatin1Char('<'), pos));
     const qint32 oldW = m_v.Width(), oldH = m_v.height();
     const std::size_t count = style.colMatrix->size();
-    QString id;
+    QString id, transform, styleTransform;
     qint32 x = 0, y = 0, useW = -1, useH = -1;
     backOntoEnd(pos, walkSvgAttributes(t, pos, [&](const QString &name, const QString &value) {
         QString fill;
         if (name == QLatin1String("fill"))
             applyGroupFill(value, style);
         else if (name == QLatin1String("style")) {
-            ParseStyleAttributes(value, fill, style);
+            ParseStyleAttributes(value, fill, style, &styleTransform);
             if (!fill.isEmpty())
                 applyGroupFill(fill, style);
         }
         else if (name == QLatin1String("transform"))
-            ParseTransform(value, *style.colMatrix);
+            transform = value;
         else if (name == QLatin1String("x")) x = lengthTwips(value, 0);
         else if (name == QLatin1String("y")) y = lengthTwips(value, 1);
         else if (name == QLatin1String("width")) m_v.setWidth(useW = lengthTwips(value, 0));
@@ -1411,13 +1649,15 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         else if (name != QLatin1String("style"))
             applyPresentation(name, value, style, nullptr);
     }));
+    applyTransform(transform, styleTransform, *style.colMatrix);
     bool done = false;
     const std::optional<QPainterPath> outerClip = m_clip;
     // A use inside what it refers to, directly or through others, is not followed again.
     if (!id.isEmpty() && !m_activeUses.contains(id) && m_useDepth < kMaxUseDepth) {
         const auto target = m_ids.constFind(id);
         if (target != m_ids.constEnd() && target->kind == 2 &&
-            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")))
+            QStringView(m_text).mid(target->span.SIndex).startsWith(QLatin1String("<symbol")) &&
+            !symbolOverflows(target->span.SIndex))
             m_clip = symbolViewport(style, x, y, useW, useH);
         if (x != 0 || y != 0) {
             clsSvgMatrixData m;
@@ -1429,7 +1669,7 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
         // A use inside the element it refers to would draw itself without end.
         const int here = m_offset + useStart;
         if (it != m_ids.constEnd() && it->kind == 2 && !(it->span.SIndex <= here && here < it->span.EIndex)) {
-            if (m_expansionWork + expansionCost(id, m_useDepth) > kMaxExpansionWork)
+            if (m_expansionWork + expansionCost(id, m_useDepth) > m_expansionLimit)
                 throw SvgRefusal(QStringLiteral("要素が多すぎます。"));
             chargeExpansion(it->span.EIndex - it->span.SIndex);
             const QString part = m_text.mid(it->span.SIndex, it->span.EIndex - it->span.SIndex);
@@ -1466,6 +1706,64 @@ bool SVGReader::ParseSvgUse(const QString &t, int &pos, SvgStyle style, int dept
 
 // ---- the file ------------------------------------------------------------
 
+// Where the document's first element starts, past comments, instructions
+// and declarations; -1 when it has none.
+static int rootElementAt(const QString &t, int from)
+{
+    for (int lt = int(t.indexOf(QLatin1Char('<'), from)); lt >= 0; lt = int(t.indexOf(QLatin1Char('<'), lt + 1))) {
+        const QStringView rest = QStringView(t).mid(lt + 1);
+        if (rest.startsWith(u"!--")) {
+            const int end = int(t.indexOf(QLatin1String("-->"), lt + 4));
+            if (end < 0)
+                return -1;
+            lt = end + 2;
+        } else if (!rest.startsWith(u'!') && !rest.startsWith(u'?') && !rest.startsWith(u'/')) {
+            return lt;
+        }
+    }
+    return -1;
+}
+
+// Whether the element whose name has just been read ends before the text
+// does: its attributes close their quotes and reach the tag's end, and each
+// child does the same up to the element's end tag.
+static bool elementEnds(const QString &t, int &pos, const QString &name, int depth)
+{
+    if (depth > kMaxSvgDepth)
+        return false;
+    QString sign;
+    for (;;) {
+        if (SkipSvgBlanks(t, pos) >= t.size())
+            return false;
+        QString value;
+        sign = ReadSvgAttribute(t, pos, value);
+        if (isTagEnd(sign))
+            break;
+        // An attribute is a name, "=" and a quoted value: anything else in a
+        // tag is no well-formed document.
+        if (pos < 1 || (t[pos - 1] != QLatin1Char('"') && t[pos - 1] != QLatin1Char('\'')))
+            return false;
+    }
+    if (sign == kEmptyEnd)
+        return true;
+    const QString endTag = QLatin1Char('/') + name;
+    for (;;) {
+        const QString tag = NextSvgTag(t, pos);
+        if (tag.isEmpty())
+            return false;
+        if (tag == endTag) {
+            passTag(t, pos);
+            return true;
+        }
+        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
+            passTag(t, pos);
+            continue;
+        }
+        if (!elementEnds(t, pos, tag, depth + 1))
+            return false;
+    }
+}
+
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
 {
     QByteArray bytes;
@@ -1473,7 +1771,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         return false;
     try {
         if (extension == QLatin1String("svg")) {
-            if (!ReadFileBytes(bytes, hostPath))
+            if (!ReadFileBytesUpTo(bytes, hostPath, kMaxSvgFileSize))
                 return false;
         } else {
             QByteArray head(2, '\0');
@@ -1496,7 +1794,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         int declEnd = 0;
         const int xml = int(head.indexOf(QLatin1String("<?xml")));
         if (xml >= 0) {
-            int p = xml;
+            int p = xml + 5;
             for (;;) {
                 QString value;
                 const QString name = ReadSvgAttribute(head, p, value);
@@ -1508,6 +1806,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         }
         m_text = utf8 ? UTF8ToStr(bytes) : fromAnsi(bytes);
         bytes.clear();
+        m_expansionLimit = expansionLimitFor(m_text.size());
         m_v.setSvgText(m_text);
         const QString &T = m_text;
         if (xml >= 0) {
@@ -1536,11 +1835,12 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
                 }
             }
         }
-        const int svg = int(T.indexOf(QLatin1String("<svg"), after));
-        if (svg < 0) {
+        const int svg = rootElementAt(T, after);
+        if (svg < 0 || !NormaliseSvgNamespaces(m_text, svg)) {
             m_ids.clear();
             return false;
         }
+        m_v.setSvgText(m_text);
         int pos = svg + 4;
         SvgStyle style;
         m_drawNothing = false;
@@ -1551,6 +1851,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         passTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
+        IndexOtherSvgIDs(T, pos);
         if (!m_drawNothing) {
             if (style.Opacity < 255)
                 asOnePicture(style.Opacity, [&] { ParseSvgElements(T, pos, style, &progress, 0); });
@@ -1558,7 +1859,11 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
                 ParseSvgElements(T, pos, style, &progress, 0);
         }
         const auto &shapes = *m_v.inVector()->colShapeData;
-        const bool ok = shapes.Count() > 0;
+        // A whole document that draws nothing (no children, no area, nothing
+        // the reader draws) is the empty picture; one cut off before its root
+        // ends is no document.
+        int rootEnd = svg + 4;
+        const bool ok = shapes.Count() > 0 || elementEnds(T, rootEnd, QStringLiteral("svg"), 0);
         if (ok && (m_v.Width() == 0 || m_v.height() == 0)) {
             qint32 xmax = 0, ymax = 0;
             for (int i = 1; i <= shapes.Count(); ++i) {
@@ -1578,6 +1883,12 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_v.setHeight(qint32((qint64(m_v.height()) + 19) / 20));
         m_ids.clear();
         return ok;
+    } catch (const SvgRefusal &e) {
+        // A refusal of the whole document keeps its reason for the report.
+        NoteLoadRefusal(hostPath, e.description());
+        m_ids.clear();
+        m_v.setInVector(std::make_shared<clsVectorData>());
+        return false;
     } catch (const VantorError &) {
         m_ids.clear();
         m_v.setInVector(std::make_shared<clsVectorData>());

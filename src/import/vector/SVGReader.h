@@ -39,10 +39,17 @@ public:
     // alone.
     static constexpr qint64 kMaxExpansionWork = 32LL * 1024 * 1024;
     static constexpr qint64 kExpandedShapeWork = 2048;
+    // The work a document may expand to grows with its own length, so that
+    // reading costs a bounded multiple of the file, up to the limit above:
+    // this much per character of the document, and never less than the floor.
+    static constexpr qint64 kExpansionWorkPerCharacter = 512;
+    static constexpr qint64 kMinExpansionWork = 2LL * 1024 * 1024;
+    // The expansion work allowed for a document of length characters.
+    static qint64 expansionLimitFor(qint64 length);
 
 private:
     struct IdEntry {
-        int kind = 0; // 1 entity, 2 element span, 3 gradient
+        int kind = 0; // 1 entity, 2 element span, 3 gradient, 4 another element
         QString entity;
         clsSvgIDInfo span;
         std::shared_ptr<clsSvgGradientData> gradient;
@@ -51,8 +58,13 @@ private:
     void addId(const QString &key, IdEntry e);
     void ParseEntityDecls(const QString &subset);
     void expandEntities(int from);
+    void IndexOtherSvgIDs(const QString &t, int pos);
+    bool strokeAsArea(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 localWidth,
+                      const QTransform &t);
+    bool drawAsOnePicture(clsSWFTagDefineShape &shape, const clsSWFTShapeRecords &outline, qint32 fill, qint32 opacity);
+    bool symbolOverflows(int at) const;
     bool ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
-    void IndexSvgIDs(const QString &t, int &pos, int depth);
+    void IndexSvgIDs(const QString &t, int &pos, int depth, const QString &closing = QString());
     void ParseSvgElements(const QString &t, int &pos, SvgStyle &style, VectorProgressScope *bar, int depth);
     QString ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle &style, const QString &tag);
     void pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &aspect);
@@ -66,7 +78,8 @@ private:
     QPainterPath symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const;
     bool applyPresentation(const QString &name, const QString &value, SvgStyle &style, QString *fillText,
                            bool lineJoin = true, bool fillOpacity = true);
-    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style);
+    void ParseStyleAttributes(QString styleText, QString &fillText, SvgStyle &style, QString *transform = nullptr);
+    void applyTransform(const QString &attribute, const QString &fromStyle, SvgMatrixList &list);
     void applyGroupFill(const QString &value, SvgStyle &style);
     static void applyPaint(const QString &value, qint32 &colour, QString &paint);
 
@@ -76,8 +89,9 @@ private:
         qint32 rgb = 0;
         qint32 opacity = 255; // a one-stop gradient's stop opacity
         clsSvgGradientData *gradient = nullptr;
+        QString fallback; // the colour a gradient falls back to where it cannot spread
     };
-    Paint resolvePaint(const QString &text, bool forFill);
+    Paint resolvePaint(const QString &text);
     bool opaqueStroke(const SvgStyle &style, const Paint &paint);
 
     bool DefineGradient(const QString &t, int &pos, bool linear);
@@ -108,6 +122,8 @@ private:
     // A length attribute in twips; a percentage of the viewport's width
     // (axis 0), height (1) or diagonal (2).
     qint32 lengthTwips(const QString &value, int axis) const;
+    void takeFontSize(const QString &t, int pos, SvgStyle &style);
+    double m_em = 12; // the font size of the element being read
     bool ParseSvgRect(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgLine(const QString &t, int &pos, clsSWFTagDefineShape &shape, SvgStyle style);
     bool ParseSvgUse(const QString &t, int &pos, SvgStyle style, int depth);
@@ -126,6 +142,7 @@ private:
     qint64 m_cutNanos = 0;                                   // time the cuts of this read took
     qint64 m_steps = 0;
     qint64 m_expansionWork = 0;
+    qint64 m_expansionLimit = kMaxExpansionWork;
     void chargeExpansion(qint64 work);
     // The work expanding the element of id would take, uses inside it
     // included, found from its text before anything is drawn (at most a

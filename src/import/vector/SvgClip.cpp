@@ -163,6 +163,27 @@ QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const 
     return outlineOf(outline, false, true).subtracted(strokeOf(outlineOf(outline, true, true), line));
 }
 
+QPainterPath SvgFillArea(const clsSWFTShapeRecords &outline) { return outlineOf(outline, false, true); }
+
+QPainterPath SvgStrokeAreaUnder(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line, double localWidth,
+                                const QTransform &t)
+{
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    if (!invertible)
+        return {};
+    clsSWFTLineStyle pen = line;
+    pen.Width = localWidth;
+    return t.map(strokeOf(back.map(outlineOf(outline, true, true)), pen));
+}
+
+SvgStrokeAndFillAreas SvgSplitStrokeAndFill(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line)
+{
+    const QPainterPath fill = outlineOf(outline, false, true);
+    const QPainterPath stroke = strokeOf(outlineOf(outline, true, true), line);
+    return {fill.subtracted(stroke), fill.intersected(stroke), stroke.subtracted(fill)};
+}
+
 } // namespace vantor
 
 namespace vantor {

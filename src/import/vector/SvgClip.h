@@ -5,6 +5,7 @@
 #include "swf/clsSWFTagDefineShape.h"
 
 #include <QPainterPath>
+#include <QTransform>
 #include <vector>
 
 namespace vantor {
@@ -18,6 +19,22 @@ std::vector<clsSWFTagDefineShape> ClipSvgShape(const clsSWFTagDefineShape &shape
 // The area of an outline's fill that its stroke leaves uncovered; the
 // outline's records start with both the fill and the line set.
 QPainterPath SvgFillUncoveredByStroke(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
+
+// The areas of an outline's fill and stroke apart: where only the fill
+// shows, where the stroke lies over the fill, and where only the stroke does.
+struct SvgStrokeAndFillAreas {
+    QPainterPath fillOnly, both, strokeOnly;
+};
+SvgStrokeAndFillAreas SvgSplitStrokeAndFill(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line);
+
+// The area of an outline's fill.
+QPainterPath SvgFillArea(const clsSWFTShapeRecords &outline);
+
+// The area an outline's stroke covers (the outline given on the drawing,
+// where t carried it) when the pen of localWidth is held in the outline's
+// own space: as a stretched or skewed drawing stretches its strokes.
+QPainterPath SvgStrokeAreaUnder(const clsSWFTShapeRecords &outline, const clsSWFTLineStyle &line, double localWidth,
+                                const QTransform &t);
 
 // An area as records of straight edges; null when it is empty.
 std::shared_ptr<clsSWFTShapeRecords> SvgAreaRecords(const QPainterPath &area);

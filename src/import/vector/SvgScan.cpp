@@ -1,6 +1,7 @@
 #include "import/vector/SvgScan.h"
 
 #include "foundation/VantorError.h"
+#include <algorithm>
 
 namespace vantor {
 
@@ -99,8 +100,22 @@ int FindSvgDelimiter(const QString &t, int start, QChar first, QChar second)
     return i;
 }
 
+namespace {
+thread_local qint64 t_attributeWork = 0;
+
+// Counts what one attribute read passed over, from where it began to where it ended.
+struct CountedRead {
+    const int from;
+    const int &to;
+    ~CountedRead() { t_attributeWork += std::max(0, to - from); }
+};
+} // namespace
+
+qint64 SvgAttributeReadWork() { return t_attributeWork; }
+
 QString ReadSvgAttribute(const QString &t, int &pos, QString &value)
 {
+    const CountedRead counted{pos, pos};
     value.clear();
     const int n = int(t.size());
     const int s = SkipSvgBlanks(t, pos);
@@ -116,17 +131,37 @@ QString ReadSvgAttribute(const QString &t, int &pos, QString &value)
         pos = s + 2;
         return t.mid(s, 2);
     }
-    const int e = FindSvgDelimiter(t, s + 1, QLatin1Char('='), QLatin1Char('<'));
+    // Everything an attribute reads lies inside its own tag, which ends at
+    // the next "<" at the latest (no value holds one): a broken tag costs
+    // its own length, never the rest of the document.
+    const auto tagEnds = [&](int i) { return i >= n || t[i] == QLatin1Char('<'); };
+    if (t[s] == QLatin1Char('<')) {
+        pos = s;
+        return QStringLiteral(">");
+    }
+    int e = s + 1;
+    while (e < n && !IsSvgBlank(t[e]) && t[e] != QLatin1Char('=') && t[e] != QLatin1Char('<') &&
+           t[e] != QLatin1Char('>') && !(t[e] == QLatin1Char('/') && e + 1 < n && t[e + 1] == QLatin1Char('>')))
+        ++e;
     const QString name = t.mid(s, e - s);
-    pos = e;
-    const int q1 = int(t.indexOf(QLatin1Char('"'), pos));
-    const int q2 = q1 < 0 ? -1 : int(t.indexOf(QLatin1Char('"'), q1 + 1));
-    if (q2 < 0) {
-        pos = n;
+    // The value is the quoted text after the "=", blanks allowed around it.
+    int q1 = SkipSvgBlanks(t, e);
+    if (tagEnds(q1) || t[q1] != QLatin1Char('=')) {
+        pos = e;
         return name;
     }
+    q1 = SkipSvgBlanks(t, q1 + 1);
+    if (tagEnds(q1) || (t[q1] != QLatin1Char('"') && t[q1] != QLatin1Char('\''))) {
+        pos = q1;
+        return name;
+    }
+    const QChar quote = t[q1];
+    int q2 = q1 + 1;
+    while (!tagEnds(q2) && t[q2] != quote)
+        ++q2;
     value = t.mid(q1 + 1, q2 - q1 - 1);
-    pos = q2 + 1;
+    // An unclosed value ends where its tag does.
+    pos = q2 < n && t[q2] == quote ? q2 + 1 : q2;
     return name;
 }
 

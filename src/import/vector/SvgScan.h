@@ -17,8 +17,15 @@ QString NextSvgTag(const QString &t, int &pos);
 // ends inside it. Deeper nesting than the reader allows raises an error.
 bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth = 0);
 // The next attribute of a start tag, or the sign that ends it ("/>", "?>",
-// ">"; ">" also at the end of the text).
+// ">"; ">" also at the end of the text and at a "<", where a tag that was
+// never closed ends). The value is the text in quotes (double or single)
+// after the "="; an attribute without one has an empty value, and an
+// unclosed value ends with its tag. Nothing past the tag is ever read.
 QString ReadSvgAttribute(const QString &t, int &pos, QString &value);
+// The characters attribute reads have passed over on this thread so far: the
+// measure of the scanner's work, which grows with the tags read, not with
+// what follows them.
+qint64 SvgAttributeReadWork();
 QString GetSvgIdAttribute(const QString &t, int pos);
 int SkipSvgBlanks(const QString &t, int start, QStringView extra = {});
 int FindSvgDelimiter(const QString &t, int start, QChar first, QChar second);

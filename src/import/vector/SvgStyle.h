@@ -19,6 +19,9 @@ struct SvgStyle {
     qint32 Opacity = 255;
     std::shared_ptr<SvgMatrixList> colMatrix = std::make_shared<SvgMatrixList>();
     float ViewScale = 1;
+    // The font size in pixels, which em and ex lengths are measured in
+    // (an ex is half an em); inherited, 12 at the root.
+    double FontSize = 12;
     // A paint that names a gradient ("url(#a) fallback"), inherited like the
     // colours; empty when the colour field holds the paint.
     QString FillPaint, StrokePaint;

@@ -348,4 +348,112 @@ PointF GetSvgMatrixScale(const SvgMatrixList &first, const SvgMatrixList &second
     return PointF{float(std::sqrt(a * a + b * b)), float(std::sqrt(c * c + d * d))};
 }
 
+double SvgFontSize(const QString &value, double parent)
+{
+    static const QStringList steps{QStringLiteral("xx-small"), QStringLiteral("x-small"), QStringLiteral("small"),
+                                   QStringLiteral("medium"),   QStringLiteral("large"),   QStringLiteral("x-large"),
+                                   QStringLiteral("xx-large")};
+    constexpr double kMedium = 12, kStep = 1.2;
+    const QString v = value.trimmed();
+    if (const qsizetype step = steps.indexOf(v); step >= 0)
+        return kMedium * std::pow(kStep, double(step - 3));
+    if (v == QLatin1String("larger"))
+        return parent * kStep;
+    if (v == QLatin1String("smaller"))
+        return parent / kStep;
+    static const QRegularExpression length(QStringLiteral(
+        "^([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)(px|pt|pc|mm|cm|in|em|ex|%)?$"));
+    const auto m = length.match(v);
+    if (!m.hasMatch())
+        return parent;
+    const double n = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    if (n < 0 || !std::isfinite(n))
+        return parent;
+    if (unit == QLatin1String("%"))
+        return parent * n / 100;
+    if (unit == QLatin1String("em"))
+        return parent * n;
+    if (unit == QLatin1String("ex"))
+        return parent * n / 2;
+    return n * SvgUnitFactor(unit);
+}
+
+bool IsValidSvgTransformList(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+    const int n = int(text.size());
+    int i = 0;
+    auto blanks = [&] {
+        while (i < n && IsSvgBlank(text[i]))
+            ++i;
+    };
+    blanks();
+    while (i < n) {
+        const int nameStart = i;
+        while (i < n && text[i].isLetter())
+            ++i;
+        const QStringView name = QStringView(text).mid(nameStart, i - nameStart);
+        const int most = name == u"matrix" ? 6 : name == u"rotate" ? 3 : name == u"translate" || name == u"scale" ? 2
+                         : name == u"skewX" || name == u"skewY" ? 1 : 0;
+        if (most == 0)
+            return false;
+        blanks();
+        if (i >= n || text[i] != QLatin1Char('('))
+            return false;
+        ++i;
+        int count = 0;
+        for (;;) {
+            blanks();
+            if (i < n && text[i] == QLatin1Char(')'))
+                break;
+            if (count > 0 && i < n && text[i] == QLatin1Char(',')) {
+                ++i;
+                blanks();
+            }
+            const auto m = number.match(text, i, QRegularExpression::NormalMatch,
+                                        QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch() || m.capturedLength() == 0)
+                return false;
+            i += int(m.capturedLength());
+            ++count;
+        }
+        ++i;
+        const bool countFits = name == u"matrix" ? count == 6 : name == u"rotate" ? count == 1 || count == 3
+                                                                                    : count >= 1 && count <= most;
+        if (!countFits)
+            return false;
+        blanks();
+        if (i < n && text[i] == QLatin1Char(',')) {
+            ++i;
+            blanks();
+            if (i >= n)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A preserveAspectRatio value: an optional "defer", one of the ten
+// alignments, then meet or slice. Anything else is the initial
+// "xMidYMid meet", as is a value that is not written exactly so.
+void ParseSvgAspectRatio(const QString &value, QString &align, bool &slice)
+{
+    static const QStringList aligns{QStringLiteral("none"),     QStringLiteral("xMinYMin"), QStringLiteral("xMidYMin"),
+                                    QStringLiteral("xMaxYMin"), QStringLiteral("xMinYMid"), QStringLiteral("xMidYMid"),
+                                    QStringLiteral("xMaxYMid"), QStringLiteral("xMinYMax"), QStringLiteral("xMidYMax"),
+                                    QStringLiteral("xMaxYMax")};
+    align = QStringLiteral("xMidYMid");
+    slice = false;
+    QStringList words = value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.front() == QLatin1String("defer"))
+        words.removeFirst();
+    if (words.isEmpty() || words.size() > 2 || !aligns.contains(words[0]))
+        return;
+    if (words.size() == 2 && words[1] != QLatin1String("meet") && words[1] != QLatin1String("slice"))
+        return;
+    align = words[0];
+    slice = words.size() == 2 && words[1] == QLatin1String("slice");
+}
+
 } // namespace vantor

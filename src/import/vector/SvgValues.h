@@ -25,6 +25,10 @@ inline float ParseSvgNumber(const QString &text)
 }
 // Pixels per unit ("px", "mm" ...; 1 for an unknown or empty unit).
 double SvgUnitFactor(const QString &unit);
+// A font-size value in pixels: a length, a percentage or em/ex of the
+// parent's size, or a keyword (medium is 12, each step 1.2 times); what is
+// none of them, or negative, keeps the parent's.
+double SvgFontSize(const QString &value, double parent);
 qint32 ParseLineCap(const QString &text);
 qint32 ParseLineJoin(const QString &text);
 // Each recognised item becomes a matrix inserted before the list's first.
@@ -32,6 +36,12 @@ void ParseTransform(const QString &text, SvgMatrixList &list);
 // A transform attribute in pixels with double precision, as one transform
 // (the identity for what does not read).
 QTransform ParseSvgTransformExact(const QString &text);
+// Whether a transform value follows the grammar of a transform list (an
+// empty one does): a value that does not is no transform at all.
+bool IsValidSvgTransformList(const QString &text);
+// A preserveAspectRatio value as its alignment ("none", "xMidYMid" ...) and
+// whether it slices; an invalid value gives "xMidYMid" meet.
+void ParseSvgAspectRatio(const QString &value, QString &align, bool &slice);
 // The run of numbers after pos, in twips; pos ends on the last character read.
 std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos);
 void MapSvgPointF(float &x, float &y, const SvgMatrixList &first, const SvgMatrixList &second);

@@ -1,4 +1,5 @@
 #include "import/vector/clsVector.h"
+#include "foundation/LoadRefusal.h"
 
 #include "import/vector/PDRReader.h"
 #include "import/vector/SVGReader.h"
@@ -75,6 +76,7 @@ void clsVector::SetRectShape(qint32 x, qint32 y, qint32 w, qint32 h, qint32 colo
 
 bool clsVector::LoadFromFile(const QString &path)
 {
+    ClearLoadRefusal(path);
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     const QString ext = (dot < 0 ? path : path.mid(dot + 1)).toLower();
     if (ext == QLatin1String("pdr")) {

@@ -16,6 +16,12 @@ namespace vantor {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString WaveFormatsAccepted =
+    QStringLiteral("読み込めるのは、リニアPCM（8、16、24、32ビット）のWaveファイルです。");
+constexpr qint32 WidestCarriedBits = 16;
+
+// Whether the last WAVE refusal has been told to the user.
+bool g_refusalTold = false;
 
 qint32 clamp32(qint64 v)
 {
@@ -39,8 +45,14 @@ bool supportedMpegRate(qint32 rate)
 
 } // namespace
 
+bool WaveRefusalTold()
+{
+    return g_refusalTold;
+}
+
 bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path)
 {
+    g_refusalTold = false;
     sound::SoundEngine &engine = sound::soundEngine();
     const QString host = toHostPath(path);
     sound::SoundOpenInfo open;
@@ -59,20 +71,26 @@ bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path)
 
     const QString pcm = QStringLiteral("WAVE_FORMAT_PCM");
     if (CutAtNull(open.textA) == pcm && CutAtNull(open.textB) == pcm) {
-        if (GetWaveFormatTag(path) != 1) {
-            MsgBox(path + QStringLiteral("は、") + kCrLf + QStringLiteral("対応していないフォーマットのWaveファイルです。"),
+        sound::WaveFormat format;
+        if (!GetWaveFormat(path, format) || !sound::isCarriedPcm(format)) {
+            // The one message of a refused file: the caller adds none.
+            MsgBox(toDisplayPath(path) + QStringLiteral("は、") + kCrLf + QStringLiteral("対応していないフォーマットのWaveファイルです。")
+                       + kCrLf + kCrLf + WaveFormatsAccepted,
                    Msg::Exclamation);
+            g_refusalTold = true;
             return false;
         }
+        // Samples wider than 16 bits are carried as 16 bits (IsRiffWaveFile).
+        const qint32 carriedBits = std::min<qint32>(format.bits, WidestCarriedBits);
         facts.eFormat = 3;
         facts.eSubFormat = 6;
         facts.sampleRate = open.sampleRate;
-        facts.BitRate = clamp32(qint64(open.bitRate) * open.sampleRate);
+        facts.BitRate = clamp32(qint64(carriedBits) * open.sampleRate);
         facts.TotalSec = open.lengthSec;
         facts.blStereo = open.channels >= 2;
         facts.SamplesCount = clamp32(samples);
         facts.Frames = 0;
-        facts.bl16Bits = open.bitRate == 16;
+        facts.bl16Bits = carriedBits == WidestCarriedBits;
     } else {
         facts.eFormat = 2;
         switch (fileType & 3) {
@@ -83,7 +101,7 @@ bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path)
         }
         facts.sampleRate = open.sampleRate;
         if (!supportedMpegRate(open.sampleRate)) {
-            MsgBox(QStringLiteral("「") + path + QStringLiteral("」") + kCrLf + QStringLiteral("サンプリングレート:")
+            MsgBox(QStringLiteral("「") + toDisplayPath(path) + QStringLiteral("」") + kCrLf + QStringLiteral("サンプリングレート:")
                        + QString::number(open.sampleRate) + QStringLiteral("Hz") + kCrLf + kCrLf
                        + QStringLiteral("非対応のサンプリングレートです。") + kCrLf
                        + QStringLiteral("5512Hz, 11025Hz, 22050Hz, 44100Hzのいずれかに変換することをお勧めします。"),

@@ -32,9 +32,14 @@ struct SoundFileFacts {
 
 // ".mp3", ".wav" and ".rmp" files through the sound engine. False, with
 // nothing set, when the file cannot be opened or measured, or is a WAVE file
-// of a format other than PCM (after the format message). An MPEG sample rate
+// of a format other than linear PCM of 8, 16, 24 or 32 bits (after the
+// format message, which names the formats accepted). Wider samples are
+// carried as 16 bits. An MPEG sample rate
 // the SWF sound tags do not take gives a warning and True.
 bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path);
+// True when the last readWaveMp3Facts refused a WAVE file and has told the
+// user why and what is accepted: the caller then shows no failure of its own.
+bool WaveRefusalTold();
 // ".mid" files through the MIDI engine, ".mld" (MFi) and, for any other
 // extension, ".mmf" (SMAF) through the header readers. extension: lower
 // case, without the dot. A MIDI file of length 0 gives False, its fields set.

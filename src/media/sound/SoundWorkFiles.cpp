@@ -48,14 +48,31 @@ struct EngineGuard {
     }
 };
 
+QByteArray littleEndian32(quint32 v)
+{
+    QByteArray b(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray riffDataOnly(const QByteArray &data)
+{
+    constexpr quint32 FormAndChunkHeader = 12;
+    return QByteArrayLiteral("RIFF") + littleEndian32(quint32(data.size()) + FormAndChunkHeader)
+        + QByteArrayLiteral("WAVEdata") + littleEndian32(quint32(data.size())) + data;
+}
+
 bool readSource(QByteArray &wave, const SoundWorkSource &source, ProgressDisplay *progress)
 {
     if (source.eFormat == 3) {
-        try {
-            return FileExists(source.filePathName) && ReadFileBytes(wave, source.filePathName);
-        } catch (const VantorError &) {
+        // The samples as the movie carries them (wide ones narrowed to 16
+        // bits), behind the one chunk the work file is cut from.
+        QByteArray data;
+        if (!IsRiffWaveFile(source.filePathName, data))
             return false;
-        }
+        wave = riffDataOnly(data);
+        return true;
     }
     sound::SoundEngine &engine = sound::soundEngine();
     EngineGuard guard{engine, engine.getDecodeOption()};

@@ -87,7 +87,7 @@ void LoadMP3Frames(QByteArray &frames, const QString &path, qint32 subFormat)
     bool read = false;
     if (subFormat == 3) {
         try {
-            read = FileExists(path) && ReadFileBytes(work, path);
+            read = FileExists(path) && ReadFileBytesUpTo(work, path, kMaxSoundFileBytes);
         } catch (const VantorError &) {
             read = false;
         }

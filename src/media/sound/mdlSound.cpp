@@ -5,6 +5,7 @@
 #include "foundation/clsFileMap.h"
 #include "platform/codepage.h"
 #include "platform/sound/RiffChunks.h"
+#include "platform/sound/WaveFormat.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ std::span<const std::uint8_t> spanOf(const QByteArray &b)
 bool readWhole(QByteArray &bytes, const QString &path)
 {
     try {
-        return FileExists(path) && ReadFileBytes(bytes, path);
+        return FileExists(path) && ReadFileBytesUpTo(bytes, path, kMaxSoundFileBytes);
     } catch (const VantorError &) {
         return false;
     }
@@ -145,46 +146,95 @@ SmafInfo ReadSMAFInfo(const QString &path)
     return info;
 }
 
+namespace {
+// The first "fmt " chunk's data and the first "data" chunk's bytes of a RIFF
+// file of the given forms.
+struct WaveChunks {
+    bool haveFmt = false, haveData = false;
+    std::span<const std::uint8_t> fmt, data;
+};
+
+WaveChunks findWaveChunks(std::span<const std::uint8_t> bytes, bool acceptRmp3)
+{
+    WaveChunks found;
+    const QByteArray form = sound::riffForm(bytes);
+    if (form != "WAVE" && !(acceptRmp3 && form == "RMP3"))
+        return found;
+    sound::walkRiffChunks(bytes, [&](const sound::RiffChunk &c) {
+        const auto inside = bytes.subspan(std::size_t(c.dataOffset()),
+                                          std::size_t(c.availableSize(std::int64_t(bytes.size()))));
+        if (c.id == "fmt " && !found.haveFmt) {
+            found.fmt = inside;
+            found.haveFmt = true;
+        } else if (c.id == "data" && !found.haveData) {
+            found.data = inside;
+            found.haveData = true;
+        }
+        return !(found.haveFmt && found.haveData);
+    });
+    return found;
+}
+
+// Samples of 24 or 32 bits become the 16 bits a movie carries: the two
+// high bytes of each, little-endian as before.
+QByteArray narrowTo16Bits(std::span<const std::uint8_t> data, int width)
+{
+    const std::size_t count = data.size() / std::size_t(width);
+    QByteArray out(qsizetype(count * 2), Qt::Uninitialized);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[qsizetype(2 * i)] = char(data[i * std::size_t(width) + std::size_t(width) - 2]);
+        out[qsizetype(2 * i + 1)] = char(data[i * std::size_t(width) + std::size_t(width) - 1]);
+    }
+    return out;
+}
+} // namespace
+
 bool IsRiffWaveFile(const QString &path, QByteArray &data)
 {
     clsFileMap map;
     std::span<const std::uint8_t> bytes;
     if (!map.FileMapOpen(bytes, path))
         return false;
-    const QByteArray form = sound::riffForm(bytes);
-    bool found = false;
-    if (form == "WAVE" || form == "RMP3") {
-        sound::walkRiffChunks(bytes, [&](const sound::RiffChunk &c) {
-            if (c.id != "data")
-                return true;
-            const std::int64_t n = c.availableSize(std::int64_t(bytes.size()));
-            data = QByteArray(reinterpret_cast<const char *>(bytes.data() + c.dataOffset()), qsizetype(n));
-            found = true;
-            return false;
-        });
+    const WaveChunks chunks = findWaveChunks(bytes, true);
+    if (chunks.haveData) {
+        sound::WaveFormat format;
+        if (chunks.haveFmt && sound::readWaveFormat(chunks.fmt, format) && sound::isCarriedPcm(format)
+            && format.bits > 16)
+            data = narrowTo16Bits(chunks.data, format.bits / 8);
+        else
+            data = QByteArray(reinterpret_cast<const char *>(chunks.data.data()), qsizetype(chunks.data.size()));
     }
     map.FileMapClose(bytes);
-    return found;
+    return chunks.haveData;
 }
 
 qint32 GetWaveFormatTag(const QString &path)
 {
+    sound::WaveFormat format;
+    if (!GetWaveFormat(path, format))
+        return -1;
+    return format.tag;
+}
+
+bool GetWaveFormat(const QString &path, sound::WaveFormat &format)
+{
     clsFileMap map;
     std::span<const std::uint8_t> bytes;
     if (!map.FileMapOpen(bytes, path))
-        return -1;
-    qint32 tag = -1;
-    if (sound::riffForm(bytes) == "WAVE") {
-        sound::walkRiffChunks(bytes, [&](const sound::RiffChunk &c) {
-            if (c.id != "fmt ")
-                return true;
-            if (c.availableSize(std::int64_t(bytes.size())) >= 2)
-                tag = sound::readLE16(bytes, c.dataOffset());
-            return false;
-        });
+        return false;
+    const WaveChunks chunks = findWaveChunks(bytes, false);
+    bool read = false;
+    if (chunks.haveFmt) {
+        read = sound::readWaveFormat(chunks.fmt, format);
+        if (!read && chunks.fmt.size() >= 2) {
+            // A chunk too short for the rest still names its format.
+            format = {};
+            format.tag = sound::waveFormatTag(chunks.fmt);
+            read = true;
+        }
     }
     map.FileMapClose(bytes);
-    return tag;
+    return read;
 }
 
 qint32 FindWaveDataChunk(const QByteArray &bytes, qint32 &size)

@@ -1,4 +1,5 @@
 #include "model/library/clsPropertyMovie.h"
+#include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
 #include "model/timeline/RecordCells.h"
@@ -36,7 +37,7 @@ void addFrame(clsSWFAdmin &swf, const clsMovie &movie, int movieFrame, int index
 
 QString clsPropertyMovie::PreviewPath()
 {
-    return writablePath(QStringLiteral("SyblPrev.swf"));
+    return SymbolPreviewPath();
 }
 
 void clsPropertyMovie::PreView(qint32 frame) const

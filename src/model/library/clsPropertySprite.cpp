@@ -1,4 +1,5 @@
 #include "model/library/clsPropertySprite.h"
+#include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
 #include "model/library/clsFontAdmin.h"
@@ -74,7 +75,7 @@ bool clsPropertySprite::FindLoopPath(QString &path, qint32 depth, const LayerCol
 
 QString clsPropertySprite::PreviewPath()
 {
-    return writablePath(QStringLiteral("SyblPrev.swf"));
+    return SymbolPreviewPath();
 }
 
 void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const

@@ -49,7 +49,7 @@ public:
     bool CkHasLoop(QString &path, qint32 depth = 0, const LayerCollection *rootLayers = nullptr,
                    LoopWalk *walk = nullptr) const;
 
-    // Writes the preview movie "SyblPrev.swf" in the program folder: frame 1
+    // Writes this process's preview movie (SymbolPreviewPath): frame 1
     // of all the layers at the sprite's size, 24 frames per second.
     void PreView(SymbolCollection &symbols, const std::shared_ptr<clsFontAdmin> &fontAdmin) const;
     // The same at another size (a size typed in the dialog and not yet

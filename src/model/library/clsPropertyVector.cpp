@@ -1,4 +1,5 @@
 #include "model/library/clsPropertyVector.h"
+#include "model/library/SymbolPreviewFile.h"
 
 #include "model/timeline/RecordCells.h"
 #include "foundation/AppFolder.h"
@@ -331,7 +332,7 @@ QString clsPropertyVector::MorphCheckText(qint32 code)
 
 QString clsPropertyVector::PreviewPath()
 {
-    return writablePath(QStringLiteral("SyblPrev.swf"));
+    return SymbolPreviewPath();
 }
 
 void clsPropertyVector::PreView(qint32 &xmin, qint32 &xmax, qint32 &ymin, qint32 &ymax) const

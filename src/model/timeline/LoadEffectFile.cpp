@@ -27,6 +27,9 @@ namespace vantor {
 
 namespace {
 
+// An effect file is a small project: no larger than a project may be.
+constexpr qint64 kMaxEffectFileBytes = qint64(64) << 20;
+
 bool failA(const QString &description = QString())
 {
     MsgBox(QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。") + description,
@@ -205,7 +208,7 @@ bool LoadEffectFile(const QString &path, clsEffectData &effect, qint32 kind, boo
             csv.LoadFromFile(path);
         } else {
             QByteArray bytes;
-            if (!ReadFileBytes(bytes, path) || bytes.size() < 8)
+            if (!ReadFileBytesUpTo(bytes, path, kMaxEffectFileBytes) || bytes.size() < 8)
                 return failA();
             const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
             bytes.remove(0, 8);

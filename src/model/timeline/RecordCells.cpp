@@ -28,10 +28,48 @@ QString take(clsCSV &csv)
     return text;
 }
 
-float takeSingle(clsCSV &csv) { return vb::CSng(take(csv)); }
-qint32 takeInt(clsCSV &csv) { return vb::CLng(take(csv)); }
-quint8 takeByte(clsCSV &csv) { return vb::CByte(take(csv)); }
-bool takeBool(clsCSV &csv) { return vb::CBool(take(csv)); }
+// Most cells of a record are short integers and True / False: those are
+// read from the table without making their text (the general conversion
+// gives them the same values).
+float takeSingle(clsCSV &csv)
+{
+    if (qint32 v; csv.PlainInteger(v)) {
+        csv.Right();
+        return float(v);
+    }
+    return vb::CSng(take(csv));
+}
+
+qint32 takeInt(clsCSV &csv)
+{
+    if (qint32 v; csv.PlainInteger(v)) {
+        csv.Right();
+        return v;
+    }
+    return vb::CLng(take(csv));
+}
+
+quint8 takeByte(clsCSV &csv)
+{
+    if (qint32 v; csv.PlainInteger(v) && v >= 0 && v <= 255) {
+        csv.Right();
+        return quint8(v);
+    }
+    return vb::CByte(take(csv));
+}
+
+bool takeBool(clsCSV &csv)
+{
+    if (bool b; csv.PlainBoolean(b)) {
+        csv.Right();
+        return b;
+    }
+    if (qint32 v; csv.PlainInteger(v)) {
+        csv.Right();
+        return v != 0;
+    }
+    return vb::CBool(take(csv));
+}
 
 void checkCountOnNextRow(const clsCSV &csv, qint32 count, qint32 cellsPerItem, const QString &source)
 {

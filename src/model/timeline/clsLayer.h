@@ -178,6 +178,11 @@ public:
     void Load(clsCSV &csv);
     void Save(clsCSV &csv) const;
 
+    // The start of a text that a cell pixels wide can show, all a cell lays
+    // out: at most CellTextLength(pixels) characters, whatever the text's length.
+    static QString CellText(QStringView text, qint32 pixels);
+    static qsizetype CellTextLength(qint32 pixels);
+
 private:
     void DrawClippedText(GdiPainter &p, qint32 top, qint32 left, qint32 width, qint32 height, const QString &text,
                          const QFont &font, qint64 color) const;

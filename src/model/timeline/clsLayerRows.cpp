@@ -91,12 +91,17 @@ qint64 roundEven(double v) { return qint64(std::nearbyint(v)); }
 
 bool isTextLayerType(qint32 t) { return t == LabelType || t == SoundType || t == ActionType; }
 
-QString spanText(const clsLayerObject &span)
+// The start of a span's text, no more than most characters of it: a label
+// may be as long as a project allows, and only its start is ever shown.
+QString spanText(const clsLayerObject &span, qsizetype most)
 {
-    if (auto label = span.ObjectAs<clsObjFrameLabel>())
-        return label->TimeLineText();
+    if (auto label = span.ObjectAs<clsObjFrameLabel>()) {
+        if (!label->blAnchor())
+            return label->LabelName().left(most);
+        return QStringLiteral("▼") + label->LabelName().left(std::max<qsizetype>(most - 1, 0));
+    }
     if (auto action = span.ObjectAs<clsObjFrameAction>())
-        return action->TimeLineText();
+        return action->TimeLineText().left(most);
     if (auto sound = span.ObjectAs<clsObjSound>())
         return sound->TimeLineText();
     return QString();
@@ -311,13 +316,32 @@ bool clsLayer::MouseEditUp(qint32 x, qint32 &start, qint32 &end, qint32 lastFram
 
 // ---- drawing ----------------------------------------------------------------
 
+qsizetype clsLayer::CellTextLength(qint32 pixels)
+{
+    // Every character drawn moves the pen on by a pixel at least.
+    return pixels <= 0 ? 0 : qsizetype(pixels) + 1;
+}
+
+QString clsLayer::CellText(QStringView text, qint32 pixels)
+{
+    qsizetype n = std::min(text.size(), CellTextLength(pixels));
+    // A pair of surrogates stays whole or goes whole.
+    if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate())
+        --n;
+    return text.left(n).toString();
+}
+
 void clsLayer::DrawClippedText(GdiPainter &p, qint32 top, qint32 left, qint32 width, qint32 height,
                                const QString &text, const QFont &font, qint64 color) const
 {
+    // What lies beyond the right of the picture is never seen either.
+    width = qint32(std::min<qint64>(width, qint64(p.width()) - left));
     if (width <= 0 || height <= 0)
         return;
     p.setClip(QRect(left, top, width, height));
-    p.textOut(left, top + (height - GdiPainter::textHeight(font)) / 2, text, font, color);
+    // Cut before it is laid out: laying out a long text costs its whole
+    // length, however little of it the cell shows.
+    p.textOut(left, top + (height - GdiPainter::textHeight(font)) / 2, CellText(text, width), font, color);
     p.clearClip();
 }
 
@@ -508,10 +532,13 @@ void clsLayer::DrawTimeLineRow(QImage &timeLine, qint32 selA, qint32 selB)
             bool drawn = false;
             if (waves && sound && object && object->eEvent() == StreamStart)
                 drawn = DrawSoundWave(p, w, *sound, *object, m, qint32(std::min<qint64>(n, INT_MAX)));
-            if (!drawn)
-                DrawClippedText(p, m_top + 1, px(left + 1), px(textWidth < 0 ? (n - m_firstFrame) * m_cellWidth - left - 3
-                                                                             : textWidth - left),
-                                RowPitch, spanText(span), rowFont(), WindowText);
+            if (!drawn) {
+                const int x = px(left + 1);
+                const int width = px(textWidth < 0 ? (n - m_firstFrame) * m_cellWidth - left - 3 : textWidth - left);
+                const qint64 seen = std::min<qint64>(width, qint64(w) - x);
+                DrawClippedText(p, m_top + 1, x, width, RowPitch, spanText(span, CellTextLength(qint32(seen))),
+                                rowFont(), WindowText);
+            }
         };
         qint32 i = 1;
         for (; i < count; ++i) {

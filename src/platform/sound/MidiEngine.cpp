@@ -1,9 +1,9 @@
 #include "platform/sound/MidiEngine.h"
 
+#include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "platform/sound/MidiSynth.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
@@ -81,10 +81,7 @@ MidiEngine &midiEngine()
 
 bool MidiEngine::readFile(const QString &hostPath)
 {
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxMidiFile)
-        return readBytes({});
-    return readBytes(f.readAll());
+    return readBytes(readRegularFile(hostPath, kMaxMidiFile).bytes);
 }
 
 bool MidiEngine::readBytes(const QByteArray &b)

@@ -1,4 +1,5 @@
 #include "platform/sound/MidiSynth.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <fluidsynth.h>
@@ -53,7 +54,7 @@ bool renderMidi(const QByteArray &smf, int rate, qint64 maxMs, QByteArray &pcm, 
     pcm.clear();
     // FluidSynth reads a file only once it plays; what is not one must not
     // get that far.
-    if (soundFont.isEmpty() || !smf.startsWith("MThd") || rate <= 0 || maxMs <= 0)
+    if (!isRegularFile(soundFont) || !smf.startsWith("MThd") || rate <= 0 || maxMs <= 0)
         return false;
     quietFluidSynth();
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());

@@ -1,10 +1,11 @@
 #include "platform/sound/SoundEngine.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 #include "platform/codepage.h"
 #include "platform/sound/RiffChunks.h"
+#include "platform/sound/WaveFormat.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <mpg123.h>
 
@@ -326,10 +327,10 @@ SoundEngine &soundEngine()
 
 qint32 SoundEngine::getFileType(const QString &hostPath)
 {
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const FileBytes first = readRegularFileHead(hostPath, 12);
+    if (!first.ok())
         return 3;
-    const QByteArray head = f.read(12);
+    const QByteArray &head = first.bytes;
     const QByteArray form = riffForm(spanOf(head));
     if (form.isEmpty())
         return 0;
@@ -426,11 +427,8 @@ bool SoundEngine::open(const QString &hostPath, SoundOpenInfo &info)
 {
     close();
     d->reset();
-    QFile f(hostPath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0 || f.size() > kMaxSoundFile)
-        return false;
-    d->bytes = f.readAll();
-    if (d->bytes.size() != f.size())
+    d->bytes = readRegularFile(hostPath, kMaxSoundFile).bytes;
+    if (d->bytes.isEmpty())
         return false;
     const auto all = spanOf(d->bytes);
     const QByteArray form = riffForm(all);
@@ -443,13 +441,15 @@ bool SoundEngine::open(const QString &hostPath, SoundOpenInfo &info)
     } else if (form == "WAVE" || form == "RMP3") {
         bool haveFmt = false, haveData = false;
         walkRiffChunks(all, [&](const RiffChunk &c) {
-            if (c.id == "fmt " && !haveFmt && c.availableSize(all.size()) >= 16) {
-                const qint64 at = c.dataOffset();
-                d->formatTag = readLE16(all, at);
-                d->channels = readLE16(all, at + 2);
-                d->rate = qint32(std::min<quint32>(readLE32(all, at + 4), std::numeric_limits<qint32>::max()));
-                d->blockAlign = readLE16(all, at + 12);
-                d->bits = readLE16(all, at + 14);
+            WaveFormat format;
+            if (c.id == "fmt " && !haveFmt
+                && readWaveFormat(all.subspan(std::size_t(c.dataOffset()), std::size_t(c.availableSize(all.size()))),
+                                  format)) {
+                d->formatTag = format.tag;
+                d->channels = format.channels;
+                d->rate = qint32(std::min<quint32>(format.rate, std::numeric_limits<qint32>::max()));
+                d->blockAlign = format.blockAlign;
+                d->bits = format.bits;
                 haveFmt = true;
             } else if (c.id == "data" && !haveData) {
                 d->dataOffset = c.dataOffset();
@@ -544,8 +544,8 @@ bool SoundEngine::Impl::decodeMpeg(Reducer &reducer, const std::function<void(qi
 
 bool SoundEngine::Impl::decodeWaveData(Reducer &reducer, const std::function<void(qint64, qint64)> &progress)
 {
-    const bool extensiblePcm = formatTag == 0xFFFE;
-    if ((formatTag != 1 && !extensiblePcm) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    // An extensible file's tag is already its sub-format's.
+    if (formatTag != WaveTag::Pcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         || blockAlign < channels * (bits / 8))
         return false;
     const int width = bits / 8;

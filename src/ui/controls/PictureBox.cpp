@@ -2,7 +2,19 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace vantor {
+
+namespace {
+// At a whole ratio each pixel becomes an even square of device pixels; at
+// any other ratio plain enlarging makes rows and columns of uneven widths,
+// so the picture is scaled smoothly.
+bool scaleSmoothly(qreal ratio)
+{
+    return std::abs(ratio - std::round(ratio)) > 1e-6;
+}
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -38,6 +50,7 @@ void PictureBox::fitImage()
     const QSize inner(innerWidth(), innerHeight());
     if (m_image.size() == inner)
         return;
+    clearFinePicture();
     // The drawing keeps its top-left part; new area shows the background.
     QImage grown(inner, QImage::Format_RGB32);
     grown.fill(toRgb(m_backColor));
@@ -48,6 +61,36 @@ void PictureBox::fitImage()
     m_image = grown;
 }
 
+void PictureBox::setFinePicture(const QImage &fine, const QRect &place, bool smooth)
+{
+    fitImage();
+    m_fine = fine;
+    m_fineBase = m_image;
+    m_finePlace = place;
+    m_fineSmooth = smooth;
+}
+
+void PictureBox::clearFinePicture()
+{
+    m_fine = QImage();
+    m_fineBase = QImage();
+}
+
+QImage PictureBox::drawnOverFine(const QRect &area) const
+{
+    QImage over(area.size(), QImage::Format_ARGB32_Premultiplied);
+    over.fill(Qt::transparent);
+    for (int y = 0; y < area.height(); ++y) {
+        const auto *now = reinterpret_cast<const QRgb *>(m_image.constScanLine(area.top() + y)) + area.left();
+        const auto *was = reinterpret_cast<const QRgb *>(m_fineBase.constScanLine(area.top() + y)) + area.left();
+        auto *out = reinterpret_cast<QRgb *>(over.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            if (now[x] != was[x])
+                out[x] = 0xFF000000u | now[x];
+    }
+    return over;
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -56,7 +99,21 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.setPen(Qt::black);
         p.drawRect(0, 0, width() - 1, height() - 1);
     }
-    p.drawImage(b, b, image());
+    const qreal ratio = devicePixelRatioF();
+    const QImage &drawing = image();
+    const QRect area = m_finePlace & drawing.rect();
+    if (m_fine.isNull() || ratio <= 1 || m_fineBase.size() != drawing.size() || area.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, scaleSmoothly(ratio));
+        p.drawImage(b, b, drawing);
+        return;
+    }
+    p.drawImage(b, b, drawing);
+    p.save();
+    p.setClipRect(area.translated(b, b));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_fineSmooth);
+    p.drawImage(QRectF(m_finePlace.translated(b, b)), m_fine);
+    p.restore();
+    p.drawImage(area.topLeft() + QPoint(b, b), drawnOverFine(area));
 }
 
 void PictureBox::resizeEvent(QResizeEvent *)

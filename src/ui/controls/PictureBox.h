@@ -49,7 +49,23 @@ public:
     void Cls();
     // What is drawn now becomes the background picture.
     void freezePicture() { m_picture = m_image; }
-    void clearPicture() { m_picture = QImage(); }
+    // Clears the background picture and the fine picture.
+    void clearPicture()
+    {
+        m_picture = QImage();
+        clearFinePicture();
+    }
+
+    // A screen of more device pixels than pixels shows the drawing enlarged.
+    // A fine picture is the same picture as the one just drawn at place
+    // (in the drawing's pixels), at the screen's resolution: it is shown
+    // there instead, except for the pixels drawn over it since (frames,
+    // grid lines, marks), which keep the drawing's. Smooth: scaled smoothly
+    // where place is not its own size. Dropped when the drawing's size
+    // changes or the background picture is cleared.
+    void setFinePicture(const QImage &fine, const QRect &place, bool smooth);
+    void clearFinePicture();
+    bool hasFinePicture() const { return !m_fine.isNull(); }
 
     QString Tag;
 
@@ -65,9 +81,16 @@ protected:
 
 private:
     void fitImage();
+    // The pixels of the drawing in area that differ from the drawing as it
+    // was when the fine picture came; the others transparent.
+    QImage drawnOverFine(const QRect &area) const;
 
     QImage m_image;
     QImage m_picture;
+    QImage m_fine;
+    QImage m_fineBase; // the drawing when the fine picture came
+    QRect m_finePlace;
+    bool m_fineSmooth = false;
     VbColor m_backColor = SysColor(15);
     bool m_border = false;
     Scale m_scale = Scale::Twips;

@@ -1,11 +1,146 @@
 #include "ui/controls/WidgetPlacement.h"
 
+#include "foundation/SettingsStore.h"
+#include "platform/profile.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 
 namespace vantor {
+
+namespace {
+// A window that never stored its placement has no "left" key.
+constexpr int NoValue = INT_MIN;
+// Room kept for the title bar a window manager puts above a window.
+constexpr int TitleAllowance = 32;
+
+// The program's main window: the window's owner first, else the main
+// window of the application (shown or about to be).
+QWidget *anchorOf(const QWidget *window)
+{
+    if (QWidget *owner = window->parentWidget())
+        if (QWidget *top = owner->window(); top && top != window)
+            return top;
+    QWidget *hidden = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == window || !qobject_cast<QMainWindow *>(w))
+            continue;
+        if (w->isVisible())
+            return w;
+        hidden = hidden ? hidden : w;
+    }
+    return hidden;
+}
+
+// The screen area (without panels) that holds the most of rect.
+QRect areaFor(const QRect &rect)
+{
+    QRect best;
+    qint64 most = -1;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QRect common = area.intersected(rect);
+        const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (overlap > most) {
+            most = overlap;
+            best = area;
+        }
+    }
+    return best;
+}
+
+// Where window opens by anchor now; a null rectangle without a screen.
+QRect placementBy(const QWidget *anchor, const QSize &size)
+{
+    const QRect frame = anchor->frameGeometry();
+    int menuBottom = anchor->geometry().top() - 1;
+    if (auto *main = qobject_cast<const QMainWindow *>(anchor); main && main->menuWidget()) {
+        const QWidget *bar = main->menuWidget();
+        menuBottom += bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    }
+    const QRect area = areaFor(frame);
+    if (area.isNull())
+        return QRect();
+    return FirstPlacement(frame, menuBottom, size, area);
+}
+
+// Places a window when its main window is first shown: a window loaded
+// before the main window has no place to be beside yet.
+class PlaceOnAnchorShown : public QObject {
+public:
+    PlaceOnAnchorShown(QWidget *window, QWidget *anchor) : QObject(anchor), m_window(window)
+    {
+        anchor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            // A window docked meanwhile belongs to its host's layout.
+            if (m_window && m_window->isWindow())
+                if (const QRect r = placementBy(static_cast<QWidget *>(watched), m_window->size()); !r.isNull())
+                    m_window->setGeometry(r);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+} // namespace
+
+bool HasStoredWindowPlacement(const QString &section)
+{
+    return GetPrivateProfileInt(section, QStringLiteral("left"), NoValue, AppIniPath()) != NoValue;
+}
+
+QRect FirstWindowPlacement(QWidget *window, const QSize &size)
+{
+    const QWidget *anchor = anchorOf(window);
+    return anchor ? placementBy(anchor, size) : QRect();
+}
+
+QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size, const QRect &area)
+{
+    const QSize s = size.boundedTo(QSize(area.width(), area.height() - TitleAllowance));
+    // The least top that leaves the main window's menu bar in sight, the
+    // window's own title bar included.
+    const int least = menuBottom + TitleAllowance + 1;
+    // Beside the main window on the right when there is room, else centred on it.
+    QRect r(QPoint(anchorFrame.right() + 1, std::max(anchorFrame.top() + TitleAllowance, least)), s);
+    if (!area.contains(r)) {
+        r.moveCenter(anchorFrame.center());
+        if (r.top() < least)
+            r.moveTop(least);
+    }
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top() + TitleAllowance)
+        r.moveTop(area.top() + TitleAllowance);
+    // Kept inside the screen it may have come up over the menu bar again:
+    // below it, shorter if it must be.
+    if (r.top() < least && r.left() <= anchorFrame.right() && r.right() >= anchorFrame.left()) {
+        r.moveTop(least);
+        if (r.bottom() > area.bottom())
+            r.setBottom(area.bottom());
+    }
+    return r;
+}
 
 QRect WidgetPlacementWindow::normalGeometry() const
 {
@@ -58,7 +193,21 @@ void SaveWindowPlacement(QWidget *window, const QString &section, bool allowZoom
 void RestoreWindowPlacement(QWidget *window, const QString &section)
 {
     WidgetPlacementWindow adapter(window);
-    RestoreWindowPlacement(adapter, section);
+    if (HasStoredWindowPlacement(section)) {
+        RestoreWindowPlacement(adapter, section);
+        return;
+    }
+    // First opened: by the main window, where the user looks, not in the
+    // desktop's corner over the main window's menu bar.
+    QWidget *anchor = anchorOf(window);
+    if (!anchor)
+        return;
+    if (!anchor->isVisible()) {
+        new PlaceOnAnchorShown(window, anchor);
+        return;
+    }
+    if (const QRect r = placementBy(anchor, window->size()); !r.isNull())
+        window->setGeometry(r);
 }
 
 } // namespace vantor

@@ -40,6 +40,14 @@ int keyAsciiOf(const QKeyEvent *e)
     const QString t = e->text();
     return t.isEmpty() ? 0 : t.front().unicode();
 }
+
+// Tab or Shift+Tab without Ctrl or Alt, the keys that move the focus.
+bool isFocusKey(const QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
 } // namespace
 
 void clsNumTextBox::setFocusSelect(bool on) { g_focusSelect = on; }
@@ -295,6 +303,11 @@ bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *e = static_cast<QKeyEvent *>(event);
+        // Tab and Shift+Tab move the focus in tab order: they belong to the
+        // window, never to the key filter. Leaving the box this way runs the
+        // leave check like a click into another control.
+        if (isFocusKey(e))
+            return false;
         if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
             UpDown(e->key() == Qt::Key_Up ? 38 : 40, shiftOf(e->modifiers()));
             return true;

@@ -1,4 +1,5 @@
 #include "ui/controls/clsPicture.h"
+#include "platform/imaging.h"
 
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
@@ -48,8 +49,8 @@ QImage *clsPicture::CreateDDB(int width, int height, VbColor fill)
 QImage *clsPicture::Load(const QString &fileName)
 {
     UnLoad();
-    QImage image;
-    if (fileName.isEmpty() || !image.load(fileName) || image.isNull())
+    const QImage image = imaging::ReadImageFile(fileName);
+    if (image.isNull())
         return nullptr;
     adopt(image, false);
     return &m_image;

@@ -4,6 +4,9 @@
 #include "ui/controls/PictureBox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +15,9 @@
 namespace vantor {
 
 namespace {
+// How long showing waits for the window to be mapped, and each step.
+constexpr int ExposeWaitMs = 500, ExposeStepMs = 20;
+
 // The window as designed, in twips.
 constexpr int px(int twips) { return twips / TwipsPerPixel; }
 
@@ -31,6 +37,8 @@ QSize screenSize()
 frmProgress::frmProgress(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     resize(px(7350), px(990));
+    // The work goes on in the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto *frame = new QLabel(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setGeometry(0, 0, width(), height());
@@ -79,12 +87,34 @@ void frmProgress::Disp(int value, int total)
 
 void frmProgress::ShowEx()
 {
+    m_running = true;
     move((screenSize().width() - width()) / 2, y());
+    show();
+    raise();
+    // The work that follows runs without the event loop: the window is
+    // mapped now (within a bound, no user input taken), so that every
+    // step of the bar is drawn at once.
+    if (QWindow *window = windowHandle()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isExposed() && waited.elapsed() < ExposeWaitMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, ExposeStepMs);
+    }
+    repaint();
 }
 
 void frmProgress::HideEx()
 {
+    m_running = false;
     move(-width(), y());
+    hide();
+}
+
+void frmProgress::setVisible(bool visible)
+{
+    // Mapped while idle, a desktop that keeps windows on screen would pull
+    // the empty window into view: it is shown only while work runs.
+    QWidget::setVisible(visible && m_running);
 }
 
 frmProgress *frmProgress::instance()

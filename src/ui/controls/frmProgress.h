@@ -1,7 +1,7 @@
 #pragma once
 // The program's one progress window: a status line and a bar that fills
-// from the left. It stays on the desktop and only moves: off screen while
-// idle, to the horizontal centre while a long operation runs.
+// from the left. It is shown, at the horizontal centre, only while a long
+// operation runs; idle it is hidden (and placed off screen).
 #include "foundation/ProgressDisplay.h"
 #include "foundation/GdiPainter.h"
 
@@ -26,6 +26,8 @@ public:
     void Disp(int value, int total) override;
     void HideEx() override;
     void ShowEx() override;
+    // Showing while no work runs keeps the window hidden.
+    void setVisible(bool visible) override;
 
     PictureBox *picBar() const { return m_bar; }
     QLabel *lblCaption() const { return m_caption; }
@@ -40,6 +42,7 @@ private:
     QLabel *m_caption;
     PictureBox *m_bar;
     VbColor m_barColor = vbRGB(0, 0, 255);
+    bool m_running = false;
 };
 
 } // namespace vantor

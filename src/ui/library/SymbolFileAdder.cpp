@@ -1,8 +1,10 @@
 #include "ui/library/SymbolFileAdder.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/SettingKeys.h"
 #include "foundation/Startup.h"
 #include "media/CollectionSusie.h"
+#include "media/sound/SoundFacts.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyMovie.h"
 #include "model/library/clsPropertySound.h"
@@ -21,9 +23,9 @@ namespace vantor {
 namespace {
 const QString LoadErrorTitle = QStringLiteral("読み込みエラー");
 
-void loadFailure()
+void loadFailure(const QString &path)
 {
-    MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, LoadErrorTitle);
+    MsgBox(TakeLoadFailureText(path), Msg::Critical, LoadErrorTitle);
 }
 
 bool isMidiType(const QString &ext)
@@ -89,20 +91,22 @@ bool AddSymbolItem_File(MainWindowServices &main, QWidget *owner, const QString 
         if (auto bitmap = symbol->PropertyAs<clsPropertyBmp>())
             ok = loader.SetBitmapData(*bitmap, path);
         if (!ok)
-            loadFailure();
+            loadFailure(path);
         break;
     case SymbolTypeCode::Vector:
         if (auto vector = symbol->PropertyAs<clsPropertyVector>())
             ok = loader.SetVecterData(*vector, path);
         if (!ok)
-            loadFailure();
+            loadFailure(path);
         break;
     case SymbolTypeCode::Sound:
         if (auto sound = symbol->PropertyAs<clsPropertySound>()) {
-            ok = isMidiType(ext) ? loader.ReadMidiInfo(*sound, path, ext) : loader.ReadWaveMp3Info(*sound, path);
-            if (!ok)
-                loadFailure();
-            else if (isMidiType(ext) && project.SWFVersion() > 4)
+            const bool midi = isMidiType(ext);
+            ok = midi ? loader.ReadMidiInfo(*sound, path, ext) : loader.ReadWaveMp3Info(*sound, path);
+            // A refused WAVE file has had its one message.
+            if (!ok && (midi || !WaveRefusalTold()))
+                loadFailure(path);
+            else if (midi && project.SWFVersion() > 4)
                 MsgBox(sound->SubFormatName() + QStringLiteral("形式のサウンドファイルはSWF4でしか使用できません。\r\n正しく再生されません。"),
                        Msg::Exclamation);
         }
@@ -110,7 +114,7 @@ bool AddSymbolItem_File(MainWindowServices &main, QWidget *owner, const QString 
     case SymbolTypeCode::Text:
         if (auto text = symbol->PropertyAs<clsPropertyText>()) {
             if (!loader.SetTextData(*text, path))
-                loadFailure();
+                loadFailure(path);
             else
                 ok = AddNewTextSymbol(project, *symbol, newTextSymbolDialog(owner));
         }
@@ -123,7 +127,7 @@ bool AddSymbolItem_File(MainWindowServices &main, QWidget *owner, const QString 
                 MsgBox(QStringLiteral("ファイルのオープンに失敗しました。\r\nファイルが使用中の場合は、閉じてから読み込んで下さい。"),
                        Msg::Critical, LoadErrorTitle);
             else if (!ok)
-                loadFailure();
+                loadFailure(path);
         }
         break;
     default:

@@ -1,5 +1,6 @@
 #include "ui/library/SymbolInfoText.h"
 
+#include "foundation/AppFolder.h"
 #include "media/sound/VBMP3.h"
 #include "model/library/clsMovie.h"
 #include "model/library/clsPropertyClass.h"
@@ -37,7 +38,7 @@ QString memberName(const clsSymbolData &symbol)
     case SymbolTypeCode::Bitmap:
     case SymbolTypeCode::Sound:
     case SymbolTypeCode::Vector:
-        return symbol.TypeTextEx() + QStringLiteral("：") + symbol.FilePathName();
+        return symbol.TypeTextEx() + QStringLiteral("：") + toDisplayPath(symbol.FilePathName());
     default:
         return symbol.TypeTextEx() + QStringLiteral("：") + symbol.Value();
     }

@@ -170,6 +170,9 @@ void frmSymbolList::Form_Load()
     RestoreWindowPlacement(this, Section);
     m_docking = GetSymbolListDocking();
     m_float = geometry();
+    // Without a stored place, the first undocking puts the window by the
+    // main window as it then stands.
+    m_floatPlaced = HasStoredWindowPlacement(Section) || !m_docking;
     m_loaded = true;
     m_savePlacement = true;
     // The window starts floating; the caller docks it when the setting says so.
@@ -245,6 +248,11 @@ void frmSymbolList::toggleDocking()
         m_cmdDocking->setText(QStringLiteral(">>"));
         setParent(m_main.mainWidget(),
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        if (!m_floatPlaced) {
+            if (const QRect r = FirstWindowPlacement(this, m_float.size()); !r.isNull())
+                m_float = r;
+            m_floatPlaced = true;
+        }
         setGeometry(m_float);
     }
     show();

@@ -199,6 +199,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_wasMaximized = false;
+    bool m_floatPlaced = false;
     QRect m_float;
     int m_refreshCount = 0;
     QString m_tipText;

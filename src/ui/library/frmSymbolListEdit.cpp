@@ -2,6 +2,7 @@
 // renumbering IDs, the file commands and reload, folder icons, and files
 // and folders dropped from the desktop.
 #include "ui/library/frmSymbolList.h"
+#include "foundation/LoadRefusal.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/ShellDialogs.h"
@@ -265,7 +266,7 @@ void frmSymbolList::mnuSymbolReLoad_Click()
         break;
     }
     if (!ok)
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        MsgBox(TakeLoadFailureText(symbol->FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
     else
         m_main.markProjectModified();
     m_fgrdSymbol_SelChange();

@@ -3,6 +3,7 @@
 // borrowed, so the canvas has nothing to get back), the hover text and the
 // sound preview.
 #include "ui/library/frmSymbolList.h"
+#include "platform/imaging.h"
 
 #include "foundation/AppFolder.h"
 #include "media/sound/VBMP3.h"
@@ -113,9 +114,7 @@ void frmSymbolList::m_fgrdSymbol_SelChange()
 
 void frmSymbolList::drawBitmapPreview(const QString &path)
 {
-    QImageReader reader(toHostPath(path));
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QImage picture = imaging::ReadImageFile(toHostPath(path));
     if (picture.isNull())
         return;
     QImage &box = m_picSymbol->image();

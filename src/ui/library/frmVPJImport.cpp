@@ -1,5 +1,6 @@
 #include "ui/library/frmVPJImport.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/VBConvert.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertySymbolFolder.h"
@@ -278,7 +279,7 @@ void frmVPJImport::setColLayer(std::shared_ptr<LayerCollection> layers)
 
 void frmVPJImport::setFileName(const QString &path)
 {
-    m_lblFilePath->setText(path);
+    m_lblFilePath->setText(toDisplayPath(path));
 }
 
 void frmVPJImport::setID(qint32 id)

@@ -19,6 +19,8 @@ void CanvasProgress::Disp(int value, int total)
     const qint64 filled = qint64(image.width()) * std::clamp(value, 0, total) / total;
     GdiPainter(image).fillRect(0, 0, int(filled), image.height(), BarColor);
     m_box->Refresh();
+    // The work runs without the event loop: the bar is drawn now.
+    m_box->repaint();
 }
 
 void CanvasProgress::HideEx()

@@ -1,6 +1,7 @@
 #pragma once
-// The progress bar that compiling the canvas movie draws into the small
-// box under the canvas (picCanvasProgress); the render clears it after.
+// The progress bar that compiling a movie draws into a picture box: the
+// small box under the canvas (picCanvasProgress) for the canvas movie, the
+// status bar for authoring and the previews; the end clears it.
 #include "foundation/ProgressDisplay.h"
 
 namespace vantor {

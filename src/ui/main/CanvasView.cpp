@@ -29,7 +29,7 @@ void dottedLine(GdiPainter &g, int x1, int y1, int x2, int y2, VbColor color)
 }
 } // namespace
 
-void CanvasView::ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, const Scene &scene)
+void CanvasView::ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, const Scene &scene, const QImage &fine)
 {
     const float k = view.ZoomFactor();
     int originY = view.StageOriginY();
@@ -38,6 +38,11 @@ void CanvasView::ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, con
     m_canvas->Cls();
     const QPoint corner = view.BufferCorner();
     buffer.ScaleDraw(m_canvas, corner.x(), corner.y(), k, k, view.Halftone());
+    if (!fine.isNull() && buffer.hDC()) {
+        // The place ScaleDraw filled.
+        const QSize placed(round(double(float(buffer.Width()) * k)), round(double(float(buffer.Height()) * k)));
+        m_canvas->setFinePicture(fine, QRect(corner, placed), view.Halftone());
+    }
 
     QImage &image = m_canvas->image();
     GdiPainter g(image);

@@ -44,7 +44,10 @@ public:
     };
 
     // The view stage: buffer, border, base point, frozen; then the overlays.
-    void ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, const Scene &scene);
+    // fine: the buffer at the screen's resolution (EditMovieRender's fine
+    // buffer), shown in its place where the screen has it.
+    void ShowEditSwf(const CanvasGeometry &view, clsPicture &buffer, const Scene &scene,
+                     const QImage &fine = QImage());
     // The overlay stage: back to the frozen picture, then the overlays.
     void ShowEditSwf2(const CanvasGeometry &view, const Scene &scene);
     // The grid with its origin at (left, top), inside the stage border.

@@ -23,11 +23,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtMath>
 
 namespace vantor {
 
 namespace {
 constexpr int TwipsPerPixel20 = 20;
+// A fine buffer beyond this many device pixels is not made: the canvas
+// then shows the 1:1 picture enlarged.
+constexpr qint64 MaxFineBufferPixels = qint64(32) * 1024 * 1024;
 constexpr int BrightnessScale = 255;
 constexpr int OpacityScale = 256;
 constexpr int Percent = 100;
@@ -77,6 +83,7 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_kept.reset();
     m_buffer.UnLoad();
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
+    m_fine = QImage();
 }
 
 qint32 EditMovieRender::ChosenFrame(qint32 frame, const MainState &state)
@@ -129,15 +136,18 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         auto &others = shown == 0 ? scratch : m_placeObjects;
         const SymbolCollection empty;
         const SymbolCollection &library = m_project.colSymbol() ? *m_project.colSymbol() : empty;
+        QString failure;
         m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                             switches.progress, &written);
+                             switches.progress, &written, &failure);
         if (!others)
             others = std::make_shared<PlaceObjectCollection>();
         if (!written) {
-            // Reported by the compiler; the canvas keeps the frame it had.
+            // The canvas keeps the frame it had.
             m_kept.reset();
+            tellFailure(failure);
             return false;
         }
+        m_toldFailure.clear();
         // 8.
         LoadEditSwf();
     }
@@ -158,7 +168,8 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
     const QString path = nextPath();
     try {
-        m_movie->Save(path);
+        m_movie->SaveWorkFile(path);
+        m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());
         return Quick::Failed;
@@ -208,17 +219,30 @@ void EditMovieRender::PatchPlacement(clsSWFTagPlaceObject &place, const LayerCol
     place.ClippingDepth = GetDepthOffset(layers, selIndex, layer->ClippingDepth());
 }
 
-QString EditMovieRender::GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath)
+namespace {
+QString storedFolder(const QString &host)
 {
-    if (flgPrevPrjPath && !projectPath.isEmpty())
-        return GetFolderPath(projectPath);
-    // The program's folder when it takes files, else the per-user one.
-    const QString host = QFileInfo(writablePath(QString::fromLatin1(EditSwfName))).absolutePath();
-    QDir().mkpath(host);
     QString stored = toStoredPath(host);
     if (!stored.endsWith(QLatin1Char('\\')))
         stored += QLatin1Char('\\');
     return stored;
+}
+} // namespace
+
+QString EditMovieRender::GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath)
+{
+    if (flgPrevPrjPath && !projectPath.isEmpty()) {
+        const QString folder = GetFolderPath(projectPath);
+        if (folderTakesFiles(toHostPath(folder)))
+            return folder;
+        // A project in a folder the user cannot write (a CD, a shared
+        // folder): the work movies go to the user's cache.
+        return storedFolder(userCacheFolder());
+    }
+    // The program's folder when it takes files, else the per-user one.
+    const QString host = QFileInfo(writablePath(QString::fromLatin1(EditSwfName))).absolutePath();
+    QDir().mkpath(host);
+    return storedFolder(host);
 }
 
 QString EditMovieRender::GetWorkFolder() const
@@ -241,7 +265,17 @@ QString EditMovieRender::nextPath()
 
 void EditMovieRender::reportSaveFailure(int number, const QString &description)
 {
-    MsgBox(errorText(number, description), Msg::Exclamation);
+    tellFailure(errorText(number, description));
+}
+
+void EditMovieRender::tellFailure(const QString &text)
+{
+    // Every redraw tries again: the same failure is told once, until a
+    // movie is written again.
+    if (text.isEmpty() || text == m_toldFailure)
+        return;
+    m_toldFailure = text;
+    MsgBox(text, Msg::Exclamation);
 }
 
 void EditMovieRender::LoadEditSwf()
@@ -258,6 +292,25 @@ void EditMovieRender::DrawFlashToBuffer()
         return;
     const QImage picture = m_player.renderImage(target->size());
     *target = picture.convertToFormat(target->format());
+
+    m_fine = QImage();
+    // The highest ratio of the screens: the canvas is sharp on the finest.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (ratio <= 1)
+        return;
+    const QSize logical = target->size();
+    const QSize device(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
+    if (qint64(device.width()) * device.height() > MaxFineBufferPixels)
+        return;
+    QImage fine(device, QImage::Format_ARGB32_Premultiplied);
+    if (fine.isNull())
+        return;
+    fine.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&fine);
+        m_player.render(p, QRectF(QPointF(0, 0), QSizeF(logical)));
+    }
+    m_fine = fine;
 }
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "ui/controls/clsPicture.h"
 
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -53,12 +54,15 @@ public:
 
     // The folder the temporary movies go to, in the stored form with its
     // trailing "\": the project's folder when "flgPrevPrjPath" is on and the
-    // project has a path, else the program's (or the per-user) folder.
+    // project has a path (the user's cache folder when the project's folder
+    // takes no files), else the program's (or the per-user) folder.
     static QString GetWorkFolder(const QString &projectPath, bool flgPrevPrjPath);
     QString GetWorkFolder() const;
     // The player shows the file at the work folder anew.
     void LoadEditSwf();
-    // The player's picture into the back buffer, 1:1.
+    // The player's picture into the back buffer, 1:1; on a screen of more
+    // device pixels than pixels also at the screen's resolution (the fine
+    // buffer), so the canvas shows edges and text as sharp as the widgets.
     void DrawFlashToBuffer();
 
     // The quick render's rewrite of the kept placement from the selected
@@ -70,6 +74,10 @@ public:
     static qint32 ChosenFrame(qint32 frame, const MainState &state);
 
     clsPicture &CanvasBuffer() { return m_buffer; }
+    // The back buffer's picture at the screen's device pixel ratio (its
+    // devicePixelRatio set); null at a ratio of 1, before the first render
+    // and past the size bound.
+    const QImage &FineCanvasBuffer() const { return m_fine; }
     clsSWFAdmin &EditMovie() { return *m_movie; }
     const std::shared_ptr<clsSWFTagPlaceObject> &keptPlacement() const { return m_kept; }
     const std::shared_ptr<PlaceObjectCollection> &CanvasPlaceObjects() const { return m_placeObjects; }
@@ -80,15 +88,20 @@ private:
     // failure to delete is reported and leaves it).
     QString nextPath();
     void reportSaveFailure(int number, const QString &description);
+    // Shows a failure unless it is the one told last.
+    void tellFailure(const QString &text);
 
     MainState &m_state;
     ProjectState &m_project;
     SwfPlayer &m_player;
     std::unique_ptr<clsSWFAdmin> m_movie;
     clsPicture m_buffer;
+    QImage m_fine;
     std::shared_ptr<clsSWFTagPlaceObject> m_kept;
     std::shared_ptr<PlaceObjectCollection> m_placeObjects;
     qint32 m_displayedFrame = 0;
+    // The failure told last; empty once a movie has been written.
+    QString m_toldFailure;
 };
 
 } // namespace vantor

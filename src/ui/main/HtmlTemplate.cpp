@@ -1,4 +1,5 @@
 #include "ui/main/HtmlTemplate.h"
+#include "platform/RegularFile.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingsStore.h"
@@ -169,10 +170,10 @@ void FillHTMLTemplate(QString &text, const QString &fileName, qint32 width, qint
 
 std::optional<QString> ReadHtmlTemplate()
 {
-    QFile file(programFolder() + QStringLiteral("/template.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytes file = readRegularFile(programFolder() + QStringLiteral("/template.txt"), kMaxOwnTextFileBytes);
+    if (!file.ok())
         return std::nullopt;
-    return codepage::fromAnsi(file.readAll());
+    return codepage::fromAnsi(file.bytes);
 }
 
 } // namespace vantor

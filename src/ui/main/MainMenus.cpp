@@ -209,4 +209,14 @@ QStringList MainMenus::itemNames() const
     return m_order;
 }
 
+void MainMenus::attachSymbolMenu(QMenu *objectMenu, std::function<void()> beforeShow)
+{
+    QMenu *symbol = menu(QStringLiteral("mnuSymbol"));
+    if (!symbol || !objectMenu)
+        return;
+    symbol->addActions(objectMenu->actions());
+    if (beforeShow)
+        connect(symbol, &QMenu::aboutToShow, this, std::move(beforeShow));
+}
+
 } // namespace vantor

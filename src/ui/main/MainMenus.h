@@ -37,6 +37,10 @@ public:
     void refreshEnabled();
     // The names of every item, in menu order.
     QStringList itemNames() const;
+    // The menu bar's Symbol menu shows the library window's object menu:
+    // the same items, run and enabled by that window; beforeShow brings
+    // their enabled states up to date each time the menu opens.
+    void attachSymbolMenu(QMenu *objectMenu, std::function<void()> beforeShow);
 
 private:
     QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &caption);

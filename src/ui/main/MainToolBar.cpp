@@ -1,4 +1,5 @@
 #include "ui/main/MainToolBar.h"
+#include "platform/imaging.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
@@ -131,7 +132,7 @@ void MainToolBar::LoadSymbolIcons()
     clsFlexGrid::setSymbolIcons(strip.get());
     g_symbolIcons = std::move(strip);
     // The layer rows draw the same icons, the magenta ground left out.
-    QImage icons(path);
+    QImage icons = imaging::ReadImageFile(path);
     if (!icons.isNull()) {
         icons = icons.convertToFormat(QImage::Format_ARGB32);
         const QRgb ground = toRgb(Magenta);

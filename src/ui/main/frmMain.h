@@ -458,6 +458,8 @@ private:
     void CreateCanvasTools();
     void StartupLayout();
     void applyGeometry();
+    // Each key-frame panel gets the height of the key-frame area.
+    void resizeFramePanels();
     void removeWorkFiles();
     void ReleaseFrameForms();
     // The canvas's objects and the handlers of its switches.
@@ -485,6 +487,10 @@ private:
     void step(const QString &name) { m_shutdownSteps << name; }
     bool openProjectFile(const QString &path);
     void readHandOffs();
+    // One whole message of a later start: opened after the socket's handler.
+    void takeHandOff(const QString &message);
+    // A modal window is open or the window is loading.
+    bool handOffsRefused() const;
     void setActiveUndoRedo(const std::shared_ptr<clsUndoRedo> &history);
     void m_cUndoRedo_OnUndo(bool enable);
     void m_cUndoRedo_OnRedo(bool enable);

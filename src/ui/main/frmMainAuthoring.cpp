@@ -14,6 +14,7 @@
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/main/CanvasProgress.h"
 #include "ui/main/HtmlTemplate.h"
 #include "ui/main/MainMenus.h"
 #include "ui/shell/HandlerErrors.h"
@@ -82,9 +83,11 @@ void frmMain::mnuAuthoring_Click()
         QElapsedTimer clock;
         clock.start();
         StringBuffer anchors;
+        // The compiler draws its progress in the status bar.
+        CanvasProgress status(m_picStatus);
         MakeSWF(m_project.MainWidth() * TwipsPerMoviePixel, m_project.MainHeight() * TwipsPerMoviePixel,
                 m_project.ProjectFrameRate(), *m_project.colSymbol(), *m_project.colMainLayer(),
-                m_project.inFontAdmin(), path, nullptr, GetFlgSWFCompress(), White, &anchors, true, false);
+                m_project.inFontAdmin(), path, &status, GetFlgSWFCompress(), White, &anchors, true, false);
         if (GetFlgMakeHTML()) {
             if (std::optional<QString> page = ReadHtmlTemplate()) {
                 FillHTMLTemplate(*page, GetFileName(path), m_project.MainWidth(), m_project.MainHeight(),
@@ -122,8 +125,9 @@ QString frmMain::MkPreviewSWF(StringBuffer *anchors)
         const qint32 width = whole ? m_project.MainWidth() : CanvasWidth();
         const qint32 height = whole ? m_project.MainHeight() : CanvasHeight();
         const bool exportTop = !whole && editIndex() != -1;
+        CanvasProgress status(m_picStatus);
         MakeSWF(width * TwipsPerMoviePixel, height * TwipsPerMoviePixel, m_project.ProjectFrameRate(), *m_project.colSymbol(),
-                layers, m_project.inFontAdmin(), path, nullptr, false, qint32(canvasBackgroundColor() & White),
+                layers, m_project.inFontAdmin(), path, &status, false, qint32(canvasBackgroundColor() & White),
                 anchors, true, exportTop);
         ShowStatusText(elapsedText(clock.elapsed()));
         result = path;
@@ -153,7 +157,7 @@ void frmMain::mnuPreViewBrowse_Click()
             return;
         }
         // Also with the Internet Explorer setting: the desktop's browser shows the page.
-        ShellExecuteChecked(this, QString(), m_state.PreviewHtmlPath, QString(), QString(), ShowNormal);
+        ShowDocumentChecked(this, m_state.PreviewHtmlPath);
     });
 }
 
@@ -167,7 +171,7 @@ void frmMain::mnuPreViewStandAlone_Click()
         // The player gets the movie as one argument, in this system's form.
         ShellExecuteChecked(this, QString(), player, toHostPath(movie), QString(), ShowNormal);
     else
-        ShellExecuteChecked(this, QStringLiteral("Open"), movie, QString(), QString(), ShowNormal);
+        ShowDocumentChecked(this, movie);
 }
 
 void frmMain::m_CmdPreview_Click()

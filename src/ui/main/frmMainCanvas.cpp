@@ -166,7 +166,8 @@ void frmMain::ShowEditSwf()
 {
     guarded(QStringLiteral("Sub ShowEditSwf()"), [&] {
         m_canvasView->EditBounds.blDrawAllLine = m_state.flgDispAllTweenLine;
-        m_canvasView->ShowEditSwf(canvasGeometry(), m_editMovie->CanvasBuffer(), sceneOf(m_state, m_project, chkGrid()));
+        m_canvasView->ShowEditSwf(canvasGeometry(), m_editMovie->CanvasBuffer(), sceneOf(m_state, m_project, chkGrid()),
+                                  m_editMovie->FineCanvasBuffer());
     });
 }
 

@@ -25,6 +25,7 @@ namespace vantor {
 namespace {
 constexpr int StatusHeight = 18;
 constexpr int TwipsPerPixelX = 15;
+constexpr int TwipsPerPixelY = 15;
 // The caption border of a docked frame panel when none is registered.
 constexpr int DefaultFrameBorderTop = 18;
 constexpr VbColor EditVisibleFontColor = vbRGB(96, 96, 96);
@@ -116,6 +117,7 @@ void frmMain::applyGeometry()
 
     m_picEditFrame->setGeometry(g.editFrame);
     m_picEditFrame->setVisible(g.editFrameVisible && !full);
+    resizeFramePanels();
     m_picCmdEditVisible->setGeometry(g.editToggle);
     m_picCmdEditVisible->setVisible(!full);
     m_picStatus->setGeometry(0, m_client->height() - StatusHeight, m_client->width(), StatusHeight);
@@ -129,6 +131,17 @@ void frmMain::applyGeometry()
         m_cmdEditVisible->Disp();
     // layer table and timeline view: new sizes redraw the bands and rows
     timeLineViewResized();
+}
+
+void frmMain::resizeFramePanels()
+{
+    // Every panel, docked or not, takes the key-frame area's height, so the
+    // one docked next fits at once.
+    const qint32 heightTwips = qint32(m_geo.editFrame.height()) * TwipsPerPixelY;
+    for (FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
+                                FramePanelKind::Action, FramePanelKind::Sound})
+        if (FramePanel *panel = framePanel(kind))
+            panel->Resize(heightTwips);
 }
 
 void frmMain::InitSplitters()

@@ -6,6 +6,7 @@
 #include "ui/library/SymbolDirectoryDrop.h"
 #include "ui/library/SymbolPlacement.h"
 #include "ui/library/frmTVSprite.h"
+#include "ui/main/MainMenus.h"
 #include "ui/main/frmMain.h"
 
 #include "ui/controls/PictureBox.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 
 namespace vantor {
 
@@ -27,6 +29,11 @@ void frmMain::LoadSymbolList()
         guarded(QStringLiteral("Sub picDataTbl_DragDrop()"), [&] { libraryRowsDropped(target, pos); });
     };
     m_symbolList->Form_Load();
+    if (m_menus)
+        m_menus->attachSymbolMenu(m_symbolList->objectMenu(), [list = QPointer<frmSymbolList>(m_symbolList)] {
+            if (list)
+                list->refreshObjectMenu();
+        });
     if (!m_symbolList->Docking())
         m_symbolList->show();
 }

@@ -52,7 +52,7 @@ void frmMain::registerProjectCommands()
         if (m_state.blLoading)
             return;
         m_editSymbol = nullptr;
-        // A file that failed half-way leaves a fresh project: no path, the start-up caption.
+        // A fresh project has no path: the start-up caption.
         setWindowTitle(MainCaption());
         m_modified = false;
         SetLayers(-1, 1, 0);

@@ -2,6 +2,7 @@
 // report, the first activation's command line, later starts' hand-offs and
 // the ordered release at close.
 #include "ui/main/frmMain.h"
+#include "model/library/SymbolPreviewFile.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/panels/frmCustomEdging.h"
@@ -336,9 +337,15 @@ void frmMain::Form_Activate()
     HotKeyFnc();
 }
 
+bool frmMain::handOffsRefused() const
+{
+    // Any modal window counts, also one that is not the program's own.
+    return m_state.blShowModal() || m_state.blLoading || QApplication::activeModalWidget() != nullptr;
+}
+
 void frmMain::Form_LinkExecute(const QString &commandText)
 {
-    if (m_state.blShowModal() || m_state.blLoading)
+    if (handOffsRefused())
         return;
     // The same reading as the first activation's.
     const QString path = CommandLinePath::ProjectPath(commandText);
@@ -362,16 +369,37 @@ bool frmMain::listenForHandOffs()
 void frmMain::readHandOffs()
 {
     while (QLocalSocket *socket = m_handOffServer->nextPendingConnection()) {
+        // The buffer lives in the socket's handlers and goes with them. They
+        // only read and queue (takeHandOff), so no event loop runs under them.
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const auto read = [this, socket, buffer] {
             buffer->append(socket->readAll());
             while (const auto message = instance::takeHandOffMessage(*buffer))
-                guarded(QStringLiteral("Sub Form_LinkExecute()"), [&] { Form_LinkExecute(*message); });
+                takeHandOff(*message);
         };
-        connect(socket, &QLocalSocket::readyRead, this, read);
+        connect(socket, &QLocalSocket::readyRead, socket, read);
+        connect(socket, &QLocalSocket::disconnected, socket, [socket, read] {
+            read();
+            socket->deleteLater();
+        });
         read();
     }
+}
+
+void frmMain::takeHandOff(const QString &message)
+{
+    // A hand-off that meets a modal window is accepted and dropped.
+    if (handOffsRefused())
+        return;
+    // Opening asks questions and shows messages, whose event loops must not
+    // run under the socket's handler (the socket may go meanwhile): the
+    // project opens once the handler has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            guarded(QStringLiteral("Sub Form_LinkExecute()"), [&] { Form_LinkExecute(message); });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- shutdown ----
@@ -508,6 +536,7 @@ void frmMain::removeWorkFiles()
         }
         removeIfExists(m_state.EditSwfPath);
         RemoveSoundWorkFiles();
+        RemoveSymbolPreviewFiles();
     } catch (...) {
         // A file that cannot be deleted stays behind.
     }

@@ -111,6 +111,7 @@ void frmPreView::LoadSwf(const QString &path)
 frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int height)
 {
     frmPreView *w = keptWindow();
+    const bool first = !w;
     if (!w) {
         MainWindowServices *main = mainWindow();
         w = new frmPreView(main ? main->mainWidget() : nullptr);
@@ -119,6 +120,12 @@ frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int he
     }
     w->setCanvasWidth(width);
     w->setCanvasHeight(height);
+    // Opened for the first time without a stored place, the window is placed
+    // by the main window again at the size the movie gave it, so that it
+    // lies inside the screen.
+    if (first && !HasStoredWindowPlacement(kSection))
+        if (const QRect r = FirstWindowPlacement(w, w->size()); !r.isNull())
+            w->move(r.topLeft());
     w->LoadSwf(path);
     if (!w->isVisible())
         w->show();

@@ -139,6 +139,7 @@ private:
     void chkEffect_Click();
     void cmdEffectPrm_Click();
     void chkFreeTrans_Click();
+    void cmdFreeTrans_Click();
     void chkDivide_Click();
     void fillClipScript();
     void showClipPreview();

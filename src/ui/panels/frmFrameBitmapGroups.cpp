@@ -3,6 +3,7 @@
 
 #include "foundation/GdiPainter.h"
 #include "foundation/Geometry.h"
+#include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsEdgingTable.h"
 #include "model/timeline/clsEffectElement.h"
@@ -16,6 +17,7 @@
 #include "ui/controls/clsFrame.h"
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/panels/frmCustomEdging.h"
+#include "ui/properties/frmFreeTransformation.h"
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/ModalDialog.h"
@@ -190,8 +192,8 @@ void frmFrameBitmap::buildEffectAndFreeTrans()
     const int noteLeft = m_chkFreeTrans->x() + m_chkFreeTrans->width() + 2;
     m_lblFreeTransNote->setGeometry(noteLeft, 18, m_cmdFreeTrans->x() - noteLeft - 2, 20);
     m_cmdFreeTrans->setAutoDefault(false);
-    // The four-corner editor is a window of its own, not built yet.
-    m_cmdFreeTrans->setEnabled(false);
+    connect(m_cmdFreeTrans, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("Sub cmdFreeTrans_Click()"), [this] { cmdFreeTrans_Click(); }); });
     m_chkDivide = new QCheckBox(QStringLiteral("線と塗りを正しく表示する"), m_fraFreeTransBox);
     m_chkDivide->setObjectName(QStringLiteral("chkDivide"));
     m_chkDivide->setGeometry(28, 40, 220, 20);
@@ -401,6 +403,46 @@ void frmFrameBitmap::chkFreeTrans_Click()
     vector->setBlFreeTrans(m_chkFreeTrans->isChecked());
     record(QStringLiteral("Bmp:chkFreeTrans"));
     if (MainWindowServices *main = mainWindow())
+        main->ShowEditSWFBitmap(0);
+}
+
+void frmFrameBitmap::cmdFreeTrans_Click()
+{
+    auto vector = std::dynamic_pointer_cast<clsObjVector>(m_element);
+    const std::shared_ptr<clsLayer> layer = editLayer();
+    const auto symbol = layer ? AsSymbolData(layer->SymbolData()) : nullptr;
+    const auto def = symbol ? symbol->PropertyAs<clsPropertyVector>() : nullptr;
+    if (!vector || !def)
+        return;
+    // A span that ends a morph tween shows the target's shape, at the size
+    // of the layer's own symbol.
+    std::shared_ptr<clsPropertyVector> src = def;
+    if (layer->blPrevious() && layer->PreviousObject() && layer->PreviousObject()->blTween())
+        if (const auto target = AsSymbolData(def->MorphSymbol()))
+            if (const auto morph = target->PropertyAs<clsPropertyVector>())
+                src = morph;
+    auto work = std::make_shared<clsPropertyVector>();
+    work->setWidth(def->Width());
+    work->setHeight(def->height());
+    src->CopyToLineOption(*work);
+    work->setInVector(src->inVector());
+    for (int i = 0; i < 4; ++i)
+        work->setCornerPoint(i, vector->FreeTransPoint(i));
+    MainWindowServices *main = mainWindow();
+    bool cancelled = true;
+    {
+        // Owned by the main window; its modal flag stays as it is.
+        frmFreeTransformation editor(main ? main->mainWidget() : nullptr);
+        editor.setInPropertyVector(work);
+        runModal(editor);
+        cancelled = editor.blCancel();
+    }
+    if (cancelled)
+        return;
+    for (int i = 0; i < 4; ++i)
+        vector->setFreeTransPoint(i, work->CornerPoint(i));
+    record(QString());
+    if (main)
         main->ShowEditSWFBitmap(0);
 }
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace vantor {
 
@@ -34,10 +35,20 @@ constexpr int LinkSymbolType = 17, MidiFormat = 15;
 constexpr int EventPlay = 0, EventStop = 1, EventStream = 2, EventStreamStop = 3;
 constexpr int MaxVolume = 100, MinLoops = 1, MaxLoops = 65535;
 constexpr int HundredthsPerSecond = 100;
-constexpr int GroupLeft = 6, GroupWidth = 376, EventHeight = 58, StatusHeight = 226, GroupGap = 6;
+constexpr int GroupLeft = 6, GroupWidth = 376, EventHeight = 58, GroupGap = 6;
 constexpr int InnerLeft = 12, RowHeight = 21, CaptionWidth = 104;
 constexpr int BarLeft = 116, BarWidth = 186, BarHeight = 17, BoxLeft = 306, BoxWidth = 36;
-constexpr int VolumeTop = 24, VolumeStep = 28, SliderTop = 84, SliderStep = 28;
+// Rows of the settings group: the two volumes, a gap, the four sliders and
+// the preview button; the designed pitch, and the least one (a row and a pixel).
+constexpr int VolumeTop = 24, DesignPitch = 28, LeastPitch = RowHeight + 1, SliderGap = 4;
+constexpr int ButtonWidth = 40, ButtonHeight = 24, ButtonGap = 4, GroupBottom = 2;
+constexpr int PitchesInGroup = 6; // row pitches in the settings group
+
+// The settings group's height at a row pitch.
+constexpr int designedGroupHeight(int pitch)
+{
+    return VolumeTop + PitchesInGroup * pitch + SliderGap + ButtonGap + ButtonHeight + GroupBottom;
+}
 constexpr int TimeLeft = 306, TimeWidth = 44;
 const char *const LabelTexts[15] = {"音量(&L)：", "開始：", "終了：", "ループ回数：", "s",
                                      "s", "音量(&R)：", "%", "┐", "┘",
@@ -55,7 +66,7 @@ frmFrameSound::frmFrameSound() : FramePanelForm(QStringLiteral("frmFrameSound"))
     m_eventGroup = addGroup(QStringLiteral("picFraSoundEvent"), QStringLiteral("サウンドイベント"),
                             QRect(GroupLeft, StripHeight, GroupWidth, EventHeight), m_eventFrame);
     m_statusGroup = addGroup(QStringLiteral("picFraSoundStatus"), QStringLiteral("サウンド設定"),
-                             QRect(GroupLeft, StripHeight + EventHeight + GroupGap, GroupWidth, StatusHeight),
+                             QRect(GroupLeft, StripHeight + EventHeight + GroupGap, GroupWidth, designedGroupHeight(DesignPitch)),
                              m_statusFrame);
     for (int i = 0; i < 15; ++i) {
         m_lblSound[size_t(i)] = new QLabel(QString::fromUtf8(LabelTexts[i]), m_statusGroup);
@@ -75,21 +86,16 @@ frmFrameSound::frmFrameSound() : FramePanelForm(QStringLiteral("frmFrameSound"))
 
     const int captions[2] = {0, 6}, percents[2] = {10, 7};
     for (int side = 0; side < 2; ++side) {
-        const int top = VolumeTop + side * VolumeStep;
-        m_lblSound[size_t(captions[side])]->setGeometry(InnerLeft, top, CaptionWidth, RowHeight);
         m_volume[size_t(side)] = new QScrollBar(Qt::Horizontal, m_statusGroup);
         QScrollBar *bar = m_volume[size_t(side)];
         bar->setObjectName(side == 0 ? QStringLiteral("hscSoundVolumeL") : QStringLiteral("hscSoundVolumeR"));
         bar->setRange(0, MaxVolume);
         bar->setPageStep(10);
-        bar->setGeometry(BarLeft, top + 2, BarWidth, BarHeight);
         m_txtVolume[size_t(side)] = new QLineEdit(m_statusGroup);
         m_txtVolume[size_t(side)]->setObjectName(side == 0 ? QStringLiteral("txtSoundVolumeL")
                                                            : QStringLiteral("txtSoundVolumeR"));
-        m_txtVolume[size_t(side)]->setGeometry(BoxLeft, top, BoxWidth, RowHeight);
         m_txtVolume[size_t(side)]->installEventFilter(this);
         m_lblSound[size_t(captions[side])]->setBuddy(m_txtVolume[size_t(side)]);
-        m_lblSound[size_t(percents[side])]->setGeometry(BoxLeft + BoxWidth + 2, top, 12, RowHeight);
         connect(bar, &QScrollBar::valueChanged, this, [this, side, bar] {
             guarded(QStringLiteral("Sub hscSoundVolume_Change()"), [&] {
                 m_txtVolume[size_t(side)]->setText(QString::number(bar->value()));
@@ -101,20 +107,15 @@ frmFrameSound::frmFrameSound() : FramePanelForm(QStringLiteral("frmFrameSound"))
             guarded(QStringLiteral("Sub hscSoundVolume_Change()"), [&] { volumeChanged(side); });
         });
     }
-    m_lblSound[8]->setGeometry(BoxLeft + BoxWidth + 16, VolumeTop, 14, RowHeight);
-    m_lblSound[9]->setGeometry(BoxLeft + BoxWidth + 16, VolumeTop + VolumeStep, 14, RowHeight);
     m_chkVolumeLink = new QCheckBox(m_statusGroup);
     m_chkVolumeLink->setObjectName(QStringLiteral("chkVolumeLink"));
-    m_chkVolumeLink->setGeometry(BoxLeft + BoxWidth + 14, VolumeTop + VolumeStep / 2, 18, RowHeight);
     connect(m_chkVolumeLink, &QCheckBox::toggled, this,
             [this] { guarded(QStringLiteral("Sub chkVolumeLink_Click()"), [this] { chkVolumeLink_Click(); }); });
 
     for (int s = 0; s < 4; ++s) {
-        const int top = SliderTop + s * SliderStep;
-        m_lblSound[size_t(SliderCaption[s])]->setGeometry(InnerLeft, top, CaptionWidth, RowHeight);
         m_sliderBox[size_t(s)] = new PictureBox(m_statusGroup);
         m_sliderBox[size_t(s)]->setObjectName(QString::fromLatin1(SliderBoxNames[s]));
-        m_sliderBox[size_t(s)]->setGeometry(BarLeft, top + 2, BarWidth, BarHeight);
+        m_sliderBox[size_t(s)]->resize(BarWidth, BarHeight);
         m_slider[size_t(s)] = std::make_unique<clsLScrollBar>();
         clsLScrollBar &slider = *m_slider[size_t(s)];
         slider.setPictureBox(m_sliderBox[size_t(s)]);
@@ -125,8 +126,6 @@ frmFrameSound::frmFrameSound() : FramePanelForm(QStringLiteral("frmFrameSound"))
         m_timeLabel[size_t(s)] = new QLabel(m_statusGroup);
         m_timeLabel[size_t(s)]->setObjectName(QString::fromLatin1(TimeLabelNames[s]));
         m_timeLabel[size_t(s)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_timeLabel[size_t(s)]->setGeometry(TimeLeft, top, TimeWidth, RowHeight);
-        m_lblSound[size_t(SliderUnit[s])]->setGeometry(TimeLeft + TimeWidth + 4, top, 12, RowHeight);
         connect(&slider, &clsLScrollBar::Scroll, this,
                 [this, s] { guarded(QStringLiteral("Sub lsc_Scroll()"), [&] { sliderScroll(s); }); });
         connect(&slider, &clsLScrollBar::Change, this,
@@ -136,9 +135,45 @@ frmFrameSound::frmFrameSound() : FramePanelForm(QStringLiteral("frmFrameSound"))
     m_cmdSoundPlay = new QPushButton(QStringLiteral("＞"), m_statusGroup);
     m_cmdSoundPlay->setObjectName(QStringLiteral("cmdSoundPlay"));
     m_cmdSoundPlay->setAutoDefault(false);
-    m_cmdSoundPlay->setGeometry(InnerLeft, SliderTop + 4 * SliderStep + 4, 40, 24);
     connect(m_cmdSoundPlay, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("Sub cmdSoundPlay_Click()"), [this] { cmdSoundPlay_Click(); }); });
+    layoutRows(DesignPitch);
+}
+
+void frmFrameSound::layoutRows(int pitch)
+{
+    const int captions[2] = {0, 6}, percents[2] = {10, 7};
+    for (int side = 0; side < 2; ++side) {
+        const int top = VolumeTop + side * pitch;
+        m_lblSound[size_t(captions[side])]->setGeometry(InnerLeft, top, CaptionWidth, RowHeight);
+        m_volume[size_t(side)]->setGeometry(BarLeft, top + 2, BarWidth, BarHeight);
+        m_txtVolume[size_t(side)]->setGeometry(BoxLeft, top, BoxWidth, RowHeight);
+        m_lblSound[size_t(percents[side])]->setGeometry(BoxLeft + BoxWidth + 2, top, 12, RowHeight);
+    }
+    m_lblSound[8]->setGeometry(BoxLeft + BoxWidth + 16, VolumeTop, 14, RowHeight);
+    m_lblSound[9]->setGeometry(BoxLeft + BoxWidth + 16, VolumeTop + pitch, 14, RowHeight);
+    m_chkVolumeLink->setGeometry(BoxLeft + BoxWidth + 14, VolumeTop + pitch / 2, 18, RowHeight);
+    const int sliderTop = VolumeTop + 2 * pitch + SliderGap;
+    for (int s = 0; s < 4; ++s) {
+        const int top = sliderTop + s * pitch;
+        m_lblSound[size_t(SliderCaption[s])]->setGeometry(InnerLeft, top, CaptionWidth, RowHeight);
+        m_sliderBox[size_t(s)]->move(BarLeft, top + 2);
+        m_timeLabel[size_t(s)]->setGeometry(TimeLeft, top, TimeWidth, RowHeight);
+        m_lblSound[size_t(SliderUnit[s])]->setGeometry(TimeLeft + TimeWidth + 4, top, 12, RowHeight);
+    }
+    const int buttonTop = sliderTop + 4 * pitch + ButtonGap;
+    m_cmdSoundPlay->setGeometry(InnerLeft, buttonTop, ButtonWidth, ButtonHeight);
+    m_statusGroup->resize(GroupWidth, buttonTop + ButtonHeight + GroupBottom);
+    m_statusFrame->Disp();
+}
+
+void frmFrameSound::Resize(qint32 heightTwips)
+{
+    FramePanelForm::Resize(heightTwips);
+    // What the rows leave at their designed pitch decides how close they sit.
+    const int fixed = m_statusGroup->y() + designedGroupHeight(0);
+    const int pitch = std::clamp((twipsToPixels(heightTwips) - fixed) / PitchesInGroup, LeastPitch, DesignPitch);
+    layoutRows(pitch);
 }
 
 frmFrameSound::~frmFrameSound() = default;

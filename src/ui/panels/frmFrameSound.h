@@ -28,6 +28,9 @@ public:
     void dock(const std::shared_ptr<clsLayerObject> &span, const std::shared_ptr<clsSymbolData> &layerSymbol,
               bool classTimeline) override;
     void InitFraSound(const std::shared_ptr<clsObjSound> &object);
+    // The key-frame area's height: the rows close up when it is too low
+    // for them at their designed pitch, so that every row stays in sight.
+    void Resize(qint32 heightTwips) override;
     bool NumTextBox_Validate(clsNumTextBox &box, bool &changed) override;
 
     clsLScrollBar &lscSoundStart() const { return *m_slider[Start]; }
@@ -53,6 +56,9 @@ public:
     static constexpr int LargeStep = 100;
 
 private:
+    // Places the volume and slider rows, the preview button and the
+    // settings group for a row pitch in pixels.
+    void layoutRows(int pitch);
     void cboSoundEvent_Click();
     void volumeChanged(int side);
     void setVolumeBar(int side, qint32 value);

@@ -60,11 +60,17 @@ void refreshByType(MainWindowServices &main, const QList<SymbolPtr> &edited, con
         break;
     }
     case SymbolTypeCode::Sprite:
-        if (current->Index() == main.editIndex())
-            if (auto sprite = current->PropertyAs<clsPropertySprite>()) {
+        // The sprite whose timeline is open may be any of the edited ones,
+        // not only the row the command started from.
+        for (const auto &symbol : edited) {
+            if (symbol->Index() != main.editIndex())
+                continue;
+            if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
                 main.SetCanvasSize(sprite->Width(), sprite->height());
-                main.setEditNameCaption(sprite->SpriteName() + QStringLiteral(" (ID：%1)").arg(current->ID()));
+                main.setEditNameCaption(sprite->SpriteName() + QStringLiteral(" (ID：%1)").arg(symbol->ID()));
             }
+            break;
+        }
         break;
     case SymbolTypeCode::Class:
         if (current->Index() == main.editIndex())

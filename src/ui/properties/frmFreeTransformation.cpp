@@ -177,9 +177,10 @@ QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
     controller->setMode(3);
     controller->setMin(MinCornerPixels);
     controller->setMax(MaxCornerPixels);
-    m_boxes[corner * 2 + (name.startsWith(QStringLiteral("txtY")) ? 1 : 0)] = controller;
-    connect(controller, &clsNumTextBox::Validate, this, [this, corner](bool &cancel) {
-        guarded(QStringLiteral("Sub m_ntxtXY_Validate()"), [&] { onTyped(corner, cancel); });
+    const int index = corner * 2 + (name.startsWith(QStringLiteral("txtY")) ? 1 : 0);
+    m_boxes[index] = controller;
+    connect(controller, &clsNumTextBox::Validate, this, [this, corner, index](bool &cancel) {
+        guarded(QStringLiteral("Sub m_ntxtXY_Validate()"), [&] { onTyped(corner, index, cancel); });
     });
     return box;
 }
@@ -397,7 +398,7 @@ bool frmFreeTransformation::TryMoveCorner(qint64 x, qint64 y)
     return true;
 }
 
-void frmFreeTransformation::onTyped(int corner, bool &cancel)
+void frmFreeTransformation::onTyped(int corner, int index, bool &cancel)
 {
     m_drag = corner + 1;
     auto pixels = [](QLineEdit *box) {
@@ -405,7 +406,6 @@ void frmFreeTransformation::onTyped(int corner, bool &cancel)
         const double v = box->text().trimmed().toDouble(&ok);
         return ok && std::isfinite(v) ? nearest(v) : qint64(0);
     };
-    QLineEdit *typed = qobject_cast<QLineEdit *>(focusWidget());
     const qint64 x = pixels(m_txtX[corner]) * Twips, y = pixels(m_txtY[corner]) * Twips;
     if (TryMoveCorner(x, y)) {
         mouseRelease();
@@ -413,11 +413,12 @@ void frmFreeTransformation::onTyped(int corner, bool &cancel)
     }
     m_drag = 0;
     MsgBox(QStringLiteral("範囲外の数値が入力されました。"), Msg::Exclamation, QStringLiteral("入力値不正"));
-    for (int b : {corner * 2, corner * 2 + 1}) {
-        QLineEdit *box = m_boxes[b]->TextObject();
-        if (!typed || box == typed)
-            box->setText(m_boxes[b]->DefaultString());
-    }
+    // The box being left gets its accepted text back, however it is left
+    // (Return, Tab or a click elsewhere): the window's focus has already
+    // moved on when a click leaves it, so the box is the one checked, not
+    // the focused one. Restored, it is not refused again on the next leave.
+    QLineEdit *box = m_boxes[index]->TextObject();
+    box->setText(m_boxes[index]->DefaultString());
     cancel = true;
 }
 

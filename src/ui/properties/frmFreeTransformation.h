@@ -76,7 +76,8 @@ private:
     bool TryMoveCorner(qint64 x, qint64 y);
     void onDefault();
     void onZoomChosen();
-    void onTyped(int corner, bool &cancel);
+    // index: the box checked (0 to 7, X and Y of each corner).
+    void onTyped(int corner, int index, bool &cancel);
     void mousePress(QMouseEvent *event);
     void mouseMove(QMouseEvent *event);
     void mouseRelease();

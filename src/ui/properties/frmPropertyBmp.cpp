@@ -1,5 +1,6 @@
 #include "ui/properties/frmPropertyBmp.h"
 
+#include "foundation/AppFolder.h"
 #include "ui/properties/ColorBars.h"
 
 #include "foundation/ShellDialogs.h"
@@ -232,8 +233,9 @@ ColorBars frmPropertyBmp::colorBars() const { return ColorBars{{m_hscR, m_hscG, 
 
 void frmPropertyBmp::setFileLabel(const QString &path)
 {
-    m_fileName->setText(path);
-    m_fileName->setToolTip(path);
+    m_filePath = path;
+    m_fileName->setText(toDisplayPath(path));
+    m_fileName->setToolTip(toDisplayPath(path));
 }
 
 void frmPropertyBmp::paintSwatch()
@@ -416,7 +418,7 @@ void frmPropertyBmp::drawPreview()
 
 void frmPropertyBmp::browse()
 {
-    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_fileName->text(), QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_filePath, QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     m_ready = false;
@@ -496,8 +498,8 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
         bitmap->setblJpegComp(m_jpeg->value() == TriCheckBox::Checked);
     if (!m_txtQuality->text().isEmpty())
         bitmap->setJpegQuality(m_hscQuality->value());
-    if (!m_fileName->text().isEmpty())
-        symbol.setFilePathName(m_fileName->text());
+    if (!m_filePath.isEmpty())
+        symbol.setFilePathName(m_filePath);
     m_linkage->store(symbol, false);
 }
 

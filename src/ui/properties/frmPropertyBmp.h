@@ -79,6 +79,8 @@ private:
     void ApplyBmpProperty(clsSymbolData &symbol);
 
     QLabel *m_fileName;
+    // The file in stored form; the label shows it as a person reads it.
+    QString m_filePath;
     QPushButton *m_browse;
     PictureBox *m_picSymbol;
     QScrollBar *m_hscView;

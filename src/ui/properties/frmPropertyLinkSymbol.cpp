@@ -1,4 +1,6 @@
 #include "ui/properties/frmPropertyLinkSymbol.h"
+#include "foundation/Compression.h"
+#include "platform/RegularFile.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Collection.h"
@@ -170,12 +172,12 @@ void frmPropertyLinkSymbol::browse()
     const QString path = ShowOpenFileDialog(this, SwfFilter, QString(), projectFolder, QString(), 0, 0);
     if (path.isEmpty())
         return;
-    QFile file(toHostPath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileBytes file = readRegularFile(toHostPath(path), kMaxInflatedSize);
+    if (!file.ok()) {
         MsgBox(QStringLiteral("読み込みに失敗しました。"), Msg::Exclamation, QStringLiteral("ファイル読み込み"));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     QStringList names;
     // Bytes that are no movie are passed over without a word.
     if (!ReadSwfExportNames(bytes, names))

@@ -1,5 +1,6 @@
 #include "ui/properties/frmPropertyMovie.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
 #include "model/library/clsPropertyMovie.h"
 #include "ui/controls/PictureBox.h"
@@ -151,8 +152,9 @@ frmPropertyMovie::~frmPropertyMovie() = default;
 
 void frmPropertyMovie::setFileLabel(const QString &path)
 {
-    m_fileName->setText(path);
-    m_fileName->setToolTip(path);
+    m_filePath = path;
+    m_fileName->setText(toDisplayPath(path));
+    m_fileName->setToolTip(toDisplayPath(path));
 }
 
 void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
@@ -369,7 +371,7 @@ void frmPropertyMovie::ApplyMovieProperty(clsSymbolData &symbol)
     const auto movie = symbol.PropertyAs<clsPropertyMovie>();
     if (!movie)
         return;
-    if (!m_fileName->text().isEmpty() && !m_startFrame->text().isEmpty())
+    if (!m_filePath.isEmpty() && !m_startFrame->text().isEmpty())
         movie->setStartFrame(boxLong(m_startFrame->text(), movie->StartFrame()));
     if (!m_playSound->isGrey())
         movie->setblSound(m_playSound->value() != TriCheckBox::Checked);

@@ -75,6 +75,8 @@ private:
     void ApplyMovieProperty(clsSymbolData &symbol);
 
     QLabel *m_fileName;
+    // The file in stored form; the label shows it as a person reads it.
+    QString m_filePath;
     QLineEdit *m_id;
     QLabel *m_info;
     QLabel *m_scriptData;

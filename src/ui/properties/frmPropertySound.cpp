@@ -1,8 +1,10 @@
 #include "ui/properties/frmPropertySound.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/ShellDialogs.h"
+#include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/clsPropertySound.h"
 #include "model/timeline/ProjectSWFVersion.h"
@@ -73,8 +75,9 @@ frmPropertySound::frmPropertySound(QWidget *owner) : SymbolDialogBase(owner, QSt
 
 void frmPropertySound::setFileLabel(const QString &path)
 {
-    m_fileName->setText(path);
-    m_fileName->setToolTip(path);
+    m_filePath = path;
+    m_fileName->setText(toDisplayPath(path));
+    m_fileName->setToolTip(toDisplayPath(path));
 }
 
 void frmPropertySound::showInfo()
@@ -127,8 +130,10 @@ void frmPropertySound::browse()
     auto definition = std::make_shared<clsPropertySound>();
     const QString extension = GetFileExtension(path).toLower();
     bool read = false;
+    bool told = false;
     if (extension == QLatin1String("mp3") || extension == QLatin1String("wav") || extension == QLatin1String("rmp")) {
         read = mediaLoader().ReadWaveMp3Info(*definition, path);
+        told = !read && WaveRefusalTold();
     } else if (extension == QLatin1String("mid") || extension == QLatin1String("mld")
                || extension == QLatin1String("mmf")) {
         read = mediaLoader().ReadMidiInfo(*definition, path, extension);
@@ -139,7 +144,9 @@ void frmPropertySound::browse()
     }
     // A file of any other kind has nothing a sound symbol could play.
     if (!read) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        // A refused WAVE file has had its one message.
+        if (!told)
+            MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
         return;
     }
     m_fileChanged = true;
@@ -150,8 +157,8 @@ void frmPropertySound::browse()
 
 void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
 {
-    if (!m_fileName->text().isEmpty()) {
-        symbol.setFilePathName(m_fileName->text());
+    if (!m_filePath.isEmpty()) {
+        symbol.setFilePathName(m_filePath);
         if (m_fileChanged && m_current) {
             // Each symbol gets a definition of its own: a shared one would
             // make later edits of one symbol change the others.
@@ -164,7 +171,7 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
     // The waveform flag first: the work file below is made only when it is on.
     if (sound && !m_wavRead->isGrey())
         sound->setblWavRead(m_wavRead->value() == TriCheckBox::Checked);
-    if (sound && !m_fileName->text().isEmpty() && m_fileChanged) {
+    if (sound && !m_filePath.isEmpty() && m_fileChanged) {
         if (!m_done && GetFlgWaveDisp()
             && (sound->eFormat() == FormatMp3 || sound->eFormat() == FormatUncompressed)) {
             if (ConvertSoundToWavFiles(symbol))

@@ -41,6 +41,8 @@ private:
     void ApplySoundProperty(clsSymbolData &symbol);
 
     QLabel *m_fileName;
+    // The file in stored form; the label shows it as a person reads it.
+    QString m_filePath;
     QPushButton *m_browse;
     QLabel *m_info;
     TriCheckBox *m_wavRead;

@@ -1,4 +1,5 @@
 #include "ui/properties/frmPropertyVector.h"
+#include "foundation/LoadRefusal.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -257,8 +258,9 @@ void frmPropertyVector::fillMorphList()
 
 void frmPropertyVector::setFileLabel(const QString &path)
 {
-    m_fileName->setText(path);
-    m_fileName->setToolTip(path);
+    m_filePath = path;
+    m_fileName->setText(toDisplayPath(path));
+    m_fileName->setToolTip(toDisplayPath(path));
 }
 
 void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
@@ -362,7 +364,7 @@ void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
 
 void frmPropertyVector::onMorphChosen()
 {
-    m_morphCheck->setEnabled(!m_fileName->text().isEmpty() && m_work && m_morphList->currentIndex() >= 0);
+    m_morphCheck->setEnabled(!m_filePath.isEmpty() && m_work && m_morphList->currentIndex() >= 0);
     m_verdict->clear();
     m_morphPreview->setEnabled(false);
 }
@@ -392,11 +394,11 @@ bool frmPropertyVector::LoadVectorFile(const QString &path)
 
 void frmPropertyVector::browse()
 {
-    const QString path = ShowOpenFileDialog(this, VectorFilter, m_fileName->text(), QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, VectorFilter, m_filePath, QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     if (!LoadVectorFile(path)) {
-        MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical, QStringLiteral("読み込みエラー"));
+        MsgBox(TakeLoadFailureText(path), Msg::Critical, QStringLiteral("読み込みエラー"));
         return;
     }
     setFileLabel(path);
@@ -421,7 +423,7 @@ void frmPropertyVector::applyLineOptions(clsPropertyVector &target) const
 void frmPropertyVector::editFreeTransformation()
 {
     if (!m_ftCopy) {
-        const std::unique_ptr<clsVector> image = readImage(m_fileName->text());
+        const std::unique_ptr<clsVector> image = readImage(m_filePath);
         // A file that cannot be read opens no editor.
         if (!image)
             return;
@@ -466,7 +468,7 @@ void frmPropertyVector::previewMorph()
     const auto def = copy->PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    copy->setFilePathName(m_fileName->text());
+    copy->setFilePathName(m_filePath);
     // The preview starts from the working definition: after another file was
     // chosen, the shapes are the new file's, never the symbol's old ones.
     const bool newFile = m_work != m_symbol->PropertyAs<clsPropertyVector>();
@@ -478,7 +480,7 @@ void frmPropertyVector::previewMorph()
             shapes = m_ftCopy->inVector();
             cornerSource = m_ftCopy;
         } else {
-            const std::unique_ptr<clsVector> image = readImage(m_fileName->text());
+            const std::unique_ptr<clsVector> image = readImage(m_filePath);
             shapes = image ? image->inVector() : (newFile ? m_work->inVector() : nullptr);
             cornerSource = m_work;
         }
@@ -581,7 +583,7 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     const auto def = symbol.PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    const QString shown = m_fileName->text();
+    const QString shown = m_filePath;
     const bool fileChanged = !shown.isEmpty() && shown != symbol.FilePathName();
     if (fileChanged)
         symbol.setFilePathName(shown);

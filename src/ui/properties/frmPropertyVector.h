@@ -79,6 +79,8 @@ private:
     void applyLineOptions(clsPropertyVector &target) const;
 
     QLabel *m_fileName;
+    // The file in stored form; the label shows it as a person reads it.
+    QString m_filePath;
     QPushButton *m_browse;
     QLineEdit *m_id;
     TriCheckBox *m_morph;

@@ -1,4 +1,5 @@
 #include "ui/script/KeywordList.h"
+#include "platform/RegularFile.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/ColorText.h"
@@ -79,10 +80,10 @@ QString LoadKeywordFile(const QString &name, KeywordList &list)
     const QString path = KeywordFilePath(name);
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytes file = readRegularFile(path, kMaxOwnTextFileBytes);
+    if (!file.ok())
         return QString();
-    const QStringList lines = codepage::fromAnsi(file.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList lines = codepage::fromAnsi(file.bytes).split(QStringLiteral("\r\n"));
     for (qsizetype i = 1; i < lines.size(); ++i)
         list.add(lines[i]);
     return lines.value(0);

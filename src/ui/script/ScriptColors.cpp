@@ -1,4 +1,5 @@
 #include "ui/script/ScriptColors.h"
+#include "platform/RegularFile.h"
 
 #include "platform/codepage.h"
 #include "ui/script/KeywordList.h"
@@ -40,10 +41,10 @@ ScriptColors ScriptColors::load()
     const QString path = KeywordFilePath(QStringLiteral("color.txt"));
     if (path.isEmpty())
         return ScriptColors();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytes file = readRegularFile(path, kMaxOwnTextFileBytes);
+    if (!file.ok())
         return ScriptColors();
-    return fromText(codepage::fromAnsi(file.readAll()));
+    return fromText(codepage::fromAnsi(file.bytes));
 }
 
 std::optional<QColor> ScriptColors::color(int scriptClass) const

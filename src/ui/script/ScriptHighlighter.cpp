@@ -64,100 +64,94 @@ void ScriptHighlighter::setLive(bool on)
     recolorAll();
 }
 
-void ScriptHighlighter::rescan()
-{
-    m_text = documentText(document());
-    m_scan = m_live ? ScriptTokenizer::scan(m_text, *m_groups) : ScriptScan();
-}
-
 void ScriptHighlighter::recolorAll()
 {
-    rescan();
-    m_dirty.clear();
+    m_scan.reset();
+    m_lastClose = m_live ? lastCommentClose() : -1;
+    m_closeMovedFrom = m_closeMovedTo = -1;
     m_recoloring = true;
     rehighlight();
     m_recoloring = false;
+}
+
+const ScriptScan &ScriptHighlighter::lastScan() const
+{
+    if (!m_scan)
+        m_scan = m_live ? ScriptTokenizer::scan(documentText(document()), *m_groups) : ScriptScan();
+    return *m_scan;
+}
+
+int ScriptHighlighter::lastCommentClose() const
+{
+    for (QTextBlock b = document()->lastBlock(); b.isValid(); b = b.previous()) {
+        const qsizetype at = b.text().lastIndexOf(QLatin1String("*/"));
+        if (at >= 0)
+            return b.position() + int(at);
+    }
+    return -1;
+}
+
+int ScriptHighlighter::lastCommentCloseIn(int from, int to) const
+{
+    const QTextBlock first = document()->findBlock(std::max(0, from));
+    for (QTextBlock b = document()->findBlock(std::max(from, to)); b.isValid(); b = b.previous()) {
+        const qsizetype at = b.text().lastIndexOf(QLatin1String("*/"));
+        if (at >= 0)
+            return b.position() + int(at);
+        if (b == first)
+            break;
+    }
+    return -1;
 }
 
 void ScriptHighlighter::beforeFormat(int position, int removed, int added)
 {
     if (!m_live || m_recoloring)
         return;
-    QString text = documentText(document());
-    if (text == m_text)
-        return; // a change of formats only
-    const std::vector<ScriptRun> old = std::move(m_scan.runs);
-    m_text = std::move(text);
-    m_scan = ScriptTokenizer::scan(m_text, *m_groups);
-    // The old runs after the edit, moved by it, against the new ones: where
-    // they differ outside the edited blocks, those blocks need formatting.
-    const int shift = added - removed;
-    const int editEnd = position + removed;
-    std::vector<ScriptRun> moved;
-    moved.reserve(old.size());
-    for (ScriptRun r : old) {
-        if (r.start + r.length <= position) {
-            moved.push_back(r);
-        } else if (r.start >= editEnd) {
-            r.start += shift;
-            moved.push_back(r);
-        } else {
-            // A run the edit cut: its whole old extent is dirty.
-            markBlocks(std::min(r.start, position), std::max(position + added, r.start + r.length + shift));
-        }
+    m_scan.reset();
+    // The last "*/" after the edit: moved by it when the edit lies before
+    // it, the last one of the edited blocks when the edit lies after it,
+    // looked for again when the edit touched it.
+    const int old = m_lastClose;
+    int moved;
+    int now;
+    if (old >= 0 && position + removed <= old) {
+        moved = now = old + added - removed;
+    } else if (old < 0 || position >= old + 2) {
+        moved = old;
+        now = std::max(old, lastCommentCloseIn(position, position + added));
+    } else {
+        moved = old;
+        now = lastCommentClose();
     }
-    const auto &now = m_scan.runs;
-    std::size_t a = 0, b = 0;
-    while (a < moved.size() || b < now.size()) {
-        if (a < moved.size() && b < now.size() && moved[a] == now[b]) {
-            ++a;
-            ++b;
-            continue;
-        }
-        // Mark both extents and step past the earlier run.
-        const bool takeOld = b >= now.size() || (a < moved.size() && moved[a].start <= now[b].start);
-        const ScriptRun &r = takeOld ? moved[a] : now[b];
-        markBlocks(r.start, r.start + r.length);
-        takeOld ? ++a : ++b;
-    }
-}
-
-void ScriptHighlighter::markBlocks(int from, int to)
-{
-    m_dirty.push_back(from);
-    for (int p = from; p < to;) {
-        const QTextBlock block = document()->findBlock(p);
-        if (!block.isValid())
-            break;
-        m_dirty.push_back(block.position());
-        p = block.position() + std::max(1, block.length());
+    m_lastClose = now;
+    if (moved != now) {
+        m_closeMovedFrom = std::max(0, std::min(moved, now));
+        m_closeMovedTo = std::max(moved, now);
     }
 }
 
 void ScriptHighlighter::afterFormat()
 {
-    if (m_dirty.empty() || m_recoloring)
+    if (m_closeMovedFrom < 0 || m_recoloring)
         return;
-    std::vector<int> dirty;
-    dirty.swap(m_dirty);
-    std::vector<int> blocks;
-    for (int p : dirty) {
-        const QTextBlock block = document()->findBlock(std::max(0, p));
-        if (block.isValid())
-            blocks.push_back(block.blockNumber());
-    }
-    std::sort(blocks.begin(), blocks.end());
-    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    const int from = m_closeMovedFrom;
+    const int to = m_closeMovedTo;
+    m_closeMovedFrom = m_closeMovedTo = -1;
+    // A block that leaves a comment open is coloured by whether a "*/"
+    // follows it: where the last one moved, that may have changed.
     m_recoloring = true;
-    for (int number : blocks)
-        rehighlightBlock(document()->findBlockByNumber(number));
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        if (b.userState() == int(ScriptTokenizer::LineState::InBlockComment))
+            rehighlightBlock(b);
     m_recoloring = false;
 }
 
 int ScriptHighlighter::classAt(int position) const
 {
-    auto it = firstRunEndingAfter(m_scan.runs, position);
-    if (it == m_scan.runs.end() || it->start > position)
+    const std::vector<ScriptRun> &runs = lastScan().runs;
+    auto it = firstRunEndingAfter(runs, position);
+    if (it == runs.end() || it->start > position)
         return 0;
     return it->scriptClass;
 }
@@ -167,14 +161,15 @@ void ScriptHighlighter::highlightBlock(const QString &text)
     ++m_formatted;
     if (!m_live)
         return;
-    const int from = currentBlock().position();
-    const int to = from + int(text.size());
-    for (auto it = firstRunEndingAfter(m_scan.runs, from); it != m_scan.runs.end() && it->start < to; ++it) {
-        const int start = std::max(it->start, from);
-        const int end = std::min(it->start + it->length, to);
-        if (end > start)
-            setFormat(start - from, end - start, m_formats[it->scriptClass]);
-    }
+    using LineState = ScriptTokenizer::LineState;
+    const int before = previousBlockState();
+    const LineState in = before < 0 ? LineState::Plain : LineState(before);
+    const int lineEnd = currentBlock().position() + int(text.size());
+    m_lineRuns.clear();
+    const LineState out = ScriptTokenizer::scanLine(text, in, *m_groups, m_lineRuns, m_lastClose >= lineEnd);
+    setCurrentBlockState(int(out));
+    for (const ScriptRun &r : m_lineRuns)
+        setFormat(r.start, r.length, m_formats[r.scriptClass]);
 }
 
 } // namespace vantor

@@ -1,14 +1,20 @@
 #pragma once
-// Live colouring of the script box. The whole text is scanned again after
-// every edit (the scan is linear and cheap); the blocks whose runs changed
-// are formatted again, so a string or a block comment that spans lines
-// colours every line it covers, and an edit that opens or closes one
-// recolours the lines after it. Until it is switched on the box stays plain.
+// Live colouring of the script box, line by line: each block keeps the
+// state it ends in (inside a block comment or a string), and an edit
+// colours its blocks again and the ones after them as long as their
+// starting state changed, so a string or a block comment that spans lines
+// colours every line it covers. A block comment never closed stays plain,
+// as in the whole text's scan: the position of the last "*/" is followed
+// through the edits, and the lines it passes over are coloured again.
+// Until it is switched on the box stays plain.
 #include "ui/script/ScriptColors.h"
 #include "ui/script/ScriptTokenizer.h"
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+
+#include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -27,7 +33,8 @@ public:
     // colours changed).
     void recolorAll();
 
-    const ScriptScan &lastScan() const { return m_scan; }
+    // The whole text's scan (made when asked for after an edit).
+    const ScriptScan &lastScan() const;
     // The class of the character at a position (0 for plain text).
     int classAt(int position) const;
     // Blocks formatted since the counter was last reset (benchmarks, tests).
@@ -40,17 +47,22 @@ protected:
 private:
     void beforeFormat(int position, int removed, int added);
     void afterFormat();
-    void rescan();
-    // Every block that holds a character of [from, to).
-    void markBlocks(int from, int to);
+    // The start of the last "*/" in the text, -1 when there is none.
+    int lastCommentClose() const;
+    // The last "*/" of the blocks holding [from, to], -1 when none does.
+    int lastCommentCloseIn(int from, int to) const;
 
     const KeywordGroups *m_groups;
     ScriptColors m_colors;
     QTextCharFormat m_formats[ScriptClassCount + 1];
     bool m_live = false;
-    QString m_text;
-    ScriptScan m_scan;
-    std::vector<int> m_dirty; // positions whose block is to be formatted again
+    int m_lastClose = -1;
+    // Positions between which the last "*/" moved: the blocks there that
+    // leave a comment open are coloured again after the edit.
+    int m_closeMovedFrom = -1;
+    int m_closeMovedTo = -1;
+    mutable std::optional<ScriptScan> m_scan;
+    std::vector<ScriptRun> m_lineRuns;
     bool m_recoloring = false;
     int m_formatted = 0;
 };

@@ -55,20 +55,7 @@ public:
 private:
     SyntaxVerdict includeFailure(int n, const QString &chain)
     {
-        QString message;
-        if (n < 0) {
-            message = QStringLiteral("ファイルが見つかりません。") + CrLf + lineText(-n) + CrLf + CrLf + QLatin1Char('[') + chain +
-                      QLatin1Char(']');
-        } else if (!chain.isEmpty()) {
-            QString shown = chain;
-            if (shown.endsWith(QLatin1Char(',')))
-                shown.chop(1);
-            shown.replace(QLatin1Char(','), CrLf + QStringLiteral(" →"));
-            message = QStringLiteral("循環参照です。") + lineText(n) + CrLf + CrLf + shown;
-        } else {
-            message = QStringLiteral("文法に誤りがあります。") + lineText(n);
-        }
-        return failed(message, std::abs(n));
+        return failed(IncludeFailureText(n, chain), std::abs(n));
     }
 
     SyntaxVerdict checkHandlers(const QString &text)

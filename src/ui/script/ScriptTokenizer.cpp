@@ -69,22 +69,37 @@ bool ScriptTokenizer::isNumber(QStringView word)
     return i == word.size() && i > expStart;
 }
 
-ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
+template <typename OnWord>
+ScriptTokenizer::LineState ScriptTokenizer::scanFrom(QStringView t, LineState state, const KeywordGroups &groups,
+                                                     std::vector<ScriptRun> &runs, bool openCommentCloses,
+                                                     OnWord onWord)
 {
-    ScriptScan out;
     const qsizetype n = t.size();
-    bool inBlock = false;
+    bool inBlock = state == LineState::InBlockComment;
     qsizetype blockStart = 0;
-    int words = 0;
-    bool include = false;
     auto emit = [&](qsizetype start, qsizetype length, ScriptClass cls) {
-        out.runs.push_back({int(start), int(length), int(cls)});
+        runs.push_back({int(start), int(length), int(cls)});
     };
     bool anyWords = false;
     for (const KeywordList &g : groups)
         anyWords = anyWords || !g.isEmpty();
     QString folded;
+    LineState endState = LineState::Plain;
+    // A string that began before the text goes on from its start.
+    auto stringFrom = [&](qsizetype open, qsizetype j, QChar c) {
+        // A backslash and the character after it are one escape pair,
+        // so "\\" before the closing quote does not hide the quote.
+        while (j < n && t[j] != c)
+            j += t[j] == QLatin1Char('\\') ? 2 : 1;
+        if (j >= n) // never closed: the string runs to the end
+            endState = c == QLatin1Char('"') ? LineState::InDoubleString : LineState::InSingleString;
+        j = std::min(j, n);
+        emit(open, std::min(j + 1, n) - open, ScriptClass::String);
+        return j + 1;
+    };
     qsizetype i = 0;
+    if (state == LineState::InDoubleString || state == LineState::InSingleString)
+        i = stringFrom(0, 0, state == LineState::InDoubleString ? QLatin1Char('"') : QLatin1Char('\''));
     while (i < n) {
         const QChar c = t[i];
         if (isDelimiter(c)) {
@@ -94,14 +109,7 @@ ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
                 ++i;
                 continue;
             }
-            // A backslash and the character after it are one escape pair,
-            // so "\\" before the closing quote does not hide the quote.
-            qsizetype j = i + 1;
-            while (j < n && t[j] != c)
-                j += t[j] == QLatin1Char('\\') ? 2 : 1;
-            j = std::min(j, n); // never closed: the string runs to the end
-            emit(i, std::min(j + 1, n) - i, ScriptClass::String);
-            i = j + 1;
+            i = stringFrom(i, i + 1, c);
         } else if (c == QLatin1Char('/')) {
             if (inBlock) {
                 ++i;
@@ -133,11 +141,7 @@ ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
             while (j < n && !isWordEnd(t[j]))
                 ++j;
             const QStringView w = t.mid(i, j - i);
-            if (words == 0 && w.front() == QLatin1Char('#')
-                && (w.compare(u"#file", Qt::CaseInsensitive) == 0 || w.compare(u"#include", Qt::CaseInsensitive) == 0)) {
-                include = true;
-                out.IncludePos = int(i);
-            }
+            onWord(w, i);
             bool keyword = false;
             if (anyWords) {
                 folded.resize(0);
@@ -152,14 +156,40 @@ ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
             }
             if (!keyword && isNumber(w))
                 emit(i, j - i, ScriptClass::Number);
-            ++words;
             i = j;
         }
     }
+    if (inBlock) {
+        if (openCommentCloses && blockStart < n)
+            emit(blockStart, n - blockStart, ScriptClass::Comment);
+        endState = LineState::InBlockComment;
+    }
+    return endState;
+}
+
+ScriptScan ScriptTokenizer::scan(QStringView t, const KeywordGroups &groups)
+{
+    ScriptScan out;
+    int words = 0;
+    bool include = false;
+    scanFrom(t, LineState::Plain, groups, out.runs, false, [&](QStringView w, qsizetype at) {
+        if (words == 0 && w.front() == QLatin1Char('#')
+            && (w.compare(u"#file", Qt::CaseInsensitive) == 0 || w.compare(u"#include", Qt::CaseInsensitive) == 0)) {
+            include = true;
+            out.IncludePos = int(at);
+        }
+        ++words;
+    });
     out.blIncludeOnly = include && words == 1;
     if (!include)
         out.IncludePos = -1;
     return out;
+}
+
+ScriptTokenizer::LineState ScriptTokenizer::scanLine(QStringView line, LineState state, const KeywordGroups &groups,
+                                                     std::vector<ScriptRun> &runs, bool openCommentCloses)
+{
+    return scanFrom(line, state, groups, runs, openCommentCloses, [](QStringView, qsizetype) {});
 }
 
 QString ScriptTokenizer::respellKeywords(QStringView text, const KeywordGroups &groups)

@@ -33,6 +33,17 @@ class ScriptTokenizer {
 public:
     static ScriptScan scan(QStringView text, const KeywordGroups &groups);
 
+    // What goes on from one line to the next: a block comment or a string
+    // that has not ended.
+    enum class LineState { Plain, InBlockComment, InDoubleString, InSingleString };
+    // One line of a text, scanned as the whole text's scan reads it when
+    // the line before ended in state; runs are positions in the line. A
+    // block comment the line leaves open is coloured only when
+    // openCommentCloses (a "*/" follows somewhere): the whole text's scan
+    // colours no comment that is never closed.
+    static LineState scanLine(QStringView line, LineState state, const KeywordGroups &groups,
+                              std::vector<ScriptRun> &runs, bool openCommentCloses);
+
     // The characters that end a word besides quotes, "/" and "*".
     static bool isDelimiter(QChar c);
     // Decimal integers and reals (with an exponent), "#" or "0x" followed by
@@ -42,6 +53,11 @@ public:
     // The text with every keyword outside strings and comments written as
     // its list writes it; the length of the text never changes.
     static QString respellKeywords(QStringView text, const KeywordGroups &groups);
+
+private:
+    template <typename OnWord>
+    static LineState scanFrom(QStringView text, LineState state, const KeywordGroups &groups,
+                              std::vector<ScriptRun> &runs, bool openCommentCloses, OnWord onWord);
 };
 
 } // namespace vantor

@@ -1,4 +1,5 @@
 #include "ui/script/frmKeywordEdit.h"
+#include "platform/RegularFile.h"
 
 #include "foundation/ColorText.h"
 #include "foundation/SettingKeys.h"
@@ -134,9 +135,9 @@ void frmKeywordEdit::loadFiles()
 {
     m_colors.fill(0);
     const QString colorPath = KeywordFilePath(ColorFile);
-    QFile file(colorPath);
-    if (!colorPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QStringList lines = codepage::fromAnsi(file.readAll()).split(QStringLiteral("\r\n"));
+    const FileBytes file = readRegularFile(colorPath, kMaxOwnTextFileBytes);
+    if (file.ok()) {
+        const QStringList lines = codepage::fromAnsi(file.bytes).split(QStringLiteral("\r\n"));
         for (int i = 0; i < GroupCount && i < lines.size(); ++i) {
             QString code = lines[i];
             code.replace(QLatin1Char('#'), QString());

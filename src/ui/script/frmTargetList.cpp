@@ -1,4 +1,5 @@
 #include "ui/script/frmTargetList.h"
+#include "platform/imaging.h"
 
 #include "model/timeline/clsLayer.h"
 #include "swf/mdlSWFTag.h"
@@ -134,7 +135,7 @@ frmTargetList::~frmTargetList()
 
 void frmTargetList::loadIcons()
 {
-    const QImage strip(MainToolBar::SkinFile(QStringLiteral("symbolicons.bmp")));
+    const QImage strip = imaging::ReadImageFile(MainToolBar::SkinFile(QStringLiteral("symbolicons.bmp")));
     const std::pair<const char *, int> cells[] = {{"sprite", 7}, {"text", 4}, {"button", 11}, {"unknown", 0}};
     for (const auto &[key, cell] : cells) {
         QImage icon(14, 13, QImage::Format_RGB32);

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace vantor {
 
@@ -96,8 +98,18 @@ int runModal(QDialog &dialog)
     ModalScope modal;
     if (QWidget *owner = dialog.parentWidget()) {
         const QRect frame = owner->window()->geometry();
-        dialog.adjustSize();
-        dialog.move(frame.center() - dialog.rect().center());
+        // A dialog that set its own size keeps it; only one that did not
+        // takes the size its layout asks for.
+        if (!dialog.testAttribute(Qt::WA_Resized))
+            dialog.adjustSize();
+        QRect r(QPoint(), dialog.size());
+        r.moveCenter(frame.center());
+        if (QScreen *screen = owner->window()->screen()) {
+            const QRect area = screen->availableGeometry();
+            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+        }
+        dialog.move(r.topLeft());
     }
     if (hook())
         return hook()(dialog);

@@ -8,9 +8,26 @@
 
 namespace vantor {
 
+namespace {
+// The window the message belongs to: the modal dialog that is up, else the
+// active window (an always-on-top editor included), else the focus's window.
+// Owned by it, the box stays above it instead of behind it.
+QWidget *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus->window();
+    return nullptr;
+}
+} // namespace
+
 int WidgetMessageSink::show(const QString &text, int style, const QString &title)
 {
-    QMessageBox box;
+    QMessageBox box(ownerWindow());
+    box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);

@@ -1,6 +1,8 @@
 #include "ui/shell/WidgetShell.h"
 
-#include <QDesktopServices>
+#include "platform/DesktopOpen.h"
+#include "ui/shell/FileDialogIconProvider.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,36 +26,99 @@ QString selectedFilter(const FileDialogOptions &o)
     return o.filterIndex >= 0 && o.filterIndex < o.filters.size() ? o.filters[o.filterIndex] : QString();
 }
 
-// Each filter is "description (patterns)" with the patterns once: the
-// dialog shows it whole, so the user sees which files are listed.
-constexpr QFileDialog::Options kDialogOptions = {};
+// Qt's own dialog everywhere, so that every desktop gets the same dialog
+// and the icon provider below. Each filter is "description (patterns)"
+// with the patterns once: the dialog shows it whole, so the user sees
+// which files are listed.
+constexpr QFileDialog::Options kDialogOptions = QFileDialog::DontUseNativeDialog;
+
+// Starts the dialog in the folder of the start path, the file (when the
+// path names one) typed in, the chosen filter selected. The modes come
+// first: the selection is read in the dialog's mode.
+void prepare(QFileDialog &dialog, FileDialogIconProvider &icons, const FileDialogOptions &o)
+{
+    dialog.setIconProvider(&icons);
+    if (!o.filters.isEmpty()) {
+        dialog.setNameFilters(o.filters);
+        if (const QString filter = selectedFilter(o); !filter.isEmpty())
+            dialog.selectNameFilter(filter);
+    }
+    const QString start = startPath(o);
+    if (start.isEmpty())
+        return;
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(info.absoluteFilePath());
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+}
+
+QStringList run(QFileDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
 } // namespace
+
+QString WidgetShell::defaultSuffix(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return QString();
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = patterns.first().mid(2);
+    for (const QChar c : {QLatin1Char('*'), QLatin1Char('?'), QLatin1Char('['), QLatin1Char('/')})
+        if (suffix.contains(c))
+            return QString();
+    return suffix;
+}
 
 QStringList WidgetShell::openFiles(QObject *owner, const FileDialogOptions &o)
 {
-    QWidget *parent = qobject_cast<QWidget *>(owner);
-    QString filter = selectedFilter(o);
-    const QString filters = o.filters.join(QStringLiteral(";;"));
-    if (o.multiSelect)
-        return QFileDialog::getOpenFileNames(parent, o.title, startPath(o), filters, &filter, kDialogOptions);
-    const QString file = QFileDialog::getOpenFileName(parent, o.title, startPath(o), filters, &filter, kDialogOptions);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    FileDialogIconProvider icons;
+    QFileDialog dialog(qobject_cast<QWidget *>(owner), o.title);
+    dialog.setOptions(kDialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(o.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    prepare(dialog, icons, o);
+    const QStringList files = run(dialog);
+    return o.multiSelect || files.isEmpty() ? files : QStringList{files.first()};
 }
 
 QString WidgetShell::saveFile(QObject *owner, const FileDialogOptions &o)
 {
-    QString filter = selectedFilter(o);
-    QFileDialog::Options options = kDialogOptions;
-    if (!o.confirmOverwrite)
-        options |= QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(qobject_cast<QWidget *>(owner), o.title, startPath(o),
-                                        o.filters.join(QStringLiteral(";;")), &filter, options);
+    FileDialogIconProvider icons;
+    QFileDialog dialog(qobject_cast<QWidget *>(owner), o.title);
+    dialog.setOptions(kDialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepare(dialog, icons, o);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.confirmOverwrite);
+    // A name typed without an extension gets the chosen filter's, also after
+    // another filter is chosen.
+    dialog.setDefaultSuffix(defaultSuffix(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) { dialog.setDefaultSuffix(defaultSuffix(filter)); });
+    const QStringList files = run(dialog);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QString WidgetShell::browseFolder(QObject *owner, const QString &title, const QString &initialFolder)
 {
-    return QFileDialog::getExistingDirectory(qobject_cast<QWidget *>(owner), title, initialFolder,
-                                             QFileDialog::ShowDirsOnly);
+    FileDialogIconProvider icons;
+    QFileDialog dialog(qobject_cast<QWidget *>(owner), title);
+    dialog.setOptions(kDialogOptions);
+    FileDialogOptions o;
+    o.folder = initialFolder;
+    dialog.setFileMode(QFileDialog::Directory);
+    prepare(dialog, icons, o);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QStringList folders = run(dialog);
+    return folders.isEmpty() ? QString() : folders.first();
 }
 
 bool WidgetShell::openUrl(const QUrl &url)
@@ -61,7 +126,9 @@ bool WidgetShell::openUrl(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("file") && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return QDesktopServices::openUrl(url);
+    // The opener's own answer: the desktop service counts a started opener
+    // that then found no program as done.
+    return openWithDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
 }
 
 bool WidgetShell::startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)

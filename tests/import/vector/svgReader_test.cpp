@@ -241,8 +241,10 @@ TEST(SVGReader, ValuesAreReadAsAuthorsWriteThem)
         ASSERT_TRUE(r->ok) << c.width;
         EXPECT_EQ(r->v.inVector()->ShapeDataTbl(1)->inSWFTShapeRecords->GetEdgeBounds().Xmax, c.twips) << c.width;
     }
-    // A rectangle with a negative side, or none, draws nothing.
-    EXPECT_FALSE(readSvg(files, wrap("<rect width=\"-10\" height=\"10\"/><rect width=\"0\" height=\"10\"/>"))->ok);
+    // A rectangle with a negative side, or none, draws nothing: the document is the empty picture.
+    const auto none = readSvg(files, wrap("<rect width=\"-10\" height=\"10\"/><rect width=\"0\" height=\"10\"/>"));
+    ASSERT_TRUE(none->ok);
+    EXPECT_EQ(none->v.inVector()->colShapeData->Count(), 0);
 }
 
 TEST(SVGReader, AnElementsOpacityShowsItsStrokeOverItsFillAsOnePicture)
@@ -422,10 +424,10 @@ TEST(SVGReader, SymbolsUsesAndTheRootPlaceWhatTheyHold)
     struct Case {
         const char *name, *document, *records;
     } cases[] = {
-        {"a symbol's own transform",
+        {"a symbol has no transform of its own: the use places it",
          "<svg width=\"100\" height=\"100\"><symbol id=\"s\" transform=\"translate(10,0)\"><rect width=\"10\" height=\"10\"/>"
          "</symbol><use xlink:href=\"#s\" x=\"5\"/></svg>",
-         "F0:1 L:0 M:300,0 S:500,0 S:500,200 S:300,200 S:300,0"},
+         "F0:1 L:0 M:100,0 S:300,0 S:300,200 S:100,200 S:100,0"},
         {"a use's size fits the symbol's view box",
          "<svg width=\"100\" height=\"100\"><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/>"
          "</symbol><use xlink:href=\"#s\" width=\"20\" height=\"20\"/></svg>",
@@ -451,8 +453,12 @@ TEST(SVGReader, SymbolsUsesAndTheRootPlaceWhatTheyHold)
                                            "<use xlink:href=\"#r\" opacity=\"0.5\"/>"));
     ASSERT_TRUE(faint->ok);
     EXPECT_EQ(solidColour(*faint->v.inVector()->ShapeDataTbl(1), 1), 0x800000FFu);
-    EXPECT_FALSE(readSvg(files, "<svg width=\"0\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>")->ok);
-    EXPECT_FALSE(readSvg(files, "<svg width=\"-5\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>")->ok);
+    for (const char *root : {"<svg width=\"0\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>",
+                             "<svg width=\"-5\" height=\"100\"><rect width=\"1\" height=\"1\"/></svg>"}) {
+        const auto empty = readSvg(files, QString::fromLatin1(root));
+        ASSERT_TRUE(empty->ok) << root;
+        EXPECT_EQ(empty->v.inVector()->colShapeData->Count(), 0) << root;
+    }
 }
 
 TEST(SVGReader, SymbolsShowOnlyWhatLiesInTheirViewport)
@@ -537,7 +543,6 @@ TEST(SVGReader, HostileDocumentsAreRefusedQuickly)
         {"use explosion", laughs},
         {"no svg", QStringLiteral("<html/>")},
         {"cut in a tag", QStringLiteral("<svg><path d=\"M 0 0 L 10")},
-        {"cut in a number", QStringLiteral("<svg><path d=\"M 0 0 L 1e\"/></svg>")},
         {"empty", QString()},
     };
     // The reader's own bounds end every case; a hang shows as the test's timeout.
@@ -545,6 +550,11 @@ TEST(SVGReader, HostileDocumentsAreRefusedQuickly)
         const auto r = readSvg(files, c.text);
         EXPECT_FALSE(r->ok) << c.name;
     }
+    // A whole document whose path data breaks off draws what came before
+    // the fault: here nothing, the empty picture.
+    const auto cut = readSvg(files, QStringLiteral("<svg><path d=\"M 0 0 L 1e\"/></svg>"));
+    ASSERT_TRUE(cut->ok);
+    EXPECT_EQ(cut->v.inVector()->colShapeData->Count(), 0);
 }
 
 } // namespace vantor

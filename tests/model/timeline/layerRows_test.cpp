@@ -309,6 +309,40 @@ TEST_F(LayerRows, LabelTextsRunFromTheKeyToTheNextKey)
     EXPECT_EQ(inkIn(70, 72), 0) << "clipped before the next key cell";
 }
 
+TEST_F(LayerRows, ACellLaysOutNoMoreOfATextThanItsWidthCanShow)
+{
+    // A 60 MB label: the text a cell lays out is bound by the cell, not the label.
+    const QString huge(60 * 1024 * 1024, QLatin1Char('W'));
+    const struct {
+        qint32 pixels;
+        qsizetype most;
+    } cells[] = {{0, 0}, {-5, 0}, {1, 2}, {400, 401}, {4000, 4001}};
+    for (const auto &c : cells) {
+        EXPECT_EQ(clsLayer::CellText(huge, c.pixels).size(), c.most) << c.pixels;
+        EXPECT_EQ(clsLayer::CellTextLength(c.pixels), c.most) << c.pixels;
+    }
+    EXPECT_EQ(clsLayer::CellText(QStringLiteral("ab"), 400), QStringLiteral("ab"));
+    // A pair of surrogates is never cut in two.
+    const QString pairs = QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600");
+    EXPECT_EQ(clsLayer::CellText(pairs, 2), pairs.left(2));
+}
+
+TEST_F(LayerRows, AHugeLabelDrawsAsItsStartDoes)
+{
+    auto draws = [&](const QString &name, bool anchor) {
+        auto layer = layerOf(std::make_shared<PseudoSymbol>(2), {{1, 4}, {30, 32}});
+        auto *label = layer->Object(1)->ObjectAs<clsObjFrameLabel>().get();
+        label->setLabelName(name);
+        label->setBlAnchor(anchor);
+        timeline.fill(Qt::white);
+        draw(*layer);
+        return timeline.copy();
+    };
+    const QString huge = QString(60 * 1024 * 1024, QLatin1Char('W'));
+    for (const bool anchor : {false, true})
+        EXPECT_TRUE(draws(huge, anchor) == draws(huge.left(500), anchor)) << anchor;
+}
+
 TEST_F(LayerRows, Screenshot)
 {
     QImage shot(700, 18 * 5, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include "ui/controls/UpDownControl.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsUpDown.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
 
 #include <QLineEdit>
@@ -303,4 +304,46 @@ TEST(clsNumTextBox, DigitsTooLongForTheTypeAreRefusedLikeAnOutOfRangeValue)
         EXPECT_FALSE(f.box.validate());
         EXPECT_EQ(validates, 1);
     }
+}
+
+TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
+{
+    ensureApplication();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    Fixture f(0);
+    f.box.setMin(0);
+    f.box.setMax(50);
+    f.setText(QStringLiteral("3"));
+    int validates = 0;
+    QObject::connect(&f.box, &clsNumTextBox::Validate, [&](bool &) { ++validates; });
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    QTest::mouseClick(f.edit, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QTest::keyClicks(f.edit, QStringLiteral("10"));
+    vantor::testing::pressTab(f.edit);
+    // The Tab itself moved the focus: the box has lost it at once.
+    EXPECT_FALSE(f.edit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(f.other->hasFocus(), 2000);
+    // The next keys go to the next box, not to the left one.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.other->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.box.DefaultString(), QStringLiteral("10"));
+    EXPECT_EQ(validates, 1);
+    EXPECT_TRUE(f.sink->entries.empty());
+
+    // Shift+Tab comes back; a value out of range is refused on the way out.
+    vantor::testing::pressBacktab(f.other);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClicks(f.edit, QStringLiteral("0"));
+    vantor::testing::pressBacktab(f.edit);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.sink->entries.empty(), 2000);
+    EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
+    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
+    EXPECT_EQ(validates, 1);
 }

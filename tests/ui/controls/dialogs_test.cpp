@@ -3,6 +3,7 @@
 #include "ui/controls/frmInputXY.h"
 #include "ui/controls/frmListBox.h"
 #include "ui/controls/mToolTips.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
 
 #include <QLineEdit>
@@ -45,6 +46,27 @@ TEST(frmInputXY, OKReadsBothValuesAndRefusesOutOfRange)
                   QStringLiteral("設定値は有効範囲を超えています。\r\n[-10000～10000]の数値を入力してください。"));
         dlg.close(); // the title bar's close button
         EXPECT_TRUE(dlg.blCancel());
+    }
+    setMessageSink(previous);
+}
+
+TEST(frmInputXY, XvfbTabMovesBetweenTheBoxesAndOKTakesTheValues)
+{
+    ensureApplication();
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    auto sink = std::make_shared<RecordingMessageSink>();
+    auto previous = setMessageSink(sink);
+    {
+        frmInputXY dlg;
+        dlg.setX(1);
+        dlg.setY(2);
+        dlg.show();
+        vantor::testing::tabThroughNumberBoxes(dlg, {{"txtX", "12.5", "10001"}, {"txtY", "-3", "-10001"}}, *sink, "frmInputXY");
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.X(), 12.5f);
+        EXPECT_EQ(dlg.Y(), -3.0f);
     }
     setMessageSink(previous);
 }

@@ -2,7 +2,10 @@
 #include "ui/controls/frmProgress.h"
 #include "ui/ensureApplication.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -30,19 +33,43 @@ TEST(frmProgress, BarFillsValueOverTotalOfItsWidth)
     EXPECT_EQ(form.picBar()->image().pixel(0, 10), qRgb(255, 255, 255));
 }
 
-TEST(frmProgress, ShowAndHideOnlyMove)
+TEST(frmProgress, ShownAtTheCentreOnlyWhileWorkRuns)
 {
     ensureApplication();
     frmProgress form;
     EXPECT_EQ(form.x(), -form.width());
     const int top = form.y();
+    // Shown by its owner while idle, it stays hidden.
+    form.show();
+    EXPECT_FALSE(form.isVisible());
     form.ShowEx();
+    EXPECT_TRUE(form.isVisible());
     const int centre = form.x();
     EXPECT_GE(centre, 0);
     form.HideEx();
+    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.x(), -form.width());
     form.ShowEx();
+    EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.x(), centre);
     EXPECT_EQ(form.y(), top);
     EXPECT_EQ(form.size(), QSize(490, 66));
+    form.HideEx();
+}
+
+TEST(frmProgress, XvfbTheBarIsOnTheScreenAtOnceWhileWorkRuns)
+{
+    ensureApplication();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    frmProgress form;
+    form.setBarColor(vbRGB(0, 0, 255));
+    form.ShowEx();
+    // No event loop between the steps, as in a long load.
+    form.Disp(1, 1);
+    const QPoint inBar = form.picBar()->mapToGlobal(QPoint(10, form.picBar()->height() / 2));
+    const QImage screen = form.screen()->grabWindow(0).toImage();
+    EXPECT_EQ(screen.pixel(inBar) | 0xFF000000u, qRgb(0, 0, 255));
+    form.HideEx();
+    EXPECT_FALSE(form.isVisible());
 }

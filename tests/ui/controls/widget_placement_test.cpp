@@ -37,3 +37,31 @@ TEST(WidgetPlacement, AWindowComesBackWhereItWasAndMaximised)
     EXPECT_TRUE(zoomed.windowState() & Qt::WindowMaximized);
     setProgramFolder(QString());
 }
+
+TEST(WidgetPlacement, AWindowWithoutAStoredPlaceOpensByTheMainWindowInsideTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        QRect main;
+        int menuBottom;
+        QSize size;
+        QRect expected;
+    } cases[] = {
+        // Room on the right: beside it, a title bar below the menu bar's level.
+        {QRect(0, 0, 800, 600), 20, QSize(300, 400), QRect(800, 53, 300, 400)},
+        // No room: centred on it.
+        {QRect(0, 0, 1024, 768), 20, QSize(300, 400), QRect(362, 184, 300, 400)},
+        // Taller than the main window: kept below its menu bar, inside the screen.
+        {QRect(0, 0, 1024, 300), 20, QSize(400, 500), QRect(312, 53, 400, 500)},
+        // Larger than the screen: as large as the screen allows, inside it.
+        {QRect(0, 0, 1280, 1024), 20, QSize(2000, 2000), QRect(0, 53, 1280, 971)},
+        // A main window partly off the screen: the window stays inside.
+        {QRect(900, 700, 800, 600), 720, QSize(300, 200), QRect(980, 824, 300, 200)},
+    };
+    for (const Case &c : cases) {
+        const QRect r = FirstPlacement(c.main, c.menuBottom, c.size, screen);
+        EXPECT_EQ(r, c.expected) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(screen.contains(r));
+        EXPECT_GT(r.top(), c.menuBottom);
+    }
+}

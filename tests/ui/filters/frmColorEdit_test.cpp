@@ -1,4 +1,5 @@
 #include "FiltersFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "ui/controls/PictureBox.h"
 #include "ui/filters/frmColorEdit.h"
@@ -316,3 +317,18 @@ TEST_F(ColorEditTest, Screenshot)
 }
 
 } // namespace
+
+TEST_F(ColorEditTest, XvfbTabAndShiftTabThroughTheChannelBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmColorEdit d(main->mainWidget());
+    d.setEditColor(0);
+    d.show();
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtR", "17", "256"}, {"txtG", "34", "300"}, {"txtB", "51", "999"}},
+                                           *messages, "frmColorEdit");
+    EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#112233"));
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.EditColor(), 0x332211);
+}

@@ -1,4 +1,5 @@
 #include "FiltersFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsFilterData.h"
@@ -510,3 +511,14 @@ TEST_F(FilterEditTest, ScreenshotsOfEachPage)
 }
 
 } // namespace
+
+TEST_F(FilterEditTest, XvfbTabAndShiftTabThroughTheGlowsBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    auto d = open();
+    selectRow(*d, Glow);
+    vantor::testing::tabThroughNumberBoxes(*d, {{"txtStrength", "3", "256"}, {"txtPasses", "5", "32"}}, *messages,
+                                           "frmFilterEdit");
+    EXPECT_EQ(filters->fltGlow()->Passes(), 5);
+}

@@ -2,10 +2,14 @@
 // extension table and the boxes of its failures.
 #include "ui/library/LibraryFixture.h"
 
+#include "foundation/AppFolder.h"
 #include "model/library/clsPropertySound.h"
 #include "project/MediaLoader.h"
 #include "project/ProjectState.h"
 #include "ui/library/SymbolFileAdder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace vantor::testing {
 namespace {
@@ -86,6 +90,28 @@ TEST_F(SymbolFileAdder, ExtensionsAndTheirBoxes)
     EXPECT_TRUE(AddSymbolItem_File(main, nullptr, QStringLiteral("\\p\\song.mid"), at, [](const SymbolPtr &) {}));
     EXPECT_EQ(sink->entries.size(), 2u);
     EXPECT_EQ(at, 0);
+}
+
+TEST_F(SymbolFileAdder, ARefusedWaveFileGetsOneMessage)
+{
+    // The real readers: a 32-bit float WAVE file, which a movie cannot carry.
+    setMediaLoader(std::make_shared<MediaLoader>());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString host = folder.filePath(QStringLiteral("tone.wav"));
+    QFile f(host);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray fmt = QByteArray::fromHex("03000100" "44ac0000" "10b10200" "0400" "2000");
+    const QByteArray body = "WAVEfmt " + QByteArray::fromHex("10000000") + fmt + "data" + QByteArray::fromHex("08000000")
+        + QByteArray(8, 0);
+    f.write("RIFF" + QByteArray::fromHex("2c000000") + body);
+    f.close();
+    qint32 at = 0;
+    EXPECT_FALSE(AddSymbolItem_File(main, nullptr, toStoredPath(host), at, {}));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(host + QStringLiteral("は、\r\n対応していない")))
+        << qPrintable(sink->entries[0].text);
+    EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("リニアPCM"))) << qPrintable(sink->entries[0].text);
 }
 
 } // namespace

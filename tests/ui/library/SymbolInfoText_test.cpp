@@ -93,5 +93,19 @@ TEST(SymbolCreation, DefaultsOfTheAddMenu)
     EXPECT_EQ(NewLibrarySymbol(project, SymbolTypeCode::Bitmap), nullptr);
 }
 
+TEST(SymbolInfoText, TheTipNamesMediaFilesByTheirHostPath)
+{
+    SymbolCollection symbols;
+    auto folder = newFolder(QStringLiteral("F"));
+    put(symbols, folder);
+    auto sound = newOfType(SymbolTypeCode::Sound, 1);
+    sound->setFilePathName(QStringLiteral("\\tmp\\work\\tone.wav"));
+    put(symbols, sound, folder);
+    const QStringList lines = SymbolHoverText(symbols, 1).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("：/tmp/work/tone.wav"))) << qPrintable(lines[1]);
+    EXPECT_EQ(sound->FilePathName(), QStringLiteral("\\tmp\\work\\tone.wav"));
+}
+
 } // namespace
 } // namespace vantor::testing

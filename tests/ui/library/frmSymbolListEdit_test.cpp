@@ -3,6 +3,7 @@
 // its clash message, the file commands through the shell, a folder icon
 // press, and files and a folder dropped from the desktop.
 #include "ui/library/LibraryWindowFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmSymbolID.h"
@@ -267,6 +268,23 @@ TEST_F(LibraryEdit, XvfbTheSpriteTreeClosesWhenTheMainWindowIsActivated)
     ASSERT_EVENTUALLY(tree && QGuiApplication::focusWindow() == tree->windowHandle());
     ASSERT_TRUE(test::activateAsUser(window.get())) << "waited for the main window to take the focus";
     ASSERT_EVENTUALLY(tree.isNull() || !tree->isVisible());
+}
+
+TEST_F(LibraryEdit, XvfbTabAndShiftTabThroughTheIDEditBox)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmSymbolList &list = withLibrary();
+    setRunModalHook([this](QDialog &dialog) {
+        dialog.show();
+        vantor::testing::tabThroughNumberBoxes(dialog, {{"txtStartID", "20", "10000"}}, *sink, "frmSymbolID");
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return dialog.result();
+    });
+    clickRow(list, 0);
+    list.action(QStringLiteral("mnuSymbolIDEdit"))->trigger();
+    setRunModalHook({});
+    EXPECT_EQ(window->project().colSymbol()->Item(1)->ID(), 20);
 }
 
 } // namespace

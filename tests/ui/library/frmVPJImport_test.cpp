@@ -122,7 +122,8 @@ protected:
 TEST_F(VPJImportTest, ListsAHeaderAndOneTickedRowPerSymbol)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("プロジェクトのインポート"));
-    EXPECT_EQ(dialog->lblFilePath()->text(), QStringLiteral("\\home\\me\\other.vpj"));
+    // A person reads the host form of the stored path.
+    EXPECT_EQ(dialog->lblFilePath()->text(), QStringLiteral("/home/me/other.vpj"));
     QListWidget *list = dialog->lstSymbol();
     ASSERT_EQ(list->count(), 6);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("ID   : 種別     : "));

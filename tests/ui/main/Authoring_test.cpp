@@ -2,6 +2,7 @@
 // movie that plays in our player, the page beside it, the refusals and the
 // requests handed to the desktop.
 #include "MainWindowFixture.h"
+#include "StatusBarWatch.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
@@ -53,7 +54,11 @@ TEST_F(AuthoringTest, TheMovieIsWrittenWhereTheUserSaysAndPlays)
     shipTemplate();
     frmMain &w = startWithFixture();
     answer(file("out.swf"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    vantor::testing::ProgressBarWatch progress(w.picStatus());
     w.menus().action(QStringLiteral("mnuAuthoring"))->trigger();
+    // The compiler's progress was drawn in the status bar.
+    EXPECT_GT(progress.barPaints(), 0);
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("SWFファイル生成"));
     EXPECT_EQ(recording->requests[0].options.file, file("movie.swf"));
@@ -153,4 +158,28 @@ TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(QFile::exists(file("_preview.swf")));
     EXPECT_FALSE(QFile::exists(file("_preview.html")));
+}
+
+TEST_F(AuthoringTest, APreviewNoProgramCanShowIsToldWithItsPath)
+{
+    shipTemplate();
+    frmMain &w = startWithFixture();
+    recording->accept = false; // the desktop has no program for the file
+    w.mnuPreViewBrowse_Click();
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text,
+              QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.html"));
+    EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+
+    // The stand-alone preview without a named player goes to the desktop too.
+    SetDefaultPreview(2);
+    QTest::mouseMove(w.toolBar().box(MainToolBar::Preview), QPoint(10, 10));
+    QTest::mouseClick(w.toolBar().box(MainToolBar::Preview), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[1].text,
+              QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.swf"));
+    // A desktop that shows it says nothing.
+    recording->accept = true;
+    w.mnuPreViewBrowse_Click();
+    EXPECT_EQ(sink->entries.size(), 2u);
 }

@@ -30,8 +30,10 @@ protected:
     void SetUp() override
     {
         ensureApplication();
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.isValid() && cache.isValid());
         setProgramFolder(dir.path());
+        savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
         previous = setMessageSink(sink);
         buildCanvasProject(project);
         state.colEditLayer = project.colMainLayer();
@@ -43,13 +45,17 @@ protected:
     void TearDown() override
     {
         setMessageSink(previous);
+        setFolderWritableCheck({});
+        qputenv("XDG_CACHE_HOME", savedCache);
         setProgramFolder(QString());
     }
+    QString cacheFolder() const { return toStoredPath(cache.path()) + QStringLiteral("\\vantor\\"); }
     QRgb pixel(int x, int y) { return render.CanvasBuffer().hDC()->pixel(x, y) | 0xFF000000u; }
     bool full(qint32 frame = 0) { return render.ShowEditSWFBitmap(frame, switches); }
     QString programFile(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir, cache;
+    QByteArray savedCache;
     std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
     std::shared_ptr<MessageSink> previous;
     ProjectState project;
@@ -184,11 +190,21 @@ TEST_F(EditMovieRenderTest, AnEmptyTimelineShowsTheEmptyPlayerAndKeepsWhatItHad)
 TEST_F(EditMovieRenderTest, AFailedWriteKeepsTheCanvasAndReportsOnce)
 {
     ASSERT_TRUE(full());
-    // A project in a folder that does not exist: the movie cannot be written there.
-    project.setProjectPath(toStoredPath(dir.path() + QStringLiteral("/missing/folder/p.vpj")));
+    // A folder where the movie's name is taken by a folder: no one can
+    // write the movie there, whoever runs the test.
+    QTemporaryDir projectDir;
+    ASSERT_TRUE(QDir(projectDir.path()).mkdir(QStringLiteral("_edit.swf")));
+    project.setProjectPath(toStoredPath(projectDir.path() + QStringLiteral("/p.vpj")));
     SetFlgPrevPrjPath(true);
     state.colEditLayer->Item(1)->Object(1)->Element()->setX(60);
     EXPECT_FALSE(full());
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("Err Number：57\r\nSWFファイルを書き込めません。[")
+                                                 + projectDir.path() + QStringLiteral("/_edit.swf]")))
+        << qPrintable(sink->entries[0].text);
+    // Every redraw tries again; the same failure is not told again.
+    EXPECT_FALSE(full());
+    EXPECT_FALSE(full(1));
     EXPECT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(pixel(5, 7), RedColor); // the previous frame stays in the buffer
     EXPECT_EQ(pixel(5 + 100, 7), StageColor);
@@ -217,10 +233,34 @@ TEST_F(EditMovieRenderTest, TheQuickRenderMovesOnlyTheSelectedObject)
 
 TEST_F(EditMovieRenderTest, TheWorkFolderRule)
 {
+    QTemporaryDir projectDir;
+    const QString folder = toStoredPath(projectDir.path()) + QLatin1Char('\\');
     const QString program = toStoredPath(dir.path()) + QLatin1Char('\\');
-    EXPECT_EQ(EditMovieRender::GetWorkFolder(QStringLiteral("\\p\\a.vpj"), true), QStringLiteral("\\p\\"));
-    EXPECT_EQ(EditMovieRender::GetWorkFolder(QStringLiteral("\\p\\a.vpj"), false), program);
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(folder + QStringLiteral("a.vpj"), true), folder);
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(folder + QStringLiteral("a.vpj"), false), program);
     EXPECT_EQ(EditMovieRender::GetWorkFolder(QString(), true), program);
+    // A project folder that takes no files, or is gone: the user's cache.
+    setFolderWritableCheck([&](const QString &f) { return f != QDir::cleanPath(projectDir.path()); });
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(folder + QStringLiteral("a.vpj"), true), cacheFolder());
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(folder + QStringLiteral("a.vpj"), false), program);
+    setFolderWritableCheck({});
+    EXPECT_EQ(EditMovieRender::GetWorkFolder(QStringLiteral("\\gone\\a.vpj"), true), cacheFolder());
+}
+
+TEST_F(EditMovieRenderTest, AProjectInAReadOnlyFolderDrawsFromTheCacheWithoutAMessage)
+{
+    QTemporaryDir projectDir;
+    project.setProjectPath(toStoredPath(projectDir.path() + QStringLiteral("/p.vpj")));
+    SetFlgPrevPrjPath(true);
+    setFolderWritableCheck([&](const QString &f) { return f != QDir::cleanPath(projectDir.path()); });
+    for (int redraw = 0; redraw < 3; ++redraw)
+        ASSERT_TRUE(full());
+    EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::Rendered);
+    EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
+    EXPECT_EQ(state.EditSwfPath, cacheFolder() + QStringLiteral("_edit.swf"));
+    EXPECT_TRUE(QFile::exists(toHostPath(state.EditSwfPath)));
+    EXPECT_FALSE(QFile::exists(projectDir.path() + QStringLiteral("/_edit.swf")));
+    EXPECT_EQ(pixel(5, 7), RedColor);
 }
 
 TEST_F(EditMovieRenderTest, MovingTheWorkFolderDeletesTheOldMovie)

@@ -5,7 +5,13 @@
 
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsUndoRedo.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/clsFlexGrid.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -168,6 +174,72 @@ TEST_F(ProjectCommandsTest, TheChangeQuestionGuardsNewAndOpen)
     EXPECT_EQ(w.lblEditName()->text(), QStringLiteral("メイン(SWF6,550*320,24)"));
 }
 
+// A file that fails to open, chosen in the Open dialog: the report, and
+// the open project as it was, its library, timeline, history and caption.
+TEST_F(ProjectCommandsTest, ADamagedFileLeavesTheOpenProjectAsItWas)
+{
+    // The good project: two sprites, each on a layer.
+    ProjectState good;
+    for (const qint32 id : {1, 2}) {
+        auto sprite = std::make_shared<clsSymbolData>();
+        sprite->setEType(SymbolTypeCode::Sprite);
+        sprite->setID(id);
+        sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("素材%1").arg(id));
+        good.colSymbol()->Add(sprite);
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(sprite);
+        layer->setLayerName(QStringLiteral("層%1").arg(id));
+        layer->Add(0);
+        good.colMainLayer()->Add(layer, QString(), good.colMainLayer()->Count());
+    }
+    ASSERT_TRUE(SaveProjectFile(good, toStoredPath(file("good.vpj"))));
+    QFile whole(file("good.vpj"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(file("cut.vpj"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.readAll().left(600));
+    cut.close();
+
+    frmMain &w = start();
+    answer(file("good.vpj"));
+    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("good.vpj") + QLatin1Char(']'));
+    edit(w);
+    auto grid = [&w] {
+        QStringList texts;
+        const clsFlexGrid &g = w.symbolList()->FgrdSymbol();
+        for (qint32 r = 0; r < g.Rows(); ++r)
+            for (qint32 c = 0; c < g.ColCount(); ++c)
+                texts << g.TextMatrix(r, c);
+        return texts;
+    };
+    const QStringList library = grid();
+    ASSERT_TRUE(library.contains(QStringLiteral("素材2")));
+    const auto symbols = w.project().colSymbol();
+    const auto layers = w.colEditLayer();
+    const qint32 layerCount = layers->Count();
+    const qint32 undoSteps = w.activeUndoRedo()->EntryCount();
+
+    sink->entries.clear();
+    sink->answers = {Msg::No};
+    answer(file("cut.vpj"));
+    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    // Asked about the change first (answered No), then the report.
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[1].text, InvalidProjectFileText());
+    EXPECT_EQ(sink->entries[1].title, InvalidProjectFileTitle());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("good.vpj") + QLatin1Char(']'));
+    EXPECT_EQ(w.project().ProjectPath(), toStoredPath(file("good.vpj")));
+    EXPECT_EQ(w.project().colSymbol(), symbols);
+    EXPECT_EQ(w.colEditLayer(), layers);
+    EXPECT_EQ(w.colEditLayer()->Count(), layerCount);
+    EXPECT_EQ(grid(), library);
+    EXPECT_EQ(w.activeUndoRedo()->EntryCount(), undoSteps);
+    EXPECT_TRUE(w.IsProjectModified());
+    EXPECT_TRUE(w.lblEditName()->text().startsWith(QStringLiteral("メイン(SWF")));
+    screenshot(w, QStringLiteral("damaged-open-keeps-project"));
+}
+
 TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
 {
     frmMain &w = start();
@@ -232,14 +304,14 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     EXPECT_EQ(ini(QStringLiteral("RecentFile"), QStringLiteral("1")), toStoredPath(file("b.vpj")));
 }
 
-TEST_F(ProjectCommandsTest, AFreshProjectAfterAFailedReadShowsTheStartCaption)
+TEST_F(ProjectCommandsTest, AFreshProjectFromTheModelShowsTheStartCaption)
 {
     frmMain &w = start();
     answer(file("p.vpj"));
     w.mnuSaveNew_Click();
     ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
     w.markProjectModified();
-    // What the reader does when a file fails past its header.
+    // The model steps to a fresh project (as New does): the window follows.
     w.project().NewProject();
     EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
     EXPECT_TRUE(w.project().ProjectPath().isEmpty());

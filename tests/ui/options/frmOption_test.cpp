@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "foundation/FontList.h"
 #include "foundation/SettingKeys.h"
@@ -420,3 +421,22 @@ TEST_F(OptionTest, TheFocusSelectOptionReachesTheNumberBoxesAtOnce)
 }
 
 } // namespace
+
+TEST_F(OptionTest, XvfbTabAndShiftTabThroughTheNumberBoxesOfTwoPages)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmOption d;
+    d.show();
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtGridWidth", "20", "1001"}, {"txtCanvasBlank", "30", "1001"}}, *sink,
+                                           "frmOption general");
+    // The symbol page, opened by a click on its tab.
+    QTabBar *bar = d.TabStrip1()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTRY_VERIFY_WITH_TIMEOUT(d.picTabContainer(1)->isVisible(), 3000);
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtMorphFrames", "10", "1"}}, *sink, "frmOption symbol");
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.GridWidth(), 20);
+    EXPECT_EQ(stored("Setting", "GridWidth"), QStringLiteral("20"));
+}

@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "foundation/AppFolder.h"
 #include "model/library/clsFontAdmin.h"
@@ -218,3 +219,20 @@ TEST_F(PrjPropertyTest, TheFontsFollowTheVersionBetweenShiftJISAndUnicode)
 }
 
 } // namespace
+
+TEST_F(PrjPropertyTest, XvfbTabAndShiftTabThroughTheNumberBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmPrjProperty d;
+    fill(d, 320, 240, 24, 6);
+    d.show();
+    vantor::testing::tabThroughNumberBoxes(
+        d, {{"txtCanvasWidth", "400", "2001"}, {"txtCanvasHeight", "300", "0"}, {"txtFrameRate", "12.5", "101"}}, *sink,
+        "frmPrjProperty");
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.CanvasWidth(), 400);
+    EXPECT_EQ(d.CanvasHeight(), 300);
+    EXPECT_EQ(d.FrameRate(), 12.5f);
+}

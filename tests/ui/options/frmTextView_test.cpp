@@ -173,12 +173,16 @@ TEST_F(TextViewTest, AnEmptyLibraryOffersOnlyTheWholeListAndTheCommandShowsTheEd
     main.m_editLayers = fixture();
     RegisterOptionWindowCommands();
     QStringList seen;
-    answerModal([&seen](QDialog &dialog) {
+    QSize size;
+    answerModal([&seen, &size](QDialog &dialog) {
         seen = static_cast<frmTextView &>(dialog).Lines();
+        size = dialog.size();
         EXPECT_TRUE(mainWindow()->blShowModal());
     });
     ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuTextViewShow")));
     EXPECT_EQ(seen.size(), 5);
+    // It opens at its own size, not at its least one (a single row).
+    EXPECT_EQ(size, QSize(720, 400));
     EXPECT_FALSE(main.blShowModal());
     clearWindowCommands();
 }

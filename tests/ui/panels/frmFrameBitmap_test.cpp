@@ -2,6 +2,7 @@
 // its groups by object kind, the fields and their undo protocol, the easing
 // and blend groups and the clip and button actions.
 #include "model/library/clsPropertyText.h"
+#include "model/library/clsPropertyVector.h"
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsObjVector.h"
@@ -11,6 +12,7 @@
 #include "ui/filters/frmFilterEdit.h"
 #include "ui/panels/frmFrameBitmap.h"
 #include "ui/panels/frmScriptSimpleEditor.h"
+#include "ui/properties/frmFreeTransformation.h"
 #include "ui/shell/ModalDialog.h"
 #include "PanelFixture.h"
 
@@ -226,6 +228,46 @@ TEST_F(BitmapPanel, TheFilterEditorRecordsOnOkAndPatchesAfterCancelToo)
     }
     EXPECT_EQ(frmFrameBitmap::FilterText(e->inFilter().get()), QStringLiteral("カラー\r\nブラー\r\n"));
     EXPECT_EQ(panel.lblFilter()->text(), QStringLiteral("カラー\nブラー\n"));
+}
+
+TEST_F(BitmapPanel, TheFreeTransformationEditorEditsTheObjectsCornersOnOkOnly)
+{
+    auto e = bind(SymbolTypeCode::Vector);
+    auto vector = std::dynamic_pointer_cast<clsObjVector>(e);
+    ASSERT_TRUE(vector);
+    symbol->PropertyAs<clsPropertyVector>()->setWidth(40);
+    symbol->PropertyAs<clsPropertyVector>()->setHeight(30);
+    const POINT start[4] = {{0, 0}, {800, 0}, {800, 600}, {0, 600}};
+    for (int i = 0; i < 4; ++i)
+        vector->setFreeTransPoint(i, start[i]);
+    EXPECT_TRUE(panel.cmdFreeTrans()->isEnabled());
+    for (bool ok : {false, true}) {
+        main.calls.clear();
+        QStringList shown;
+        const RunModalHook previous = setRunModalHook([&](QDialog &dialog) {
+            auto &editor = dynamic_cast<frmFreeTransformation &>(dialog);
+            editor.show();
+            for (int i = 0; i < 4; ++i)
+                shown << editor.txtX(i)->text() << editor.txtY(i)->text();
+            // The top-left corner typed to (5, 0) pixels.
+            editor.txtX(0)->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            editor.txtX(0)->selectAll();
+            QTest::keyClicks(editor.txtX(0), QStringLiteral("5"));
+            QTest::keyClick(editor.txtX(0), Qt::Key_Return);
+            QTest::mouseClick(ok ? editor.cmdOK() : editor.cmdCancel(), Qt::LeftButton);
+            return dialog.result();
+        });
+        QTest::mouseClick(panel.cmdFreeTrans(), Qt::LeftButton);
+        setRunModalHook(previous);
+        EXPECT_EQ(shown, (QStringList{"0", "0", "40", "0", "40", "30", "0", "30"}));
+        EXPECT_EQ(vector->FreeTransPoint(0).x, ok ? 100 : 0) << ok;
+        EXPECT_EQ(vector->FreeTransPoint(2).x, 800);
+        EXPECT_EQ(records().size(), ok ? 1 : 0);
+        EXPECT_EQ(main.count(QStringLiteral("ShowEditSWFBitmap")), ok ? 1 : 0);
+    }
+    // The symbol's own corners are never touched here.
+    EXPECT_EQ(symbol->PropertyAs<clsPropertyVector>()->CornerPoint(0), (POINT{0, 0}));
 }
 
 TEST_F(BitmapPanel, EasingSampleCustomSwitchAndBlend)

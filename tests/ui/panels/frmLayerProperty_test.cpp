@@ -8,6 +8,7 @@
 #include "platform/MessageSink.h"
 #include "ui/FakeMainWindow.h"
 #include "ui/ensureApplication.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/panels/frmJump.h"
 #include "ui/panels/frmLayerProperty.h"
 #include "ui/properties/TypeText.h"
@@ -308,4 +309,39 @@ TEST_F(JumpDialog, EnterInTheNumberBoxRunsOKAndEscapeCancels)
     QTest::keyClick(&e, Qt::Key_Escape);
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(e.blCancel());
+}
+
+TEST_F(LayerDialog, XvfbTabAndShiftTabThroughTheClippingDepth)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    SymbolPtr bitmap = addSymbol(SymbolTypeCode::Bitmap, 1);
+    auto layer = layerOf(bitmap);
+    frmLayerProperty d(main.mainWidget());
+    open(d, layer);
+    vantor::testing::tabThroughNumberBoxes(d, {{"txtClippingDepth", "7", "1000"}}, *sink, "frmLayerProperty");
+    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(d.blCancel());
+    EXPECT_EQ(d.ClippingDepth(), 7);
+}
+
+TEST_F(JumpDialog, XvfbTabAndShiftTabThroughTheFrameNumber)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    auto sink = std::make_shared<RecordingMessageSink>();
+    auto previous = setMessageSink(sink);
+    {
+        LayerCollection layers;
+        layers.Add(labelLayer({{5, "start"}}));
+        frmJump d(main.mainWidget());
+        d.setFrameNum(10);
+        d.SetLabelTbl(layers, 300);
+        d.show();
+        vantor::testing::tabThroughNumberBoxes(d, {{"txtFrameNum", "42", "0"}}, *sink, "frmJump");
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        EXPECT_FALSE(d.blCancel());
+        EXPECT_EQ(d.FrameNum(), 42);
+    }
+    setMessageSink(previous);
 }

@@ -3,6 +3,7 @@
 #include "PropertyFixture.h"
 
 #include "media/sound/SoundWorkFiles.h"
+#include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertyLinkSymbol.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantor;
@@ -397,6 +399,61 @@ TEST_F(SoundDialog, BrowseReadsTheFileAndOKMakesOneWaveWorkFile)
     EXPECT_TRUE(QFile::exists(SoundWorkFilePath(1)));
     EXPECT_EQ(s->PropertyAs<clsPropertySound>()->WavFileNum(), 1);
     ASSERT_EQ(shell->requests.size(), 1u);
+}
+
+namespace {
+// A WAVE file of 32-bit samples: extensible PCM as sox writes it, or plain
+// IEEE float.
+QByteArray wave32(bool extensible)
+{
+    const QByteArray tail = QByteArray::fromHex("44ac0000" "10b10200" "0400" "2000");
+    const QByteArray fmt = extensible
+        ? QByteArray::fromHex("feff0100") + tail + QByteArray::fromHex("1600" "2000" "04000000"
+                                                                          "0100000000001000800000aa00389b71")
+        : QByteArray::fromHex("03000100") + tail;
+    const QByteArray data(4 * 441, '\0');
+    QByteArray body = "WAVEfmt " + QByteArray(1, char(fmt.size())) + QByteArray(3, '\0') + fmt + "data";
+    body += QByteArray::fromHex("e4060000") + data;
+    const quint32 size = quint32(body.size());
+    return "RIFF" + QByteArray(1, char(size & 0xFF)) + QByteArray(1, char(size >> 8)) + QByteArray(2, '\0') + body;
+}
+} // namespace
+
+TEST_F(SoundDialog, ASoxWaveIsTakenAndAFloatOneIsRefusedWithOneMessage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+    const QString floats = folder.filePath(QStringLiteral("float.wav"));
+    for (const auto &[path, extensible] : {std::pair{tone, true}, std::pair{floats, false}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wave32(extensible));
+    }
+    SymbolPtr s = addSound(1, QStringLiteral("old.mp3"));
+    shell->fileAnswers.push_back({floats});
+    shell->fileAnswers.push_back({tone});
+    answerModal([&](QDialog &d) {
+        auto &dlg = dynamic_cast<frmPropertySound &>(d);
+        QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(sink->entries[0].text.startsWith(floats + QStringLiteral("は、\r\n対応していないフォーマットのWaveファイルです。")))
+            << qPrintable(sink->entries[0].text);
+        EXPECT_EQ(dlg.lblFileName()->text(), QStringLiteral("old.mp3"));
+        QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+        EXPECT_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(dlg.lblFileName()->text(), tone); // as a person reads it
+        saveShot(&dlg, QStringLiteral("frmPropertySound_extensible_wave"));
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(RunSymbolPropertyCommand(main, main.mainWidget(), 1, 1));
+    EXPECT_EQ(s->FilePathName(), toStoredPath(tone)); // as the project keeps it
+    const auto sound = s->PropertyAs<clsPropertySound>();
+    EXPECT_EQ(sound->eFormat(), 3);
+    EXPECT_TRUE(sound->bl16Bits());
+    EXPECT_EQ(sound->sampleRate(), 44100);
+    EXPECT_EQ(sound->BitRate(), 16 * 44100);
+    EXPECT_EQ(sound->SamplesCount(), 441);
 }
 
 TEST_F(SoundDialog, WaveformOffMakesNoWorkFileAndCancelKeepsTheOldFile)

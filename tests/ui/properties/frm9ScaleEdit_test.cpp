@@ -3,6 +3,7 @@
 // typed values, and the guides as drawn.
 #include "PropertyFixture.h"
 #include "PropertyTestHelpers.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "ui/controls/PictureBox.h"
 #include "ui/properties/frm9ScaleEdit.h"
@@ -192,4 +193,16 @@ TEST_F(ScaleEditor, GuidesAreOnePixelLinesAtTheirColumns)
     saveShot(editor.get(), QStringLiteral("frm9ScaleEdit-200"));
     QTest::mouseClick(editor->cmdCancel(), Qt::LeftButton);
     EXPECT_TRUE(editor->blCancel());
+}
+
+TEST_F(ScaleEditor, XvfbTabAndShiftTabThroughTheGridBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    open(200, 100);
+    // Each box's range follows the other lines: XMin below XMax - 1, and so on.
+    vantor::testing::tabThroughNumberBoxes(*editor, {{"txtXMin", "10", "149.5"}, {"txtYMax", "90", "5"}}, *sink,
+                                           "frm9ScaleEdit");
+    EXPECT_EQ(editor->rct9Xmin(), 200);
+    EXPECT_EQ(editor->txtXMin()->text(), QStringLiteral("10"));
 }

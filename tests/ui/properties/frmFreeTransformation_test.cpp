@@ -5,6 +5,7 @@
 #include "PropertyTestHelpers.h"
 #include "VectorFixture.h"
 
+#include "ui/NumberBoxTabbing.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/properties/frmFreeTransformation.h"
 
@@ -179,6 +180,45 @@ TEST_F(FreeTransformation, TypedCornersAreWholePixelsAndANonConvexOneIsRefused)
     QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(source->CornerPoint(i), frmFreeTransformation::DefaultCorners(40, 30)[i]);
+}
+
+TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefusedAgain)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    vantor::testing::activate(editor);
+    QTest::mouseClick(editor.txtX(0), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.txtX(0)->hasFocus(), 3000);
+    vantor::testing::eraseAndType(editor.txtX(0), QStringLiteral("100"));
+    // Left by a click into a box of another corner.
+    QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!sink->entries.empty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.txtX(0)->hasFocus(), 3000);
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("範囲外の数値が入力されました。"));
+    EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(editor.corners()[0].x, 0);
+
+    // Leaving again, by a click and by Tab, and OK raise no second message.
+    QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.txtY(2)->hasFocus(), 3000);
+    vantor::testing::pressBacktab(editor.txtY(2));
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.txtY(2)->hasFocus(), 3000);
+    QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(sink->entries.size(), 1u);
+    EXPECT_FALSE(editor.blCancel());
+    EXPECT_EQ(source->CornerPoint(0), (POINT{0, 0}));
+    EXPECT_EQ(source->CornerPoint(2), frmFreeTransformation::DefaultCorners(40, 30)[2]);
+}
+
+TEST_F(FreeTransformation, XvfbTabAndShiftTabThroughTheCornerBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    vantor::testing::tabThroughNumberBoxes(editor, {{"txtX1", "5", "-40000"}, {"txtY3", "25", "40000"}}, *sink,
+                                   "frmFreeTransformation");
+    EXPECT_EQ(editor.corners()[0].x, 100);
+    EXPECT_EQ(editor.corners()[2].y, 500);
 }
 
 TEST_F(FreeTransformation, CancelAndTheCloseBoxLeaveTheSourceAlone)

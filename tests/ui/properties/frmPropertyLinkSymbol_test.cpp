@@ -150,6 +150,7 @@ protected:
         answerModal([&, pickRow](QDialog &d) {
             if (auto *pick = dynamic_cast<frmListBox *>(&d)) {
                 pickCaption = pick->windowTitle();
+                pickSize = pick->size();
                 for (int i = 0; i < pick->List1()->count(); ++i)
                     offered << pick->List1()->item(i)->text();
                 pick->List1()->setCurrentRow(pickRow);
@@ -165,6 +166,7 @@ protected:
     std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     SymbolPtr symbol;
     QString pickCaption;
+    QSize pickSize;
     QStringList offered;
 
 private:
@@ -203,6 +205,8 @@ TEST_F(LinkDialog, BrowseOffersTheExportedNamesAndFormsTheRelativeURL)
         },
         1));
     EXPECT_EQ(pickCaption, QStringLiteral("識別子選択"));
+    // The pick list opens at its own size, not shrunk to a sliver.
+    EXPECT_EQ(pickSize, QSize(240, 300));
     EXPECT_EQ(offered, (QStringList{"hero", "enemy"}));
     ASSERT_EQ(shell->requests.size(), 1u);
     EXPECT_EQ(link(symbol)->SymbolName(), QStringLiteral("enemy"));

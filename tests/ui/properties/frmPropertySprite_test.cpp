@@ -2,6 +2,7 @@
 // editor opened over a sample at the typed size without the definition
 // changing, the class list, several sprites.
 #include "PropertyFixture.h"
+#include "ui/NumberBoxTabbing.h"
 #include "PropertyTestHelpers.h"
 
 #include "model/library/clsPropertyClass.h"
@@ -205,4 +206,18 @@ TEST_F(SpriteDialog, SeveralSpritesKeepWhatTheyDoNotShare)
     EXPECT_TRUE(sprite(a)->bl9Scale());
     EXPECT_FALSE(sprite(b)->bl9Scale());
     EXPECT_EQ(sprite(a)->Scale9Rect(), (RECT{1, 2, 3, 4}));
+}
+
+TEST_F(SpriteDialog, XvfbTabAndShiftTabThroughTheSizeAndBaseBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    SymbolPtr s = addSprite(1, QStringLiteral("hero"), 101, 75);
+    EXPECT_TRUE(open(1, 1, [&](frmPropertySprite &dlg) {
+        vantor::testing::tabThroughNumberBoxes(dlg, {{"txtWidth", "120", "10000"}, {"txtHeight", "80", "0"}}, *sink,
+                                               "frmPropertySprite");
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(sprite(s)->Width(), 120);
+    EXPECT_EQ(sprite(s)->height(), 80);
 }

@@ -255,3 +255,17 @@ TEST_F(VectorDialog, SeveralSymbolsShareWhatTheyHaveInCommonAndGreyBoxesWriteNot
 }
 
 } // namespace
+
+TEST_F(VectorDialog, TheFileLabelAndItsTipShowTheHostPath)
+{
+    SymbolPtr s = addBox(1);
+    // The project keeps the stored form; the dialog shows the host one.
+    s->setFilePathName(toStoredPath(boxFile()));
+    EXPECT_TRUE(open(1, 1, [&](frmPropertyVector &dlg) {
+        EXPECT_EQ(dlg.lblFileName()->text(), boxFile());
+        EXPECT_EQ(dlg.lblFileName()->toolTip(), boxFile());
+        saveShot(&dlg, QStringLiteral("vector_file_label_host_path"));
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(s->FilePathName(), toStoredPath(boxFile()));
+}

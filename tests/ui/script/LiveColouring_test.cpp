@@ -82,3 +82,35 @@ TEST(LiveColouring, AnyEditsColourAsAFreshColouringDoes)
             << "after step " << step << ": " << text.toStdString();
     }
 }
+
+// A block comment colours its lines only once it is closed: opening one
+// leaves the rest plain, and the "*/" typed at the very end colours every
+// line between them at once; taking it out again gives the lines back.
+TEST(LiveColouring, ABlockCommentColoursItsLinesOnceClosed)
+{
+    ensureApplication();
+    KeywordGroups groups;
+    groups[0].add(QStringLiteral("if"));
+    QStringList colorLines;
+    for (int c = 1; c <= ScriptClassCount; ++c)
+        colorLines << QStringLiteral("#0000%1").arg(c * 16, 2, 16, QLatin1Char('0'));
+    const ScriptColors colors = ScriptColors::fromText(colorLines.join(QStringLiteral("\r\n")));
+    ScriptBox box;
+    box.setPlainText(QStringLiteral("if (a) {}\nif (b) {}\n\"s\"\nif (c) {}"));
+    ScriptHighlighter h(box.document(), &groups);
+    h.setColors(colors);
+    h.setLive(true);
+    auto edit = [&](int at, int remove, const QString &insert) {
+        QTextCursor c(box.document());
+        c.setPosition(at);
+        c.setPosition(at + remove, QTextCursor::KeepAnchor);
+        c.insertText(insert);
+        return shownClasses(box.document(), colors) == expectedClasses(box.text(), groups);
+    };
+    EXPECT_TRUE(edit(0, 0, QStringLiteral("/*")));
+    EXPECT_TRUE(edit(int(box.text().size()), 0, QStringLiteral("*/")));
+    EXPECT_EQ(shownClasses(box.document(), colors)[12], int(ScriptClass::Comment));
+    EXPECT_TRUE(edit(int(box.text().size()) - 1, 1, QString()));
+    EXPECT_TRUE(edit(int(box.text().size()), 0, QStringLiteral("/")));
+    EXPECT_TRUE(edit(0, 2, QString()));
+}

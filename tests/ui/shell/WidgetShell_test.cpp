@@ -3,7 +3,7 @@
 #include "ui/shell/WidgetShell.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -87,13 +87,6 @@ void touch(const QString &path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
 }
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 } // namespace
 
 TEST(WidgetShell, SaveDialogTakesANewFileName)
@@ -168,18 +161,27 @@ TEST(WidgetShell, OpenDialogStartsAtTheInitialFileAndFilter)
 TEST(WidgetShell, OpensOnlyFileAndWebAddresses)
 {
     ensureApplication();
-    UrlRecorder recorder;
-    for (const char *scheme : {"file", "http", "https", "javascript", "ftp", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    // The desktop's opener, stood in for: it records what it is handed.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString asked = bin.filePath(QStringLiteral("asked"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + asked.toUtf8() + "'\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+
     WidgetShell shell;
     const QUrl allowed[] = {QUrl::fromLocalFile("/tmp/a b.swf"), QUrl("http://example.com/"), QUrl("HTTPS://example.com/x")};
     for (const QUrl &u : allowed)
         EXPECT_TRUE(shell.openUrl(u)) << qPrintable(u.toString());
     for (const char *refused : {"javascript:alert(1)", "ftp://example.com/a", "mailto:a@example.com"})
         EXPECT_FALSE(shell.openUrl(QUrl(QString::fromLatin1(refused)))) << refused;
-    for (const char *scheme : {"file", "http", "https", "javascript", "ftp", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    EXPECT_EQ(recorder.urls.size(), 3);
+    qputenv("PATH", savedPath);
+    QFile record(asked);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(), QByteArray("/tmp/a b.swf\nhttp://example.com/\nhttps://example.com/x\n"));
 }
 
-#include "WidgetShell_test.moc"

@@ -1,0 +1,114 @@
+// Color: the colour transform of a clip, as setRGB and setTransform change it
+// and getRGB and getTransform read it (percentages for the multipliers,
+// colour units for the offsets). The target is found anew at each call.
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfDisplayList.h"
+
+#include <cmath>
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+constexpr int Channels = 4;
+// The transform's members as getTransform writes them: multiplier and offset of red, green, blue, alpha.
+const char *const Multipliers[Channels] = {"ra", "ga", "ba", "aa"};
+const char *const Offsets[Channels] = {"rb", "gb", "bb", "ab"};
+constexpr double Percent = 100;
+// Multipliers are kept in 256ths, offsets as 16-bit integers.
+constexpr double MultiplierSteps = 256;
+
+double stored16(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return double(qint16(qint32(std::fmod(std::trunc(v), 65536.0))));
+}
+
+V colorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (vm.constructing() && self.isObject())
+        self.o->primitive = arg(a, 0); // the target, kept out of the scripts' sight
+    return vm.constructing() ? self : V();
+}
+
+SwfDisplayItem *targetItem(SwfAvm1 &vm, const V &self)
+{
+    if (!self.isObject())
+        return nullptr;
+    const V target = self.o->primitive;
+    SwfAvm1Object *o = target.isObject() && target.o->kind == SwfAvm1Object::Clip
+                           ? target.o
+                           : (target.isNil() ? nullptr : vm.resolveTarget(vm.toString(target), nullptr));
+    SwfTimelineInstance *clip = o ? o->clip : nullptr;
+    return clip ? clip->owner : nullptr;
+}
+
+V colorSetRGB(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfDisplayItem *item = targetItem(vm, self);
+    if (!item || a.isEmpty())
+        return {};
+    const qint32 rgb = vm.toInt32(a[0]);
+    constexpr int Shifts[3] = {16, 8, 0};
+    for (int i = 0; i < 3; ++i) {
+        item->cx.mult[i] = 0;
+        item->cx.add[i] = (rgb >> Shifts[i]) & 0xFF;
+    }
+    return {};
+}
+
+V colorGetRGB(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfDisplayItem *item = targetItem(vm, self);
+    if (!item)
+        return {};
+    const qint32 r = qint32(item->cx.add[0]), g = qint32(item->cx.add[1]), b = qint32(item->cx.add[2]);
+    return V::number((r << 16) | (g << 8) | b);
+}
+
+V colorGetTransform(SwfAvm1 &vm, const V &self, const Args &)
+{
+    SwfDisplayItem *item = targetItem(vm, self);
+    if (!item)
+        return {};
+    SwfAvm1Object *o = vm.newObject();
+    for (int i = 0; i < Channels; ++i) {
+        o->set(QString::fromLatin1(Multipliers[i]), V::number(item->cx.mult[i] * Percent));
+        o->set(QString::fromLatin1(Offsets[i]), V::number(item->cx.add[i]));
+    }
+    return V::object(o);
+}
+
+// Only the members the object has (not undefined) change.
+V colorSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfDisplayItem *item = targetItem(vm, self);
+    if (!item || !arg(a, 0).isObject())
+        return {};
+    for (int i = 0; i < Channels; ++i) {
+        const QString m = QString::fromLatin1(Multipliers[i]), o = QString::fromLatin1(Offsets[i]);
+        const V multiplier = vm.getMember(a[0], m), offset = vm.getMember(a[0], o);
+        if (multiplier.type != V::Undefined)
+            item->cx.mult[i] = stored16(vm.toNumber(multiplier) * MultiplierSteps / Percent) / MultiplierSteps;
+        if (offset.type != V::Undefined)
+            item->cx.add[i] = stored16(vm.toNumber(offset));
+    }
+    return {};
+}
+
+} // namespace
+
+void installColor(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *proto = vm.newObject();
+    ctor(vm, g, "Color", colorConstructor, proto);
+    vm.method(proto, "setRGB", colorSetRGB, 1);
+    vm.method(proto, "getRGB", colorGetRGB);
+    vm.method(proto, "setTransform", colorSetTransform, 1);
+    vm.method(proto, "getTransform", colorGetTransform);
+}
+
+} // namespace vantor::avm1builtins

@@ -1,0 +1,124 @@
+// LocalConnection: a receiver connects under a name; a sender's send(name,
+// method, arguments...) calls that method of the receiver at the start of
+// the next frame and then tells the sender's onStatus whether one was there.
+// A name without a leading underscore is qualified by the movie's domain,
+// which for a movie played from a file is "localhost".
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+const char *const LocalDomain = "localhost";
+// The methods of LocalConnection itself, which send may not call.
+const char *const ReservedMethods[] = {"send", "connect", "close", "domain", "allowDomain", "allowInsecureDomain",
+                                       "onStatus"};
+
+QString fullName(const QString &name)
+{
+    return name.startsWith(u'_') || name.contains(u':') ? name : QLatin1String(LocalDomain) + u':' + name;
+}
+
+V localConnectionConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{ return vm.constructing() ? self : V(); }
+
+// connect(name): a name of its own for the receiver (no colon in it).
+V localConnectionConnect(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!self.isObject() || arg(a, 0).type != V::String || a[0].s.isEmpty() || a[0].s.contains(u':'))
+        return V::boolean(false);
+    return V::boolean(vm.connectLocal(fullName(a[0].s), self.o));
+}
+
+V localConnectionClose(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (self.isObject())
+        vm.closeLocal(self.o);
+    return {};
+}
+
+V localConnectionDomain(SwfAvm1 &, const V &, const Args &)
+{ return V::string(QString::fromLatin1(LocalDomain)); }
+
+V localConnectionSend(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!self.isObject() || a.size() < 2 || a[0].type != V::String || a[1].type != V::String || a[0].s.isEmpty()
+        || a[1].s.isEmpty())
+        return V::boolean(false);
+    for (const char *reserved : ReservedMethods)
+        if (a[1].s == QLatin1String(reserved))
+            return V::boolean(false);
+    vm.sendLocal({self.o, fullName(a[0].s), a[1].s, a.mid(2)});
+    return V::boolean(true);
+}
+
+} // namespace
+
+void installLocalConnection(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *proto = vm.newObject();
+    ctor(vm, g, "LocalConnection", localConnectionConstructor, proto);
+    vm.method(proto, "connect", localConnectionConnect, 1);
+    vm.method(proto, "close", localConnectionClose);
+    vm.method(proto, "domain", localConnectionDomain);
+    vm.method(proto, "send", localConnectionSend, 2);
+}
+
+} // namespace vantor::avm1builtins
+
+namespace vantor {
+
+namespace {
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+bool SwfAvm1::connectLocal(const QString &name, SwfAvm1Object *receiver)
+{
+    constexpr int MaxReceivers = 1000;
+    for (const auto &[taken, who] : m_localReceivers)
+        if (sameName(taken, name) || who == receiver)
+            return false;
+    if (m_localReceivers.size() >= MaxReceivers)
+        return false;
+    m_localReceivers.append({name, receiver});
+    return true;
+}
+
+void SwfAvm1::closeLocal(SwfAvm1Object *receiver)
+{
+    m_localReceivers.removeIf([receiver](const auto &r) { return r.second == receiver; });
+}
+
+void SwfAvm1::sendLocal(const LocalMessage &m)
+{
+    constexpr int MaxMessages = 10000;
+    if (m_localMessages.size() < MaxMessages)
+        m_localMessages.append(m);
+}
+
+void SwfAvm1::tickLocalConnections()
+{
+    const QVector<LocalMessage> messages = std::exchange(m_localMessages, {});
+    for (const LocalMessage &m : messages) {
+        if (m_aborted)
+            return;
+        SwfAvm1Object *receiver = nullptr;
+        for (const auto &[name, who] : m_localReceivers)
+            if (sameName(name, m.name))
+                receiver = who;
+        m_unwind = false;
+        if (receiver)
+            callMethod(SwfAvm1Value::object(receiver), m.method, m.args);
+        SwfAvm1Object *info = newObject();
+        info->set(QStringLiteral("level"), SwfAvm1Value::string(receiver ? QStringLiteral("status") : QStringLiteral("error")));
+        m_unwind = false;
+        callMethod(SwfAvm1Value::object(m.sender), QStringLiteral("onStatus"), {SwfAvm1Value::object(info)});
+        m_unwind = false;
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,104 @@
+// Stage: the size of the movie's stage, how it scales and aligns, whether
+// its menu shows, and listeners told of a resize (a player at the movie's
+// own size, which is never resized).
+#include "player/SwfAvm1BuiltinSupport.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfMovie.h"
+
+namespace vantor::avm1builtins {
+
+namespace {
+
+constexpr double TwipsPerPixel = 20;
+// The scale modes by the names scripts give them; the first is the one a stage starts with.
+const char *const ScaleModes[] = {"showAll", "exactFit", "noBorder", "noScale"};
+// The align letters in the order Stage.align gives them back.
+const char AlignLetters[] = {'L', 'T', 'R', 'B'};
+
+struct StageState : SwfAvm1NativeState {
+    QString scaleMode = QString::fromLatin1(ScaleModes[0]);
+    QString align;
+    bool showMenu = true;
+};
+
+StageState *stateOf(const V &self)
+{
+    return self.isObject() ? dynamic_cast<StageState *>(self.o->state.get()) : nullptr;
+}
+
+V stageWidth(SwfAvm1 &vm, const V &, const Args &)
+{ return V::number(qRound(vm.movie().frameRect.width() / TwipsPerPixel)); }
+
+V stageHeight(SwfAvm1 &vm, const V &, const Args &)
+{ return V::number(qRound(vm.movie().frameRect.height() / TwipsPerPixel)); }
+
+V stageScaleMode(SwfAvm1 &, const V &self, const Args &)
+{
+    const StageState *s = stateOf(self);
+    return s ? V::string(s->scaleMode) : V();
+}
+
+// A name that is no scale mode leaves the mode as it was.
+V stageSetScaleMode(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StageState *s = stateOf(self);
+    const QString name = vm.toString(arg(a, 0));
+    for (const char *mode : ScaleModes)
+        if (s && name.compare(QLatin1String(mode), Qt::CaseInsensitive) == 0)
+            s->scaleMode = QString::fromLatin1(mode);
+    return {};
+}
+
+V stageAlign(SwfAvm1 &, const V &self, const Args &)
+{
+    const StageState *s = stateOf(self);
+    return s ? V::string(s->align) : V();
+}
+
+// The letters T, B, L and R in any case and order; others count for nothing.
+V stageSetAlign(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StageState *s = stateOf(self);
+    if (!s)
+        return {};
+    const QString given = vm.toString(arg(a, 0)).toUpper();
+    s->align.clear();
+    for (char letter : AlignLetters)
+        if (given.contains(QLatin1Char(letter)))
+            s->align += QLatin1Char(letter);
+    return {};
+}
+
+V stageShowMenu(SwfAvm1 &, const V &self, const Args &)
+{
+    const StageState *s = stateOf(self);
+    return s ? V::boolean(s->showMenu) : V();
+}
+
+V stageSetShowMenu(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (StageState *s = stateOf(self))
+        s->showMenu = vm.toBool(arg(a, 0));
+    return {};
+}
+
+} // namespace
+
+void installStage(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *stage = vm.newObject();
+    stage->state = std::make_unique<StageState>();
+    g->set(QStringLiteral("Stage"), V::object(stage), K::DontEnum);
+    stage->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
+    vm.method(stage, "addListener", broadcasterAddListener, 1);
+    vm.method(stage, "removeListener", broadcasterRemoveListener, 1);
+    vm.method(stage, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    nativeProperty(vm, stage, "width", stageWidth);
+    nativeProperty(vm, stage, "height", stageHeight);
+    nativeProperty(vm, stage, "scaleMode", stageScaleMode, stageSetScaleMode);
+    nativeProperty(vm, stage, "align", stageAlign, stageSetAlign);
+    nativeProperty(vm, stage, "showMenu", stageShowMenu, stageSetShowMenu);
+}
+
+} // namespace vantor::avm1builtins

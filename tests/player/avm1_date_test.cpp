@@ -1,0 +1,112 @@
+// Date as ECMAScript defines it: the time value in ms since 1970 UTC, its
+// fields in local time and UTC, fields past their range carried on, setters
+// that change some fields and keep the rest, and NaN for what is no date.
+// Played in a zone five hours and three quarters ahead of UTC.
+#include "Avm1Support.h"
+
+#include <ctime>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+class FixedZone {
+public:
+    FixedZone() : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "<+0545>-05:45");
+        tzset();
+    }
+    ~FixedZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    FixedZone(const FixedZone &) = delete;
+    FixedZone &operator=(const FixedZone &) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_had;
+};
+
+struct DateRow {
+    const char *expr;
+    const char *traced;
+};
+
+void expectDateRows(const DateRow *rows, size_t n, int version)
+{
+    FixedZone zone;
+    QString script = QStringLiteral("var d;");
+    for (size_t k = 0; k < n; ++k)
+        script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
+    ASSERT_EQ(r.out.size(), qsizetype(n)) << r.out.join(u'|').toStdString();
+    for (size_t k = 0; k < n; ++k)
+        EXPECT_EQ(r.out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
+}
+
+} // namespace
+
+TEST(Avm1Date, FieldsInLocalTimeAndUtc)
+{
+    const DateRow rows[] = {
+        {"(d = new Date(2000, 0, 31, 12, 30, 15, 250))", "Mon Jan 31 12:30:15 GMT+0545 2000"},
+        {"d.getTime()", "949301115250"},
+        {"d - 0", "949301115250"},
+        {"d.getFullYear() + \" \" + d.getMonth() + \" \" + d.getDate() + \" \" + d.getDay()", "2000 0 31 1"},
+        {"d.getHours() + \":\" + d.getMinutes() + \":\" + d.getSeconds() + \".\" + d.getMilliseconds()", "12:30:15.250"},
+        {"d.getUTCHours() + \":\" + d.getUTCMinutes() + \" \" + d.getUTCDate() + \" \" + d.getUTCDay()", "6:45 31 1"},
+        {"d.getTimezoneOffset()", "-345"},
+        {"d.getYear() + \" \" + d.getUTCYear()", "100 100"},
+        {"new Date(0)", "Thu Jan 1 05:45:00 GMT+0545 1970"},
+        {"new Date(-1)", "Thu Jan 1 05:44:59 GMT+0545 1970"},
+        {"Date.UTC(2000, 0, 1)", "946684800000"},
+        {"Date.UTC(2000, 12, 1) == Date.UTC(2001, 0, 1)", "true"},
+        {"new Date(99, 11, 31).getFullYear()", "1999"},
+        {"new Date(99.5, 0).getFullYear() + \" \" + new Date(100, 0).getFullYear()", "1999 100"},
+        {"new Date(2000, 1, 30).getDate()", "1"},
+        {"new Date(1600, 1, 29).getDate()", "29"},
+        {"new Date(1900, 1, 29).getMonth()", "2"},
+        {"new Date(-5000, 0, 1).getFullYear()", "-5000"},
+        {"new Date(8.64e15).getUTCFullYear()", "275760"},
+        {"new Date(8.64e15 + 1)", "Invalid Date"},
+        {"new Date(0 / 0).getMonth()", "NaN"},
+        {"typeof Date()", "string"},
+    };
+    for (int version : {6, 7, 8})
+        expectDateRows(rows, std::size(rows), version);
+}
+
+TEST(Avm1Date, SettersChangeTheirFieldsAndKeepTheRest)
+{
+    const DateRow rows[] = {
+        {"(d = new Date(2000, 0, 31, 12, 30, 15, 250), d.setMonth(1), d)", "Thu Mar 2 12:30:15 GMT+0545 2000"},
+        {"(d.setDate(0), d)", "Tue Feb 29 12:30:15 GMT+0545 2000"},
+        {"(d.setFullYear(2004, 1, 29), d)", "Sun Feb 29 12:30:15 GMT+0545 2004"},
+        {"(d.setHours(25), d)", "Mon Mar 1 01:30:15 GMT+0545 2004"},
+        {"(d.setMinutes(-1), d)", "Mon Mar 1 00:59:15 GMT+0545 2004"},
+        {"(d.setSeconds(5, 7), d.getSeconds() + \".\" + d.getMilliseconds())", "5.7"},
+        {"(d.setYear(99), d.getFullYear())", "1999"},
+        {"(d.setYear(1850), d.getFullYear())", "1850"},
+        {"(d.setUTCHours(0, 0, 0, 0), d.getUTCHours() + \" \" + d.getHours() + \":\" + d.getMinutes())", "0 5:45"},
+        {"d.setUTCDate(3) == d.getTime()", "true"},
+        {"d.setMilliseconds()", "NaN"},
+        {"d", "Invalid Date"},
+        {"d.setDate(4)", "NaN"},
+        {"(d.setFullYear(2010), d)", "Fri Jan 1 00:00:00 GMT+0545 2010"},
+        {"(d.setTime(1e3), d.getTime())", "1000"},
+        {"(d.setTime(9e15), d.getTime())", "NaN"},
+    };
+    for (int version : {6, 7, 8})
+        expectDateRows(rows, std::size(rows), version);
+}

@@ -1,0 +1,364 @@
+// A later start hands its project to the running window, which asks about
+// its own unsaved changes and reports a damaged file in real message boxes:
+// whatever the answer, the window lives on and holds the project the answer
+// chose. The second start is the real program where the build laid it out.
+// These tests run under Xvfb (the xvfb_ui_main entry of ctest) and skip on
+// the offscreen platform.
+#include "MainWindowFixture.h"
+
+#include "ui/controls/clsFlexGrid.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsUndoRedo.h"
+#include "platform/instance.h"
+#include "ui/library/frmSymbolList.h"
+#include "ui/shell/WidgetMessageSink.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+bool realDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+const QString ChangedQuestion = QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？");
+
+// Answers the message boxes as they come up, by clicking their buttons.
+// It polls from a timer, so it also acts inside a box's own event loop.
+class MessageBoxAnswers : public QObject {
+public:
+    MessageBoxAnswers()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswers::poll);
+        m_timer.start(20);
+    }
+    void answer(QMessageBox::StandardButton button, const QString &shotName)
+    {
+        m_queue.push_back({button, shotName});
+    }
+    bool done() const { return m_queue.empty(); }
+
+    QStringList texts;  // the text of every box answered, in order
+    QStringList titles; // and its title
+
+private:
+    struct Answer {
+        QMessageBox::StandardButton button;
+        QString shotName;
+    };
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || m_queue.empty() || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        const Answer a = m_queue.front();
+        m_queue.pop_front();
+        texts << box->text();
+        titles << box->windowTitle();
+        QDir().mkpath(QStringLiteral("/tmp/shots/h54a"));
+        box->grab().save(QStringLiteral("/tmp/shots/h54a/") + a.shotName + QStringLiteral(".png"));
+        QAbstractButton *button = box->button(a.button);
+        if (!button) {
+            ADD_FAILURE() << "no such button on " << box->text().toStdString();
+            box->reject();
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    QTimer m_timer;
+    std::deque<Answer> m_queue;
+};
+
+class HandOffXvfbTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // A private socket, so that a running program is left alone.
+        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+        // Real message boxes, answered by clicking.
+        setMessageSink(std::make_shared<WidgetMessageSink>());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qunsetenv("XDG_RUNTIME_DIR");
+        MainWindowTest::TearDown();
+    }
+
+    // A project of sprites, each on a layer of the main timeline, saved in
+    // the test's folder; its stored path.
+    QString projectFile(const QString &fileName, const QStringList &sprites, int width)
+    {
+        ProjectState project;
+        project.setMainWidth(width);
+        qint32 id = 0;
+        for (const QString &name : sprites) {
+            auto symbol = std::make_shared<clsSymbolData>();
+            symbol->setEType(SymbolTypeCode::Sprite);
+            symbol->setID(++id);
+            symbol->PropertyAs<clsPropertySprite>()->setSpriteName(name);
+            project.colSymbol()->Add(symbol);
+            auto layer = std::make_shared<clsLayer>();
+            layer->setSymbolData(symbol);
+            layer->setLayerName(QStringLiteral("レイヤー") + name);
+            layer->Add(0);
+            project.colMainLayer()->Add(layer, QString(), project.colMainLayer()->Count());
+        }
+        const QString path = toStoredPath(dir.filePath(fileName));
+        EXPECT_TRUE(SaveProjectFile(project, path));
+        return path;
+    }
+
+    // The window with project a open and listening for later starts.
+    frmMain &startWith(const QString &a)
+    {
+        frmMain &w = start();
+        w.resize(1024, 768);
+        EXPECT_TRUE(w.listenForHandOffs());
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.OpenProject(a));
+        return w;
+    }
+
+    // A change as an edit makes it: one more layer, one undo step.
+    static void change(frmMain &w)
+    {
+        ProjectState::AddBackgroundLayer(*w.colEditLayer());
+        w.AddUndoRedoData(1, QString());
+        ASSERT_TRUE(w.IsProjectModified());
+    }
+
+    // A second start of the program naming the file (host path); it hands
+    // the file over and ends.
+    void secondStart(const QString &storedPath)
+    {
+        const QString program = QStringLiteral(VANTOR_PROGRAM_DIR "/vantor");
+        if (!QFileInfo(program).isExecutable()) {
+            // The program is not laid out: the hand-off it would send.
+            ASSERT_TRUE(instance::handToRunningInstance(toHostPath(storedPath)));
+            return;
+        }
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(dir.path());
+        second.start(program, {QFileInfo(toHostPath(storedPath)).fileName()});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        // The running window answers while the second start waits on it.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+
+    // Every text the library's grid shows.
+    static QStringList libraryTexts(frmMain &w)
+    {
+        QStringList texts;
+        const clsFlexGrid &grid = w.symbolList()->FgrdSymbol();
+        for (qint32 r = 0; r < grid.Rows(); ++r)
+            for (qint32 c = 0; c < grid.ColCount(); ++c)
+                if (!grid.TextMatrix(r, c).isEmpty())
+                    texts << grid.TextMatrix(r, c);
+        return texts;
+    }
+    static QStringList layerNames(frmMain &w)
+    {
+        QStringList names;
+        for (const auto &layer : *w.colEditLayer())
+            names << layer->LayerName();
+        return names;
+    }
+    static QString caption(const QString &storedPath)
+    {
+        return frmMain::ProjectCaption(storedPath);
+    }
+    static void shot(QWidget &w, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral("/tmp/shots/h54a"));
+        w.grab().save(QStringLiteral("/tmp/shots/h54a/") + name + QStringLiteral(".png"));
+    }
+};
+
+} // namespace
+
+TEST_F(HandOffXvfbTest, XvfbAnsweringTheChangeQuestionOfAHandOffKeepsTheWindowAndTheChosenProject)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    const QString a = projectFile(QStringLiteral("a.vpj"), {QStringLiteral("スプライトA")}, 320);
+    const QString b = projectFile(QStringLiteral("b.vpj"), {QStringLiteral("スプライトB1"), QStringLiteral("スプライトB2")}, 300);
+    const QByteArray savedA = [&] {
+        QFile f(toHostPath(a));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Case {
+        QMessageBox::StandardButton button;
+        const char *name;
+        bool opensB;
+        bool savesA;
+    } cases[] = {
+        {QMessageBox::Yes, "yes", true, true},
+        {QMessageBox::No, "no", true, false},
+        {QMessageBox::Cancel, "cancel", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(toHostPath(a));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(savedA);
+        }
+        frmMain &w = startWith(a);
+        ASSERT_EQ(w.windowTitle(), caption(a));
+        change(w);
+        const QStringList changedLayers = layerNames(w);
+
+        MessageBoxAnswers answers;
+        answers.answer(c.button, QStringLiteral("handoff-question-") + QString::fromLatin1(c.name));
+        secondStart(b);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.done(), 10000);
+        EXPECT_EQ(answers.texts, QStringList{ChangedQuestion});
+        // What the answer chose is in the window once it settles.
+        QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(c.opensB ? b : a), 10000);
+        QTest::qWait(100);
+        ASSERT_TRUE(window) << "the window is gone";
+        EXPECT_TRUE(w.isVisible());
+        if (c.opensB) {
+            EXPECT_EQ(w.project().ProjectPath(), b);
+            EXPECT_FALSE(w.IsProjectModified());
+            EXPECT_EQ(layerNames(w).mid(0, 2), (QStringList{QStringLiteral("レイヤースプライトB1"),
+                                                           QStringLiteral("レイヤースプライトB2")}));
+            EXPECT_TRUE(libraryTexts(w).contains(QStringLiteral("スプライトB2")));
+            EXPECT_FALSE(libraryTexts(w).contains(QStringLiteral("スプライトA")));
+            EXPECT_EQ(w.project().MainWidth(), 300);
+        } else {
+            EXPECT_EQ(w.project().ProjectPath(), a);
+            EXPECT_TRUE(w.IsProjectModified());
+            EXPECT_EQ(layerNames(w), changedLayers);
+            EXPECT_TRUE(libraryTexts(w).contains(QStringLiteral("スプライトA")));
+            EXPECT_EQ(w.project().MainWidth(), 320);
+        }
+        // Yes saved the change into a; No and Cancel left the file alone.
+        ProjectState reread;
+        ASSERT_TRUE(LoadProjectFile(reread, a));
+        EXPECT_EQ(reread.colMainLayer()->Count(), c.savesA ? qint32(changedLayers.size()) : 2);
+        shot(w, QStringLiteral("handoff-after-") + QString::fromLatin1(c.name));
+
+        // The window still takes hand-offs.
+        if (!c.opensB) {
+            w.ClearModifiedState();
+            secondStart(b);
+            QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(b), 10000);
+        }
+        window.reset();
+    }
+}
+
+TEST_F(HandOffXvfbTest, XvfbADamagedHandOffIsReportedAndTheOpenProjectStays)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    const QString a = projectFile(QStringLiteral("a.vpj"), {QStringLiteral("スプライトA")}, 320);
+    const QString b = projectFile(QStringLiteral("b.vpj"),
+                                  {QStringLiteral("スプライトB1"), QStringLiteral("スプライトB2"),
+                                   QStringLiteral("スプライトB3"), QStringLiteral("スプライトB4")},
+                                  300);
+    QFile good(toHostPath(b));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    // The cut falls inside the library, past the header.
+    ASSERT_GT(bytes.size(), 600);
+    const QString damaged = toStoredPath(dir.filePath(QStringLiteral("damaged.vpj")));
+    {
+        QFile f(toHostPath(damaged));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(600));
+    }
+
+    // Unchanged, and changed with the question answered No: either way the
+    // report comes and project a stays as it was.
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        frmMain &w = startWith(a);
+        if (changed)
+            change(w);
+        const QStringList layers = layerNames(w);
+        const QStringList library = libraryTexts(w);
+        const int undoSteps = w.activeUndoRedo()->EntryCount();
+
+        MessageBoxAnswers answers;
+        if (changed)
+            answers.answer(QMessageBox::No, QStringLiteral("damaged-question"));
+        answers.answer(QMessageBox::Ok, QStringLiteral("damaged-report"));
+        secondStart(damaged);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.done(), 10000);
+        QStringList expected;
+        if (changed)
+            expected << ChangedQuestion;
+        expected << InvalidProjectFileText();
+        EXPECT_EQ(answers.texts, expected);
+        EXPECT_EQ(answers.titles.last(), InvalidProjectFileTitle());
+        QTest::qWait(100);
+        ASSERT_TRUE(window) << "the window is gone";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), caption(a));
+        EXPECT_EQ(w.project().ProjectPath(), a);
+        EXPECT_EQ(layerNames(w), layers);
+        EXPECT_EQ(libraryTexts(w), library);
+        EXPECT_EQ(w.activeUndoRedo()->EntryCount(), undoSteps);
+        EXPECT_EQ(w.IsProjectModified(), changed);
+        EXPECT_EQ(w.project().MainWidth(), 320);
+        shot(w, QStringLiteral("damaged-after-") + QLatin1String(changed ? "changed" : "unchanged"));
+
+        // The next hand-off of a good file opens it.
+        w.ClearModifiedState();
+        secondStart(b);
+        QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(b), 10000);
+        EXPECT_TRUE(libraryTexts(w).contains(QStringLiteral("スプライトB4")));
+        window.reset();
+    }
+}
+
+TEST_F(HandOffXvfbTest, XvfbAHandOffWhileADialogIsOpenIsDropped)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    const QString a = projectFile(QStringLiteral("a.vpj"), {QStringLiteral("スプライトA")}, 320);
+    const QString b = projectFile(QStringLiteral("b.vpj"), {QStringLiteral("スプライトB1")}, 300);
+    frmMain &w = startWith(a);
+    // A message box of the window's own is up while the later start comes.
+    bool handedOver = false;
+    QTimer::singleShot(0, &w, [&] {
+        QTimer::singleShot(200, &w, [&] {
+            secondStart(b);
+            handedOver = true;
+            QTest::qWait(200);
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        MsgBox(QStringLiteral("テスト"), Msg::Information);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(handedOver && !QApplication::activeModalWidget(), 20000);
+    QTest::qWait(200);
+    EXPECT_EQ(w.windowTitle(), caption(a));
+    EXPECT_EQ(w.project().ProjectPath(), a);
+}

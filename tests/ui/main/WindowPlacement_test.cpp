@@ -1,0 +1,400 @@
+// Where the main window's parts and windows land as a user sees them: every
+// control of each docked key-frame panel inside the key-frame area at the
+// design size and at a large size, the floating windows' first places
+// inside the screen and off the main window's menu bar, the Symbol menu
+// holding the library's object menu, the status bar drawing the progress
+// of authoring and the previews, and Tab through the number boxes of the
+// docked panels and the key-frame strip.
+#include "MainWindowFixture.h"
+#include "StatusBarWatch.h"
+
+#include "model/library/clsPropertySound.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjBackGround.h"
+#include "model/timeline/clsObjSound.h"
+#include "ui/NumberBoxTabbing.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/library/frmSymbolList.h"
+#include "ui/main/MainMenus.h"
+#include "ui/options/PreviewWindowCommands.h"
+#include "ui/options/frmPreView.h"
+#include "ui/options/frmTrace.h"
+#include "ui/panels/FramePanels.h"
+#include "ui/panels/frmFrameAction.h"
+#include "ui/panels/frmFrameSound.h"
+#include "ui/script/ScriptEditorCommands.h"
+#include "ui/script/frmScriptEditor.h"
+#include "ui/shell/FramePanel.h"
+#include "ui/shell/WindowCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QtEndian>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+const QString ShotFolder = QStringLiteral("/tmp/shots/w56a");
+
+void saveShot(QWidget &w, const QString &name)
+{
+    QDir().mkpath(ShotFolder);
+    w.grab().save(ShotFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// 16-bit mono PCM, silent.
+void writeWave(const QString &path, qint32 frames, qint32 rate)
+{
+    QByteArray out;
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    const QByteArray data(frames * 2, '\0');
+    out += "RIFF";
+    u32(quint32(36 + data.size()));
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(quint32(rate));
+    u32(quint32(rate * 2));
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(quint32(data.size()));
+    out += data;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(out);
+}
+
+class WindowPlacement : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        loadFramePanels();
+    }
+
+    std::shared_ptr<clsSymbolData> addSymbol(qint32 type, qint32 id)
+    {
+        auto s = std::make_shared<clsSymbolData>();
+        s->setEType(type);
+        s->setID(id);
+        window->project().colSymbol()->Add(s);
+        window->RefreshFgrdSymbol();
+        return s;
+    }
+    std::shared_ptr<clsLayer> addLayer(const std::shared_ptr<TimelineSymbol> &symbol, const QString &name)
+    {
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(symbol);
+        layer->setLayerName(name);
+        layer->Object(layer->Add(1))->setEndFrame(10);
+        window->colEditLayer()->Add(layer, QString(), 1);
+        return layer;
+    }
+    // The row of the layer in the layer table (1 at the top).
+    qint32 rowOf(const std::shared_ptr<clsLayer> &layer) const
+    {
+        const auto &layers = *window->colEditLayer();
+        for (qint32 i = 1; i <= layers.Count(); ++i)
+            if (layers.Item(i) == layer)
+                return i;
+        return 0;
+    }
+    void select(const std::shared_ptr<clsLayer> &layer)
+    {
+        window->state().SelFrame1 = 1;
+        window->state().SelFrame2 = 1;
+        window->ChangeSelectIndex(rowOf(layer), 1, 1);
+        QApplication::processEvents();
+    }
+    // Every shown control of the docked panel that lies outside the
+    // key-frame area, by name.
+    QStringList outside(FramePanelKind kind) const
+    {
+        QWidget *area = window->picEditFrame();
+        QWidget *edit = framePanel(kind)->fraEdit();
+        QStringList out;
+        if (edit->parentWidget() != area)
+            return {QStringLiteral("not docked")};
+        const QRect visible = area->rect();
+        for (QWidget *w : edit->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window.get()) || w->isWindow())
+                continue;
+            const QRect r(w->mapTo(area, QPoint(0, 0)), w->size());
+            if (!visible.contains(r))
+                out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                           + QStringLiteral(" at %1,%2 %3x%4 in %5")
+                                 .arg(r.x())
+                                 .arg(r.y())
+                                 .arg(r.width())
+                                 .arg(r.height())
+                                 .arg(visible.height());
+        }
+        return out;
+    }
+    QWidget *labelWithText(QWidget *in, const QString &text) const
+    {
+        for (QLabel *l : in->findChildren<QLabel *>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowPlacement, EveryDockedPanelControlLiesInsideTheKeyFrameAreaAtTheDesignAndALargeSize)
+{
+    frmMain &w = start();
+    const QString wave = dir.filePath(QStringLiteral("sound.wav"));
+    writeWave(wave, 44100 * 3, 44100);
+    auto sound = addSymbol(SymbolTypeCode::Sound, 1);
+    auto property = sound->PropertyAs<clsPropertySound>();
+    property->setEFormat(3);
+    property->setSampleRate(44100);
+    property->setSamplesCount(44100 * 3);
+    sound->setFilePathName(toStoredPath(wave));
+    auto vector = addSymbol(SymbolTypeCode::Vector, 2);
+    auto soundLayer = addLayer(sound, QStringLiteral("sound"));
+    auto vectorLayer = addLayer(vector, QStringLiteral("vector"));
+    window->menus().run(QStringLiteral("mnuAddFrameLabel"));
+    const auto labelLayer = window->EditLayer();
+    window->menus().run(QStringLiteral("mnuAddFrameAction"));
+    const auto actionLayer = window->EditLayer();
+    const auto &layers = *window->colEditLayer();
+    const auto backgroundLayer = layers.Item(layers.Count());
+
+    struct Panel {
+        FramePanelKind kind;
+        std::shared_ptr<clsLayer> layer;
+        const char *name;
+    } const panels[] = {
+        {FramePanelKind::BackGround, backgroundLayer, "background"}, {FramePanelKind::Label, labelLayer, "label"},
+        {FramePanelKind::Action, actionLayer, "action"},             {FramePanelKind::Sound, soundLayer, "sound"},
+        {FramePanelKind::Bitmap, vectorLayer, "placed"},
+    };
+    int scriptHeight[2] = {0, 0};
+    const QSize sizes[] = {w.size(), QSize(1280, 1000)};
+    for (int s = 0; s < 2; ++s) {
+        w.resize(sizes[s]);
+        QApplication::processEvents();
+        for (const Panel &p : panels) {
+            ASSERT_TRUE(p.layer) << p.name;
+            select(p.layer);
+            EXPECT_EQ(outside(p.kind).join(QStringLiteral("; ")).toStdString(), "") << p.name << " at " << sizes[s].width() << "x"
+                                                      << sizes[s].height();
+            saveShot(w, QStringLiteral("panel-%1-%2").arg(QString::fromLatin1(p.name)).arg(s ? "large" : "design"));
+        }
+        // The sound panel's last row and its preview button are shown inside.
+        select(soundLayer);
+        auto &soundPanel = *dynamic_cast<frmFrameSound *>(framePanel(FramePanelKind::Sound));
+        QWidget *fadeOut = labelWithText(soundPanel.fraEdit(), QStringLiteral("フェードアウト："));
+        ASSERT_TRUE(fadeOut);
+        EXPECT_TRUE(fadeOut->isVisibleTo(&w));
+        EXPECT_TRUE(soundPanel.cmdSoundPlay()->isVisibleTo(&w));
+        EXPECT_EQ(soundPanel.cmdSoundPlay()->text(), QStringLiteral("＞"));
+        select(actionLayer);
+        auto &actionPanel = *dynamic_cast<frmFrameAction *>(framePanel(FramePanelKind::Action));
+        scriptHeight[s] = actionPanel.lblScript()->height();
+    }
+    // The action panel's script grows with the window.
+    EXPECT_GT(scriptHeight[1], scriptHeight[0] + 100);
+}
+
+TEST_F(WindowPlacement, TheSymbolMenuHoldsTheLibrarysObjectMenu)
+{
+    frmMain &w = start();
+    QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
+    ASSERT_TRUE(symbolMenu);
+    ASSERT_TRUE(w.symbolList());
+    // Docked (as it starts), the library lies inside its panel.
+    QWidget *list = w.symbolList();
+    ASSERT_FALSE(list->isWindow());
+    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry()))
+        << list->x() << "," << list->y() << " in " << list->parentWidget()->width();
+    QStringList items;
+    for (QAction *a : symbolMenu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text().section(QLatin1Char('\t'), 0, 0));
+    EXPECT_EQ(items.join(QLatin1Char('|')).toStdString(),
+              "レイヤーに追加(&L)|-|アイテムを追加(&I)|アイテムを複製(&C)|アイテムを削除(&D)|-|ファイルを開く(&O)|"
+              "ファイルを編集(&E)|ディレクトリを開く(&D)|リロード(&R)|-|選択範囲を並び替え|ID編集(&I)|プロパティ(&P)");
+    // Opened with an empty library, the items that need a symbol are off;
+    // the add submenu is always there.
+    auto enabled = [&] {
+        Q_EMIT symbolMenu->aboutToShow();
+        QStringList on;
+        for (QAction *a : symbolMenu->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text().section(QLatin1Char('\t'), 0, 0);
+        return on;
+    };
+    EXPECT_EQ(enabled().join(QLatin1Char('|')).toStdString(), "アイテムを追加(&I)|選択範囲を並び替え");
+    addSymbol(SymbolTypeCode::Sprite, 1);
+    EXPECT_TRUE(enabled().contains(QStringLiteral("プロパティ(&P)")));
+    EXPECT_TRUE(enabled().contains(QStringLiteral("アイテムを複製(&C)")));
+}
+
+TEST_F(WindowPlacement, XvfbTheSymbolMenuOpensFromTheMenuBar)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    addSymbol(SymbolTypeCode::Sprite, 1);
+    vantor::testing::activate(w);
+    QMenuBar *bar = w.menuBar();
+    QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(symbolMenu->menuAction()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(symbolMenu->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(symbolMenu));
+    QApplication::processEvents();
+    if (QScreen *screen = w.screen())
+        screen->grabWindow(0).save(ShotFolder + QStringLiteral("/symbol-menu.png"));
+    QAction *copy = nullptr;
+    for (QAction *a : symbolMenu->actions())
+        if (a->text().startsWith(QStringLiteral("アイテムを複製")))
+            copy = a;
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isEnabled());
+    // A click on the item runs the library's command: the sprite is copied.
+    QTest::mouseClick(symbolMenu, Qt::LeftButton, {}, symbolMenu->actionGeometry(copy).center());
+    QTRY_VERIFY_WITH_TIMEOUT(w.project().colSymbol()->Count() == 2, 3000);
+}
+
+TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    putIni("[SymbolList]\r\nDocking=0\r\n");
+    RegisterPreviewWindowCommands();
+    RegisterScriptEditorCommands();
+    frmMain &w = start();
+    // A stage larger than the preview's first size: the window grows to it.
+    w.project().setMainWidth(1100);
+    w.project().setMainHeight(800);
+    w.SetCanvasSize(1100, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    vantor::testing::activate(w);
+    auto clickItem = [&](const QString &menuName, const QString &item) {
+        QMenuBar *bar = w.menuBar();
+        QMenu *menu = w.menus().menu(menuName);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
+        QAction *a = w.menus().action(item);
+        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 3000);
+    };
+    clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuTraceShow"));
+    clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuPreView"));
+    clickItem(QStringLiteral("mnuEdit"), QStringLiteral("mnuScriptEditor"));
+    QApplication::processEvents();
+
+    const QRect bar(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());
+    const QRect screen = w.screen()->availableGeometry();
+    struct Shown {
+        const char *name;
+        QWidget *window;
+    } const shown[] = {
+        {"trace", frmTrace::loaded()},
+        {"preview", frmPreView::kept()},
+        {"script editor", frmScriptEditor::loaded()},
+        {"library", w.symbolList()},
+    };
+    for (const Shown &s : shown) {
+        ASSERT_TRUE(s.window) << s.name;
+        QTRY_VERIFY_WITH_TIMEOUT(s.window->isVisible(), 3000);
+        const QRect r = s.window->frameGeometry();
+        EXPECT_TRUE(screen.contains(r)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                        << r.height();
+        EXPECT_FALSE(r.intersects(bar)) << s.name << " at " << r.x() << "," << r.y();
+    }
+    QDir().mkpath(ShotFolder);
+    w.screen()->grabWindow(0).save(ShotFolder + QStringLiteral("/floating-windows.png"));
+    delete frmScriptEditor::loaded();
+    for (QWidget *kept : {static_cast<QWidget *>(frmTrace::loaded()), static_cast<QWidget *>(frmPreView::kept())})
+        if (kept)
+            kept->close();
+    for (const char *name : {"mnuPreView", "mnuTraceShow", "mnuScriptEditor", "mnuEditScriptKeyword", "mnuSnippet"})
+        registerWindowCommand(QString::fromLatin1(name), {});
+}
+
+TEST_F(WindowPlacement, AuthoringAndThePreviewDrawTheirProgressInTheStatusBar)
+{
+    frmMain &w = start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1);
+    addLayer(sprite, QStringLiteral("s"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    vantor::testing::ProgressBarWatch watch(w.picStatus());
+    ASSERT_FALSE(w.MkPreviewSWF().isEmpty());
+    EXPECT_GT(watch.barPaints(), 0);
+    // The end shows the time it took.
+    EXPECT_TRUE(w.statusText().endsWith(QStringLiteral(" ms")));
+}
+
+TEST_F(WindowPlacement, XvfbTabAndShiftTabThroughTheNumberBoxesOfEveryDockedPanel)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    const QString wave = dir.filePath(QStringLiteral("sound.wav"));
+    writeWave(wave, 44100 * 3, 44100);
+    auto sound = addSymbol(SymbolTypeCode::Sound, 1);
+    auto property = sound->PropertyAs<clsPropertySound>();
+    property->setEFormat(3);
+    property->setSampleRate(44100);
+    property->setSamplesCount(44100 * 3);
+    sound->setFilePathName(toStoredPath(wave));
+    auto vector = addSymbol(SymbolTypeCode::Vector, 2);
+    auto soundLayer = addLayer(sound, QStringLiteral("sound"));
+    auto vectorLayer = addLayer(vector, QStringLiteral("vector"));
+    const auto &layers = *window->colEditLayer();
+    const auto backgroundLayer = layers.Item(layers.Count());
+    w.resize(1280, 1000);
+    QApplication::processEvents();
+
+    struct Row {
+        std::shared_ptr<clsLayer> layer;
+        std::vector<vantor::testing::NumberBoxCase> boxes;
+        const char *name;
+    } const rows[] = {
+        {backgroundLayer, {{"txtR", "10", "300"}, {"txtG", "20", "256"}, {"txtB", "30", "999"}}, "background"},
+        {soundLayer, {{"txtSoundLoop", "3", "70000"}, {"txtSoundVolumeL", "50", "101"}}, "sound"},
+        {vectorLayer,
+         {{"txtX", "12.5", "10001"}, {"txtScaleX", "2", "20000"}, {"txtSkewX", "10", "90"}, {"txtFrameCnt", "5", "0"}},
+         "placed object"},
+    };
+    for (const Row &r : rows) {
+        select(r.layer);
+        vantor::testing::tabThroughNumberBoxes(w, r.boxes, *sink, r.name);
+    }
+    // The values were taken into the model.
+    EXPECT_EQ(backgroundLayer->Object(1)->ObjectAs<clsObjBackGround>()->BackColor() & 0xFFFFFF, 0x1E140A);
+    EXPECT_EQ(soundLayer->Object(1)->ObjectAs<clsObjSound>()->Loops(), 3);
+    EXPECT_EQ(soundLayer->Object(1)->ObjectAs<clsObjSound>()->VolumeL(), 50);
+    EXPECT_FLOAT_EQ(vectorLayer->Object(1)->Element()->X(), 12.5f);
+    EXPECT_EQ(vectorLayer->Object(1)->endFrame(), 5);
+    saveShot(w, QStringLiteral("tabbed-placed-object"));
+}
