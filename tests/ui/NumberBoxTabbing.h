@@ -5,6 +5,7 @@
 // comes back; a value out of range is refused with the range message, the
 // last accepted text comes back and the focus stays in the box.
 #include "platform/MessageSink.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -60,7 +61,6 @@ inline bool hasRangeMessage(const RecordingMessageSink &sink)
 inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCase> &cases,
                                   RecordingMessageSink &sink, const char *where)
 {
-    constexpr int Wait = 3000;
     activate(window);
     for (const NumberBoxCase &c : cases) {
         SCOPED_TRACE(std::string(where) + " " + c.box);
@@ -68,26 +68,26 @@ inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCa
         ASSERT_TRUE(box) << "no box";
         ASSERT_TRUE(box->isVisible() && box->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_EVENTUALLY(box->hasFocus());
         sink.entries.clear();
 
         eraseAndType(box, c.good);
         EXPECT_EQ(box->text(), c.good);
         pressTab(box);
-        QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), Wait);
+        ASSERT_EVENTUALLY(!box->hasFocus());
         QWidget *next = QApplication::focusWidget();
         ASSERT_TRUE(next && window.isAncestorOf(next)) << "Tab left the window";
         EXPECT_EQ(box->text(), c.good);
         EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().title.toStdString();
 
         pressBacktab(next);
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_EVENTUALLY(box->hasFocus());
         EXPECT_EQ(box->text(), c.good);
 
         eraseAndType(box, c.bad);
         pressTab(box);
-        QTRY_VERIFY_WITH_TIMEOUT(hasRangeMessage(sink), Wait);
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_EVENTUALLY(hasRangeMessage(sink));
+        ASSERT_EVENTUALLY(box->hasFocus());
         EXPECT_EQ(box->text(), c.good);
         sink.entries.clear();
     }

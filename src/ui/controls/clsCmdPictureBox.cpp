@@ -319,6 +319,11 @@ bool clsCmdPictureBox::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Enter:
             Q_EMIT Click();
             return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // The window moves the focus on; an X server's Tab carries the
+            // tab character, which must not be taken as a typed key.
+            return false;
         default:
             break;
         }

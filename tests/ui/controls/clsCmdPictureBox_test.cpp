@@ -5,6 +5,7 @@
 #include "ui/ensureApplication.h"
 #include "WaitFor.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,28 @@ TEST(clsCmdPictureBox, KeysClickMoveTheFocusAndRelay)
     ASSERT_FALSE(strokes.empty());
     EXPECT_EQ(strokes.front().virtualKey, 9);
     EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [](const KeyStroke &k) { return k.virtualKey == 16; }));
+}
+
+TEST(clsCmdPictureBox, TabAndShiftTabLeaveTheButtonForTheNextAndPreviousControl)
+{
+    Fixture f;
+    auto *before = new QLineEdit(&f.window);
+    auto *after = new QLineEdit(&f.window);
+    before->setGeometry(10, 40, 60, 20);
+    after->setGeometry(80, 40, 60, 20);
+    before->show();
+    after->show();
+    QWidget::setTabOrder(before, f.box);
+    QWidget::setTabOrder(f.box, after);
+    ASSERT_EVENTUALLY(f.box->hasFocus());
+    // As an X server types them: both keys carry the tab character.
+    QTest::sendKeyEvent(QTest::Click, f.box, Qt::Key_Tab, QStringLiteral("\t"), {});
+    ASSERT_EVENTUALLY(after->hasFocus());
+    QTest::sendKeyEvent(QTest::Click, after, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+    ASSERT_EVENTUALLY(f.box->hasFocus());
+    QTest::sendKeyEvent(QTest::Click, f.box, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+    ASSERT_EVENTUALLY(before->hasFocus());
+    EXPECT_TRUE(f.rec.log.isEmpty()) << "no key press is raised for the tabs";
 }
 
 TEST(clsCmdPictureBox, FocusRectangleIsDrawnWhileFocused)

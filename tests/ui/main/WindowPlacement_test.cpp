@@ -29,6 +29,7 @@
 #include "ui/script/frmScriptEditor.h"
 #include "ui/shell/FramePanel.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,7 +268,7 @@ TEST_F(WindowPlacement, XvfbTheSymbolMenuOpensFromTheMenuBar)
     QMenuBar *bar = w.menuBar();
     QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(symbolMenu->menuAction()).center());
-    QTRY_VERIFY_WITH_TIMEOUT(symbolMenu->isVisible(), 3000);
+    ASSERT_EVENTUALLY(symbolMenu->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(symbolMenu));
     QApplication::processEvents();
     if (QScreen *screen = w.screen())
@@ -280,7 +281,7 @@ TEST_F(WindowPlacement, XvfbTheSymbolMenuOpensFromTheMenuBar)
     EXPECT_TRUE(copy->isEnabled());
     // A click on the item runs the library's command: the sprite is copied.
     QTest::mouseClick(symbolMenu, Qt::LeftButton, {}, symbolMenu->actionGeometry(copy).center());
-    QTRY_VERIFY_WITH_TIMEOUT(w.project().colSymbol()->Count() == 2, 3000);
+    ASSERT_EVENTUALLY(w.project().colSymbol()->Count() == 2);
 }
 
 TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar)
@@ -301,11 +302,11 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
         QMenuBar *bar = w.menuBar();
         QMenu *menu = w.menus().menu(menuName);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
+        ASSERT_EVENTUALLY(menu->isVisible());
         QAction *a = w.menus().action(item);
         ASSERT_TRUE(a && a->isEnabled()) << qPrintable(item);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 3000);
+        ASSERT_EVENTUALLY(!menu->isVisible());
     };
     clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuTraceShow"));
     clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuPreView"));
@@ -325,7 +326,7 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
     };
     for (const Shown &s : shown) {
         ASSERT_TRUE(s.window) << s.name;
-        QTRY_VERIFY_WITH_TIMEOUT(s.window->isVisible(), 3000);
+        ASSERT_EVENTUALLY(s.window->isVisible());
         const QRect r = s.window->frameGeometry();
         EXPECT_TRUE(screen.contains(r)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
                                         << r.height();
