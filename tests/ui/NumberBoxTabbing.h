@@ -61,6 +61,7 @@ inline bool hasRangeMessage(const RecordingMessageSink &sink)
 inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCase> &cases,
                                   RecordingMessageSink &sink, const char *where)
 {
+    constexpr int Wait = 3000;
     activate(window);
     for (const NumberBoxCase &c : cases) {
         SCOPED_TRACE(std::string(where) + " " + c.box);
@@ -68,26 +69,33 @@ inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCa
         ASSERT_TRUE(box) << "no box";
         ASSERT_TRUE(box->isVisible() && box->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        ASSERT_EVENTUALLY(box->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait));
         sink.entries.clear();
 
         eraseAndType(box, c.good);
         EXPECT_EQ(box->text(), c.good);
         pressTab(box);
-        ASSERT_EVENTUALLY(!box->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, Wait));
         QWidget *next = QApplication::focusWidget();
         ASSERT_TRUE(next && window.isAncestorOf(next)) << "Tab left the window";
         EXPECT_EQ(box->text(), c.good);
         EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().title.toStdString();
 
+        const std::string nextName = (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
+                                                                   : next->objectName())
+                                         .toStdString();
         pressBacktab(next);
-        ASSERT_EVENTUALLY(box->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait))
+            << "Shift+Tab from " << nextName << " went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " "
+                                                  + QApplication::focusWidget()->metaObject()->className()
+                                            : std::string("nothing"));
         EXPECT_EQ(box->text(), c.good);
 
         eraseAndType(box, c.bad);
         pressTab(box);
-        ASSERT_EVENTUALLY(hasRangeMessage(sink));
-        ASSERT_EVENTUALLY(box->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasRangeMessage(sink); }, Wait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait));
         EXPECT_EQ(box->text(), c.good);
         sink.entries.clear();
     }

@@ -321,13 +321,13 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     QTest::mouseClick(f.edit, Qt::LeftButton);
-    ASSERT_EVENTUALLY(f.edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QTest::keyClicks(f.edit, QStringLiteral("10"));
     vantor::testing::pressTab(f.edit);
     // The Tab itself moved the focus: the box has lost it at once.
     EXPECT_FALSE(f.edit->hasFocus());
-    ASSERT_EVENTUALLY(f.other->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }, 2000));
     // The next keys go to the next box, not to the left one.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
@@ -338,13 +338,13 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
 
     // Shift+Tab comes back; a value out of range is refused on the way out.
     vantor::testing::pressBacktab(f.other);
-    ASSERT_EVENTUALLY(f.edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("0"));
     vantor::testing::pressBacktab(f.edit);
-    ASSERT_EVENTUALLY(!f.sink->entries.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.sink->entries.empty(); }, 2000));
     EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
-    ASSERT_EVENTUALLY(f.edit->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
     EXPECT_EQ(validates, 1);
 }

@@ -189,12 +189,12 @@ TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefuse
         GTEST_SKIP() << "needs an X server";
     vantor::testing::activate(editor);
     QTest::mouseClick(editor.txtX(0), Qt::LeftButton);
-    ASSERT_EVENTUALLY(editor.txtX(0)->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtX(0)->hasFocus(); }, 3000));
     vantor::testing::eraseAndType(editor.txtX(0), QStringLiteral("100"));
     // Left by a click into a box of another corner.
     QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
-    ASSERT_EVENTUALLY(!sink->entries.empty());
-    ASSERT_EVENTUALLY(editor.txtX(0)->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->entries.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtX(0)->hasFocus(); }, 3000));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("範囲外の数値が入力されました。"));
     EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("0"));
@@ -202,9 +202,9 @@ TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefuse
 
     // Leaving again, by a click and by Tab, and OK raise no second message.
     QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
-    ASSERT_EVENTUALLY(editor.txtY(2)->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtY(2)->hasFocus(); }, 3000));
     vantor::testing::pressBacktab(editor.txtY(2));
-    ASSERT_EVENTUALLY(!editor.txtY(2)->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.txtY(2)->hasFocus(); }, 3000));
     QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(sink->entries.size(), 1u);
     EXPECT_FALSE(editor.blCancel());
