@@ -19,7 +19,7 @@ void ActionBuffer::simple(quint8 code)
     ++m_actions;
 }
 
-qsizetype ActionBuffer::action(quint8 code, const QByteArray &payload)
+qsizetype ActionBuffer::action(quint8 code, QByteArrayView payload)
 {
     m_bytes.append(char(code));
     appendU16(m_bytes, quint16(payload.size()));
@@ -30,7 +30,7 @@ qsizetype ActionBuffer::action(quint8 code, const QByteArray &payload)
     return at;
 }
 
-void ActionBuffer::pushValue(const QByteArray &typedValue)
+void ActionBuffer::pushValue(QByteArrayView typedValue)
 {
     if (m_openPush >= 0) {
         const qsizetype lenAt = m_openPush + 1;

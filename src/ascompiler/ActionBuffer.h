@@ -4,6 +4,7 @@
 #include "swf/SWFActionCode.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <vector>
 
@@ -21,10 +22,10 @@ public:
     // A one-byte action (code below 0x80).
     void simple(quint8 code);
     // An action with a payload; returns the offset of the payload.
-    qsizetype action(quint8 code, const QByteArray &payload);
+    qsizetype action(quint8 code, QByteArrayView payload);
     // One value of a Push (its type byte and data); merged into the push
     // just before when nothing may jump between them.
-    void pushValue(const QByteArray &typedValue);
+    void pushValue(QByteArrayView typedValue);
 
     int newLabel();
     void bind(int label);

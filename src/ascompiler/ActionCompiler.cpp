@@ -47,9 +47,13 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
     if (text.endsWith(QChar(0)))
         text.chop(1);
     try {
-        asc::Lexer lexer(text);
-        asc::Parser parser(lexer.tokenize());
-        const asc::StmtList program = parser.parseProgram();
+        // The tokens go once the tree is built: the code is made from the tree.
+        asc::StmtList program;
+        {
+            asc::Lexer lexer(text);
+            asc::Parser parser(lexer.tokenize());
+            program = parser.parseProgram();
+        }
         asc::CodeGenerator generator(swfVersion);
         result.bytes = generator.generate(program);
         result.ok = true;

@@ -205,15 +205,13 @@ void CodeGenerator::pushString(const QString &s)
             }
         }
         if (index >= 0) {
-            QByteArray v;
             if (index < 256) {
-                v.append(char(op::push::Constant8));
-                v.append(char(index));
+                const char v[] = {char(op::push::Constant8), char(index)};
+                m_out.pushValue(QByteArrayView(v, 2));
             } else {
-                v.append(char(op::push::Constant16));
-                appendU16(v, index);
+                const char v[] = {char(op::push::Constant16), char(index & 0xFF), char(index >> 8)};
+                m_out.pushValue(QByteArrayView(v, 3));
             }
-            m_out.pushValue(v);
             return;
         }
     }
@@ -230,24 +228,20 @@ void CodeGenerator::pushNumber(double d)
         pushString(numberText(d));
         return;
     }
-    QByteArray v;
+    char v[9];
     if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0 && !(d == 0 && std::signbit(d))) {
-        v.append(char(op::push::Integer));
-        const qint32 i = qint32(d);
-        char le[4];
-        qToLittleEndian(i, le);
-        v.append(le, 4);
+        v[0] = char(op::push::Integer);
+        qToLittleEndian(qint32(d), v + 1);
+        m_out.pushValue(QByteArrayView(v, 5));
     } else {
-        v.append(char(op::push::Double));
+        v[0] = char(op::push::Double);
         quint64 bits;
         std::memcpy(&bits, &d, 8);
-        char le[8];
         // The high 32 bits come first, each half little-endian.
-        qToLittleEndian(quint32(bits >> 32), le);
-        qToLittleEndian(quint32(bits), le + 4);
-        v.append(le, 8);
+        qToLittleEndian(quint32(bits >> 32), v + 1);
+        qToLittleEndian(quint32(bits), v + 5);
+        m_out.pushValue(QByteArrayView(v, 9));
     }
-    m_out.pushValue(v);
 }
 
 void CodeGenerator::pushBool(bool b)
@@ -256,10 +250,8 @@ void CodeGenerator::pushBool(bool b)
         pushString(b ? QStringLiteral("1") : QStringLiteral("0"));
         return;
     }
-    QByteArray v;
-    v.append(char(op::push::Boolean));
-    v.append(char(b ? 1 : 0));
-    m_out.pushValue(v);
+    const char v[] = {char(op::push::Boolean), char(b ? 1 : 0)};
+    m_out.pushValue(QByteArrayView(v, 2));
 }
 
 void CodeGenerator::pushNull()
@@ -268,7 +260,8 @@ void CodeGenerator::pushNull()
         pushString(QString());
         return;
     }
-    m_out.pushValue(QByteArray(1, char(op::push::Null)));
+    const char v = char(op::push::Null);
+    m_out.pushValue(QByteArrayView(&v, 1));
 }
 
 void CodeGenerator::pushUndefined()
@@ -277,15 +270,14 @@ void CodeGenerator::pushUndefined()
         pushString(QString());
         return;
     }
-    m_out.pushValue(QByteArray(1, char(op::push::Undefined)));
+    const char v = char(op::push::Undefined);
+    m_out.pushValue(QByteArrayView(&v, 1));
 }
 
 void CodeGenerator::pushRegister(int r)
 {
-    QByteArray v;
-    v.append(char(op::push::Register));
-    v.append(char(r));
-    m_out.pushValue(v);
+    const char v[] = {char(op::push::Register), char(r)};
+    m_out.pushValue(QByteArrayView(v, 2));
 }
 
 void CodeGenerator::storeRegister(int r)

@@ -180,7 +180,7 @@ Token Lexer::readNumber()
             }
         }
         bool ok = false;
-        QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
+        [[maybe_unused]] const double value = QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("数値が正しくありません。"));
     }

@@ -145,7 +145,19 @@ Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
 
 QString Parser::textOf(const Token &t)
 {
-    return t.text.toString();
+    // A script names the same few variables over and over: recent short
+    // texts are shared instead of made again.
+    constexpr qsizetype kSharedLength = 16;
+    const QStringView v = t.text;
+    if (v.size() > kSharedLength)
+        return v.toString();
+    std::size_t h = std::size_t(v.size());
+    for (QChar c : v)
+        h = h * 31 + c.unicode();
+    QString &slot = m_recentTexts[(h ^ (h >> 7)) % m_recentTexts.size()];
+    if (slot.size() != v.size() || QStringView(slot) != v)
+        slot = v.toString();
+    return slot;
 }
 
 Parser::Depth::Depth(Parser &p) : m_parser(p)

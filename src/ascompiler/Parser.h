@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace vantor::asc {
@@ -24,7 +25,7 @@ private:
     void expectPunct(const char *p);
     QString expectName();
     // The token's text, taken out of the source for the tree.
-    static QString textOf(const Token &t);
+    QString textOf(const Token &t);
     [[noreturn]] void failAt(const Token &t, const QString &message) const;
     [[noreturn]] void unexpected(const Token &t) const;
     void endStatement();
@@ -70,6 +71,7 @@ private:
     int m_depth = 0;
     int m_bodyHeight = 0; // the highest expression of the function being read
     QHash<QString, QStringList> m_imports; // short class name -> its full path
+    std::array<QString, 256> m_recentTexts;
 };
 
 } // namespace vantor::asc

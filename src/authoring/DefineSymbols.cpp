@@ -37,6 +37,8 @@
 #include "swf/clsSWFTagImport.h"
 #include "swf/mdlSWFTag.h"
 
+#include "model/library/LoopReport.h"
+
 #include <set>
 
 namespace vantor {
@@ -46,19 +48,22 @@ qint32 MainDefineFrame = 1;
 namespace {
 
 // The symbols whose definition is under way. Meeting one of them again is a
-// symbol that contains itself (a project file can hold such a loop although
-// the editor refuses it): it defines nothing, and each such symbol is
-// reported once until the outermost definition ends.
+// symbol that contains itself (the editor and the project reader refuse
+// such a loop, but the walk must end whatever the library holds): it
+// defines nothing, and each such symbol is reported once, with the loop
+// warning, until the outermost definition ends.
 class BeingDefined {
 public:
     // False when the symbol is already being defined.
     bool enter(const clsSymbolData *symbol)
     {
         if (m_open.count(symbol)) {
-            if (m_reported.insert(symbol).second)
-                MsgBox(QStringLiteral("シンボルが自分自身を含んでいるため定義できません。\r\n（")
-                           + symbol->Value() + QStringLiteral("）"),
-                       Msg::Exclamation);
+            if (m_reported.insert(symbol).second) {
+                QString chain;
+                SymbolHasLoop(*symbol, chain);
+                MsgBox(LoopText(QStringLiteral("定義できません。"), symbol->Value(), chain), Msg::Exclamation,
+                       LoopTitle());
+            }
             return false;
         }
         m_open.insert(symbol);

@@ -54,7 +54,12 @@ int shellExecute(const QString &operation, const QString &file, const QString &p
         const QString folder = directory.isEmpty() || isForeignPath(directory) ? QString() : toHostPath(directory);
         return shell().startProgram(info.absoluteFilePath(), {parameters}, folder) ? kDone : kFailed;
     }
-    return shell().openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kDone : kNoAssociation;
+    const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    // Editing is its own action: a desktop without one for the type refuses
+    // it rather than opening the file for viewing.
+    if (verb == QLatin1String("edit"))
+        return shell().editFile(url) ? kDone : kNoAssociation;
+    return shell().openUrl(url) ? kDone : kNoAssociation;
 }
 
 FileDialogOptions dialogOptions(const QString &filter, const QString &initialFile, const QString &initialFolder,

@@ -7,6 +7,7 @@
 #include "foundation/TraceLog.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,37 @@ void DeleteObsoleteKeywordFile()
         if (QFileInfo::exists(path))
             QFile::remove(path); // may fail where the folder is read-only: then it stays
     }
+}
+
+QString SkinFilePath(const QString &fileName)
+{
+    return toHostPath(ExpandAppDirMacro(GetSkinPath()) + fileName);
+}
+
+QStringList SkinFileNames()
+{
+    return {QStringLiteral("commandicons.bmp"), QStringLiteral("symbolicons.bmp")};
+}
+
+QStringList MissingResourceFiles()
+{
+    QStringList missing;
+    for (const QString &name : SkinFileNames()) {
+        const QString path = SkinFilePath(name);
+        if (!isRegularFile(path) || !QFileInfo(path).isReadable())
+            missing << path;
+    }
+    return missing;
+}
+
+bool ReportMissingResourceFiles()
+{
+    const QStringList missing = MissingResourceFiles();
+    if (missing.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("次のファイルが見つかりません。アイコンは表示されません。\r\n\r\n") + missing.join(QStringLiteral("\r\n")),
+           Msg::Exclamation);
+    return false;
 }
 
 bool PrepareStartup()

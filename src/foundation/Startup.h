@@ -84,6 +84,19 @@ void CollectClassNames(const QString &hostFolder = QString());
 // be deleted (a read-only program folder) stays and start-up goes on.
 void DeleteObsoleteKeywordFile();
 
+// ---- resource files -------------------------------------------------------
+
+// The picture files the windows cut their icons from, in the configured skin
+// folder: "commandicons.bmp" (tool bars) and "symbolicons.bmp" (symbol
+// types). Host form.
+QString SkinFilePath(const QString &fileName);
+QStringList SkinFileNames();
+// Those of them that cannot be read (missing, or no regular file), in order.
+QStringList MissingResourceFiles();
+// At start: one warning that names every missing resource file, since the
+// windows then show blank icons; true when none is missing.
+bool ReportMissingResourceFiles();
+
 // Steps 9 to 14 of the start: libraries, pictures, plug-ins, the obsolete
 // keyword file, the trace buffers and the class names. A failure shows
 // "Sub Main()" with its number and description; false means: end.

@@ -782,30 +782,35 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     const char *p = bytes.constData();
     const char quote = char(m_quoteCode);
     const char sep = char(m_separateCode);
+    std::size_t endCapacity = 0;
     {
-        // One pass, eight bytes at a time: the bytes equal to each mark.
-        auto marks = [&](char mark) {
-            const quint64 ones = ~quint64(0) / 255;
-            const quint64 low7 = ones * 0x7F;
-            const quint64 pattern = ones * uchar(mark);
-            qsizetype count = 0;
-            qsizetype i = 0;
-            for (; i + 8 <= n; i += 8) {
-                quint64 word;
-                std::memcpy(&word, p + i, 8);
-                const quint64 t = word ^ pattern;
-                // 0x80 in each byte equal to the mark; the multiply sums them.
-                const quint64 found = ~(((t & low7) + low7) | t | low7) >> 7;
-                count += qsizetype((found * ones) >> 56);
-            }
-            for (; i < n; ++i)
-                count += p[i] == mark;
-            return count;
+        // One pass, eight bytes at a time: the line feeds, returns and
+        // separators.
+        const quint64 ones = ~quint64(0) / 255;
+        const quint64 low7 = ones * 0x7F;
+        // 1 in each byte of word equal to the mark's, summed by the multiply.
+        auto equal = [&](quint64 word, quint64 pattern) {
+            const quint64 t = word ^ pattern;
+            return qsizetype(((~(((t & low7) + low7) | t | low7) >> 7) * ones) >> 56);
         };
-        const qsizetype lfs = marks('\n');
-        const qsizetype crs = marks('\r');
+        const quint64 lf = ones * uchar('\n'), cr = ones * uchar('\r'), separator = ones * uchar(sep);
+        qsizetype lfs = 0, crs = 0, seps = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            lfs += equal(word, lf);
+            crs += equal(word, cr);
+            seps += equal(word, separator);
+        }
+        for (; i < n; ++i) {
+            lfs += p[i] == '\n';
+            crs += p[i] == '\r';
+            seps += p[i] == sep;
+        }
         // Each field ends at one of these or at the end.
-        m_ends = std::make_unique_for_overwrite<quint32[]>(std::size_t(marks(sep) + lfs + crs + 1));
+        endCapacity = std::size_t(seps + lfs + crs + 1);
+        m_ends = std::make_unique_for_overwrite<quint32[]>(endCapacity);
         m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
     }
     m_source = std::move(bytes);
@@ -838,6 +843,8 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     quint32 *ends = m_ends.get();
     quint32 stored = 0;
     auto store = [&](qint32 end) {
+        if (stored >= endCapacity)
+            return; // never: a field ends at a counted byte or at the end
         if (col >= row->size)
             row->size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
         ends[stored++] = quint32(end);

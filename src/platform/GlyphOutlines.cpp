@@ -1,6 +1,7 @@
 #include "platform/GlyphOutlines.h"
 
 #include "platform/fonts.h"
+#include "platform/RegularFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -76,6 +77,10 @@ FT_Face openFace(const Resolved &r)
     const QString key = QString::fromUtf8(r.file) + QLatin1Char('#') + QString::number(r.index);
     if (FT_Face f = g_faces.value(key))
         return f;
+    // A font file is read by FreeType, which would wait on a named pipe:
+    // only regular files are handed to it.
+    if (!isRegularFile(QString::fromUtf8(r.file)))
+        return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(g_library, r.file.constData(), r.index, &face) != 0)
         return nullptr;

@@ -6,6 +6,7 @@ QStringList Shell::openFiles(QObject *, const FileDialogOptions &) { return {}; 
 QString Shell::saveFile(QObject *, const FileDialogOptions &) { return {}; }
 QString Shell::browseFolder(QObject *, const QString &, const QString &) { return {}; }
 bool Shell::openUrl(const QUrl &) { return false; }
+bool Shell::editFile(const QUrl &) { return false; }
 bool Shell::startProgram(const QString &, const QStringList &, const QString &) { return false; }
 
 namespace {
@@ -60,6 +61,12 @@ QString RecordingShell::browseFolder(QObject *, const QString &title, const QStr
 bool RecordingShell::openUrl(const QUrl &url)
 {
     requests.push_back({QStringLiteral("url"), {}, {}, {}, url, {}, {}, {}});
+    return accept;
+}
+
+bool RecordingShell::editFile(const QUrl &url)
+{
+    requests.push_back({QStringLiteral("edit"), {}, {}, {}, url, {}, {}, {}});
     return accept;
 }
 

@@ -34,6 +34,10 @@ public:
     // Opens a file: or http(s): address with the desktop's handler; false
     // when nothing handles it.
     virtual bool openUrl(const QUrl &url);
+    // Opens a file with the desktop's editing action for its type, which is
+    // not the one that opens it; false when the desktop names none (the
+    // freedesktop associations name only the opening handler).
+    virtual bool editFile(const QUrl &url);
     // Starts a program directly (no shell) with its arguments.
     virtual bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 };
@@ -48,7 +52,7 @@ std::shared_ptr<Shell> setShell(std::shared_ptr<Shell> shell);
 class RecordingShell : public Shell {
 public:
     struct Request {
-        QString kind; // "open", "save", "folder", "url", "program"
+        QString kind; // "open", "save", "folder", "url", "edit", "program"
         FileDialogOptions options;
         QString title, folder; // folder browser
         QUrl url;
@@ -60,12 +64,13 @@ public:
     QString saveFile(QObject *owner, const FileDialogOptions &options) override;
     QString browseFolder(QObject *owner, const QString &title, const QString &initialFolder) override;
     bool openUrl(const QUrl &url) override;
+    bool editFile(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
 
     std::vector<Request> requests;
     std::vector<QStringList> fileAnswers; // open and save dialogs, front first
     std::vector<QString> folderAnswers;
-    bool accept = true; // answer of openUrl and startProgram
+    bool accept = true; // answer of openUrl, editFile and startProgram
 
 private:
     QStringList nextFiles();

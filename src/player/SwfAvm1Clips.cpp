@@ -115,7 +115,7 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
             b = static_cast<const SwfEditTextChar *>(item.character)->bounds;
             break;
         case SwfCharacter::Morph:
-            b = static_cast<const SwfMorphChar *>(item.character)->startBounds;
+            b = static_cast<const SwfMorphChar *>(item.character)->boundsAt(item.ratio);
             break;
         default:
             b = localBounds(item.children.get(), nesting + 1);

@@ -12,10 +12,27 @@ SwfAvm1Object::SwfAvm1Object(Kind k, SwfAvm1Object *prototype, const bool *caseB
 
 SwfAvm1Object::~SwfAvm1Object() = default;
 
+void SwfAvm1Object::makeCurrent(bool blind) const
+{
+    const int flag = blind ? BlindIndex : ExactIndex;
+    if (m_current & flag)
+        return;
+    QHash<QString, int> &index = blind ? m_blindIndex : m_index;
+    index.clear();
+    for (int i = 0; i < m_props.size(); ++i) {
+        const QString key = blind ? swfAvm1FoldCase(m_props[i].name) : m_props[i].name;
+        if (!index.contains(key))
+            index.insert(key, i);
+    }
+    m_current |= flag;
+}
+
 int SwfAvm1Object::indexOf(const QString &name) const
 {
-    const QHash<QString, int> &index = *m_caseBlind ? m_blindIndex : m_index;
-    const auto it = index.constFind(*m_caseBlind ? swfAvm1FoldCase(name) : name);
+    const bool blind = *m_caseBlind;
+    makeCurrent(blind);
+    const QHash<QString, int> &index = blind ? m_blindIndex : m_index;
+    const auto it = index.constFind(blind ? swfAvm1FoldCase(name) : name);
     return it == index.cend() ? -1 : it.value();
 }
 
@@ -38,10 +55,13 @@ SwfAvm1Object::Property &SwfAvm1Object::set(const QString &name, const SwfAvm1Va
         return *p;
     }
     const int at = int(m_props.size());
-    m_index.insert(name, at);
-    const QString folded = swfAvm1FoldCase(name);
-    if (!m_blindIndex.contains(folded))
-        m_blindIndex.insert(folded, at);
+    if (m_current & ExactIndex)
+        m_index.insert(name, at);
+    if (m_current & BlindIndex) {
+        const QString folded = swfAvm1FoldCase(name);
+        if (!m_blindIndex.contains(folded))
+            m_blindIndex.insert(folded, at);
+    }
     m_props.append(Property{name, value, flags, nullptr, nullptr});
     return m_props.last();
 }
@@ -61,21 +81,16 @@ bool SwfAvm1Object::remove(const QString &name)
 void SwfAvm1Object::clearProperties()
 {
     m_props.clear();
-    m_index.clear();
-    m_blindIndex.clear();
+    reindex();
     watches.clear();
 }
 
 void SwfAvm1Object::reindex()
 {
+    // Rebuilt at the next look-up.
     m_index.clear();
     m_blindIndex.clear();
-    for (int i = 0; i < m_props.size(); ++i) {
-        m_index.insert(m_props[i].name, i);
-        const QString folded = swfAvm1FoldCase(m_props[i].name);
-        if (!m_blindIndex.contains(folded))
-            m_blindIndex.insert(folded, i);
-    }
+    m_current = 0;
 }
 
 } // namespace vantor

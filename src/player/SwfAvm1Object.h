@@ -119,12 +119,17 @@ public:
 
 private:
     int indexOf(const QString &name) const;
+    // Makes the index of one rule current; each is built at its first use,
+    // so a movie of one version keeps only the one it looks names up by.
+    void makeCurrent(bool blind) const;
     void reindex();
 
+    enum IndexFlag { ExactIndex = 1, BlindIndex = 2 };
     QVector<Property> m_props;
-    QHash<QString, int> m_index;  // by the name as made
-    QHash<QString, int> m_blindIndex; // by the name case-folded: the first made of those that fold alike
-    const bool *m_caseBlind;      // the heap's rule of the running code
+    mutable QHash<QString, int> m_index;      // by the name as made
+    mutable QHash<QString, int> m_blindIndex; // by the name case-folded: the first made of those that fold alike
+    mutable int m_current = 0;                // which of the two are current
+    const bool *m_caseBlind;                  // the heap's rule of the running code
 };
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "player/SwfCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor {
 
@@ -10,6 +11,16 @@ double mix(double a, double b, double t)
     return a + (b - a) * t;
 }
 } // namespace
+
+QRectF SwfMorphChar::boundsAt(int ratio) const
+{
+    const double t = std::clamp(ratio, 0, 65535) / 65535.0;
+    auto side = [t](double a, double b) { return double(std::lround(mix(a, b, t))); };
+    QRectF r;
+    r.setCoords(side(startBounds.left(), endBounds.left()), side(startBounds.top(), endBounds.top()),
+                side(startBounds.right(), endBounds.right()), side(startBounds.bottom(), endBounds.bottom()));
+    return r;
+}
 
 const SwfGeometry &SwfMorphChar::at(int ratio) const
 {

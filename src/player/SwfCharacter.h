@@ -72,6 +72,8 @@ struct SwfMorphChar : SwfCharacter {
     QVector<SwfLineStyle> startLines, endLines;
     // The shape at a ratio (0..65535), built on demand and kept.
     const SwfGeometry &at(int ratio) const;
+    // Its bounds at a ratio: each side between the two shapes' own, in whole twips.
+    QRectF boundsAt(int ratio) const;
 
 private:
     mutable std::map<int, SwfGeometry> m_cache;

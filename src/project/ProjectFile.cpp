@@ -16,6 +16,7 @@
 #include "foundation/clsCSV.h"
 #include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
+#include "model/library/LoopReport.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
@@ -294,6 +295,10 @@ struct SymbolFailed {};
 struct UnreadableFile {
     QString reason;
 };
+// A sprite or button contains itself: the loop warning's text.
+struct LoopFound {
+    QString text;
+};
 
 [[noreturn]] void invalid()
 {
@@ -393,6 +398,7 @@ private:
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
     void checkContainment() const;
+    [[noreturn]] void refuseLoop() const;
 
     const ProjectState &m_project;
     QString m_path;
@@ -760,6 +766,22 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
     return timeline;
 }
 
+// The library holds a loop: told as the loop check of a sprite or button
+// that contains itself describes it (a loop through frame sequences, which
+// that check does not follow, is an invalid file).
+void ProjectReader::refuseLoop() const
+{
+    for (const auto &entry : *symbols) {
+        const SymbolPtr symbol = AsSymbolData(entry);
+        QString chain;
+        if (symbol && SymbolHasLoop(*symbol, chain))
+            throw LoopFound{LoopText(m_import ? QStringLiteral("インポートできません。")
+                                              : QStringLiteral("プロジェクトを開けません。"),
+                                     symbol->Value(), chain)};
+    }
+    invalid();
+}
+
 // A sprite, button or frame sequence that contains itself, through any
 // number of others, would make every walk over it endless; a morph target
 // or a fit shape must be a vector image.
@@ -817,7 +839,7 @@ void ProjectReader::checkContainment() const
             const TimelineSymbol *target = targets[next++];
             const int s = state[target];
             if (s == 1)
-                invalid();
+                refuseLoop();
             if (s == 0) {
                 state[target] = 1;
                 stack.emplace_back(target, 0);
@@ -892,6 +914,9 @@ bool runReader(ProjectReader &reader)
         return false;
     } catch (const UnreadableFile &e) {
         MsgBox(UnreadableProjectFileText() + e.reason, Msg::Exclamation);
+        return false;
+    } catch (const LoopFound &e) {
+        MsgBox(e.text, Msg::Exclamation, LoopTitle());
         return false;
     } catch (const InvalidFile &) {
     } catch (const VantorError &) {

@@ -3,6 +3,7 @@
 #include "AuthoringFixture.h"
 
 #include "authoring/mdlSWFAuthoring.h"
+#include "swf/clsSWFAdmin.h"
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyVector.h"
 
@@ -49,8 +50,41 @@ TEST_F(NestedSprites, ASpriteThatHoldsItselfIsRefusedNotRecursed)
     MakeSWF(2000, 2000, 12, library, layersOf({layerOf(sprite, {{1, 5}})}), nullptr, storedPath("loop.swf"),
             nullptr, false, 0xFFFFFF, nullptr, false, false);
     EXPECT_FALSE(fileBytes("loop.swf").isEmpty());
-    EXPECT_FALSE(messages->entries.empty());
+    ASSERT_FALSE(messages->entries.empty());
+    EXPECT_EQ(messages->entries[0].title, QStringLiteral("循環参照"));
+    EXPECT_TRUE(messages->entries[0].text.startsWith(QStringLiteral("循環参照になります。\r\n定義できません。\r\n\r\n「")))
+        << messages->entries[0].text.toStdString();
     sprite->PropertyData()->colLayer()->Clear(); // the loop would outlive the test
+}
+
+// Two sprites that hold each other, however the library came to hold them:
+// the movie and the canvas movie both end, each with the loop warning.
+TEST_F(NestedSprites, SpritesThatHoldEachOtherEndEveryWalk)
+{
+    auto a = newSymbol(SymbolTypeCode::Sprite, 1);
+    auto b = newSymbol(SymbolTypeCode::Sprite, 2);
+    a->PropertyData()->colLayer()->Add(layerOf(b, {{1, 3}}));
+    b->PropertyData()->colLayer()->Add(layerOf(a, {{1, 3}}));
+    SymbolCollection library;
+    library.Add(a);
+    library.Add(b);
+    const auto main = layersOf({layerOf(a, {{1, 5}})});
+    MakeSWF(2000, 2000, 12, library, main, nullptr, storedPath("both.swf"), nullptr, false, 0xFFFFFF, nullptr, false,
+            false);
+    EXPECT_FALSE(fileBytes("both.swf").isEmpty());
+    ASSERT_FALSE(messages->entries.empty());
+    EXPECT_EQ(messages->entries[0].title, QStringLiteral("循環参照"));
+    messages->entries.clear();
+    clsSWFAdmin movie;
+    movie.SetDimension(0, 2000, 0, 2000, 0);
+    std::shared_ptr<PlaceObjectCollection> others;
+    bool written = false;
+    MakeEditSWF(movie, library, main, 0, 1, storedPath("edit.swf"), 1, -1, others, nullptr, &written);
+    EXPECT_TRUE(written);
+    for (const auto &e : messages->entries)
+        EXPECT_EQ(e.title, QStringLiteral("循環参照")) << e.text.toStdString();
+    a->PropertyData()->colLayer()->Clear(); // the loop would outlive the test
+    b->PropertyData()->colLayer()->Clear();
 }
 
 } // namespace

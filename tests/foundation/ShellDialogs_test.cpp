@@ -46,6 +46,7 @@ TEST(ShellExecuteChecked, OpensFilesAndAddressesOrSaysWhy)
     } cases[] = {
         {"", folder + "\\help page.html", true, QUrl::fromLocalFile(dir.filePath("help page.html")).toString(), ""},
         {"Open", folder, true, QUrl::fromLocalFile(dir.path()).toString(), ""},
+        {"Edit", folder + "\\help page.html", true, QUrl::fromLocalFile(dir.filePath("help page.html")).toString(), ""},
         {"Edit", folder + "\\help page.html", false, QUrl::fromLocalFile(dir.filePath("help page.html")).toString(),
          QStringLiteral("関連付けられているファイルがありません。")},
         {"print", folder + "\\help page.html", true, "", QStringLiteral("関連付けられているファイルがありません。")},
@@ -70,7 +71,9 @@ TEST(ShellExecuteChecked, OpensFilesAndAddressesOrSaysWhy)
         const bool reached = !r.shell->requests.empty();
         EXPECT_EQ(reached, !c.url.isEmpty()) << qPrintable(c.file);
         if (reached) {
-            EXPECT_EQ(r.shell->requests[0].kind, QStringLiteral("url"));
+            // Editing is the desktop's editing action, never its opening one.
+            const bool edit = c.verb.compare(QLatin1String("edit"), Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(r.shell->requests[0].kind, edit ? QStringLiteral("edit") : QStringLiteral("url"));
             EXPECT_EQ(r.shell->requests[0].url.toString(), c.url) << qPrintable(c.file);
         }
         EXPECT_EQ(ok, c.message.isEmpty()) << qPrintable(c.file);

@@ -262,3 +262,29 @@ TEST_F(StartupTest, ClassNamesAndTheObsoleteKeywordFile)
     EXPECT_EQ(ClassNameList().Count(), 3);
     FreeOutsideLibraries();
 }
+
+// Issue 58: a missing icon picture gave blank icons without a word; the start
+// names every missing file once.
+TEST_F(StartupTest, MissingResourceFilesAreNamedAtStart)
+{
+    const QString before = GetSkinPath();
+    SetSkinPath(QStringLiteral("$(VANTORDIR)\\icons\\"));
+    const QString commandIcons = SkinFilePath(QStringLiteral("commandicons.bmp"));
+    const QString symbolIcons = SkinFilePath(QStringLiteral("symbolicons.bmp"));
+    EXPECT_EQ(commandIcons, dir.filePath(QStringLiteral("icons/commandicons.bmp")));
+
+    EXPECT_EQ(MissingResourceFiles(), QStringList({commandIcons, symbolIcons}));
+    touch(QStringLiteral("icons/commandicons.bmp"));
+    QDir().mkpath(symbolIcons); // a folder by the name is no picture
+    EXPECT_FALSE(ReportMissingResourceFiles());
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_TRUE(sink->entries[0].text.contains(symbolIcons)) << sink->entries[0].text.toStdString();
+    EXPECT_FALSE(sink->entries[0].text.contains(commandIcons));
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("次のファイルが見つかりません。")));
+
+    QDir().rmdir(symbolIcons);
+    touch(QStringLiteral("icons/symbolicons.bmp"));
+    EXPECT_TRUE(ReportMissingResourceFiles());
+    EXPECT_EQ(sink->entries.size(), 1u);
+    SetSkinPath(before);
+}

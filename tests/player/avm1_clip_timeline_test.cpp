@@ -151,3 +151,47 @@ TEST(SwfAvm1ClipTimeline, ASpriteHasNoMoreFramesThanAMovieCan)
                                  2000, 2000, 1, v);
     EXPECT_EQ(playFrames(swf, 1), QStringList({"65535"}));
 }
+
+// A morph's bounds at a ratio lie between its start and end bounds, in whole twips.
+TEST(SwfAvm1ClipTimeline, AMorphsBoundsFollowItsRatio)
+{
+    // From a square at x 0..400 twips to one at x 1000..1400 (y 0..400).
+    Bits b;
+    b.u16(1);
+    rect(b, 0, 400, 0, 400);
+    rect(b, 1000, 1400, 0, 400);
+    Bits fills;
+    fills.u8(1);
+    fills.u8(0);
+    fills.rgba(Qt::red);
+    fills.rgba(Qt::blue);
+    fills.u8(0);
+    ShapeWriter start;
+    start.style(-1, 1, -1).rect(0, 0, 400, 400);
+    const QByteArray startEdges = start.end();
+    ShapeWriter end;
+    end.rect(1000, 0, 400, 400);
+    const QByteArray endEdges = end.end();
+    b.u32(uint32_t(fills.out.size() + startEdges.size()));
+    b.bytes(fills.out);
+    b.bytes(startEdges);
+    b.bytes(endEdges);
+    const QByteArray morph = tag(46, b.out, true);
+    for (const auto &[ratio, xMin] : {std::pair{0, "0"}, std::pair{32768, "25"}, std::pair{65535, "50"}}) {
+        Place3 p;
+        p.charId = 1;
+        p.ratio = ratio;
+        const int v = 8;
+        const QByteArray swf = movie(morph + sprite(10, 1, p.bytes() + showFrame()) + placeNamed(10, 1, "mc")
+                                         + doAction(compiled("var r = mc.getBounds(mc); trace(r.xMin + ' ' + r.xMax); trace(mc._width);", v))
+                                         + showFrame(),
+                                     2000, 2000, 1, v);
+        SwfPlayer player;
+        Recorder r;
+        r.attach(player);
+        ASSERT_TRUE(player.loadBytes(swf));
+        EXPECT_EQ(r.out, QStringList({QStringLiteral("%1 %2").arg(QLatin1String(xMin)).arg(QString::fromLatin1(xMin).toInt() + 20),
+                                      QStringLiteral("20")}))
+            << "ratio " << ratio;
+    }
+}

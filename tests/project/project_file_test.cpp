@@ -355,20 +355,25 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
     struct Case {
         const char *what;
         std::function<void(ProjectState &)> build;
+        QString loop; // the loop warning's name and chain; empty: the invalid-file report
     };
     const std::vector<Case> cases = {
         {"sprite placing itself",
          [](ProjectState &p) {
              auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             s->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("S"));
              s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(s, QStringLiteral("me")));
-         }},
+         },
+         QStringLiteral("「S」\r\n\u3000└「S」")},
         {"button whose state holds the button",
          [](ProjectState &p) {
              auto s = addSymbol(p, SymbolTypeCode::Sprite, 1);
+             s->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("S"));
              auto b = addSymbol(p, SymbolTypeCode::Button, 2);
              b->PropertyAs<clsPropertyButton>()->setUpSymbol(s);
              s->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerOf(b, QStringLiteral("b")));
-         }},
+         },
+         QStringLiteral("「S」\r\n\u3000└「S | ")},
         {"frame sequence listing itself",
          [](ProjectState &p) {
              auto k = addSymbol(p, SymbolTypeCode::Koma, 1);
@@ -395,8 +400,21 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
         ASSERT_TRUE(SaveProjectFile(source, file)) << c.what;
         ProjectState project;
         EXPECT_FALSE(LoadProjectFile(project, file)) << c.what;
-        ASSERT_EQ(sink->entries.size(), 1u) << c.what;
-        EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << c.what;
+        ImportedProject imported;
+        EXPECT_FALSE(LoadProjectFile(project, file, imported)) << c.what;
+        ASSERT_EQ(sink->entries.size(), 2u) << c.what;
+        if (c.loop.isEmpty()) {
+            for (const auto &e : sink->entries)
+                EXPECT_EQ(e.text, InvalidProjectFileText()) << c.what;
+        } else {
+            // A sprite or button that contains itself: the loop warning with its chain.
+            const QString open = QStringLiteral("循環参照になります。\r\nプロジェクトを開けません。\r\n\r\n");
+            const QString import = QStringLiteral("循環参照になります。\r\nインポートできません。\r\n\r\n");
+            EXPECT_TRUE(sink->entries[0].text.startsWith(open + c.loop)) << sink->entries[0].text.toStdString();
+            EXPECT_TRUE(sink->entries[1].text.startsWith(import + c.loop)) << sink->entries[1].text.toStdString();
+            for (const auto &e : sink->entries)
+                EXPECT_EQ(e.title, QStringLiteral("循環参照")) << c.what;
+        }
         EXPECT_EQ(project.colSymbol()->Count(), 0) << c.what;
     }
 }
@@ -461,4 +479,30 @@ TEST_F(ProjectFileTest, AFailedSaveReportsItsErrorAndKeepsThePreviousFile)
     error.reset();
     EXPECT_FALSE(SaveProjectFile(project, path(QStringLiteral("taken.vpjz")), &error));
     EXPECT_TRUE(error.has_value());
+}
+
+// Issue 58: a read-only ".vpj" target said only "書き込みできません。"; both
+// forms give the system's reason and keep the file.
+TEST_F(ProjectFileTest, ARefusedTargetGivesTheSystemsReasonForBothForms)
+{
+    ProjectState project;
+    for (const char *name : {"locked.vpj", "locked.vpjz"}) {
+        const QString file = path(QString::fromLatin1(name));
+        const QString host = toHostPath(file);
+        {
+            QFile f(host);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_TRUE(QFile::setPermissions(host, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        std::optional<VantorError> error;
+        EXPECT_FALSE(SaveProjectFile(project, file, &error)) << name;
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_EQ(error->number(), ErrNo::PermissionDenied) << name;
+        EXPECT_TRUE(error->description().contains(QStringLiteral("書き込む権限がありません。")))
+            << name << ": " << error->description().toStdString();
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << name;
+    }
 }

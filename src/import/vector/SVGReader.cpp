@@ -958,11 +958,14 @@ static std::shared_ptr<clsSWFTFillStyle> gradientStyle(qint32 mode, const clsSvg
     body.spreadMode = g.SpreadType;
     body.ColorTbl = alphaColours(g, alpha);
     body.ColorPosTbl.assign(g.ColorPosTbl.begin(), g.ColorPosTbl.end());
-    auto fixed = [](double v) { return qint32(std::clamp(std::round(v * 65536.0), -1073741823.0, 1073741823.0)); };
-    auto twips = [](double v) { return qint32(std::clamp(std::round(v), -1073741823.0, 1073741823.0)); };
+    // A matrix gone NaN (a radius or transform of NaN) is 0, not a number
+    // that no integer holds.
+    auto bounded = [](double v) { return std::isnan(v) ? 0 : qint32(std::clamp(std::round(v), -1073741823.0, 1073741823.0)); };
+    auto fixed = [bounded](double v) { return bounded(v * 65536.0); };
+    auto twips = [bounded](double v) { return bounded(v); };
     body.SetMatrix2({fixed(m.m11()), fixed(m.m22()), fixed(m.m12()), fixed(m.m21()), twips(m.dx()), twips(m.dy())});
     if (mode == 3)
-        f->body<clsSWFTFillFocalRadial>().FocalPoint = qint32(std::lround(std::clamp(focal, -0.99, 0.99) * 256)) & 0xFFFF;
+        f->body<clsSWFTFillFocalRadial>().FocalPoint = qint32(std::lround(std::clamp(std::isnan(focal) ? 0.0 : focal, -0.99, 0.99) * 256)) & 0xFFFF;
     return f;
 }
 

@@ -48,6 +48,9 @@ constexpr int kGridTop = 214;
 constexpr int kRowHeight = 17;
 constexpr int kMaxPreviewFrames = 999;
 const QString kPreviewFile = QStringLiteral("EffectPrev.swf");
+// Told when the layer being edited holds no symbol or no selected span.
+const QString kNoPreviewObject =
+    QStringLiteral("プレビューを作成できません。\r\n編集中のレイヤーに選択されたオブジェクトがありません。");
 
 PictureBox *groupBox(QWidget *parent, const QRect &r)
 {
@@ -628,8 +631,10 @@ void frmEfPrmEdit::cmdEffectPreview_Click()
     if (!main || !m_element)
         return;
     const auto layer = main->EditLayer();
-    if (!layer)
+    if (!layer) {
+        MsgBox(kNoPreviewObject, Msg::OKOnly | Msg::Exclamation);
         return;
+    }
     // The typed size counts even when the box was not left.
     if (m_ntxtWidth->validate() || m_ntxtHeight->validate())
         return;
@@ -641,8 +646,10 @@ void frmEfPrmEdit::cmdEffectPreview_Click()
     request.centre = m_chkCenter->isChecked();
     request.loop = currentKind() == kKindLoop;
     const auto layers = MakeEffectPreviewLayers(request);
-    if (!layers)
+    if (!layers) {
+        MsgBox(kNoPreviewObject, Msg::OKOnly | Msg::Exclamation);
         return;
+    }
 
     ProjectState &project = main->project();
     std::shared_ptr<clsFontAdmin> fonts = project.inFontAdmin();
@@ -659,8 +666,11 @@ void frmEfPrmEdit::cmdEffectPreview_Click()
     const QString path = toStoredPath(hostPath);
     MakeSWF(request.width * 20, request.height * 20, project.ProjectFrameRate(), *project.colSymbol(), *layers, fonts,
             path, nullptr, false, qint32(main->canvasBackgroundColor() & 0xFFFFFF), nullptr, false, false);
-    if (!QFile::exists(hostPath))
+    if (!QFile::exists(hostPath)) {
+        MsgBox(QStringLiteral("プレビュー用のムービーを作成できませんでした。\r\n") + hostPath,
+               Msg::OKOnly | Msg::Exclamation);
         return;
+    }
 
     frmPreView preview(this);
     preview.setCanvasWidth(request.width);

@@ -212,8 +212,9 @@ void frmSymbolList::OpenSymbolFile(const QString &verb)
                                                QString(), QString(), QStringLiteral("アプリケーション選択"), 0, 0);
     if (program.isEmpty())
         return;
-    // The chosen program gets the path as its one argument, never through a shell.
-    ShellExecuteChecked(this, QString(), program, symbol->FilePathName(), QString(), 1);
+    // The chosen program gets the file's path on this system (never the
+    // stored form) as its one argument, never through a shell.
+    ShellExecuteChecked(this, QString(), program, file.absoluteFilePath(), QString(), 1);
 }
 
 void frmSymbolList::mnuSymbolFileOpen_Click()

@@ -30,6 +30,20 @@
 namespace vantor {
 
 namespace {
+
+// Every pixel's alpha is full.
+bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < image.width(); ++x)
+            all &= line[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
 constexpr int TwipsPerPixel20 = 20;
 // A fine buffer beyond this many device pixels is not made: the canvas
 // then shows the 1:1 picture enlarged.
@@ -290,8 +304,17 @@ void EditMovieRender::DrawFlashToBuffer()
     QImage *target = m_buffer.hDC();
     if (!target)
         return;
-    const QImage picture = m_player.renderImage(target->size());
-    *target = picture.convertToFormat(target->format());
+    QImage picture = m_player.renderImage(target->size());
+    // The stage is filled with its opaque colour before anything is drawn:
+    // unless a blend made some pixel see-through, the picture already holds
+    // the buffer's pixels, and only its format is named again.
+    if (target->format() == QImage::Format_RGB32 && picture.format() == QImage::Format_ARGB32_Premultiplied
+        && isOpaque(picture)) {
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        *target = std::move(picture);
+    } else {
+        *target = picture.convertToFormat(target->format());
+    }
 
     m_fine = QImage();
     // The highest ratio of the screens: the canvas is sharp on the finest.

@@ -1,22 +1,43 @@
 #include "ui/main/MainHotKeys.h"
 
+#include "platform/MessageSink.h"
 #include "ui/options/ShortCutTables.h"
 #include "ui/options/mdlHotKey.h"
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/SymbolListLink.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShortcutEvent>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vantor {
 
 namespace {
 constexpr int WheelNotch = 120;
+
+// A caption as the user reads it: up to its TAB, without the access-key
+// marks ("ファイル(&F)" is "ファイル(F)").
+QString plainCaption(const QString &caption)
+{
+    QString text = caption.left(caption.indexOf(QLatin1Char('\t')));
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
 
 Qt::KeyboardModifiers heldModifiers(Qt::KeyboardModifiers modifiers)
 {
@@ -61,6 +82,7 @@ void MainHotKeys::RegisterAllHotKeys(const ShortCutTables &tables)
                 });
             });
             m_shortcuts.push_back(shortcut);
+            m_bound.push_back({keys, MenuShortCutText(record), record.captionText()});
         }
     }
     m_registered = true;
@@ -71,6 +93,7 @@ void MainHotKeys::UnregisterAllHotKeys()
     for (const QPointer<QShortcut> &shortcut : m_shortcuts)
         delete shortcut.data();
     m_shortcuts.clear();
+    m_bound.clear();
     m_registered = false;
 }
 
@@ -93,6 +116,67 @@ bool MainHotKeys::HandsKeyToControl(const QWidget *focus, int qtKey, Qt::Keyboar
     if (held == Qt::ControlModifier)
         return qtKey == Qt::Key_C || qtKey == Qt::Key_V || qtKey == Qt::Key_X || qtKey == Qt::Key_Z;
     return false;
+}
+
+QString MainHotKeys::ClashMessage(const QString &keyText, const QStringList &holders)
+{
+    QStringList quoted;
+    for (const QString &h : holders)
+        quoted << QStringLiteral("「%1」").arg(h);
+    return QStringLiteral("キー「%1」が複数の操作に割り当てられているため、どれも実行されませんでした。\r\n"
+                          "割り当て：%2\r\n"
+                          "「ショートカット編集」で別のキーを割り当てて下さい。")
+        .arg(keyText, quoted.join(QStringLiteral("、")));
+}
+
+QStringList MainHotKeys::holdersOf(const QKeySequence &keys, const QString &command) const
+{
+    QStringList holders{plainCaption(command)};
+    const auto add = [&holders](const QString &text) {
+        const QString plain = plainCaption(text);
+        if (!plain.isEmpty() && !holders.contains(plain))
+            holders << plain;
+    };
+    QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return holders;
+    for (QMenuBar *bar : active->findChildren<QMenuBar *>())
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && QKeySequence::mnemonic(a->text()) == keys)
+                add(a->text());
+    for (QAction *a : active->findChildren<QAction *>())
+        if (!a->shortcut().isEmpty() && a->shortcut() == keys)
+            add(a->text());
+    for (QAbstractButton *b : active->findChildren<QAbstractButton *>())
+        if (b->isVisible() && QKeySequence::mnemonic(b->text()) == keys)
+            add(b->text());
+    for (QLabel *l : active->findChildren<QLabel *>())
+        if (l->buddy() && l->isVisible() && QKeySequence::mnemonic(l->text()) == keys)
+            add(l->text());
+    for (QGroupBox *g : active->findChildren<QGroupBox *>())
+        if (g->isVisible() && QKeySequence::mnemonic(g->title()) == keys)
+            add(g->title());
+    for (QShortcut *other : active->findChildren<QShortcut *>()) {
+        const bool ours = std::any_of(m_shortcuts.begin(), m_shortcuts.end(),
+                                      [other](const QPointer<QShortcut> &s) { return s == other; });
+        if (!ours && other->isEnabled() && other->key() == keys)
+            add(other->whatsThis().isEmpty() ? other->objectName() : other->whatsThis());
+    }
+    return holders;
+}
+
+void MainHotKeys::tellClash(int bound)
+{
+    // Told once the key's own dispatch is over, and once per press.
+    if (m_clashPending || bound < 0 || bound >= int(m_bound.size()))
+        return;
+    const BoundKey key = m_bound[size_t(bound)];
+    const QString text = ClashMessage(key.keyText, holdersOf(key.keys, key.caption));
+    m_clashPending = true;
+    QTimer::singleShot(0, this, [this, text] {
+        m_clashPending = false;
+        guarded(QStringLiteral("Sub m_inSC_WndProc()"), [&] { MsgBox(text, Msg::OKOnly | Msg::Exclamation); });
+    });
 }
 
 void MainHotKeys::routeWheel(QWidget *box, QScrollBar *bar, bool enabledOnly)
@@ -145,6 +229,20 @@ bool MainHotKeys::wheel(QWidget *target, int angle)
 
 bool MainHotKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Shortcut && m_registered) {
+        // A hot key that another control of the window holds as well
+        // reaches one of them as ambiguous, in turn: none runs, and the user
+        // learns which key and which commands clash.
+        auto *shortcut = static_cast<QShortcutEvent *>(event);
+        if (shortcut->isAmbiguous()) {
+            for (size_t i = 0; i < m_bound.size(); ++i)
+                if (m_bound[i].keys == shortcut->key()) {
+                    tellClash(int(i));
+                    return true;
+                }
+        }
+        return false;
+    }
     if (event->type() == QEvent::ShortcutOverride && m_registered) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *focus = qobject_cast<QWidget *>(watched);

@@ -9,6 +9,7 @@
 // shortcut-override event instead of running a command. The same watcher
 // routes the wheel over the boxes whose scroll bars it moves.
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -39,6 +40,11 @@ public:
     // Whether a focused control keeps this key for itself.
     static bool HandsKeyToControl(const QWidget *focus, int qtKey, Qt::KeyboardModifiers modifiers);
 
+    // What the user is told when a hot key's combination is also held by
+    // another control of the window (a button's or a menu's access key,
+    // another shortcut): Qt then runs none of them.
+    static QString ClashMessage(const QString &keyText, const QStringList &holders);
+
     // A wheel notch over box moves bar by -notches when it stays in range;
     // enabledOnly: only while the bar is enabled.
     void routeWheel(QWidget *box, QScrollBar *bar, bool enabledOnly = false);
@@ -56,6 +62,17 @@ private:
         bool enabledOnly = false;
     };
     bool wheel(QWidget *target, int angle);
+    // The commands and controls of the active window that hold keys.
+    QStringList holdersOf(const QKeySequence &keys, const QString &command) const;
+    void tellClash(int bound);
+
+    struct BoundKey {
+        QKeySequence keys;
+        QString keyText; // as the menu captions show it
+        QString caption; // the command's caption
+    };
+    std::vector<BoundKey> m_bound;
+    bool m_clashPending = false;
 
     QWidget *m_main;
     std::function<void(qint32)> m_run;

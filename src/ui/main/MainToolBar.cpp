@@ -2,6 +2,7 @@
 #include "platform/imaging.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Startup.h"
 #include "foundation/SettingKeys.h"
 #include "model/timeline/LayerRowServices.h"
 #include "ui/controls/PictureBox.h"
@@ -72,7 +73,7 @@ MainToolBar::~MainToolBar() = default;
 
 QString MainToolBar::SkinFile(const QString &fileName)
 {
-    return toHostPath(ExpandAppDirMacro(GetSkinPath()) + fileName);
+    return SkinFilePath(fileName);
 }
 
 std::unique_ptr<clsPicture> MainToolBar::GetToolBarPicture(clsPicture &strip, int x, int y)

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -151,10 +152,15 @@ void frmMain::DrawLayerTable()
 void frmMain::DrawTimeLine(bool clearFirst)
 {
     PictureBox &box = *m_picTimeLine;
-    if (clearFirst) {
-        box.clearPicture();
-        box.Cls();
-    }
+    // The ruler is drawn on a clear box and kept as the box's picture, the
+    // ground every later clearing starts from; rows kept across a redraw of
+    // the ruler are put back over it afterwards, never into the picture, or
+    // removed rows would come back with every clearing.
+    QImage keptRows;
+    if (!clearFirst)
+        keptRows = box.image().copy();
+    box.clearPicture();
+    box.Cls();
     TimelineRuler::View view;
     view.innerWidth = box.innerWidth();
     view.cellWidth = m_lscLineScale ? m_lscLineScale->Value() : 5;
@@ -165,24 +171,31 @@ void frmMain::DrawTimeLine(bool clearFirst)
                         (TimelineRuler::BandHeight - m_chkTimeMode->height()) / 2);
 
     QImage &image = box.image();
-    GdiPainter p(image);
-    p.setPen(Black);
-    p.setBrush(RulerBand);
-    p.rectangle(-1, -1, view.innerWidth + 1, BandBottom);
-    p.setNullBrush();
-    const TimelineRuler::Measures measures = TimelineRuler::fontMeasures();
-    const QFont font = TimelineRuler::rulerFont(view, measures);
-    const VbColor color = view.timeMode ? TimeText : Black;
-    p.setPen(color);
-    for (const RulerItem &item : TimelineRuler::items(view, measures)) {
-        if (item.kind == RulerItem::Text)
-            p.textOut(item.x, item.y, item.text, font, color);
-        else
-            p.line(item.x, item.y, item.x, item.bottom + 1);
+    {
+        GdiPainter p(image);
+        p.setPen(Black);
+        p.setBrush(RulerBand);
+        p.rectangle(-1, -1, view.innerWidth + 1, BandBottom);
+        p.setNullBrush();
+        const TimelineRuler::Measures measures = TimelineRuler::fontMeasures();
+        const QFont font = TimelineRuler::rulerFont(view, measures);
+        const VbColor color = view.timeMode ? TimeText : Black;
+        p.setPen(color);
+        for (const RulerItem &item : TimelineRuler::items(view, measures)) {
+            if (item.kind == RulerItem::Text)
+                p.textOut(item.x, item.y, item.text, font, color);
+            else
+                p.line(item.x, item.y, item.x, item.bottom + 1);
+        }
     }
     m_hscTimeLine->setPageStep(TimelineRuler::pageFrames(view.innerWidth, view.cellWidth));
     SetTimeLineScrollMax();
     box.freezePicture();
+    if (!keptRows.isNull()) {
+        QPainter rows(&image);
+        const QRect below(0, BandBottom, keptRows.width(), keptRows.height() - BandBottom);
+        rows.drawImage(below.topLeft(), keptRows, below);
+    }
     box.Refresh();
 }
 

@@ -9,9 +9,14 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace vantor {
 
@@ -22,6 +27,10 @@ constexpr int HighQuality = 1;
 constexpr int ShowNormal = 1;
 constexpr int FontPoints = 9;
 constexpr int PlayerWidth = 320, PlayerHeight = 160;
+constexpr int BannerWidth = 240, BannerHeight = 36;
+constexpr int BannerPoints = 10;
+const QColor BannerTop(0x2f, 0x2f, 0x6f), BannerBottom(0x8f, 0x3f, 0x9f), BannerText(Qt::white);
+const QColor LinkColor(0x00, 0x00, 0xff);
 
 QLabel *fixedLabel(const char *name, QWidget *parent)
 {
@@ -78,13 +87,90 @@ frmVersionInfo::frmVersionInfo(QWidget *owner)
     if (player.isLoaded())
         player.play();
 
+    // The banner under the player's version: a click opens the player's page.
+    m_banner = new QLabel(flashFrame);
+    m_banner->setObjectName(QStringLiteral("picGetFlash"));
+    m_banner->setPixmap(BannerPicture());
+    m_banner->setFixedSize(BannerWidth, BannerHeight);
+    m_banner->setCursor(Qt::PointingHandCursor);
+    m_banner->setToolTip(PlayerDownloadAddress());
+    m_banner->installEventFilter(this);
+    flashRow->addWidget(m_banner, 0, Qt::AlignLeft);
+
+    m_label1 = new QLabel(QStringLiteral("使用しているライブラリの配布元："), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    for (const QString &address : LinkAddresses()) {
+        auto *link = new QLabel(address, this);
+        link->setObjectName(QStringLiteral("lblURL%1").arg(m_links.size()));
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, LinkColor);
+        link->setPalette(palette);
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+        m_links.push_back(link);
+    }
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
     layout->addWidget(flashFrame);
     layout->addWidget(libraryFrame);
+    layout->addWidget(m_label1);
+    for (QLabel *link : m_links)
+        layout->addWidget(link);
 }
 
 frmVersionInfo::~frmVersionInfo() = default;
+
+const QStringList &frmVersionInfo::LinkAddresses()
+{
+    static const QStringList addresses{QStringLiteral("https://www.qt.io/"), QStringLiteral("https://zlib.net/")};
+    return addresses;
+}
+
+QString frmVersionInfo::PlayerDownloadAddress()
+{
+    return QStringLiteral("https://ruffle.rs/");
+}
+
+QPixmap frmVersionInfo::BannerPicture()
+{
+    QPixmap banner(BannerWidth, BannerHeight);
+    QPainter p(&banner);
+    QLinearGradient fill(0, 0, 0, BannerHeight);
+    fill.setColorAt(0, BannerTop);
+    fill.setColorAt(1, BannerBottom);
+    p.fillRect(banner.rect(), fill);
+    p.setPen(BannerText);
+    p.drawRect(banner.rect().adjusted(0, 0, -1, -1));
+    QFont font = p.font();
+    font.setPointSize(BannerPoints);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(banner.rect(), Qt::AlignCenter, QStringLiteral("SWFプレーヤーを入手"));
+    return banner;
+}
+
+bool frmVersionInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (label && label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            if (label == m_banner) {
+                OpenURL(this, PlayerDownloadAddress());
+                return true;
+            }
+            if (std::find(m_links.begin(), m_links.end(), label) != m_links.end()) {
+                OpenURL(this, label->text());
+                return true;
+            }
+        }
+    }
+    return ModalDialog::eventFilter(watched, event);
+}
 
 QString frmVersionInfo::MoviePath()
 {

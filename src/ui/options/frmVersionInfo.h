@@ -4,7 +4,9 @@
 // the player's version and those of the libraries the program is built on.
 #include "ui/shell/ModalDialog.h"
 
+#include <QPixmap>
 #include <QStringList>
+#include <vector>
 
 class QLabel;
 
@@ -36,14 +38,31 @@ public:
     // anything else (nothing is opened).
     static bool OpenURL(QWidget *owner, const QString &address);
 
+    // The web addresses the two links show and open, and the page the
+    // banner opens: where the player that plays the movies outside the
+    // program is had.
+    static const QStringList &LinkAddresses();
+    static QString PlayerDownloadAddress();
+    // The banner as it is drawn (it ships with no picture file).
+    static QPixmap BannerPicture();
+
     SwfPlayerView *playerView() const { return m_view; }
     QLabel *lblFlashVersion() const { return m_flash; }
     QLabel *lblDllVersion() const { return m_libraries; }
+    QLabel *lblURL(int index) const { return index >= 0 && index < int(m_links.size()) ? m_links[size_t(index)] : nullptr; }
+    QLabel *Label1() const { return m_label1; }
+    QLabel *picGetFlash() const { return m_banner; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SwfPlayerView *m_view;
     QLabel *m_flash;
     QLabel *m_libraries;
+    std::vector<QLabel *> m_links;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_banner = nullptr;
 };
 
 } // namespace vantor

@@ -7,8 +7,22 @@
 
 namespace vantor {
 
-bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
+namespace {
+// The reader's own errors carry no description; the user is told what
+// they mean here.
+const QString CutShortText = QStringLiteral("SWFデータが途中で終わっています。");
+
+QString readerErrorText(const VantorError &e)
 {
+    const QString description = e.description().isEmpty() ? CutShortText : e.description();
+    return QLatin1Char('[') + e.source() + QStringLiteral("] ") + description;
+}
+} // namespace
+
+bool ReadSwfExportNames(const QByteArray &file, QStringList &names, QString *readError)
+{
+    if (readError)
+        readError->clear();
     SWFReader reader;
     SWFHeader header;
     try {
@@ -34,8 +48,10 @@ bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
                 QStringList found;
                 try {
                     body.ReadExportNames(header.Version, found);
-                } catch (const VantorError &) {
+                } catch (const VantorError &e) {
                     names += found;
+                    if (readError)
+                        *readError = readerErrorText(e);
                     break;
                 }
                 names += found;
@@ -44,8 +60,10 @@ bool ReadSwfExportNames(const QByteArray &file, QStringList &names)
                 break;
             reader.BytePos = int(bodyEnd);
         }
-    } catch (const VantorError &) {
+    } catch (const VantorError &e) {
         // A tag header cut short: the names before it stand.
+        if (readError)
+            *readError = readerErrorText(e);
     }
     return true;
 }

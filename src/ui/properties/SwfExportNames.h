@@ -11,8 +11,11 @@
 namespace vantor {
 
 // False when the bytes are no movie at all (a foreign signature, a body
-// that does not inflate, a header cut short); names then stay empty.
-bool ReadSwfExportNames(const QByteArray &file, QStringList &names);
+// that does not inflate, a header cut short); names then stay empty. When
+// the reader fails inside the tag list (a name without its ending zero, a
+// tag header cut short), readError receives "[source] description" and
+// the names found before stand.
+bool ReadSwfExportNames(const QByteArray &file, QStringList &names, QString *readError = nullptr);
 
 // The URL a link symbol records for a chosen movie: the path relative to
 // the folder (the project's, else the program's), with "/" separators.

@@ -179,9 +179,13 @@ void frmPropertyLinkSymbol::browse()
     }
     const QByteArray &bytes = file.bytes;
     QStringList names;
+    QString readError;
     // Bytes that are no movie are passed over without a word.
-    if (!ReadSwfExportNames(bytes, names))
+    if (!ReadSwfExportNames(bytes, names, &readError))
         return;
+    // A damaged tag list ends the listing with the reader's own words.
+    if (!readError.isEmpty())
+        MsgBox(readError);
     if (names.isEmpty()) {
         MsgBox(QStringLiteral("書き出しされているシンボルが見つかりません。"), Msg::Exclamation);
         return;

@@ -28,6 +28,8 @@
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/MainWindowServices.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -38,6 +40,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,10 +62,22 @@ constexpr int SecondRowTop = 26;
 constexpr int BoxTop = 52;
 constexpr int CheckButtonWidth = 70;
 constexpr int SeekLeft = 292;
-constexpr int SeekMinWidth = 128;
+constexpr int SeekComboLeft = 40;
+constexpr int ChrUpLowWidth = 104, SeekWholeLeft = SeekComboLeft + 106, SeekWholeWidth = 52;
+constexpr int SeekSpriteLeft = SeekComboLeft + 160, SeekSpriteWidth = 112;
 constexpr int SeekButtonWidth = 52;
 constexpr int SeekButtonGap = 8;
-constexpr int SeekComboLeft = 40;
+// With room for the range boxes and a button beside them, "次検索" stands
+// beside the search text and "前検索" beside the range boxes; in a narrower
+// panel both stand on the search text's row, so that neither covers
+// "編集スプライト".
+constexpr int SeekWideWidth = SeekSpriteLeft + SeekSpriteWidth + SeekButtonGap + SeekButtonWidth + SeekButtonGap;
+constexpr int SeekButtonPairGap = 4;
+constexpr int SeekComboMinWidth = 40;
+// The narrowest find panel: the search text (which leaves as much room
+// right of it as left of it) and the two buttons.
+constexpr int SeekMinWidth =
+    2 * SeekComboLeft + SeekComboMinWidth + 2 * SeekButtonWidth + SeekButtonPairGap + SeekButtonGap;
 constexpr int DesignWidth = 720;
 constexpr int DesignHeight = 400;
 // Where the window sits inside the main window's editor panel (15 and 240
@@ -153,9 +168,26 @@ frmScriptEditor *frmScriptEditor::instance()
 
 frmScriptEditor *frmScriptEditor::loaded() { return theEditor(); }
 
+namespace {
+// The main window's "スクリプトエディタ" item is checked while the editor is
+// loaded.
+void checkEditorMenuItem(bool on)
+{
+    MainWindowServices *main = mainWindow();
+    QWidget *window = main ? main->mainWidget() : nullptr;
+    QAction *item = window ? window->findChild<QAction *>(QStringLiteral("mnuScriptEditor")) : nullptr;
+    if (!item)
+        return;
+    item->setCheckable(true);
+    item->setChecked(on);
+}
+} // namespace
+
 frmScriptEditor *frmScriptEditor::ShowScriptEditor()
 {
     frmScriptEditor *e = instance();
+    // Choosing the checked item unchecks it; the editor is still loaded.
+    checkEditorMenuItem(true);
     e->show();
     if (!e->m_docking) {
         e->raise();
@@ -195,6 +227,10 @@ frmScriptEditor::frmScriptEditor() : QWidget(owner(), Qt::Tool)
 
 frmScriptEditor::~frmScriptEditor()
 {
+    // The children go after this object's members: the box losing the focus
+    // as the window closes must not commit through members already gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     if (m_frmInput) {
         // The list goes first, while the box it reports to still stands.
         m_frmInput->disconnect(this);
@@ -272,13 +308,13 @@ void frmScriptEditor::buildControls()
     range->setGeometry(2, SecondRowTop, SeekComboLeft - 2, Cell);
     m_chkChrUpLow = new QCheckBox(QStringLiteral("大文字/小文字"), m_picFraSeek);
     m_chkChrUpLow->setObjectName(QStringLiteral("chkChrUpLow"));
-    m_chkChrUpLow->setGeometry(SeekComboLeft, SecondRowTop, 104, 22);
+    m_chkChrUpLow->setGeometry(SeekComboLeft, SecondRowTop, ChrUpLowWidth, 22);
     m_chkSeekWhole = new QCheckBox(QStringLiteral("全体"), m_picFraSeek);
     m_chkSeekWhole->setObjectName(QStringLiteral("chkSeekWhole"));
-    m_chkSeekWhole->setGeometry(SeekComboLeft + 106, SecondRowTop, 52, 22);
+    m_chkSeekWhole->setGeometry(SeekWholeLeft, SecondRowTop, SeekWholeWidth, 22);
     m_chkSeekSprite = new QCheckBox(QStringLiteral("編集スプライト"), m_picFraSeek);
     m_chkSeekSprite->setObjectName(QStringLiteral("chkSeekSprite"));
-    m_chkSeekSprite->setGeometry(SeekComboLeft + 160, SecondRowTop, 112, 22);
+    m_chkSeekSprite->setGeometry(SeekSpriteLeft, SecondRowTop, SeekSpriteWidth, 22);
     for (const char *name : {"picCmdSeekTextNext", "picCmdSeekTextPrevious"}) {
         auto *box = new PictureBox(m_picFraSeek);
         box->setObjectName(QString::fromLatin1(name));
@@ -325,6 +361,10 @@ void frmScriptEditor::buildControls()
     connect(m_frmInput, &frmInputCandidate::closed, this, [this] { candidateClosed(); });
 
     m_cboSeekText->setInsertPolicy(QComboBox::NoInsert);
+    // The keys typed into the box arrive at the combo, which hands them to
+    // its line edit directly: the combo is where Enter can be caught. Drops
+    // land on the line edit.
+    m_cboSeekText->installEventFilter(this);
     m_cboSeekText->lineEdit()->installEventFilter(this);
     m_cboSeekText->lineEdit()->setAcceptDrops(true);
     connect(m_cboSeekText, &QComboBox::editTextChanged, this, [this] { updateSeekButtons(); });
@@ -388,6 +428,7 @@ void frmScriptEditor::Form_Load()
     SetToolTipText();
     button(QStringLiteral("picCmdUndo"))->setEnabled(false);
     button(QStringLiteral("picCmdRedo"))->setEnabled(false);
+    checkEditorMenuItem(true);
     m_loaded = true;
     setScriptEditorLink(this);
     ScriptEditorHooks hooks;
@@ -477,6 +518,7 @@ void frmScriptEditor::closeEvent(QCloseEvent *e)
         setScriptEditorLink(nullptr);
     clearScriptEditorHooks();
     UnregisterLoadedForm(QString::fromLatin1(FormName));
+    checkEditorMenuItem(false);
     m_loaded = false;
     e->accept();
 }
@@ -561,7 +603,7 @@ void frmScriptEditor::setEditorBackColor(const QColor &color)
         m_box->setBackColor(color);
 }
 
-bool frmScriptEditor::blTBoxForcus() const { return m_box->hasFocus(); }
+bool frmScriptEditor::blTBoxForcus() const { return m_tBoxFocus; }
 
 void frmScriptEditor::Commit()
 {
@@ -728,10 +770,30 @@ void frmScriptEditor::keyPressEvent(QKeyEvent *e)
 void frmScriptEditor::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && mainWindow()) {
-        mainWindow()->setLastActivatedForm(this);
-        mainWindow()->setEditorRefocusPending(false);
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        m_activating = false;
+        return;
     }
+    MainWindowServices *main = mainWindow();
+    if (main) {
+        main->setLastActivatedForm(this);
+        main->setEditorRefocusPending(false);
+    }
+    m_tBoxFocus = focusWidget() == m_box;
+    // Events still pending may deactivate the window again at once; the
+    // activation is settled only after they ran.
+    m_activating = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_activating) {
+            m_activating = false;
+            return;
+        }
+        MainWindowServices *now = mainWindow();
+        if (now && now->lastActivatedForm() != this)
+            update(); // another window took over meanwhile: show the editor as it now is
+    });
 }
 
 // ---- context menu --------------------------------------------------------
@@ -819,9 +881,15 @@ void frmScriptEditor::Form_Resize()
     m_picFraSeek->resize(w, m_picFraSeek->height());
     auto *next = m_picFraSeek->findChild<PictureBox *>(QStringLiteral("picCmdSeekTextNext"));
     auto *previous = m_picFraSeek->findChild<PictureBox *>(QStringLiteral("picCmdSeekTextPrevious"));
-    next->move(w - next->width() - SeekButtonGap, next->y());
-    previous->move(next->x(), previous->y());
-    m_cboSeekText->resize(std::max(0, next->x() - 2 * m_cboSeekText->x()), m_cboSeekText->height());
+    next->move(w - next->width() - SeekButtonGap, RowTop);
+    int comboRight = next->x();
+    if (w >= SeekWideWidth) {
+        previous->move(next->x(), SecondRowTop);
+    } else {
+        previous->move(next->x() - SeekButtonPairGap - previous->width(), RowTop);
+        comboRight = previous->x();
+    }
+    m_cboSeekText->resize(std::max(0, comboRight - 2 * m_cboSeekText->x()), m_cboSeekText->height());
 }
 
 void frmScriptEditor::fitIntoHost()
@@ -854,17 +922,20 @@ bool frmScriptEditor::eventFilter(QObject *watched, QEvent *e)
         guarded(QStringLiteral("Sub lstInputCandidate_KeyDown()"), [&] { handled = candidateKey(key); });
         return handled;
     }
-    if (m_cboSeekText && watched == m_cboSeekText->lineEdit()) {
-        switch (e->type()) {
-        case QEvent::KeyPress: {
-            // Enter finds the next hit; the combo never sees it (it would
-            // hand it back to its box and so search twice).
-            const int key = static_cast<QKeyEvent *>(e)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                break;
+    if (m_cboSeekText && (watched == m_cboSeekText || watched == m_cboSeekText->lineEdit())
+        && e->type() == QEvent::KeyPress) {
+        // Enter finds the next hit, and goes no further: the combo would
+        // hand it on to its box and the dialog's default button.
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             guarded(QStringLiteral("Sub cboSeekText_KeyPress()"), [this] { Find(true); });
             return true;
         }
+    }
+    if (watched == m_box && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        m_tBoxFocus = e->type() == QEvent::FocusIn;
+    if (m_cboSeekText && watched == m_cboSeekText->lineEdit()) {
+        switch (e->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(e);

@@ -66,7 +66,11 @@ public:
     void setScriptText(const QString &text);
     bool EditorEnable() const { return m_editorEnable; }
     void setEditorEnable(bool on) { m_editorEnable = on; }
+    // True while the text box has the focus: its focus changes and the
+    // window's activation set it.
     bool blTBoxForcus() const;
+    // True from the window's activation until the events pending then ran.
+    bool blActivating() const { return m_activating; }
     // When the completion pop-up last closed (ms of a monotonic clock).
     qint64 ActiveTime() const { return m_activeTime; }
     void setActiveTime(qint64 ms) { m_activeTime = ms; }
@@ -180,6 +184,7 @@ private:
     bool m_docking = false;
     bool m_loaded = false;
     bool m_activating = false;
+    bool m_tBoxFocus = false;
     qint64 m_activeTime = 0;
     QColor m_backColor = Qt::white;
     QColor m_foreColor = Qt::black;

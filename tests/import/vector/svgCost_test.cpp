@@ -25,23 +25,23 @@ qint64 attributeWorkOf(const QString &path, bool *read = nullptr)
     return SvgAttributeReadWork() - before;
 }
 
-// Tags whose values are never closed: each one's quote used to run into
-// the next tag, so each tag's read went on to the end of the document.
+// Sibling tags whose values are never closed: each one's quote used to run
+// into the next tag.
 QByteArray unclosedValues(int tags)
 {
     QByteArray body = "<svg width=\"100\" height=\"100\">";
     for (int i = 0; i < tags; ++i)
         body += "<g id=\"g" + QByteArray::number(i) + " transform=\"translate(1 1) <use xlink:href=\"#g" +
-                QByteArray::number(i) + " x=1 ";
+                QByteArray::number(i) + " x=1 </g>";
     return body + "<rect width=\"5\" height=\"5\"/></svg>";
 }
 
-// Tags without a single quote before one far away at the end.
+// Sibling tags without a single quote before one far away at the end.
 QByteArray quotesFarAway(int tags)
 {
     QByteArray body = "<svg width=\"100\" height=\"100\">";
     for (int i = 0; i < tags; ++i)
-        body += "<g id=g" + QByteArray::number(i) + " fill=red stroke=blue ";
+        body += "<g id=g" + QByteArray::number(i) + " fill=red stroke=blue></g>";
     return body + "<rect width=\"5\" height=\"5\"/></svg>";
 }
 
@@ -61,6 +61,20 @@ QByteArray nestedUses(int levels, bool broken)
         body += "</symbol>";
     }
     return body + "</defs><use xlink:href=\"#s" + QByteArray::number(levels) + "\"/></svg>";
+}
+
+// `uses` uses of a symbol whose shape's values are unquoted, then `tail`
+// more such shapes: every use reads the shape's tag again, and that read
+// used to look for a quote through the rest of the document.
+QByteArray usedBrokenTag(int uses, int tail)
+{
+    QByteArray body = "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\">";
+    for (int i = 0; i < uses; ++i)
+        body += "<use xlink:href=\"#s\" x=\"" + QByteArray::number(i % 90) + "\"/>";
+    body += "<defs><symbol id=\"s\"><rect width=5 height=5/></symbol></defs>";
+    for (int i = 0; i < tail; ++i)
+        body += "<rect x=1 y=1 width=2 height=2/>";
+    return body + "</svg>";
 }
 
 } // namespace
@@ -112,6 +126,25 @@ TEST(SvgScan, BrokenTagsCostTheirOwnLengthNotTheRestOfTheDocument)
         // Eight times the tags, the same work per character.
         EXPECT_LE(perCharacter[1], perCharacter[0] + 1);
     }
+}
+
+TEST(SvgScan, ABrokenTagReadAgainByEveryUseCostsItsOwnLength)
+{
+    VectorFiles files;
+    const int uses = 100;
+    qint64 work[2] = {};
+    qint64 size[2] = {};
+    int k = 0;
+    for (const int tail : {100, 800}) {
+        const QByteArray body = usedBrokenTag(uses, tail);
+        size[k] = body.size();
+        work[k++] = attributeWorkOf(files.write(QStringLiteral("used.svg"), body));
+    }
+    // Eight times the shapes after it: the work grows by what the shapes
+    // themselves cost, never by the uses times the shapes.
+    const qint64 moreText = size[1] - size[0];
+    EXPECT_LE(work[1] - work[0], 8 * moreText) << work[0] << " then " << work[1];
+    EXPECT_LE(work[1], 8 * size[1]) << work[1] << " for " << size[1];
 }
 
 TEST(SvgScan, WhatUsesExpandIsBoundByTheDocumentsLength)

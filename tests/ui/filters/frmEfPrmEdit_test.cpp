@@ -17,6 +17,7 @@
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/options/frmPreView.h"
 #include "ui/player/SwfPlayerView.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -441,6 +442,28 @@ TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
     ASSERT_EQ(messages->entries.size(), 1u);
     EXPECT_TRUE(messages->entries[0].text.startsWith(QStringLiteral("Sub cmdEffectPreview_Click()")))
         << messages->entries[0].text.toStdString();
+}
+
+TEST_F(EffectEditTest, XvfbTabAndShiftTabThroughTheNumberBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    clsEffectElement element;
+    element.setApplyOneEnable(true);
+    auto d = open(element);
+    clickIndicator(d->optEffectInOut(2)); // a loop has its frame count
+    clickIndicator(d->chkEfApplyOne());   // letter by letter: the interval box
+    ASSERT_TRUE(d->txtLoopFrames()->isVisible());
+    vantor::testing::tabThroughNumberBoxes(*d,
+                                           {{"txtEfInterval", "12", "1001"},
+                                            {"txtLoopFrames", "30", "10000"},
+                                            {"txtWidth", "320", "0"},
+                                            {"txtHeight", "240", "10000"},
+                                            {"txtFrames", "25", "1000"}},
+                                           *messages, "frmEfPrmEdit");
+    EXPECT_EQ(element.EffectInterval(), 12);
+    EXPECT_EQ(element.EffectFrames(), 30);
+    EXPECT_EQ(d->findChild<QScrollBar *>(QStringLiteral("hscFrames"))->value(), 25);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "project/LayerEdits.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -27,7 +28,8 @@ protected:
     {
         frmSymbolList &list = withLibrary();
         window->resize(1024, 768);
-        QApplication::processEvents();
+        // A window manager resizes the window a little later.
+        EXPECT_EVENTUALLY(window->size() == QSize(1024, 768));
         LayerCollection &layers = *window->colEditLayer();
         for (const char *name : {"a", "b"}) {
             auto layer = NewFrameLayer(SymbolTypeCode::FrameLabel, 1);
@@ -155,8 +157,7 @@ TEST_F(LayerTableDrops, LibraryRowsFromTheFloatingLibraryBecomeLayersAtTheDropRo
     // Beside the main window, so that the table lies under no part of it.
     list.move(window->frameGeometry().right() + 40, window->y());
     list.resize(260, 480);
-    QApplication::processEvents();
-    ASSERT_FALSE(list.frameGeometry().intersects(window->frameGeometry()));
+    ASSERT_EVENTUALLY(list.size() == QSize(260, 480) && !list.frameGeometry().intersects(window->frameGeometry()));
 
     // E onto the upper quarter of a: above a, at the top.
     const qint32 before = steps();

@@ -9,6 +9,7 @@
 #include "ui/library/frmSymbolID.h"
 #include "ui/library/frmTVSprite.h"
 #include "WaitFor.h"
+#include "ui/activateAsUser.h"
 
 #include <QGuiApplication>
 #include <QTreeWidget>
@@ -122,6 +123,13 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
     EXPECT_EQ(recording->requests[0].url.toLocalFile(), picture);
 
+    // Editing asks the desktop for its editing action, not for the opening one.
+    recording->requests.clear();
+    list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();
+    ASSERT_EQ(recording->requests.size(), 1u);
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("edit"));
+    EXPECT_EQ(recording->requests[0].url.toLocalFile(), picture);
+
     // The desktop refuses: the chosen program gets the path as one argument.
     recording->requests.clear();
     recording->accept = false;
@@ -133,13 +141,29 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     }
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     recording->fileAnswers.push_back({program});
+    sink->entries.clear();
     list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();
     recording->accept = true;
-    ASSERT_EQ(recording->requests.size(), 3u); // url, chooser, program
+    ASSERT_EQ(recording->requests.size(), 3u); // edit, chooser, program
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("edit"));
     EXPECT_EQ(recording->requests[1].options.title, QStringLiteral("アプリケーション選択"));
     EXPECT_EQ(recording->requests[2].kind, QStringLiteral("program"));
-    EXPECT_EQ(recording->requests[2].arguments.size(), 1);
-    EXPECT_TRUE(recording->requests[2].arguments.value(0).endsWith(QStringLiteral("pic with blanks.png")));
+    EXPECT_EQ(recording->requests[2].program, program);
+    // The path as this system names it, blanks and all, never the stored form.
+    EXPECT_EQ(recording->requests[2].arguments, QStringList{picture});
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries.front().text, QStringLiteral("関連付けられているファイルがありません。"));
+    sink->entries.clear();
+
+    // Opening refused the same way: the chosen program gets the same path.
+    recording->requests.clear();
+    recording->accept = false;
+    recording->fileAnswers.push_back({program});
+    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    recording->accept = true;
+    ASSERT_EQ(recording->requests.size(), 3u); // url, chooser, program
+    EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
+    EXPECT_EQ(recording->requests[2].arguments, QStringList{picture});
 
     // The folder.
     recording->requests.clear();
@@ -265,7 +289,7 @@ TEST_F(LibraryEdit, XvfbTheSpriteTreeClosesWhenTheMainWindowIsActivated)
     // A tool window counts as active while its owner is: wait until the
     // window system has really given the tree the focus.
     ASSERT_EVENTUALLY(tree && QGuiApplication::focusWindow() == tree->windowHandle());
-    window->activateWindow();
+    ASSERT_TRUE(test::activateAsUser(window.get())) << "waited for the main window to take the focus";
     ASSERT_EVENTUALLY(tree.isNull() || !tree->isVisible());
 }
 

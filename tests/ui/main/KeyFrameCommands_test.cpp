@@ -16,6 +16,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/panels/frmLayerProperty.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -486,10 +487,17 @@ TEST_F(KeyFrameWindowTest, TypedStartFrameAndCount)
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     auto layer = addLayer(sprite, {{1, 4}, {10, 12}});
     select(1, 1, 1, 1);
+    // As a user types: in the active window, a click into the box (which
+    // then selects its text), the keys and Enter.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::WaitBoundMs));
     auto type = [](QLineEdit *box, const QString &text) {
-        box->setFocus(Qt::MouseFocusReason);
+        if (!box->hasFocus())
+            QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EVENTUALLY(box->hasFocus());
         QCoreApplication::processEvents();
-        box->selectAll();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     };

@@ -17,7 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 using namespace vantor;
 using vantor::testing::MainWindowTest;
@@ -86,4 +90,64 @@ TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsS
     QEvent again(QEvent::WindowActivate);
     QApplication::sendEvent(&w, &again);
     EXPECT_NE(editor->focusWidget(), static_cast<QWidget *>(editor->rtxtScript()));
+}
+
+namespace {
+
+// Opens the main window's menu of that name with the mouse and returns it.
+QMenu *openMenuBarMenu(frmMain &w, const QString &name)
+{
+    QMenuBar *bar = w.menuBar();
+    QMenu *menu = w.menus().menu(name);
+    if (!bar || !menu)
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+        return nullptr;
+    return menu;
+}
+
+void saveMenuShot(QWidget &w, const QString &name)
+{
+    const QString folder = QStringLiteral("/tmp/shots/w56b");
+    QDir().mkpath(folder);
+    w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    w.resize(1024, 768);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QAction *item = w.menus().action(QStringLiteral("mnuScriptEditor"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+
+    // Choose the item with the mouse: the editor opens and the item is checked.
+    QMenu *edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(frmScriptEditor::loaded() != nullptr, 5000);
+    EXPECT_TRUE(item->isChecked());
+
+    // Chosen again while loaded, it stays checked and the editor stays.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    saveMenuShot(*edit, QStringLiteral("edit-menu-editor-loaded"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!edit->isVisible(), 5000);
+    EXPECT_NE(frmScriptEditor::loaded(), nullptr);
+    EXPECT_TRUE(item->isChecked());
+
+    // Closed, the item is unchecked.
+    frmScriptEditor::loaded()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(frmScriptEditor::loaded() == nullptr, 5000);
+    EXPECT_FALSE(item->isChecked());
 }

@@ -459,3 +459,52 @@ TEST_F(ShortCutsTest, TheTimelineListShowsTheMoviesLayersWhileAClassIsEdited)
     w.state().colEditLayer = w.project().colMainLayer();
     clearWindowCommands();
 }
+
+TEST_F(ShortCutsTest, TheClashMessageNamesTheKeyAndEveryHolder)
+{
+    EXPECT_EQ(MainHotKeys::ClashMessage(QStringLiteral("Alt+Q"), {QStringLiteral("新規作成(N)"), QStringLiteral("終了(Q)")}),
+              QStringLiteral("キー「Alt+Q」が複数の操作に割り当てられているため、どれも実行されませんでした。\r\n"
+                             "割り当て：「新規作成(N)」、「終了(Q)」\r\n"
+                             "「ショートカット編集」で別のキーを割り当てて下さい。"));
+}
+
+TEST_F(ShortCutsTest, XvfbAKeyThatAlsoPressesAButtonRunsNeitherAndSaysWhichClash)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    // "新規作成" on Alt+Q, which a button of the window holds as its access key.
+    putUserKeys(QStringLiteral("[新規作成(&N)]\r\nShift=0\r\nCtrl=0\r\nAlt=1\r\nVKey=81\r\n"));
+    frmMain &w = start();
+    count(w, "mnuNew");
+    auto *button = new QPushButton(QStringLiteral("終了(&Q)"), w.picToolBars());
+    button->setGeometry(400, 2, 100, 22);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.hotKeys().registered());
+    EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tAlt+Q"));
+    sink->entries.clear();
+    // Each press reaches one of the two in turn, as ambiguous: neither runs,
+    // and every press tells.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sink->entries.size()), press, 5000);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(clicks, 0);
+    for (const auto &told : sink->entries) {
+        EXPECT_EQ(told.text, MainHotKeys::ClashMessage(QStringLiteral("Alt+Q"), {QStringLiteral("新規作成(N)"),
+                                                                                 QStringLiteral("終了(Q)")}));
+        EXPECT_EQ(told.style & Msg::Exclamation, Msg::Exclamation);
+    }
+    // A key nobody else holds still runs its command.
+    putUserKeys(QStringLiteral("[新規作成(&N)]\r\nShift=0\r\nCtrl=0\r\nAlt=1\r\nVKey=75\r\n"));
+    w.InvalidateShortCutMenus();
+    w.HotKeyFnc();
+    QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(runs, QStringList{"mnuNew"});
+    EXPECT_EQ(sink->entries.size(), 2u);
+}

@@ -7,6 +7,7 @@
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/clsLayer.h"
@@ -20,11 +21,13 @@
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/main/KeyFrameEditPanel.h"
+#include "ui/main/MainMenus.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -339,4 +342,83 @@ TEST_F(TimelineView, AnOpenedProjectShowsItsRows)
     EXPECT_EQ(at(timeline, (10 - 1) * cell + 1, 26 + 9), KeyRed) << "the second label's key cell";
     EXPECT_EQ(at(timeline, 2, 2), RulerGreen);
     EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("1[1]"));
+}
+
+namespace {
+// Rows of pixels of the timeline as it shows on screen, below y.
+int inkedRowsBelow(const QImage &shown, int y, QRgb ground)
+{
+    int rows = 0;
+    for (int row = y; row < shown.height(); ++row) {
+        bool inked = false;
+        for (int x = 0; x < shown.width() && !inked; ++x)
+            inked = (shown.pixel(x, row) & 0xFFFFFF) != ground;
+        rows += inked;
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
+{
+    frmMain &w = begin(QSize(1024, 768));
+    const QRgb ground = w.picTimeLine()->image().pixel(5, w.picTimeLine()->image().height() - 2) & 0xFFFFFF;
+    std::vector<std::shared_ptr<clsLayer>> add;
+    for (const char *name : {"a", "b", "c"}) {
+        auto layer = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 5}});
+        layer->setLayerName(QString::fromLatin1(name));
+        add.push_back(layer);
+    }
+    putLayers(w, add);
+    w.ChangeSelectIndex(1, 0, 1);
+    w.DispDataTbl();
+    LayerCollection &layers = *w.colEditLayer();
+    ASSERT_EQ(layers.Count(), 4);
+
+    // "時間表示" ticked and unticked with the mouse.
+    QCheckBox *timeMode = w.chkTimeMode();
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    ASSERT_TRUE(timeMode->isChecked());
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    ASSERT_FALSE(timeMode->isChecked());
+
+    // The first layer removed through the table's menu.
+    QTest::mouseClick(w.picDataTbl(), Qt::RightButton, {}, QPoint(40, layers.Item(1)->Top() + 9));
+    QMenu *menu = w.menus().menu(QStringLiteral("mnuDataTbl"));
+    ASSERT_TRUE(menu->isVisible());
+    QAction *remove = w.menus().action(QStringLiteral("mnuRemoveLayer"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    QTRY_COMPARE(layers.Count(), 3);
+
+    // Below the last row the timeline and the table show their ground only.
+    const auto &last = layers.Item(layers.Count());
+    const int below = last->Top() + (layers.Count() > 1 ? last->Top() - layers.Item(layers.Count() - 1)->Top() : 20);
+    const QImage shown = w.picTimeLine()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(inkedRowsBelow(shown, below + 1, ground), 0) << "the last row ends with its line at " << below;
+    saveShot(*w.picTimeLine(), QStringLiteral("timeline-after-time-mode-and-removal"));
+
+    // The same as a timeline drawn afresh by scrolling.
+    const QImage before = w.picTimeLine()->image().copy();
+    w.hscTimeLine()->setValue(w.hscTimeLine()->value() + 1);
+    w.hscTimeLine()->setValue(w.hscTimeLine()->value() - 1);
+    EXPECT_TRUE(w.picTimeLine()->image() == before) << "the rows as a fresh drawing shows them";
+
+    // A sprite of one layer opened after the switch (as the library's
+    // "edit sprite" button opens it): only its row shows.
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->setID(7);
+    auto inner = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 3}});
+    sprite->PropertyAs<clsPropertySprite>()->colLayer()->Add(inner);
+    auto &library = *w.project().colSymbol();
+    library.Add(sprite);
+    sprite->setIndex(library.Count());
+    w.SetLayers(library.Count(), 1, 0);
+    ASSERT_EQ(w.colEditLayer()->Count(), 1);
+    const int spriteBelow = w.colEditLayer()->Item(1)->Top() + (below - last->Top());
+    const QImage spriteShown = w.picTimeLine()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(inkedRowsBelow(spriteShown, spriteBelow + 1, ground), 0);
+    saveShot(*w.picTimeLine(), QStringLiteral("timeline-sprite-after-time-mode"));
 }

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 
 using namespace vantor;
 
@@ -78,6 +79,53 @@ TEST_F(VersionInfoTest, TheDialogPlaysTheVersionMovieAndListsTheLibraries)
     if (!QFile::exists(frmVersionInfo::MoviePath()))
         GTEST_SKIP() << "no version movie in the program folder";
     EXPECT_TRUE(loaded);
+    clearWindowCommands();
+}
+
+TEST_F(VersionInfoTest, TheLinksAndTheBannerOpenTheirPagesWhenClicked)
+{
+    setProgramFolder(QStringLiteral(VANTOR_PROGRAM_DIR));
+    RegisterOptionWindowCommands();
+    auto shell = std::make_shared<RecordingShell>();
+    const auto previous = setShell(shell);
+    answerModal([](QDialog &dialog) {
+        auto &d = static_cast<frmVersionInfo &>(dialog);
+        ASSERT_NE(d.Label1(), nullptr);
+        EXPECT_TRUE(d.Label1()->isVisible());
+        EXPECT_FALSE(d.Label1()->text().isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(d.lblURL(i), nullptr) << i;
+            EXPECT_TRUE(d.lblURL(i)->isVisible()) << i;
+            EXPECT_EQ(d.lblURL(i)->text(), frmVersionInfo::LinkAddresses().value(i));
+        }
+        ASSERT_NE(d.picGetFlash(), nullptr);
+        EXPECT_TRUE(d.picGetFlash()->isVisible());
+        EXPECT_FALSE(d.picGetFlash()->pixmap().isNull());
+        // Every control inside the dialog, none over another.
+        const QList<QWidget *> shown{d.lblURL(0), d.lblURL(1), d.Label1(), d.picGetFlash(), d.lblDllVersion()};
+        for (QWidget *w : shown) {
+            const QRect r(w->mapTo(&d, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(d.rect().contains(r)) << w->objectName().toStdString();
+            for (QWidget *other : shown)
+                if (other != w && other->parentWidget() == w->parentWidget())
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                        << w->objectName().toStdString() << " " << other->objectName().toStdString();
+        }
+        saveOptionShot(&d, QStringLiteral("frmVersionInfo-links"));
+        QTest::mouseClick(d.lblURL(0), Qt::LeftButton, {}, d.lblURL(0)->rect().center());
+        QTest::mouseClick(d.lblURL(1), Qt::LeftButton, {}, d.lblURL(1)->rect().center());
+        QTest::mouseClick(d.picGetFlash(), Qt::LeftButton, {}, d.picGetFlash()->rect().center());
+        // A click on the plain line opens nothing.
+        QTest::mouseClick(d.Label1(), Qt::LeftButton, {}, d.Label1()->rect().center());
+    });
+    ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuVersionShow")));
+    setShell(previous);
+    ASSERT_EQ(shell->requests.size(), 3u);
+    for (const auto &r : shell->requests)
+        EXPECT_EQ(r.kind, QStringLiteral("url"));
+    EXPECT_EQ(shell->requests[0].url, QUrl(frmVersionInfo::LinkAddresses().value(0)));
+    EXPECT_EQ(shell->requests[1].url, QUrl(frmVersionInfo::LinkAddresses().value(1)));
+    EXPECT_EQ(shell->requests[2].url, QUrl(frmVersionInfo::PlayerDownloadAddress()));
     clearWindowCommands();
 }
 

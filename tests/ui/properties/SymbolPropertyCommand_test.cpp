@@ -1,6 +1,7 @@
 // The property and add commands as the library window runs them, with the
 // empty movie, class and sound dialogs opened through them.
 #include "PropertyFixture.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include "media/sound/SoundWorkFiles.h"
 #include "foundation/AppFolder.h"
@@ -542,4 +543,42 @@ TEST_F(SoundDialog, SeveralSymbolsShowGreyFlagsAndKeepDefinitionsOfTheirOwn)
     EXPECT_EQ(a->PropertyAs<clsPropertySound>()->WavFileNum(), 1);
     EXPECT_EQ(b->PropertyAs<clsPropertySound>()->WavFileNum(), 1);
     EXPECT_TRUE(b->PropertyAs<clsPropertySound>()->blWavRead());
+}
+
+namespace {
+class PropertyDialogTabbing : public PropertyFixture {};
+} // namespace
+
+// The property dialog of each type with its ID box and one box of its own:
+// Tab and Shift+Tab move on and back, the value is taken, a bad one refused.
+TEST_F(PropertyDialogTabbing, XvfbTabAndShiftTabThroughEachDialogsNumberBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    struct Row {
+        qint32 type;
+        std::vector<vantor::testing::NumberBoxCase> boxes;
+        const char *name;
+    } const rows[] = {
+        {SymbolTypeCode::Bitmap, {{"txtID", "77", "0"}}, "bitmap"},
+        {SymbolTypeCode::Text, {{"txtSize", "20", "1"}, {"txtID", "77", "0"}}, "text"},
+        {SymbolTypeCode::Movie, {{"txtID", "77", "0"}}, "movie"},
+        {SymbolTypeCode::Vector, {{"txtID", "77", "0"}}, "vector"},
+        {SymbolTypeCode::Koma, {{"txtID", "77", "0"}, {"txtFrames", "3", "0"}}, "frame sequence"},
+        {SymbolTypeCode::Button, {{"txtID", "77", "0"}}, "button"},
+    };
+    qint32 id = 1;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        main.project().colSymbol()->Clear();
+        SymbolPtr s = addSymbol(r.type, id++);
+        answerModal([&](QDialog &d) {
+            vantor::testing::tabThroughNumberBoxes(d, r.boxes, *sink, r.name);
+            d.close();
+        });
+        RunSymbolPropertyCommand(main, main.mainWidget(), 1, 1);
+        EXPECT_EQ(shows, 1);
+        shows = 0;
+        sink->entries.clear();
+    }
 }

@@ -74,33 +74,43 @@ QByteArray movie(const QByteArray &tags, bool compressed = false, int version = 
 
 } // namespace
 
-TEST(SwfExportNames, ReadsTheExportTagsAndEndsQuietlyWhereTheFileBreaks)
+TEST(SwfExportNames, ReadsTheExportTagsAndTellsWhereTheReaderBroke)
 {
     struct Case {
         const char *what;
         QByteArray file;
         bool isMovie;
         QStringList names;
+        bool readerError; // "[source] description" is handed back
     } cases[] = {
-        {"after other tags", movie(Background + exports({"hero", "enemy"}) + End), true, {"hero", "enemy"}},
-        {"compressed", movie(Background + exports({"hero"}) + End, true), true, {"hero"}},
-        {"long tag header before", movie(tag(9, QByteArray(3, 'x'), true) + exports({"a"}) + End), true, {"a"}},
-        {"two export tags", movie(exports({"a"}) + Background + exports({"b"}) + End), true, {"a", "b"}},
-        {"no exports", movie(Background + End), true, {}},
-        {"nothing after the end tag", movie(End + exports({"late"})), true, {}},
-        {"a name without its zero", movie(exports({"a", "b"}, true) + End), true, {"a"}},
-        {"a length past the end", movie(exports({"a"}) + le16((9 << 6) | 63) + le32(0x7fffffff)), true, {"a"}},
-        {"a body past the end", movie(exports({"a"}) + le16((9 << 6) | 20) + QByteArray(4, 'x')), true, {"a"}},
-        {"a tag header cut short", movie(exports({"a"}) + QByteArray(1, '\x01')), true, {"a"}},
-        {"no end tag", movie(exports({"a"})), true, {"a"}},
-        {"not a movie", QByteArray("GIF89a and more bytes"), false, {}},
-        {"compressed body that does not inflate", QByteArray("CWS\x08") + le32(100) + QByteArray(20, 'z'), false, {}},
-        {"cut in the header", QByteArray("FWS\x08\x10", 5), false, {}},
+        {"after other tags", movie(Background + exports({"hero", "enemy"}) + End), true, {"hero", "enemy"}, false},
+        {"compressed", movie(Background + exports({"hero"}) + End, true), true, {"hero"}, false},
+        {"long tag header before", movie(tag(9, QByteArray(3, 'x'), true) + exports({"a"}) + End), true, {"a"}, false},
+        {"two export tags", movie(exports({"a"}) + Background + exports({"b"}) + End), true, {"a", "b"}, false},
+        {"no exports", movie(Background + End), true, {}, false},
+        {"nothing after the end tag", movie(End + exports({"late"})), true, {}, false},
+        {"a name without its zero", movie(exports({"a", "b"}, true) + End), true, {"a"}, true},
+        {"a length past the end", movie(exports({"a"}) + le16((9 << 6) | 63) + le32(0x7fffffff)), true, {"a"}, true},
+        {"a body past the end", movie(exports({"a"}) + le16((9 << 6) | 20) + QByteArray(4, 'x')), true, {"a"}, false},
+        {"a tag header cut short", movie(exports({"a"}) + QByteArray(1, '\x01')), true, {"a"}, true},
+        {"no end tag", movie(exports({"a"})), true, {"a"}, false},
+        {"not a movie", QByteArray("GIF89a and more bytes"), false, {}, false},
+        {"compressed body that does not inflate", QByteArray("CWS\x08") + le32(100) + QByteArray(20, 'z'), false, {},
+         false},
+        {"cut in the header", QByteArray("FWS\x08\x10", 5), false, {}, false},
     };
     for (const Case &c : cases) {
         QStringList names;
-        EXPECT_EQ(ReadSwfExportNames(c.file, names), c.isMovie) << c.what;
+        QString error = QStringLiteral("left over");
+        EXPECT_EQ(ReadSwfExportNames(c.file, names, &error), c.isMovie) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
+        if (c.readerError) {
+            EXPECT_TRUE(error.startsWith(QLatin1Char('['))) << c.what << ": " << error.toStdString();
+            EXPECT_GT(error.indexOf(QStringLiteral("] ")), 1) << c.what;
+            EXPECT_GT(error.size(), error.indexOf(QStringLiteral("] ")) + 2) << c.what << ": a description follows";
+        } else {
+            EXPECT_EQ(error, QString()) << c.what << ": " << error.toStdString();
+        }
     }
 }
 
@@ -234,6 +244,21 @@ TEST_F(LinkDialog, MoviesWithoutExportsOrDamagedAreToldOrPassedOver)
         EXPECT_EQ(sink->entries[1].text, QStringLiteral("読み込みに失敗しました。"));
         EXPECT_EQ(sink->entries[1].title, QStringLiteral("ファイル読み込み"));
         EXPECT_TRUE(dlg.txtSymbolName()->text().isEmpty());
+        QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    }));
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(LinkDialog, ADamagedExportNameIsToldAsTheReaderSaysItThenTheNoExportsMessage)
+{
+    // The only exported name lacks its ending zero.
+    shell->fileAnswers.push_back({writeMovie(QStringLiteral("broken.swf"), movie(exports({"lost"}, true) + End))});
+    EXPECT_FALSE(open([&](frmPropertyLinkSymbol &dlg) {
+        QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+        ASSERT_EQ(sink->entries.size(), 2u);
+        EXPECT_EQ(sink->entries[0].text, QStringLiteral("[GetString] SWFデータが途中で終わっています。"));
+        EXPECT_EQ(sink->entries[0].style & Msg::Exclamation, 0) << "a plain box";
+        EXPECT_EQ(sink->entries[1].text, QStringLiteral("書き出しされているシンボルが見つかりません。"));
         QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
     }));
     EXPECT_TRUE(offered.isEmpty());

@@ -4,7 +4,10 @@
 #include "WaitFor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace vantor;
@@ -105,4 +108,91 @@ TEST_F(ScriptEditorTest, XvfbTheCompletionListShowsWithoutTakingTheFocusOrTheAct
     EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("gotoAndPlay"));
     EXPECT_TRUE(e.rtxtScript()->hasFocus());
     EXPECT_TRUE(host.scripts.isEmpty());
+}
+
+namespace {
+
+void saveEditorShot(QWidget &w, const QString &name)
+{
+    const QString folder = QStringLiteral("/tmp/shots/w56b");
+    QDir().mkpath(folder);
+    w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QPoint centreOf(const QWidget *w) { return w->rect().center(); }
+
+} // namespace
+
+TEST_F(ScriptEditorTest, XvfbEnterInTheSearchBoxFindsTheNextHitAndTheBoxFocusIsTracked)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("stop();\r\nplay();\r\nstop();"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    QComboBox *seek = e.cboSeekText();
+    QTest::mouseClick(seek->lineEdit(), Qt::LeftButton, {}, centreOf(seek->lineEdit()));
+    QTRY_VERIFY(seek->hasFocus() || seek->lineEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("stop"));
+    EXPECT_EQ(seek->currentText(), QStringLiteral("stop"));
+    // Each Enter selects the next hit in the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTextCursor c = e.rtxtScript()->textCursor();
+    EXPECT_EQ(c.selectedText(), QStringLiteral("stop"));
+    const int first = c.selectionStart();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    c = e.rtxtScript()->textCursor();
+    EXPECT_EQ(c.selectedText(), QStringLiteral("stop"));
+    EXPECT_NE(c.selectionStart(), first);
+    EXPECT_EQ(seek->itemText(0), QStringLiteral("stop")) << "the searched text is kept in the list";
+    EXPECT_EQ(host.scripts.size(), 0) << "Enter commits nothing";
+    saveEditorShot(e, QStringLiteral("script-editor-find"));
+
+    // The box's focus flag follows clicks and the window's activation.
+    QTest::mouseClick(e.rtxtScript()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(e.blTBoxForcus());
+    QTest::mouseClick(seek->lineEdit(), Qt::LeftButton, {}, centreOf(seek->lineEdit()));
+    QTRY_VERIFY(!e.blTBoxForcus());
+    // Another window in front, then the editor again: activation reads the
+    // control that has the focus in the editor.
+    auto other = std::make_unique<QWidget>();
+    other->resize(200, 100);
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    EXPECT_FALSE(e.blActivating());
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    EXPECT_FALSE(e.blTBoxForcus());
+    EXPECT_EQ(main->lastActivatedForm(), &e);
+    QTRY_VERIFY(!e.blActivating());
+    other.reset();
+    QTest::mouseClick(e.rtxtScript()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(e.blTBoxForcus());
+}
+
+TEST_F(ScriptEditorTest, XvfbDockedTheFindButtonsNeverCoverTheRangeBoxes)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    QWidget *window = main->mainWidget();
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    frmScriptEditor &e = open(QStringLiteral("stop();"));
+    QTest::mouseClick(e.cmdDocking(), Qt::LeftButton);
+    ASSERT_TRUE(e.docking());
+    QWidget *host = main->picFraScriptEditor();
+    for (const int width : {900, 560, 700}) {
+        host->resize(width, 300);
+        QTRY_COMPARE(e.width(), width - 2);
+        for (const char *name : {"picCmdSeekTextNext", "picCmdSeekTextPrevious"}) {
+            const QWidget *b = e.picFraSeek()->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr);
+            for (const QWidget *box : {static_cast<QWidget *>(e.chkSeekSprite()), static_cast<QWidget *>(e.chkSeekWhole()),
+                                       static_cast<QWidget *>(e.chkChrUpLow())})
+                EXPECT_FALSE(b->geometry().intersects(box->geometry())) << name << " at " << width;
+        }
+        saveEditorShot(*host, QStringLiteral("script-editor-docked-%1").arg(width));
+    }
 }

@@ -347,7 +347,18 @@ TEST_F(ScriptEditorTest, ANarrowWindowWidensToHoldTheFindPanel)
 {
     frmScriptEditor &e = open(QStringLiteral("x"));
     e.resize(200, 300);
-    EXPECT_EQ(e.width(), e.picFraSeek()->x() + 128);
+    // At its narrowest the find buttons stand right of the range boxes.
+    const QWidget *next = e.picFraSeek()->findChild<QWidget *>(QStringLiteral("picCmdSeekTextNext"));
+    const QWidget *previous = e.picFraSeek()->findChild<QWidget *>(QStringLiteral("picCmdSeekTextPrevious"));
+    ASSERT_TRUE(next && previous);
+    EXPECT_LE(e.picFraSeek()->geometry().right(), e.width() - 1);
+    for (const QWidget *b : {next, previous}) {
+        EXPECT_FALSE(b->geometry().intersects(e.chkSeekSprite()->geometry()));
+        EXPECT_FALSE(b->geometry().intersects(e.cboSeekText()->geometry()));
+        EXPECT_LE(e.picFraSeek()->mapTo(&e, b->geometry().topRight()).x(), e.width() - 1);
+    }
+    EXPECT_FALSE(next->geometry().intersects(previous->geometry()));
+    EXPECT_GE(e.cboSeekText()->width(), 40);
     e.resize(800, 300);
     EXPECT_EQ(e.picFraSeek()->width(), 800 - e.picFraSeek()->x() - 2);
     EXPECT_EQ(e.rtxtScript()->width(), 800);

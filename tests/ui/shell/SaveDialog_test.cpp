@@ -167,3 +167,39 @@ TEST(WidgetShellSaveDialog, TypingProcListsItAndTheNameIsTaken)
     EXPECT_TRUE(procListed);
     EXPECT_EQ(chosen, QStringLiteral("/proc/banner.vpj"));
 }
+
+// The folder browser and the open dialog are the same dialog: a folder or
+// a file typed in and Return.
+TEST(WidgetShellSaveDialog, TheFolderBrowserAndTheOpenDialogTakeWhatIsTyped)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("素材")));
+    touch(dir.filePath(QStringLiteral("a.swf")));
+    WidgetShell shell;
+    {
+        DialogScript script([&](QFileDialog &d) { return folderListed(d, dir.path(), 1); },
+                            [&](QFileDialog &d) {
+                                EXPECT_EQ(d.windowTitle(), QStringLiteral("フォルダの選択"));
+                                typeName(d, QStringLiteral("素材"));
+                                pressReturnUntilClosed(d);
+                            });
+        EXPECT_EQ(shell.browseFolder(nullptr, QStringLiteral("フォルダの選択"), dir.path()),
+                  dir.filePath(QStringLiteral("素材")));
+        EXPECT_TRUE(script.acted());
+    }
+    {
+        FileDialogOptions o;
+        o.title = QStringLiteral("ファイルを開く");
+        o.filters = {QStringLiteral("SWF (*.swf)")};
+        o.folder = dir.path();
+        DialogScript script([&](QFileDialog &d) { return folderListed(d, dir.path(), 2); },
+                            [&](QFileDialog &d) {
+                                typeName(d, QStringLiteral("a.swf"));
+                                pressReturnUntilClosed(d);
+                            });
+        EXPECT_EQ(shell.openFiles(nullptr, o), QStringList{dir.filePath(QStringLiteral("a.swf"))});
+        EXPECT_TRUE(script.acted());
+    }
+}
