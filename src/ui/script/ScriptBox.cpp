@@ -22,6 +22,10 @@ const QString LineEndSign = QString(QChar(0x2193)); // "↓"
 
 QColor inverted(const QColor &c) { return QColor::fromRgb(~c.rgb() & 0xFFFFFF); }
 
+// The background of a marked line: a pale red that leaves every colour of
+// the script readable.
+const QColor MarkedLineColor(255, 214, 214);
+
 bool isLetterKey(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
 
 } // namespace
@@ -111,6 +115,7 @@ void ScriptBox::setBracketMatching(bool on)
 void ScriptBox::resetBracketHighlight()
 {
     m_brackets.reset();
+    m_markedLine = QTextCursor();
     setExtraSelections({});
 }
 
@@ -264,6 +269,7 @@ void ScriptBox::insertFromMimeData(const QMimeData *source)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     textCursor().insertText(t);
     ensureCursorVisible();
+    Q_EMIT textPasted();
 }
 
 // ---- commands ------------------------------------------------------------
@@ -356,13 +362,32 @@ void ScriptBox::applyHistoryState(const QString &text, const clsTextHistory &pos
 void ScriptBox::followCaret()
 {
     m_lastKeyLetter = false;
+    if (!m_markedLine.isNull() && m_markedLine.block() != textCursor().block())
+        m_markedLine = QTextCursor();
     showBrackets();
 }
+
+void ScriptBox::markCaretLine()
+{
+    m_markedLine = textCursor();
+    m_markedLine.clearSelection();
+    centerCursor();
+    showBrackets();
+}
+
+int ScriptBox::markedLine() const { return m_markedLine.isNull() ? -1 : m_markedLine.blockNumber(); }
 
 void ScriptBox::showBrackets()
 {
     m_brackets.reset();
     QList<QTextEdit::ExtraSelection> marks;
+    if (!m_markedLine.isNull()) {
+        QTextEdit::ExtraSelection line;
+        line.cursor = m_markedLine;
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        line.format.setBackground(MarkedLineColor);
+        marks << line;
+    }
     if (m_overlay && m_matching) {
         const QTextCursor caret = textCursor();
         m_brackets = ScriptEditCommands::matchBracket(text(), caret.position());

@@ -40,6 +40,12 @@ public:
     // The two highlighted brackets, in text order.
     std::optional<std::pair<int, int>> bracketPair() const { return m_brackets; }
     void resetBracketHighlight();
+    // The line of the caret marked across the box's width and scrolled to
+    // the middle of the view (the line of a syntax error); the mark goes
+    // once the caret leaves the line or another script is opened.
+    void markCaretLine();
+    // The marked line (0-based), -1 when none is.
+    int markedLine() const;
 
     // The TAB key: indents a selection that spans lines (or takes the
     // indent off with Shift), else inserts a tab or the spaces up to the
@@ -61,6 +67,8 @@ Q_SIGNALS:
     void undoKey();
     void redoKey();
     void findKey();
+    // Text went in from the clipboard or a drop.
+    void textPasted();
     // Ctrl+Space (group -1) or Ctrl+0 to Ctrl+5: open the completion list
     // of all keyword groups, the snippets (0) or one group.
     void completionKey(int group);
@@ -91,6 +99,7 @@ private:
     QColor m_indentColor = Qt::gray, m_lineEndColor = Qt::gray;
     bool m_matching = false;
     std::optional<std::pair<int, int>> m_brackets;
+    QTextCursor m_markedLine; // null when no line is marked
     bool m_tabHeld = false;
     bool m_composing = false;
     bool m_lastKeyLetter = false;

@@ -61,7 +61,12 @@ constexpr int RowTop = 2;
 constexpr int SecondRowTop = 26;
 constexpr int BoxTop = 52;
 constexpr int CheckButtonWidth = 70;
-constexpr int SeekLeft = 292;
+constexpr int RowLabelLeft = 228;
+constexpr int RowLabelMinWidth = 62;
+constexpr int RowLabelGap = 2;
+// The caret line shown whole up to the largest line number the label is
+// sized for; the find panel starts right of it.
+const QString RowLabelWidest = QStringLiteral("Line：99999");
 constexpr int SeekComboLeft = 40;
 constexpr int ChrUpLowWidth = 104, SeekWholeLeft = SeekComboLeft + 106, SeekWholeWidth = 52;
 constexpr int SeekSpriteLeft = SeekComboLeft + 160, SeekSpriteWidth = 112;
@@ -256,7 +261,14 @@ void frmScriptEditor::buildControls()
     m_picCmdBack = new PictureBox(this);
     m_picCmdBack->setObjectName(QStringLiteral("picCmdBack"));
     m_picCmdBack->setScaleMode(PictureBox::Scale::Pixels);
-    m_picCmdBack->setGeometry(0, 0, SeekLeft, BoxTop);
+    // The caret line's label in its full width, for five-digit lines.
+    m_lblRow = new QLabel(QStringLiteral("Line：1"), this);
+    m_lblRow->setObjectName(QStringLiteral("lblRow"));
+    const int rowWidth = std::max(RowLabelMinWidth, m_lblRow->fontMetrics().horizontalAdvance(RowLabelWidest) + RowLabelGap);
+    m_lblRow->setGeometry(RowLabelLeft, SecondRowTop, rowWidth, 22);
+    const int seekLeft = RowLabelLeft + rowWidth + RowLabelGap;
+    m_picCmdBack->setGeometry(0, 0, seekLeft, BoxTop);
+    m_picCmdBack->lower();
 
     int x = 2;
     for (const IconButton &b : IconButtons) {
@@ -289,13 +301,10 @@ void frmScriptEditor::buildControls()
     m_chkMostTop = new QCheckBox(QStringLiteral("前面"), this);
     m_chkMostTop->setObjectName(QStringLiteral("chkMostTop"));
     m_chkMostTop->setGeometry(172, SecondRowTop, 54, 22);
-    m_lblRow = new QLabel(QStringLiteral("Line：1"), this);
-    m_lblRow->setObjectName(QStringLiteral("lblRow"));
-    m_lblRow->setGeometry(228, SecondRowTop, 62, 22);
 
     m_picFraSeek = new QWidget(this);
     m_picFraSeek->setObjectName(QStringLiteral("picFraSeek"));
-    m_picFraSeek->setGeometry(SeekLeft, 0, SeekMinWidth, BoxTop);
+    m_picFraSeek->setGeometry(seekLeft, 0, SeekMinWidth, BoxTop);
     auto *condition = new QLabel(QStringLiteral("条件："), m_picFraSeek);
     condition->setObjectName(QStringLiteral("lblName"));
     condition->setGeometry(2, RowTop, SeekComboLeft - 2, Cell);
@@ -379,6 +388,14 @@ void frmScriptEditor::buildControls()
     connect(m_box, &ScriptBox::undoKey, this, [this] { guarded(QStringLiteral("Sub mnuUndo_Click()"), [this] { Undo(); }); });
     connect(m_box, &ScriptBox::redoKey, this, [this] { guarded(QStringLiteral("Sub mnuRedo_Click()"), [this] { Redo(); }); });
     connect(m_box, &ScriptBox::findKey, this, [this] { onFind(); });
+    // A script brought in from elsewhere is shown coloured at once, not only
+    // after the first check; from then on the box colours as it is typed.
+    connect(m_box, &ScriptBox::textPasted, this, [this] {
+        guarded(QStringLiteral("Sub rtxtScript_Change()"), [this] {
+            if (m_editorEnable && !m_highlighter->isLive())
+                ChangeColor();
+        });
+    });
     connect(m_box, &ScriptBox::passKey, this, [this](int vk, int shift) {
         guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] { onPassKey(vk, shift); });
     });
@@ -1325,6 +1342,7 @@ void frmScriptEditor::CheckSyntax()
     } else {
         GoToLine(verdict.line);
     }
+    m_box->markCaretLine();
     if (!m_docking) {
         raise();
         activateWindow();
