@@ -255,5 +255,39 @@ TEST_F(LayerTableDrops, DesktopFilesAndAFolderBecomeSymbolsAndLayersAtTheDropRow
     EXPECT_FALSE(textEnter.isAccepted());
 }
 
+TEST_F(LayerTableDrops, RowsHoldingTheEditedSpriteArePlacedWithoutIt)
+{
+    frmSymbolList &list = prepare();
+    // B's own timeline edited, with its button.
+    clickRow(list, 1);
+    ASSERT_TRUE(list.cmdEditSprite()->isVisible());
+    QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
+    ASSERT_EQ(window->editIndex(), 2);
+    LayerCollection &layers = *window->colEditLayer();
+    auto own = NewFrameLayer(SymbolTypeCode::FrameLabel, 1);
+    own->setLayerName(QStringLiteral("own"));
+    layers.Add(own);
+    window->ChangeSelectIndex(1, 0, 1);
+    window->AddUndoRedoData(1, QString());
+    ASSERT_EQ(layerNames(), QStringList{"own"});
+    const qint32 before = steps();
+    sink->entries.clear();
+
+    // A, B and the folder F{C, D} dragged onto the upper quarter of "own":
+    // B would contain itself and is refused with one box; the others stand
+    // above "own" in their library order, as one undo step.
+    beginDrag(list, 0, 2);
+    QTest::mouseMove(list.picFgrdSymbol(), inGrid(list, rowPoint(1, 2)));
+    QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, inGrid(list, rowPoint(1, 2)));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("循環参照"));
+    EXPECT_EQ(layerNames(), (QStringList{"A", "F", "C", "D", "own"}));
+    for (const auto &layer : layers)
+        EXPECT_NE(layer->LayerNameView(), QStringLiteral("B"));
+    shot(*window, QStringLiteral("rows-with-the-edited-sprite-dropped"));
+    undoTheDrop(before);
+    EXPECT_EQ(layerNames(), QStringList{"own"});
+}
+
 } // namespace
 } // namespace vantor::testing

@@ -132,5 +132,31 @@ TEST_F(SymbolPlacement, DeletingASymbolClearsEveryTimelineAndTheCopyBuffer)
     EXPECT_TRUE(main.undo2.contains(QStringLiteral("holder:1")));
 }
 
+TEST_F(SymbolPlacement, ABlockHoldingTheEditedSpritePlacesTheOthersInOrderWithoutIt)
+{
+    // Rows a, Self, b, c dragged onto Self's own timeline: Self is refused
+    // with one box, the others land together in their library order.
+    auto a = newSprite(QStringLiteral("a"), 1), s = newSprite(QStringLiteral("Self"), 2);
+    auto b = newSprite(QStringLiteral("b"), 3), c = newSprite(QStringLiteral("c"), 4);
+    for (const auto &each : {a, s, b, c})
+        put(symbols(), each);
+    main.m_editLayers = s->PropertyData()->colLayer();
+    main.m_editLayers->Add(layerOf(newOfType(SymbolTypeCode::Bitmap, 5)));
+    main.m_editName = QStringLiteral("Self (ID：2)");
+
+    EXPECT_EQ(AddToLayer(main, 1, 1, 4, false, false), 3);
+    LayerCollection &layers = *main.m_editLayers;
+    ASSERT_EQ(layers.Count(), 4);
+    EXPECT_EQ(layers.Item(1)->SymbolData(), a);
+    EXPECT_EQ(layers.Item(2)->SymbolData(), b);
+    EXPECT_EQ(layers.Item(3)->SymbolData(), c);
+    for (qint32 i = 1; i <= layers.Count(); ++i)
+        EXPECT_NE(layers.Item(i)->SymbolData(), s);
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("循環参照"));
+    // The last placed layer is the current one.
+    EXPECT_EQ(main.ChangeSelectCalls.isEmpty() ? 0 : main.ChangeSelectCalls.back(), 3);
+}
+
 } // namespace
 } // namespace vantor::testing
