@@ -1,5 +1,6 @@
 #include "ascompiler/ActionCompiler.h"
 
+#include "ascompiler/ClassMemberScope.h"
 #include "ascompiler/CodeGenerator.h"
 #include "ascompiler/Lexer.h"
 #include "ascompiler/Parser.h"
@@ -47,9 +48,11 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
     if (text.endsWith(QChar(0)))
         text.chop(1);
     try {
+        const QSet<QString> members = asc::TakeClassMemberLines(text);
         asc::Lexer lexer(text);
         asc::Parser parser(lexer.tokenize());
-        const asc::StmtList program = parser.parseProgram();
+        asc::StmtList program = parser.parseProgram();
+        asc::QualifyClassMembers(program, members);
         asc::CodeGenerator generator(swfVersion);
         result.bytes = generator.generate(program);
         result.ok = true;

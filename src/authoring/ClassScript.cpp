@@ -5,6 +5,8 @@
 #include "foundation/VBConvert.h"
 #include "model/library/clsPropertyClass.h"
 
+#include <QRegularExpression>
+
 namespace vantor {
 
 namespace {
@@ -220,6 +222,58 @@ void AppendRegisterClass(StringBuffer &buffer, const QString &className)
                       + className + QStringLiteral(");") + kLineEnd);
 }
 
+namespace {
+// What a class extending MovieClip inherits: the clip's properties, methods
+// and event handlers, which a bare name in a method means.
+constexpr const char *MovieClipMembers[] = {
+    "_x", "_y", "_xscale", "_yscale", "_rotation", "_alpha", "_visible", "_width", "_height", "_name",
+    "_currentframe", "_totalframes", "_framesloaded", "_droptarget", "_target", "_url", "_xmouse", "_ymouse",
+    "_quality", "_highquality", "_focusrect", "_soundbuftime", "_lockroot", "enabled", "useHandCursor",
+    "hitArea", "tabChildren", "tabEnabled", "tabIndex", "trackAsMenu", "focusEnabled", "menu", "filters",
+    "blendMode", "cacheAsBitmap", "opaqueBackground", "scrollRect", "scale9Grid", "transform",
+    "attachMovie", "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "getBounds",
+    "getBytesLoaded", "getBytesTotal", "getDepth", "getInstanceAtDepth", "getNextHighestDepth", "getRect",
+    "getSWFVersion", "getTextSnapshot", "getURL", "globalToLocal", "gotoAndPlay", "gotoAndStop", "hitTest",
+    "loadMovie", "loadVariables", "localToGlobal", "nextFrame", "play", "prevFrame", "removeMovieClip",
+    "setMask", "startDrag", "stop", "stopDrag", "swapDepths", "unloadMovie", "attachAudio", "attachBitmap",
+    "beginFill", "beginGradientFill", "beginBitmapFill", "clear", "curveTo", "endFill", "lineStyle",
+    "lineGradientStyle", "lineTo", "moveTo", "onData", "onDragOut", "onDragOver", "onEnterFrame",
+    "onKeyDown", "onKeyUp", "onKillFocus", "onLoad", "onMouseDown", "onMouseMove", "onMouseUp", "onPress",
+    "onRelease", "onReleaseOutside", "onRollOut", "onRollOver", "onSetFocus", "onUnload",
+};
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The name a member declares, read from its text as written: the modifiers
+// and "var" or "function" passed over. A static member belongs to the class,
+// not to this: none.
+QString declaredName(QString text)
+{
+    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|//[^\\n]*"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    text.remove(comments);
+    qsizetype at = 0;
+    for (;;) {
+        while (at < text.size() && !isNameChar(text[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < text.size() && isNameChar(text[end]))
+            ++end;
+        const QString word = text.mid(at, end - at);
+        if (word.isEmpty() || word == QLatin1String("static"))
+            return QString();
+        static const QStringList skipped{QStringLiteral("public"), QStringLiteral("private"),
+                                         QStringLiteral("var"), QStringLiteral("function")};
+        if (!skipped.contains(word))
+            return word;
+        at = end;
+    }
+}
+} // namespace
+
 QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &definition)
 {
     const QString name = definition.className();
@@ -244,7 +298,15 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     bool hasConstructor = false;
     int position = 1;
     ClassMemberRecord member;
-    while (position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx())) {
+    QStringList members;
+    if (definition.ExtendsEx() == QLatin1String("MovieClip"))
+        for (const char *m : MovieClipMembers)
+            members << QString::fromLatin1(m);
+    for (int from = position; position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx());
+         from = position) {
+        if (member.kind != QLatin1String("constructor"))
+            if (const QString name = declaredName(body.mid(from - 1, position - from)); !name.isEmpty())
+                members << name;
         if (member.kind == QLatin1String("constructor")) {
             main.Append(QStringLiteral("_global.") + name + QStringLiteral("=function") + member.text
                         + QStringLiteral(";") + kLineEnd);
@@ -265,6 +327,10 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     }
     main.Append(prototype.Text());
     main.Append(variables.Text());
+    // The compiler makes these bare names in the methods members of this; the
+    // line comes last so the lines above keep their numbers.
+    if (!members.isEmpty())
+        main.Append(QStringLiteral("#classmembers ") + members.join(QLatin1Char(' ')) + kLineEnd);
     main.Append(QStringLiteral("}") + kLineEnd + QStringLiteral("#endinitclip"));
     return main.Text();
 }
