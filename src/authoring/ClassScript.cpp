@@ -272,7 +272,56 @@ QString declaredName(QString text)
         at = end;
     }
 }
+
+// The names the members of a class body declare, in order.
+QStringList declaredMembers(const QString &body, const QString &shortClassName)
+{
+    QStringList names;
+    int position = 1;
+    ClassMemberRecord member;
+    for (int from = position; position <= body.size() && ParseClassMember(body, position, member, shortClassName);
+         from = position) {
+        if (member.kind != QLatin1String("constructor"))
+            if (const QString name = declaredName(body.mid(from - 1, position - from)); !name.isEmpty())
+                names << name;
+    }
+    return names;
+}
+
+QString afterDot(const QString &name)
+{
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// What a class inherits through its chain of base classes: MovieClip's
+// members, and those of the movie's own classes the chain passes.
+QStringList inheritedMembers(QString base)
+{
+    QStringList names;
+    QStringList seen;
+    const std::shared_ptr<ClassTable> &classes = ClassesByName();
+    while (!base.isEmpty() && !seen.contains(base)) {
+        seen << base;
+        if (afterDot(base) == QLatin1String("MovieClip")) {
+            for (const char *m : MovieClipMembers)
+                names << QString::fromLatin1(m);
+            break;
+        }
+        if (!classes || !classes->Contains(base))
+            break;
+        const ClassRecord &record = classes->Item(base);
+        names << declaredMembers(record.body, afterDot(base));
+        base = record.extends;
+    }
+    return names;
+}
 } // namespace
+
+std::shared_ptr<ClassTable> &ClassesByName()
+{
+    static std::shared_ptr<ClassTable> table;
+    return table;
+}
 
 QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &definition)
 {
@@ -298,15 +347,9 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     bool hasConstructor = false;
     int position = 1;
     ClassMemberRecord member;
-    QStringList members;
-    if (definition.ExtendsEx() == QLatin1String("MovieClip"))
-        for (const char *m : MovieClipMembers)
-            members << QString::fromLatin1(m);
-    for (int from = position; position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx());
-         from = position) {
-        if (member.kind != QLatin1String("constructor"))
-            if (const QString name = declaredName(body.mid(from - 1, position - from)); !name.isEmpty())
-                members << name;
+    QStringList members = inheritedMembers(base) + declaredMembers(body, definition.classNameEx());
+    members.removeDuplicates();
+    while (position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx())) {
         if (member.kind == QLatin1String("constructor")) {
             main.Append(QStringLiteral("_global.") + name + QStringLiteral("=function") + member.text
                         + QStringLiteral(";") + kLineEnd);

@@ -293,3 +293,20 @@ TEST(ConvertClassToInitClip, BareMembersInMethodsAreTheInstancesOwn)
             << c.bare;
 }
 } // namespace vantor
+
+namespace vantor {
+TEST(ConvertClassToInitClip, MembersInheritedFromAClassOfTheMovieAreThisToo)
+{
+    // Base extends MovieClip and declares speed and hit; Ball extends Base.
+    ClassesByName() = std::make_shared<ClassTable>();
+    ClassesByName()->Add(ClassRecord{QStringLiteral("MovieClip"), QStringLiteral("var speed = 1;\r\nfunction hit() {}")},
+                         QStringLiteral("Base"));
+    const QString bare = QStringLiteral("function go() { _x += speed; hit(); gotoAndStop(2); }");
+    const QString qualified = QStringLiteral("function go() { this._x += this.speed; this.hit(); this.gotoAndStop(2); }");
+    const QByteArray a = classRecords(bare, QStringLiteral("Base")), b = classRecords(qualified, QStringLiteral("Base"));
+    ClassesByName().reset();
+    EXPECT_EQ(a.toHex().toStdString(), b.toHex().toStdString());
+    // Without the table the base's members are not known: speed stays a variable of the timeline.
+    EXPECT_NE(classRecords(bare, QStringLiteral("Base")).toHex().toStdString(), b.toHex().toStdString());
+}
+} // namespace vantor
