@@ -228,14 +228,19 @@ void clearTimelinesInOneStep(MainWindowServices &main, const std::shared_ptr<Tim
         const std::shared_ptr<LayerCollection> layers = definition ? definition->colLayer() : nullptr;
         if (!layers || !usesSymbol(*layers, symbol))
             continue;
-        if (!perSprite || layers == edited)
+        if (!perSprite || layers == edited) {
             change.noteTimeline(owner, layers);
-        RemoveSymbolLayers(main, symbol, *layers, layers == edited);
-        if (perSprite && layers != edited) {
-            std::shared_ptr<clsUndoRedo> history = definition->cUndoRedo();
-            main.AddUndoRedoData2(history, layers, owner, 1);
-            definition->setCUndoRedo(history);
+            RemoveSymbolLayers(main, symbol, *layers, layers == edited);
+            continue;
         }
+        // A timeline never shown has no history yet: it starts with the
+        // state before the deletion, so that its undo brings the layers back.
+        std::shared_ptr<clsUndoRedo> history = definition->cUndoRedo();
+        if (!history)
+            main.AddUndoRedoData2(history, layers, owner, 1);
+        RemoveSymbolLayers(main, symbol, *layers, false);
+        main.AddUndoRedoData2(history, layers, owner, 1);
+        definition->setCUndoRedo(history);
     }
 }
 // Each timeline's clearing recorded as a step of its own, as the deletion

@@ -5,6 +5,7 @@
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/NumberBoxTabbing.h"
 
+#include "foundation/SettingKeys.h"
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmSymbolID.h"
 #include "ui/library/frmTVSprite.h"
@@ -201,6 +202,38 @@ TEST_F(LibraryEdit, UndoingADeletionKeepsASymbolMadeSinceAndNeverLeavesALayerWit
             held = held || entry == s;
         EXPECT_TRUE(held) << s->Value().toStdString();
     }
+}
+
+TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
+{
+    SetUndoRedoType(true);
+    frmSymbolList &list = withLibrary();
+    ASSERT_EQ(window->project().UndoRedoType(), 1);
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr a = AsSymbolData(symbols.Item(1)), c = AsSymbolData(symbols.Item(4));
+    window->project().colMainLayer()->Add(layerShowing(c), QString(), 1);
+    a->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerShowing(c));
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    clickRow(list, 3);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
+
+    // The main timeline's undo: C back in its place, the main layer back.
+    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
+    // A's own history brings back its layer; the library keeps C once.
+    window->SetLayers(1, 1, 0);
+    QAction *undo = window->menus().action(QStringLiteral("mnuUndoRedo0"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Item(1)->SymbolData(), c);
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    SetUndoRedoType(false);
 }
 
 TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
