@@ -1,6 +1,10 @@
 #include "project/LibraryUndoChange.h"
 
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertySymbolFolder.h"
+#include "model/library/clsPropertyText.h"
+#include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/clsLayer.h"
@@ -32,7 +36,68 @@ bool places(const LayerCollection *layers, const std::shared_ptr<TimelineSymbol>
 }
 } // namespace
 
-LibraryUndoChange::LibraryUndoChange(ProjectState &project) : m_project(project), m_before(captureLibrary()) {}
+LibraryUndoChange::LibraryUndoChange(ProjectState &project) : m_project(project), m_before(captureLibrary())
+{
+    for (const auto &symbol : *m_project.colSymbol())
+        if (auto refs = referencesOf(*symbol); !refs.empty())
+            m_references.push_back(References{symbol, std::move(refs), {}});
+}
+
+std::vector<std::shared_ptr<TimelineSymbol>> LibraryUndoChange::referencesOf(const TimelineSymbol &symbol)
+{
+    const auto *data = dynamic_cast<const clsSymbolData *>(&symbol);
+    if (!data)
+        return {};
+    switch (data->eType()) {
+    case SymbolTypeCode::Button:
+        if (const auto b = data->PropertyAs<clsPropertyButton>())
+            return {b->UpSymbol(), b->DownSymbol(), b->OverSymbol(), b->HitTestSymbol()};
+        break;
+    case SymbolTypeCode::Koma:
+        if (const auto k = data->PropertyAs<clsPropertyKoma>(); k && k->Komas()) {
+            std::vector<std::shared_ptr<TimelineSymbol>> frames = k->Komas()->items();
+            frames.insert(frames.begin(), nullptr); // never empty, so a sequence that loses every frame is noted
+            return frames;
+        }
+        break;
+    case SymbolTypeCode::Text:
+        if (const auto t = data->PropertyAs<clsPropertyText>())
+            return {t->FitShapeSymbol()};
+        break;
+    case SymbolTypeCode::Vector:
+        if (const auto v = data->PropertyAs<clsPropertyVector>())
+            return {v->MorphSymbol()};
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void LibraryUndoChange::restoreReferences(bool before)
+{
+    for (const auto &noted : m_references) {
+        const auto *data = dynamic_cast<const clsSymbolData *>(noted.symbol.get());
+        const auto &refs = before ? noted.before : noted.after;
+        if (!data || refs.empty())
+            continue;
+        if (const auto b = data->PropertyAs<clsPropertyButton>(); b && refs.size() == 4) {
+            b->setUpSymbol(refs[0]);
+            b->setDownSymbol(refs[1]);
+            b->setOverSymbol(refs[2]);
+            b->setHitTestSymbol(refs[3]);
+        } else if (const auto k = data->PropertyAs<clsPropertyKoma>(); k && k->Komas()) {
+            k->Komas()->Clear();
+            for (size_t i = 1; i < refs.size(); ++i)
+                k->Komas()->Add(refs[i]);
+        } else if (const auto t = data->PropertyAs<clsPropertyText>()) {
+            t->setFitShapeSymbol(refs[0]);
+            SetTextSize(m_project, *t);
+        } else if (const auto v = data->PropertyAs<clsPropertyVector>()) {
+            v->setMorphSymbol(refs[0]);
+        }
+    }
+}
 
 void LibraryUndoChange::noteTimeline(const std::shared_ptr<TimelineSymbol> &owner,
                                      const std::shared_ptr<LayerCollection> &layers)
@@ -48,6 +113,14 @@ void LibraryUndoChange::noteTimeline(const std::shared_ptr<TimelineSymbol> &owne
 void LibraryUndoChange::finish()
 {
     m_after = captureLibrary();
+    // Only what the step changed is put back: a later edit of another reference stays.
+    std::vector<References> changed;
+    for (auto &noted : m_references) {
+        noted.after = referencesOf(*noted.symbol);
+        if (noted.after != noted.before)
+            changed.push_back(std::move(noted));
+    }
+    m_references = std::move(changed);
     for (auto &noted : m_timelines) {
         const std::shared_ptr<LayerCollection> layers =
             noted.owner ? (noted.owner->PropertyData() ? noted.owner->PropertyData()->colLayer() : nullptr)
@@ -61,12 +134,14 @@ void LibraryUndoChange::undo()
     // Timelines first: whether a symbol is still placed is asked of the restored ones.
     restoreTimelines(true);
     restoreLibrary(m_before, m_after);
+    restoreReferences(true);
 }
 
 void LibraryUndoChange::redo()
 {
     restoreTimelines(false);
     restoreLibrary(m_after, m_before);
+    restoreReferences(false);
 }
 
 LibraryUndoChange::Library LibraryUndoChange::captureLibrary() const

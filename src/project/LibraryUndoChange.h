@@ -39,12 +39,20 @@ private:
         qint32 folderCount = -1; // a symbol folder's member count; -1 for other symbols
     };
     using Library = std::vector<LibraryEntry>;
+    // What a symbol points at that a deletion may clear: a button's states,
+    // a frame sequence's frames, a text's fit shape, a vector's morph target.
+    struct References {
+        std::shared_ptr<TimelineSymbol> symbol;
+        std::vector<std::shared_ptr<TimelineSymbol>> before, after;
+    };
     struct Timeline {
         std::shared_ptr<TimelineSymbol> owner;
         std::vector<std::shared_ptr<clsLayer>> before, after;
     };
 
     Library captureLibrary() const;
+    static std::vector<std::shared_ptr<TimelineSymbol>> referencesOf(const TimelineSymbol &symbol);
+    void restoreReferences(bool before);
     void restoreLibrary(const Library &target, const Library &other);
     void restoreTimelines(bool before);
     bool placedAnywhere(const std::shared_ptr<TimelineSymbol> &symbol, const SymbolCollection &library) const;
@@ -52,6 +60,7 @@ private:
     ProjectState &m_project;
     Library m_before, m_after;
     std::vector<Timeline> m_timelines;
+    std::vector<References> m_references; // before finish: every symbol's; after: the changed ones
 };
 
 } // namespace vantor

@@ -204,6 +204,36 @@ TEST_F(LibraryEdit, UndoingADeletionKeepsASymbolMadeSinceAndNeverLeavesALayerWit
     }
 }
 
+TEST_F(LibraryEdit, UndoingADeletionGivesBackWhatPointedAtTheSymbol)
+{
+    frmSymbolList &list = withLibrary();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr a = AsSymbolData(symbols.Item(1)), c = AsSymbolData(symbols.Item(4));
+    // A button shows A when up and C when pressed.
+    auto button = std::make_shared<clsSymbolData>();
+    button->setEType(SymbolTypeCode::Button);
+    button->setID(20);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(a);
+    button->PropertyAs<clsPropertyButton>()->setDownSymbol(c);
+    symbols.Add(button);
+    window->project().colMainLayer()->Add(layerShowing(c), QString(), 1);
+    window->RefreshFgrdSymbol();
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    clickRow(list, 3);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
+
+    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    EXPECT_EQ(symbols.Item(4), c);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), c);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
+    window->menus().action(QStringLiteral("mnuUndoRedo1"))->trigger();
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
+}
+
 TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
 {
     SetUndoRedoType(true);
