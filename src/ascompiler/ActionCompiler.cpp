@@ -1,5 +1,6 @@
 #include "ascompiler/ActionCompiler.h"
 
+#include "ascompiler/ClassMemberScope.h"
 #include "ascompiler/CodeGenerator.h"
 #include "ascompiler/Lexer.h"
 #include "ascompiler/Parser.h"
@@ -47,6 +48,7 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
     if (text.endsWith(QChar(0)))
         text.chop(1);
     try {
+        const QSet<QString> members = asc::TakeClassMemberLines(text);
         // The tokens go once the tree is built: the code is made from the tree.
         asc::StmtList program;
         {
@@ -54,6 +56,7 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
             asc::Parser parser(lexer.tokenize());
             program = parser.parseProgram();
         }
+        asc::QualifyClassMembers(program, members);
         asc::CodeGenerator generator(swfVersion);
         result.bytes = generator.generate(program);
         result.ok = true;

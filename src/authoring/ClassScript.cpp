@@ -5,6 +5,8 @@
 #include "foundation/VBConvert.h"
 #include "model/library/clsPropertyClass.h"
 
+#include <QRegularExpression>
+
 namespace vantor {
 
 namespace {
@@ -220,6 +222,107 @@ void AppendRegisterClass(StringBuffer &buffer, const QString &className)
                       + className + QStringLiteral(");") + kLineEnd);
 }
 
+namespace {
+// What a class extending MovieClip inherits: the clip's properties, methods
+// and event handlers, which a bare name in a method means.
+constexpr const char *MovieClipMembers[] = {
+    "_x", "_y", "_xscale", "_yscale", "_rotation", "_alpha", "_visible", "_width", "_height", "_name",
+    "_currentframe", "_totalframes", "_framesloaded", "_droptarget", "_target", "_url", "_xmouse", "_ymouse",
+    "_quality", "_highquality", "_focusrect", "_soundbuftime", "_lockroot", "enabled", "useHandCursor",
+    "hitArea", "tabChildren", "tabEnabled", "tabIndex", "trackAsMenu", "focusEnabled", "menu", "filters",
+    "blendMode", "cacheAsBitmap", "opaqueBackground", "scrollRect", "scale9Grid", "transform",
+    "attachMovie", "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "getBounds",
+    "getBytesLoaded", "getBytesTotal", "getDepth", "getInstanceAtDepth", "getNextHighestDepth", "getRect",
+    "getSWFVersion", "getTextSnapshot", "getURL", "globalToLocal", "gotoAndPlay", "gotoAndStop", "hitTest",
+    "loadMovie", "loadVariables", "localToGlobal", "nextFrame", "play", "prevFrame", "removeMovieClip",
+    "setMask", "startDrag", "stop", "stopDrag", "swapDepths", "unloadMovie", "attachAudio", "attachBitmap",
+    "beginFill", "beginGradientFill", "beginBitmapFill", "clear", "curveTo", "endFill", "lineStyle",
+    "lineGradientStyle", "lineTo", "moveTo", "onData", "onDragOut", "onDragOver", "onEnterFrame",
+    "onKeyDown", "onKeyUp", "onKillFocus", "onLoad", "onMouseDown", "onMouseMove", "onMouseUp", "onPress",
+    "onRelease", "onReleaseOutside", "onRollOut", "onRollOver", "onSetFocus", "onUnload",
+};
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The name a member declares, read from its text as written: the modifiers
+// and "var" or "function" passed over. A static member belongs to the class,
+// not to this: none.
+QString declaredName(QString text)
+{
+    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|//[^\\n]*"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    text.remove(comments);
+    qsizetype at = 0;
+    for (;;) {
+        while (at < text.size() && !isNameChar(text[at]))
+            ++at;
+        qsizetype end = at;
+        while (end < text.size() && isNameChar(text[end]))
+            ++end;
+        const QString word = text.mid(at, end - at);
+        if (word.isEmpty() || word == QLatin1String("static"))
+            return QString();
+        static const QStringList skipped{QStringLiteral("public"), QStringLiteral("private"),
+                                         QStringLiteral("var"), QStringLiteral("function")};
+        if (!skipped.contains(word))
+            return word;
+        at = end;
+    }
+}
+
+// The names the members of a class body declare, in order.
+QStringList declaredMembers(const QString &body, const QString &shortClassName)
+{
+    QStringList names;
+    int position = 1;
+    ClassMemberRecord member;
+    for (int from = position; position <= body.size() && ParseClassMember(body, position, member, shortClassName);
+         from = position) {
+        if (member.kind != QLatin1String("constructor"))
+            if (const QString name = declaredName(body.mid(from - 1, position - from)); !name.isEmpty())
+                names << name;
+    }
+    return names;
+}
+
+QString afterDot(const QString &name)
+{
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// What a class inherits through its chain of base classes: MovieClip's
+// members, and those of the movie's own classes the chain passes.
+QStringList inheritedMembers(QString base)
+{
+    QStringList names;
+    QStringList seen;
+    const std::shared_ptr<ClassTable> &classes = ClassesByName();
+    while (!base.isEmpty() && !seen.contains(base)) {
+        seen << base;
+        if (afterDot(base) == QLatin1String("MovieClip")) {
+            for (const char *m : MovieClipMembers)
+                names << QString::fromLatin1(m);
+            break;
+        }
+        if (!classes || !classes->Contains(base))
+            break;
+        const ClassRecord &record = classes->Item(base);
+        names << declaredMembers(record.body, afterDot(base));
+        base = record.extends;
+    }
+    return names;
+}
+} // namespace
+
+std::shared_ptr<ClassTable> &ClassesByName()
+{
+    static std::shared_ptr<ClassTable> table;
+    return table;
+}
+
 QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &definition)
 {
     const QString name = definition.className();
@@ -244,6 +347,8 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     bool hasConstructor = false;
     int position = 1;
     ClassMemberRecord member;
+    QStringList members = inheritedMembers(base) + declaredMembers(body, definition.classNameEx());
+    members.removeDuplicates();
     while (position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx())) {
         if (member.kind == QLatin1String("constructor")) {
             main.Append(QStringLiteral("_global.") + name + QStringLiteral("=function") + member.text
@@ -265,6 +370,10 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     }
     main.Append(prototype.Text());
     main.Append(variables.Text());
+    // The compiler makes these bare names in the methods members of this; the
+    // line comes last so the lines above keep their numbers.
+    if (!members.isEmpty())
+        main.Append(QStringLiteral("#classmembers ") + members.join(QLatin1Char(' ')) + kLineEnd);
     main.Append(QStringLiteral("}") + kLineEnd + QStringLiteral("#endinitclip"));
     return main.Text();
 }

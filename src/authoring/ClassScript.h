@@ -41,6 +41,16 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
 // further member can be read.
 bool ParseClassMember(const QString &body, int &position, ClassMemberRecord &member, const QString &shortClassName);
 
+// The classes of the library by their full name (base class and body
+// text); exists only while the exported symbols are defined, so that the
+// members a class inherits from another class of the movie are known.
+struct ClassRecord {
+    QString extends;
+    QString body;
+};
+using ClassTable = Collection<ClassRecord>;
+std::shared_ptr<ClassTable> &ClassesByName();
+
 // Linkage identifiers of the exported sprites by their linkage class, in
 // library order; exists only while the exported symbols are defined.
 using LinkageTable = Collection<QStringList>;

@@ -2,6 +2,7 @@
 
 #include "authoring/ClassScript.h"
 #include "authoring/DefineVector.h"
+#include "authoring/FrameAction.h"
 #include "authoring/ScriptCompile.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/ProgressDisplay.h"
@@ -385,6 +386,17 @@ void DefineExportSymbols(clsSWFAdmin &movie, const SymbolCollection &library, qi
 {
     frame = std::min(frame, 2);
     LinkageNamesByClass() = std::make_shared<LinkageTable>();
+    // Every class of the library, so that a class's code knows what it inherits from another.
+    ClassesByName() = std::make_shared<ClassTable>();
+    for (int i = 1; i <= library.Count(); ++i) {
+        const SymbolPtr s = AsSymbolData(library.Item(i));
+        const auto definition = s && s->eType() == SymbolTypeCode::Class ? s->PropertyAs<clsPropertyClass>() : nullptr;
+        if (!definition || definition->className().isEmpty() || ClassesByName()->Contains(definition->className()))
+            continue;
+        ClassesByName()->Add(ClassRecord{definition->Extends(),
+                                         definition->colLayer() ? ClassBodyText(*definition->colLayer()) : QString()},
+                             definition->className());
+    }
     std::vector<SymbolPtr> deferred;
     auto frameOf = [&](const clsSymbolData &s) { return s.blExportTop() ? 1 : frame; };
     for (int i = 1; i <= library.Count(); ++i) {
@@ -412,6 +424,7 @@ void DefineExportSymbols(clsSWFAdmin &movie, const SymbolCollection &library, qi
     for (const SymbolPtr &s : deferred)
         s->setDefineID(DefineSymbol(movie, s, frameOf(*s)));
     LinkageNamesByClass().reset();
+    ClassesByName().reset();
 }
 
 qint32 DefineBasicSymbol(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame)

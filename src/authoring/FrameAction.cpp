@@ -63,7 +63,7 @@ void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script)
                Msg::Critical, QStringLiteral("スクリプトエラー"));
 }
 
-void MakeClassAction(clsSWFAdmin &target, const LayerCollection &layers)
+QString ClassBodyText(const LayerCollection &layers)
 {
     const bool topToBottom = GetFlgTopToBottom();
     const int n = layers.Count();
@@ -77,7 +77,12 @@ void MakeClassAction(clsSWFAdmin &target, const LayerCollection &layers)
         if (action && action->inScript())
             buffer.Append(action->inScript()->Script() + QStringLiteral("\r\n"));
     }
-    QString script = buffer.Text();
+    return buffer.Text();
+}
+
+void MakeClassAction(clsSWFAdmin &target, const LayerCollection &layers)
+{
+    QString script = ClassBodyText(layers);
     MakeFrameAction(target, 1, script);
 }
 

@@ -17,8 +17,9 @@ class clsSWFAdmin;
 void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script);
 
 // The frame scripts of a class symbol's shown layers, joined in the layer
-// order of the "flgTopToBottom" setting, as frame 1 of the class movie
-// (whose inClass is set).
+// order of the "flgTopToBottom" setting: the class body.
+QString ClassBodyText(const LayerCollection &layers);
+// That body as frame 1 of the class movie (whose inClass is set).
 void MakeClassAction(clsSWFAdmin &target, const LayerCollection &layers);
 
 } // namespace vantor

@@ -449,6 +449,8 @@ private:
 public:
     // Bounds of a clip in its parent's twips.
     QRectF clipBounds(SwfTimelineInstance *clip) const;
+    // The root's own clip properties as scripts set them (_x, _xscale, _alpha ...).
+    const SwfDisplayItem *rootItem() const { return m_rootItem.get(); }
     // A called function threw and the throw has not been caught yet.
     bool throwing() const { return m_throwing; }
 

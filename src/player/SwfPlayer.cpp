@@ -663,7 +663,7 @@ void SwfPlayer::render(QPainter &p, const QRectF &target) const
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)
         levels << level.get();
-    r.renderStage(p, *m_root, target, bg, levels);
+    r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
 }
 
 QImage SwfPlayer::renderImage(const QSize &wanted) const

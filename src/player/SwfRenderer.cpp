@@ -65,7 +65,8 @@ QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &targ
 }
 
 void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
-                              const QColor &background, const QVector<const SwfTimelineInstance *> &levels)
+                              const QColor &background, const QVector<const SwfTimelineInstance *> &levels,
+                              const SwfDisplayItem *rootItem)
 {
     p.save();
     const QTransform base = p.worldTransform();
@@ -75,7 +76,10 @@ void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
-    drawList(p, root, m, SwfCxForm(), 0, false);
+    if (!rootItem)
+        drawList(p, root, m, SwfCxForm(), 0, false);
+    else if (rootItem->visible)
+        drawList(p, root, rootItem->matrix * m, rootItem->cx, 0, false);
     for (const SwfTimelineInstance *level : levels)
         drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();

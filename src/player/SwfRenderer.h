@@ -19,8 +19,11 @@ public:
     static QTransform stageTransform(const SwfMovie &movie, const QRectF &target);
 
     // Fills target with the background and draws the list over it, then the levels above it.
+    // rootItem: the root's own properties (its matrix, colour and visibility), which no
+    // placement holds; a script moving, scaling or turning _root moves the whole picture.
     void renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
-                     const QVector<const SwfTimelineInstance *> &levels = {});
+                     const QVector<const SwfTimelineInstance *> &levels = {},
+                     const SwfDisplayItem *rootItem = nullptr);
 
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,

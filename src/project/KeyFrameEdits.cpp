@@ -3,9 +3,12 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
+#include "swf/SWFTweenEasing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vantor {
@@ -24,6 +27,75 @@ qint32 indexOfSpan(const clsLayer &layer, const std::shared_ptr<clsLayerObject> 
     return 0;
 }
 
+// The eased ratios of a tween at t (0..1): the position's and the other parameters'.
+void easedRatios(const clsLayerObjElement &from, float t, double &position, double &parameter)
+{
+    constexpr double Full = 65535.0;
+    position = parameter = t;
+    try {
+        SWFTweenEasing easing(from.blCustomEdging() ? SWFTweenEasing::CustomEdging : from.Edging(), &from);
+        int32_t p = 0, q = 0;
+        easing.Ratios(t, p, q);
+        position = p / Full;
+        parameter = q / Full;
+    } catch (...) {
+        // A custom curve that cannot be read eases linearly.
+    }
+}
+
+float between(float a, float b, double ratio)
+{
+    return float(double(a) + (double(b) - double(a)) * ratio);
+}
+
+// The element of a tween from `from` to `to`, as it shows at ratio t.
+void tweenElementAt(clsLayerObjElement &element, const clsLayerObjElement &from, const clsLayerObjElement &to, float t)
+{
+    double position = t, parameter = t;
+    easedRatios(from, t, position, parameter);
+    element.setX(between(from.X(), to.X(), position));
+    element.setY(between(from.Y(), to.Y(), position));
+    element.setOffsetX(between(from.OffsetX(), to.OffsetX(), parameter));
+    element.setOffsetY(between(from.OffsetY(), to.OffsetY(), parameter));
+    element.setScaleX(between(from.ScaleX(), to.ScaleX(), parameter));
+    element.setScaleY(between(from.ScaleY(), to.ScaleY(), parameter));
+    element.setAngle(between(from.Angle(), to.Angle(), parameter));
+    element.setSkewX(between(from.SkewX(), to.SkewX(), parameter));
+    element.setSkewY(between(from.SkewY(), to.SkewY(), parameter));
+    element.setBright(qint32(std::lround(between(float(from.Bright()), float(to.Bright()), parameter))));
+    element.setToumei(qint32(std::lround(between(float(from.Toumei()), float(to.Toumei()), parameter))));
+    // The movement points shape the way to the next key frame, which now starts later.
+    element.Cleartp();
+}
+
+// The span the new key frame at frame copies: the object as it shows there,
+// and inside a tween the tween going on from it. None before the first span.
+std::shared_ptr<clsLayerObject> keyFrameAt(const clsLayer &layer, qint32 frame)
+{
+    std::shared_ptr<clsLayerObject> before, after;
+    for (const auto &span : layer.Spans()) {
+        if (span->StartFrame() < frame)
+            before = span;
+        else if (!after)
+            after = span;
+    }
+    if (!before)
+        return nullptr;
+    auto copy = before->Copy();
+    copy->setDispCount(1);
+    const bool inTween = before->blTween() && after && frame <= before->endFrame();
+    if (inTween) {
+        const auto from = before->Element(), to = after->Element(), element = copy->Element();
+        if (from && to && element)
+            tweenElementAt(*element, *from, *to, float(frame - before->StartFrame()) / float(before->DispCount()));
+    } else if (!before->blFixed() && !before->blTween() && before->endFrame() > frame) {
+        // A plain span keeps showing to its old end.
+        copy->setStartFrame(frame);
+        copy->setEndFrame(before->endFrame());
+    }
+    return copy;
+}
+
 bool shift(clsLayer &layer, qint32 a, qint32 b, bool right)
 {
     return right ? layer.ShiftRight(a, b) : layer.ShiftLeft(a, b);
@@ -40,7 +112,8 @@ bool AddKeyFrame(clsLayer &layer, qint32 selFrame1, qint32 lastFrame)
 {
     if (!IsKeyFrameLayer(layer) || selFrame1 < 1)
         return false;
-    const qint32 index = layer.Add(selFrame1);
+    const std::shared_ptr<clsLayerObject> shown = keyFrameAt(layer, selFrame1);
+    const qint32 index = shown ? layer.Add(selFrame1, shown) : layer.Add(selFrame1);
     if (index < 1)
         return false;
     layer.setSelectIndex(index);

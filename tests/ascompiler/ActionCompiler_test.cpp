@@ -550,3 +550,52 @@ TEST(ActionCompiler, ClipPropertiesInsideTellTargetAreAskedOfTheTarget)
         EXPECT_TRUE(outside.bytes.contains(char(0x1c))) << "SWF" << version; // GetVariable
     }
 }
+
+// Inside the functions of generated class code, the bare names its member
+// line lists are members of this; the same text written with this. gives
+// the same records. Outside functions, and where a local hides a member,
+// nothing changes.
+TEST(ActionCompiler, ClassMembersAreMembersOfThisInsideMethods)
+{
+    const QString members = QStringLiteral("\n#classmembers _x _y _rotation speed hit gotoAndStop onEnterFrame\n");
+    struct Case {
+        const char *bare;
+        const char *qualified;
+    } cases[] = {
+        {"v.m = function () { _x += 2; };", "v.m = function () { this._x += 2; };"},
+        {"v.m = function () { trace(_y); _rotation = speed * 2; };",
+         "v.m = function () { trace(this._y); this._rotation = this.speed * 2; };"},
+        {"v.m = function () { gotoAndStop(3); hit(1); _x++; };",
+         "v.m = function () { this.gotoAndStop(3); this.hit(1); this._x++; };"},
+        {"v.m = function () { onEnterFrame = null; delete speed; };",
+         "v.m = function () { this.onEnterFrame = null; delete this.speed; };"},
+        // A parameter, a local variable and a local function hide members.
+        {"v.m = function (speed) { var _y = 1; function hit() {} _x = speed + _y; hit(); };",
+         "v.m = function (speed) { var _y = 1; function hit() {} this._x = speed + _y; hit(); };"},
+        // A nested function runs with its own this: there too the member is this's.
+        {"v.m = function () { var f = function () { _x = 1; }; };",
+         "v.m = function () { var f = function () { this._x = 1; }; };"},
+        // Outside any function nothing is rewritten; names not listed stay.
+        {"_x = 5; v.m = function () { other = _alpha; };", "_x = 5; v.m = function () { other = _alpha; };"},
+    };
+    for (int version : {6, 8}) {
+        for (const Case &c : cases) {
+            const ActionCodeResult bare = compileActionScript(QString::fromUtf8(c.bare) + members, version);
+            const ActionCodeResult qualified = compileActionScript(QString::fromUtf8(c.qualified), version);
+            ASSERT_TRUE(bare.ok) << c.bare << "\n" << bare.errorText.toStdString();
+            ASSERT_TRUE(qualified.ok) << c.qualified;
+            EXPECT_EQ(bare.bytes.toHex().toStdString(), qualified.bytes.toHex().toStdString())
+                << "SWF" << version << ": " << c.bare;
+        }
+    }
+    // The member line leaves its line empty: an error below it keeps its number.
+    const ActionCodeResult wrong = compileActionScript(QStringLiteral("#classmembers a\nx = ;"), 8);
+    ASSERT_FALSE(wrong.ok);
+    EXPECT_TRUE(wrong.errorText.contains(QStringLiteral("Line 2:"))) << wrong.errorText.toStdString();
+    // The bytes hold this, pushed, and a GetMember of _x; no GetVariable of _x.
+    const ActionCodeResult moved =
+        compileActionScript(QStringLiteral("v.m = function () { trace(_x); };") + members, 6);
+    ASSERT_TRUE(moved.ok);
+    EXPECT_TRUE(moved.bytes.contains(QByteArray("this\0", 5)));
+    EXPECT_TRUE(moved.bytes.contains(char(0x4E))); // GetMember
+}

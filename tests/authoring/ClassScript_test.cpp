@@ -120,8 +120,8 @@ TEST(ConvertClassToInitClip, PackagedClassWithBase)
                                     "super();", "};", "_global.a.b.C.prototype.__proto__=Base.prototype;",
                                     "_global.a.b.C.prototype.__constructor__=Base;",
                                     "var v1=_global.a.b.C.prototype;", "v1.m=function(p){return p;};",
-                                    "v1.c=function(){};", "ASSetPropFlags(v1,null,1);", "v1.v = 1;", "}",
-                                    "#endinitclip"});
+                                    "v1.c=function(){};", "ASSetPropFlags(v1,null,1);", "v1.v = 1;",
+                                    "#classmembers m v w c", "}", "#endinitclip"});
     EXPECT_EQ(ConvertClassToInitClip(body, c), expected);
 }
 
@@ -136,7 +136,8 @@ TEST(ConvertClassToInitClip, ConstructorAndRegistrations)
     const QString expected = lines({"#initclip", "if(!Ball){", "_global.Ball=function(x) { this.x = x; };",
                                     "Object.registerClass(\"s1\",Ball);", "Object.registerClass(\"s\\\"2\",Ball);",
                                     "var v1=_global.Ball.prototype;", "v1.hit=function() { trace(\"}\"); };",
-                                    "ASSetPropFlags(v1,null,1);", "v1.r:Number = 5;", "}", "#endinitclip"});
+                                    "ASSetPropFlags(v1,null,1);", "v1.r:Number = 5;", "#classmembers r hit", "}",
+                                    "#endinitclip"});
     EXPECT_EQ(ConvertClassToInitClip(body, c), expected);
 }
 
@@ -147,7 +148,8 @@ TEST(ConvertClassToInitClip, NoConstructorNoBase)
     // A method named like the class in another letter case is a method.
     EXPECT_EQ(ConvertClassToInitClip(QStringLiteral("function p(){}"), c),
               lines({"#initclip", "if(!P){", "_global.P=function(){};", "var v1=_global.P.prototype;",
-                     "v1.p=function(){};", "ASSetPropFlags(v1,null,1);", "}", "#endinitclip"}));
+                     "v1.p=function(){};", "ASSetPropFlags(v1,null,1);", "#classmembers p", "}",
+                     "#endinitclip"}));
 }
 
 TEST(ParseClassMember, Members)
@@ -252,3 +254,59 @@ TEST(ScriptFrontEnd, HostileTextsEndWithoutHarm)
         EXPECT_LE(GetStatementEnd(text, 1), text.size() + 1) << t;
     }
 }
+
+namespace vantor {
+namespace {
+// The records of a class's init block at SWF 8.
+QByteArray classRecords(const QString &body, const QString &extends)
+{
+    clsPropertyClass c;
+    c.setClassName(QStringLiteral("Ball"));
+    c.setExtends(extends);
+    QString script = ConvertClassToInitClip(body, c);
+    InitClipRecord block;
+    EXPECT_TRUE(ExtractInitClip(script, block));
+    QByteArray bytes;
+    EXPECT_TRUE(CompileActionScript(bytes, block.text, 8, true)) << block.text.toStdString();
+    return bytes;
+}
+} // namespace
+
+TEST(ConvertClassToInitClip, BareMembersInMethodsAreTheInstancesOwn)
+{
+    struct Case {
+        const char *extends;
+        const char *bare;
+        const char *qualified;
+    } cases[] = {
+        // What a movie clip has, and what the class declares.
+        {"MovieClip", "var speed = 2; function onEnterFrame() { _x += speed; _rotation = 5; stop(); }",
+         "var speed = 2; function onEnterFrame() { this._x += this.speed; this._rotation = 5; this.stop(); }"},
+        {"", "private var n:Number = 0; function up() { n++; down(); } function down() {}",
+         "private var n:Number = 0; function up() { this.n++; this.down(); } function down() {}"},
+        // Without MovieClip a bare _x stays the timeline's; a static member is the class's.
+        {"", "static var count = 0; function f() { _x = count; }", "static var count = 0; function f() { _x = count; }"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(classRecords(QString::fromUtf8(c.bare), QString::fromUtf8(c.extends)).toHex().toStdString(),
+                  classRecords(QString::fromUtf8(c.qualified), QString::fromUtf8(c.extends)).toHex().toStdString())
+            << c.bare;
+}
+} // namespace vantor
+
+namespace vantor {
+TEST(ConvertClassToInitClip, MembersInheritedFromAClassOfTheMovieAreThisToo)
+{
+    // Base extends MovieClip and declares speed and hit; Ball extends Base.
+    ClassesByName() = std::make_shared<ClassTable>();
+    ClassesByName()->Add(ClassRecord{QStringLiteral("MovieClip"), QStringLiteral("var speed = 1;\r\nfunction hit() {}")},
+                         QStringLiteral("Base"));
+    const QString bare = QStringLiteral("function go() { _x += speed; hit(); gotoAndStop(2); }");
+    const QString qualified = QStringLiteral("function go() { this._x += this.speed; this.hit(); this.gotoAndStop(2); }");
+    const QByteArray a = classRecords(bare, QStringLiteral("Base")), b = classRecords(qualified, QStringLiteral("Base"));
+    ClassesByName().reset();
+    EXPECT_EQ(a.toHex().toStdString(), b.toHex().toStdString());
+    // Without the table the base's members are not known: speed stays a variable of the timeline.
+    EXPECT_NE(classRecords(bare, QStringLiteral("Base")).toHex().toStdString(), b.toHex().toStdString());
+}
+} // namespace vantor

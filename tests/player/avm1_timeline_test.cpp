@@ -458,3 +458,41 @@ TEST(SwfAvm1Timeline, LocalConnectionCallsTheReceiverAtTheNextFrame)
                                   "localhost", "sent", "hello 1 two true", "status status", "status error"}));
     EXPECT_EQ(p.scriptError(), QString());
 }
+
+TEST(SwfAvm1Timeline, AClassMethodMovesItsOwnClipAndNotTheRoot)
+{
+    // The init code of class Ball extends MovieClip { function onEnterFrame() { _x += 2; } },
+    // with the line naming its members, as the authoring side generates it.
+    const QString classCode = QStringLiteral("if(!Ball){\n"
+                                             "_global.Ball=function(){\nsuper();\n};\n"
+                                             "_global.Ball.prototype.__proto__=MovieClip.prototype;\n"
+                                             "_global.Ball.prototype.__constructor__=MovieClip;\n"
+                                             "Object.registerClass(\"ball\",Ball);\n"
+                                             "var v1=_global.Ball.prototype;\n"
+                                             "v1.onEnterFrame=function() { _x += 2; trace(_x + \" \" + _root._x); };\n"
+                                             "ASSetPropFlags(v1,null,1);\n"
+                                             "#classmembers _x _y onEnterFrame\n"
+                                             "}\n");
+    for (int v : {6, 8}) {
+        Bits exports;
+        exports.u16(1);
+        exports.u16(10);
+        exports.str("ball");
+        const QByteArray defs = spriteTag({QByteArray()}) + tag(56, exports.out) + initAction(10, compiled(classCode, v))
+                                + placeNamed(10, 1, "b1");
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(rootFrames({QByteArray()}, defs, v)));
+        // Frame by frame the instance moves on by 2 and the root stays where it is.
+        double x = p.getVariable("b1._x").toDouble();
+        for (int frame = 0; frame < 3; ++frame) {
+            p.advance();
+            EXPECT_EQ(p.getVariable("b1._x").toDouble(), x + 2) << v << " frame " << frame;
+            x = p.getVariable("b1._x").toDouble();
+            EXPECT_EQ(p.getVariable("_root._x"), QStringLiteral("0")) << v;
+            ASSERT_FALSE(r.out.isEmpty()) << v;
+            EXPECT_EQ(r.out.last(), QString::number(x) + QStringLiteral(" 0")) << v;
+        }
+    }
+}

@@ -2,6 +2,9 @@
 // own timelines, masks, morphs at a ratio, blend modes, filters.
 #include "TestSupport.h"
 #include "SwfBuilder.h"
+#include "Avm1Support.h"
+
+#include <QDir>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -329,4 +332,31 @@ TEST(SwfDisplayList, ScalingGridsKeepTheCornersOfAScaledSprite)
         EXPECT_TRUE(regionIs(img, QRect(12, 10, 86, 38), Qt::red)) << c.withGrid; // the whole 2000 twips wide
         EXPECT_TRUE(regionIs(img, QRect(0, 52, 100, 48), Qt::white)) << c.withGrid;
     }
+}
+
+TEST(SwfDisplayList, AScriptMovingAndScalingTheRootMovesThePicture)
+{
+    // A red square of 10 x 10 pixels at the stage's corner; the root script
+    // moves the root 50 pixels right, doubles its width and halves its height.
+    const QByteArray script = avm1test::compiled(QStringLiteral("_root._x = 50; _root._xscale = 200; _root._yscale = 50;"), 8);
+    const QByteArray swf = movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200) + place(1, 1)
+                                     + avm1test::doAction(script) + showFrame(),
+                                 2000, 2000, 1);
+    SwfPlayer p;
+    ASSERT_TRUE(p.loadBytes(swf));
+    const QImage img = p.renderImage({100, 100});
+    QDir().mkpath(QStringLiteral(VANTOR_BINARY_DIR "/screenshots"));
+    img.save(QStringLiteral(VANTOR_BINARY_DIR "/screenshots/player-root-moved.png"));
+    struct Case {
+        int x, y;
+        QColor c;
+    } cases[] = {
+        {5, 2, Qt::white},  // where the square stood
+        {52, 2, Qt::red},   // moved 50 pixels
+        {68, 2, Qt::red},   // twice as wide
+        {72, 2, Qt::white},
+        {55, 7, Qt::white}, // half as high
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(near(pixel(img, c.x, c.y).rgba(), c.c, 4)) << c.x << "," << c.y;
 }

@@ -164,11 +164,12 @@ TEST(KeyFrameEdits, PastedFixedAndTweenedSpansReachTheNextKeyFrame)
 TEST(KeyFrameEdits, AddKeyFrameOnlyWhereNoneStartsAndNotOnBackgroundOrFolder)
 {
     auto layer = spans({{1, 9}, {10, 20, true}});
+    // The new key frame keeps the span's object shown up to where the span ended.
     EXPECT_TRUE(AddKeyFrame(*layer, 5, 20));
-    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 5-5 10-20f"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 5-9 10-20f"));
     EXPECT_EQ(layer->SelectIndex(), 2);
     EXPECT_FALSE(AddKeyFrame(*layer, 10, 20));
-    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 5-5 10-20f"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 5-9 10-20f"));
     for (qint32 type : {SymbolTypeCode::BackGround, SymbolTypeCode::LayerFolder}) {
         auto other = spans({{1, 9}}, type);
         EXPECT_FALSE(AddKeyFrame(*other, 5, 9)) << type;

@@ -55,6 +55,7 @@ clsUndoRedo::Entry clsUndoRedo::makeEntry(const clsUndoRedoData &data)
     copy->setInSprite(data.inSprite());
     copy->setSelIndex(data.SelIndex());
     copy->setObjIndex(data.ObjIndex());
+    copy->setSideChange(data.sideChange());
     for (const auto &layer : *data.colEditLayer())
         copy->colEditLayer()->Add(layer->Copy());
     return Entry{std::move(copy), m_nextSerial++};
@@ -162,6 +163,26 @@ void clsUndoRedo::Init(const clsUndoRedoData *data)
     m_total = -1;
     Change(data ? *data : empty, 0);
     MarkSaved();
+}
+
+void clsUndoRedo::AttachSideChange(std::shared_ptr<UndoSideChange> change)
+{
+    if (m_history && m_history->Count() > 0)
+        m_history->Item(1).data->setSideChange(std::move(change));
+}
+
+std::shared_ptr<UndoSideChange> clsUndoRedo::SideChangeToUndo() const
+{
+    if (!m_history || m_position < 1 || m_position >= m_history->Count())
+        return nullptr;
+    return m_history->Item(m_position).data->sideChange();
+}
+
+std::shared_ptr<UndoSideChange> clsUndoRedo::SideChangeToRedo() const
+{
+    if (!m_history || m_position < 2 || m_position > m_history->Count())
+        return nullptr;
+    return m_history->Item(m_position - 1).data->sideChange();
 }
 
 void clsUndoRedo::RelinkSymbol(SymbolCollection &symbols, const std::shared_ptr<TimelineSymbol> &symbol)

@@ -53,6 +53,13 @@ public:
     // Starts a new history with the snapshot (an empty one when none).
     void Init(const clsUndoRedoData *data = nullptr);
 
+    // Gives the newest entry a side change (a step that also changed the library).
+    void AttachSideChange(std::shared_ptr<UndoSideChange> change);
+    // The side change the next Undo leaves, and the one the next Redo enters;
+    // none when that step has none or there is no such step.
+    std::shared_ptr<UndoSideChange> SideChangeToUndo() const;
+    std::shared_ptr<UndoSideChange> SideChangeToRedo() const;
+
     // Entries held (0 before Init) and the current position (1 newest).
     qint32 EntryCount() const { return m_history ? m_history->Count() : 0; }
     qint32 Position() const { return m_position; }

@@ -8,6 +8,17 @@
 
 namespace vantor {
 
+// What a step changed beside the edited timeline (the library, timelines
+// that are not being edited): put back when the step is undone, done again
+// when it is redone. Both run before the history restores its snapshot, so
+// the snapshot's layers find their symbols in the library.
+class UndoSideChange {
+public:
+    virtual ~UndoSideChange() = default;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+};
+
 class clsUndoRedoData {
 public:
     // 1-based number of the current layer in colEditLayer.
@@ -24,6 +35,9 @@ public:
     void setColEditLayer(std::shared_ptr<LayerCollection> layers) { m_layers = std::move(layers); }
     const std::shared_ptr<TimelineSymbol> &inSprite() const { return m_sprite; }
     void setInSprite(std::shared_ptr<TimelineSymbol> sprite) { m_sprite = std::move(sprite); }
+    // Shared by the copies of the snapshot; none for an ordinary step.
+    const std::shared_ptr<UndoSideChange> &sideChange() const { return m_side; }
+    void setSideChange(std::shared_ptr<UndoSideChange> change) { m_side = std::move(change); }
 
 private:
     qint32 m_selIndex = 1;
@@ -31,6 +45,7 @@ private:
     std::shared_ptr<clsLayer> m_editLayer;
     std::shared_ptr<LayerCollection> m_layers = std::make_shared<LayerCollection>();
     std::shared_ptr<TimelineSymbol> m_sprite;
+    std::shared_ptr<UndoSideChange> m_side;
 };
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "project/FolderMembership.h"
+#include "project/LibraryUndoChange.h"
 #include "project/ProjectState.h"
 #include "project/ProjectSymbolServices.h"
 #include "ui/library/SymbolPlacement.h"
@@ -149,7 +150,7 @@ bool clearReferences(MainWindowServices &main, const SymbolPtr &s, const Removed
 // Removes the library entry at position (a folder with its block) through
 // the deletion that clears the timelines; records what went.
 void removeAt(MainWindowServices &main, qint32 position, Removed &removed, SymbolRemoval &result,
-              const std::shared_ptr<TimelineSymbol> &edited)
+              const std::shared_ptr<TimelineSymbol> &edited, LibraryUndoChange &change)
 {
     SymbolCollection &symbols = *main.project().colSymbol();
     const qint32 block = 1 + membersOf(AsSymbolData(symbols.Item(position)));
@@ -163,8 +164,10 @@ void removeAt(MainWindowServices &main, qint32 position, Removed &removed, Symbo
             result.currentLayerHit = true;
         if (edited && s == edited)
             result.editedTimelineRemoved = true;
+        if (s->eType() == SymbolTypeCode::Sprite)
+            result.spriteRemoved = true;
     }
-    RemoveSymbolData(symbols, position, true, [&main](qint32 at) { DeleteSymbolData(main, at); });
+    RemoveSymbolData(symbols, position, true, [&main, &change](qint32 at) { DeleteSymbolData(main, at, &change); });
     result.removed += block;
 }
 } // namespace
@@ -183,11 +186,13 @@ SymbolRemoval RemoveSymbols(MainWindowServices &main, qint32 first, qint32 last)
     const qint32 editIndex = main.editIndex();
     const std::shared_ptr<TimelineSymbol> edited =
         editIndex >= 1 && editIndex <= symbols.Count() ? symbols.Item(editIndex) : nullptr;
+    // One undo step puts the library and the cleared timelines back.
+    auto change = std::make_shared<LibraryUndoChange>(main.project());
     Removed removed;
     qint32 remaining = last - first + 1;
     while (remaining > 0 && first <= symbols.Count()) {
         const qint32 before = symbols.Count();
-        removeAt(main, first, removed, result, edited);
+        removeAt(main, first, removed, result, edited, *change);
         remaining -= before - symbols.Count();
     }
     // References to removed symbols; a cascade may condemn more, so the pass
@@ -199,11 +204,18 @@ SymbolRemoval RemoveSymbols(MainWindowServices &main, qint32 first, qint32 last)
                 continue;
             const SymbolPtr s = AsSymbolData(symbols.Item(k));
             if (s && clearReferences(main, s, removed)) {
-                removeAt(main, k, removed, result, edited);
+                removeAt(main, k, removed, result, edited, *change);
                 again = true;
             }
         }
     }
+    change->finish();
+    const bool perSprite = main.project().UndoRedoType() == 1;
+    // In per-sprite histories only the edited timeline is noted: the step
+    // goes where that one changed. The single history also takes back a
+    // deleted sprite that no timeline placed.
+    if (change->notesAnyTimeline() || (!perSprite && result.spriteRemoved))
+        main.AddLibraryUndoStep(change, result.editedTimelineRemoved);
     if (result.fontsChanged)
         main.RefreshFontAdmin();
     main.markProjectModified();

@@ -23,6 +23,7 @@ struct SymbolRemoval {
     bool fontsChanged = false;
     bool currentLayerHit = false;
     bool editedTimelineRemoved = false;
+    bool spriteRemoved = false;
     int removed = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/MessageSink.h"
 #include "project/FolderMembership.h"
 #include "project/LayerEdits.h"
+#include "project/LibraryUndoChange.h"
 #include "project/ProjectState.h"
 #include "ui/shell/MainWindowServices.h"
 
@@ -198,16 +199,58 @@ bool usesSymbol(const LayerCollection &layers, const std::shared_ptr<TimelineSym
 }
 } // namespace
 
-void DeleteSymbolData(MainWindowServices &main, qint32 position)
+namespace {
+// The timelines of one deletion noted in the one undo step: all of them in
+// the single history; in per-sprite histories only the edited one, the
+// others get a step in their own history.
+void clearTimelinesInOneStep(MainWindowServices &main, const std::shared_ptr<TimelineSymbol> &symbol,
+                             LibraryUndoChange &change)
 {
     ProjectState &project = main.project();
     SymbolCollection &symbols = *project.colSymbol();
-    if (position < 1 || position > symbols.Count())
-        return;
-    const std::shared_ptr<TimelineSymbol> symbol = symbols.Item(position);
     const std::shared_ptr<LayerCollection> edited = main.colEditLayer();
     const bool perSprite = project.UndoRedoType() == 1;
-
+    if (const auto mainLayers = project.colMainLayer(); mainLayers && usesSymbol(*mainLayers, symbol)) {
+        if (!perSprite || mainLayers == edited)
+            change.noteTimeline(nullptr, mainLayers);
+        RemoveSymbolLayers(main, symbol, *mainLayers, mainLayers == edited);
+        if (perSprite && mainLayers != edited) {
+            std::shared_ptr<clsUndoRedo> history = main.mainUndoRedo();
+            if (history)
+                main.AddUndoRedoData2(history, mainLayers, nullptr, 1);
+        }
+    }
+    for (qint32 k = 1; k <= symbols.Count(); ++k) {
+        const std::shared_ptr<TimelineSymbol> owner = symbols.Item(k);
+        if (owner == symbol)
+            continue;
+        auto *definition = dynamic_cast<TimelineDefinition *>(owner->PropertyData());
+        const std::shared_ptr<LayerCollection> layers = definition ? definition->colLayer() : nullptr;
+        if (!layers || !usesSymbol(*layers, symbol))
+            continue;
+        if (!perSprite || layers == edited) {
+            change.noteTimeline(owner, layers);
+            RemoveSymbolLayers(main, symbol, *layers, layers == edited);
+            continue;
+        }
+        // A timeline never shown has no history yet: it starts with the
+        // state before the deletion, so that its undo brings the layers back.
+        std::shared_ptr<clsUndoRedo> history = definition->cUndoRedo();
+        if (!history)
+            main.AddUndoRedoData2(history, layers, owner, 1);
+        RemoveSymbolLayers(main, symbol, *layers, false);
+        main.AddUndoRedoData2(history, layers, owner, 1);
+        definition->setCUndoRedo(history);
+    }
+}
+// Each timeline's clearing recorded as a step of its own, as the deletion
+// does when no one step is asked for.
+void clearTimelinesStepByStep(MainWindowServices &main, const std::shared_ptr<TimelineSymbol> &symbol)
+{
+    ProjectState &project = main.project();
+    SymbolCollection &symbols = *project.colSymbol();
+    const std::shared_ptr<LayerCollection> edited = main.colEditLayer();
+    const bool perSprite = project.UndoRedoType() == 1;
     if (const auto mainLayers = project.colMainLayer())
         if (RemoveSymbolLayers(main, symbol, *mainLayers, mainLayers == edited))
             main.AddUndoRedoData(1, QString());
@@ -233,6 +276,22 @@ void DeleteSymbolData(MainWindowServices &main, qint32 position)
             main.AddUndoRedoData2(history, layers, owner, 1);
         }
     }
+}
+} // namespace
+
+void DeleteSymbolData(MainWindowServices &main, qint32 position, LibraryUndoChange *change)
+{
+    ProjectState &project = main.project();
+    SymbolCollection &symbols = *project.colSymbol();
+    if (position < 1 || position > symbols.Count())
+        return;
+    const std::shared_ptr<TimelineSymbol> symbol = symbols.Item(position);
+    const bool perSprite = project.UndoRedoType() == 1;
+
+    if (change)
+        clearTimelinesInOneStep(main, symbol, *change);
+    else
+        clearTimelinesStepByStep(main, symbol);
 
     if (const auto buffer = main.colCopyLayer()) {
         for (qint32 i = 1; i <= buffer->Count();) {
@@ -247,7 +306,7 @@ void DeleteSymbolData(MainWindowServices &main, qint32 position)
         }
     }
 
-    if (!perSprite && symbol->eType() == SymbolTypeCode::Sprite)
+    if (!change && !perSprite && symbol->eType() == SymbolTypeCode::Sprite)
         if (const auto layers = symbol->PropertyData() ? symbol->PropertyData()->colLayer() : nullptr) {
             std::shared_ptr<clsUndoRedo> history = main.mainUndoRedo();
             main.AddUndoRedoData2(history, layers, symbol, 1);

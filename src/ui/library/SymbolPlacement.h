@@ -11,6 +11,7 @@
 
 namespace vantor {
 
+class LibraryUndoChange;
 class MainWindowServices;
 
 // Places the library entries firstIndex..lastIndex (either may be the
@@ -37,6 +38,9 @@ bool RemoveSymbolLayers(MainWindowServices &main, const std::shared_ptr<Timeline
 // timeline, on every sprite's and class's timeline and in the layer copy
 // buffer (with the undo records that needs), then the entry itself. Layers
 // are matched by the symbol object, never by ID. The caller rebuilds the grid.
-void DeleteSymbolData(MainWindowServices &main, qint32 position);
+// With a change, the timelines that one undo step restores (every one in
+// the single history, the edited one in per-sprite histories) are noted in
+// it instead of recorded step by step; the caller records that one step.
+void DeleteSymbolData(MainWindowServices &main, qint32 position, LibraryUndoChange *change = nullptr);
 
 } // namespace vantor

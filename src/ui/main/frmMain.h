@@ -384,6 +384,7 @@ public:
     qint32 CanvasWidth() const override { return m_state.CanvasWidth; }
     qint32 CanvasHeight() const override { return m_state.CanvasHeight; }
     void AddUndoRedoData(qint32 mode, const QString &tag) override;
+    void AddLibraryUndoStep(std::shared_ptr<UndoSideChange> change, bool onMainTimeline) override;
     void markProjectModified() override { m_modified = true; }
     void ShowEditSWFBitmap(qint32 frame) override;
     void ShowEditSWFBitmap2() override;

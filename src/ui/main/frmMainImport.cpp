@@ -16,6 +16,7 @@
 #include "project/ImportedSymbols.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectSymbolServices.h"
+#include "project/LibraryUndoChange.h"
 #include "ui/library/frmVPJImport.h"
 #include "ui/main/MainMenus.h"
 #include "ui/shell/ModalDialog.h"
@@ -97,6 +98,10 @@ void frmMain::mnuVPJImport_Click()
         vantor::SetTextSize(m_project, *text);
     }
 
+    // One undo step takes the imported layers and the imported symbols back out.
+    auto change = std::make_shared<LibraryUndoChange>(m_project);
+    if (layers)
+        change->noteTimeline(nullptr, m_project.colMainLayer());
     AppendImportedSymbols(library, *symbols, dialog.IDMode(), [] {
         MsgBox(QStringLiteral("IDが重複しています。\r\n空いているIDへ変更します。"), Msg::Exclamation);
     });
@@ -110,7 +115,8 @@ void frmMain::mnuVPJImport_Click()
     const qint32 inserted = InsertImportedLayers(*m_project.colMainLayer(), *layers);
     if (m_state.editIndex == -1)
         ChangeSelectIndex(m_state.SelIndex1 + inserted, 0, 1);
-    AddUndoRedoData(1, QString());
+    change->finish();
+    AddLibraryUndoStep(change, false);
 }
 
 } // namespace vantor

@@ -55,6 +55,9 @@ void frmMain::registerProjectCommands()
         // A fresh project has no path: the start-up caption.
         setWindowTitle(MainCaption());
         m_modified = false;
+        // A frame range of the project before would be cut or deleted by the next command.
+        SetSelFrame(0, 1);
+        SetSelFrame(1, 1);
         SetLayers(-1, 1, 0);
         AddUndoRedoData(0, QString());
     };
@@ -131,6 +134,9 @@ bool frmMain::openProjectFile(const QString &given)
     m_project.setProjectPath(path);
     m_state.editIndex = 0;
     m_editSymbol = nullptr;
+    // The selection belonged to the project before; a failed open above keeps it with that project.
+    SetSelFrame(0, 1);
+    SetSelFrame(1, 1);
     SetLayers(-1, 1, 0);
     RefreshFgrdSymbol();
     m_modified = false;

@@ -122,6 +122,27 @@ void frmMain::AddUndoRedoData(qint32 mode, const QString &tag)
     });
 }
 
+void frmMain::AddLibraryUndoStep(std::shared_ptr<UndoSideChange> change, bool onMainTimeline)
+{
+    reportUndoErrors([&] {
+        if (!m_cUndoRedo)
+            return;
+        clsUndoRedoData snapshot;
+        if (onMainTimeline) {
+            snapshot.setColEditLayer(m_project.colMainLayer());
+            snapshot.setSelIndex(1);
+        } else {
+            snapshot.setColEditLayer(m_state.colEditLayer);
+            snapshot.setInSprite(editIndex() > 0 ? m_editSymbol : nullptr);
+            snapshot.setSelIndex(m_state.SelIndex1);
+            snapshot.setObjIndex(m_state.EditLayer ? m_state.EditLayer->SelectIndex() : 0);
+        }
+        snapshot.setSideChange(std::move(change));
+        m_cUndoRedo->setTag(QString());
+        record(*m_cUndoRedo, snapshot, ModeStep);
+    });
+}
+
 void frmMain::AddUndoRedoData2(std::shared_ptr<clsUndoRedo> &history, const std::shared_ptr<LayerCollection> &layers,
                                const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode)
 {
@@ -149,13 +170,25 @@ void frmMain::mnuUndoRedo_Click(int index)
         return;
     SymbolCollection &symbols = *m_project.colSymbol();
     const int before = symbols.Count();
+    // The library and the other timelines first, so the snapshot's layers find their symbols.
+    const std::shared_ptr<UndoSideChange> side =
+        index == 0 ? m_cUndoRedo->SideChangeToUndo() : m_cUndoRedo->SideChangeToRedo();
+    if (side) {
+        if (index == 0)
+            side->undo();
+        else
+            side->redo();
+    }
     clsUndoRedo::Snapshot restored;
     std::shared_ptr<TimelineSymbol> sprite;
     qint32 objIndex = 0;
     const bool done = index == 0 ? m_cUndoRedo->Undo(restored, symbols, sprite, m_state.SelIndex1, objIndex)
                                  : m_cUndoRedo->Redo(restored, symbols, sprite, m_state.SelIndex1, objIndex);
-    if (!done || !restored)
+    if (!done || !restored) {
+        if (side)
+            RefreshFgrdSymbol();
         return;
+    }
     if (!restored->inSprite()) {
         // A state of the main timeline: its copied layers become the main timeline.
         if (m_project.colMainLayer() && m_project.colMainLayer() != restored->colEditLayer())
@@ -166,7 +199,9 @@ void frmMain::mnuUndoRedo_Click(int index)
     if (m_state.SelIndex1 > m_state.colEditLayer->Count())
         m_state.SelIndex1 = m_state.SelIndex2 = restored->SelIndex();
     m_state.EditLayer = restored->EditLayer();
-    if (symbols.Count() != before) {
+    if (side)
+        RefreshFontAdmin();
+    if (symbols.Count() != before || side) {
         // Symbols the restored layers use came back at the end of the library.
         for (int i = 1; i <= symbols.Count(); ++i) {
             auto symbol = std::dynamic_pointer_cast<clsSymbolData>(symbols.Item(i));

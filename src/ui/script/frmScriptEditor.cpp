@@ -399,6 +399,7 @@ void frmScriptEditor::buildControls()
     connect(m_box, &ScriptBox::passKey, this, [this](int vk, int shift) {
         guarded(QStringLiteral("Sub rtxtScript_KeyDown()"), [&] { onPassKey(vk, shift); });
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });
     connect(m_box, &ScriptBox::focusLeft, this,
             [this] { guarded(QStringLiteral("Sub rtxtScript_Validate()"), [this] { onBoxLeft(); }); });
     connect(m_box, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -633,7 +634,22 @@ void frmScriptEditor::Commit()
         m_storedScript = text;
 }
 
-void frmScriptEditor::Revert() { setScriptText(m_storedScript); }
+void frmScriptEditor::Revert()
+{
+    m_commitDeferred = false;
+    setScriptText(m_storedScript);
+}
+
+void frmScriptEditor::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (!m_commitDeferred || m_checking || now == m_box)
+        return;
+    QWidget *checkBox = findChild<PictureBox *>(QStringLiteral("picCmdCkScript"));
+    if (old != checkBox)
+        return;
+    m_commitDeferred = false;
+    guarded(QStringLiteral("Sub rtxtScript_Validate()"), [this] { Commit(); });
+}
 
 void frmScriptEditor::Undo()
 {
@@ -741,6 +757,13 @@ void frmScriptEditor::onBoxLeft()
         // The box really lost the focus: the list goes, the edit is kept.
         m_frmInput->closeUp();
         m_activeTime = 0;
+    }
+    // The syntax check looks at the edit and changes nothing: a press on its
+    // button or its message box taking the focus is no commit.
+    QWidget *checkBox = findChild<PictureBox *>(QStringLiteral("picCmdCkScript"));
+    if (m_checking || (checkBox && QApplication::focusWidget() == checkBox)) {
+        m_commitDeferred = !m_checking || m_commitDeferred;
+        return;
     }
     if (now() - m_activeTime < CommitDelayMs) {
         if (m_docking && mainWindow())
@@ -1327,14 +1350,26 @@ void frmScriptEditor::CheckSyntax()
 {
     if (!m_editorEnable)
         return;
+    // Whatever the message box does with the focus, the check commits nothing.
+    struct Checking {
+        bool &flag;
+        explicit Checking(bool &f) : flag(f) { flag = true; }
+        ~Checking() { flag = false; }
+    } checking(m_checking);
     RespellKeywords();
     ChangeColor();
     if (m_box->signsOn())
         m_box->viewport()->update();
     const SyntaxVerdict verdict = CheckScriptSyntax(m_box->text(), m_scriptType, TargetSWFVersion(), blIncludeOnly(), IncludePos());
     MsgBox(verdict.message, verdict.style, verdict.title);
-    if (verdict.passed)
+    if (verdict.passed) {
+        // Back to the edit, which stays uncommitted as before the check.
+        if (m_commitDeferred && m_box->isVisible()) {
+            m_box->setFocus();
+            m_commitDeferred = false;
+        }
         return;
+    }
     if (verdict.caret >= 0) {
         QTextCursor c = m_box->textCursor();
         c.setPosition(std::min(verdict.caret, int(m_box->text().size())));
@@ -1350,6 +1385,7 @@ void frmScriptEditor::CheckSyntax()
     if (clsCmdPictureBox *check = button(QStringLiteral("picCmdCkScript")))
         check->CanvelHover();
     m_box->setFocus();
+    m_commitDeferred = false;
 }
 
 // ---- target path ---------------------------------------------------------

@@ -94,6 +94,7 @@ public:
     void SetToolTipText();
     void InitToolBar();
     void Commit();
+    void onFocusChanged(QWidget *old, QWidget *now);
     void Revert();
     void Undo();
     void Redo();
@@ -185,6 +186,11 @@ private:
     bool m_loaded = false;
     bool m_activating = false;
     bool m_tBoxFocus = false;
+    // The box's edit is neither committed nor thrown away: the focus went to
+    // the syntax-check button, which must not commit; it commits when the
+    // focus goes on from there anywhere but back into the box.
+    bool m_commitDeferred = false;
+    bool m_checking = false;
     qint64 m_activeTime = 0;
     QColor m_backColor = Qt::white;
     QColor m_foreColor = Qt::black;

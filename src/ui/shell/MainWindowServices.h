@@ -23,6 +23,7 @@ class clsPropertyBmp;
 class clsPropertyText;
 class clsFontAdmin;
 class clsUndoRedo;
+class UndoSideChange;
 
 class MainWindowServices {
 public:
@@ -170,6 +171,14 @@ public:
     }
     // The project's one history (undo scope "All").
     virtual std::shared_ptr<clsUndoRedo> mainUndoRedo() const { return nullptr; }
+    // Records one ordinary step into the active history that also undoes and
+    // redoes change (the library and other timelines). onMainTimeline: the
+    // edited timeline has just gone, so the step holds the main timeline.
+    virtual void AddLibraryUndoStep(std::shared_ptr<UndoSideChange> change, bool onMainTimeline)
+    {
+        (void)change;
+        (void)onMainTimeline;
+    }
     // Records the layers of a timeline into a history (made when null).
     virtual void AddUndoRedoData2(std::shared_ptr<clsUndoRedo> &history, const std::shared_ptr<LayerCollection> &layers,
                                   const std::shared_ptr<TimelineSymbol> &sprite, qint32 mode)

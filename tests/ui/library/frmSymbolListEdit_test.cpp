@@ -5,9 +5,11 @@
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/NumberBoxTabbing.h"
 
+#include "foundation/SettingKeys.h"
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmSymbolID.h"
 #include "ui/library/frmTVSprite.h"
+#include "ui/main/MainMenus.h"
 #include "WaitFor.h"
 #include "ui/activateAsUser.h"
 
@@ -106,6 +108,163 @@ TEST_F(LibraryEdit, RemovalCascadesAndTheEditedSpriteReturnsToTheMainTimeline)
     EXPECT_EQ(names(), (QStringList{"B", "F", "C", "D", "E"}));
     EXPECT_EQ(window->editIndex(), -1);
     EXPECT_EQ(window->colEditLayer(), window->project().colMainLayer());
+}
+
+// A layer showing the symbol, one frame long.
+std::shared_ptr<clsLayer> layerShowing(const SymbolPtr &symbol)
+{
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(symbol);
+    layer->Add(1);
+    return layer;
+}
+
+TEST_F(LibraryEdit, OneUndoPutsADeletedSymbolBackInItsPlaceWithItsLayers)
+{
+    frmSymbolList &list = withLibrary();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr a = AsSymbolData(symbols.Item(1)), c = AsSymbolData(symbols.Item(4));
+    ASSERT_EQ(c->PropertyAs<clsPropertySprite>()->SpriteName(), QStringLiteral("C"));
+    // C stands on the main timeline and in A's timeline.
+    window->project().colMainLayer()->Add(layerShowing(c), QString(), 1);
+    a->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerShowing(c));
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    const qint32 mainLayers = window->project().colMainLayer()->Count();
+    QAction *undo = window->menus().action(QStringLiteral("mnuUndoRedo0"));
+    QAction *redo = window->menus().action(QStringLiteral("mnuUndoRedo1"));
+
+    // C is the fourth row (inside the open folder F); the Delete key removes it.
+    clickRow(list, 3);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
+    ASSERT_EQ(window->project().colMainLayer()->Count(), mainLayers - 1);
+    ASSERT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
+
+    // One undo: C back at its row inside F with its ID, on both timelines.
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    EXPECT_EQ(symbols.Item(4), c);
+    EXPECT_EQ(c->Index(), 4);
+    EXPECT_EQ(c->ID(), 9);
+    EXPECT_EQ(c->ParentFolder(), folder);
+    EXPECT_EQ(folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount(), 2);
+    EXPECT_EQ(list.FgrdSymbol().TextMatrix(3, 7), QStringLiteral("C"));
+    ASSERT_EQ(window->project().colMainLayer()->Count(), mainLayers);
+    EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
+    ASSERT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Item(1)->SymbolData(), c);
+    EXPECT_FALSE(undo->isEnabled()); // nothing older than the state before the deletion
+
+    // Redo deletes it again, from the library and both timelines; undo once more brings it back.
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
+    EXPECT_EQ(folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount(), 1);
+    EXPECT_EQ(window->project().colMainLayer()->Count(), mainLayers - 1);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
+    undo->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
+    shot(*window, QStringLiteral("undo-deleted-symbol"));
+}
+
+TEST_F(LibraryEdit, UndoingADeletionKeepsASymbolMadeSinceAndNeverLeavesALayerWithoutItsSymbol)
+{
+    frmSymbolList &list = withLibrary();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr b = AsSymbolData(symbols.Item(2));
+    window->project().colMainLayer()->Add(layerShowing(b), QString(), 1);
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    clickRow(list, 1);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(names(), (QStringList{"A", "F", "C", "D", "E"}));
+    // A symbol made afterwards records no step of its own.
+    auto made = std::make_shared<clsSymbolData>();
+    made->setEType(SymbolTypeCode::Sprite);
+    made->setID(40);
+    made->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("G"));
+    symbols.Add(made);
+    window->RefreshFgrdSymbol();
+
+    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E", "G"}));
+    // Every layer's symbol is in the library.
+    for (const auto &layer : *window->project().colMainLayer()) {
+        const auto &s = layer->SymbolData();
+        if (!s || s->ID() <= 0)
+            continue;
+        bool held = false;
+        for (const auto &entry : symbols)
+            held = held || entry == s;
+        EXPECT_TRUE(held) << s->Value().toStdString();
+    }
+}
+
+TEST_F(LibraryEdit, UndoingADeletionGivesBackWhatPointedAtTheSymbol)
+{
+    frmSymbolList &list = withLibrary();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr a = AsSymbolData(symbols.Item(1)), c = AsSymbolData(symbols.Item(4));
+    // A button shows A when up and C when pressed.
+    auto button = std::make_shared<clsSymbolData>();
+    button->setEType(SymbolTypeCode::Button);
+    button->setID(20);
+    button->PropertyAs<clsPropertyButton>()->setUpSymbol(a);
+    button->PropertyAs<clsPropertyButton>()->setDownSymbol(c);
+    symbols.Add(button);
+    window->project().colMainLayer()->Add(layerShowing(c), QString(), 1);
+    window->RefreshFgrdSymbol();
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    clickRow(list, 3);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
+
+    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    EXPECT_EQ(symbols.Item(4), c);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), c);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
+    window->menus().action(QStringLiteral("mnuUndoRedo1"))->trigger();
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
+    EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
+}
+
+TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
+{
+    SetUndoRedoType(true);
+    frmSymbolList &list = withLibrary();
+    ASSERT_EQ(window->project().UndoRedoType(), 1);
+    SymbolCollection &symbols = *window->project().colSymbol();
+    const SymbolPtr a = AsSymbolData(symbols.Item(1)), c = AsSymbolData(symbols.Item(4));
+    window->project().colMainLayer()->Add(layerShowing(c), QString(), 1);
+    a->PropertyAs<clsPropertySprite>()->colLayer()->Add(layerShowing(c));
+    window->SetLayers(-1, 1, 0);
+    window->AddUndoRedoData(0, QString());
+    clickRow(list, 3);
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
+
+    // The main timeline's undo: C back in its place, the main layer back.
+    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
+    // A's own history brings back its layer; the library keeps C once.
+    window->SetLayers(1, 1, 0);
+    QAction *undo = window->menus().action(QStringLiteral("mnuUndoRedo0"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
+    EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Item(1)->SymbolData(), c);
+    EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
+    SetUndoRedoType(false);
 }
 
 TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)

@@ -159,7 +159,8 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
     } cases[] = {
         // Pasting at the key frame 10: it moves right past the six frames.
         {"mnuPasteKeyFrames", 10, 10, QStringLiteral("1-4 5-9 10-13 14-15 16-26")},
-        {"mnuAddKeyFrame", 3, 3, QStringLiteral("1-2 3-3 5-9 10-13 14-15 16-26")},
+        // The new key frame shows the span's object to where the span showed it.
+        {"mnuAddKeyFrame", 3, 3, QStringLiteral("1-2 3-4 5-9 10-13 14-15 16-26")},
         {"mnuRemoveKeyFrames", 3, 5, QStringLiteral("1-2 10-13 14-15 16-26")},
     };
     for (const Case &c : cases) {
@@ -182,6 +183,68 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
     // Undo gives back the layer as it was before the last paste.
     window->mnuUndoRedo_Click(0);
     EXPECT_EQ(shape(*window->EditLayer()), QStringLiteral("1-2 10-13 14-15 16-26"));
+}
+
+TEST_F(KeyFrameWindowTest, AnAddedKeyFrameHoldsTheObjectAsItShowsThere)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    // A tween from frame 1 to the key frame at 11, and a plain span after it.
+    auto layer = addLayer(sprite, {{1, 10}, {11, 20}, {21, 30}});
+    const auto from = layer->Object(1)->Element(), to = layer->Object(2)->Element();
+    layer->Object(1)->setBlTween(true);
+    from->setX(0);
+    from->setY(10);
+    from->setScaleX(1);
+    from->setAngle(0);
+    from->setOffsetX(8);
+    from->setOffsetY(6);
+    to->setX(100);
+    to->setY(60);
+    to->setScaleX(2);
+    to->setAngle(90);
+    to->setOffsetX(8);
+    to->setOffsetY(6);
+    const auto plain = layer->Object(3)->Element();
+    plain->setX(30);
+    plain->setY(40);
+    plain->setScaleY(3);
+    plain->setOffsetX(5);
+
+    // Scales and angles are held to a ten-thousandth of the stored unit.
+    constexpr float Held = 0.01f;
+    struct Case {
+        qint32 frame;
+        QString shape;
+        qint32 span;
+        float x, y, scaleX, scaleY, angle, offsetX;
+        bool tween;
+    } cases[] = {
+        // Half-way through the tween: the in-between state, and the tween goes on to 11.
+        {6, QStringLiteral("1-5 6-10 11-20 21-30"), 2, 50, 35, 1.5f, 1, 45, 8, true},
+        // Inside the plain span: its object, shown to the span's end.
+        {25, QStringLiteral("1-5 6-10 11-20 21-24 25-30"), 5, 30, 40, 1, 3, 0, 5, false},
+    };
+    for (const Case &c : cases) {
+        select(1, 1, c.frame, c.frame);
+        const qint32 before = steps();
+        choose(QStringLiteral("mnuAddKeyFrame"));
+        EXPECT_EQ(steps(), before + 1) << c.frame;
+        EXPECT_EQ(shape(*layer), c.shape) << c.frame;
+        const auto span = layer->Object(c.span);
+        ASSERT_TRUE(span && span->Element()) << c.frame;
+        const auto e = span->Element();
+        EXPECT_NEAR(e->X(), c.x, Held) << c.frame;
+        EXPECT_NEAR(e->Y(), c.y, Held) << c.frame;
+        EXPECT_NEAR(e->ScaleX(), c.scaleX, Held) << c.frame;
+        EXPECT_NEAR(e->ScaleY(), c.scaleY, Held) << c.frame;
+        EXPECT_NEAR(e->Angle(), c.angle, Held) << c.frame;
+        EXPECT_NEAR(e->OffsetX(), c.offsetX, Held) << c.frame;
+        EXPECT_EQ(span->blTween(), c.tween) << c.frame;
+        EXPECT_EQ(window->EditLayer()->SelectObject(), span) << c.frame;
+    }
+    // The span before the new key frame still tweens, now up to it.
+    EXPECT_TRUE(layer->Object(1)->blTween());
 }
 
 TEST_F(KeyFrameWindowTest, OverwriteInsertCutAndTheShiftsFromTheMenu)

@@ -9,6 +9,8 @@
 #include "model/timeline/clsUndoRedo.h"
 #include "platform/Shell.h"
 #include "project/ProjectFile.h"
+#include "ui/controls/clsFlexGrid.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/library/frmVPJImport.h"
 #include "ui/main/MainMenus.h"
 
@@ -135,6 +137,32 @@ TEST_F(ProjectImportTest, FreeIDsLayersOnTopAndOneUndoStep)
     // One step: undo takes both layers away again.
     w.mnuUndoRedo_Click(0);
     EXPECT_EQ(w.colEditLayer()->Count(), 2);
+}
+
+TEST_F(ProjectImportTest, OneUndoTakesTheImportedSymbolsOutWithTheirLayers)
+{
+    frmMain &w = start();
+    fillOpenProject(w);
+    writeOther();
+    answerDialog(w);
+    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    const SymbolCollection &library = *w.project().colSymbol();
+    ASSERT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6}));
+    const auto imported = library.Item(4);
+    QAction *undo = w.menus().action(QStringLiteral("mnuUndoRedo0"));
+    QAction *redo = w.menus().action(QStringLiteral("mnuUndoRedo1"));
+
+    undo->trigger();
+    EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4}));
+    EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 3);
+    EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
+
+    redo->trigger();
+    EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6}));
+    EXPECT_EQ(library.Item(4), imported);
+    ASSERT_EQ(w.project().colMainLayer()->Count(), 4);
+    EXPECT_EQ(w.project().colMainLayer()->Item(1)->SymbolData(), imported);
+    EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 6);
 }
 
 TEST_F(ProjectImportTest, OffsetModeWarnsOnceWhenShiftedIDsClash)

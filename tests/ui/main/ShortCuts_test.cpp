@@ -10,9 +10,13 @@
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
 #include "platform/codepage.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "project/LayerEdits.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsFlexGrid.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/options/ShortCutTables.h"
@@ -507,4 +511,54 @@ TEST_F(ShortCutsTest, XvfbAKeyThatAlsoPressesAButtonRunsNeitherAndSaysWhichClash
     QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(runs, QStringList{"mnuNew"});
     EXPECT_EQ(sink->entries.size(), 2u);
+}
+
+TEST_F(ShortCutsTest, XvfbOneCtrlZBringsBackADeletedSpriteWithItsLayer)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    putUserKeys(section(QStringLiteral("元に戻す(&U)"), false, true, 'Z'));
+    frmMain &w = start();
+    SymbolCollection &symbols = *w.project().colSymbol();
+    for (const auto &[id, name] : {std::pair{3, "甲"}, std::pair{7, "乙"}, std::pair{4, "丙"}}) {
+        auto s = std::make_shared<clsSymbolData>();
+        s->setEType(SymbolTypeCode::Sprite);
+        s->setID(id);
+        s->PropertyAs<clsPropertySprite>()->setSpriteName(QString::fromUtf8(name));
+        symbols.Add(s);
+    }
+    const auto used = symbols.Item(2);
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(used);
+    layer->Add(1);
+    w.project().colMainLayer()->Add(layer, QString(), 1);
+    w.RefreshFgrdSymbol();
+    w.SetLayers(-1, 1, 0);
+    w.AddUndoRedoData(0, QString());
+
+    // The second row of the library, then the Delete key there.
+    frmSymbolList &list = *w.symbolList();
+    const clsFlexGrid &grid = list.FgrdSymbol();
+    QTest::mouseClick(list.picFgrdSymbol(), Qt::LeftButton, {},
+                      QPoint(120, grid.ColHeight + grid.CellHeight + grid.CellHeight / 2 + 1));
+    list.picFgrdSymbol()->setFocus();
+    QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
+    ASSERT_EQ(symbols.Count(), 2);
+    ASSERT_EQ(w.project().colMainLayer()->Count(), 1);
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    // Once: the sprite in its row with its ID, its layer on the stage.
+    ASSERT_EQ(symbols.Count(), 3);
+    EXPECT_EQ(symbols.Item(2), used);
+    EXPECT_EQ(used->ID(), 7);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("7"));
+    ASSERT_EQ(w.project().colMainLayer()->Count(), 2);
+    EXPECT_EQ(w.project().colMainLayer()->Item(1)->SymbolData(), used);
+    EXPECT_FALSE(w.undoEnabled());
+    screenshot(w, QStringLiteral("ctrl-z-deleted-sprite"));
 }

@@ -5,6 +5,9 @@
 // a tip, the right button opens the menus, and the keys.
 #include "TimelineFixture.h"
 
+#include <QAction>
+#include <QFile>
+
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
 #include "model/library/clsSymbolData.h"
@@ -16,6 +19,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjFrameAction.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "project/ProjectFile.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/main/EditMovieRender.h"
@@ -82,6 +86,42 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(TimelineMouse, OpeningAProjectForgetsTheFramesPickedInTheOneBefore)
+{
+    frmMain &w = begin();
+    putLayers(w, {test::layerOf(symbolOf(3, 1), {{1, 40}})});
+    w.ChangeSelectIndex(1, 1, 1);
+    click(frameAt(1, 10));
+    click(frameAt(1, 30), Qt::ShiftModifier);
+    ASSERT_EQ(w.lblSelFrame()->text(), QStringLiteral("10-30[21]"));
+
+    // A damaged file opens nothing and leaves the pick with the open project.
+    QFile broken(dir.filePath(QStringLiteral("broken.vpj")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a project");
+    broken.close();
+    w.ClearModifiedState();
+    EXPECT_FALSE(w.OpenProject(toStoredPath(broken.fileName())));
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("10-30[21]"));
+
+    ProjectState other;
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("other.vpj")));
+    ASSERT_TRUE(SaveProjectFile(other, path));
+    w.ClearModifiedState();
+    ASSERT_TRUE(w.OpenProject(path));
+    EXPECT_EQ(w.state().SelFrame1, 1);
+    EXPECT_EQ(w.state().SelFrame2, 1);
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("1[1]"));
+
+    // New forgets it too.
+    click(frameAt(1, 5));
+    click(frameAt(1, 9), Qt::ShiftModifier);
+    ASSERT_EQ(w.lblSelFrame()->text(), QStringLiteral("5-9[5]"));
+    w.ClearModifiedState();
+    w.menus().action(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("1[1]"));
+}
 
 TEST_F(TimelineMouse, ClicksPickFramesShiftExtendsCtrlAddsAKeyFrame)
 {

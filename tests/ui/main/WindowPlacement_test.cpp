@@ -331,7 +331,7 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
         const QRect r = s.window->frameGeometry();
         EXPECT_TRUE(screen.contains(r)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
                                         << r.height();
-        EXPECT_FALSE(r.intersects(bar)) << s.name << " at " << r.x() << "," << r.y();
+        EXPECT_FALSE(r.intersects(bar)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << "; menu bar at " << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
     }
     QDir().mkpath(ShotFolder);
     w.screen()->grabWindow(0).save(ShotFolder + QStringLiteral("/floating-windows.png"));
@@ -410,9 +410,10 @@ TEST_F(WindowPlacement, XvfbAFloatingLibraryFollowsWhereTheWindowManagerPutsTheM
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QWidget *list = w.symbolList();
     ASSERT_TRUE(list && list->isWindow());
-    // A window manager places the main window just after it is mapped.
+    // A window manager places the main window just after it is mapped
+    // (move() places the frame, title bar included).
     w.move(100, 150);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.geometry().topLeft() == QPoint(100, 150); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pos() == QPoint(100, 150); }, 3000));
     const QRect expected = FirstWindowPlacement(list, list->size());
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->geometry() == expected; }, 3000));
     EXPECT_EQ(list->geometry(), expected);

@@ -196,3 +196,51 @@ TEST_F(ScriptEditorTest, XvfbDockedTheFindButtonsNeverCoverTheRangeBoxes)
         saveEditorShot(*host, QStringLiteral("script-editor-docked-%1").arg(width));
     }
 }
+
+TEST_F(ScriptEditorTest, XvfbASyntaxCheckCommitsNothingSoCancelStillReverts)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("stop();"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    e.setActiveTime(frmScriptEditor::now() - 1000);
+    caretTo(e.rtxtScript(), 7);
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("play();"));
+    click(e, "picCmdCkScript");
+    ASSERT_FALSE(messages->entries.empty());
+    EXPECT_EQ(messages->entries.back().text, QStringLiteral("構文エラーはありません。"));
+    EXPECT_TRUE(host.scripts.isEmpty());
+    // Back in the box after the check; Cancel brings back what the editor was opened with.
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    QTest::mouseClick(e.cmdCancel(), Qt::LeftButton);
+    EXPECT_EQ(e.rtxtScript()->toPlainText(), QStringLiteral("stop();"));
+    EXPECT_TRUE(host.scripts.isEmpty());
+}
+
+TEST_F(ScriptEditorTest, XvfbAnEditLeftOnTheCheckButtonIsCommittedWhenTheFocusMovesOn)
+{
+    if (needsX())
+        GTEST_SKIP() << "needs an X server";
+    frmScriptEditor &e = open(QStringLiteral("a"));
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.rtxtScript()->setFocus();
+    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    e.setActiveTime(frmScriptEditor::now() - 1000);
+    caretTo(e.rtxtScript(), 1);
+    QTest::keyClicks(e.rtxtScript(), QStringLiteral("b"));
+    // Pressed on the check button and let go outside it: no check, no commit yet.
+    PictureBox *check = e.findChild<PictureBox *>(QStringLiteral("picCmdCkScript"));
+    ASSERT_NE(check, nullptr);
+    QTest::mousePress(check, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(!e.rtxtScript()->hasFocus());
+    QTest::mouseRelease(check, Qt::LeftButton, {}, QPoint(-50, -50));
+    EXPECT_TRUE(host.scripts.isEmpty());
+    // The focus moving on from there commits the edit the box held.
+    e.cboSeekText()->setFocus();
+    QTRY_COMPARE(host.scripts.size(), 1);
+    EXPECT_EQ(host.scripts.last(), QStringLiteral("ab"));
+}
