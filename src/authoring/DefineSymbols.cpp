@@ -265,13 +265,8 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         movie.AddTag(frame, tag, true);
         movie.AddColInitAction(frame);
         const qint32 id = tag->ID();
-        if (version >= 8 && sprite->bl9Scale()) {
-            const RECT grid = sprite->Scale9Rect();
-            const qint32 bx = 20 * sprite->baseX(), by = 20 * sprite->baseY();
-            movie.AddTag(frame,
-                         movie.GetNewScalingGrid(id, grid.left - bx, grid.right - bx, grid.top - by, grid.bottom - by),
-                         true);
-        }
+        if (version >= 8)
+            AddSpriteScalingGrid(movie, *sprite, id, frame);
         exportID = id;
         return id;
     }
@@ -340,6 +335,16 @@ qint32 GetSymbolDefineID(clsSWFAdmin &movie, const clsLayer *layer, const std::s
         id = DefineSymbol(movie, s, frame);
     s->setDefineNum(0);
     return id;
+}
+
+void AddSpriteScalingGrid(clsSWFAdmin &movie, const clsPropertySprite &sprite, qint32 id, qint32 frame)
+{
+    if (TargetSWFVersion() < 8 || !sprite.bl9Scale())
+        return;
+    const RECT grid = sprite.Scale9Rect();
+    const qint32 bx = 20 * sprite.baseX(), by = 20 * sprite.baseY();
+    movie.AddTag(frame, movie.GetNewScalingGrid(id, grid.left - bx, grid.right - bx, grid.top - by, grid.bottom - by),
+                 true);
 }
 
 qint32 DefineSymbol(clsSWFAdmin &movie, const std::shared_ptr<TimelineSymbol> &symbol, qint32 frame)

@@ -13,6 +13,8 @@
 
 namespace vantor {
 
+class clsPropertySprite;
+
 class clsLayer;
 class clsPropertyMovie;
 class clsSWFAdmin;
@@ -37,6 +39,12 @@ qint32 GetSymbolDefineID(clsSWFAdmin &movie, const clsLayer *layer, const std::s
 // is being defined (a sprite that holds itself) defines nothing: 0, and the
 // loop is reported once.
 qint32 DefineSymbol(clsSWFAdmin &movie, const std::shared_ptr<TimelineSymbol> &symbol, qint32 frame);
+
+// A sprite's 9-slice grid (SWF 8 and later, when the sprite applies one) for
+// its definition id, in the sprite's own coordinates (from its base point),
+// added to frame. The whole movie and the canvas movie both add it, so that
+// a stretched sprite shows the same picture in both.
+void AddSpriteScalingGrid(clsSWFAdmin &movie, const clsPropertySprite &sprite, qint32 id, qint32 frame);
 
 // The symbols of a sprite's shown layers, before the sprite itself.
 void DefineSpriteLayerSymbols(clsSWFAdmin &movie, const LayerCollection &layers, qint32 frame);

@@ -211,6 +211,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 target.AddTag(1, target.GetNewSpriteEdit(*sprite, &target), true);
                 id = target.DefineID;
                 symbol->setDefineID(id);
+                // Stretched on the stage, it shows its grid as in the movie.
+                AddSpriteScalingGrid(target, *sprite, id, 1);
             }
             break;
         case SymbolTypeCode::Movie: {

@@ -8,7 +8,9 @@
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertyVector.h"
+#include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagPlaceObject.h"
 
 #include <QDir>
@@ -235,6 +237,43 @@ TEST_F(EditFrame, ASpriteIsDefinedForTheCanvasOnce)
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].substr(p[0].find('#')), p[1].substr(p[1].find('#')));
     EXPECT_EQ(sprite->DefineID(), std::stoi(p[0].substr(p[0].find('#') + 1)));
+}
+
+TEST_F(EditFrame, ANineSliceSpriteKeepsItsGridOnTheCanvasAsInTheMovie)
+{
+    // The canvas movie defines the same 9-slice grid the whole movie does,
+    // so a stretched sprite draws alike in both; before SWF 8 neither has one.
+    for (const int version : {8, 7}) {
+        SCOPED_TRACE(version);
+        SetTargetSWFVersion(version);
+        auto inner = definedBitmap(5);
+        auto sprite = newSymbol(SymbolTypeCode::Sprite, 3);
+        auto def = sprite->PropertyAs<clsPropertySprite>();
+        def->colLayer()->Add(layerOf(inner, {{1, 4}}));
+        def->setbl9Scale(true);
+        def->setScale9Rect(RECT{100, 60, 300, 200});
+        def->setBaseX(2);
+        def->setBaseY(1);
+        SymbolCollection library;
+        library.Add(sprite);
+        show(layersOf({layerOf(sprite, {{1, 5}})}), 1, 0, 1, -1, library);
+        const auto canvasCodes = codesOf(framesOf(fileBytes("_edit.swf"))[0]);
+        const bool canvasGrid = std::count(canvasCodes.begin(), canvasCodes.end(), 78) == 1;
+        EXPECT_EQ(canvasGrid, version >= 8);
+        if (version < 8)
+            continue;
+        std::shared_ptr<clsSWFTagDefineScalingGrid> grid;
+        for (const auto &tag : movie.Frame(1).colDefineTag)
+            if (auto g = std::dynamic_pointer_cast<clsSWFTagDefineScalingGrid>(tag))
+                grid = g;
+        ASSERT_TRUE(grid);
+        // As the whole movie's definition has it: from the sprite's base point.
+        EXPECT_EQ(grid->XMin, 60);
+        EXPECT_EQ(grid->XMax, 260);
+        EXPECT_EQ(grid->YMin, 40);
+        EXPECT_EQ(grid->YMax, 180);
+        EXPECT_EQ(grid->ID(), sprite->DefineID());
+    }
 }
 
 } // namespace
