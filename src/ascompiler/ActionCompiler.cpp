@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantor {
 
@@ -32,6 +33,40 @@ QString sourceLine(const QString &source, int line)
     return text;
 }
 
+// Reads and compiles the script a top-level statement at a time: tokens are
+// read as the parser needs them, and a function declaration's tree goes as
+// soon as its records are made. The errors stay those of reading it whole:
+// a lexical error anywhere before an error of the grammar, and both before
+// an error found while making the records.
+QByteArray compileProgram(const QString &text, int swfVersion)
+{
+    asc::Lexer lexer(text);
+    asc::Parser parser(lexer);
+    asc::CodeGenerator generator(swfVersion);
+    generator.begin();
+    std::optional<asc::ScriptError> generateError;
+    asc::StmtList others;
+    try {
+        while (asc::StmtPtr s = parser.parseTopLevel()) {
+            if (s->kind != asc::Stmt::FunctionDecl) {
+                others.push_back(std::move(s));
+            } else if (!generateError) {
+                try {
+                    generator.topLevelFunction(*s);
+                } catch (const asc::ScriptError &e) {
+                    generateError = e;
+                }
+            }
+        }
+    } catch (const asc::ScriptError &) {
+        lexer.checkRest();
+        throw;
+    }
+    if (generateError)
+        throw *generateError;
+    return generator.finish(others);
+}
+
 int lineCount(const QString &source)
 {
     return int(source.count('\n')) + 1;
@@ -47,15 +82,7 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
     if (text.endsWith(QChar(0)))
         text.chop(1);
     try {
-        // The tokens go once the tree is built: the code is made from the tree.
-        asc::StmtList program;
-        {
-            asc::Lexer lexer(text);
-            asc::Parser parser(lexer.tokenize());
-            program = parser.parseProgram();
-        }
-        asc::CodeGenerator generator(swfVersion);
-        result.bytes = generator.generate(program);
+        result.bytes = compileProgram(text, swfVersion);
         result.ok = true;
     } catch (const asc::ScriptError &e) {
         const int line = std::clamp(e.line(), 1, lineCount(text));

@@ -149,13 +149,25 @@ void CodeGenerator::requireVersion(int version, int line, const QString &what) c
                        .arg(what).arg(version).arg(m_version));
 }
 
-QByteArray CodeGenerator::generate(const StmtList &program)
+void CodeGenerator::begin()
 {
-    Context top;
-    m_ctx = &top;
-    top.endLabel = m_out.newLabel();
-    genStatements(program);
-    m_out.bind(top.endLabel);
+    m_top = Context();
+    m_ctx = &m_top;
+    m_top.endLabel = m_out.newLabel();
+}
+
+void CodeGenerator::topLevelFunction(const Stmt &declaration)
+{
+    genStatement(declaration);
+}
+
+QByteArray CodeGenerator::finish(const StmtList &others)
+{
+    // Function declarations come first, as in every statement list: the
+    // top level's have been made as they were read.
+    for (const auto &s : others)
+        genStatement(*s);
+    m_out.bind(m_top.endLabel);
     m_out.resolve();
     m_ctx = nullptr;
 

@@ -69,32 +69,45 @@ void Lexer::fail(const QString &message) const
     throw ScriptError(m_line, message);
 }
 
-std::vector<Token> Lexer::tokenize()
+Token Lexer::next()
 {
-    std::vector<Token> out;
-    out.reserve(m_src.size() / 3 + 1);
-    for (;;) {
-        const bool newline = skipBlanksAndComments();
-        Token t;
-        if (m_pos >= m_src.size()) {
-            t.kind = Token::End;
-            t.line = m_line;
-        } else {
-            const QChar c = m_src[m_pos];
-            if (isNameStart(c))
-                t = readName();
-            else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
-                t = readNumber();
-            else if (c == '"' || c == '\'')
-                t = readString(c);
-            else
-                t = readPunct();
-        }
-        t.newlineBefore = newline || out.empty();
-        out.push_back(std::move(t));
-        if (out.back().kind == Token::End)
-            return out;
+    try {
+        return readToken();
+    } catch (const ScriptError &) {
+        m_failed = true;
+        throw;
     }
+}
+
+void Lexer::checkRest()
+{
+    if (m_failed)
+        return;
+    while (next().kind != Token::End) {
+    }
+}
+
+Token Lexer::readToken()
+{
+    const bool newline = skipBlanksAndComments();
+    Token t;
+    if (m_pos >= m_src.size()) {
+        t.kind = Token::End;
+        t.line = m_line;
+    } else {
+        const QChar c = m_src[m_pos];
+        if (isNameStart(c))
+            t = readName();
+        else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
+            t = readNumber();
+        else if (c == '"' || c == '\'')
+            t = readString(c);
+        else
+            t = readPunct();
+    }
+    t.newlineBefore = newline || m_first;
+    m_first = false;
+    return t;
 }
 
 bool Lexer::skipBlanksAndComments()

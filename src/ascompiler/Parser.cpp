@@ -141,7 +141,7 @@ QString describe(const Token &t)
 
 } // namespace
 
-Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+Parser::Parser(Lexer &lexer) : m_lexer(lexer) {}
 
 QString Parser::textOf(const Token &t)
 {
@@ -169,16 +169,23 @@ Parser::Depth::Depth(Parser &p) : m_parser(p)
     }
 }
 
-const Token &Parser::peek(int ahead) const
+const Token &Parser::peek(int ahead)
 {
-    const size_t i = std::min(m_pos + size_t(ahead), m_tokens.size() - 1);
-    return m_tokens[i];
+    const size_t i = std::min(m_pos + size_t(ahead), m_end);
+    while (m_read <= i) {
+        Token &t = m_window[m_read % kWindow];
+        t = m_lexer.next();
+        if (t.kind == Token::End)
+            m_end = m_read;
+        ++m_read;
+    }
+    return m_window[i % kWindow];
 }
 
 const Token &Parser::next()
 {
-    const Token &t = m_tokens[m_pos];
-    if (m_pos + 1 < m_tokens.size())
+    const Token &t = peek();
+    if (m_pos < m_end)
         ++m_pos;
     return t;
 }
@@ -211,7 +218,7 @@ void Parser::expectPunct(const char *p)
 
 QString Parser::expectName()
 {
-    const Token &t = peek();
+    const Token t = peek();
     if (t.kind != Token::Name || isReservedWord(t.text))
         failAt(t, QStringLiteral("名前が必要です。"));
     return textOf(next());
@@ -223,7 +230,7 @@ void Parser::endStatement()
 {
     if (acceptPunct(";"))
         return;
-    const Token &t = peek();
+    const Token t = peek();
     if (t.kind == Token::End || t.isPunct("}") || t.newlineBefore)
         return;
     failAt(t, QStringLiteral("; が必要です。"));
@@ -249,9 +256,16 @@ void Parser::skipTypeAnnotation()
 StmtList Parser::parseProgram()
 {
     StmtList out;
-    while (peek().kind != Token::End)
-        out.push_back(parseStatement());
+    while (StmtPtr s = parseTopLevel())
+        out.push_back(std::move(s));
     return out;
+}
+
+StmtPtr Parser::parseTopLevel()
+{
+    if (peek().kind == Token::End)
+        return nullptr;
+    return parseStatement();
 }
 
 StmtPtr Parser::parseBlockOrStatement()
@@ -261,7 +275,7 @@ StmtPtr Parser::parseBlockOrStatement()
 
 StmtPtr Parser::parseBlock()
 {
-    const Token &open = peek();
+    const Token open = peek();
     expectPunct("{");
     auto s = std::make_unique<Stmt>(Stmt::Block, open.line);
     while (!peek().isPunct("}")) {
@@ -276,7 +290,7 @@ StmtPtr Parser::parseBlock()
 StmtPtr Parser::parseStatement()
 {
     Depth depth(*this);
-    const Token &t = peek();
+    const Token t = peek();
     const int line = t.line;
     if (t.isPunct("{"))
         return parseBlock();
@@ -315,7 +329,7 @@ StmtPtr Parser::parseStatement()
         if (isWord(w, "return")) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Return, line);
-            const Token &n = peek();
+            const Token n = peek();
             if (!(n.isPunct(";") || n.isPunct("}") || n.kind == Token::End || n.newlineBefore))
                 s->expr = parseExpression();
             endStatement();
@@ -388,7 +402,7 @@ StmtPtr Parser::parseModifiedMember(ExprPtr modified, int line)
 
 StmtPtr Parser::parseImport()
 {
-    const Token &keyword = next();
+    const Token keyword = next();
     QStringList path;
     path.append(expectName());
     while (acceptPunct(".")) {
@@ -521,7 +535,7 @@ StmtPtr Parser::parseSwitch()
     expectPunct("{");
     bool haveDefault = false;
     while (!acceptPunct("}")) {
-        const Token &t = peek();
+        const Token t = peek();
         SwitchCase c;
         c.line = t.line;
         if (t.isName("case")) {
@@ -597,7 +611,7 @@ StmtPtr Parser::parseExpressionStatement()
     if (peek().isPunct(":") && isLValue(*e)) {
         skipTypeAnnotation();
         if (isAssignOp(peek())) {
-            const Token &op = next();
+            const Token op = next();
             auto a = std::make_unique<Expr>(Expr::Assign, op.line);
             a->text = textOf(op);
             adopt(*a, std::move(e));
@@ -657,7 +671,7 @@ ExprPtr Parser::parseAssignment(bool noIn)
     Depth depth(*this);
     ExprPtr left = parseConditional(noIn);
     if (isAssignOp(peek())) {
-        const Token &op = peek();
+        const Token op = peek();
         if (!isLValue(*left))
             failAt(op, QStringLiteral("代入先が正しくありません。"));
         next();
@@ -689,7 +703,7 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 {
     ExprPtr left = parseUnary();
     for (;;) {
-        const Token &t = peek();
+        const Token t = peek();
         const int level = binaryLevel(t);
         if (level < minLevel)
             return left;
@@ -705,7 +719,7 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 ExprPtr Parser::parseUnary()
 {
     Depth depth(*this);
-    const Token &t = peek();
+    const Token t = peek();
     const bool op = (t.kind == Token::Punct
                      && (isWord(t.text, "!") || isWord(t.text, "-") || isWord(t.text, "+") || isWord(t.text, "~")))
         || (t.kind == Token::Name
@@ -735,7 +749,7 @@ ExprPtr Parser::parseUnary()
 ExprPtr Parser::parsePostfix()
 {
     ExprPtr e = parseCallOrMember(true);
-    const Token &t = peek();
+    const Token t = peek();
     if ((t.isPunct("++") || t.isPunct("--")) && !t.newlineBefore) {
         if (!isLValue(*e))
             failAt(t, QStringLiteral("代入先が正しくありません。"));
@@ -790,10 +804,10 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
         e = parsePrimary();
     }
     for (;;) {
-        const Token &t = peek();
+        const Token t = peek();
         if (t.isPunct(".")) {
             next();
-            const Token &name = peek();
+            const Token name = peek();
             if (name.kind != Token::Name)
                 failAt(name, QStringLiteral("名前が必要です。"));
             next();
@@ -822,7 +836,7 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
 
 ExprPtr Parser::parsePrimary()
 {
-    const Token &t = peek();
+    const Token t = peek();
     const int line = t.line;
     switch (t.kind) {
     case Token::Number: {
@@ -910,7 +924,7 @@ ExprPtr Parser::parsePrimary()
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
-                const Token &k = peek();
+                const Token k = peek();
                 if (k.kind == Token::Name || k.kind == Token::String)
                     e->keys.append(textOf(k));
                 else if (k.kind == Token::Number)
