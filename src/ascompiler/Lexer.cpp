@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace vantor::asc {
 
@@ -47,6 +48,24 @@ const char *const kPuncts[] = {
     ";", ",", ".", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "!", "~", "?", ":", "=",
 };
 
+// Up to 15 decimal digits: the value is exact, so it needs no conversion
+// routine (and cannot overflow).
+bool smallInteger(QStringView text, double *value)
+{
+    constexpr qsizetype kExactDigits = 15;
+    if (text.isEmpty() || text.size() > kExactDigits)
+        return false;
+    qint64 v = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < '0' || u > '9')
+            return false;
+        v = v * 10 + (u - '0');
+    }
+    *value = double(v);
+    return true;
+}
+
 } // namespace
 
 Lexer::Lexer(const QString &source) : m_src(source) {}
@@ -61,6 +80,11 @@ double Token::number() const
             v = v * 16 + hexValue(c);
         return v;
     }
+    // Short runs of digits are exact integers; the rest goes to the full
+    // conversion.
+    double v = 0;
+    if (smallInteger(text, &v))
+        return v;
     return text.toDouble();
 }
 
@@ -192,8 +216,11 @@ Token Lexer::readNumber()
                     ++m_pos;
             }
         }
-        bool ok = false;
-        [[maybe_unused]] const double value = QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
+        const QStringView written = QStringView(m_src).sliced(start, m_pos - start);
+        double value = 0;
+        bool ok = smallInteger(written, &value);
+        if (!ok)
+            (void)written.toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("数値が正しくありません。"));
     }
@@ -272,18 +299,29 @@ Token Lexer::readPunct()
     t.kind = Token::Punct;
     t.line = m_line;
     // The punctuators by their first character, longest first.
-    static const std::array<std::vector<QLatin1String>, 128> puncts = [] {
-        std::array<std::vector<QLatin1String>, 128> v;
+    struct Punct {
+        const char *text;
+        qsizetype size;
+    };
+    static const std::array<std::vector<Punct>, 128> puncts = [] {
+        std::array<std::vector<Punct>, 128> v;
         for (const char *p : kPuncts)
-            v[uchar(p[0])].emplace_back(p);
+            v[uchar(p[0])].push_back({p, qsizetype(std::strlen(p))});
         return v;
     }();
-    const QStringView rest = QStringView(m_src).sliced(m_pos);
-    if (rest.front().unicode() < 128) {
-        for (const QLatin1String &p : puncts[rest.front().unicode()]) {
-            if (rest.startsWith(p)) {
-                t.text = rest.first(p.size());
-                m_pos += p.size();
+    const char16_t first = m_src[m_pos].unicode();
+    if (first < 128) {
+        const QChar *rest = m_src.constData() + m_pos;
+        const qsizetype left = m_src.size() - m_pos;
+        for (const Punct &p : puncts[first]) {
+            if (p.size > left)
+                continue;
+            qsizetype i = 1;
+            while (i < p.size && rest[i].unicode() == uchar(p.text[i]))
+                ++i;
+            if (i == p.size) {
+                t.text = QStringView(rest, p.size);
+                m_pos += p.size;
                 return t;
             }
         }

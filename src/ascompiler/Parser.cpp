@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <string_view>
-#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,21 +14,24 @@ namespace vantor::asc {
 
 namespace {
 
-const std::unordered_set<std::u16string_view> &reservedWordList()
-{
-    static const std::unordered_set<std::u16string_view> words = {
-        u"break", u"case", u"continue", u"default", u"delete", u"do", u"else", u"for", u"function", u"if",
-        u"in", u"instanceof", u"new", u"return", u"switch", u"typeof", u"var", u"void", u"while", u"with",
-        u"try", u"catch", u"finally", u"throw", u"true", u"false", u"null", u"undefined", u"class",
-        u"interface", u"extends", u"implements", u"import", u"tellTarget", u"ifFrameLoaded",
-        u"add", u"and", u"or", u"not", u"eq", u"ne", u"lt", u"gt", u"le", u"ge",
-    };
-    return words;
-}
+constexpr QLatin1StringView kReservedWords[] = {
+    "break"_L1, "case"_L1, "continue"_L1, "default"_L1, "delete"_L1, "do"_L1, "else"_L1, "for"_L1,
+    "function"_L1, "if"_L1, "in"_L1, "instanceof"_L1, "new"_L1, "return"_L1, "switch"_L1,
+    "typeof"_L1, "var"_L1, "void"_L1, "while"_L1, "with"_L1, "try"_L1, "catch"_L1, "finally"_L1,
+    "throw"_L1, "true"_L1, "false"_L1, "null"_L1, "undefined"_L1, "class"_L1, "interface"_L1,
+    "extends"_L1, "implements"_L1, "import"_L1, "tellTarget"_L1, "ifFrameLoaded"_L1, "add"_L1,
+    "and"_L1, "or"_L1, "not"_L1, "eq"_L1, "ne"_L1, "lt"_L1, "gt"_L1, "le"_L1, "ge"_L1,
+};
 
 bool isReservedWord(QStringView word)
 {
-    return reservedWordList().contains(std::u16string_view(word.utf16(), std::size_t(word.size())));
+    // Every word is lower-case ASCII at its start: most names fail there.
+    if (word.isEmpty() || word[0].unicode() < u'a' || word[0].unicode() > u'z')
+        return false;
+    for (const QLatin1StringView &w : kReservedWords)
+        if (w.size() == word.size() && QLatin1Char(w[0]) == word[0] && word == w)
+            return true;
+    return false;
 }
 
 // Binary operators by level, loosest first: || 0, && 1, | 2, ^ 3, & 4,
@@ -182,22 +183,6 @@ const Token &Parser::peek(int ahead)
     return m_window[i % kWindow];
 }
 
-const Token &Parser::next()
-{
-    const Token &t = peek();
-    if (m_pos < m_end)
-        ++m_pos;
-    return t;
-}
-
-bool Parser::acceptPunct(const char *p)
-{
-    if (!peek().is(Token::Punct, QLatin1StringView(p)))
-        return false;
-    next();
-    return true;
-}
-
 void Parser::failAt(const Token &t, const QString &message) const
 {
     throw ScriptError(t.line, message);
@@ -210,10 +195,9 @@ void Parser::unexpected(const Token &t) const
     failAt(t, QStringLiteral("%1 があるべきではない場所にあります。").arg(describe(t)));
 }
 
-void Parser::expectPunct(const char *p)
+void Parser::missingPunct(const char *p)
 {
-    if (!acceptPunct(p))
-        failAt(peek(), QStringLiteral("%1 が必要です。").arg(QLatin1String(p)));
+    failAt(peek(), QStringLiteral("%1 が必要です。").arg(QLatin1String(p)));
 }
 
 QString Parser::expectName()
@@ -950,8 +934,8 @@ ExprPtr Parser::parsePrimary()
 QStringList statementWords()
 {
     QStringList words;
-    for (const auto word : reservedWordList())
-        words.append(QString::fromUtf16(word.data(), qsizetype(word.size())));
+    for (const QLatin1StringView word : kReservedWords)
+        words.append(word);
     words.sort(Qt::CaseInsensitive);
     return words;
 }

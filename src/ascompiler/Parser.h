@@ -25,10 +25,34 @@ public:
 
 private:
     // Valid until a few more tokens are read: keep a copy across parsing.
-    const Token &peek(int ahead = 0);
-    const Token &next();
-    bool acceptPunct(const char *p);
-    void expectPunct(const char *p);
+    const Token &peek()
+    {
+        // m_pos never passes the End token, so a read token is at hand.
+        return m_pos < m_read ? m_window[m_pos % kWindow] : peek(0);
+    }
+    const Token &peek(int ahead);
+    const Token &next()
+    {
+        const Token &t = peek();
+        if (m_pos < m_end)
+            ++m_pos;
+        return t;
+    }
+    template <size_t N>
+    bool acceptPunct(const char (&p)[N])
+    {
+        if (!peek().isPunct(p))
+            return false;
+        next();
+        return true;
+    }
+    template <size_t N>
+    void expectPunct(const char (&p)[N])
+    {
+        if (!acceptPunct(p))
+            missingPunct(p);
+    }
+    [[noreturn]] void missingPunct(const char *p);
     QString expectName();
     // The token's text, taken out of the source for the tree.
     QString textOf(const Token &t);
