@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+#include <vector>
+
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,11 +28,18 @@ constexpr QLatin1StringView kReservedWords[] = {
 
 bool isReservedWord(QStringView word)
 {
-    // Every word is lower-case ASCII at its start: most names fail there.
+    // Every word starts with a lower-case ASCII letter: the words by it.
+    constexpr int kLetters = 26;
+    static const std::array<std::vector<QLatin1StringView>, kLetters> byLetter = [] {
+        std::array<std::vector<QLatin1StringView>, kLetters> v;
+        for (const QLatin1StringView w : kReservedWords)
+            v[size_t(w[0].toLatin1() - 'a')].push_back(w);
+        return v;
+    }();
     if (word.isEmpty() || word[0].unicode() < u'a' || word[0].unicode() > u'z')
         return false;
-    for (const QLatin1StringView &w : kReservedWords)
-        if (w.size() == word.size() && QLatin1Char(w[0]) == word[0] && word == w)
+    for (const QLatin1StringView w : byLetter[size_t(word[0].unicode() - u'a')])
+        if (w.size() == word.size() && word == w)
             return true;
     return false;
 }
