@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,6 +20,21 @@ namespace vantor::asc {
 namespace {
 
 const char *const kSpecialNames[] = {"this", "arguments", "super", "_root", "_parent", "_global"};
+constexpr unsigned kSuperBit = 1u << 2; // "super" in kSpecialNames
+
+// The name's bit among kSpecialNames, 0 for any other name.
+unsigned specialBit(QStringView name)
+{
+    if (name.size() < 4)
+        return 0;
+    const char16_t c = name[0].unicode();
+    if (c != u't' && c != u'a' && c != u's' && c != u'_')
+        return 0;
+    for (unsigned i = 0; i < std::size(kSpecialNames); ++i)
+        if (name == QLatin1StringView(kSpecialNames[i]))
+            return 1u << i;
+    return 0;
+}
 
 // Movie-clip properties by their GetProperty/SetProperty index.
 const QHash<QString, int> &propertyTable()
@@ -54,7 +70,7 @@ struct Usage {
     QSet<QString> declared;   // var and catch names of the body itself
     QSet<QString> functions;  // names of functions declared in the body
     QSet<QString> nested;     // every name that a nested function mentions
-    QSet<QString> specials;   // this, arguments, super ... used by the body itself
+    unsigned specials = 0;    // this, arguments, super ... used by the body itself (specialBit)
     bool dynamic = false;     // eval or with: names are looked up at run time
     bool nestedDynamic = false; // the same in a nested function, which may reach our locals
 
@@ -121,9 +137,7 @@ struct Usage {
             if (inNested) {
                 nested.insert(e->text);
             } else {
-                for (const char *n : kSpecialNames)
-                    if (e->text == QLatin1String(n))
-                        specials.insert(e->text);
+                specials |= specialBit(e->text);
             }
         }
         if (e->kind == Expr::Call && e->kids[0]->kind == Expr::Name && e->kids[0]->text == "eval"_L1)
@@ -755,18 +769,18 @@ void CodeGenerator::genFunction(const Function &f, int line)
         use.stmts(f.body, false);
         int next = 1;
         quint16 flags = 0;
-        // Preloaded values take the first registers in this order.
+        // Preloaded values take the first registers in this order (that of
+        // kSpecialNames).
         const struct { const char *name; quint16 preload; quint16 suppress; } specials[] = {
             {"this", 0x0001, 0x0002}, {"arguments", 0x0004, 0x0008}, {"super", 0x0010, 0x0020},
             {"_root", 0x0040, 0}, {"_parent", 0x0080, 0}, {"_global", 0x0100, 0},
         };
-        for (const auto &sp : specials) {
-            const QString name = QLatin1String(sp.name);
-            if (use.specials.contains(name) && !use.dynamic) {
+        for (unsigned i = 0; i < std::size(specials); ++i) {
+            const auto &sp = specials[i];
+            if ((use.specials & (1u << i)) && !use.dynamic) {
                 flags |= sp.preload;
-                fn.special.insert(name, next++);
-            } else if (!use.dynamic && sp.suppress
-                       && !(name == "this"_L1 && use.specials.contains(QStringLiteral("super")))) {
+                fn.special.insert(QLatin1String(sp.name), next++);
+            } else if (!use.dynamic && sp.suppress && !(i == 0 && (use.specials & kSuperBit))) {
                 flags |= sp.suppress; // (super calls still need the function's this)
             }
         }
