@@ -190,7 +190,7 @@ QByteArray CodeGenerator::finish(const StmtList &others)
     QByteArray payload;
     appendU16(payload, int(m_pool.size()));
     for (const QString &s : m_pool) {
-        payload.append(encode(s));
+        appendEncoded(payload, s);
         payload.append('\0');
     }
     QByteArray out;
@@ -213,6 +213,37 @@ QByteArray CodeGenerator::encode(const QString &s) const
     return b;
 }
 
+qsizetype CodeGenerator::asciiEncoding(const QString &s) const
+{
+    // From SWF 6 the text is UTF-8, which is the text itself for ASCII: most
+    // names and strings need no encoder. A string ends at its first NUL.
+    if (m_version < 6)
+        return -1;
+    const QChar *p = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (p[i].unicode() == 0)
+            return i;
+        if (p[i].unicode() >= 0x80)
+            return -1;
+    }
+    return s.size();
+}
+
+void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
+{
+    const qsizetype n = asciiEncoding(s);
+    if (n < 0) {
+        out.append(encode(s));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char *d = out.data() + at;
+    const QChar *p = s.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(p[i].unicode());
+}
+
 void CodeGenerator::pushString(const QString &s)
 {
     if (m_version >= 5) {
@@ -221,7 +252,8 @@ void CodeGenerator::pushString(const QString &s)
         if (it != m_poolIndex.constEnd()) {
             index = *it;
         } else {
-            const int bytes = int(encode(s).size()) + 1;
+            const qsizetype ascii = asciiEncoding(s);
+            const int bytes = int(ascii >= 0 ? ascii : encode(s).size()) + 1;
             // The pool is one action: its length must fit 16 bits.
             if (m_pool.size() < 0xFFFF && m_poolBytes + bytes + 2 <= 0xFFFF) {
                 index = int(m_pool.size());
@@ -243,7 +275,7 @@ void CodeGenerator::pushString(const QString &s)
     }
     QByteArray v;
     v.append(char(op::push::String));
-    v.append(encode(s));
+    appendEncoded(v, s);
     v.append('\0');
     m_out.pushValue(v);
 }
@@ -722,7 +754,7 @@ void CodeGenerator::genTry(const Stmt &s)
         payload.append(char(catchReg));
     } else {
         if (s.hasCatch)
-            payload.append(encode(s.names[0]));
+            appendEncoded(payload, s.names[0]);
         payload.append('\0');
     }
     const qsizetype at = m_out.action(op::Try, payload);
@@ -757,11 +789,11 @@ void CodeGenerator::genFunction(const Function &f, int line)
     QByteArray payload;
     qsizetype regCountAt = -1;
     if (!fn.df2) {
-        payload.append(encode(f.name));
+        appendEncoded(payload, f.name);
         payload.append('\0');
         appendU16(payload, int(f.params.size()));
         for (const QString &p : f.params) {
-            payload.append(encode(p));
+            appendEncoded(payload, p);
             payload.append('\0');
         }
     } else {
@@ -798,7 +830,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
                 fn.regs.insert(p, reg);
             }
             params.append(char(reg));
-            params.append(encode(p));
+            appendEncoded(params, p);
             params.append('\0');
         }
         QStringList locals(use.declared.begin(), use.declared.end());
@@ -809,7 +841,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
         }
         fn.nextReg = next;
         fn.maxReg = next - 1;
-        payload.append(encode(f.name));
+        appendEncoded(payload, f.name);
         payload.append('\0');
         appendU16(payload, int(f.params.size()));
         regCountAt = payload.size();

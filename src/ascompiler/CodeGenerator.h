@@ -56,6 +56,9 @@ private:
 
     // Values
     QByteArray encode(const QString &s) const;
+    void appendEncoded(QByteArray &out, const QString &s) const; // encode(s) appended
+    qsizetype asciiEncoding(const QString &s) const; // encode(s).size() when it is s itself, else -1
+
     void pushString(const QString &s);
     void pushNumber(double d);
     void pushBool(bool b);
