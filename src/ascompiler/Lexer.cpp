@@ -93,10 +93,10 @@ void Lexer::fail(const QString &message) const
     throw ScriptError(m_line, message);
 }
 
-Token Lexer::next()
+void Lexer::next(Token &t)
 {
     try {
-        return readToken();
+        readToken(t);
     } catch (const ScriptError &) {
         m_failed = true;
         throw;
@@ -107,31 +107,32 @@ void Lexer::checkRest()
 {
     if (m_failed)
         return;
-    while (next().kind != Token::End) {
-    }
+    Token t;
+    do {
+        next(t);
+    } while (t.kind != Token::End);
 }
 
-Token Lexer::readToken()
+void Lexer::readToken(Token &t)
 {
     const bool newline = skipBlanksAndComments();
-    Token t;
+    t.newlineBefore = newline || m_first;
+    m_first = false;
     if (m_pos >= m_src.size()) {
         t.kind = Token::End;
         t.line = m_line;
-    } else {
-        const QChar c = m_src[m_pos];
-        if (isNameStart(c))
-            t = readName();
-        else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
-            t = readNumber();
-        else if (c == '"' || c == '\'')
-            t = readString(c);
-        else
-            t = readPunct();
+        t.text = QStringView();
+        return;
     }
-    t.newlineBefore = newline || m_first;
-    m_first = false;
-    return t;
+    const QChar c = m_src[m_pos];
+    if (isNameStart(c))
+        readName(t);
+    else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
+        readNumber(t);
+    else if (c == '"' || c == '\'')
+        readString(t, c);
+    else
+        readPunct(t);
 }
 
 bool Lexer::skipBlanksAndComments()
@@ -172,21 +173,18 @@ bool Lexer::skipBlanksAndComments()
     return newline;
 }
 
-Token Lexer::readName()
+void Lexer::readName(Token &t)
 {
-    Token t;
     t.kind = Token::Name;
     t.line = m_line;
     const qsizetype start = m_pos;
     while (m_pos < m_src.size() && isNamePart(m_src[m_pos]))
         ++m_pos;
     t.text = QStringView(m_src).sliced(start, m_pos - start);
-    return t;
 }
 
-Token Lexer::readNumber()
+void Lexer::readNumber(Token &t)
 {
-    Token t;
     t.kind = Token::Number;
     t.line = m_line;
     const qsizetype start = m_pos;
@@ -227,12 +225,10 @@ Token Lexer::readNumber()
     if (m_pos < n && isNamePart(m_src[m_pos]))
         fail(QStringLiteral("数値が正しくありません。"));
     t.text = QStringView(m_src).sliced(start, m_pos - start);
-    return t;
 }
 
-Token Lexer::readString(QChar quote)
+void Lexer::readString(Token &t, QChar quote)
 {
-    Token t;
     t.kind = Token::String;
     t.line = m_line;
     const qsizetype n = m_src.size();
@@ -244,7 +240,7 @@ Token Lexer::readString(QChar quote)
     if (m_pos < n && m_src[m_pos] == quote) {
         t.text = QStringView(m_src).sliced(start, m_pos - start);
         ++m_pos;
-        return t;
+        return;
     }
     QString s = m_src.sliced(start, m_pos - start);
     for (;;) {
@@ -290,12 +286,10 @@ Token Lexer::readString(QChar quote)
     }
     m_decoded.push_back(std::move(s));
     t.text = m_decoded.back();
-    return t;
 }
 
-Token Lexer::readPunct()
+void Lexer::readPunct(Token &t)
 {
-    Token t;
     t.kind = Token::Punct;
     t.line = m_line;
     // The punctuators by their first character, longest first.
@@ -322,7 +316,7 @@ Token Lexer::readPunct()
             if (i == p.size) {
                 t.text = QStringView(rest, p.size);
                 m_pos += p.size;
-                return t;
+                return;
             }
         }
     }

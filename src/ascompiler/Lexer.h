@@ -10,10 +10,10 @@ namespace vantor::asc {
 class Lexer {
 public:
     explicit Lexer(const QString &source);
-    // The next token; End at the end of the script, and again on every call
+    // The next token into t; End at the end of the script, and again on every call
     // after it. Tokens view the source and the lexer's decoded strings, so
     // both outlive them. Throws ScriptError.
-    Token next();
+    void next(Token &t);
     // Reads the rest of the script for a lexical error, which is reported
     // before any error of the grammar. Throws ScriptError; nothing after a
     // lexical error already reported.
@@ -21,11 +21,12 @@ public:
 
 private:
     bool skipBlanksAndComments(); // true when a line break was passed
-    Token readName();
-    Token readNumber();
-    Token readString(QChar quote);
-    Token readPunct();
-    Token readToken();
+    // Each fills the token's kind, line and text.
+    void readName(Token &t);
+    void readNumber(Token &t);
+    void readString(Token &t, QChar quote);
+    void readPunct(Token &t);
+    void readToken(Token &t);
     [[noreturn]] void fail(const QString &message) const;
 
     const QString &m_src;

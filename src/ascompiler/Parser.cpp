@@ -185,7 +185,7 @@ const Token &Parser::peek(int ahead)
     const size_t i = std::min(m_pos + size_t(ahead), m_end);
     while (m_read <= i) {
         Token &t = m_window[m_read % kWindow];
-        t = m_lexer.next();
+        m_lexer.next(t);
         if (t.kind == Token::End)
             m_end = m_read;
         ++m_read;
