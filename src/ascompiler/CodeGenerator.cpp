@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -67,7 +68,7 @@ void appendU16(QByteArray &b, int v)
 
 // What a function body uses, for DefineFunction2's registers and flags.
 struct Usage {
-    QSet<QString> declared;   // var and catch names of the body itself
+    QStringList declared;     // var and catch names of the body itself, repeats included
     QSet<QString> functions;  // names of functions declared in the body
     QSet<QString> nested;     // every name that a nested function mentions
     unsigned specials = 0;    // this, arguments, super ... used by the body itself (specialBit)
@@ -92,9 +93,9 @@ struct Usage {
         if (!inNested) {
             if (s->kind == Stmt::Var || (s->kind == Stmt::ForIn && s->isVar))
                 for (const QString &n : s->names)
-                    declared.insert(n);
+                    declared.append(n);
             if (s->kind == Stmt::Try && s->hasCatch)
-                declared.insert(s->names[0]);
+                declared.append(s->names[0]);
             if (s->kind == Stmt::With)
                 dynamic = true;
         } else {
@@ -833,8 +834,9 @@ void CodeGenerator::genFunction(const Function &f, int line)
             appendEncoded(params, p);
             params.append('\0');
         }
-        QStringList locals(use.declared.begin(), use.declared.end());
-        locals.sort(); // a stable order whatever the hash does
+        QStringList &locals = use.declared;
+        locals.sort(); // in the order of their texts, each once
+        locals.erase(std::unique(locals.begin(), locals.end()), locals.end());
         for (const QString &v : locals) {
             if (!fn.regs.contains(v) && !f.params.contains(v) && inRegister(v))
                 fn.regs.insert(v, next++);
