@@ -138,9 +138,15 @@ V globalASSetPropFlags(SwfAvm1 &vm, const V &, const Args &a)
             names << vm.toString(n);
     else if (arg(a, 1).type != V::Null)
         names = vm.toString(arg(a, 1)).split(u',');
-    for (auto &p : o->properties())
-        if (arg(a, 1).type == V::Null || names.contains(p.name))
+    if (arg(a, 1).type == V::Null) {
+        for (auto &p : o->properties())
             p.flags = (p.flags & ~clear) | set;
+        return {};
+    }
+    // Each name is found by the case rule of the running code.
+    for (const QString &name : names)
+        if (K::Property *p = o->find(name))
+            p->flags = (p->flags & ~clear) | set;
     return {};
 }
 

@@ -350,6 +350,8 @@ TEST(Avm1Conversions, AsSetPropFlagsHidesMembersBelowAVersion)
         {"(o = {p: 1, q: 2}, ASSetPropFlags(o, null, 1024), \"\" + o.p + o.q)", {"", "", "12", "12"}},
         {"(o = {p: 1, q: 2}, ASSetPropFlags(o, \"p,q\", 1024), \"\" + o.p + o.q)", {"", "", "12", "12"}},
         {"(o = {p: 1, q: 2}, ASSetPropFlags(o, [\"q\"], 1024), \"\" + o.p + o.q)", {"1", "1", "12", "12"}},
+        // The names are found by the case rule of the running code.
+        {"(o = {p: 1}, ASSetPropFlags(o, \"P\", 4096), o.p)", {"undefined", "undefined", "1", "1"}},
     };
     expectRows(rows, std::size(rows));
 }
