@@ -4,6 +4,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfHtmlText.h"
 
 #include <algorithm>
 
@@ -110,14 +111,7 @@ QString escapedText(const QString &s)
 
 QString unescaped(const QString &s)
 {
-    if (!s.contains(u'&'))
-        return s;
-    static const struct { const char *entity; char16_t c; } entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", 0xA0}, {"&amp;", '&'}};
-    QString out = s;
-    for (const auto &e : entities)
-        out.replace(QLatin1String(e.entity), QString(QChar(e.c)));
-    return out;
+    return SwfHtmlText::unescaped(s);
 }
 
 void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
