@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vantor::avm1builtins {
 
@@ -33,25 +34,84 @@ QString join(SwfAvm1 &vm, SwfAvm1Object *a, const QString &sep, int nesting = 0)
     return parts.join(sep);
 }
 
-bool sortLess(SwfAvm1 &vm, const V &a, const V &b, int flags, const V &compare)
+enum SortFlag { CaseInsensitive = 1, Descending = 2, UniqueSort = 4, ReturnIndexedArray = 8, Numeric = 16 };
+constexpr int SortFlagMask = 0x1F;
+// A comparator is asked no more than this many times in one sort.
+constexpr int MaxSortCalls = 1000000;
+
+// Negative, zero or positive as a goes before, with or after b (before the
+// order is turned for DESCENDING).
+double sortCompare(SwfAvm1 &vm, const V &a, const V &b, int flags, const V &compare)
 {
     if (compare.isObject()) {
         const double r = vm.toNumber(vm.call(compare, V(), {a, b}));
-        return (flags & 2) ? r > 0 : r < 0;
+        return std::isnan(r) ? 0 : r;
     }
-    bool less;
-    if (flags & 16) {
-        less = vm.toNumber(a) < vm.toNumber(b);
-        if (flags & 2)
-            less = vm.toNumber(b) < vm.toNumber(a);
-        return less;
+    if (flags & Numeric) {
+        const double x = vm.toNumber(a), y = vm.toNumber(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
     }
     QString x = vm.toString(a), y = vm.toString(b);
-    if (flags & 1) {
+    if (flags & CaseInsensitive) {
         x = x.toLower();
         y = y.toLower();
     }
-    return (flags & 2) ? y < x : x < y;
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// The indices 0..n-1 in order by `compare`, a stable merge sort that only
+// ever compares indices it holds, so a comparator that answers one way and
+// then the other still ends with every index once.
+QVector<int> sortedOrder(int n, const std::function<double(int, int)> &compare)
+{
+    QVector<int> order(n), merged(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    for (int width = 1; width < n; width *= 2) {
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            int i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                merged[k++] = compare(order[j], order[i]) < 0 ? order[j++] : order[i++];
+            while (i < mid)
+                merged[k++] = order[i++];
+            while (j < hi)
+                merged[k++] = order[j++];
+        }
+        order.swap(merged);
+    }
+    return order;
+}
+
+// Sorts the array by compare(x, y) of its elements' indices, then answers as
+// the flags ask: 0 when UNIQUESORT meets two equal elements (the array left
+// as it was), the sorted indices for RETURNINDEXEDARRAY (the array left as
+// it was), else the array itself, sorted.
+V sortArray(SwfAvm1 &vm, SwfAvm1Object *o, int flags, const std::function<double(int, int)> &compare)
+{
+    int calls = 0;
+    const int sign = (flags & Descending) ? -1 : 1;
+    const QVector<int> order = sortedOrder(int(o->elements.size()), [&](int x, int y) {
+        if (vm.aborted() || ++calls > MaxSortCalls)
+            return 0.0;
+        return sign * compare(x, y);
+    });
+    if (flags & UniqueSort)
+        for (int i = 1; i < order.size(); ++i)
+            if (compare(order[i - 1], order[i]) == 0)
+                return V::number(0);
+    if (flags & ReturnIndexedArray) {
+        Args idx;
+        for (int i : order)
+            idx << V::number(i);
+        return V::object(vm.newArray(idx));
+    }
+    const QVector<V> elems = o->elements;
+    QVector<V> sorted;
+    for (int i : order)
+        sorted << elems[i];
+    o->elements = sorted;
+    return V::object(o);
 }
 
 V arraySort(SwfAvm1 &vm, const V &self, const Args &a)
@@ -63,38 +123,14 @@ V arraySort(SwfAvm1 &vm, const V &self, const Args &a)
     int flags = 0;
     if (arg(a, 0).isObject() && arg(a, 0).o->isCallable()) {
         compare = a[0];
-        flags = vm.toInt32(arg(a, 1)) & 0x1F;
+        flags = vm.toInt32(arg(a, 1)) & SortFlagMask;
         if (arg(a, 1).type == V::Undefined)
             flags = 0;
     } else if (a.size() > 0) {
-        flags = vm.toInt32(a[0]) & 0x1F;
+        flags = vm.toInt32(a[0]) & SortFlagMask;
     }
-    QVector<int> order(o->elements.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
     const QVector<V> elems = o->elements;
-    int calls = 0;
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        if (vm.aborted() || ++calls > 1000000)
-            return false;
-        return sortLess(vm, elems[x], elems[y], flags, compare);
-    });
-    if (flags & 4) // UNIQUESORT
-        for (int i = 1; i < order.size(); ++i)
-            if (!sortLess(vm, elems[order[i - 1]], elems[order[i]], flags & ~2, compare)
-                && !sortLess(vm, elems[order[i]], elems[order[i - 1]], flags & ~2, compare))
-                return V::number(0);
-    if (flags & 8) { // RETURNINDEXEDARRAY
-        Args idx;
-        for (int i : order)
-            idx << V::number(i);
-        return V::object(vm.newArray(idx));
-    }
-    QVector<V> sorted;
-    for (int i : order)
-        sorted << elems[i];
-    o->elements = sorted;
-    return self;
+    return sortArray(vm, o, flags, [&](int x, int y) { return sortCompare(vm, elems[x], elems[y], flags, compare); });
 }
 
 V arrayConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -205,17 +241,42 @@ V arraySplice(SwfAvm1 &vm, const V &self, const Args &a)
     return V::object(vm.newArray(removed));
 }
 
+// sortOn: by one field, or by a list of fields, each next one deciding
+// where the ones before are equal; the options a number for every field or
+// a list of one per field (the first's UNIQUESORT and RETURNINDEXEDARRAY
+// apply to the whole sort).
 V arraySortOn(SwfAvm1 &vm, const V &self, const Args &a)
 {
     ARRAY_SELF
-    const QString field = vm.toString(arg(a, 0));
-    const int flags = vm.toInt32(arg(a, 1)) & 0x1F;
-    QVector<V> elems = o->elements;
-    std::stable_sort(elems.begin(), elems.end(), [&](const V &x, const V &y) {
-        return sortLess(vm, vm.getMember(x, field), vm.getMember(y, field), flags, V());
+    QStringList fields;
+    QVector<int> fieldFlags;
+    const V names = arg(a, 0), options = arg(a, 1);
+    if (names.isObject() && names.o->kind == SwfAvm1Object::Array) {
+        for (const V &n : names.o->elements)
+            fields << vm.toString(n);
+    } else {
+        fields << vm.toString(names);
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool listed = options.isObject() && options.o->kind == SwfAvm1Object::Array;
+        const V f = listed ? (i < options.o->elements.size() ? options.o->elements[i] : V()) : options;
+        fieldFlags << (vm.toInt32(f) & SortFlagMask);
+    }
+    if (fields.isEmpty())
+        return self;
+    QVector<QVector<V>> keys(fields.size());
+    for (qsizetype f = 0; f < fields.size(); ++f)
+        for (const V &e : o->elements)
+            keys[f] << vm.getMember(e, fields[f]);
+    const int flags = fieldFlags[0];
+    return sortArray(vm, o, flags, [&](int x, int y) {
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const double r = sortCompare(vm, keys[f][x], keys[f][y], fieldFlags[f], V());
+            if (r != 0)
+                return ((fieldFlags[f] & Descending) != (flags & Descending)) ? -r : r;
+        }
+        return 0.0;
     });
-    o->elements = elems;
-    return self;
 }
 
 } // namespace
