@@ -48,10 +48,16 @@ V movieClipGetInstanceAtDepth(SwfAvm1 &vm, const V &self, const Args &a)
     if (!c || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
         return {};
     const auto it = c->items.find(int(depth) + ScriptDepthBase);
-    if (it == c->items.end() || !it->second.children || !it->second.character
-        || it->second.character->kind != SwfCharacter::Sprite)
+    if (it == c->items.end())
         return {};
-    return V::object(vm.clipObject(it->second.children.get()));
+    // What has an object answers: a clip, a text field, and from SWF 6 a button.
+    SwfDisplayItem &item = it->second;
+    if (item.textField)
+        return V::object(vm.textFieldObject(item.textField.get()));
+    const int kind = item.character ? item.character->kind : -1;
+    if (item.children && (kind == SwfCharacter::Sprite || (kind == SwfCharacter::Button && vm.version() >= 6)))
+        return V::object(vm.clipObject(item.children.get()));
+    return {};
 }
 
 // swapDepths(depth) or swapDepths(clip): a number is a depth (as ToInt32

@@ -195,3 +195,24 @@ TEST(SwfAvm1ClipTimeline, AMorphsBoundsFollowItsRatio)
             << "ratio " << ratio;
     }
 }
+
+TEST(SwfAvm1ClipTimeline, GetInstanceAtDepthAnswersWhatHasAnObject)
+{
+    // A clip and a text field are found at their depths; an empty depth, one
+    // out of range and what is not a number answer undefined.
+    const char *setUp = "createTextField(\"field\", 5, 0, 0, 10, 10); createEmptyMovieClip(\"holder\", 6);"
+                        "holder.createEmptyMovieClip(\"inner\", 1);";
+    const avm1test::TraceRow rows[] = {
+        {"getInstanceAtDepth(5) == field", "true"},
+        {"getInstanceAtDepth(5)._name", "field"},
+        {"getInstanceAtDepth(6) == holder", "true"},
+        {"holder.getInstanceAtDepth(1) == holder.inner", "true"},
+        {"getInstanceAtDepth(6.7) == holder", "true"},
+        {"getInstanceAtDepth(7)", "undefined"},
+        {"holder.getInstanceAtDepth(6)", "undefined"},
+        {"getInstanceAtDepth(-20000)", "undefined"},
+        {"getInstanceAtDepth(\"x\")", "undefined"},
+        {"getInstanceAtDepth()", "undefined"},
+    };
+    avm1test::expectTraceRows(setUp, rows, std::size(rows), 7, 8);
+}
