@@ -365,6 +365,90 @@ V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
     return V::number(n->xml->type);
 }
 
+// --- Namespaces: a name's prefix is what stands before its colon, bound to
+// a URI by an xmlns:prefix attribute of the node or of one above it (the
+// default namespace by an xmlns attribute) ---
+
+QString prefixOf(const QString &name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon < 0 ? QStringLiteral("") : name.left(colon);
+}
+
+QString localNameOf(const QString &name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+// The URI the nearest binding gives a prefix ("" the default namespace);
+// null where nothing binds it.
+V namespaceOf(SwfAvm1 &vm, SwfAvm1Object *n, const QString &prefix)
+{
+    const QString attribute = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n)) {
+        const V uri = vm.getMember(V::object(n->xml->attributes), attribute);
+        if (uri.type != V::Undefined)
+            return V::string(vm.toString(uri));
+    }
+    return V::null();
+}
+
+// The prefix the nearest binding of a URI gives it ("" for the default
+// namespace); null where nothing binds it.
+V prefixBinding(SwfAvm1 &vm, SwfAvm1Object *n, const QString &uri)
+{
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n)) {
+        const V attributes = V::object(n->xml->attributes);
+        for (const QString &name : vm.enumerate(attributes)) {
+            const bool binds = name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"));
+            if (binds && vm.toString(vm.getMember(attributes, name)) == uri)
+                return V::string(name.mid(qMin(name.size(), qsizetype(6))));
+        }
+    }
+    return V::null();
+}
+
+#define ELEMENT_SELF                                                                                                   \
+    SwfAvm1Object *n = nodeOf(self);                                                                                   \
+    if (!n || n->xml->type != Node::Element || n->xml->name.isNull())                                                  \
+        return V::null();
+
+V xmlPrefix(SwfAvm1 &, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    return V::string(prefixOf(n->xml->name));
+}
+
+V xmlLocalName(SwfAvm1 &, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    return V::string(localNameOf(n->xml->name));
+}
+
+// A prefixed name's URI, or the default namespace ("" without one).
+V xmlNamespaceUri(SwfAvm1 &vm, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    const QString prefix = prefixOf(n->xml->name);
+    const V uri = namespaceOf(vm, n, prefix);
+    return uri.isNil() && prefix.isEmpty() ? V::string(QStringLiteral("")) : uri;
+}
+
+#undef ELEMENT_SELF
+
+V xmlGetNamespaceForPrefix(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *n = nodeOf(self);
+    return n ? namespaceOf(vm, n, vm.toString(arg(a, 0))) : V::null();
+}
+
+V xmlGetPrefixForNamespace(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *n = nodeOf(self);
+    return n ? prefixBinding(vm, n, vm.toString(arg(a, 0))) : V::null();
+}
+
 V xmlAttributes(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
@@ -506,6 +590,11 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
     nativeProperty(vm, np, "nodeType", xmlNodeType);
     nativeProperty(vm, np, "attributes", xmlAttributes);
+    nativeProperty(vm, np, "prefix", xmlPrefix);
+    nativeProperty(vm, np, "localName", xmlLocalName);
+    nativeProperty(vm, np, "namespaceURI", xmlNamespaceUri);
+    vm.method(np, "getNamespaceForPrefix", xmlGetNamespaceForPrefix, 1);
+    vm.method(np, "getPrefixForNamespace", xmlGetPrefixForNamespace, 1);
     vm.method(np, "appendChild", xmlAppendChild, 1);
     vm.method(np, "insertBefore", xmlInsertBefore, 2);
     vm.method(np, "removeNode", xmlRemoveNode);

@@ -160,3 +160,28 @@ TEST(Avm1Xml, StatusNamesWhatBrokeAndIgnoreWhiteDropsBlankText)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1Xml, NamesSplitIntoPrefixAndLocalNameBoundByXmlns)
+{
+    // A name's prefix stands before its colon ("" without one); namespaceURI
+    // is the URI the nearest xmlns:prefix binds it to, or without a prefix the
+    // nearest default namespace (xmlns), "" where there is none; the lookups
+    // answer null for what nothing binds. Text nodes have no name to split.
+    const char *setUp = "var x = new XML('<x:a xmlns:x=\"u\" xmlns=\"d\"><b/><x:c/><y:e/></x:a>');"
+                        "var a = x.firstChild; var plain = new XML('<p><q/>t</p>').firstChild;";
+    const TraceRow rows[] = {
+        {"a.prefix + \"|\" + a.localName + \"|\" + a.namespaceURI", "x|a|u"},
+        {"a.firstChild.prefix + \"|\" + a.firstChild.localName + \"|\" + a.firstChild.namespaceURI", "|b|d"},
+        {"a.childNodes[1].namespaceURI", "u"},
+        {"a.lastChild.namespaceURI", "null"},
+        {"a.lastChild.getNamespaceForPrefix(\"x\")", "u"},
+        {"a.lastChild.getNamespaceForPrefix(\"\")", "d"},
+        {"a.getNamespaceForPrefix(\"none\")", "null"},
+        {"a.firstChild.getPrefixForNamespace(\"u\")", "x"},
+        {"a.firstChild.getPrefixForNamespace(\"d\")", ""},
+        {"a.getPrefixForNamespace(\"elsewhere\")", "null"},
+        {"plain.firstChild.namespaceURI === \"\"", "true"},
+        {"plain.lastChild.prefix + \",\" + plain.lastChild.localName", "null,null"},
+    };
+    expectTraceRows(setUp, rows, std::size(rows), kLastVersion, kLastVersion);
+}
