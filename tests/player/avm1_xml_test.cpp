@@ -185,3 +185,27 @@ TEST(Avm1Xml, NamesSplitIntoPrefixAndLocalNameBoundByXmlns)
     };
     expectTraceRows(setUp, rows, std::size(rows), kLastVersion, kLastVersion);
 }
+
+TEST(Avm1Xml, ADocumentIsReadAgainFromNothingAndWritesItsDeclarations)
+{
+    // parseXML drops the children it had; a document writes its XML and
+    // DOCTYPE declarations before its children; XMLNode makes an element
+    // (type 1) or a text node (type 3) of its own, a renamed element writes
+    // its new name.
+    const char *setUp = "var y = new XML(\"<a/><b/>\"); y.parseXML(\"<c/>\");"
+                        "var d = new XML(\"<?xml version='1.0'?><!DOCTYPE a><a/>\");"
+                        "var e = new XMLNode(1, \"e\"); var t = new XMLNode(3, \"a<b\");"
+                        "var r = new XML(\"<old k='1'>x</old>\"); r.firstChild.nodeName = \"new\";";
+    const TraceRow rows[] = {
+        {"y", "<c />"},
+        {"y.childNodes.length", "1"},
+        {"d", "<?xml version='1.0'?><!DOCTYPE a><a />"},
+        {"d.xmlDecl", "<?xml version='1.0'?>"},
+        {"d.docTypeDecl", "<!DOCTYPE a>"},
+        {"d.childNodes.length", "1"},
+        {"e + \",\" + e.nodeType", "<e />,1"},
+        {"t + \",\" + t.nodeType + \",\" + t.nodeValue", "a&lt;b,3,a<b"},
+        {"r", "<new k=\"1\">x</new>"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
