@@ -91,7 +91,9 @@ V sortArray(SwfAvm1 &vm, SwfAvm1Object *o, int flags, const std::function<double
 {
     int calls = 0;
     const int sign = (flags & Descending) ? -1 : 1;
-    const QVector<int> order = sortedOrder(int(o->elements.size()), [&](int x, int y) {
+    // The elements as they were: a comparator may change the array as it runs.
+    const QVector<V> elems = o->elements;
+    const QVector<int> order = sortedOrder(int(elems.size()), [&](int x, int y) {
         if (vm.aborted() || ++calls > MaxSortCalls)
             return 0.0;
         return sign * compare(x, y);
@@ -106,7 +108,6 @@ V sortArray(SwfAvm1 &vm, SwfAvm1Object *o, int flags, const std::function<double
             idx << V::number(i);
         return V::object(vm.newArray(idx));
     }
-    const QVector<V> elems = o->elements;
     QVector<V> sorted;
     for (int i : order)
         sorted << elems[i];

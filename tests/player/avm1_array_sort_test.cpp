@@ -72,8 +72,8 @@ TEST(Avm1ArraySort, SortOnOrdersByFieldsWithTheirOptions)
 
 TEST(Avm1ArraySort, AnInconsistentComparatorEndsWithEveryElementOnce)
 {
-    // A comparator that answers by a counter, or not with a number at all, is
-    // asked a bounded number of times and leaves a permutation of the array.
+    // A comparator that answers by a counter, or not with a number at all, or
+    // empties the array as it runs, leaves a permutation of what was sorted.
     const char *setUp = "var calls = 0;"
                         "function fickle(a, b) { ++calls; return (calls % 3) - 1; }"
                         "function numbers(n) { var a = []; for (var i = 0; i < n; ++i) a.push((i * 7) % n); return a; }"
@@ -81,6 +81,7 @@ TEST(Avm1ArraySort, AnInconsistentComparatorEndsWithEveryElementOnce)
                         "var fSorted = f.sort(Array.NUMERIC).join() == numbers(50).sort(Array.NUMERIC).join();"
                         "var w = numbers(20).sort(function () { return \"x\"; }).sort(Array.NUMERIC).join();"
                         "var z = numbers(20).sort(function () { }).sort(Array.NUMERIC).join();"
+                        "var shrunk = numbers(30); shrunk.sort(function (a, b) { shrunk.length = 0; return a - b; });"
                         "var random = numbers(40).sort(function () { return Math.random() < 0.5 ? -1 : 1; });";
     const TraceRow rows[] = {
         {"fLength", "50"},
@@ -88,6 +89,7 @@ TEST(Avm1ArraySort, AnInconsistentComparatorEndsWithEveryElementOnce)
         {"calls > 0", "true"},
         {"w == numbers(20).sort(Array.NUMERIC).join()", "true"},
         {"z == numbers(20).sort(Array.NUMERIC).join()", "true"},
+        {"shrunk.length", "30"},
         {"random.length", "40"},
         {"random.sort(Array.NUMERIC).join() == numbers(40).sort(Array.NUMERIC).join()", "true"},
     };
