@@ -95,3 +95,23 @@ TEST(Avm1ArraySort, AnInconsistentComparatorEndsWithEveryElementOnce)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1ArraySort, TheComparatorIsAskedInTheOrderOfFlashPlayersQuicksort)
+{
+    // The leftmost element of a range is its pivot and is asked first of each
+    // comparison; from the left the scan stops at the first element the pivot
+    // is not greater than, from the right at the first it is greater than;
+    // the lower part is sorted before the higher; two elements are asked once.
+    const char *setUp = "var asked;"
+                        "function logged(list, options) { asked = []; var r = list.sort(function (a, b) {"
+                        " asked.push(a + \"~\" + b); return a - b; }, options); return asked.join(\" \") + \" = \" + r; }";
+    const TraceRow rows[] = {
+        {"logged([3, 1, 2])", "3~1 3~2 2~1 = 1,2,3"},
+        {"logged([1, 2, 3])", "1~2 1~3 1~2 2~3 = 1,2,3"},
+        {"logged([2, 1])", "2~1 = 1,2"},
+        {"logged([1, 2])", "1~2 = 1,2"},
+        {"logged([5])", " = 5"},
+        {"logged([3, 1, 2], Array.DESCENDING)", "3~1 3~2 2~1 = 3,2,1"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
