@@ -365,19 +365,27 @@ V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
     return V::number(n->xml->type);
 }
 
-// --- Namespaces: a name's prefix is what stands before its colon, bound to
+// --- Namespaces: a name's prefix is what stands before its first colon
+// (when something follows the colon), bound to
 // a URI by an xmlns:prefix attribute of the node or of one above it (the
 // default namespace by an xmlns attribute) ---
 
-QString prefixOf(const QString &name)
+// The colon that splits a name: its first, when something follows it.
+qsizetype splittingColon(const QString &name)
 {
     const qsizetype colon = name.indexOf(u':');
+    return colon >= 0 && colon + 1 < name.size() ? colon : -1;
+}
+
+QString prefixOf(const QString &name)
+{
+    const qsizetype colon = splittingColon(name);
     return colon < 0 ? QStringLiteral("") : name.left(colon);
 }
 
 QString localNameOf(const QString &name)
 {
-    const qsizetype colon = name.indexOf(u':');
+    const qsizetype colon = splittingColon(name);
     return colon < 0 ? name : name.mid(colon + 1);
 }
 

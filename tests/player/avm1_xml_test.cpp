@@ -163,7 +163,8 @@ TEST(Avm1Xml, StatusNamesWhatBrokeAndIgnoreWhiteDropsBlankText)
 
 TEST(Avm1Xml, NamesSplitIntoPrefixAndLocalNameBoundByXmlns)
 {
-    // A name's prefix stands before its colon ("" without one); namespaceURI
+    // A name's prefix stands before its first colon ("" without one, or
+    // when nothing follows the colon); namespaceURI
     // is the URI the nearest xmlns:prefix binds it to, or without a prefix the
     // nearest default namespace (xmlns), "" where there is none; the lookups
     // answer null for what nothing binds. Text nodes have no name to split.
@@ -182,6 +183,8 @@ TEST(Avm1Xml, NamesSplitIntoPrefixAndLocalNameBoundByXmlns)
         {"a.getPrefixForNamespace(\"elsewhere\")", "null"},
         {"plain.firstChild.namespaceURI === \"\"", "true"},
         {"plain.lastChild.prefix + \",\" + plain.lastChild.localName", "null,null"},
+        {"new XMLNode(1, \"p:q:r\").prefix + \",\" + new XMLNode(1, \"p:q:r\").localName", "p,q:r"},
+        {"new XMLNode(1, \"p:\").prefix + \",\" + new XMLNode(1, \"p:\").localName", ",p:"},
     };
     expectTraceRows(setUp, rows, std::size(rows), kLastVersion, kLastVersion);
 }
