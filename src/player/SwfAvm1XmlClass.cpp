@@ -114,6 +114,15 @@ QString unescaped(const QString &s)
     return SwfHtmlText::unescaped(s);
 }
 
+// A node's attribute names in the order a for-in loop meets them (for a
+// read document, the order they stand in).
+QStringList attributeNames(SwfAvm1 &vm, SwfAvm1Object *n)
+{
+    QStringList names = vm.enumerate(V::object(n->xml->attributes));
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
 void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
 {
     if (depth > MaxDepth || out.size() > SwfAvm1::MaxStringLength)
@@ -126,9 +135,7 @@ void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
     const bool named = !x.name.isNull();
     if (named) {
         out += u'<' + x.name;
-        QStringList names = vm.enumerate(V::object(x.attributes));
-        std::reverse(names.begin(), names.end()); // as a for-in loop meets them
-        for (const QString &a : names)
+        for (const QString &a : attributeNames(vm, n))
             out += u' ' + a + QStringLiteral("=\"")
                    + escapedText(vm.toString(vm.getMember(V::object(x.attributes), a))) + u'"';
         if (n->elements.isEmpty()) {
@@ -389,31 +396,33 @@ QString localNameOf(const QString &name)
     return colon < 0 ? name : name.mid(colon + 1);
 }
 
-// The URI the nearest binding gives a prefix ("" the default namespace);
-// null where nothing binds it.
+// The binding a prefix finds: on the node or the nearest above it, the
+// first of its attributes named "xmlns:" and the prefix; for no prefix, the
+// first whose name starts with "xmlns" at all. Undefined where none binds it.
 V namespaceOf(SwfAvm1 &vm, SwfAvm1Object *n, const QString &prefix)
 {
-    const QString attribute = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
-    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n)) {
-        const V uri = vm.getMember(V::object(n->xml->attributes), attribute);
-        if (uri.type != V::Undefined)
-            return V::string(vm.toString(uri));
-    }
-    return V::null();
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n))
+        for (const QString &name : attributeNames(vm, n)) {
+            const bool binds = prefix.isEmpty() ? name.startsWith(QLatin1String("xmlns"))
+                                                : name == QLatin1String("xmlns:") + prefix;
+            if (binds)
+                return vm.getMember(V::object(n->xml->attributes), name);
+        }
+    return V();
 }
 
-// The prefix the nearest binding of a URI gives it ("" for the default
-// namespace); null where nothing binds it.
+// The prefix the nearest binding of a URI gives it: what follows "xmlns:" in
+// the first attribute starting with "xmlns" whose value is the URI ("" when
+// no colon follows); null where nothing binds it.
 V prefixBinding(SwfAvm1 &vm, SwfAvm1Object *n, const QString &uri)
 {
-    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n)) {
-        const V attributes = V::object(n->xml->attributes);
-        for (const QString &name : vm.enumerate(attributes)) {
-            const bool binds = name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"));
-            if (binds && vm.toString(vm.getMember(attributes, name)) == uri)
-                return V::string(name.mid(qMin(name.size(), qsizetype(6))));
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n))
+        for (const QString &name : attributeNames(vm, n)) {
+            if (!name.startsWith(QLatin1String("xmlns"))
+                || vm.toString(vm.getMember(V::object(n->xml->attributes), name)) != uri)
+                continue;
+            return V::string(name.startsWith(QLatin1String("xmlns:")) ? name.mid(6) : QStringLiteral(""));
         }
-    }
     return V::null();
 }
 
@@ -434,13 +443,12 @@ V xmlLocalName(SwfAvm1 &, const V &self, const Args &)
     return V::string(localNameOf(n->xml->name));
 }
 
-// A prefixed name's URI, or the default namespace ("" without one).
+// The URI the name's prefix finds, "" where none binds it.
 V xmlNamespaceUri(SwfAvm1 &vm, const V &self, const Args &)
 {
     ELEMENT_SELF
-    const QString prefix = prefixOf(n->xml->name);
-    const V uri = namespaceOf(vm, n, prefix);
-    return uri.isNil() && prefix.isEmpty() ? V::string(QStringLiteral("")) : uri;
+    const V uri = namespaceOf(vm, n, prefixOf(n->xml->name));
+    return uri.type == V::Undefined ? V::string(QStringLiteral("")) : uri;
 }
 
 #undef ELEMENT_SELF
@@ -448,7 +456,8 @@ V xmlNamespaceUri(SwfAvm1 &vm, const V &self, const Args &)
 V xmlGetNamespaceForPrefix(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *n = nodeOf(self);
-    return n ? namespaceOf(vm, n, vm.toString(arg(a, 0))) : V::null();
+    const V uri = n ? namespaceOf(vm, n, vm.toString(arg(a, 0))) : V();
+    return uri.type == V::Undefined ? V::null() : uri;
 }
 
 V xmlGetPrefixForNamespace(SwfAvm1 &vm, const V &self, const Args &a)

@@ -164,25 +164,29 @@ TEST(Avm1Xml, StatusNamesWhatBrokeAndIgnoreWhiteDropsBlankText)
 TEST(Avm1Xml, NamesSplitIntoPrefixAndLocalNameBoundByXmlns)
 {
     // A name's prefix stands before its first colon ("" without one, or
-    // when nothing follows the colon); namespaceURI
-    // is the URI the nearest xmlns:prefix binds it to, or without a prefix the
-    // nearest default namespace (xmlns), "" where there is none; the lookups
-    // answer null for what nothing binds. Text nodes have no name to split.
-    const char *setUp = "var x = new XML('<x:a xmlns:x=\"u\" xmlns=\"d\"><b/><x:c/><y:e/></x:a>');"
+    // when nothing follows the colon). A prefix is bound by the first
+    // attribute "xmlns:prefix" of the node or of the nearest above it; no
+    // prefix takes the first attribute whose name starts with "xmlns" at
+    // all. namespaceURI is "" where nothing binds, the lookups null; a text
+    // node has no name to split.
+    const char *setUp = "var x = new XML('<x:a xmlns:x=\"u\" xmlns=\"d\"><b/><x:c/><y:e/><f xmlns=\"g\"/></x:a>');"
                         "var a = x.firstChild; var plain = new XML('<p><q/>t</p>').firstChild;";
     const TraceRow rows[] = {
         {"a.prefix + \"|\" + a.localName + \"|\" + a.namespaceURI", "x|a|u"},
-        {"a.firstChild.prefix + \"|\" + a.firstChild.localName + \"|\" + a.firstChild.namespaceURI", "|b|d"},
+        {"a.firstChild.prefix + \"|\" + a.firstChild.localName + \"|\" + a.firstChild.namespaceURI", "|b|u"},
         {"a.childNodes[1].namespaceURI", "u"},
-        {"a.lastChild.namespaceURI", "null"},
-        {"a.lastChild.getNamespaceForPrefix(\"x\")", "u"},
-        {"a.lastChild.getNamespaceForPrefix(\"\")", "d"},
+        {"a.childNodes[2].namespaceURI === \"\"", "true"},
+        {"a.lastChild.namespaceURI", "g"},
+        {"a.childNodes[2].getNamespaceForPrefix(\"x\")", "u"},
+        {"a.getNamespaceForPrefix(\"\")", "u"},
+        {"a.lastChild.getNamespaceForPrefix(\"\")", "g"},
         {"a.getNamespaceForPrefix(\"none\")", "null"},
         {"a.firstChild.getPrefixForNamespace(\"u\")", "x"},
-        {"a.firstChild.getPrefixForNamespace(\"d\")", ""},
+        {"a.firstChild.getPrefixForNamespace(\"d\") === \"\"", "true"},
         {"a.getPrefixForNamespace(\"elsewhere\")", "null"},
         {"plain.firstChild.namespaceURI === \"\"", "true"},
-        {"plain.lastChild.prefix + \",\" + plain.lastChild.localName", "null,null"},
+        {"plain.lastChild.prefix + \",\" + plain.lastChild.localName + \",\" + plain.lastChild.namespaceURI",
+         "null,null,null"},
         {"new XMLNode(1, \"p:q:r\").prefix + \",\" + new XMLNode(1, \"p:q:r\").localName", "p,q:r"},
         {"new XMLNode(1, \"p:\").prefix + \",\" + new XMLNode(1, \"p:\").localName", ",p:"},
     };
