@@ -161,7 +161,11 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
     int depth = 0;
     qsizetype i = 0;
     auto text = [&](const QString &t, bool raw) {
-        if (ignoreWhite && t.trimmed().isEmpty())
+        // White space here is tabs, line ends and spaces only.
+        const bool blank = std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+            return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+        });
+        if (t.isEmpty() || (ignoreWhite && blank))
             return;
         insert(vm, cur, newNode(vm, Node::Text, raw ? t : unescaped(t)), nullptr);
     };

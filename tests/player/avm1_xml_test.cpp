@@ -140,7 +140,8 @@ TEST(Avm1Xml, CloneNodeCopiesShallowOrDeepWithoutAParent)
 TEST(Avm1Xml, StatusNamesWhatBrokeAndIgnoreWhiteDropsBlankText)
 {
     // 0 for a sound document, then a negative code for each kind of break;
-    // ignoreWhite drops text nodes of white space only and keeps others whole.
+    // ignoreWhite drops text nodes of white space only (tabs, line ends and
+    // spaces) and keeps others whole.
     const char *setUp = "function status(s) { return new XML(s).status; }"
                         "function kids(s, white) { var x = new XML(); x.ignoreWhite = white; x.parseXML(s);"
                         " return x.firstChild.childNodes.length + \":\" + x.firstChild.firstChild.nodeValue; }";
@@ -157,6 +158,8 @@ TEST(Avm1Xml, StatusNamesWhatBrokeAndIgnoreWhiteDropsBlankText)
         {"kids(\"<a> <b/> t </a>\", false)", "3: "},
         {"kids(\"<a> <b/> t </a>\", true)", "2:null"},
         {"kids(\"<a> t <b/></a>\", true)", "2: t "},
+        {"kids(\"<a>\\u00A0<b/></a>\", true) == \"2:\\u00A0\"", "true"},
+        {"kids(\"<a>\\t\\r\\n <b/></a>\", true)", "1:null"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
