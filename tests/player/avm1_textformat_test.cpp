@@ -57,17 +57,19 @@ TEST(Avm1TextFormat, TextExtentMeasuresAsAFieldOfTheFormatLaysOut)
     // The extent is the text's width and height in pixels as a field in that
     // format gives them (textWidth, textHeight), a line per paragraph; the
     // field that shows it adds the two-pixel gutter on each side; a width
-    // wraps the text at word ends within a field that wide.
+    // wraps the text at word ends within a field that wide, which keeps it.
     const char *setUp =
         "function extent(f, s, w) { return w == undefined ? f.getTextExtent(s) : f.getTextExtent(s, w); }"
         "function fits(e) { return e.textFieldWidth == e.width + 4 && e.textFieldHeight == e.height + 4; }"
+        "function fitsWrapped(e, w) { return e.textFieldWidth == w && e.textFieldHeight == e.height + 4; }"
         "var small = new TextFormat(); var large = new TextFormat(null, 24);"
         "var one = extent(small, \"Hello\"); var two = extent(small, \"Hello\\nHello\");"
         "var big = extent(large, \"Hello\"); var wrapped = extent(small, \"Hello Hello Hello\", 40);"
         "createTextField(\"t\", 1, 0, 0, 400, 100); t.multiline = true; t.setNewTextFormat(large);"
         "t.text = \"Hello\\nHi\"; var shown = extent(large, \"Hello\\nHi\");";
     const TraceRow rows[] = {
-        {"fits(one) && fits(two) && fits(big) && fits(wrapped)", "true"},
+        {"fits(one) && fits(two) && fits(big)", "true"},
+        {"fitsWrapped(wrapped, 40)", "true"},
         {"one.width > 0 && one.ascent > 0 && one.descent > 0", "true"},
         {"one.height == Math.floor(one.ascent + one.descent)", "true"},
         {"two.width == one.width", "true"},
