@@ -22,9 +22,12 @@ void expectRows(const char *setUp, const TraceRow *rows, size_t n)
 
 TEST(Avm1ArraySort, SortOptionsOrderAndAnswerAsTheyAsk)
 {
-    // Text order compares code units; NUMERIC compares numbers; DESCENDING turns
-    // the order; UNIQUESORT answers 0 and leaves the array when two are equal;
-    // RETURNINDEXEDARRAY answers the indices in order and leaves the array.
+    // Text order compares code units; NUMERIC compares numbers (strings still
+    // as text); DESCENDING turns the order; UNIQUESORT answers 0 and leaves
+    // the array when two neighbours are equal by value (whatever a comparator
+    // says); RETURNINDEXEDARRAY answers the indices in order and leaves the
+    // array; a first argument that is neither a function nor a number sorts
+    // nothing.
     const char *setUp = "var u = [1, 2, 1]; var uAnswer = u.sort(Array.UNIQUESORT);"
                         "var r = [\"c\", \"a\", \"b\"]; var rAnswer = r.sort(Array.RETURNINDEXEDARRAY);"
                         "var s = [2, 1]; var sSame = s.sort(Array.UNIQUESORT) == s;";
@@ -45,6 +48,10 @@ TEST(Avm1ArraySort, SortOptionsOrderAndAnswerAsTheyAsk)
         {"[3, 1, 2].sort(function (a, b) { return a - b; })", "1,2,3"},
         {"[3, 1, 2].sort(function (a, b) { return a - b; }, Array.DESCENDING)", "3,2,1"},
         {"[3, 1, 2].sort(function (a, b) { return a - b; }, Array.RETURNINDEXEDARRAY)", "1,2,0"},
+        {"[\"10\", \"9\", \"1\"].sort(Array.NUMERIC)", "1,10,9"},
+        {"[3, 1, 2].sort(function () { return 0; }, Array.UNIQUESORT)", "3,1,2"},
+        {"[1, 1].sort(function (a, b) { return a - b; }, Array.UNIQUESORT)", "0"},
+        {"[\"b\", \"a\"].sort(\"x\")", "undefined"},
         {"Array.CASEINSENSITIVE + Array.DESCENDING + Array.UNIQUESORT + Array.RETURNINDEXEDARRAY + Array.NUMERIC",
          "31"},
     };
