@@ -41,9 +41,20 @@ bool waitFor(Condition condition, int boundMs = WaitBoundMs)
     EXPECT_TRUE(::vantor::test::waitFor([&] { return bool(condition); }))                               \
         << "waited " << ::vantor::test::WaitBoundMs << " ms for: " #condition
 
+// With a bound of its own, for what takes longer (a second program).
+#define ASSERT_EVENTUALLY_WITHIN(condition, boundMs)                                                    \
+    ASSERT_TRUE(::vantor::test::waitFor([&] { return bool(condition); }, boundMs))                      \
+        << "waited " << (boundMs) << " ms for: " #condition
+
 // Waits until actual == expected, then asserts it, so a failure shows both.
 #define ASSERT_EVENTUALLY_EQ(actual, expected)                                                          \
     do {                                                                                                \
         ::vantor::test::waitFor([&] { return (actual) == (expected); });                                \
         ASSERT_EQ(actual, expected) << "waited " << ::vantor::test::WaitBoundMs << " ms for it";       \
+    } while (false)
+
+#define ASSERT_EVENTUALLY_EQ_WITHIN(actual, expected, boundMs)                                          \
+    do {                                                                                                \
+        ::vantor::test::waitFor([&] { return (actual) == (expected); }, boundMs);                       \
+        ASSERT_EQ(actual, expected) << "waited " << (boundMs) << " ms for it";                         \
     } while (false)

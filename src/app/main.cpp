@@ -16,6 +16,7 @@
 #include "ui/panels/FramePanels.h"
 #include "ui/properties/PropertyDialogs.h"
 #include "ui/script/ScriptEditorCommands.h"
+#include "ui/shell/JapaneseSystemLocale.h"
 #include "ui/shell/QtTranslations.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
@@ -48,7 +49,9 @@ QStringList absoluteArguments(const QStringList &arguments)
 // The start procedure, in its order.
 int main(int argc, char *argv[])
 {
+    JapaneseSystemLocale japanese;
     QApplication app(argc, argv);
+    japanese.settle();
     app.setApplicationName(QStringLiteral("Vantor"));
     app.setApplicationVersion(GetVersionString());
     // The desktop matches the windows to the installed desktop entry (its

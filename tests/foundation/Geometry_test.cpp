@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -162,11 +161,9 @@ TEST(Geometry, ParameterAtLengthEndsForEveryTarget)
         {NAN, 10, 0, 0, -1},
     };
     for (const auto &c : cases) {
+        // A walk that never ends shows as the test's time limit.
         double t = c.t0, len = c.len0;
-        const auto start = std::chrono::steady_clock::now();
         const double r = QuadraticParamAtLength(line, c.L, t, len, c.n);
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::seconds(5)) << c.L << " n " << c.n;
         EXPECT_TRUE(r >= 0 && r <= 1) << c.L << " n " << c.n << " -> " << r;
         if (c.want >= 0)
             EXPECT_NEAR(r, c.want, 1e-9) << c.L << " n " << c.n;

@@ -5,6 +5,7 @@
 // comes back; a value out of range is refused with the range message, the
 // last accepted text comes back and the focus stays in the box.
 #include "platform/MessageSink.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -68,26 +69,33 @@ inline void tabThroughNumberBoxes(QWidget &window, const std::vector<NumberBoxCa
         ASSERT_TRUE(box) << "no box";
         ASSERT_TRUE(box->isVisible() && box->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait));
         sink.entries.clear();
 
         eraseAndType(box, c.good);
         EXPECT_EQ(box->text(), c.good);
         pressTab(box);
-        QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), Wait);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, Wait));
         QWidget *next = QApplication::focusWidget();
         ASSERT_TRUE(next && window.isAncestorOf(next)) << "Tab left the window";
         EXPECT_EQ(box->text(), c.good);
         EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().title.toStdString();
 
+        const std::string nextName = (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
+                                                                   : next->objectName())
+                                         .toStdString();
         pressBacktab(next);
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait))
+            << "Shift+Tab from " << nextName << " went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " "
+                                                  + QApplication::focusWidget()->metaObject()->className()
+                                            : std::string("nothing"));
         EXPECT_EQ(box->text(), c.good);
 
         eraseAndType(box, c.bad);
         pressTab(box);
-        QTRY_VERIFY_WITH_TIMEOUT(hasRangeMessage(sink), Wait);
-        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), Wait);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasRangeMessage(sink); }, Wait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, Wait));
         EXPECT_EQ(box->text(), c.good);
         sink.entries.clear();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one QApplication of the window tests, made on first use, with Qt's
 // own texts in Japanese as the program has them.
+#include "ui/shell/JapaneseSystemLocale.h"
 #include "ui/shell/QtTranslations.h"
 
 #include <QApplication>
@@ -10,8 +11,12 @@ inline void ensureApplication()
     static int argc = 1;
     static char name[] = "test_ui";
     static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        vantor::InstallQtTranslations(*new QApplication(argc, argv));
+    if (!QApplication::instance()) {
+        vantor::JapaneseSystemLocale japanese;
+        auto *app = new QApplication(argc, argv);
+        japanese.settle();
+        vantor::InstallQtTranslations(*app);
+    }
 }
 
 // As the first member of a fixture that holds widgets.

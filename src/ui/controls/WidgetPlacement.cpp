@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -73,30 +74,48 @@ QRect placementBy(const QWidget *anchor, const QSize &size)
 }
 
 // Places a window when its main window is first shown: a window loaded
-// before the main window has no place to be beside yet.
+// before the main window has no place to be beside yet. A window manager
+// puts the main window where it likes just after it is shown, so the window
+// follows the main window's moves for a moment after that.
 class PlaceOnAnchorShown : public QObject {
 public:
-    PlaceOnAnchorShown(QWidget *window, QWidget *anchor) : QObject(anchor), m_window(window)
+    PlaceOnAnchorShown(QWidget *window, QWidget *anchor) : QObject(anchor), m_window(window), m_anchor(anchor)
     {
         anchor->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            // A window docked meanwhile belongs to its host's layout.
-            if (m_window && m_window->isWindow())
-                if (const QRect r = placementBy(static_cast<QWidget *>(watched), m_window->size()); !r.isNull())
-                    m_window->setGeometry(r);
-            watched->removeEventFilter(this);
-            deleteLater();
+        if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            place();
+            QTimer::singleShot(FollowMs, this, [this] {
+                if (m_anchor)
+                    m_anchor->removeEventFilter(this);
+                deleteLater();
+            });
+        } else if (event->type() == QEvent::Move && m_shown) {
+            place();
         }
         return false;
     }
 
 private:
+    static constexpr int FollowMs = 1500;
+
+    void place()
+    {
+        // A window docked meanwhile belongs to its host's layout.
+        if (!m_window || !m_anchor || !m_window->isWindow())
+            return;
+        if (const QRect r = placementBy(m_anchor, m_window->size()); !r.isNull())
+            m_window->setGeometry(r);
+    }
+
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_anchor;
+    bool m_shown = false;
 };
 } // namespace
 

@@ -306,6 +306,11 @@ bool clsCmdPictureBox::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QKeyEvent *>(event);
         if (!m_focused)
             return false;
+        // Tab and Shift+Tab move the focus on, as from any control; they
+        // carry the tab character but are no typed key.
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+            && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
         switch (e->key()) {
         case Qt::Key_Left:
         case Qt::Key_Up:
@@ -319,6 +324,11 @@ bool clsCmdPictureBox::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Enter:
             Q_EMIT Click();
             return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // The window moves the focus on; an X server's Tab carries the
+            // tab character, which must not be taken as a typed key.
+            return false;
         default:
             break;
         }

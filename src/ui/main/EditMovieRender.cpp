@@ -312,9 +312,9 @@ void EditMovieRender::DrawFlashToBuffer()
         && isOpaque(picture)) {
         picture.reinterpretAsFormat(QImage::Format_RGB32);
         *target = std::move(picture);
-        return;
+    } else {
+        *target = picture.convertToFormat(target->format());
     }
-    *target = picture.convertToFormat(target->format());
 
     m_fine = QImage();
     // The highest ratio of the screens: the canvas is sharp on the finest.

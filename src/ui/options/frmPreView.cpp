@@ -122,10 +122,12 @@ frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int he
     w->setCanvasHeight(height);
     // Opened for the first time without a stored place, the window is placed
     // by the main window again at the size the movie gave it, so that it
-    // lies inside the screen.
+    // lies inside the screen; a movie taller than the room below the menu
+    // bar makes it shorter rather than letting the window manager push it
+    // up over the menu bar.
     if (first && !HasStoredWindowPlacement(kSection))
         if (const QRect r = FirstWindowPlacement(w, w->size()); !r.isNull())
-            w->move(r.topLeft());
+            w->setGeometry(r);
     w->LoadSwf(path);
     if (!w->isVisible())
         w->show();

@@ -34,6 +34,7 @@ public:
 
     // The definition whose corners are edited; set before the editor shows.
     void setInPropertyVector(std::shared_ptr<clsPropertyVector> source);
+    const std::shared_ptr<clsPropertyVector> &inPropertyVector() const { return m_source; }
 
     // The default corners of an image W x H pixels, in twips.
     static Corners DefaultCorners(qint32 width, qint32 height);

@@ -2,8 +2,11 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsPicture.h"
+#include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
 #include "WaitFor.h"
+
+#include <QLineEdit>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -130,6 +133,28 @@ TEST(clsCmdPictureBox, KeysClickMoveTheFocusAndRelay)
     EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [](const KeyStroke &k) { return k.virtualKey == 16; }));
 }
 
+TEST(clsCmdPictureBox, TabAndShiftTabLeaveTheButtonForTheNextAndPreviousControl)
+{
+    Fixture f;
+    auto *before = new QLineEdit(&f.window);
+    auto *after = new QLineEdit(&f.window);
+    before->setGeometry(10, 40, 60, 20);
+    after->setGeometry(80, 40, 60, 20);
+    before->show();
+    after->show();
+    QWidget::setTabOrder(before, f.box);
+    QWidget::setTabOrder(f.box, after);
+    ASSERT_EVENTUALLY(f.box->hasFocus());
+    // As an X server types them: both keys carry the tab character.
+    QTest::sendKeyEvent(QTest::Click, f.box, Qt::Key_Tab, QStringLiteral("\t"), {});
+    ASSERT_EVENTUALLY(after->hasFocus());
+    QTest::sendKeyEvent(QTest::Click, after, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+    ASSERT_EVENTUALLY(f.box->hasFocus());
+    QTest::sendKeyEvent(QTest::Click, f.box, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+    ASSERT_EVENTUALLY(before->hasFocus());
+    EXPECT_TRUE(f.rec.log.isEmpty()) << "no key press is raised for the tabs";
+}
+
 TEST(clsCmdPictureBox, FocusRectangleIsDrawnWhileFocused)
 {
     Fixture f;
@@ -164,4 +189,30 @@ TEST(clsCmdPictureBox, PictureModeDrawsTheMaskedPictureCentred)
     EXPECT_EQ(img.pixel(26, 8), qRgb(255, 0, 0));
     f.button.setHoverPic(&hover);
     EXPECT_EQ(img.pixel(26, 8), qRgb(0, 255, 0));
+}
+
+TEST(clsCmdPictureBox, XvfbTabAndShiftTabLeaveTheButton)
+{
+    ensureApplication();
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    Fixture f;
+    auto *other = new QLineEdit(&f.window);
+    other->setGeometry(10, 50, 80, 20);
+    other->show();
+    f.box->setFocusPolicy(Qt::StrongFocus);
+    vantor::testing::activate(f.window);
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 3000));
+    // Tab reaches the button and leaves it again, both ways.
+    vantor::testing::pressTab(other);
+    ASSERT_TRUE(f.box->hasFocus());
+    vantor::testing::pressTab(f.box);
+    EXPECT_TRUE(other->hasFocus());
+    vantor::testing::pressBacktab(other);
+    ASSERT_TRUE(f.box->hasFocus());
+    vantor::testing::pressBacktab(f.box);
+    EXPECT_TRUE(other->hasFocus());
+    // The tab character is no typed key of the button.
+    EXPECT_FALSE(f.rec.log.contains(QStringLiteral("Key9")));
 }

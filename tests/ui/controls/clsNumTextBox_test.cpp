@@ -5,6 +5,7 @@
 #include "ui/controls/clsUpDown.h"
 #include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
+#include "WaitFor.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -320,13 +321,13 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     QTest::mouseClick(f.edit, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QTest::keyClicks(f.edit, QStringLiteral("10"));
     vantor::testing::pressTab(f.edit);
     // The Tab itself moved the focus: the box has lost it at once.
     EXPECT_FALSE(f.edit->hasFocus());
-    QTRY_VERIFY_WITH_TIMEOUT(f.other->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }, 2000));
     // The next keys go to the next box, not to the left one.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
@@ -337,13 +338,13 @@ TEST(clsNumTextBox, XvfbTabLeavesTheBoxAndTakesTheValue)
 
     // Shift+Tab comes back; a value out of range is refused on the way out.
     vantor::testing::pressBacktab(f.other);
-    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("0"));
     vantor::testing::pressBacktab(f.edit);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.sink->entries.empty(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.sink->entries.empty(); }, 2000));
     EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
-    QTRY_VERIFY_WITH_TIMEOUT(f.edit->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.edit->hasFocus(); }, 2000));
     EXPECT_EQ(f.edit->text(), QStringLiteral("10"));
     EXPECT_EQ(validates, 1);
 }

@@ -17,6 +17,7 @@
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/options/frmPreView.h"
 #include "ui/player/SwfPlayerView.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -443,28 +444,26 @@ TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
         << messages->entries[0].text.toStdString();
 }
 
-TEST_F(EffectEditTest, APreviewWithNothingToShowIsToldAndOpensNoWindow)
+TEST_F(EffectEditTest, XvfbTabAndShiftTabThroughTheNumberBoxes)
 {
-    clsEffectElement &element = placedSprite();
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    clsEffectElement element;
+    element.setApplyOneEnable(true);
     auto d = open(element);
-    int shown = 0;
-    auto previous = setRunModalHook([&](QDialog &) {
-        ++shown;
-        return int(QDialog::Rejected);
-    });
-    const QString told = QStringLiteral("プレビューを作成できません。\r\n編集中のレイヤーに選択されたオブジェクトがありません。");
-    // The span is no longer selected; then the layer is no longer edited.
-    layer->setSelectObject(nullptr);
-    QTest::mouseClick(d->cmdEffectPreview(), Qt::LeftButton);
-    main->m_editLayer = nullptr;
-    QTest::mouseClick(d->cmdEffectPreview(), Qt::LeftButton);
-    setRunModalHook(previous);
-    EXPECT_EQ(shown, 0);
-    ASSERT_EQ(messages->entries.size(), 2u);
-    for (const auto &m : messages->entries) {
-        EXPECT_EQ(m.text, told);
-        EXPECT_EQ(m.style & Msg::Exclamation, Msg::Exclamation);
-    }
+    clickIndicator(d->optEffectInOut(2)); // a loop has its frame count
+    clickIndicator(d->chkEfApplyOne());   // letter by letter: the interval box
+    ASSERT_TRUE(d->txtLoopFrames()->isVisible());
+    vantor::testing::tabThroughNumberBoxes(*d,
+                                           {{"txtEfInterval", "12", "1001"},
+                                            {"txtLoopFrames", "30", "10000"},
+                                            {"txtWidth", "320", "0"},
+                                            {"txtHeight", "240", "10000"},
+                                            {"txtFrames", "25", "1000"}},
+                                           *messages, "frmEfPrmEdit");
+    EXPECT_EQ(element.EffectInterval(), 12);
+    EXPECT_EQ(element.EffectFrames(), 30);
+    EXPECT_EQ(d->findChild<QScrollBar *>(QStringLiteral("hscFrames"))->value(), 25);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "project/LayerEdits.h"
 #include "ui/ensureApplication.h"
 #include "ui/library/frmVPJImport.h"
+#include "ui/NumberBoxTabbing.h"
+#include "ui/controls/clsNumTextBox.h"
 #include "platform/MessageSink.h"
 
 #include <QCheckBox>
@@ -309,4 +311,23 @@ TEST_F(VPJImportTest, CancelAndTheCloseBoxCancel)
     other.show();
     other.close();
     EXPECT_TRUE(other.blCancel());
+}
+
+TEST_F(VPJImportTest, XvfbTabAndShiftTabThroughTheNumberBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    click(dialog->chkSprite());
+    click(dialog->optID(1));
+    // The offset's range follows the imported IDs.
+    const clsNumTextBox *offset = nullptr;
+    for (const clsNumTextBox *c : dialog->findChildren<clsNumTextBox *>())
+        if (c->TextObject() == dialog->txtAddID())
+            offset = c;
+    ASSERT_TRUE(offset);
+    const QString beyond = QString::number(qint64(offset->Max()) + 1);
+    vantor::testing::tabThroughNumberBoxes(*dialog, {{"txtID", "12", "10000"}, {"txtAddID", "4", beyond}}, *sink,
+                                           "frmVPJImport");
+    click(dialog->cmdOK());
+    EXPECT_EQ(dialog->AddID(), 4);
 }

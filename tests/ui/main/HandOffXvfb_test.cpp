@@ -14,6 +14,7 @@
 #include "platform/instance.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/shell/WidgetMessageSink.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -164,7 +165,7 @@ protected:
         second.start(program, {QFileInfo(toHostPath(storedPath)).fileName()});
         ASSERT_TRUE(second.waitForStarted(10000));
         // The running window answers while the second start waits on it.
-        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        ASSERT_EVENTUALLY_WITHIN(second.state() == QProcess::NotRunning, 20000);
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
     }
@@ -235,10 +236,10 @@ TEST_F(HandOffXvfbTest, XvfbAnsweringTheChangeQuestionOfAHandOffKeepsTheWindowAn
         MessageBoxAnswers answers;
         answers.answer(c.button, QStringLiteral("handoff-question-") + QString::fromLatin1(c.name));
         secondStart(b);
-        QTRY_VERIFY_WITH_TIMEOUT(answers.done(), 10000);
+        ASSERT_EVENTUALLY(answers.done());
         EXPECT_EQ(answers.texts, QStringList{ChangedQuestion});
         // What the answer chose is in the window once it settles.
-        QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(c.opensB ? b : a), 10000);
+        ASSERT_EVENTUALLY_EQ(w.windowTitle(), caption(c.opensB ? b : a));
         QTest::qWait(100);
         ASSERT_TRUE(window) << "the window is gone";
         EXPECT_TRUE(w.isVisible());
@@ -267,7 +268,7 @@ TEST_F(HandOffXvfbTest, XvfbAnsweringTheChangeQuestionOfAHandOffKeepsTheWindowAn
         if (!c.opensB) {
             w.ClearModifiedState();
             secondStart(b);
-            QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(b), 10000);
+            ASSERT_EVENTUALLY_EQ(w.windowTitle(), caption(b));
         }
         window.reset();
     }
@@ -310,7 +311,7 @@ TEST_F(HandOffXvfbTest, XvfbADamagedHandOffIsReportedAndTheOpenProjectStays)
             answers.answer(QMessageBox::No, QStringLiteral("damaged-question"));
         answers.answer(QMessageBox::Ok, QStringLiteral("damaged-report"));
         secondStart(damaged);
-        QTRY_VERIFY_WITH_TIMEOUT(answers.done(), 10000);
+        ASSERT_EVENTUALLY(answers.done());
         QStringList expected;
         if (changed)
             expected << ChangedQuestion;
@@ -332,7 +333,7 @@ TEST_F(HandOffXvfbTest, XvfbADamagedHandOffIsReportedAndTheOpenProjectStays)
         // The next hand-off of a good file opens it.
         w.ClearModifiedState();
         secondStart(b);
-        QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), caption(b), 10000);
+        ASSERT_EVENTUALLY_EQ(w.windowTitle(), caption(b));
         EXPECT_TRUE(libraryTexts(w).contains(QStringLiteral("スプライトB4")));
         window.reset();
     }
@@ -357,7 +358,7 @@ TEST_F(HandOffXvfbTest, XvfbAHandOffWhileADialogIsOpenIsDropped)
         });
         MsgBox(QStringLiteral("テスト"), Msg::Information);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(handedOver && !QApplication::activeModalWidget(), 20000);
+    ASSERT_EVENTUALLY_WITHIN(handedOver && !QApplication::activeModalWidget(), 20000);
     QTest::qWait(200);
     EXPECT_EQ(w.windowTitle(), caption(a));
     EXPECT_EQ(w.project().ProjectPath(), a);

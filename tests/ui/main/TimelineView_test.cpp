@@ -7,6 +7,7 @@
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/clsLayer.h"
@@ -401,4 +402,23 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
     w.hscTimeLine()->setValue(w.hscTimeLine()->value() + 1);
     w.hscTimeLine()->setValue(w.hscTimeLine()->value() - 1);
     EXPECT_TRUE(w.picTimeLine()->image() == before) << "the rows as a fresh drawing shows them";
+
+    // A sprite of one layer opened after the switch (as the library's
+    // "edit sprite" button opens it): only its row shows.
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->setID(7);
+    auto inner = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 3}});
+    sprite->PropertyAs<clsPropertySprite>()->colLayer()->Add(inner);
+    auto &library = *w.project().colSymbol();
+    library.Add(sprite);
+    sprite->setIndex(library.Count());
+    w.SetLayers(library.Count(), 1, 0);
+    ASSERT_EQ(w.colEditLayer()->Count(), 1);
+    const int spriteBelow = w.colEditLayer()->Item(1)->Top() + (below - last->Top());
+    const QImage spriteShown = w.picTimeLine()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(inkedRowsBelow(spriteShown, spriteBelow + 1, ground), 0);
+    saveShot(*w.picTimeLine(), QStringLiteral("timeline-sprite-after-time-mode"));
 }

@@ -17,6 +17,7 @@
 #include "model/timeline/clsObjSound.h"
 #include "ui/NumberBoxTabbing.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/WidgetPlacement.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/main/MainMenus.h"
 #include "ui/options/PreviewWindowCommands.h"
@@ -29,6 +30,7 @@
 #include "ui/script/frmScriptEditor.h"
 #include "ui/shell/FramePanel.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,7 +269,7 @@ TEST_F(WindowPlacement, XvfbTheSymbolMenuOpensFromTheMenuBar)
     QMenuBar *bar = w.menuBar();
     QMenu *symbolMenu = w.menus().menu(QStringLiteral("mnuSymbol"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(symbolMenu->menuAction()).center());
-    QTRY_VERIFY_WITH_TIMEOUT(symbolMenu->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return symbolMenu->isVisible(); }, 3000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(symbolMenu));
     QApplication::processEvents();
     if (QScreen *screen = w.screen())
@@ -280,7 +282,7 @@ TEST_F(WindowPlacement, XvfbTheSymbolMenuOpensFromTheMenuBar)
     EXPECT_TRUE(copy->isEnabled());
     // A click on the item runs the library's command: the sprite is copied.
     QTest::mouseClick(symbolMenu, Qt::LeftButton, {}, symbolMenu->actionGeometry(copy).center());
-    QTRY_VERIFY_WITH_TIMEOUT(w.project().colSymbol()->Count() == 2, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.project().colSymbol()->Count() == 2; }, 3000));
 }
 
 TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar)
@@ -301,11 +303,11 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
         QMenuBar *bar = w.menuBar();
         QMenu *menu = w.menus().menu(menuName);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
         QAction *a = w.menus().action(item);
         ASSERT_TRUE(a && a->isEnabled()) << qPrintable(item);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
     };
     clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuTraceShow"));
     clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuPreView"));
@@ -325,11 +327,11 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
     };
     for (const Shown &s : shown) {
         ASSERT_TRUE(s.window) << s.name;
-        QTRY_VERIFY_WITH_TIMEOUT(s.window->isVisible(), 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.window->isVisible(); }, 3000));
         const QRect r = s.window->frameGeometry();
         EXPECT_TRUE(screen.contains(r)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
                                         << r.height();
-        EXPECT_FALSE(r.intersects(bar)) << s.name << " at " << r.x() << "," << r.y();
+        EXPECT_FALSE(r.intersects(bar)) << s.name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << "; menu bar at " << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
     }
     QDir().mkpath(ShotFolder);
     w.screen()->grabWindow(0).save(ShotFolder + QStringLiteral("/floating-windows.png"));
@@ -397,4 +399,23 @@ TEST_F(WindowPlacement, XvfbTabAndShiftTabThroughTheNumberBoxesOfEveryDockedPane
     EXPECT_FLOAT_EQ(vectorLayer->Object(1)->Element()->X(), 12.5f);
     EXPECT_EQ(vectorLayer->Object(1)->endFrame(), 5);
     saveShot(w, QStringLiteral("tabbed-placed-object"));
+}
+
+TEST_F(WindowPlacement, XvfbAFloatingLibraryFollowsWhereTheWindowManagerPutsTheMainWindow)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    putIni("[SymbolList]\r\nDocking=0\r\n");
+    frmMain &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget *list = w.symbolList();
+    ASSERT_TRUE(list && list->isWindow());
+    // A window manager places the main window just after it is mapped
+    // (move() places the frame, title bar included).
+    w.move(100, 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pos() == QPoint(100, 150); }, 3000));
+    const QRect expected = FirstWindowPlacement(list, list->size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->geometry() == expected; }, 3000));
+    EXPECT_EQ(list->geometry(), expected);
+    EXPECT_GT(list->geometry().top(), w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y());
 }

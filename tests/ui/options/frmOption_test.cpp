@@ -11,6 +11,7 @@
 #include "ui/options/frmOption.h"
 #include "ui/shell/ScriptEditorLink.h"
 #include "ui/shell/WindowCommands.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -433,7 +434,7 @@ TEST_F(OptionTest, XvfbTabAndShiftTabThroughTheNumberBoxesOfTwoPages)
     // The symbol page, opened by a click on its tab.
     QTabBar *bar = d.TabStrip1()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    QTRY_VERIFY_WITH_TIMEOUT(d.picTabContainer(1)->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.picTabContainer(1)->isVisible(); }, 3000));
     vantor::testing::tabThroughNumberBoxes(d, {{"txtMorphFrames", "10", "1"}}, *sink, "frmOption symbol");
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(d.blCancel());

@@ -1,6 +1,7 @@
 // The placed-object panel docked in the fake main window's key-frame area:
 // its groups by object kind, the fields and their undo protocol, the easing
 // and blend groups and the clip and button actions.
+#include "import/vector/clsVectorData.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/timeline/clsFilterData.h"
@@ -268,6 +269,43 @@ TEST_F(BitmapPanel, TheFreeTransformationEditorEditsTheObjectsCornersOnOkOnly)
     }
     // The symbol's own corners are never touched here.
     EXPECT_EQ(symbol->PropertyAs<clsPropertyVector>()->CornerPoint(0), (POINT{0, 0}));
+}
+
+TEST_F(BitmapPanel, ASpanEndingAMorphTweenEditsItsCornersOverTheTargetsShape)
+{
+    bind(SymbolTypeCode::Vector);
+    auto own = symbol->PropertyAs<clsPropertyVector>();
+    own->setWidth(40);
+    own->setHeight(30);
+    own->setInVector(std::make_shared<clsVectorData>());
+    auto target = symbolOfType(SymbolTypeCode::Vector);
+    auto targetShape = std::make_shared<clsVectorData>();
+    target->PropertyAs<clsPropertyVector>()->setWidth(90);
+    target->PropertyAs<clsPropertyVector>()->setHeight(70);
+    target->PropertyAs<clsPropertyVector>()->setInVector(targetShape);
+    own->setMorphSymbol(target);
+    // Frames 1 to 4 tween into the span at frame 5, which is docked.
+    layer->Object(1)->setEndFrame(4);
+    const qint32 second = layer->Add(5);
+    layer->Object(second)->setEndFrame(8);
+    for (bool tweened : {false, true}) {
+        layer->Object(1)->setBlTween(tweened);
+        layer->setSelectIndex(second);
+        panel.dock(layer->SelectObject(), symbol, false);
+        QCoreApplication::processEvents();
+        std::shared_ptr<clsVectorData> shown;
+        QSize size;
+        const RunModalHook previous = setRunModalHook([&](QDialog &dialog) {
+            auto &editor = dynamic_cast<frmFreeTransformation &>(dialog);
+            shown = editor.inPropertyVector()->inVector();
+            size = QSize(editor.inPropertyVector()->Width(), editor.inPropertyVector()->height());
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(panel.cmdFreeTrans(), Qt::LeftButton);
+        setRunModalHook(previous);
+        EXPECT_EQ(shown, tweened ? targetShape : own->inVector()) << tweened;
+        EXPECT_EQ(size, QSize(40, 30)) << "the layer's own symbol's size";
+    }
 }
 
 TEST_F(BitmapPanel, EasingSampleCustomSwitchAndBlend)

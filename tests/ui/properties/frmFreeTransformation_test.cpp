@@ -8,6 +8,7 @@
 #include "ui/NumberBoxTabbing.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/properties/frmFreeTransformation.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ protected:
         source = vectorOf(addBox(1));
         editor.setInPropertyVector(source);
         editor.show();
-        QTest::qWaitForWindowExposed(&editor);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, test::WaitBoundMs)) << "waited for the editor to show";
     }
 
     void press(QPoint at) { QTest::mousePress(editor.picCanvas(), Qt::LeftButton, {}, at); }
@@ -188,12 +189,12 @@ TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefuse
         GTEST_SKIP() << "needs an X server";
     vantor::testing::activate(editor);
     QTest::mouseClick(editor.txtX(0), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.txtX(0)->hasFocus(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtX(0)->hasFocus(); }, 3000));
     vantor::testing::eraseAndType(editor.txtX(0), QStringLiteral("100"));
     // Left by a click into a box of another corner.
     QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!sink->entries.empty(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.txtX(0)->hasFocus(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink->entries.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtX(0)->hasFocus(); }, 3000));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("範囲外の数値が入力されました。"));
     EXPECT_EQ(editor.txtX(0)->text(), QStringLiteral("0"));
@@ -201,9 +202,9 @@ TEST_F(FreeTransformation, XvfbARefusedCornerLeftByAClickComesBackAndIsNotRefuse
 
     // Leaving again, by a click and by Tab, and OK raise no second message.
     QTest::mouseClick(editor.txtY(2), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(editor.txtY(2)->hasFocus(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.txtY(2)->hasFocus(); }, 3000));
     vantor::testing::pressBacktab(editor.txtY(2));
-    QTRY_VERIFY_WITH_TIMEOUT(!editor.txtY(2)->hasFocus(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.txtY(2)->hasFocus(); }, 3000));
     QTest::mouseClick(editor.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(sink->entries.size(), 1u);
     EXPECT_FALSE(editor.blCancel());

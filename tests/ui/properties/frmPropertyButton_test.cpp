@@ -16,6 +16,7 @@
 #include "ui/properties/frm9ScaleEdit.h"
 #include "ui/properties/frmButtonMatrix.h"
 #include "ui/properties/frmPropertyButton.h"
+#include "ui/NumberBoxTabbing.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -312,6 +313,23 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
     EXPECT_EQ(editor.matrixData()->TranslatePosY(), 4);
     editor.close();
     EXPECT_TRUE(editor.blCancel());
+}
+
+TEST_F(StateTransform, XvfbTabAndShiftTabThroughTheNumberBoxes)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    vantor::testing::tabThroughNumberBoxes(editor,
+                                           {{"txtMultG", "-40", "201"},
+                                            {"txtAddB", "300", "-16384"},
+                                            {"txtOffsetX", "12", "10001"},
+                                            {"txtOffsetY", "-7", "-10001"}},
+                                           *sink, "frmButtonMatrix");
+    EXPECT_EQ(editor.hscMult(1)->value(), -40);
+    EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), -40);
+    EXPECT_EQ(editor.matrixData()->fltEditColor->AddRGBA()[2], 300);
+    EXPECT_EQ(editor.matrixData()->TranslatePosX(), 12);
+    EXPECT_EQ(editor.matrixData()->TranslatePosY(), -7);
 }
 
 TEST_F(StateTransform, ALargeSymbolGetsASampleOfItsOwnSizeAndASpriteSitsAtItsBasePoint)

@@ -40,7 +40,7 @@ protected:
         answerModal([&](QDialog &d) {
             if (auto *editor = dynamic_cast<frmFreeTransformation *>(&d)) {
                 ++editorShows;
-                QTest::qWaitForWindowExposed(editor);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(editor, test::WaitBoundMs)) << "waited for the editor to show";
                 if (editorAction)
                     editorAction(*editor);
                 return;

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QDate>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -188,6 +190,36 @@ TEST_F(QtTranslationsTest, SaveDialogSpeaksJapanese)
     EXPECT_EQ(seen.accept, QStringLiteral("保存(&S)"));
     EXPECT_EQ(seen.cancel, QStringLiteral("キャンセル"));
     expectOnlyJapanese(seen.texts, {filter});
+}
+
+TEST_F(QtTranslationsTest, TheFileListWritesSizesAndDatesInJapanese)
+{
+    FileDialogOptions o;
+    o.title = QStringLiteral("ファイルを開く");
+    o.filters = {filter};
+    o.folder = dir.path();
+    QStringList cells;
+    bool listed = false;
+    whenModalOpens([&](QWidget *w) {
+        auto *view = w->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view) {
+            // The folder is read in another thread: its one file shows when it is done.
+            listed = QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
+            if (listed)
+                for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+                    cells << view->model()->index(0, column, view->rootIndex()).data().toString();
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    WidgetShell shell;
+    EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
+    ASSERT_TRUE(listed) << "the dialog never listed the folder's file";
+    ASSERT_GE(cells.size(), 4);
+    EXPECT_EQ(cells[0], QStringLiteral("作品.vpj"));
+    EXPECT_TRUE(cells[1].contains(QStringLiteral("バイト"))) << qPrintable(cells[1]);
+    // The date as Japanese writes it, year first; no English month.
+    EXPECT_TRUE(cells[3].startsWith(QString::number(QDate::currentDate().year()))) << qPrintable(cells[3]);
+    expectOnlyJapanese(cells, {QStringLiteral("vpj")});
 }
 
 TEST_F(QtTranslationsTest, QuestionButtonsSpeakJapanese)
