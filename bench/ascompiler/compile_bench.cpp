@@ -30,6 +30,19 @@ QString largeScript(int functions)
     return s;
 }
 
+// Frame code: statements at the top level only, no function declarations.
+QString frameScript(int blocks)
+{
+    QString s;
+    for (int i = 0; i < blocks; ++i) {
+        s += QStringLiteral("o%1 = {name:\"item%1\", list:[1, 2, 3]};\n").arg(i);
+        s += QStringLiteral("if (o%1.list.length > 2) { _root.mc%1._x = o%1.list[0] * 2; } else { trace(\"n=\" + i); }\n").arg(i);
+        s += QStringLiteral("for (var k = 0; k < 3; k++) { total += k; }\n");
+        s += QStringLiteral("gotoAndPlay(\"label%1\");\n").arg(i);
+    }
+    return s;
+}
+
 int lines(const QString &s)
 {
     return int(s.count('\n'));
@@ -84,9 +97,8 @@ qint64 statusBytes(const char *key)
     return -1;
 }
 
-void BM_CompileMemory(benchmark::State &state)
+void compileMemory(benchmark::State &state, const QString &script)
 {
-    const QString script = largeScript(int(state.range(0)));
     qint64 peak = 0;
     for (auto _ : state) {
         malloc_trim(0);
@@ -102,9 +114,15 @@ void BM_CompileMemory(benchmark::State &state)
     state.counters["peak_per_script_byte"] = double(peak) / scriptBytes;
 }
 
+// A script of functions (the usual shape of a large script).
+void BM_CompileMemory(benchmark::State &state) { compileMemory(state, largeScript(int(state.range(0)))); }
+// Frame code: the top level's statements wait for its functions.
+void BM_CompileMemoryFrameCode(benchmark::State &state) { compileMemory(state, frameScript(int(state.range(0)))); }
+
 } // namespace
 
 BENCHMARK(BM_CompileMemory)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompileMemoryFrameCode)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CompileSwf6)->Arg(60);
 BENCHMARK(BM_CompileSwf8)->Arg(60);
 BENCHMARK(BM_ReadFileOnly)->Arg(60);

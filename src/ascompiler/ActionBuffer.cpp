@@ -2,32 +2,40 @@
 
 #include "ascompiler/ScriptError.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vantor::asc {
 
-namespace {
-void appendU16(QByteArray &b, quint16 v)
+char *ActionBuffer::grow(qsizetype n)
 {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
+    const qsizetype at = m_bytes.size();
+    // Doubling by hand: a reserve is exact, and the records grow by a few
+    // bytes at a time.
+    if (at + n > m_bytes.capacity())
+        m_bytes.reserve(std::max(at + n, 2 * m_bytes.capacity()));
+    m_bytes.resize(at + n);
+    return m_bytes.data() + at;
 }
-} // namespace
 
 void ActionBuffer::simple(quint8 code)
 {
-    m_bytes.append(char(code));
+    *grow(1) = char(code);
     m_openPush = -1;
     ++m_actions;
 }
 
 qsizetype ActionBuffer::action(quint8 code, QByteArrayView payload)
 {
-    m_bytes.append(char(code));
-    appendU16(m_bytes, quint16(payload.size()));
-    const qsizetype at = m_bytes.size();
-    m_bytes.append(payload);
+    char *d = grow(3 + payload.size());
+    d[0] = char(code);
+    d[1] = char(payload.size() & 0xFF);
+    d[2] = char((payload.size() >> 8) & 0xFF);
+    if (!payload.isEmpty())
+        std::memcpy(d + 3, payload.data(), size_t(payload.size()));
     m_openPush = -1;
     ++m_actions;
-    return at;
+    return m_bytes.size() - payload.size();
 }
 
 void ActionBuffer::pushValue(QByteArrayView typedValue)
@@ -36,7 +44,7 @@ void ActionBuffer::pushValue(QByteArrayView typedValue)
         const qsizetype lenAt = m_openPush + 1;
         const int len = quint8(m_bytes[lenAt]) | (quint8(m_bytes[lenAt + 1]) << 8);
         if (len + typedValue.size() <= 0xFFFF) {
-            m_bytes.append(typedValue);
+            std::memcpy(grow(typedValue.size()), typedValue.data(), size_t(typedValue.size()));
             patchU16(lenAt, quint16(len + typedValue.size()));
             return;
         }
@@ -60,14 +68,16 @@ void ActionBuffer::bind(int label)
 
 void ActionBuffer::branch(quint8 code, int label, int line)
 {
-    const qsizetype at = action(code, QByteArray(2, '\0'));
+    const char zero[2] = {0, 0};
+    const qsizetype at = action(code, QByteArrayView(zero, 2));
     m_fixups.push_back({at, m_bytes.size(), label, line});
 }
 
 void ActionBuffer::patchU16(qsizetype offset, quint16 value)
 {
-    m_bytes[offset] = char(value & 0xFF);
-    m_bytes[offset + 1] = char(value >> 8);
+    char *d = m_bytes.data() + offset;
+    d[0] = char(value & 0xFF);
+    d[1] = char(value >> 8);
 }
 
 void ActionBuffer::patchU8(qsizetype offset, quint8 value)

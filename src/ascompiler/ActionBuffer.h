@@ -41,6 +41,8 @@ public:
     void resolve();
 
 private:
+    char *grow(qsizetype n); // n more bytes at the end, to be written
+
     struct Fixup {
         qsizetype at;   // offset of the SI16 to write
         qsizetype from; // offset just after the branch action

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantor {
 
@@ -33,6 +34,48 @@ QString sourceLine(const QString &source, int line)
     return text;
 }
 
+// Reads and compiles the script a top-level statement at a time: tokens are
+// read as the parser needs them, and a function declaration's tree goes as
+// soon as its records are made. The errors stay those of reading it whole:
+// a lexical error anywhere before an error of the grammar, and both before
+// an error found while making the records.
+QByteArray compileProgram(const QString &text, int swfVersion, const QSet<QString> &classMembers)
+{
+    asc::Lexer lexer(text);
+    asc::Parser parser(lexer);
+    asc::CodeGenerator generator(swfVersion);
+    generator.begin();
+    std::optional<asc::ScriptError> generateError;
+    asc::StmtList others;
+    try {
+        while (asc::StmtPtr s = parser.parseTopLevel()) {
+            // Each statement by itself: members are qualified only inside
+            // functions, which a top-level statement holds whole.
+            if (!classMembers.isEmpty()) {
+                asc::StmtList one;
+                one.push_back(std::move(s));
+                asc::QualifyClassMembers(one, classMembers);
+                s = std::move(one.front());
+            }
+            if (s->kind != asc::Stmt::FunctionDecl) {
+                others.push_back(std::move(s));
+            } else if (!generateError) {
+                try {
+                    generator.topLevelFunction(*s);
+                } catch (const asc::ScriptError &e) {
+                    generateError = e;
+                }
+            }
+        }
+    } catch (const asc::ScriptError &) {
+        lexer.checkRest();
+        throw;
+    }
+    if (generateError)
+        throw *generateError;
+    return generator.finish(others);
+}
+
 int lineCount(const QString &source)
 {
     return int(source.count('\n')) + 1;
@@ -49,16 +92,7 @@ ActionCodeResult compileActionScript(const QString &source, int swfVersion)
         text.chop(1);
     try {
         const QSet<QString> members = asc::TakeClassMemberLines(text);
-        // The tokens go once the tree is built: the code is made from the tree.
-        asc::StmtList program;
-        {
-            asc::Lexer lexer(text);
-            asc::Parser parser(lexer.tokenize());
-            program = parser.parseProgram();
-        }
-        asc::QualifyClassMembers(program, members);
-        asc::CodeGenerator generator(swfVersion);
-        result.bytes = generator.generate(program);
+        result.bytes = compileProgram(text, swfVersion, members);
         result.ok = true;
     } catch (const asc::ScriptError &e) {
         const int line = std::clamp(e.line(), 1, lineCount(text));

@@ -1,5 +1,7 @@
 #pragma once
 // The syntax tree the parser builds and the code generator walks.
+#include "ascompiler/NodePool.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ using ExprPtr = std::unique_ptr<Expr>;
 using StmtPtr = std::unique_ptr<Stmt>;
 using StmtList = std::vector<StmtPtr>;
 
-struct Expr {
+struct Expr : PooledNode<Expr> {
     enum Kind {
         Number,      // number
         String,      // text
@@ -57,7 +59,7 @@ struct SwitchCase {
     int height = 1;
 };
 
-struct Stmt {
+struct Stmt : PooledNode<Stmt> {
     enum Kind {
         ExprStmt,    // expr
         Var,         // names / inits

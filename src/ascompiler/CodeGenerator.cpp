@@ -9,8 +9,10 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,6 +21,21 @@ namespace vantor::asc {
 namespace {
 
 const char *const kSpecialNames[] = {"this", "arguments", "super", "_root", "_parent", "_global"};
+constexpr unsigned kSuperBit = 1u << 2; // "super" in kSpecialNames
+
+// The name's bit among kSpecialNames, 0 for any other name.
+unsigned specialBit(QStringView name)
+{
+    if (name.size() < 4)
+        return 0;
+    const char16_t c = name[0].unicode();
+    if (c != u't' && c != u'a' && c != u's' && c != u'_')
+        return 0;
+    for (unsigned i = 0; i < std::size(kSpecialNames); ++i)
+        if (name == QLatin1StringView(kSpecialNames[i]))
+            return 1u << i;
+    return 0;
+}
 
 // Movie-clip properties by their GetProperty/SetProperty index.
 const QHash<QString, int> &propertyTable()
@@ -51,10 +68,10 @@ void appendU16(QByteArray &b, int v)
 
 // What a function body uses, for DefineFunction2's registers and flags.
 struct Usage {
-    QSet<QString> declared;   // var and catch names of the body itself
+    QStringList declared;     // var and catch names of the body itself, repeats included
     QSet<QString> functions;  // names of functions declared in the body
     QSet<QString> nested;     // every name that a nested function mentions
-    QSet<QString> specials;   // this, arguments, super ... used by the body itself
+    unsigned specials = 0;    // this, arguments, super ... used by the body itself (specialBit)
     bool dynamic = false;     // eval or with: names are looked up at run time
     bool nestedDynamic = false; // the same in a nested function, which may reach our locals
 
@@ -76,9 +93,9 @@ struct Usage {
         if (!inNested) {
             if (s->kind == Stmt::Var || (s->kind == Stmt::ForIn && s->isVar))
                 for (const QString &n : s->names)
-                    declared.insert(n);
+                    declared.append(n);
             if (s->kind == Stmt::Try && s->hasCatch)
-                declared.insert(s->names[0]);
+                declared.append(s->names[0]);
             if (s->kind == Stmt::With)
                 dynamic = true;
         } else {
@@ -121,9 +138,7 @@ struct Usage {
             if (inNested) {
                 nested.insert(e->text);
             } else {
-                for (const char *n : kSpecialNames)
-                    if (e->text == QLatin1String(n))
-                        specials.insert(e->text);
+                specials |= specialBit(e->text);
             }
         }
         if (e->kind == Expr::Call && e->kids[0]->kind == Expr::Name && e->kids[0]->text == "eval"_L1)
@@ -149,13 +164,25 @@ void CodeGenerator::requireVersion(int version, int line, const QString &what) c
                        .arg(what).arg(version).arg(m_version));
 }
 
-QByteArray CodeGenerator::generate(const StmtList &program)
+void CodeGenerator::begin()
 {
-    Context top;
-    m_ctx = &top;
-    top.endLabel = m_out.newLabel();
-    genStatements(program);
-    m_out.bind(top.endLabel);
+    m_top = Context();
+    m_ctx = &m_top;
+    m_top.endLabel = m_out.newLabel();
+}
+
+void CodeGenerator::topLevelFunction(const Stmt &declaration)
+{
+    genStatement(declaration);
+}
+
+QByteArray CodeGenerator::finish(const StmtList &others)
+{
+    // Function declarations come first, as in every statement list: the
+    // top level's have been made as they were read.
+    for (const auto &s : others)
+        genStatement(*s);
+    m_out.bind(m_top.endLabel);
     m_out.resolve();
     m_ctx = nullptr;
 
@@ -164,7 +191,7 @@ QByteArray CodeGenerator::generate(const StmtList &program)
     QByteArray payload;
     appendU16(payload, int(m_pool.size()));
     for (const QString &s : m_pool) {
-        payload.append(encode(s));
+        appendEncoded(payload, s);
         payload.append('\0');
     }
     QByteArray out;
@@ -187,6 +214,37 @@ QByteArray CodeGenerator::encode(const QString &s) const
     return b;
 }
 
+qsizetype CodeGenerator::asciiEncoding(const QString &s) const
+{
+    // From SWF 6 the text is UTF-8, which is the text itself for ASCII: most
+    // names and strings need no encoder. A string ends at its first NUL.
+    if (m_version < 6)
+        return -1;
+    const QChar *p = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (p[i].unicode() == 0)
+            return i;
+        if (p[i].unicode() >= 0x80)
+            return -1;
+    }
+    return s.size();
+}
+
+void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
+{
+    const qsizetype n = asciiEncoding(s);
+    if (n < 0) {
+        out.append(encode(s));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char *d = out.data() + at;
+    const QChar *p = s.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(p[i].unicode());
+}
+
 void CodeGenerator::pushString(const QString &s)
 {
     if (m_version >= 5) {
@@ -195,7 +253,8 @@ void CodeGenerator::pushString(const QString &s)
         if (it != m_poolIndex.constEnd()) {
             index = *it;
         } else {
-            const int bytes = int(encode(s).size()) + 1;
+            const qsizetype ascii = asciiEncoding(s);
+            const int bytes = int(ascii >= 0 ? ascii : encode(s).size()) + 1;
             // The pool is one action: its length must fit 16 bits.
             if (m_pool.size() < 0xFFFF && m_poolBytes + bytes + 2 <= 0xFFFF) {
                 index = int(m_pool.size());
@@ -217,7 +276,7 @@ void CodeGenerator::pushString(const QString &s)
     }
     QByteArray v;
     v.append(char(op::push::String));
-    v.append(encode(s));
+    appendEncoded(v, s);
     v.append('\0');
     m_out.pushValue(v);
 }
@@ -696,7 +755,7 @@ void CodeGenerator::genTry(const Stmt &s)
         payload.append(char(catchReg));
     } else {
         if (s.hasCatch)
-            payload.append(encode(s.names[0]));
+            appendEncoded(payload, s.names[0]);
         payload.append('\0');
     }
     const qsizetype at = m_out.action(op::Try, payload);
@@ -731,11 +790,11 @@ void CodeGenerator::genFunction(const Function &f, int line)
     QByteArray payload;
     qsizetype regCountAt = -1;
     if (!fn.df2) {
-        payload.append(encode(f.name));
+        appendEncoded(payload, f.name);
         payload.append('\0');
         appendU16(payload, int(f.params.size()));
         for (const QString &p : f.params) {
-            payload.append(encode(p));
+            appendEncoded(payload, p);
             payload.append('\0');
         }
     } else {
@@ -743,18 +802,18 @@ void CodeGenerator::genFunction(const Function &f, int line)
         use.stmts(f.body, false);
         int next = 1;
         quint16 flags = 0;
-        // Preloaded values take the first registers in this order.
+        // Preloaded values take the first registers in this order (that of
+        // kSpecialNames).
         const struct { const char *name; quint16 preload; quint16 suppress; } specials[] = {
             {"this", 0x0001, 0x0002}, {"arguments", 0x0004, 0x0008}, {"super", 0x0010, 0x0020},
             {"_root", 0x0040, 0}, {"_parent", 0x0080, 0}, {"_global", 0x0100, 0},
         };
-        for (const auto &sp : specials) {
-            const QString name = QLatin1String(sp.name);
-            if (use.specials.contains(name) && !use.dynamic) {
+        for (unsigned i = 0; i < std::size(specials); ++i) {
+            const auto &sp = specials[i];
+            if ((use.specials & (1u << i)) && !use.dynamic) {
                 flags |= sp.preload;
-                fn.special.insert(name, next++);
-            } else if (!use.dynamic && sp.suppress
-                       && !(name == "this"_L1 && use.specials.contains(QStringLiteral("super")))) {
+                fn.special.insert(QLatin1String(sp.name), next++);
+            } else if (!use.dynamic && sp.suppress && !(i == 0 && (use.specials & kSuperBit))) {
                 flags |= sp.suppress; // (super calls still need the function's this)
             }
         }
@@ -772,18 +831,19 @@ void CodeGenerator::genFunction(const Function &f, int line)
                 fn.regs.insert(p, reg);
             }
             params.append(char(reg));
-            params.append(encode(p));
+            appendEncoded(params, p);
             params.append('\0');
         }
-        QStringList locals(use.declared.begin(), use.declared.end());
-        locals.sort(); // a stable order whatever the hash does
+        QStringList &locals = use.declared;
+        locals.sort(); // in the order of their texts, each once
+        locals.erase(std::unique(locals.begin(), locals.end()), locals.end());
         for (const QString &v : locals) {
             if (!fn.regs.contains(v) && !f.params.contains(v) && inRegister(v))
                 fn.regs.insert(v, next++);
         }
         fn.nextReg = next;
         fn.maxReg = next - 1;
-        payload.append(encode(f.name));
+        appendEncoded(payload, f.name);
         payload.append('\0');
         appendU16(payload, int(f.params.size()));
         regCountAt = payload.size();

@@ -15,9 +15,14 @@ namespace vantor::asc {
 class CodeGenerator {
 public:
     explicit CodeGenerator(int swfVersion);
-    // The action records of the whole script, without the closing end byte.
-    // Throws ScriptError.
-    QByteArray generate(const StmtList &program);
+    // The action records of the whole script, without the closing end byte,
+    // made in steps so that a script's functions need not all be held:
+    // begin(), then each top-level function declaration as it is read (they
+    // come first in the records), then finish() with the other top-level
+    // statements in their order. Throws ScriptError.
+    void begin();
+    void topLevelFunction(const Stmt &declaration);
+    QByteArray finish(const StmtList &others);
 
 private:
     struct Loop {
@@ -51,6 +56,9 @@ private:
 
     // Values
     QByteArray encode(const QString &s) const;
+    void appendEncoded(QByteArray &out, const QString &s) const; // encode(s) appended
+    qsizetype asciiEncoding(const QString &s) const; // encode(s).size() when it is s itself, else -1
+
     void pushString(const QString &s);
     void pushNumber(double d);
     void pushBool(bool b);
@@ -117,6 +125,7 @@ private:
 
     int m_version;
     ActionBuffer m_out;
+    Context m_top;
     Context *m_ctx = nullptr;
     QStringList m_pool;
     QHash<QString, int> m_poolIndex;

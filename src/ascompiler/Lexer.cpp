@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace vantor::asc {
 
@@ -47,6 +48,24 @@ const char *const kPuncts[] = {
     ";", ",", ".", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "!", "~", "?", ":", "=",
 };
 
+// Up to 15 decimal digits: the value is exact, so it needs no conversion
+// routine (and cannot overflow).
+bool smallInteger(QStringView text, double *value)
+{
+    constexpr qsizetype kExactDigits = 15;
+    if (text.isEmpty() || text.size() > kExactDigits)
+        return false;
+    qint64 v = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < '0' || u > '9')
+            return false;
+        v = v * 10 + (u - '0');
+    }
+    *value = double(v);
+    return true;
+}
+
 } // namespace
 
 Lexer::Lexer(const QString &source) : m_src(source) {}
@@ -61,6 +80,11 @@ double Token::number() const
             v = v * 16 + hexValue(c);
         return v;
     }
+    // Short runs of digits are exact integers; the rest goes to the full
+    // conversion.
+    double v = 0;
+    if (smallInteger(text, &v))
+        return v;
     return text.toDouble();
 }
 
@@ -69,32 +93,46 @@ void Lexer::fail(const QString &message) const
     throw ScriptError(m_line, message);
 }
 
-std::vector<Token> Lexer::tokenize()
+void Lexer::next(Token &t)
 {
-    std::vector<Token> out;
-    out.reserve(m_src.size() / 3 + 1);
-    for (;;) {
-        const bool newline = skipBlanksAndComments();
-        Token t;
-        if (m_pos >= m_src.size()) {
-            t.kind = Token::End;
-            t.line = m_line;
-        } else {
-            const QChar c = m_src[m_pos];
-            if (isNameStart(c))
-                t = readName();
-            else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
-                t = readNumber();
-            else if (c == '"' || c == '\'')
-                t = readString(c);
-            else
-                t = readPunct();
-        }
-        t.newlineBefore = newline || out.empty();
-        out.push_back(std::move(t));
-        if (out.back().kind == Token::End)
-            return out;
+    try {
+        readToken(t);
+    } catch (const ScriptError &) {
+        m_failed = true;
+        throw;
     }
+}
+
+void Lexer::checkRest()
+{
+    if (m_failed)
+        return;
+    Token t;
+    do {
+        next(t);
+    } while (t.kind != Token::End);
+}
+
+void Lexer::readToken(Token &t)
+{
+    const bool newline = skipBlanksAndComments();
+    t.newlineBefore = newline || m_first;
+    m_first = false;
+    if (m_pos >= m_src.size()) {
+        t.kind = Token::End;
+        t.line = m_line;
+        t.text = QStringView();
+        return;
+    }
+    const QChar c = m_src[m_pos];
+    if (isNameStart(c))
+        readName(t);
+    else if (c.isDigit() || (c == '.' && m_pos + 1 < m_src.size() && m_src[m_pos + 1].isDigit()))
+        readNumber(t);
+    else if (c == '"' || c == '\'')
+        readString(t, c);
+    else
+        readPunct(t);
 }
 
 bool Lexer::skipBlanksAndComments()
@@ -135,21 +173,18 @@ bool Lexer::skipBlanksAndComments()
     return newline;
 }
 
-Token Lexer::readName()
+void Lexer::readName(Token &t)
 {
-    Token t;
     t.kind = Token::Name;
     t.line = m_line;
     const qsizetype start = m_pos;
     while (m_pos < m_src.size() && isNamePart(m_src[m_pos]))
         ++m_pos;
     t.text = QStringView(m_src).sliced(start, m_pos - start);
-    return t;
 }
 
-Token Lexer::readNumber()
+void Lexer::readNumber(Token &t)
 {
-    Token t;
     t.kind = Token::Number;
     t.line = m_line;
     const qsizetype start = m_pos;
@@ -179,20 +214,21 @@ Token Lexer::readNumber()
                     ++m_pos;
             }
         }
-        bool ok = false;
-        [[maybe_unused]] const double value = QStringView(m_src).sliced(start, m_pos - start).toDouble(&ok);
+        const QStringView written = QStringView(m_src).sliced(start, m_pos - start);
+        double value = 0;
+        bool ok = smallInteger(written, &value);
+        if (!ok)
+            (void)written.toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("数値が正しくありません。"));
     }
     if (m_pos < n && isNamePart(m_src[m_pos]))
         fail(QStringLiteral("数値が正しくありません。"));
     t.text = QStringView(m_src).sliced(start, m_pos - start);
-    return t;
 }
 
-Token Lexer::readString(QChar quote)
+void Lexer::readString(Token &t, QChar quote)
 {
-    Token t;
     t.kind = Token::String;
     t.line = m_line;
     const qsizetype n = m_src.size();
@@ -204,7 +240,7 @@ Token Lexer::readString(QChar quote)
     if (m_pos < n && m_src[m_pos] == quote) {
         t.text = QStringView(m_src).sliced(start, m_pos - start);
         ++m_pos;
-        return t;
+        return;
     }
     QString s = m_src.sliced(start, m_pos - start);
     for (;;) {
@@ -250,28 +286,37 @@ Token Lexer::readString(QChar quote)
     }
     m_decoded.push_back(std::move(s));
     t.text = m_decoded.back();
-    return t;
 }
 
-Token Lexer::readPunct()
+void Lexer::readPunct(Token &t)
 {
-    Token t;
     t.kind = Token::Punct;
     t.line = m_line;
     // The punctuators by their first character, longest first.
-    static const std::array<std::vector<QLatin1String>, 128> puncts = [] {
-        std::array<std::vector<QLatin1String>, 128> v;
+    struct Punct {
+        const char *text;
+        qsizetype size;
+    };
+    static const std::array<std::vector<Punct>, 128> puncts = [] {
+        std::array<std::vector<Punct>, 128> v;
         for (const char *p : kPuncts)
-            v[uchar(p[0])].emplace_back(p);
+            v[uchar(p[0])].push_back({p, qsizetype(std::strlen(p))});
         return v;
     }();
-    const QStringView rest = QStringView(m_src).sliced(m_pos);
-    if (rest.front().unicode() < 128) {
-        for (const QLatin1String &p : puncts[rest.front().unicode()]) {
-            if (rest.startsWith(p)) {
-                t.text = rest.first(p.size());
-                m_pos += p.size();
-                return t;
+    const char16_t first = m_src[m_pos].unicode();
+    if (first < 128) {
+        const QChar *rest = m_src.constData() + m_pos;
+        const qsizetype left = m_src.size() - m_pos;
+        for (const Punct &p : puncts[first]) {
+            if (p.size > left)
+                continue;
+            qsizetype i = 1;
+            while (i < p.size && rest[i].unicode() == uchar(p.text[i]))
+                ++i;
+            if (i == p.size) {
+                t.text = QStringView(rest, p.size);
+                m_pos += p.size;
+                return;
             }
         }
     }

@@ -10,16 +10,23 @@ namespace vantor::asc {
 class Lexer {
 public:
     explicit Lexer(const QString &source);
-    // All tokens, ending with one End token; they view the source and the
-    // lexer's decoded strings, so both outlive them. Throws ScriptError.
-    std::vector<Token> tokenize();
+    // The next token into t; End at the end of the script, and again on every call
+    // after it. Tokens view the source and the lexer's decoded strings, so
+    // both outlive them. Throws ScriptError.
+    void next(Token &t);
+    // Reads the rest of the script for a lexical error, which is reported
+    // before any error of the grammar. Throws ScriptError; nothing after a
+    // lexical error already reported.
+    void checkRest();
 
 private:
     bool skipBlanksAndComments(); // true when a line break was passed
-    Token readName();
-    Token readNumber();
-    Token readString(QChar quote);
-    Token readPunct();
+    // Each fills the token's kind, line and text.
+    void readName(Token &t);
+    void readNumber(Token &t);
+    void readString(Token &t, QChar quote);
+    void readPunct(Token &t);
+    void readToken(Token &t);
     [[noreturn]] void fail(const QString &message) const;
 
     const QString &m_src;
@@ -27,6 +34,8 @@ private:
     std::vector<QString> m_decoded;
     qsizetype m_pos = 0;
     int m_line = 1;
+    bool m_first = true;
+    bool m_failed = false;
 };
 
 } // namespace vantor::asc

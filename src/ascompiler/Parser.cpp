@@ -7,8 +7,9 @@
 #include <QHash>
 #include <QSet>
 
-#include <string_view>
-#include <unordered_set>
+#include <array>
+#include <vector>
+
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,21 +17,31 @@ namespace vantor::asc {
 
 namespace {
 
-const std::unordered_set<std::u16string_view> &reservedWordList()
-{
-    static const std::unordered_set<std::u16string_view> words = {
-        u"break", u"case", u"continue", u"default", u"delete", u"do", u"else", u"for", u"function", u"if",
-        u"in", u"instanceof", u"new", u"return", u"switch", u"typeof", u"var", u"void", u"while", u"with",
-        u"try", u"catch", u"finally", u"throw", u"true", u"false", u"null", u"undefined", u"class",
-        u"interface", u"extends", u"implements", u"import", u"tellTarget", u"ifFrameLoaded",
-        u"add", u"and", u"or", u"not", u"eq", u"ne", u"lt", u"gt", u"le", u"ge",
-    };
-    return words;
-}
+constexpr QLatin1StringView kReservedWords[] = {
+    "break"_L1, "case"_L1, "continue"_L1, "default"_L1, "delete"_L1, "do"_L1, "else"_L1, "for"_L1,
+    "function"_L1, "if"_L1, "in"_L1, "instanceof"_L1, "new"_L1, "return"_L1, "switch"_L1,
+    "typeof"_L1, "var"_L1, "void"_L1, "while"_L1, "with"_L1, "try"_L1, "catch"_L1, "finally"_L1,
+    "throw"_L1, "true"_L1, "false"_L1, "null"_L1, "undefined"_L1, "class"_L1, "interface"_L1,
+    "extends"_L1, "implements"_L1, "import"_L1, "tellTarget"_L1, "ifFrameLoaded"_L1, "add"_L1,
+    "and"_L1, "or"_L1, "not"_L1, "eq"_L1, "ne"_L1, "lt"_L1, "gt"_L1, "le"_L1, "ge"_L1,
+};
 
 bool isReservedWord(QStringView word)
 {
-    return reservedWordList().contains(std::u16string_view(word.utf16(), std::size_t(word.size())));
+    // Every word starts with a lower-case ASCII letter: the words by it.
+    constexpr int kLetters = 26;
+    static const std::array<std::vector<QLatin1StringView>, kLetters> byLetter = [] {
+        std::array<std::vector<QLatin1StringView>, kLetters> v;
+        for (const QLatin1StringView w : kReservedWords)
+            v[size_t(w[0].toLatin1() - 'a')].push_back(w);
+        return v;
+    }();
+    if (word.isEmpty() || word[0].unicode() < u'a' || word[0].unicode() > u'z')
+        return false;
+    for (const QLatin1StringView w : byLetter[size_t(word[0].unicode() - u'a')])
+        if (w.size() == word.size() && word == w)
+            return true;
+    return false;
 }
 
 // Binary operators by level, loosest first: || 0, && 1, | 2, ^ 3, & 4,
@@ -141,7 +152,7 @@ QString describe(const Token &t)
 
 } // namespace
 
-Parser::Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+Parser::Parser(Lexer &lexer) : m_lexer(lexer) {}
 
 QString Parser::textOf(const Token &t)
 {
@@ -169,26 +180,17 @@ Parser::Depth::Depth(Parser &p) : m_parser(p)
     }
 }
 
-const Token &Parser::peek(int ahead) const
+const Token &Parser::peek(int ahead)
 {
-    const size_t i = std::min(m_pos + size_t(ahead), m_tokens.size() - 1);
-    return m_tokens[i];
-}
-
-const Token &Parser::next()
-{
-    const Token &t = m_tokens[m_pos];
-    if (m_pos + 1 < m_tokens.size())
-        ++m_pos;
-    return t;
-}
-
-bool Parser::acceptPunct(const char *p)
-{
-    if (!peek().is(Token::Punct, QLatin1StringView(p)))
-        return false;
-    next();
-    return true;
+    const size_t i = std::min(m_pos + size_t(ahead), m_end);
+    while (m_read <= i) {
+        Token &t = m_window[m_read % kWindow];
+        m_lexer.next(t);
+        if (t.kind == Token::End)
+            m_end = m_read;
+        ++m_read;
+    }
+    return m_window[i % kWindow];
 }
 
 void Parser::failAt(const Token &t, const QString &message) const
@@ -203,15 +205,14 @@ void Parser::unexpected(const Token &t) const
     failAt(t, QStringLiteral("%1 があるべきではない場所にあります。").arg(describe(t)));
 }
 
-void Parser::expectPunct(const char *p)
+void Parser::missingPunct(const char *p)
 {
-    if (!acceptPunct(p))
-        failAt(peek(), QStringLiteral("%1 が必要です。").arg(QLatin1String(p)));
+    failAt(peek(), QStringLiteral("%1 が必要です。").arg(QLatin1String(p)));
 }
 
 QString Parser::expectName()
 {
-    const Token &t = peek();
+    const Token t = peek();
     if (t.kind != Token::Name || isReservedWord(t.text))
         failAt(t, QStringLiteral("名前が必要です。"));
     return textOf(next());
@@ -223,7 +224,7 @@ void Parser::endStatement()
 {
     if (acceptPunct(";"))
         return;
-    const Token &t = peek();
+    const Token t = peek();
     if (t.kind == Token::End || t.isPunct("}") || t.newlineBefore)
         return;
     failAt(t, QStringLiteral("; が必要です。"));
@@ -249,9 +250,16 @@ void Parser::skipTypeAnnotation()
 StmtList Parser::parseProgram()
 {
     StmtList out;
-    while (peek().kind != Token::End)
-        out.push_back(parseStatement());
+    while (StmtPtr s = parseTopLevel())
+        out.push_back(std::move(s));
     return out;
+}
+
+StmtPtr Parser::parseTopLevel()
+{
+    if (peek().kind == Token::End)
+        return nullptr;
+    return parseStatement();
 }
 
 StmtPtr Parser::parseBlockOrStatement()
@@ -261,7 +269,7 @@ StmtPtr Parser::parseBlockOrStatement()
 
 StmtPtr Parser::parseBlock()
 {
-    const Token &open = peek();
+    const Token open = peek();
     expectPunct("{");
     auto s = std::make_unique<Stmt>(Stmt::Block, open.line);
     while (!peek().isPunct("}")) {
@@ -276,7 +284,7 @@ StmtPtr Parser::parseBlock()
 StmtPtr Parser::parseStatement()
 {
     Depth depth(*this);
-    const Token &t = peek();
+    const Token t = peek();
     const int line = t.line;
     if (t.isPunct("{"))
         return parseBlock();
@@ -315,7 +323,7 @@ StmtPtr Parser::parseStatement()
         if (isWord(w, "return")) {
             next();
             auto s = std::make_unique<Stmt>(Stmt::Return, line);
-            const Token &n = peek();
+            const Token n = peek();
             if (!(n.isPunct(";") || n.isPunct("}") || n.kind == Token::End || n.newlineBefore))
                 s->expr = parseExpression();
             endStatement();
@@ -388,7 +396,7 @@ StmtPtr Parser::parseModifiedMember(ExprPtr modified, int line)
 
 StmtPtr Parser::parseImport()
 {
-    const Token &keyword = next();
+    const Token keyword = next();
     QStringList path;
     path.append(expectName());
     while (acceptPunct(".")) {
@@ -521,7 +529,7 @@ StmtPtr Parser::parseSwitch()
     expectPunct("{");
     bool haveDefault = false;
     while (!acceptPunct("}")) {
-        const Token &t = peek();
+        const Token t = peek();
         SwitchCase c;
         c.line = t.line;
         if (t.isName("case")) {
@@ -597,7 +605,7 @@ StmtPtr Parser::parseExpressionStatement()
     if (peek().isPunct(":") && isLValue(*e)) {
         skipTypeAnnotation();
         if (isAssignOp(peek())) {
-            const Token &op = next();
+            const Token op = next();
             auto a = std::make_unique<Expr>(Expr::Assign, op.line);
             a->text = textOf(op);
             adopt(*a, std::move(e));
@@ -657,7 +665,7 @@ ExprPtr Parser::parseAssignment(bool noIn)
     Depth depth(*this);
     ExprPtr left = parseConditional(noIn);
     if (isAssignOp(peek())) {
-        const Token &op = peek();
+        const Token op = peek();
         if (!isLValue(*left))
             failAt(op, QStringLiteral("代入先が正しくありません。"));
         next();
@@ -689,7 +697,7 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 {
     ExprPtr left = parseUnary();
     for (;;) {
-        const Token &t = peek();
+        const Token t = peek();
         const int level = binaryLevel(t);
         if (level < minLevel)
             return left;
@@ -705,7 +713,7 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 ExprPtr Parser::parseUnary()
 {
     Depth depth(*this);
-    const Token &t = peek();
+    const Token t = peek();
     const bool op = (t.kind == Token::Punct
                      && (isWord(t.text, "!") || isWord(t.text, "-") || isWord(t.text, "+") || isWord(t.text, "~")))
         || (t.kind == Token::Name
@@ -735,7 +743,7 @@ ExprPtr Parser::parseUnary()
 ExprPtr Parser::parsePostfix()
 {
     ExprPtr e = parseCallOrMember(true);
-    const Token &t = peek();
+    const Token t = peek();
     if ((t.isPunct("++") || t.isPunct("--")) && !t.newlineBefore) {
         if (!isLValue(*e))
             failAt(t, QStringLiteral("代入先が正しくありません。"));
@@ -790,10 +798,10 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
         e = parsePrimary();
     }
     for (;;) {
-        const Token &t = peek();
+        const Token t = peek();
         if (t.isPunct(".")) {
             next();
-            const Token &name = peek();
+            const Token name = peek();
             if (name.kind != Token::Name)
                 failAt(name, QStringLiteral("名前が必要です。"));
             next();
@@ -822,7 +830,7 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
 
 ExprPtr Parser::parsePrimary()
 {
-    const Token &t = peek();
+    const Token t = peek();
     const int line = t.line;
     switch (t.kind) {
     case Token::Number: {
@@ -910,7 +918,7 @@ ExprPtr Parser::parsePrimary()
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
-                const Token &k = peek();
+                const Token k = peek();
                 if (k.kind == Token::Name || k.kind == Token::String)
                     e->keys.append(textOf(k));
                 else if (k.kind == Token::Number)
@@ -936,8 +944,8 @@ ExprPtr Parser::parsePrimary()
 QStringList statementWords()
 {
     QStringList words;
-    for (const auto word : reservedWordList())
-        words.append(QString::fromUtf16(word.data(), qsizetype(word.size())));
+    for (const QLatin1StringView word : kReservedWords)
+        words.append(word);
     words.sort(Qt::CaseInsensitive);
     return words;
 }

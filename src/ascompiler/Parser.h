@@ -2,6 +2,7 @@
 // Recursive-descent parser for ActionScript 1 with the ActionScript 2 surface
 // syntax (type annotations are read and dropped).
 #include "ascompiler/Ast.h"
+#include "ascompiler/Lexer.h"
 #include "ascompiler/Token.h"
 
 #include <QHash>
@@ -14,15 +15,44 @@ namespace vantor::asc {
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens);
+    // Reads the lexer's tokens as it goes; the lexer outlives the parser.
+    explicit Parser(Lexer &lexer);
     // The whole script. Throws ScriptError.
     StmtList parseProgram();
+    // The next statement of the script's top level, null at its end: the
+    // caller may finish with one before the next is read. Throws ScriptError.
+    StmtPtr parseTopLevel();
 
 private:
-    const Token &peek(int ahead = 0) const;
-    const Token &next();
-    bool acceptPunct(const char *p);
-    void expectPunct(const char *p);
+    // Valid until a few more tokens are read: keep a copy across parsing.
+    const Token &peek()
+    {
+        // m_pos never passes the End token, so a read token is at hand.
+        return m_pos < m_read ? m_window[m_pos % kWindow] : peek(0);
+    }
+    const Token &peek(int ahead);
+    const Token &next()
+    {
+        const Token &t = peek();
+        if (m_pos < m_end)
+            ++m_pos;
+        return t;
+    }
+    template <size_t N>
+    bool acceptPunct(const char (&p)[N])
+    {
+        if (!peek().isPunct(p))
+            return false;
+        next();
+        return true;
+    }
+    template <size_t N>
+    void expectPunct(const char (&p)[N])
+    {
+        if (!acceptPunct(p))
+            missingPunct(p);
+    }
+    [[noreturn]] void missingPunct(const char *p);
     QString expectName();
     // The token's text, taken out of the source for the tree.
     QString textOf(const Token &t);
@@ -66,8 +96,14 @@ private:
         Parser &m_parser;
     };
 
-    std::vector<Token> m_tokens;
-    size_t m_pos = 0;
+    // The tokens around the current one, read as the parser reaches them:
+    // they never pile up for the whole script.
+    static constexpr size_t kWindow = 16; // a power of two above the look-ahead
+    Lexer &m_lexer;
+    std::array<Token, kWindow> m_window;
+    size_t m_pos = 0;      // the current token, counted from the script's start
+    size_t m_read = 0;     // tokens taken from the lexer
+    size_t m_end = size_t(-1); // the End token's number once read
     int m_depth = 0;
     int m_bodyHeight = 0; // the highest expression of the function being read
     QHash<QString, QStringList> m_imports; // short class name -> its full path

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vantor::avm1builtins {
 
@@ -33,68 +34,143 @@ QString join(SwfAvm1 &vm, SwfAvm1Object *a, const QString &sep, int nesting = 0)
     return parts.join(sep);
 }
 
-bool sortLess(SwfAvm1 &vm, const V &a, const V &b, int flags, const V &compare)
+enum SortFlag { CaseInsensitive = 1, Descending = 2, UniqueSort = 4, ReturnIndexedArray = 8, Numeric = 16 };
+constexpr int SortFlagMask = 0x1F;
+// A sort asks a script's comparator no more than this many times, and
+// compares by itself no more than the second; past them it stops where it
+// is (the array still holds each element once).
+constexpr qint64 MaxScriptCompares = 1000000;
+constexpr qint64 MaxNativeCompares = 20000000;
+
+// Negative, zero or positive as a goes before, with or after b.
+using Compare = std::function<double(const V &, const V &)>;
+
+// The order of two values without a comparator: as numbers when NUMERIC is
+// asked and both are numbers, else as text (CASEINSENSITIVE in lower case);
+// DESCENDING turns it.
+double defaultCompare(SwfAvm1 &vm, const V &a, const V &b, int flags)
 {
-    if (compare.isObject()) {
-        const double r = vm.toNumber(vm.call(compare, V(), {a, b}));
-        return (flags & 2) ? r > 0 : r < 0;
+    double r;
+    if ((flags & Numeric) && a.type == V::Number && b.type == V::Number) {
+        r = a.n < b.n ? -1 : (b.n < a.n ? 1 : 0); // NaN is equal to everything
+    } else {
+        QString x = vm.toString(a), y = vm.toString(b);
+        if (flags & CaseInsensitive) {
+            x = x.toLower();
+            y = y.toLower();
+        }
+        r = x < y ? -1 : (y < x ? 1 : 0);
     }
-    bool less;
-    if (flags & 16) {
-        less = vm.toNumber(a) < vm.toNumber(b);
-        if (flags & 2)
-            less = vm.toNumber(b) < vm.toNumber(a);
-        return less;
-    }
-    QString x = vm.toString(a), y = vm.toString(b);
-    if (flags & 1) {
-        x = x.toLower();
-        y = y.toLower();
-    }
-    return (flags & 2) ? y < x : x < y;
+    return (flags & Descending) ? -r : r;
 }
 
+// A script's comparator: its answer as a number, NaN taken as equal.
+Compare scriptCompare(SwfAvm1 &vm, const V &compare)
+{
+    return [&vm, compare](const V &a, const V &b) {
+        const double r = vm.toNumber(vm.call(compare, V(), {a, b}));
+        return std::isnan(r) ? 0.0 : r;
+    };
+}
+
+// Flash Player's quicksort, in place over the (index, value) pairs: the
+// leftmost element of a range is its pivot; from the left the first element
+// the pivot is not greater than, from the right the first it is greater
+// than, swapped while they have not crossed; the pivot then goes between
+// the two parts, the lower part sorted before the higher. Two elements are
+// swapped only when the first is greater. Ranges wait on a list, not on
+// the machine's stack, so a long sorted array goes as deep as it likes.
+void quickSort(SwfAvm1 &vm, QVector<std::pair<int, V>> &items, const Compare &compare, qint64 maxCompares)
+{
+    qint64 compares = 0;
+    auto greater = [&](const V &a, const V &b) {
+        return ++compares <= maxCompares && !vm.aborted() && compare(a, b) > 0;
+    };
+    auto spent = [&] { return compares > maxCompares || vm.aborted(); };
+    QVector<std::pair<qsizetype, qsizetype>> ranges{{0, items.size()}}; // [begin, end)
+    while (!ranges.isEmpty() && !spent()) {
+        const auto [begin, end] = ranges.takeLast();
+        const qsizetype n = end - begin;
+        if (n < 2)
+            continue;
+        if (n == 2) {
+            if (greater(items[begin].second, items[begin + 1].second))
+                std::swap(items[begin], items[begin + 1]);
+            continue;
+        }
+        const V pivot = items[begin].second;
+        qsizetype left = begin + 1, right = end - 1;
+        for (;;) {
+            while (left < end - 1 && greater(pivot, items[left].second) && !spent())
+                ++left;
+            while (right > begin && !greater(pivot, items[right].second) && !spent())
+                --right;
+            if (left >= right || spent())
+                break;
+            std::swap(items[left], items[right]);
+        }
+        std::swap(items[begin], items[right]);
+        ranges.append({right + 1, end}); // the higher part, after the lower
+        ranges.append({begin, right});
+    }
+}
+
+// Sorts the array and answers as the flags ask: 0 when UNIQUESORT finds two
+// neighbours equal by `unique` (the array left as it was), the indices in
+// their new order for RETURNINDEXEDARRAY (the array left as it was), else
+// the array itself, sorted. `reversed` turns the order after the sort (as
+// sort does for DESCENDING; sortOn compares with it instead).
+V sortArray(SwfAvm1 &vm, SwfAvm1Object *o, int flags, const Compare &compare, const Compare &unique, bool reversed,
+            qint64 maxCompares)
+{
+    // The elements as they were: a comparator may change the array as it runs.
+    QVector<std::pair<int, V>> items;
+    for (int i = 0; i < o->elements.size(); ++i)
+        items.append({i, o->elements[i]});
+    quickSort(vm, items, compare, maxCompares);
+    if (reversed)
+        std::reverse(items.begin(), items.end());
+    if (flags & UniqueSort)
+        for (qsizetype i = 1; i < items.size() && !vm.aborted(); ++i)
+            if (unique(items[i - 1].second, items[i].second) == 0)
+                return V::number(0);
+    if (flags & ReturnIndexedArray) {
+        Args idx;
+        for (const auto &item : items)
+            idx << V::number(item.first);
+        return V::object(vm.newArray(idx));
+    }
+    QVector<V> sorted;
+    for (const auto &item : items)
+        sorted << item.second;
+    o->elements = sorted;
+    return V::object(o);
+}
+
+// sort(), sort(options), sort(comparator[, options]): options count only as
+// numbers; a first argument of another kind sorts nothing. DESCENDING sorts
+// upwards and then turns the order.
 V arraySort(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = selfObject(self);
     if (!o || o->kind != SwfAvm1Object::Array)
         return self;
-    V compare;
+    V comparator;
     int flags = 0;
-    if (arg(a, 0).isObject() && arg(a, 0).o->isCallable()) {
-        compare = a[0];
-        flags = vm.toInt32(arg(a, 1)) & 0x1F;
-        if (arg(a, 1).type == V::Undefined)
-            flags = 0;
-    } else if (a.size() > 0) {
-        flags = vm.toInt32(a[0]) & 0x1F;
+    if (arg(a, 0).isObject()) {
+        comparator = a[0];
+        if (arg(a, 1).type == V::Number)
+            flags = vm.toInt32(a[1]) & SortFlagMask;
+    } else if (arg(a, 0).type == V::Number) {
+        flags = vm.toInt32(arg(a, 1).type == V::Number ? a[1] : a[0]) & SortFlagMask;
+    } else if (!a.isEmpty()) {
+        return V();
     }
-    QVector<int> order(o->elements.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const QVector<V> elems = o->elements;
-    int calls = 0;
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        if (vm.aborted() || ++calls > 1000000)
-            return false;
-        return sortLess(vm, elems[x], elems[y], flags, compare);
-    });
-    if (flags & 4) // UNIQUESORT
-        for (int i = 1; i < order.size(); ++i)
-            if (!sortLess(vm, elems[order[i - 1]], elems[order[i]], flags & ~2, compare)
-                && !sortLess(vm, elems[order[i]], elems[order[i - 1]], flags & ~2, compare))
-                return V::number(0);
-    if (flags & 8) { // RETURNINDEXEDARRAY
-        Args idx;
-        for (int i : order)
-            idx << V::number(i);
-        return V::object(vm.newArray(idx));
-    }
-    QVector<V> sorted;
-    for (int i : order)
-        sorted << elems[i];
-    o->elements = sorted;
-    return self;
+    const int upwards = flags & ~Descending;
+    const Compare byDefault = [&vm, upwards](const V &x, const V &y) { return defaultCompare(vm, x, y, upwards); };
+    const bool scripted = comparator.isObject();
+    return sortArray(vm, o, flags, scripted ? scriptCompare(vm, comparator) : byDefault, byDefault,
+                     (flags & Descending) != 0, scripted ? MaxScriptCompares : MaxNativeCompares);
 }
 
 V arrayConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -205,17 +281,52 @@ V arraySplice(SwfAvm1 &vm, const V &self, const Args &a)
     return V::object(vm.newArray(removed));
 }
 
+// The fields sortOn orders by, each with its options: a list of names with
+// a list of as many options (or one number for all; anything else is 0),
+// or one name with a number. Empty when the names are an object but no list.
+QVector<std::pair<QString, int>> sortFields(SwfAvm1 &vm, const V &names, const V &options)
+{
+    QVector<std::pair<QString, int>> fields;
+    auto isArray = [](const V &v) { return v.isObject() && v.o->kind == SwfAvm1Object::Array; };
+    if (!names.isObject()) {
+        fields.append({vm.toString(names), options.type == V::Number ? vm.toInt32(options) & SortFlagMask : 0});
+        return fields;
+    }
+    if (!isArray(names))
+        return fields;
+    const QVector<V> list = names.o->elements;
+    const bool listed = isArray(options) && options.o->elements.size() == list.size();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const V f = listed ? options.o->elements[i] : (options.isObject() ? V() : options);
+        fields.append({vm.toString(list[i]), vm.toInt32(f) & SortFlagMask});
+    }
+    return fields;
+}
+
+// sortOn: objects by their fields in order, each next one deciding where
+// the ones before are equal; what is not an object compares by itself with
+// the first field's options, which also give UNIQUESORT and
+// RETURNINDEXEDARRAY for the whole sort.
 V arraySortOn(SwfAvm1 &vm, const V &self, const Args &a)
 {
     ARRAY_SELF
-    const QString field = vm.toString(arg(a, 0));
-    const int flags = vm.toInt32(arg(a, 1)) & 0x1F;
-    QVector<V> elems = o->elements;
-    std::stable_sort(elems.begin(), elems.end(), [&](const V &x, const V &y) {
-        return sortLess(vm, vm.getMember(x, field), vm.getMember(y, field), flags, V());
-    });
-    o->elements = elems;
-    return self;
+    if (a.isEmpty())
+        return V();
+    const QVector<std::pair<QString, int>> fields = sortFields(vm, a[0], arg(a, 1));
+    if (a[0].isObject() && a[0].o->kind == SwfAvm1Object::Array && fields.isEmpty())
+        return self;
+    const int flags = fields.isEmpty() ? 0 : fields[0].second;
+    const Compare compare = [&vm, &fields, flags](const V &x, const V &y) {
+        if (!x.isObject() || !y.isObject() || fields.isEmpty())
+            return defaultCompare(vm, x, y, flags);
+        for (const auto &[name, options] : fields) {
+            const double r = defaultCompare(vm, vm.getMember(x, name), vm.getMember(y, name), options);
+            if (r != 0)
+                return r;
+        }
+        return 0.0;
+    };
+    return sortArray(vm, o, flags, compare, compare, false, MaxNativeCompares);
 }
 
 } // namespace

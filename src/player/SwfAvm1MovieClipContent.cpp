@@ -6,6 +6,7 @@
 #include "player/SwfDisplayList.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vantor::avm1builtins {
 
@@ -41,17 +42,28 @@ V movieClipGetNextHighestDepth(SwfAvm1 &, const V &self, const Args &)
     return V::number(qMax(0, highest + 1));
 }
 
+// From SWF 7: what stands at a depth (as ToInt32 makes it). What has an
+// object answers with it (a clip, button or text field); a shape or static
+// text, which has none, answers with the clip that holds it.
 V movieClipGetInstanceAtDepth(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr int FirstVersion = 7;
     SwfTimelineInstance *c = selfClip(self);
-    const double depth = vm.toNumber(arg(a, 0));
-    if (!c || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+    if (!c || a.isEmpty() || vm.version() < FirstVersion)
         return {};
-    const auto it = c->items.find(int(depth) + ScriptDepthBase);
-    if (it == c->items.end() || !it->second.children || !it->second.character
-        || it->second.character->kind != SwfCharacter::Sprite)
+    const qint64 key = qint64(vm.toInt32(a[0])) + ScriptDepthBase;
+    if (key < std::numeric_limits<int>::min() || key > std::numeric_limits<int>::max())
         return {};
-    return V::object(vm.clipObject(it->second.children.get()));
+    const auto it = c->items.find(int(key));
+    if (it == c->items.end())
+        return {};
+    SwfDisplayItem &item = it->second;
+    if (item.textField)
+        return V::object(vm.textFieldObject(item.textField.get()));
+    const int kind = item.character ? item.character->kind : -1;
+    if (item.children && (kind == SwfCharacter::Sprite || kind == SwfCharacter::Button))
+        return V::object(vm.clipObject(item.children.get()));
+    return self;
 }
 
 // swapDepths(depth) or swapDepths(clip): a number is a depth (as ToInt32

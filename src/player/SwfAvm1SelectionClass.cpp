@@ -5,6 +5,7 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vantor {
@@ -174,9 +175,13 @@ V getFocus(SwfAvm1 &vm, const V &, const Args &)
     return V::string(vm.toString(V::object(f)));
 }
 
+// setFocus(): without an argument nothing changes; undefined or null takes
+// the focus away.
 V setFocus(SwfAvm1 &vm, const V &, const Args &a)
 {
-    const V to = arg(a, 0);
+    if (a.isEmpty())
+        return V::boolean(false);
+    const V to = a[0];
     SwfAvm1Object *old = vm.displayed(vm.focused) ? vm.focused : nullptr;
     if (to.type == V::Undefined || to.type == V::Null) {
         vm.highlightFocus(old, nullptr);
@@ -204,9 +209,15 @@ V getCaretIndex(SwfAvm1 &vm, const V &, const Args &)
     return V::number(vm.focusSelection().second);
 }
 
+// setSelection(begin[, end]): indices below 0 are 0; without an end the
+// selection runs to the end of the text; without arguments nothing changes.
 V setSelection(SwfAvm1 &vm, const V &, const Args &a)
 {
-    vm.setFocusSelection(vm.toInt32(arg(a, 0)), vm.toInt32(arg(a, 1)));
+    if (a.isEmpty())
+        return V();
+    const int begin = std::max(0, vm.toInt32(a[0]));
+    const int end = a.size() > 1 ? std::max(0, vm.toInt32(a[1])) : std::numeric_limits<int>::max();
+    vm.setFocusSelection(begin, end);
     return V();
 }
 

@@ -5,6 +5,8 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfAvm1TextFormats.h"
+#include "player/SwfCharacter.h"
+#include "player/SwfTextField.h"
 #include "player/SwfTextFormat.h"
 
 #include <cmath>
@@ -206,6 +208,53 @@ V textFormatCtor(SwfAvm1 &vm, const V &self, const Args &a)
     return self;
 }
 
+// A text measured without a width is laid out in a field this wide and
+// high (in twips), so that it never wraps or is cut.
+constexpr double UnboundedTwips = 1 << 24;
+constexpr double GutterPixels = 2;
+
+// Pixels of a measured width or height, as a field's textWidth and
+// textHeight give them.
+double wholePixels(double twips)
+{
+    return std::floor(twips / 20 + 1e-9);
+}
+
+// TextFormat.getTextExtent(text, [width]): the text laid out as plain text in
+// this format over a script-made field's defaults, a line for each of its
+// paragraphs, wrapped at word ends in a field `width` pixels wide when one is
+// given; the field that shows it is the text and the gutter round it (as
+// wide as it was given when it wraps).
+V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const SwfTextFormat *format = formatOf(self);
+    if (!format)
+        return V();
+    const double wrapWidth = a.size() > 1 ? vm.toNumber(a[1]) : 0;
+    const bool wraps = std::isfinite(wrapWidth) && wrapWidth > 0;
+    SwfEditTextChar def;
+    def.multiline = true;
+    def.wordWrap = wraps;
+    def.bounds = QRectF(0, 0, wraps ? std::round(std::min(wrapWidth * 20, UnboundedTwips)) : UnboundedTwips,
+                        UnboundedTwips);
+    SwfTextField field(vm.codeMovie(), def);
+    SwfTextFormat f = field.newTextFormat();
+    f.merge(*format);
+    field.setNewTextFormat(f);
+    field.setText(vm.toString(arg(a, 0)));
+    const QVector<SwfTextLine> &lines = field.lines();
+    const double width = wholePixels(field.textWidth()), height = wholePixels(field.textHeight());
+    SwfAvm1Object *o = vm.newObject();
+    o->set(QStringLiteral("ascent"), V::number(lines.isEmpty() ? 0 : lines.first().ascent / 20));
+    o->set(QStringLiteral("descent"), V::number(lines.isEmpty() ? 0 : lines.first().descent / 20));
+    o->set(QStringLiteral("width"), V::number(width));
+    o->set(QStringLiteral("height"), V::number(height));
+    // A field that wraps keeps its width; one that does not grows to its text.
+    o->set(QStringLiteral("textFieldWidth"), V::number(wraps ? def.bounds.width() / 20 : width + 2 * GutterPixels));
+    o->set(QStringLiteral("textFieldHeight"), V::number(height + 2 * GutterPixels));
+    return V::object(o);
+}
+
 } // namespace
 
 void addNativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, SwfAvm1Native getter, SwfAvm1Native setter,
@@ -236,6 +285,7 @@ void installTextFormat(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.textFormatProto = vm.newObject();
     ctor(vm, g, "TextFormat", textFormatCtor, vm.textFormatProto);
     addFormatProperties(vm, vm.textFormatProto, std::make_index_sequence<FieldCount>());
+    vm.method(vm.textFormatProto, "getTextExtent", textFormatGetTextExtent, 2);
 }
 
 } // namespace vantor::avm1builtins

@@ -68,6 +68,70 @@ V findText(SwfAvm1 &vm, const V &self, const Args &a)
     return V::number(from > t.size() ? -1 : double(t.indexOf(vm.toString(arg(a, 1)), from, cs)));
 }
 
+// Which characters are selected: a flag for each, kept in the object's
+// element list (a snapshot is no array, so scripts never see it).
+QVector<V> &selectionOf(const V &self)
+{
+    SwfAvm1Object *o = self.o;
+    const qsizetype n = textOf(self).size();
+    if (o->elements.size() != n)
+        o->elements = QVector<V>(n, V::boolean(false));
+    return o->elements;
+}
+
+// The characters begin .. end (end not included) within the text.
+std::pair<int, int> rangeOf(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const int size = int(textOf(self).size());
+    const int begin = qBound(0, vm.toInt32(arg(a, 0)), size);
+    return {begin, qBound(begin, vm.toInt32(arg(a, 1)), size)};
+}
+
+// setSelected(begin, end, select): selects or deselects the characters.
+V setSelected(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!self.isObject() || a.size() < 3)
+        return {};
+    const auto [begin, end] = rangeOf(vm, self, a);
+    QVector<V> &flags = selectionOf(self);
+    for (int i = begin; i < end; ++i)
+        flags[i] = V::boolean(vm.toBool(a[2]));
+    return {};
+}
+
+// getSelected(begin, end): whether any of the characters is selected.
+V getSelected(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!self.isObject() || a.size() < 2)
+        return {};
+    const auto [begin, end] = rangeOf(vm, self, a);
+    const QVector<V> &flags = selectionOf(self);
+    for (int i = begin; i < end; ++i)
+        if (flags[i].b)
+            return V::boolean(true);
+    return V::boolean(false);
+}
+
+// getSelectedText(): the selected characters in their order.
+V getSelectedText(SwfAvm1 &, const V &self, const Args &)
+{
+    if (!self.isObject())
+        return {};
+    const QString t = textOf(self);
+    const QVector<V> &flags = selectionOf(self);
+    QString out;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (flags[i].b)
+            out += t[i];
+    return V::string(out);
+}
+
+// setSelectColor(colour): the colour selected characters are drawn in.
+V setSelectColor(SwfAvm1 &, const V &, const Args &)
+{
+    return {};
+}
+
 // MovieClip.getTextSnapshot: a new TextSnapshot of the clip, whatever the global name stands for now.
 V getTextSnapshot(SwfAvm1 &vm, const V &self, const Args &)
 {
@@ -84,6 +148,10 @@ void installTextSnapshot(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "getCount", getCount);
     vm.method(proto, "getText", getText, 3);
     vm.method(proto, "findText", findText, 3);
+    vm.method(proto, "setSelected", setSelected, 3);
+    vm.method(proto, "getSelected", getSelected, 2);
+    vm.method(proto, "getSelectedText", getSelectedText, 1);
+    vm.method(proto, "setSelectColor", setSelectColor, 1);
     vm.method(vm.clipProto, "getTextSnapshot", getTextSnapshot);
 }
 

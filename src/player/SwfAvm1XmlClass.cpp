@@ -4,6 +4,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfHtmlText.h"
 
 #include <algorithm>
 
@@ -110,14 +111,16 @@ QString escapedText(const QString &s)
 
 QString unescaped(const QString &s)
 {
-    if (!s.contains(u'&'))
-        return s;
-    static const struct { const char *entity; char16_t c; } entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", 0xA0}, {"&amp;", '&'}};
-    QString out = s;
-    for (const auto &e : entities)
-        out.replace(QLatin1String(e.entity), QString(QChar(e.c)));
-    return out;
+    return SwfHtmlText::unescaped(s);
+}
+
+// A node's attribute names in the order a for-in loop meets them (for a
+// read document, the order they stand in).
+QStringList attributeNames(SwfAvm1 &vm, SwfAvm1Object *n)
+{
+    QStringList names = vm.enumerate(V::object(n->xml->attributes));
+    std::reverse(names.begin(), names.end());
+    return names;
 }
 
 void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
@@ -132,9 +135,7 @@ void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
     const bool named = !x.name.isNull();
     if (named) {
         out += u'<' + x.name;
-        QStringList names = vm.enumerate(V::object(x.attributes));
-        std::reverse(names.begin(), names.end()); // as a for-in loop meets them
-        for (const QString &a : names)
+        for (const QString &a : attributeNames(vm, n))
             out += u' ' + a + QStringLiteral("=\"")
                    + escapedText(vm.toString(vm.getMember(V::object(x.attributes), a))) + u'"';
         if (n->elements.isEmpty()) {
@@ -160,7 +161,11 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
     int depth = 0;
     qsizetype i = 0;
     auto text = [&](const QString &t, bool raw) {
-        if (ignoreWhite && t.trimmed().isEmpty())
+        // White space here is tabs, line ends and spaces only.
+        const bool blank = std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+            return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+        });
+        if (t.isEmpty() || (ignoreWhite && blank))
             return;
         insert(vm, cur, newNode(vm, Node::Text, raw ? t : unescaped(t)), nullptr);
     };
@@ -371,6 +376,100 @@ V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
     return V::number(n->xml->type);
 }
 
+// --- Namespaces: a name's prefix is what stands before its first colon
+// (when something follows the colon), bound to
+// a URI by an xmlns:prefix attribute of the node or of one above it (the
+// default namespace by an xmlns attribute) ---
+
+// The colon that splits a name: its first, when something follows it.
+qsizetype splittingColon(const QString &name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return colon >= 0 && colon + 1 < name.size() ? colon : -1;
+}
+
+QString prefixOf(const QString &name)
+{
+    const qsizetype colon = splittingColon(name);
+    return colon < 0 ? QStringLiteral("") : name.left(colon);
+}
+
+QString localNameOf(const QString &name)
+{
+    const qsizetype colon = splittingColon(name);
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+// The binding a prefix finds: on the node or the nearest above it, the
+// first of its attributes named "xmlns:" and the prefix; for no prefix, the
+// first whose name starts with "xmlns" at all. Undefined where none binds it.
+V namespaceOf(SwfAvm1 &vm, SwfAvm1Object *n, const QString &prefix)
+{
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n))
+        for (const QString &name : attributeNames(vm, n)) {
+            const bool binds = prefix.isEmpty() ? name.startsWith(QLatin1String("xmlns"))
+                                                : name == QLatin1String("xmlns:") + prefix;
+            if (binds)
+                return vm.getMember(V::object(n->xml->attributes), name);
+        }
+    return V();
+}
+
+// The prefix the nearest binding of a URI gives it: what follows "xmlns:" in
+// the first attribute starting with "xmlns" whose value is the URI ("" when
+// no colon follows); null where nothing binds it.
+V prefixBinding(SwfAvm1 &vm, SwfAvm1Object *n, const QString &uri)
+{
+    for (int i = 0; n && i < MaxDepth * 4; ++i, n = parentOf(n))
+        for (const QString &name : attributeNames(vm, n)) {
+            if (!name.startsWith(QLatin1String("xmlns"))
+                || vm.toString(vm.getMember(V::object(n->xml->attributes), name)) != uri)
+                continue;
+            return V::string(name.startsWith(QLatin1String("xmlns:")) ? name.mid(6) : QStringLiteral(""));
+        }
+    return V::null();
+}
+
+#define ELEMENT_SELF                                                                                                   \
+    SwfAvm1Object *n = nodeOf(self);                                                                                   \
+    if (!n || n->xml->type != Node::Element || n->xml->name.isNull())                                                  \
+        return V::null();
+
+V xmlPrefix(SwfAvm1 &, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    return V::string(prefixOf(n->xml->name));
+}
+
+V xmlLocalName(SwfAvm1 &, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    return V::string(localNameOf(n->xml->name));
+}
+
+// The URI the name's prefix finds, "" where none binds it.
+V xmlNamespaceUri(SwfAvm1 &vm, const V &self, const Args &)
+{
+    ELEMENT_SELF
+    const V uri = namespaceOf(vm, n, prefixOf(n->xml->name));
+    return uri.type == V::Undefined ? V::string(QStringLiteral("")) : uri;
+}
+
+#undef ELEMENT_SELF
+
+V xmlGetNamespaceForPrefix(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *n = nodeOf(self);
+    const V uri = n ? namespaceOf(vm, n, vm.toString(arg(a, 0))) : V();
+    return uri.type == V::Undefined ? V::null() : uri;
+}
+
+V xmlGetPrefixForNamespace(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *n = nodeOf(self);
+    return n ? prefixBinding(vm, n, vm.toString(arg(a, 0))) : V::null();
+}
+
 V xmlAttributes(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
@@ -512,6 +611,11 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
     nativeProperty(vm, np, "nodeType", xmlNodeType);
     nativeProperty(vm, np, "attributes", xmlAttributes);
+    nativeProperty(vm, np, "prefix", xmlPrefix);
+    nativeProperty(vm, np, "localName", xmlLocalName);
+    nativeProperty(vm, np, "namespaceURI", xmlNamespaceUri);
+    vm.method(np, "getNamespaceForPrefix", xmlGetNamespaceForPrefix, 1);
+    vm.method(np, "getPrefixForNamespace", xmlGetPrefixForNamespace, 1);
     vm.method(np, "appendChild", xmlAppendChild, 1);
     vm.method(np, "insertBefore", xmlInsertBefore, 2);
     vm.method(np, "removeNode", xmlRemoveNode);

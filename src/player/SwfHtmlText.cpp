@@ -36,7 +36,9 @@ bool isSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Entities as the player's XML reader decodes them.
+// Entities as the player's XML reader decodes them, in one pass: the named
+// ones, and characters by decimal (&#NN;) or hex (&#xNN;) number; any other
+// "&" stays as it stands.
 QString decoded(const QString &s)
 {
     if (!s.contains(u'&'))
@@ -445,6 +447,11 @@ std::optional<double> SwfHtmlText::parseSize(const QString &value, double around
     const double whole = v.left(n).toDouble();
     const double size = sign ? around + sign * whole : whole;
     return std::clamp(size, 1.0, double(MaxFontSize));
+}
+
+QString SwfHtmlText::unescaped(const QString &text)
+{
+    return decoded(text);
 }
 
 QString SwfHtmlText::escaped(const QString &text)

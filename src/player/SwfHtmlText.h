@@ -46,6 +46,8 @@ public:
     static std::optional<double> parseColor(const QString &value);
     // FONT SIZE: a whole number, or one added to the size around with a sign.
     static std::optional<double> parseSize(const QString &value, double around);
+    // The text with its entities (named, &#NN; and &#xNN;) read back.
+    static QString unescaped(const QString &text);
     // The text with & < > " ' written as entities.
     static QString escaped(const QString &text);
 };

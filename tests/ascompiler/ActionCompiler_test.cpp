@@ -354,6 +354,34 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
     }
 }
 
+// The script is read a statement at a time, yet the error reported is the
+// one of reading it whole: a lexical error anywhere first, then the first
+// error of the grammar, then the first error found while making records.
+TEST(ActionCompiler, TheFirstErrorOfTheEarliestStageIsReported)
+{
+    struct Case {
+        const char *script;
+        const char *message;
+        int line;
+    } cases[] = {
+        {"function f() { throw 1; }\nx = ;", "; があるべきではない場所にあります。", 2},
+        {"function f() { throw 1; }\nfunction g() {\n", "} が必要です。", 3},
+        {"x = ;\ny = 'open", "文字列が閉じていません。", 2},
+        {"function f() { try { a(); } catch (e) {} }\nx = 1 @ 2;", "使用できない文字 '@' があります。", 2},
+        {"x = 1;\nfunction f() {\n  break;\n}\nfunction g() { throw 1; }",
+         "break はループまたは switch の中でのみ使用できます。", 3},
+        {"throw x;\nfunction f() { break; }", "break はループまたは switch の中でのみ使用できます。", 2},
+        {"function f() { return 1; }\nthrow x;", "throw は SWF7 以降で使用できます（SWF6 では使用できません）。", 2},
+    };
+    for (const Case &c : cases) {
+        const ActionCodeResult r = compileActionScript(QString::fromUtf8(c.script), 6);
+        ASSERT_FALSE(r.ok) << c.script;
+        const QString head = QStringLiteral("Error:%1\nLine %2: '").arg(QString::fromUtf8(c.message)).arg(c.line);
+        EXPECT_EQ(r.errorText.left(head.size()).toStdString(), head.toStdString())
+            << c.script;
+    }
+}
+
 // The prototype code the authoring module writes for a class symbol (a.b.C
 // extending Base, one method, typed members, two linked sprites), as it
 // reaches the compiler inside the cut-out #initclip block.

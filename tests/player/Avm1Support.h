@@ -97,4 +97,30 @@ inline QByteArray placeNamed(int id, int depth, const char *name, int tx = 0, in
     return swfb::tag(26, b.out, true);
 }
 
+// One expression and what it traces in every version a table covers.
+struct TraceRow {
+    const char *expr;
+    const char *traced;
+};
+
+// The set-up runs first, then each row's expression is traced, in one movie
+// of each version from `first` to `last`; compared row by row.
+inline void expectTraceRows(const char *setUp, const TraceRow *rows, size_t n, int first, int last)
+{
+    for (int version = first; version <= last; ++version) {
+        QString script = QString::fromUtf8(setUp);
+        for (size_t k = 0; k < n; ++k)
+            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
+        vantor::SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        EXPECT_TRUE(p.loadBytes(
+            swfb::movie(doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version)));
+        EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
+        ASSERT_EQ(r.out.size(), qsizetype(n)) << "SWF " << version << ": " << r.out.join(u'|').toStdString();
+        for (size_t k = 0; k < n; ++k)
+            EXPECT_EQ(r.out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
+    }
+}
+
 } // namespace avm1test

@@ -195,3 +195,40 @@ TEST(SwfAvm1ClipTimeline, AMorphsBoundsFollowItsRatio)
             << "ratio " << ratio;
     }
 }
+
+TEST(SwfAvm1ClipTimeline, GetInstanceAtDepthAnswersWhatHasAnObject)
+{
+    // From SWF 7 a clip and a text field are found at their depths (as
+    // ToInt32 makes them); an empty depth and no depth answer undefined.
+    const char *setUp = "createTextField(\"field\", 5, 0, 0, 10, 10); createEmptyMovieClip(\"holder\", 6);"
+                        "holder.createEmptyMovieClip(\"inner\", 1); createEmptyMovieClip(\"zero\", 0);";
+    const avm1test::TraceRow rows[] = {
+        {"getInstanceAtDepth(5) == field", "true"},
+        {"getInstanceAtDepth(5)._name", "field"},
+        {"getInstanceAtDepth(6) == holder", "true"},
+        {"holder.getInstanceAtDepth(1) == holder.inner", "true"},
+        {"getInstanceAtDepth(6.7) == holder", "true"},
+        {"getInstanceAtDepth(\"6\") == holder", "true"},
+        {"getInstanceAtDepth(\"x\") == zero", "true"},
+        {"getInstanceAtDepth(7)", "undefined"},
+        {"holder.getInstanceAtDepth(6)", "undefined"},
+        {"getInstanceAtDepth(-20000)", "undefined"},
+        {"getInstanceAtDepth()", "undefined"},
+    };
+    avm1test::expectTraceRows(setUp, rows, std::size(rows), 7, 8);
+    const avm1test::TraceRow before[] = {{"typeof getInstanceAtDepth(6)", "undefined"}};
+    avm1test::expectTraceRows(setUp, before, std::size(before), 6, 6);
+}
+
+TEST(SwfAvm1ClipTimeline, GetInstanceAtDepthOfAShapeIsItsClip)
+{
+    // A shape has no object of its own: the clip that holds it answers.
+    const int v = 8;
+    const QByteArray swf = movie(rectShape(1, Qt::red, 0, 0, 100, 100) + place(1, 3)
+                                     + doAction(compiled(QStringLiteral("trace(getInstanceAtDepth(3 - 16384) == this);"
+                                                                        "trace(getInstanceAtDepth(4 - 16384));"),
+                                                         v))
+                                     + showFrame(),
+                                 2000, 2000, 1, v);
+    EXPECT_EQ(playFrames(swf, 1), QStringList({"true", "undefined"}));
+}

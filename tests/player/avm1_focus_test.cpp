@@ -242,3 +242,31 @@ TEST(SwfAvm1Text, UnderAStyleSheetTextIsHtmlAndReadsBackAsGiven)
     EXPECT_EQ(play(script, 8), QStringList({"a<b>b</b>", "xy", "<p>x</p><li>y</li>", "z", "<b>z</b>", "false", "z",
                                             "<b>w</b>", "3"}));
 }
+
+TEST(SwfAvm1Focus, SetFocusAndSetSelectionByTheirArguments)
+{
+    // setFocus without an argument changes nothing and answers false; null
+    // and undefined take the focus away. setSelection clamps its indices to
+    // 0 and the text, runs to the end without an end, and does nothing
+    // without arguments; without a focused field every index is -1.
+    const char *setUp = "createTextField(\"t\", 1, 0, 0, 100, 20); t.type = \"input\"; t.text = \"hello\";"
+                        "function range() { return Selection.getBeginIndex() + \",\" + Selection.getEndIndex(); }"
+                        "function select(b, e) { if (e == undefined) Selection.setSelection(b); else Selection.setSelection(b, e);"
+                        " return range(); }"
+                        "function selectNothing() { Selection.setSelection(); return range(); }"
+                        "Selection.setFocus(t); var bare = Selection.setFocus(); var kept = Selection.getFocus();";
+    const avm1test::TraceRow rows[] = {
+        {"bare", "false"},
+        {"kept", "_level0.t"},
+        {"select(-5, 2)", "0,2"},
+        {"select(2)", "2,5"},
+        {"select(1, 99)", "1,5"},
+        {"selectNothing()", "1,5"},
+        {"Selection.setFocus(null)", "true"},
+        {"Selection.getFocus()", "null"},
+        {"range() + \",\" + Selection.getCaretIndex()", "-1,-1,-1"},
+        {"Selection.setFocus(t) && Selection.setFocus(undefined)", "true"},
+        {"Selection.getFocus()", "null"},
+    };
+    avm1test::expectTraceRows(setUp, rows, std::size(rows), 6, 8);
+}

@@ -264,8 +264,14 @@ TEST(Avm1Language, ClipPropertiesInsideTellTargetOfANonClipAreUndefined)
 TEST(Avm1Language, SwapDepthsMovesOrSwapsAClipAmongItsSiblings)
 {
     const LanguageCase cases[] = {
-        // To a free depth the clip moves; to a taken one, or to a sibling, the two trade places.
-        {{6, 7, 8},
+        // To a free depth the clip moves; to a taken one, or to a sibling, the two trade places
+        // (getInstanceAtDepth answers from SWF 7).
+        {{6},
+         "var a = createEmptyMovieClip(\"a\", 5); var b = createEmptyMovieClip(\"b\", 9);"
+         "a.swapDepths(7); trace(a.getDepth()); a.swapDepths(b); trace(a.getDepth() + \" \" + b.getDepth());"
+         "a.swapDepths(9); trace(a.getDepth() + \" \" + b.getDepth());",
+         {"7", "9 7", "9 7"}},
+        {{7, 8},
          "var a = createEmptyMovieClip(\"a\", 5); var b = createEmptyMovieClip(\"b\", 9);"
          "a.swapDepths(7); trace(a.getDepth()); trace(getInstanceAtDepth(5)); trace(getInstanceAtDepth(7));"
          "a.swapDepths(b); trace(a.getDepth() + \" \" + b.getDepth()); a.swapDepths(9);"

@@ -305,6 +305,14 @@ TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
     const QByteArray tags = squareFont(5, "ab") + tag(11, t.out) + place(3, 4) + place(3, 2);
     const char *script = "s = this.getTextSnapshot(); trace(s.getCount()); trace(s.getText(0, 10)); trace(s.findText(0, \"AB\", false));";
     EXPECT_EQ(traces(tags, script, 8), lines("4|baba|1"));
+    // Characters are selected and deselected by range (the end left out);
+    // getSelected asks whether any of a range is.
+    const char *selecting =
+        "s = this.getTextSnapshot(); trace(s.getSelected(0, 4)); s.setSelected(1, 3, true);"
+        "trace(s.getSelectedText()); trace(s.getSelected(0, 1) + \",\" + s.getSelected(0, 2) + \",\" + s.getSelected(3, 4));"
+        "s.setSelected(2, 10, false); trace(s.getSelectedText()); s.setSelected(-5, 1, true); trace(s.getSelectedText());"
+        "trace(typeof s.setSelectColor);";
+    EXPECT_EQ(traces(tags, selecting, 8), lines("false|ab|false,true,false|a|ba|function"));
 }
 
 TEST(SwfAvm1TextField, HostileTextEndsCleanly)
