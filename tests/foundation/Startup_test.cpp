@@ -263,7 +263,7 @@ TEST_F(StartupTest, ClassNamesAndTheObsoleteKeywordFile)
     FreeOutsideLibraries();
 }
 
-// Issue 58: a missing icon picture gave blank icons without a word; the start
+// A missing icon picture used to give blank icons without a word; the start
 // names every missing file once.
 TEST_F(StartupTest, MissingResourceFilesAreNamedAtStart)
 {

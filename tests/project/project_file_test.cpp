@@ -481,7 +481,7 @@ TEST_F(ProjectFileTest, AFailedSaveReportsItsErrorAndKeepsThePreviousFile)
     EXPECT_TRUE(error.has_value());
 }
 
-// Issue 58: a read-only ".vpj" target said only "書き込みできません。"; both
+// A read-only ".vpj" target used to say only "書き込みできません。"; both
 // forms give the system's reason and keep the file.
 TEST_F(ProjectFileTest, ARefusedTargetGivesTheSystemsReasonForBothForms)
 {
