@@ -57,8 +57,10 @@ bool placesType(qint32 type)
 // first span, in a gap or in a hidden span shows nothing.
 qint32 spanAt(const clsLayer &layer, qint32 frame)
 {
-    for (qint32 k = 1; k <= layer.ObjectCount(); ++k) {
-        const auto span = layer.Object(k);
+    // Read in place: the scan runs for every layer on every canvas frame.
+    const auto &spans = layer.Spans();
+    for (qint32 k = 1; k <= spans.Count(); ++k) {
+        const auto &span = spans.Item(k);
         if (span->StartFrame() > frame)
             return 0;
         if (span->endFrame() >= frame)
@@ -79,6 +81,19 @@ bool linkShown(const clsSymbolData &symbol)
     QString url = link->URL();
     url.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return FileExists(CanonicalizePath(OutputFolder + url));
+}
+
+// The depths a vector layer steps over, given the depths it takes. A vector
+// of one shape steps over one whatever its spans are, so its spans are not
+// looked through on every frame.
+qint32 vectorDepthStep(const clsLayer &layer, qint32 depthCount)
+{
+    if (depthCount != 1)
+        return depthCount;
+    const auto *def = layer.SymbolData() ? layer.SymbolData()->PropertyData() : nullptr;
+    if (def && def->ShapeCount() == 1)
+        return 1;
+    return layer.DepthCnt(true);
 }
 
 std::shared_ptr<clsObjVector> vectorOf(const clsLayer &layer, qint32 k)
@@ -128,7 +143,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         if (vectorLayer) {
             // A vector takes one depth at least, even one of no shapes.
             depthCount = std::max<qint32>(1, layer->DepthCnt(false));
-            depthStep = depthCount == 1 ? layer->DepthCnt(true) : depthCount;
+            depthStep = vectorDepthStep(*layer, depthCount);
             depth -= depthStep - 1;
         }
         const auto endLayer = [&] {

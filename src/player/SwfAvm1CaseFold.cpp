@@ -32,14 +32,32 @@ bool folds(char16_t c)
 
 } // namespace
 
+namespace {
+constexpr char16_t AsciiEnd = 0x80;
+
+char16_t folded(char16_t u)
+{
+    // Names are mostly ASCII: those letters fold without a table.
+    if (u < AsciiEnd)
+        return u >= u'A' && u <= u'Z' ? char16_t(u - u'A' + u'a') : u;
+    return folds(u) ? QChar(u).toLower().unicode() : u;
+}
+} // namespace
+
 QString swfAvm1FoldCase(const QString &name)
 {
+    // A name already in its folded form is given back without a copy.
+    qsizetype i = 0;
+    const qsizetype n = name.size();
+    const QChar *in = name.constData();
+    while (i < n && folded(in[i].unicode()) == in[i].unicode())
+        ++i;
+    if (i == n)
+        return name;
     QString out = name;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || folds(u))
-            c = c.toLower();
-    }
+    QChar *c = out.data();
+    for (; i < n; ++i)
+        c[i] = QChar(folded(c[i].unicode()));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "player/SwfBitmapDecoder.h"
 #include "player/SwfInflate.h"
+#include "player/SwfShapeCache.h"
 #include "swf/SWFTagCode.h"
 
 #include <QFile>
@@ -303,6 +304,14 @@ void SwfMovie::defineShape(int code, SWFBitReader &t)
     const int v = code == swftag::DefineShape ? 1 : code == swftag::DefineShape2 ? 2 : code == swftag::DefineShape3 ? 3 : 4;
     auto s = std::make_shared<SwfShapeChar>();
     s->id = t.u16();
+    SwfShapeCache &cache = SwfShapeCache::local();
+    const QByteArray key = SwfShapeCache::key(code, t.version(), t.range(t.pos(), t.size()).rest());
+    if (auto kept = cache.find(key)) {
+        s->shape = std::move(kept->shape);
+        s->geometry = std::move(kept->geometry);
+        add(s);
+        return;
+    }
     s->shape.bounds = swfrec::readRect(t);
     if (v == 4) {
         swfrec::readRect(t); // edge bounds
@@ -311,6 +320,7 @@ void SwfMovie::defineShape(int code, SWFBitReader &t)
     }
     s->shape.readWithStyles(t, v);
     s->geometry = s->shape.geometry();
+    cache.keep(key, {s->shape, s->geometry});
     add(s);
 }
 

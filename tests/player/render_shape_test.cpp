@@ -299,3 +299,25 @@ TEST(SwfRender, GradientStopsBlendColourAndAlphaEachOnItsOwn)
     EXPECT_TRUE(near(pixel(img, 1, 50).rgba(), Qt::white, 8));
     EXPECT_TRUE(near(pixel(img, 98, 50).rgba(), Qt::white, 10));
 }
+
+// A player that loads movie after movie (the canvas draws every frame so)
+// shows each one's own shapes: the same id with other bytes is a new shape,
+// and a shape seen before draws as it did.
+TEST(SwfRender, EachLoadedMovieShowsItsOwnShapesUnderTheSameId)
+{
+    const QByteArray red = movie(background(Qt::white) + rectShape(1, Qt::red, 200, 200, 800, 400) + place(1, 1)
+                                 + showFrame());
+    const QByteArray moved = movie(background(Qt::white) + rectShape(1, Qt::blue, 1000, 1000, 400, 400)
+                                   + place(1, 1) + showFrame());
+    SwfPlayer p;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(p.loadBytes(red));
+        QImage img = p.renderImage(QSize(100, 100));
+        EXPECT_TRUE(regionIs(img, QRect(10, 10, 40, 20), Qt::red));
+        EXPECT_TRUE(regionIs(img, QRect(50, 50, 20, 20), Qt::white));
+        ASSERT_TRUE(p.loadBytes(moved));
+        img = p.renderImage(QSize(100, 100));
+        EXPECT_TRUE(regionIs(img, QRect(50, 50, 20, 20), Qt::blue));
+        EXPECT_TRUE(regionIs(img, QRect(10, 10, 40, 20), Qt::white));
+    }
+}

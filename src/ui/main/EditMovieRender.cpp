@@ -34,10 +34,11 @@ namespace {
 // Every pixel's alpha is full.
 bool isOpaque(const QImage &image)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         quint32 all = 0xFF000000u;
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             all &= line[x];
         if ((all & 0xFF000000u) != 0xFF000000u)
             return false;

@@ -86,6 +86,31 @@ TEST_F(EditMovieRenderTest, TheFullRenderDrawsTheFrameIntoTheBackBufferOneToOne)
     EXPECT_EQ(render.CanvasPlaceObjects()->Item(1)->LayerIndex, 2);
 }
 
+// The canvas draws a frame anew from the project every time: a symbol's
+// shape changed between two renders shows on the second, and changed back
+// shows as before.
+TEST_F(EditMovieRenderTest, AChangedSymbolShapeShowsOnTheNextRender)
+{
+    ASSERT_TRUE(full());
+    EXPECT_EQ(pixel(104, 66), RedColor);
+    const auto red = std::dynamic_pointer_cast<clsSymbolData>(project.colSymbol()->Item(1));
+    ASSERT_TRUE(red);
+    auto prop = red->PropertyAs<clsPropertyVector>();
+    const auto before = prop->inVector();
+    clsVector image;
+    image.SetRectShape(0, 0, 20 * 20, 20 * 20, qint32(0xFF00FF00u));
+    prop->setInVector(image.inVector());
+    ASSERT_TRUE(full());
+    EXPECT_EQ(pixel(5, 7), 0xFF00FF00u);
+    EXPECT_EQ(pixel(24, 26), 0xFF00FF00u);
+    EXPECT_EQ(pixel(104, 66), StageColor);
+    EXPECT_EQ(pixel(89, 69), BlueColor);
+    prop->setInVector(before);
+    ASSERT_TRUE(full());
+    EXPECT_EQ(pixel(5, 7), RedColor);
+    EXPECT_EQ(pixel(104, 66), RedColor);
+}
+
 TEST_F(EditMovieRenderTest, TheMarginWidensTheBufferAndTheMovieOnEverySide)
 {
     state.CanvasBlank = 32;
