@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -245,13 +246,24 @@ void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
         d[i] = char(p[i].unicode());
 }
 
+CodeGenerator::PoolHit &CodeGenerator::poolHit(const QString &s)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(s.constData());
+    return m_poolHits[((at >> 4) ^ (at >> 12) ^ std::uintptr_t(s.size())) % kPoolHits];
+}
+
 void CodeGenerator::pushString(const QString &s)
 {
     if (m_version >= 5) {
-        auto it = m_poolIndex.constFind(s);
+        PoolHit &hit = poolHit(s);
         int index = -1;
-        if (it != m_poolIndex.constEnd()) {
+        if (hit.data == s.constData() && hit.size == s.size()) {
+            index = hit.index;
+        } else if (auto it = m_poolIndex.constFind(s); it != m_poolIndex.constEnd()) {
             index = *it;
+            const QString &entry = m_pool[index];
+            PoolHit &own = poolHit(entry);
+            own = {entry.constData(), entry.size(), index};
         } else {
             const qsizetype ascii = asciiEncoding(s);
             const int bytes = int(ascii >= 0 ? ascii : encode(s).size()) + 1;
@@ -260,6 +272,8 @@ void CodeGenerator::pushString(const QString &s)
                 index = int(m_pool.size());
                 m_pool.append(s);
                 m_poolIndex.insert(s, index);
+                const QString &entry = m_pool.back();
+                poolHit(entry) = {entry.constData(), entry.size(), index};
                 m_poolBytes += bytes;
             }
         }

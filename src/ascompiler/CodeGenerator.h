@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace vantor::asc {
@@ -129,6 +130,18 @@ private:
     Context *m_ctx = nullptr;
     QStringList m_pool;
     QHash<QString, int> m_poolIndex;
+    // The same few texts are pushed over and over, mostly the very same
+    // string data (the parser shares them): a pool index found once is kept
+    // by the address of the pool entry's characters, which the pool holds
+    // alive, so an address seen again needs no hashing of its text.
+    struct PoolHit {
+        const QChar *data = nullptr;
+        qsizetype size = -1;
+        int index = -1;
+    };
+    static constexpr std::size_t kPoolHits = 256;
+    std::array<PoolHit, kPoolHits> m_poolHits;
+    PoolHit &poolHit(const QString &s);
     int m_poolBytes = 0;
 };
 
