@@ -826,7 +826,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
             const auto &sp = specials[i];
             if ((use.specials & (1u << i)) && !use.dynamic) {
                 flags |= sp.preload;
-                fn.special.insert(QLatin1String(sp.name), next++);
+                fn.special.insert(QString::fromLatin1(sp.name), next++);
             } else if (!use.dynamic && sp.suppress && !(i == 0 && (use.specials & kSuperBit))) {
                 flags |= sp.suppress; // (super calls still need the function's this)
             }
@@ -838,8 +838,8 @@ void CodeGenerator::genFunction(const Function &f, int line)
         QByteArray params;
         for (const QString &p : f.params) {
             int reg = 0;
-            if (fn.regs.contains(p)) {
-                reg = fn.regs.value(p);
+            if (const int known = fn.regs.find(p)) {
+                reg = known;
             } else if (inRegister(p)) {
                 reg = next++;
                 fn.regs.insert(p, reg);
@@ -959,11 +959,9 @@ int CodeGenerator::registerOf(const QString &name) const
 {
     if (!m_ctx || !m_ctx->df2)
         return 0;
-    auto it = m_ctx->regs.constFind(name);
-    if (it != m_ctx->regs.constEnd())
-        return *it;
-    auto sp = m_ctx->special.constFind(name);
-    return sp != m_ctx->special.constEnd() ? *sp : 0;
+    if (const int reg = m_ctx->regs.find(name))
+        return reg;
+    return m_ctx->special.find(name);
 }
 
 void CodeGenerator::genName(const Expr &e)

@@ -4,6 +4,7 @@
 // 5 and 6, DefineFunction2 with registers and try/throw for 7 and later.
 #include "ascompiler/ActionBuffer.h"
 #include "ascompiler/Ast.h"
+#include "ascompiler/RegisterTable.h"
 
 #include <QHash>
 #include <QStringList>
@@ -34,8 +35,8 @@ private:
     struct Context {
         bool inFunction = false;
         bool df2 = false;
-        QHash<QString, int> regs; // locals held in registers (DefineFunction2)
-        QHash<QString, int> special; // this, arguments, super, _root, _parent, _global
+        RegisterTable regs; // locals held in registers (DefineFunction2)
+        RegisterTable special; // this, arguments, super, _root, _parent, _global
         int nextReg = 0;
         int maxReg = -1;
         quint8 freeGlobal = 0x0F; // outside DefineFunction2: the four global registers
