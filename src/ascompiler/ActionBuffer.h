@@ -15,8 +15,9 @@ namespace op = ::vantor::swfop;
 
 class ActionBuffer {
 public:
-    const QByteArray &bytes() const { return m_bytes; }
-    qsizetype size() const { return m_bytes.size(); }
+    QByteArray bytes() const { return m_size ? QByteArray(m_bytes.data(), m_size) : QByteArray(); }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.data(), m_size); }
+    qsizetype size() const { return m_size; }
     int actionCount() const { return m_actions; }
 
     // A one-byte action (code below 0x80).
@@ -41,7 +42,18 @@ public:
     void resolve();
 
 private:
-    char *grow(qsizetype n); // n more bytes at the end, to be written
+    // n more bytes at the end, to be written. The store is kept at its
+    // capacity and the records' size beside it: the records grow by a few
+    // bytes at a time, and each step is then a compare and an add.
+    char *grow(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_bytes.size()))
+            enlarge(n);
+        char *d = m_bytes.data() + m_size;
+        m_size += n;
+        return d;
+    }
+    void enlarge(qsizetype n);
 
     struct Fixup {
         qsizetype at;   // offset of the SI16 to write
@@ -49,7 +61,8 @@ private:
         int label;
         int line;
     };
-    QByteArray m_bytes;
+    std::vector<char> m_bytes;
+    qsizetype m_size = 0;
     std::vector<qsizetype> m_labels;
     std::vector<Fixup> m_fixups;
     qsizetype m_openPush = -1; // offset of the last Push action while it may grow

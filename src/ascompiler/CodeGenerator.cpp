@@ -200,7 +200,7 @@ QByteArray CodeGenerator::finish(const StmtList &others)
     out.append(char(op::ConstantPool));
     appendU16(out, int(payload.size()));
     out.append(payload);
-    out.append(m_out.bytes());
+    out.append(m_out.view());
     return out;
 }
 
