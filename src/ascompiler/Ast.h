@@ -1,5 +1,6 @@
 #pragma once
 // The syntax tree the parser builds and the code generator walks.
+#include "ascompiler/ExprKids.h"
 #include "ascompiler/NodePool.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct Expr : PooledNode<Expr> {
     double number = 0;
     bool prefix = false;
     int height = 1; // of the tree below, function bodies included
-    std::vector<ExprPtr> kids;
+    ExprKids<Expr> kids;
     QStringList keys;
     std::shared_ptr<Function> function;
 

@@ -1,0 +1,79 @@
+#pragma once
+// The operands of an expression node. Nearly every node has two or fewer,
+// so those live in the node itself; a call with many arguments, or an
+// array or object literal, moves them to the heap.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace vantor::asc {
+
+template <class Kid>
+class ExprKids {
+public:
+    using Ptr = std::unique_ptr<Kid>;
+    using iterator = Ptr *;
+    using const_iterator = const Ptr *;
+
+    ExprKids() = default;
+    ExprKids(const ExprKids &) = delete;
+    ExprKids &operator=(const ExprKids &) = delete;
+    ~ExprKids() { clear(); }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Ptr *data() { return m_heap ? m_heap.get() : m_inline; }
+    const Ptr *data() const { return m_heap ? m_heap.get() : m_inline; }
+    Ptr &operator[](std::size_t i) { return data()[i]; }
+    const Ptr &operator[](std::size_t i) const { return data()[i]; }
+    Ptr &back() { return data()[m_size - 1]; }
+    const Ptr &back() const { return data()[m_size - 1]; }
+    iterator begin() { return data(); }
+    iterator end() { return data() + m_size; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + m_size; }
+    std::reverse_iterator<iterator> rbegin() { return std::reverse_iterator<iterator>(end()); }
+    std::reverse_iterator<iterator> rend() { return std::reverse_iterator<iterator>(begin()); }
+    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
+
+    void reserve(std::size_t n)
+    {
+        if (n > m_capacity)
+            moveTo(n);
+    }
+    void push_back(Ptr kid)
+    {
+        if (m_size == m_capacity)
+            moveTo(2 * std::size_t(m_capacity));
+        data()[m_size++] = std::move(kid);
+    }
+    void clear()
+    {
+        Ptr *d = data();
+        for (std::uint32_t i = 0; i < m_size; ++i)
+            d[i].reset();
+        m_size = 0;
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+    void moveTo(std::size_t capacity)
+    {
+        auto heap = std::make_unique<Ptr[]>(capacity);
+        Ptr *d = data();
+        for (std::uint32_t i = 0; i < m_size; ++i)
+            heap[i] = std::move(d[i]);
+        m_heap = std::move(heap);
+        m_capacity = std::uint32_t(capacity);
+    }
+
+    Ptr m_inline[kInline];
+    std::unique_ptr<Ptr[]> m_heap;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = kInline;
+};
+
+} // namespace vantor::asc
