@@ -4,8 +4,10 @@
 // array or object literal, moves them to the heap.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace vantor::asc {
@@ -17,15 +19,27 @@ public:
     using iterator = Ptr *;
     using const_iterator = const Ptr *;
 
-    ExprKids() = default;
+    ExprKids()
+    {
+        for (std::uint32_t i = 0; i < kInline; ++i)
+            new (m_store + i * sizeof(Ptr)) Ptr();
+    }
     ExprKids(const ExprKids &) = delete;
     ExprKids &operator=(const ExprKids &) = delete;
-    ~ExprKids() { clear(); }
+    ~ExprKids()
+    {
+        if (onHeap()) {
+            delete[] heap();
+        } else {
+            for (std::uint32_t i = 0; i < kInline; ++i)
+                local()[i].~Ptr();
+        }
+    }
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    Ptr *data() { return m_heap ? m_heap.get() : m_inline; }
-    const Ptr *data() const { return m_heap ? m_heap.get() : m_inline; }
+    Ptr *data() { return onHeap() ? heap() : local(); }
+    const Ptr *data() const { return onHeap() ? heap() : local(); }
     Ptr &operator[](std::size_t i) { return data()[i]; }
     const Ptr &operator[](std::size_t i) const { return data()[i]; }
     Ptr &back() { return data()[m_size - 1]; }
@@ -60,18 +74,35 @@ public:
 
 private:
     static constexpr std::uint32_t kInline = 2;
+    // The store holds the kids themselves while they fit, else the address
+    // of their array on the heap.
+    bool onHeap() const { return m_capacity > kInline; }
+    Ptr *local() { return std::launder(reinterpret_cast<Ptr *>(m_store)); }
+    const Ptr *local() const { return std::launder(reinterpret_cast<const Ptr *>(m_store)); }
+    Ptr *heap() const
+    {
+        Ptr *p;
+        std::memcpy(&p, m_store, sizeof p);
+        return p;
+    }
     void moveTo(std::size_t capacity)
     {
-        auto heap = std::make_unique<Ptr[]>(capacity);
+        Ptr *grown = new Ptr[capacity]();
         Ptr *d = data();
         for (std::uint32_t i = 0; i < m_size; ++i)
-            heap[i] = std::move(d[i]);
-        m_heap = std::move(heap);
+            grown[i] = std::move(d[i]);
+        if (onHeap()) {
+            delete[] heap();
+        } else {
+            for (std::uint32_t i = 0; i < kInline; ++i)
+                local()[i].~Ptr();
+        }
+        std::memcpy(m_store, &grown, sizeof grown);
         m_capacity = std::uint32_t(capacity);
     }
 
-    Ptr m_inline[kInline];
-    std::unique_ptr<Ptr[]> m_heap;
+    static_assert(sizeof(Ptr) == sizeof(Ptr *));
+    alignas(Ptr) unsigned char m_store[kInline * sizeof(Ptr)];
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = kInline;
 };
