@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 
@@ -166,7 +167,8 @@ QString Parser::textOf(const Token &t)
     for (QChar c : v)
         h = h * 31 + c.unicode();
     QString &slot = m_recentTexts[(h ^ (h >> 7)) % m_recentTexts.size()];
-    if (slot.size() != v.size() || QStringView(slot) != v)
+    if (slot.size() != v.size()
+        || std::memcmp(slot.constData(), v.data(), size_t(v.size()) * sizeof(QChar)) != 0)
         slot = v.toString();
     return slot;
 }

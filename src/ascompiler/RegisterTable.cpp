@@ -1,5 +1,7 @@
 #include "ascompiler/RegisterTable.h"
 
+#include <cstring>
+
 namespace vantor::asc {
 
 int RegisterTable::find(const QString &name) const
@@ -7,7 +9,9 @@ int RegisterTable::find(const QString &name) const
     if (!m_index.isEmpty())
         return m_index.value(name, 0);
     for (const auto &[text, reg] : m_entries)
-        if (text.size() == name.size() && QStringView(text) == name)
+        if (text.size() == name.size()
+            && (text.constData() == name.constData()
+                || std::memcmp(text.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0))
             return reg;
     return 0;
 }
