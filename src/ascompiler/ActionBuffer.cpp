@@ -9,8 +9,13 @@ namespace vantor::asc {
 
 void ActionBuffer::enlarge(qsizetype n)
 {
-    constexpr std::size_t kFirstSize = 256;
-    m_bytes.resize(std::max({std::size_t(m_size + n), 2 * m_bytes.size(), kFirstSize}));
+    constexpr qsizetype kFirstSize = 256;
+    const qsizetype capacity = std::max({m_size + n, 2 * m_capacity, kFirstSize});
+    std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
+    if (m_size > 0)
+        std::memcpy(grown.get(), m_bytes.get(), size_t(m_size));
+    m_bytes = std::move(grown);
+    m_capacity = capacity;
 }
 
 void ActionBuffer::simple(quint8 code)
@@ -70,7 +75,7 @@ void ActionBuffer::branch(quint8 code, int label, int line)
 
 void ActionBuffer::patchU16(qsizetype offset, quint16 value)
 {
-    char *d = m_bytes.data() + offset;
+    char *d = m_bytes.get() + offset;
     d[0] = char(value & 0xFF);
     d[1] = char(value >> 8);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <vector>
 
 namespace vantor::asc {
@@ -15,8 +16,8 @@ namespace op = ::vantor::swfop;
 
 class ActionBuffer {
 public:
-    QByteArray bytes() const { return m_size ? QByteArray(m_bytes.data(), m_size) : QByteArray(); }
-    QByteArrayView view() const { return QByteArrayView(m_bytes.data(), m_size); }
+    QByteArray bytes() const { return m_size ? QByteArray(m_bytes.get(), m_size) : QByteArray(); }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.get(), m_size); }
     qsizetype size() const { return m_size; }
     int actionCount() const { return m_actions; }
 
@@ -47,9 +48,9 @@ private:
     // bytes at a time, and each step is then a compare and an add.
     char *grow(qsizetype n)
     {
-        if (m_size + n > qsizetype(m_bytes.size()))
+        if (m_size + n > m_capacity)
             enlarge(n);
-        char *d = m_bytes.data() + m_size;
+        char *d = m_bytes.get() + m_size;
         m_size += n;
         return d;
     }
@@ -61,8 +62,10 @@ private:
         int label;
         int line;
     };
-    std::vector<char> m_bytes;
+    // Left uninitialised past m_size: only the bytes written are touched.
+    std::unique_ptr<char[]> m_bytes;
     qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
     std::vector<qsizetype> m_labels;
     std::vector<Fixup> m_fixups;
     qsizetype m_openPush = -1; // offset of the last Push action while it may grow
