@@ -62,6 +62,22 @@ unsigned specialBit(QStringView name)
     return 0;
 }
 
+// The operator of a compound assignment ("+" for "+="), shared rather
+// than cut from the text each time.
+QString compoundOperator(const QString &assignOp)
+{
+    static const QString known[] = {
+        QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+        QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^"),
+        QStringLiteral("<<"), QStringLiteral(">>"), QStringLiteral(">>>"),
+    };
+    const QStringView op = QStringView(assignOp).chopped(1);
+    for (const QString &k : known)
+        if (k.size() == op.size() && QStringView(k) == op)
+            return k;
+    return op.toString();
+}
+
 // Movie-clip properties by their GetProperty/SetProperty index.
 const QHash<QString, int> &propertyTable()
 {
@@ -1071,20 +1087,40 @@ bool CodeGenerator::looksLikeString(const Expr &e) const
 
 void CodeGenerator::emitBinaryAction(const QString &op, int line)
 {
-    static const QHash<QString, quint8> simpleOps = {
-        {"-", op::Subtract}, {"*", op::Multiply}, {"/", op::Divide}, {"add", op::StringAdd},
-    };
-    static const QHash<QString, quint8> ops5 = {
-        {"+", op::Add2}, {"%", op::Modulo}, {"&", op::BitAnd}, {"|", op::BitOr}, {"^", op::BitXor},
-        {"<<", op::BitLShift}, {">>", op::BitRShift}, {">>>", op::BitURShift},
-    };
-    if (auto it = simpleOps.constFind(op); it != simpleOps.constEnd()) {
-        m_out.simple(*it);
+    // Any version: - * / and add.
+    int simpleOp = -1;
+    if (sameText(op, "-"))
+        simpleOp = op::Subtract;
+    else if (sameText(op, "*"))
+        simpleOp = op::Multiply;
+    else if (sameText(op, "/"))
+        simpleOp = op::Divide;
+    else if (sameText(op, "add"))
+        simpleOp = op::StringAdd;
+    if (simpleOp >= 0) {
+        m_out.simple(quint8(simpleOp));
         return;
     }
     if (m_version < 5)
         fail(line, QStringLiteral("演算子 %1 は SWF4 では使用できません。").arg(op));
-    m_out.simple(ops5.value(op));
+    quint8 code = 0;
+    if (sameText(op, "+"))
+        code = op::Add2;
+    else if (sameText(op, "%"))
+        code = op::Modulo;
+    else if (sameText(op, "&"))
+        code = op::BitAnd;
+    else if (sameText(op, "|"))
+        code = op::BitOr;
+    else if (sameText(op, "^"))
+        code = op::BitXor;
+    else if (sameText(op, "<<"))
+        code = op::BitLShift;
+    else if (sameText(op, ">>"))
+        code = op::BitRShift;
+    else if (sameText(op, ">>>"))
+        code = op::BitURShift;
+    m_out.simple(code);
 }
 
 void CodeGenerator::genBinary(const Expr &e)
@@ -1374,7 +1410,7 @@ void CodeGenerator::storeWithValue(quint8 setAction, bool want, const std::funct
 
 void CodeGenerator::genAssign(const Expr &e, bool want)
 {
-    const QString binop = sameText(e.text, "=") ? QString() : e.text.left(e.text.size() - 1);
+    const QString binop = sameText(e.text, "=") ? QString() : compoundOperator(e.text);
     genStore(*e.kids[0], binop, *e.kids[1], want, e.line);
 }
 
