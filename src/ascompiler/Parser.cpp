@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 
@@ -167,8 +166,12 @@ QString Parser::textOf(const Token &t)
     for (QChar c : v)
         h = h * 31 + c.unicode();
     QString &slot = m_recentTexts[(h ^ (h >> 7)) % m_recentTexts.size()];
-    if (slot.size() != v.size()
-        || std::memcmp(slot.constData(), v.data(), size_t(v.size()) * sizeof(QChar)) != 0)
+    // The texts are short: a loop beats a call to compare them.
+    bool same = slot.size() == v.size();
+    const QChar *a = slot.constData();
+    for (qsizetype i = 0; same && i < v.size(); ++i)
+        same = a[i] == v[i];
+    if (!same)
         slot = v.toString();
     return slot;
 }
