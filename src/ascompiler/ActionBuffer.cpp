@@ -7,15 +7,15 @@
 
 namespace vantor::asc {
 
-char *ActionBuffer::grow(qsizetype n)
+void ActionBuffer::enlarge(qsizetype n)
 {
-    const qsizetype at = m_bytes.size();
-    // Doubling by hand: a reserve is exact, and the records grow by a few
-    // bytes at a time.
-    if (at + n > m_bytes.capacity())
-        m_bytes.reserve(std::max(at + n, 2 * m_bytes.capacity()));
-    m_bytes.resize(at + n);
-    return m_bytes.data() + at;
+    constexpr qsizetype kFirstSize = 256;
+    const qsizetype capacity = std::max({m_size + n, 2 * m_capacity, kFirstSize});
+    std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
+    if (m_size > 0)
+        std::memcpy(grown.get(), m_bytes.get(), size_t(m_size));
+    m_bytes = std::move(grown);
+    m_capacity = capacity;
 }
 
 void ActionBuffer::simple(quint8 code)
@@ -35,21 +35,21 @@ qsizetype ActionBuffer::action(quint8 code, QByteArrayView payload)
         std::memcpy(d + 3, payload.data(), size_t(payload.size()));
     m_openPush = -1;
     ++m_actions;
-    return m_bytes.size() - payload.size();
+    return m_size - payload.size();
 }
 
 void ActionBuffer::pushValue(QByteArrayView typedValue)
 {
     if (m_openPush >= 0) {
         const qsizetype lenAt = m_openPush + 1;
-        const int len = quint8(m_bytes[lenAt]) | (quint8(m_bytes[lenAt + 1]) << 8);
+        const int len = quint8(m_bytes[size_t(lenAt)]) | (quint8(m_bytes[size_t(lenAt) + 1]) << 8);
         if (len + typedValue.size() <= 0xFFFF) {
             std::memcpy(grow(typedValue.size()), typedValue.data(), size_t(typedValue.size()));
             patchU16(lenAt, quint16(len + typedValue.size()));
             return;
         }
     }
-    const qsizetype start = m_bytes.size();
+    const qsizetype start = m_size;
     action(op::Push, typedValue);
     m_openPush = start;
 }
@@ -62,7 +62,7 @@ int ActionBuffer::newLabel()
 
 void ActionBuffer::bind(int label)
 {
-    m_labels[size_t(label)] = m_bytes.size();
+    m_labels[size_t(label)] = m_size;
     m_openPush = -1;
 }
 
@@ -70,19 +70,19 @@ void ActionBuffer::branch(quint8 code, int label, int line)
 {
     const char zero[2] = {0, 0};
     const qsizetype at = action(code, QByteArrayView(zero, 2));
-    m_fixups.push_back({at, m_bytes.size(), label, line});
+    m_fixups.push_back({at, m_size, label, line});
 }
 
 void ActionBuffer::patchU16(qsizetype offset, quint16 value)
 {
-    char *d = m_bytes.data() + offset;
+    char *d = m_bytes.get() + offset;
     d[0] = char(value & 0xFF);
     d[1] = char(value >> 8);
 }
 
 void ActionBuffer::patchU8(qsizetype offset, quint8 value)
 {
-    m_bytes[offset] = char(value);
+    m_bytes[size_t(offset)] = char(value);
 }
 
 void ActionBuffer::resolve()

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <vector>
 
 namespace vantor::asc {
@@ -15,8 +16,9 @@ namespace op = ::vantor::swfop;
 
 class ActionBuffer {
 public:
-    const QByteArray &bytes() const { return m_bytes; }
-    qsizetype size() const { return m_bytes.size(); }
+    QByteArray bytes() const { return m_size ? QByteArray(m_bytes.get(), m_size) : QByteArray(); }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.get(), m_size); }
+    qsizetype size() const { return m_size; }
     int actionCount() const { return m_actions; }
 
     // A one-byte action (code below 0x80).
@@ -41,7 +43,18 @@ public:
     void resolve();
 
 private:
-    char *grow(qsizetype n); // n more bytes at the end, to be written
+    // n more bytes at the end, to be written. The store is kept at its
+    // capacity and the records' size beside it: the records grow by a few
+    // bytes at a time, and each step is then a compare and an add.
+    char *grow(qsizetype n)
+    {
+        if (m_size + n > m_capacity)
+            enlarge(n);
+        char *d = m_bytes.get() + m_size;
+        m_size += n;
+        return d;
+    }
+    void enlarge(qsizetype n);
 
     struct Fixup {
         qsizetype at;   // offset of the SI16 to write
@@ -49,7 +62,10 @@ private:
         int label;
         int line;
     };
-    QByteArray m_bytes;
+    // Left uninitialised past m_size: only the bytes written are touched.
+    std::unique_ptr<char[]> m_bytes;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
     std::vector<qsizetype> m_labels;
     std::vector<Fixup> m_fixups;
     qsizetype m_openPush = -1; // offset of the last Push action while it may grow

@@ -1,5 +1,6 @@
 #pragma once
 // The syntax tree the parser builds and the code generator walks.
+#include "ascompiler/ExprKids.h"
 #include "ascompiler/NodePool.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ using StmtPtr = std::unique_ptr<Stmt>;
 using StmtList = std::vector<StmtPtr>;
 
 struct Expr : PooledNode<Expr> {
-    enum Kind {
+    enum Kind : quint8 {
         Number,      // number
         String,      // text
         Bool,        // number 0 or 1
@@ -40,12 +41,12 @@ struct Expr : PooledNode<Expr> {
         Comma,       // kids[0], kids[1]
     };
     Kind kind;
+    bool prefix = false;
     int line = 0;
+    int height = 1; // of the tree below, function bodies included
     QString text;
     double number = 0;
-    bool prefix = false;
-    int height = 1; // of the tree below, function bodies included
-    std::vector<ExprPtr> kids;
+    ExprKids<Expr> kids;
     QStringList keys;
     std::shared_ptr<Function> function;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -19,6 +20,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace vantor::asc {
 
 namespace {
+
+// A literal word compared by its length first, then character by
+// character: most texts differ in length, and the words are ASCII.
+template <size_t N>
+bool sameText(QStringView text, const char (&word)[N])
+{
+    if (text.size() != qsizetype(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text[qsizetype(i)].unicode() != uchar(word[i]))
+            return false;
+    return true;
+}
 
 const char *const kSpecialNames[] = {"this", "arguments", "super", "_root", "_parent", "_global"};
 constexpr unsigned kSuperBit = 1u << 2; // "super" in kSpecialNames
@@ -31,10 +45,37 @@ unsigned specialBit(QStringView name)
     const char16_t c = name[0].unicode();
     if (c != u't' && c != u'a' && c != u's' && c != u'_')
         return 0;
-    for (unsigned i = 0; i < std::size(kSpecialNames); ++i)
-        if (name == QLatin1StringView(kSpecialNames[i]))
-            return 1u << i;
+    static_assert(std::size(kSpecialNames) == 6);
+    // Each bit in the order of kSpecialNames.
+    if (sameText(name, "this"))
+        return 1u << 0;
+    if (sameText(name, "arguments"))
+        return 1u << 1;
+    if (sameText(name, "super"))
+        return 1u << 2;
+    if (sameText(name, "_root"))
+        return 1u << 3;
+    if (sameText(name, "_parent"))
+        return 1u << 4;
+    if (sameText(name, "_global"))
+        return 1u << 5;
     return 0;
+}
+
+// The operator of a compound assignment ("+" for "+="), shared rather
+// than cut from the text each time.
+QString compoundOperator(const QString &assignOp)
+{
+    static const QString known[] = {
+        QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+        QStringLiteral("%"), QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^"),
+        QStringLiteral("<<"), QStringLiteral(">>"), QStringLiteral(">>>"),
+    };
+    const QStringView op = QStringView(assignOp).chopped(1);
+    for (const QString &k : known)
+        if (k.size() == op.size() && QStringView(k) == op)
+            return k;
+    return op.toString();
 }
 
 // Movie-clip properties by their GetProperty/SetProperty index.
@@ -141,7 +182,7 @@ struct Usage {
                 specials |= specialBit(e->text);
             }
         }
-        if (e->kind == Expr::Call && e->kids[0]->kind == Expr::Name && e->kids[0]->text == "eval"_L1)
+        if (e->kind == Expr::Call && e->kids[0]->kind == Expr::Name && sameText(e->kids[0]->text, "eval"))
             (inNested ? nestedDynamic : dynamic) = true;
         for (const auto &k : e->kids)
             expr(k.get(), inNested);
@@ -199,7 +240,7 @@ QByteArray CodeGenerator::finish(const StmtList &others)
     out.append(char(op::ConstantPool));
     appendU16(out, int(payload.size()));
     out.append(payload);
-    out.append(m_out.bytes());
+    out.append(m_out.view());
     return out;
 }
 
@@ -245,13 +286,24 @@ void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
         d[i] = char(p[i].unicode());
 }
 
+CodeGenerator::PoolHit &CodeGenerator::poolHit(const QString &s)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(s.constData());
+    return m_poolHits[((at >> 4) ^ (at >> 12) ^ std::uintptr_t(s.size())) % kPoolHits];
+}
+
 void CodeGenerator::pushString(const QString &s)
 {
     if (m_version >= 5) {
-        auto it = m_poolIndex.constFind(s);
+        PoolHit &hit = poolHit(s);
         int index = -1;
-        if (it != m_poolIndex.constEnd()) {
+        if (hit.data == s.constData() && hit.size == s.size()) {
+            index = hit.index;
+        } else if (auto it = m_poolIndex.constFind(s); it != m_poolIndex.constEnd()) {
             index = *it;
+            const QString &entry = m_pool[index];
+            PoolHit &own = poolHit(entry);
+            own = {entry.constData(), entry.size(), index};
         } else {
             const qsizetype ascii = asciiEncoding(s);
             const int bytes = int(ascii >= 0 ? ascii : encode(s).size()) + 1;
@@ -260,6 +312,8 @@ void CodeGenerator::pushString(const QString &s)
                 index = int(m_pool.size());
                 m_pool.append(s);
                 m_poolIndex.insert(s, index);
+                const QString &entry = m_pool.back();
+                poolHit(entry) = {entry.constData(), entry.size(), index};
                 m_poolBytes += bytes;
             }
         }
@@ -457,7 +511,7 @@ void CodeGenerator::genVar(const Stmt &s)
 
 void CodeGenerator::jumpUnless(const Expr &cond, int label)
 {
-    if (cond.kind == Expr::Unary && cond.text == "!"_L1) {
+    if (cond.kind == Expr::Unary && sameText(cond.text, "!")) {
         genExpr(*cond.kids[0]);
     } else {
         genExpr(cond);
@@ -812,7 +866,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
             const auto &sp = specials[i];
             if ((use.specials & (1u << i)) && !use.dynamic) {
                 flags |= sp.preload;
-                fn.special.insert(QLatin1String(sp.name), next++);
+                fn.special.insert(QString::fromLatin1(sp.name), next++);
             } else if (!use.dynamic && sp.suppress && !(i == 0 && (use.specials & kSuperBit))) {
                 flags |= sp.suppress; // (super calls still need the function's this)
             }
@@ -824,8 +878,8 @@ void CodeGenerator::genFunction(const Function &f, int line)
         QByteArray params;
         for (const QString &p : f.params) {
             int reg = 0;
-            if (fn.regs.contains(p)) {
-                reg = fn.regs.value(p);
+            if (const int known = fn.regs.find(p)) {
+                reg = known;
             } else if (inRegister(p)) {
                 reg = next++;
                 fn.regs.insert(p, reg);
@@ -878,7 +932,7 @@ void CodeGenerator::genEffect(const Expr &e)
     case Expr::Update: genUpdate(e, false); return;
     case Expr::Call: genCall(e, false); return;
     case Expr::Unary:
-        if (e.text == "void"_L1 || e.text == "delete"_L1) {
+        if (sameText(e.text, "void") || sameText(e.text, "delete")) {
             genUnary(e, false);
             return;
         }
@@ -909,7 +963,7 @@ void CodeGenerator::genExpr(const Expr &e)
     case Expr::New: genNew(e); return;
     case Expr::Unary: genUnary(e, true); return;
     case Expr::Binary:
-        if (e.text == "&&"_L1 || e.text == "||"_L1 || e.text == "and"_L1 || e.text == "or"_L1)
+        if (sameText(e.text, "&&") || sameText(e.text, "||") || sameText(e.text, "and") || sameText(e.text, "or"))
             genLogical(e);
         else
             genBinary(e);
@@ -945,11 +999,9 @@ int CodeGenerator::registerOf(const QString &name) const
 {
     if (!m_ctx || !m_ctx->df2)
         return 0;
-    auto it = m_ctx->regs.constFind(name);
-    if (it != m_ctx->regs.constEnd())
-        return *it;
-    auto sp = m_ctx->special.constFind(name);
-    return sp != m_ctx->special.constEnd() ? *sp : 0;
+    if (const int reg = m_ctx->regs.find(name))
+        return reg;
+    return m_ctx->special.find(name);
 }
 
 void CodeGenerator::genName(const Expr &e)
@@ -960,7 +1012,7 @@ void CodeGenerator::genName(const Expr &e)
         return;
     }
     if (m_version < 5 || (m_ctx && m_ctx->tellTargetDepth > 0)) {
-        if (e.text == "this"_L1 && m_version < 5) { // the current clip as a target path
+        if (sameText(e.text, "this") && m_version < 5) { // the current clip as a target path
             pushString(QString());
             return;
         }
@@ -981,17 +1033,17 @@ QString CodeGenerator::clipPath(const Expr &e) const
     if (e.kind == Expr::String)
         return e.text;
     if (e.kind == Expr::Name) {
-        if (e.text == "_root"_L1)
+        if (sameText(e.text, "_root"))
             return QStringLiteral("/");
-        if (e.text == "_parent"_L1)
+        if (sameText(e.text, "_parent"))
             return QStringLiteral("..");
-        if (e.text == "this"_L1)
+        if (sameText(e.text, "this"))
             return QString();
         return e.text;
     }
     if (e.kind == Expr::Member) {
         const QString base = clipPath(*e.kids[0]);
-        const QString part = e.text == "_parent"_L1 ? QStringLiteral("..") : e.text;
+        const QString part = sameText(e.text, "_parent") ? QStringLiteral("..") : e.text;
         if (base.isEmpty())
             return part;
         return base.endsWith('/') ? base + part : base + '/' + part;
@@ -1028,27 +1080,47 @@ bool CodeGenerator::looksLikeString(const Expr &e) const
 {
     if (e.kind == Expr::String)
         return true;
-    if (e.kind == Expr::Binary && (e.text == "+"_L1 || e.text == "add"_L1))
+    if (e.kind == Expr::Binary && (sameText(e.text, "+") || sameText(e.text, "add")))
         return looksLikeString(*e.kids[0]) || looksLikeString(*e.kids[1]);
     return false;
 }
 
 void CodeGenerator::emitBinaryAction(const QString &op, int line)
 {
-    static const QHash<QString, quint8> simpleOps = {
-        {"-", op::Subtract}, {"*", op::Multiply}, {"/", op::Divide}, {"add", op::StringAdd},
-    };
-    static const QHash<QString, quint8> ops5 = {
-        {"+", op::Add2}, {"%", op::Modulo}, {"&", op::BitAnd}, {"|", op::BitOr}, {"^", op::BitXor},
-        {"<<", op::BitLShift}, {">>", op::BitRShift}, {">>>", op::BitURShift},
-    };
-    if (auto it = simpleOps.constFind(op); it != simpleOps.constEnd()) {
-        m_out.simple(*it);
+    // Any version: - * / and add.
+    int simpleOp = -1;
+    if (sameText(op, "-"))
+        simpleOp = op::Subtract;
+    else if (sameText(op, "*"))
+        simpleOp = op::Multiply;
+    else if (sameText(op, "/"))
+        simpleOp = op::Divide;
+    else if (sameText(op, "add"))
+        simpleOp = op::StringAdd;
+    if (simpleOp >= 0) {
+        m_out.simple(quint8(simpleOp));
         return;
     }
     if (m_version < 5)
         fail(line, QStringLiteral("演算子 %1 は SWF4 では使用できません。").arg(op));
-    m_out.simple(ops5.value(op));
+    quint8 code = 0;
+    if (sameText(op, "+"))
+        code = op::Add2;
+    else if (sameText(op, "%"))
+        code = op::Modulo;
+    else if (sameText(op, "&"))
+        code = op::BitAnd;
+    else if (sameText(op, "|"))
+        code = op::BitOr;
+    else if (sameText(op, "^"))
+        code = op::BitXor;
+    else if (sameText(op, "<<"))
+        code = op::BitLShift;
+    else if (sameText(op, ">>"))
+        code = op::BitRShift;
+    else if (sameText(op, ">>>"))
+        code = op::BitURShift;
+    m_out.simple(code);
 }
 
 void CodeGenerator::genBinary(const Expr &e)
@@ -1077,10 +1149,10 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
         }
         m_out.simple(action);
     };
-    if (op == "+"_L1 && v4) {
+    if (sameText(op, "+") && v4) {
         both();
         m_out.simple(looksLikeString(a) || looksLikeString(b) ? op::StringAdd : op::Add);
-    } else if (op == "=="_L1 || op == "!="_L1 || op == "==="_L1 || op == "!=="_L1) {
+    } else if (sameText(op, "==") || sameText(op, "!=") || sameText(op, "===") || sameText(op, "!==")) {
         both();
         if (v4)
             m_out.simple(looksLikeString(a) || looksLikeString(b) ? op::StringEquals : op::Equals);
@@ -1090,12 +1162,12 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
             m_out.simple(op::Equals2);
         if (op.startsWith('!'))
             m_out.simple(op::Not);
-    } else if (op == "<"_L1 || op == ">="_L1) {
+    } else if (sameText(op, "<") || sameText(op, ">=")) {
         both();
         m_out.simple(v4 ? (looksLikeString(a) || looksLikeString(b) ? op::StringLess : op::Less) : op::Less2);
-        if (op == ">="_L1)
+        if (sameText(op, ">="))
             m_out.simple(op::Not);
-    } else if (op == ">"_L1 || op == "<="_L1) {
+    } else if (sameText(op, ">") || sameText(op, "<=")) {
         const quint8 less = v4 ? (looksLikeString(a) || looksLikeString(b) ? op::StringLess : op::Less) : op::Less2;
         if (v6) {
             both();
@@ -1103,28 +1175,28 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
         } else {
             swapped(less);
         }
-        if (op == "<="_L1)
+        if (sameText(op, "<="))
             m_out.simple(op::Not);
-    } else if (op == "eq"_L1 || op == "ne"_L1) {
+    } else if (sameText(op, "eq") || sameText(op, "ne")) {
         both();
         m_out.simple(op::StringEquals);
-        if (op == "ne"_L1)
+        if (sameText(op, "ne"))
             m_out.simple(op::Not);
-    } else if (op == "lt"_L1 || op == "ge"_L1) {
+    } else if (sameText(op, "lt") || sameText(op, "ge")) {
         both();
         m_out.simple(op::StringLess);
-        if (op == "ge"_L1)
+        if (sameText(op, "ge"))
             m_out.simple(op::Not);
-    } else if (op == "gt"_L1 || op == "le"_L1) {
+    } else if (sameText(op, "gt") || sameText(op, "le")) {
         if (v6) {
             both();
             m_out.simple(op::StringGreater);
         } else {
             swapped(op::StringLess);
         }
-        if (op == "le"_L1)
+        if (sameText(op, "le"))
             m_out.simple(op::Not);
-    } else if (op == "instanceof"_L1) {
+    } else if (sameText(op, "instanceof")) {
         requireVersion(6, line, QStringLiteral("instanceof "));
         both();
         m_out.simple(op::InstanceOf);
@@ -1136,7 +1208,7 @@ void CodeGenerator::genBinaryOp(const QString &op, const Expr &a, const Expr &b,
 
 void CodeGenerator::genLogical(const Expr &e)
 {
-    const bool isAnd = e.text == "&&"_L1 || e.text == "and"_L1;
+    const bool isAnd = sameText(e.text, "&&") || sameText(e.text, "and");
     if (m_version < 5) { // no PushDuplicate: both sides are evaluated
         genExpr(*e.kids[0]);
         genExpr(*e.kids[1]);
@@ -1171,7 +1243,7 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
 {
     const Expr &x = *e.kids[0];
     const QString &op = e.text;
-    if (op == "-"_L1) {
+    if (sameText(op, "-")) {
         if (x.kind == Expr::Number) {
             pushNumber(-x.number);
             return;
@@ -1179,7 +1251,7 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
         pushNumber(0);
         genExpr(x);
         m_out.simple(op::Subtract);
-    } else if (op == "+"_L1) {
+    } else if (sameText(op, "+")) {
         genExpr(x);
         if (m_version >= 5) {
             m_out.simple(op::ToNumber);
@@ -1187,24 +1259,24 @@ void CodeGenerator::genUnary(const Expr &e, bool want)
             pushNumber(0);
             m_out.simple(op::Add);
         }
-    } else if (op == "!"_L1) {
+    } else if (sameText(op, "!")) {
         genExpr(x);
         m_out.simple(op::Not);
-    } else if (op == "~"_L1) {
+    } else if (sameText(op, "~")) {
         requireVersion(5, e.line, QStringLiteral("演算子 ~ "));
         genExpr(x);
         pushNumber(4294967295.0);
         m_out.simple(op::BitXor);
-    } else if (op == "typeof"_L1) {
+    } else if (sameText(op, "typeof")) {
         requireVersion(5, e.line, QStringLiteral("typeof "));
         genExpr(x);
         m_out.simple(op::TypeOf);
-    } else if (op == "void"_L1) {
+    } else if (sameText(op, "void")) {
         genEffect(x);
         if (want)
             pushUndefined();
         return;
-    } else if (op == "delete"_L1) {
+    } else if (sameText(op, "delete")) {
         requireVersion(5, e.line, QStringLiteral("delete "));
         if (x.kind == Expr::Name) {
             pushString(x.text);
@@ -1338,7 +1410,7 @@ void CodeGenerator::storeWithValue(quint8 setAction, bool want, const std::funct
 
 void CodeGenerator::genAssign(const Expr &e, bool want)
 {
-    const QString binop = e.text == "="_L1 ? QString() : e.text.left(e.text.size() - 1);
+    const QString binop = sameText(e.text, "=") ? QString() : compoundOperator(e.text);
     genStore(*e.kids[0], binop, *e.kids[1], want, e.line);
 }
 
@@ -1350,7 +1422,7 @@ void CodeGenerator::genStore(const Expr &target, const QString &binop, const Exp
         if (compound) {
             current();
             genExpr(value);
-            if (binop == "+"_L1 && m_version < 5)
+            if (sameText(binop, "+") && m_version < 5)
                 m_out.simple(looksLikeString(value) ? op::StringAdd : op::Add);
             else
                 emitBinaryAction(binop, line);
@@ -1435,7 +1507,7 @@ void CodeGenerator::genStore(const Expr &target, const QString &binop, const Exp
 void CodeGenerator::genUpdate(const Expr &e, bool want)
 {
     const Expr &target = *e.kids[0];
-    const quint8 step = e.text == "++"_L1 ? op::Increment : op::Decrement;
+    const quint8 step = sameText(e.text, "++") ? op::Increment : op::Decrement;
     const bool postfixValue = want && !e.prefix;
     if (m_version < 5) {
         // SWF 4 has no Increment: x = x + 1, with the old value read first.
@@ -1443,7 +1515,7 @@ void CodeGenerator::genUpdate(const Expr &e, bool want)
         one.number = 1;
         if (postfixValue)
             genExpr(target);
-        genStore(target, e.text == "++"_L1 ? QStringLiteral("+") : QStringLiteral("-"), one,
+        genStore(target, sameText(e.text, "++") ? QStringLiteral("+") : QStringLiteral("-"), one,
                  want && e.prefix, e.line);
         return;
     }
@@ -1529,7 +1601,7 @@ void CodeGenerator::genCall(const Expr &e, bool want)
         fail(e.line, QStringLiteral("SWF4 では関数を使用できません。"));
     }
     genArguments(e, 1);
-    if (callee.kind == Expr::Name && callee.text != "super"_L1 && registerOf(callee.text) == 0) {
+    if (callee.kind == Expr::Name && !sameText(callee.text, "super") && registerOf(callee.text) == 0) {
         pushString(callee.text);
         m_out.simple(op::CallFunction);
     } else if (callee.kind == Expr::Member) {
@@ -1591,9 +1663,9 @@ quint8 CodeGenerator::methodFlag(const Expr *e) const
         return 0;
     if (e->kind == Expr::String) {
         const QString m = e->text.toUpper();
-        if (m == "GET"_L1)
+        if (sameText(m, "GET"))
             return 1;
-        if (m == "POST"_L1)
+        if (sameText(m, "POST"))
             return 2;
         if (m.isEmpty())
             return 0;
@@ -1676,7 +1748,7 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
     if (it == table.constEnd())
         return false;
     const int argc = int(call.kids.size()) - 1;
-    if (argc < it->minArgs || argc > it->maxArgs || (name == "startDrag"_L1 && argc > 2 && argc != 6))
+    if (argc < it->minArgs || argc > it->maxArgs || (sameText(name, "startDrag") && argc > 2 && argc != 6))
         fail(call.line, QStringLiteral("%1 の引数の数が正しくありません。").arg(name));
     auto arg = [&](int i) -> const Expr & { return *call.kids[size_t(i) + 1]; };
     auto argOrNull = [&](int i) -> const Expr * { return i < argc ? call.kids[size_t(i) + 1].get() : nullptr; };
@@ -1703,16 +1775,16 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
         m_out.action(op::GetURL, p);
     };
 
-    if (name == "play"_L1) m_out.simple(op::Play);
-    else if (name == "stop"_L1) m_out.simple(op::Stop);
-    else if (name == "nextFrame"_L1) m_out.simple(op::NextFrame);
-    else if (name == "prevFrame"_L1) m_out.simple(op::PrevFrame);
-    else if (name == "nextScene"_L1 || name == "prevScene"_L1) {
+    if (sameText(name, "play")) m_out.simple(op::Play);
+    else if (sameText(name, "stop")) m_out.simple(op::Stop);
+    else if (sameText(name, "nextFrame")) m_out.simple(op::NextFrame);
+    else if (sameText(name, "prevFrame")) m_out.simple(op::PrevFrame);
+    else if (sameText(name, "nextScene") || sameText(name, "prevScene")) {
         // A movie made here has one scene: there is no other scene to go to.
-    } else if (name == "stopAllSounds"_L1) m_out.simple(op::StopSounds);
-    else if (name == "toggleHighQuality"_L1) m_out.simple(op::ToggleQuality);
-    else if (name == "gotoAndPlay"_L1 || name == "gotoAndStop"_L1) genGoto(call, name == "gotoAndPlay"_L1);
-    else if (name == "getURL"_L1) {
+    } else if (sameText(name, "stopAllSounds")) m_out.simple(op::StopSounds);
+    else if (sameText(name, "toggleHighQuality")) m_out.simple(op::ToggleQuality);
+    else if (sameText(name, "gotoAndPlay") || sameText(name, "gotoAndStop")) genGoto(call, sameText(name, "gotoAndPlay"));
+    else if (sameText(name, "getURL")) {
         const Expr *target = argOrNull(1);
         const Expr *method = argOrNull(2);
         if (arg(0).kind == Expr::String && (!target || target->kind == Expr::String) && !method) {
@@ -1721,15 +1793,15 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             const quint8 m = methodFlag(method);
             genGetURL2(&arg(0), target, QString(), m);
         }
-    } else if (name == "loadMovie"_L1 || name == "loadVariables"_L1) {
-        const bool vars = name == "loadVariables"_L1;
+    } else if (sameText(name, "loadMovie") || sameText(name, "loadVariables")) {
+        const bool vars = sameText(name, "loadVariables");
         const quint8 m = methodFlag(argOrNull(2));
         if (auto level = levelTarget(arg(1), QStringLiteral("_level")))
             genGetURL2(&arg(0), nullptr, *level, quint8(m | (vars ? 0x80 : 0)));
         else
             genGetURL2(&arg(0), &arg(1), QString(), quint8(m | 0x40 | (vars ? 0x80 : 0)));
-    } else if (name == "loadMovieNum"_L1 || name == "loadVariablesNum"_L1) {
-        const bool vars = name == "loadVariablesNum"_L1;
+    } else if (sameText(name, "loadMovieNum") || sameText(name, "loadVariablesNum")) {
+        const bool vars = sameText(name, "loadVariablesNum");
         const Expr *method = argOrNull(2);
         const quint8 m = methodFlag(method);
         auto level = levelTarget(arg(1), QStringLiteral("_level"));
@@ -1742,12 +1814,12 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushLevel(arg(1));
             m_out.action(op::GetURL2, QByteArray(1, char(m | (vars ? 0x80 : 0))));
         }
-    } else if (name == "unloadMovie"_L1) {
+    } else if (sameText(name, "unloadMovie")) {
         if (auto level = levelTarget(arg(0), QStringLiteral("_level")))
             getURL(QString(), *level);
         else
             genGetURL2(nullptr, &arg(0), QString(), 0x40);
-    } else if (name == "unloadMovieNum"_L1) {
+    } else if (sameText(name, "unloadMovieNum")) {
         if (auto level = levelTarget(arg(0), QStringLiteral("_level"))) {
             getURL(QString(), *level);
         } else {
@@ -1755,7 +1827,7 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushLevel(arg(0));
             m_out.action(op::GetURL2, QByteArray(1, '\0'));
         }
-    } else if (name == "fscommand"_L1) {
+    } else if (sameText(name, "fscommand")) {
         const Expr *args = argOrNull(1);
         if (arg(0).kind == Expr::String && (!args || args->kind == Expr::String)) {
             getURL(QStringLiteral("FSCommand:") + arg(0).text, args ? args->text : QString());
@@ -1769,17 +1841,17 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
                 pushString(QString());
             m_out.action(op::GetURL2, QByteArray(1, '\0'));
         }
-    } else if (name == "trace"_L1) simpleWith({0}, op::Trace);
-    else if (name == "getProperty"_L1) {
+    } else if (sameText(name, "trace")) simpleWith({0}, op::Trace);
+    else if (sameText(name, "getProperty")) {
         genExpr(arg(0));
         pushNumber(propertyIndex(arg(1)));
         m_out.simple(op::GetProperty);
-    } else if (name == "setProperty"_L1) {
+    } else if (sameText(name, "setProperty")) {
         genExpr(arg(0));
         pushNumber(propertyIndex(arg(1)));
         genExpr(arg(2));
         m_out.simple(op::SetProperty);
-    } else if (name == "duplicateMovieClip"_L1) {
+    } else if (sameText(name, "duplicateMovieClip")) {
         genExpr(arg(0));
         genExpr(arg(1));
         // Clips made by a script live in the depths from 16384 up.
@@ -1791,8 +1863,8 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             m_out.simple(m_version < 5 ? op::Add : op::Add2);
         }
         m_out.simple(op::CloneSprite);
-    } else if (name == "removeMovieClip"_L1) simpleWith({0}, op::RemoveSprite);
-    else if (name == "startDrag"_L1) {
+    } else if (sameText(name, "removeMovieClip")) simpleWith({0}, op::RemoveSprite);
+    else if (sameText(name, "startDrag")) {
         if (argc == 6) {
             for (int i = 2; i < 6; ++i)
                 genExpr(arg(i));
@@ -1806,26 +1878,26 @@ bool CodeGenerator::genBuiltin(const QString &name, const Expr &call, bool want)
             pushBool(false);
         genExpr(arg(0));
         m_out.simple(op::StartDrag);
-    } else if (name == "stopDrag"_L1) m_out.simple(op::EndDrag);
-    else if (name == "getTimer"_L1) m_out.simple(op::GetTime);
-    else if (name == "random"_L1) simpleWith({0}, op::RandomNumber);
-    else if (name == "int"_L1) simpleWith({0}, op::ToInteger);
-    else if (name == "length"_L1) simpleWith({0}, op::StringLength);
-    else if (name == "substring"_L1) simpleWith({0, 1, 2}, op::StringExtract);
-    else if (name == "mblength"_L1) simpleWith({0}, op::MBStringLength);
-    else if (name == "mbsubstring"_L1) simpleWith({0, 1, 2}, op::MBStringExtract);
-    else if (name == "ord"_L1) simpleWith({0}, op::CharToAscii);
-    else if (name == "chr"_L1) simpleWith({0}, op::AsciiToChar);
-    else if (name == "mbord"_L1) simpleWith({0}, op::MBCharToAscii);
-    else if (name == "mbchr"_L1) simpleWith({0}, op::MBAsciiToChar);
-    else if (name == "targetPath"_L1) {
+    } else if (sameText(name, "stopDrag")) m_out.simple(op::EndDrag);
+    else if (sameText(name, "getTimer")) m_out.simple(op::GetTime);
+    else if (sameText(name, "random")) simpleWith({0}, op::RandomNumber);
+    else if (sameText(name, "int")) simpleWith({0}, op::ToInteger);
+    else if (sameText(name, "length")) simpleWith({0}, op::StringLength);
+    else if (sameText(name, "substring")) simpleWith({0, 1, 2}, op::StringExtract);
+    else if (sameText(name, "mblength")) simpleWith({0}, op::MBStringLength);
+    else if (sameText(name, "mbsubstring")) simpleWith({0, 1, 2}, op::MBStringExtract);
+    else if (sameText(name, "ord")) simpleWith({0}, op::CharToAscii);
+    else if (sameText(name, "chr")) simpleWith({0}, op::AsciiToChar);
+    else if (sameText(name, "mbord")) simpleWith({0}, op::MBCharToAscii);
+    else if (sameText(name, "mbchr")) simpleWith({0}, op::MBAsciiToChar);
+    else if (sameText(name, "targetPath")) {
         requireVersion(5, call.line, QStringLiteral("targetPath "));
         simpleWith({0}, op::TargetPath);
-    } else if (name == "eval"_L1) simpleWith({0}, op::GetVariable);
-    else if (name == "call"_L1) {
+    } else if (sameText(name, "eval")) simpleWith({0}, op::GetVariable);
+    else if (sameText(name, "call")) {
         genExpr(arg(0));
         m_out.action(op::Call, QByteArray());
-    } else if (name == "set"_L1) simpleWith({0, 1}, op::SetVariable);
+    } else if (sameText(name, "set")) simpleWith({0, 1}, op::SetVariable);
 
     if (it->value && !want)
         m_out.simple(op::Pop);

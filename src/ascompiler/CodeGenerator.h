@@ -4,10 +4,12 @@
 // 5 and 6, DefineFunction2 with registers and try/throw for 7 and later.
 #include "ascompiler/ActionBuffer.h"
 #include "ascompiler/Ast.h"
+#include "ascompiler/RegisterTable.h"
 
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace vantor::asc {
@@ -33,8 +35,8 @@ private:
     struct Context {
         bool inFunction = false;
         bool df2 = false;
-        QHash<QString, int> regs; // locals held in registers (DefineFunction2)
-        QHash<QString, int> special; // this, arguments, super, _root, _parent, _global
+        RegisterTable regs; // locals held in registers (DefineFunction2)
+        RegisterTable special; // this, arguments, super, _root, _parent, _global
         int nextReg = 0;
         int maxReg = -1;
         quint8 freeGlobal = 0x0F; // outside DefineFunction2: the four global registers
@@ -129,6 +131,18 @@ private:
     Context *m_ctx = nullptr;
     QStringList m_pool;
     QHash<QString, int> m_poolIndex;
+    // The same few texts are pushed over and over, mostly the very same
+    // string data (the parser shares them): a pool index found once is kept
+    // by the address of the pool entry's characters, which the pool holds
+    // alive, so an address seen again needs no hashing of its text.
+    struct PoolHit {
+        const QChar *data = nullptr;
+        qsizetype size = -1;
+        int index = -1;
+    };
+    static constexpr std::size_t kPoolHits = 256;
+    std::array<PoolHit, kPoolHits> m_poolHits;
+    PoolHit &poolHit(const QString &s);
     int m_poolBytes = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "ascompiler/ScriptError.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -40,13 +39,6 @@ int hexValue(QChar c)
         return u - 'A' + 10;
     return -1;
 }
-
-// Longest first, so that ">>>=" wins over ">>" and ">".
-const char *const kPuncts[] = {
-    ">>>=", "===", "!==", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--",
-    "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<", ">>", "{", "}", "(", ")", "[", "]",
-    ";", ",", ".", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "!", "~", "?", ":", "=",
-};
 
 // Up to 15 decimal digits: the value is exact, so it needs no conversion
 // routine (and cannot overflow).
@@ -141,10 +133,15 @@ bool Lexer::skipBlanksAndComments()
     const qsizetype n = m_src.size();
     while (m_pos < n) {
         const QChar c = m_src[m_pos];
-        if (c == '\n') {
+        const char16_t u = c.unicode();
+        if (u == ' ') {
+            ++m_pos;
+        } else if (c == '\n') {
             ++m_line;
             newline = true;
             ++m_pos;
+        } else if (u > ' ' && u < 0x80 && u != '/') {
+            break; // the common case: the next token starts here
         } else if (isBlank(c)) {
             ++m_pos;
         } else if (c == '/' && m_pos + 1 < n && m_src[m_pos + 1] == '/') {
@@ -292,33 +289,48 @@ void Lexer::readPunct(Token &t)
 {
     t.kind = Token::Punct;
     t.line = m_line;
-    // The punctuators by their first character, longest first.
-    struct Punct {
-        const char *text;
-        qsizetype size;
-    };
-    static const std::array<std::vector<Punct>, 128> puncts = [] {
-        std::array<std::vector<Punct>, 128> v;
-        for (const char *p : kPuncts)
-            v[uchar(p[0])].push_back({p, qsizetype(std::strlen(p))});
-        return v;
-    }();
-    const char16_t first = m_src[m_pos].unicode();
-    if (first < 128) {
-        const QChar *rest = m_src.constData() + m_pos;
-        const qsizetype left = m_src.size() - m_pos;
-        for (const Punct &p : puncts[first]) {
-            if (p.size > left)
-                continue;
-            qsizetype i = 1;
-            while (i < p.size && rest[i].unicode() == uchar(p.text[i]))
-                ++i;
-            if (i == p.size) {
-                t.text = QStringView(rest, p.size);
-                m_pos += p.size;
-                return;
-            }
-        }
+    // The longest punctuator at this place: ">>>=" wins over ">>" and ">".
+    const QChar *rest = m_src.constData() + m_pos;
+    const qsizetype left = m_src.size() - m_pos;
+    auto at = [&](qsizetype i) -> char16_t { return i < left ? rest[i].unicode() : u'\0'; };
+    const char16_t first = rest[0].unicode();
+    qsizetype size = 0;
+    switch (first) {
+    case '{': case '}': case '(': case ')': case '[': case ']':
+    case ';': case ',': case '.': case '~': case '?': case ':':
+        size = 1;
+        break;
+    case '=': case '!': // = == ===, ! != !==
+        size = at(1) != '=' ? 1 : at(2) == '=' ? 3 : 2;
+        break;
+    case '<': // < <= << <<=
+        size = at(1) == '=' ? 2 : at(1) != '<' ? 1 : at(2) == '=' ? 3 : 2;
+        break;
+    case '>': // > >= >> >>= >>> >>>=
+        if (at(1) == '=')
+            size = 2;
+        else if (at(1) != '>')
+            size = 1;
+        else if (at(2) == '=')
+            size = 3;
+        else if (at(2) != '>')
+            size = 2;
+        else
+            size = at(3) == '=' ? 4 : 3;
+        break;
+    case '&': case '|': case '+': case '-': // && &= &, || |= |, ++ += +, -- -= -
+        size = at(1) == first || at(1) == '=' ? 2 : 1;
+        break;
+    case '*': case '/': case '%': case '^':
+        size = at(1) == '=' ? 2 : 1;
+        break;
+    default:
+        break;
+    }
+    if (size > 0) {
+        t.text = QStringView(rest, size);
+        m_pos += size;
+        return;
     }
     const QChar c = m_src[m_pos];
     if (c == '#') {

@@ -166,7 +166,12 @@ QString Parser::textOf(const Token &t)
     for (QChar c : v)
         h = h * 31 + c.unicode();
     QString &slot = m_recentTexts[(h ^ (h >> 7)) % m_recentTexts.size()];
-    if (slot.size() != v.size() || QStringView(slot) != v)
+    // The texts are short: a loop beats a call to compare them.
+    bool same = slot.size() == v.size();
+    const QChar *a = slot.constData();
+    for (qsizetype i = 0; same && i < v.size(); ++i)
+        same = a[i] == v[i];
+    if (!same)
         slot = v.toString();
     return slot;
 }
@@ -768,17 +773,24 @@ void Parser::adopt(Expr &parent, ExprPtr kid)
     parent.kids.push_back(std::move(kid));
 }
 
-std::vector<ExprPtr> Parser::parseArguments()
+void Parser::adoptArguments(Expr &parent)
 {
-    std::vector<ExprPtr> args;
+    const size_t start = m_arguments.size();
+    struct Trim {
+        std::vector<ExprPtr> &list;
+        size_t size;
+        ~Trim() { list.resize(size); }
+    } trim{m_arguments, start};
     expectPunct("(");
     if (!peek().isPunct(")")) {
         do {
-            args.push_back(parseAssignment());
+            m_arguments.push_back(parseAssignment());
         } while (acceptPunct(","));
     }
     expectPunct(")");
-    return args;
+    parent.kids.reserve(parent.kids.size() + (m_arguments.size() - start));
+    for (size_t i = start; i < m_arguments.size(); ++i)
+        adopt(parent, std::move(m_arguments[i]));
 }
 
 ExprPtr Parser::parseCallOrMember(bool allowCall)
@@ -789,10 +801,8 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
         const int line = next().line;
         auto n = std::make_unique<Expr>(Expr::New, line);
         adopt(*n, parseCallOrMember(false));
-        if (peek().isPunct("(")) {
-            for (auto &a : parseArguments())
-                adopt(*n, std::move(a));
-        }
+        if (peek().isPunct("("))
+            adoptArguments(*n);
         e = std::move(n);
     } else {
         e = parsePrimary();
@@ -819,8 +829,7 @@ ExprPtr Parser::parseCallOrMember(bool allowCall)
         } else if (t.isPunct("(") && allowCall) {
             auto c = std::make_unique<Expr>(Expr::Call, t.line);
             adopt(*c, std::move(e));
-            for (auto &a : parseArguments())
-                adopt(*c, std::move(a));
+            adoptArguments(*c);
             e = std::move(c);
         } else {
             return e;

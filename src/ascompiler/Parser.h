@@ -85,7 +85,8 @@ private:
     ExprPtr parsePostfix();
     ExprPtr parseCallOrMember(bool allowCall);
     ExprPtr parsePrimary();
-    std::vector<ExprPtr> parseArguments();
+    // "(" arguments ")", each adopted by parent in its order once all are read.
+    void adoptArguments(Expr &parent);
     void adopt(Expr &parent, ExprPtr kid);
 
     // Counts nested statements and expressions, so that a hostile script
@@ -96,6 +97,9 @@ private:
         Parser &m_parser;
     };
 
+    // Arguments being read, nested calls' above their caller's: one store
+    // for them all instead of a list per call.
+    std::vector<ExprPtr> m_arguments;
     // The tokens around the current one, read as the parser reaches them:
     // they never pile up for the whole script.
     static constexpr size_t kWindow = 16; // a power of two above the look-ahead

@@ -1,0 +1,27 @@
+#pragma once
+// The registers a function keeps its names in: a handful as a rule, looked
+// up for every name the body reads or writes. A short list compared by
+// length first beats hashing the name; a long one gets a hash as well.
+#include <QHash>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace vantor::asc {
+
+class RegisterTable {
+public:
+    // The register of name, 0 when it has none.
+    int find(const QString &name) const;
+    bool contains(const QString &name) const { return find(name) != 0; }
+    // name must not be in the table yet; reg is above 0.
+    void insert(const QString &name, int reg);
+
+private:
+    static constexpr std::size_t kListedOnly = 16;
+    std::vector<std::pair<QString, int>> m_entries;
+    QHash<QString, int> m_index; // filled once the list is longer than kListedOnly
+};
+
+} // namespace vantor::asc
