@@ -26,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
 
 namespace vantor::testing {
 namespace {
@@ -297,7 +300,7 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
     shot(*window, QStringLiteral("main-with-floating-hidden-panel"));
 }
 
-TEST_F(LibraryWindow, TheSpriteSampleFollowsItsContentThroughUndoAndRedo)
+TEST_F(LibraryWindow, TheSpriteSampleFollowsItsContentThroughUndoRedoAndLeavingItsTimeline)
 {
     // The sample of the shown sprite is drawn again when an undo or redo step
     // changes the sprite's timeline: the red square placed in it goes and comes.
@@ -345,6 +348,35 @@ TEST_F(LibraryWindow, TheSpriteSampleFollowsItsContentThroughUndoAndRedo)
     QTest::mouseClick(window->toolBar().box(MainToolBar::Redo), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(window->colEditLayer()->Count(), 1);
     EXPECT_EQ(redIn(), placed);
+
+    // The square dragged half out of the sprite on the canvas: the sample
+    // shows the change once Box's timeline is left (a double click on its name).
+    const auto element = window->colEditLayer()->Item(1)->Object(1)->Element();
+    const CanvasGeometry g = window->canvasGeometry();
+    const auto onCanvas = [&g](double x, double y) {
+        return QPoint(g.StageOriginX() + int(std::lround(x * g.ZoomFactor())),
+                      g.StageOriginY() + int(std::lround(y * g.ZoomFactor())));
+    };
+    const auto send = [this](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), window->picCanvas()->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(window->picCanvas(), &e);
+    };
+    const QPoint from = onCanvas(element->X() + 40, element->Y() + 30), to = onCanvas(element->X() + 80, element->Y() + 30);
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    QTest::mousePress(window->picCanvas(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    QTest::mouseRelease(window->picCanvas(), Qt::LeftButton, {}, to);
+    const float movedTo = element->X();
+    shot(*window, QStringLiteral("sprite-square-dragged"));
+    QTest::mouseDClick(window->lblEditName(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(window->editIndex(), -1);
+    EXPECT_GT(movedTo, 20.0f);
+    const qint64 left = redIn();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, placed * 3 / 4);
+    shot(*window, QStringLiteral("sprite-sample-after-leaving"));
 }
 
 } // namespace
