@@ -15,9 +15,9 @@
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/main/EditMovieRender.h"
 #include "ui/main/LastFrame.h"
-#include "ui/library/frmSymbolList.h"
 #include "ui/shell/HandlerErrors.h"
 
 #include <QApplication>

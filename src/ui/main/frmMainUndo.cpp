@@ -14,8 +14,8 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectSymbolServices.h"
 #include "ui/controls/clsCmdPictureBox.h"
-#include "ui/main/MainMenus.h"
 #include "ui/library/frmSymbolList.h"
+#include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 
 #include <QAction>
