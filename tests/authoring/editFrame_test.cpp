@@ -12,6 +12,9 @@
 #include "model/library/clsPropertyVector.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsPropertyText.h"
+#include "project/ProjectSymbolServices.h"
 
 #include <QDir>
 #include <algorithm>
@@ -273,6 +276,49 @@ TEST_F(EditFrame, ANineSliceSpriteKeepsItsGridOnTheCanvasAsInTheMovie)
         EXPECT_EQ(grid->YMin, 40);
         EXPECT_EQ(grid->YMax, 180);
         EXPECT_EQ(grid->ID(), sprite->DefineID());
+    }
+}
+
+TEST_F(EditFrame, ATextInAFontOfOutlinesIsDefinedOnTheCanvasAsInTheMovie)
+{
+    // The canvas movie and the whole movie carry the same font, text and
+    // text-settings tags, so the text draws alike in both, static or dynamic.
+    SetTargetSWFVersion(8);
+    const auto textTags = [](const QByteArray &bytes) {
+        std::vector<std::pair<int, QByteArray>> out;
+        const auto frames = framesOf(bytes);
+        if (frames.empty())
+            return out;
+        for (const auto &t : frames.front())
+            if (t.code == 48 || t.code == 11 || t.code == 33 || t.code == 37 || t.code == 74)
+                out.emplace_back(t.code, t.body);
+        return out;
+    };
+    for (const bool dynamic : {false, true}) {
+        SCOPED_TRACE(dynamic);
+        auto text = newSymbol(SymbolTypeCode::Text, 3);
+        auto def = text->PropertyAs<clsPropertyText>();
+        def->setFontName(QStringLiteral("ＭＳ ゴシック"));
+        def->setFontSize(20);
+        def->setInitialText(QStringLiteral("AiW"));
+        def->setblDynamic(dynamic);
+        auto fonts = std::make_shared<clsFontAdmin>();
+        fonts->SetOutLine(*def);
+        SetTextSize(*fonts, *def);
+        SymbolCollection library;
+        library.Add(text);
+        auto layers = layersOf({layerOf(text, {{1, 3}})});
+        MakeSWF(4000, 3000, 12.0f, library, layers, fonts, storedPath("whole.swf"), nullptr, false, 0xFFFFFF, nullptr,
+                false, false);
+        movie.FontAdmin = fonts;
+        movie.Ver = 8;
+        show(layers, 1, 0, 1, -1, library);
+        const auto whole = textTags(fileBytes("whole.swf"));
+        const auto canvas = textTags(fileBytes("_edit.swf"));
+        ASSERT_EQ(whole.size(), 3u);
+        EXPECT_EQ(whole.front().first, 48);
+        EXPECT_EQ(whole[1].first, dynamic ? 37 : 33);
+        EXPECT_EQ(canvas, whole);
     }
 }
 

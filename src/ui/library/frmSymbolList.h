@@ -65,6 +65,10 @@ public:
     qint32 currentIndex() const;
     SymbolPtr currentSymbol() const;
     bool CheckSelFile() const;
+    // Draws the sample again when the symbol it shows is changed or holds
+    // changed somewhere inside it (a button through its up state); any other
+    // change leaves the sample as it is.
+    void RefreshSampleOf(const std::shared_ptr<TimelineSymbol> &changed);
     bool CheckSelReLoad() const;
 
     // ---- docking ----

@@ -12,6 +12,7 @@
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
+#include "model/timeline/clsLayer.h"
 #include "platform/MessageSink.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
@@ -25,6 +26,7 @@
 #include "ui/shell/ModalDialog.h"
 
 #include <QImageReader>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -47,6 +49,44 @@ QRectF fitted(const QSize &picture, const QSize &box)
     return QRectF((box.width() - w) / 2.0, (box.height() - h) / 2.0, w, h);
 }
 } // namespace
+
+namespace {
+// Whether symbol is changed or shows it: through a button's up state or a
+// layer of a sprite, at any depth. A symbol met twice on the walk is not
+// entered again, so a sprite that holds itself ends the walk.
+bool showsSymbol(const std::shared_ptr<TimelineSymbol> &symbol, const std::shared_ptr<TimelineSymbol> &changed,
+                 std::vector<const TimelineSymbol *> &seen)
+{
+    if (!symbol)
+        return false;
+    if (symbol == changed)
+        return true;
+    if (std::find(seen.begin(), seen.end(), symbol.get()) != seen.end())
+        return false;
+    seen.push_back(symbol.get());
+    if (symbol->eType() == SymbolTypeCode::Button)
+        return symbol->PropertyData() && showsSymbol(symbol->PropertyData()->UpSymbol(), changed, seen);
+    if (symbol->eType() != SymbolTypeCode::Sprite)
+        return false;
+    const auto sprite = AsSymbolData(symbol) ? AsSymbolData(symbol)->PropertyAs<clsPropertySprite>() : nullptr;
+    if (!sprite || !sprite->colLayer())
+        return false;
+    const LayerCollection &layers = *sprite->colLayer();
+    for (qint32 i = 1; i <= layers.Count(); ++i)
+        if (const auto &layer = layers.Item(i); layer && showsSymbol(layer->SymbolData(), changed, seen))
+            return true;
+    return false;
+}
+} // namespace
+
+void frmSymbolList::RefreshSampleOf(const std::shared_ptr<TimelineSymbol> &changed)
+{
+    if (!changed)
+        return;
+    std::vector<const TimelineSymbol *> seen;
+    if (showsSymbol(currentSymbol(), changed, seen))
+        m_fgrdSymbol_SelChange();
+}
 
 void frmSymbolList::m_fgrdSymbol_SelChange()
 {

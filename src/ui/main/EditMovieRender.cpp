@@ -152,6 +152,11 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         const SymbolCollection empty;
         const SymbolCollection &library = m_project.colSymbol() ? *m_project.colSymbol() : empty;
         QString failure;
+        // The project's font table is made anew when a text changes: the
+        // canvas movie takes the table of now, as the whole movie does, so a
+        // text finds its own font and glyphs rather than an older table's.
+        m_movie->FontAdmin = m_project.inFontAdmin();
+        m_movie->Ver = m_project.SWFVersion();
         m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
                              switches.progress, &written, &failure);
         if (!others)

@@ -15,6 +15,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/main/EditMovieRender.h"
 #include "ui/main/LastFrame.h"
 #include "ui/shell/HandlerErrors.h"
@@ -104,6 +105,8 @@ void frmMain::SetLayers(qint32 id, qint32 selIndex, qint32 objIndex, qint32 *obj
             return;
         const qint32 current = m_editSymbol ? editIndex() : m_state.editIndex;
         const bool changed = id != current;
+        // The timeline being left: its library sample may show edits made in it.
+        const std::shared_ptr<TimelineSymbol> left = changed ? m_editSymbol : nullptr;
         std::shared_ptr<TimelineSymbol> symbol;
         if (id == -1) {
             m_state.editIndex = -1;
@@ -166,6 +169,8 @@ void frmMain::SetLayers(qint32 id, qint32 selIndex, qint32 objIndex, qint32 *obj
         else
             DispDataTbl();
         ShowEditFrame();
+        if (left && m_symbolList)
+            m_symbolList->RefreshSampleOf(left);
         if (changed && m_project.UndoRedoType() == 1) {
             if (TimelineDefinition *def = timelineOf(symbol)) {
                 std::shared_ptr<clsUndoRedo> history = def->cUndoRedo();

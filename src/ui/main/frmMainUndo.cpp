@@ -14,6 +14,7 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectSymbolServices.h"
 #include "ui/controls/clsCmdPictureBox.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
 
@@ -224,6 +225,9 @@ void frmMain::mnuUndoRedo_Click(int index)
                 id = i;
     }
     SetLayers(id, m_state.SelIndex1, objIndex);
+    // The step changed the restored sprite: its sample, or one showing it, follows.
+    if (sprite && m_symbolList)
+        m_symbolList->RefreshSampleOf(sprite);
 }
 
 bool frmMain::IsProjectModified() const

@@ -5,6 +5,7 @@
 // creates from its dialog filled as a person fills it. Screenshots go to
 // /tmp/shots/library for review.
 #include "ui/library/LibraryWindowFixture.h"
+#include "ui/main/CanvasFixture.h"
 
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
@@ -13,6 +14,7 @@
 #include "ui/properties/frmPropertyButton.h"
 #include "ui/properties/frmPropertyKoma.h"
 #include "ui/properties/frmPropertyLinkSymbol.h"
+#include "ui/main/MainToolBar.h"
 #include "ui/properties/frmPropertyText.h"
 
 #include <QAction>
@@ -24,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
 
 namespace vantor::testing {
 namespace {
@@ -293,6 +298,85 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
     clickRow(list, 0);
     shot(list, QStringLiteral("floating"));
     shot(*window, QStringLiteral("main-with-floating-hidden-panel"));
+}
+
+TEST_F(LibraryWindow, TheSpriteSampleFollowsItsContentThroughUndoRedoAndLeavingItsTimeline)
+{
+    // The sample of the shown sprite is drawn again when an undo or redo step
+    // changes the sprite's timeline: the red square placed in it goes and comes.
+    frmSymbolList &list = library();
+    SymbolCollection &symbols = *window->project().colSymbol();
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("Box"));
+    sprite->PropertyAs<clsPropertySprite>()->setWidth(80);
+    sprite->PropertyAs<clsPropertySprite>()->setHeight(60);
+    sprite->setID(1);
+    symbols.Add(sprite);
+    symbols.Add(rectangleSymbol(2, 80, 60, 0xFF0000FFu));
+    window->RefreshFgrdSymbol();
+    ASSERT_EQ(list.FgrdSymbol().Rows(), 2);
+
+    const auto redIn = [&list] {
+        const QImage &box = list.picSymbol()->image();
+        qint64 red = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                const QRgb c = box.pixel(x, y);
+                red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        return red;
+    };
+    // Into Box's timeline with its button; the square goes onto it.
+    clickRow(list, 0);
+    ASSERT_TRUE(list.cmdEditSprite()->isVisible());
+    QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
+    ASSERT_EQ(window->editIndex(), 1);
+    clickRow(list, 1);
+    list.action(QStringLiteral("mnuAddToEvents"))->trigger();
+    ASSERT_EQ(window->colEditLayer()->Count(), 1);
+    clickRow(list, 0);
+    const qint64 placed = redIn();
+    EXPECT_GT(placed, 100);
+    shot(*window, QStringLiteral("sprite-sample-with-square"));
+
+    QTest::mouseClick(window->toolBar().box(MainToolBar::Undo), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(window->colEditLayer()->Count(), 0);
+    EXPECT_EQ(redIn(), 0);
+    shot(*window, QStringLiteral("sprite-sample-after-undo"));
+
+    QTest::mouseClick(window->toolBar().box(MainToolBar::Redo), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(window->colEditLayer()->Count(), 1);
+    EXPECT_EQ(redIn(), placed);
+
+    // The square dragged half out of the sprite on the canvas: the sample
+    // shows the change once Box's timeline is left (a double click on its name).
+    const auto element = window->colEditLayer()->Item(1)->Object(1)->Element();
+    const CanvasGeometry g = window->canvasGeometry();
+    const auto onCanvas = [&g](double x, double y) {
+        return QPoint(g.StageOriginX() + int(std::lround(x * g.ZoomFactor())),
+                      g.StageOriginY() + int(std::lround(y * g.ZoomFactor())));
+    };
+    const auto send = [this](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), window->picCanvas()->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(window->picCanvas(), &e);
+    };
+    const QPoint from = onCanvas(element->X() + 40, element->Y() + 30), to = onCanvas(element->X() + 80, element->Y() + 30);
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    QTest::mousePress(window->picCanvas(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    QTest::mouseRelease(window->picCanvas(), Qt::LeftButton, {}, to);
+    const float movedTo = element->X();
+    shot(*window, QStringLiteral("sprite-square-dragged"));
+    QTest::mouseDClick(window->lblEditName(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(window->editIndex(), -1);
+    EXPECT_GT(movedTo, 20.0f);
+    const qint64 left = redIn();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, placed * 3 / 4);
+    shot(*window, QStringLiteral("sprite-sample-after-leaving"));
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "model/timeline/clsFilterData.h"
 #include "platform/MessageSink.h"
 #include "player/SwfPlayer.h"
+#include "model/library/clsPropertyText.h"
 #include "project/MainState.h"
+#include "project/ProjectSymbolServices.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "ui/ensureApplication.h"
 #include "ui/main/EditMovieRender.h"
@@ -378,3 +380,30 @@ TEST_F(QuickRecord, FromVersionEightTheBlendAndTheNeighboursFilters)
 }
 
 } // namespace
+
+TEST_F(EditMovieRenderTest, ATextAddedAfterTheCanvasWasSizedIsDrawnWithTheFontsOfNow)
+{
+    // The project's font table is made anew when a text comes or changes; the
+    // canvas, sized before, still draws the text from the table of now.
+    auto text = std::make_shared<clsSymbolData>();
+    text->setEType(SymbolTypeCode::Text);
+    text->setID(3);
+    auto def = text->PropertyAs<clsPropertyText>();
+    def->setFontName(QStringLiteral("ＭＳ ゴシック"));
+    def->setFontSize(40);
+    def->setFontColor(0);
+    def->setInitialText(QStringLiteral("AB"));
+    project.colSymbol()->Add(text);
+    text->setIndex(3);
+    project.colMainLayer()->Add(rectangleLayer(text, 120, 90), QString(), 1);
+    state.EditLayer = state.colEditLayer->Item(1);
+    RefreshFontAdmin(project);
+    SetTextSize(project, *def);
+    ASSERT_TRUE(full());
+    EXPECT_TRUE(sink->entries.empty());
+    bool inked = false;
+    for (int y = 90; y < CanvasStageHeight && !inked; ++y)
+        for (int x = 120; x < CanvasStageWidth && !inked; ++x)
+            inked = pixel(x, y) != StageColor;
+    EXPECT_TRUE(inked);
+}
