@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace vantor {
 
@@ -75,19 +76,27 @@ FileDialogOptions dialogOptions(const QString &filter, const QString &initialFil
 }
 } // namespace
 
+// Runs the shell; a failure that throws is told here and gives no code.
+static std::optional<int> shellExecuteTold(const QString &operation, const QString &file, const QString &parameters,
+                                           const QString &directory)
+{
+    try {
+        return shellExecute(operation, file, parameters, directory);
+    } catch (const VantorError &e) {
+        MsgBox(e.description(), Msg::Exclamation);
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), Msg::Exclamation);
+    }
+    return std::nullopt;
+}
+
 bool ShellExecuteChecked(QObject *, const QString &operation, const QString &file, const QString &parameters,
                          const QString &directory, int)
 {
-    int code;
-    try {
-        code = shellExecute(operation, file, parameters, directory);
-    } catch (const VantorError &e) {
-        MsgBox(e.description(), Msg::Exclamation);
+    const std::optional<int> told = shellExecuteTold(operation, file, parameters, directory);
+    if (!told)
         return false;
-    } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), Msg::Exclamation);
-        return false;
-    }
+    const int code = *told;
     if (code >= 32)
         return true;
     MsgBox(refusalText(code), Msg::Exclamation);
@@ -96,16 +105,10 @@ bool ShellExecuteChecked(QObject *, const QString &operation, const QString &fil
 
 bool ShowDocumentChecked(QObject *, const QString &file)
 {
-    int code;
-    try {
-        code = shellExecute(QString(), file, QString(), QString());
-    } catch (const VantorError &e) {
-        MsgBox(e.description(), Msg::Exclamation);
+    const std::optional<int> told = shellExecuteTold(QString(), file, QString(), QString());
+    if (!told)
         return false;
-    } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), Msg::Exclamation);
-        return false;
-    }
+    const int code = *told;
     if (code >= 32)
         return true;
     if (code == kNoAssociation)
