@@ -42,12 +42,6 @@ bool isTagEnd(const QString &name) { return name == kGt || name == kEmptyEnd || 
 // Leaves pos on the sign that ended the start tag, as the element routines expect.
 void backOntoEnd(int &pos, const QString &name) { pos -= name == kEmptyEnd ? 2 : 1; }
 
-void passTag(const QString &t, int &pos)
-{
-    const int g = int(t.indexOf(QLatin1Char('>'), pos));
-    pos = g < 0 ? int(t.size()) : g + 1;
-}
-
 // Runs one step of the reading; a value the reader cannot take costs that
 // step only, while a refusal of the whole document goes on up.
 template <typename Step>
@@ -448,7 +442,7 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth, const QString
         if (name.isEmpty() || name == QLatin1String("/svg"))
             return;
         if (!closing.isEmpty() && name == closing) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             return;
         }
         QString id;
@@ -461,11 +455,11 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth, const QString
             if (t[g - 1] != QLatin1Char('/'))
                 IndexSvgIDs(t, pos, depth + 1);
         } else if (name == QLatin1String("/g") || name == QLatin1String("/symbol") || name == QLatin1String("/switch")) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             return;
         } else if (name == QLatin1String("a") || name == QLatin1String("/a") || name == QLatin1String("defs") ||
                    name == QLatin1String("/defs")) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             continue;
         } else if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
             if (!DefineGradient(t, pos, name == QLatin1String("linearGradient")))
@@ -473,7 +467,7 @@ void SVGReader::IndexSvgIDs(const QString &t, int &pos, int depth, const QString
             continue;
         } else if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
                    name.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             continue;
         } else if (name == QLatin1String("use") || isShapeTag(name)) {
             id = GetSvgIdAttribute(t, pos);
@@ -509,7 +503,7 @@ void SVGReader::IndexOtherSvgIDs(const QString &t, int pos)
             return;
         if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
             name.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             continue;
         }
         const QString id = GetSvgIdAttribute(t, pos);
@@ -518,7 +512,7 @@ void SVGReader::IndexOtherSvgIDs(const QString &t, int pos)
             e.kind = 4;
             addId(id, e);
         }
-        passTag(t, pos);
+        PassSvgTag(t, pos);
     }
 }
 
@@ -641,12 +635,12 @@ bool SVGReader::ParseSvgSwitch(const QString &t, int &pos, SvgStyle &style, Vect
         if (name.isEmpty())
             return false;
         if (name == QLatin1String("/switch")) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             return true;
         }
         if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('?')) ||
             name.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             continue;
         }
         const int start = int(t.lastIndexOf(QLatin1Char('<'), pos));
@@ -693,22 +687,22 @@ void SVGReader::ParseSvgElements(const QString &t, int &pos, SvgStyle &style, Ve
             const std::size_t count = style.colMatrix->size();
             ParseSvgGroupAttributes(t, pos, copy, name);
             if (!(pos < t.size() && t[pos] == QLatin1Char('/'))) {
-                passTag(t, pos);
+                PassSvgTag(t, pos);
                 if (copy.Opacity < style.Opacity)
                     asOnePicture(copy.Opacity, [&] { ParseSvgElements(t, pos, copy, bar, depth + 1); });
                 else
                     ParseSvgElements(t, pos, copy, bar, depth + 1);
             } else {
-                passTag(t, pos);
+                PassSvgTag(t, pos);
             }
             while (style.colMatrix->size() > count)
                 style.colMatrix->erase(style.colMatrix->begin());
         } else if (name == QLatin1String("/g") || name == QLatin1String("/symbol")) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             return;
         } else if (name == QLatin1String("a") || name == QLatin1String("/a") || name.startsWith(QLatin1Char('/')) ||
                    name.startsWith(QLatin1Char('?')) || name.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
         } else {
             const bool isPath = name == QLatin1String("path") || name == QLatin1String("polyline") ||
                                 name == QLatin1String("polygon");
@@ -812,7 +806,7 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
         if (name.isEmpty())
             return;
         if (name == QLatin1String("/linearGradient") || name == QLatin1String("/radialGradient")) {
-            passTag(t, pos);
+            PassSvgTag(t, pos);
             return;
         }
         if (name == QLatin1String("stop")) {
@@ -844,7 +838,7 @@ void SVGReader::ParseGradientStops(const QString &t, int &pos, clsSvgGradientDat
         } else if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('!')) ||
                    name.startsWith(QLatin1Char('?'))) {
             // The end tag of a stop, and the like.
-            passTag(t, pos);
+            PassSvgTag(t, pos);
         } else if (!SkipSvgElement(t, pos, name)) {
             return;
         }
@@ -1749,22 +1743,7 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
     }
     if (sign == kEmptyEnd)
         return true;
-    const QString endTag = QLatin1Char('/') + name;
-    for (;;) {
-        const QString tag = NextSvgTag(t, pos);
-        if (tag.isEmpty())
-            return false;
-        if (tag == endTag) {
-            passTag(t, pos);
-            return true;
-        }
-        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
-            continue;
-        }
-        if (!elementEnds(t, pos, tag, depth + 1))
-            return false;
-    }
+    return SkipSvgContent(t, pos, name, [&](const QString &tag) { return elementEnds(t, pos, tag, depth + 1); });
 }
 
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
@@ -1851,7 +1830,7 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_layers.clear();
         m_cutNanos = 0;
         ParseSvgGroupAttributes(T, pos, style, QStringLiteral("svg"));
-        passTag(T, pos);
+        PassSvgTag(T, pos);
         int indexPos = pos;
         IndexSvgIDs(T, indexPos, 0);
         IndexOtherSvgIDs(T, pos);

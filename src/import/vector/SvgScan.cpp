@@ -46,11 +46,32 @@ QString NextSvgTag(const QString &t, int &pos)
     }
 }
 
-// Past the ">" of the tag being read (the end of the text when none).
-static void passTag(const QString &t, int &pos)
+void PassSvgTag(const QString &t, int &pos)
 {
     const int g = int(t.indexOf(QLatin1Char('>'), pos));
     pos = g < 0 ? int(t.size()) : g + 1;
+}
+
+bool SkipSvgContent(const QString &t, int &pos, const QString &name,
+                    const std::function<bool(const QString &tag)> &child)
+{
+    const QString endTag = QLatin1Char('/') + name;
+    for (;;) {
+        const QString tag = NextSvgTag(t, pos);
+        if (tag.isEmpty())
+            return false;
+        if (tag == endTag) {
+            PassSvgTag(t, pos);
+            return true;
+        }
+        // Stray end tags, declarations and instructions are no elements.
+        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
+            PassSvgTag(t, pos);
+            continue;
+        }
+        if (!child(tag))
+            return false;
+    }
 }
 
 bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth)
@@ -63,23 +84,7 @@ bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth)
     pos = g + 1;
     if (g > 0 && t[g - 1] == QLatin1Char('/'))
         return true;
-    const QString endTag = QLatin1Char('/') + name;
-    for (;;) {
-        const QString tag = NextSvgTag(t, pos);
-        if (tag.isEmpty())
-            return false;
-        if (tag == endTag) {
-            passTag(t, pos);
-            return true;
-        }
-        // Stray end tags, declarations and instructions are no elements.
-        if (tag.startsWith(QLatin1Char('/')) || tag.startsWith(QLatin1Char('?')) || tag.startsWith(QLatin1Char('!'))) {
-            passTag(t, pos);
-            continue;
-        }
-        if (!SkipSvgElement(t, pos, tag, depth + 1))
-            return false;
-    }
+    return SkipSvgContent(t, pos, name, [&](const QString &tag) { return SkipSvgElement(t, pos, tag, depth + 1); });
 }
 
 int SkipSvgBlanks(const QString &t, int start, QStringView extra)

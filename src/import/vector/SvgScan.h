@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vantor {
 
@@ -16,6 +17,14 @@ QString NextSvgTag(const QString &t, int &pos);
 // Passes over the element whose start tag is being read; False when the text
 // ends inside it. Deeper nesting than the reader allows raises an error.
 bool SkipSvgElement(const QString &t, int &pos, const QString &name, int depth = 0);
+// Walks the content of the element name, whose start tag has been read, up to
+// and past its end tag: each child element's start tag name goes to child,
+// which passes over the element. Stray end tags, declarations and
+// instructions are passed by. False when the text ends first or child fails.
+bool SkipSvgContent(const QString &t, int &pos, const QString &name,
+                    const std::function<bool(const QString &tag)> &child);
+// Past the ">" of the tag being read (the end of the text when none).
+void PassSvgTag(const QString &t, int &pos);
 // The next attribute of a start tag, or the sign that ends it ("/>", "?>",
 // ">"; ">" also at the end of the text and at a "<", where a tag that was
 // never closed ends). The value is the text in quotes (double or single)
