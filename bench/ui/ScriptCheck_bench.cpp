@@ -3,6 +3,7 @@
 // then the check button pressed. The check colours the whole script, checks
 // its syntax and reports; the report is answered at once. The bound is
 // 100 ms for the whole press.
+#include "BenchWidgetsApp.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
 #include "ui/script/ScriptBox.h"
@@ -22,17 +23,7 @@ namespace {
 constexpr int Lines = 1100;
 constexpr int FrameActionKind = 0;
 
-QApplication *app()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
+QApplication *app() { return bench::widgetsApp(); }
 
 // A game's frame script: functions, loops, conditions, strings, numbers and
 // comments, in the proportions of a hand-written one.

@@ -2,6 +2,7 @@
 // script of 5,000 lines: the edited line is scanned and coloured again, and
 // the lines after it while their starting state (in a comment or a string)
 // changed.
+#include "BenchWidgetsApp.h"
 #include "ui/script/ScriptBox.h"
 #include "ui/script/ScriptHighlighter.h"
 #include "ui/script/ScriptTokenizer.h"
@@ -16,19 +17,7 @@ namespace {
 
 constexpr int Lines = 5000;
 
-// The widgets need a QApplication; null when another benchmark of this
-// program made a plain QGuiApplication first.
-QApplication *app()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-    return qobject_cast<QApplication *>(QCoreApplication::instance());
-}
+QApplication *app() { return bench::widgetsApp(); }
 
 KeywordGroups keywords()
 {
