@@ -49,14 +49,7 @@ QByteArray compileProgram(const QString &text, int swfVersion, const QSet<QStrin
     asc::StmtList others;
     try {
         while (asc::StmtPtr s = parser.parseTopLevel()) {
-            // Each statement by itself: members are qualified only inside
-            // functions, which a top-level statement holds whole.
-            if (!classMembers.isEmpty()) {
-                asc::StmtList one;
-                one.push_back(std::move(s));
-                asc::QualifyClassMembers(one, classMembers);
-                s = std::move(one.front());
-            }
+            asc::QualifyClassMembers(*s, classMembers);
             if (s->kind != asc::Stmt::FunctionDecl) {
                 others.push_back(std::move(s));
             } else if (!generateError) {

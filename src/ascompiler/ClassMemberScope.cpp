@@ -13,13 +13,6 @@ class Qualifier {
 public:
     explicit Qualifier(const QSet<QString> &members) : m_members(members) {}
 
-    void statements(StmtList &list)
-    {
-        for (auto &s : list)
-            statement(s.get());
-    }
-
-private:
     void statement(Stmt *s)
     {
         if (!s)
@@ -47,6 +40,13 @@ private:
             statements(c.body);
         }
         m_told -= told ? 1 : 0;
+    }
+
+private:
+    void statements(StmtList &list)
+    {
+        for (auto &s : list)
+            statement(s.get());
     }
 
     void expression(ExprPtr &slot)
@@ -169,11 +169,11 @@ QSet<QString> TakeClassMemberLines(QString &source)
     return members;
 }
 
-void QualifyClassMembers(StmtList &program, const QSet<QString> &members)
+void QualifyClassMembers(Stmt &statement, const QSet<QString> &members)
 {
     if (members.isEmpty())
         return;
-    Qualifier(members).statements(program);
+    Qualifier(members).statement(&statement);
 }
 
 } // namespace vantor::asc

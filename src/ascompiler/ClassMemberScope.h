@@ -16,7 +16,8 @@ namespace vantor::asc {
 // line, so line numbers stay) and answers the names.
 QSet<QString> TakeClassMemberLines(QString &source);
 
-// Rewrites the bare member names inside every function of the program.
-void QualifyClassMembers(StmtList &program, const QSet<QString> &members);
+// Rewrites the bare member names inside every function the top-level
+// statement holds (names at top level are no members).
+void QualifyClassMembers(Stmt &statement, const QSet<QString> &members);
 
 } // namespace vantor::asc
