@@ -167,6 +167,20 @@ bool readBounded(int fd, qint64 sizeHint, qint64 limit, QByteArray &out)
     return true;
 }
 
+// Reads the open file up to limit (and the byte past it), closes it, and on a
+// failed read says so with the system's reason.
+static bool readAndClose(int fd, qint64 sizeHint, qint64 limit, FileBytes &result)
+{
+    const bool read = readBounded(fd, sizeHint, limit, result.bytes);
+    const int err = errno;
+    ::close(fd);
+    if (!read) {
+        result.refusal = FileRefusal::Unreadable;
+        result.systemError = err;
+    }
+    return read;
+}
+
 FileBytes readRegularFile(const QString &hostPath, qint64 limit)
 {
     FileBytes result;
@@ -182,13 +196,7 @@ FileBytes readRegularFile(const QString &hostPath, qint64 limit)
         result.refusal = FileRefusal::TooLarge;
         return result;
     }
-    const bool read = readBounded(fd, size, limit, result.bytes);
-    const int err = errno;
-    ::close(fd);
-    if (!read) {
-        result.refusal = FileRefusal::Unreadable;
-        result.systemError = err;
-    } else if (result.bytes.size() > limit) {
+    if (readAndClose(fd, size, limit, result) && result.bytes.size() > limit) {
         result.bytes.clear();
         result.refusal = FileRefusal::TooLarge;
     }
@@ -205,13 +213,7 @@ FileBytes readRegularFileHead(const QString &hostPath, qint64 count)
         return result;
     }
     const qint64 want = std::max<qint64>(count, 0);
-    const bool read = readBounded(fd, std::min(size, want), want, result.bytes);
-    const int err = errno;
-    ::close(fd);
-    if (!read) {
-        result.refusal = FileRefusal::Unreadable;
-        result.systemError = err;
-    }
+    readAndClose(fd, std::min(size, want), want, result);
     // The byte past the count that tells "more" is not the caller's.
     result.bytes.truncate(qsizetype(std::min<qint64>(result.bytes.size(), want)));
     return result;
