@@ -181,15 +181,23 @@ static bool readAndClose(int fd, qint64 sizeHint, qint64 limit, FileBytes &resul
     return read;
 }
 
+// Opens the file for one of the readers below; a refusal is noted in result
+// with the system's reason.
+static int openForReading(const QString &hostPath, FileBytes &result, qint64 &size)
+{
+    const int fd = openRegularFile(hostPath, &result.refusal, &size);
+    if (fd < 0)
+        result.systemError = errno;
+    return fd;
+}
+
 FileBytes readRegularFile(const QString &hostPath, qint64 limit)
 {
     FileBytes result;
     qint64 size = 0;
-    const int fd = openRegularFile(hostPath, &result.refusal, &size);
-    if (fd < 0) {
-        result.systemError = errno;
+    const int fd = openForReading(hostPath, result, size);
+    if (fd < 0)
         return result;
-    }
     if (size > limit) {
         // Said to be too large: nothing to read.
         ::close(fd);
@@ -207,11 +215,9 @@ FileBytes readRegularFileHead(const QString &hostPath, qint64 count)
 {
     FileBytes result;
     qint64 size = 0;
-    const int fd = openRegularFile(hostPath, &result.refusal, &size);
-    if (fd < 0) {
-        result.systemError = errno;
+    const int fd = openForReading(hostPath, result, size);
+    if (fd < 0)
         return result;
-    }
     const qint64 want = std::max<qint64>(count, 0);
     readAndClose(fd, std::min(size, want), want, result);
     // The byte past the count that tells "more" is not the caller's.

@@ -197,9 +197,22 @@ bool usesSymbol(const LayerCollection &layers, const std::shared_ptr<TimelineSym
             return true;
     return false;
 }
-} // namespace
 
-namespace {
+// Visits, with its position, every other symbol whose timeline places the
+// symbol: the timelines a deletion of it clears.
+template <typename Visit>
+void forEachTimelineUsing(SymbolCollection &symbols, const std::shared_ptr<TimelineSymbol> &symbol, Visit visit)
+{
+    for (qint32 k = 1; k <= symbols.Count(); ++k) {
+        const std::shared_ptr<TimelineSymbol> owner = symbols.Item(k);
+        if (owner == symbol)
+            continue;
+        auto *definition = dynamic_cast<TimelineDefinition *>(owner->PropertyData());
+        const std::shared_ptr<LayerCollection> layers = definition ? definition->colLayer() : nullptr;
+        if (layers && usesSymbol(*layers, symbol))
+            visit(k, owner, *definition, layers);
+    }
+}
 // The timelines of one deletion noted in the one undo step: all of them in
 // the single history; in per-sprite histories only the edited one, the
 // others get a step in their own history.
@@ -220,28 +233,23 @@ void clearTimelinesInOneStep(MainWindowServices &main, const std::shared_ptr<Tim
                 main.AddUndoRedoData2(history, mainLayers, nullptr, 1);
         }
     }
-    for (qint32 k = 1; k <= symbols.Count(); ++k) {
-        const std::shared_ptr<TimelineSymbol> owner = symbols.Item(k);
-        if (owner == symbol)
-            continue;
-        auto *definition = dynamic_cast<TimelineDefinition *>(owner->PropertyData());
-        const std::shared_ptr<LayerCollection> layers = definition ? definition->colLayer() : nullptr;
-        if (!layers || !usesSymbol(*layers, symbol))
-            continue;
+    forEachTimelineUsing(symbols, symbol, [&](qint32, const std::shared_ptr<TimelineSymbol> &owner,
+                                              TimelineDefinition &definition,
+                                              const std::shared_ptr<LayerCollection> &layers) {
         if (!perSprite || layers == edited) {
             change.noteTimeline(owner, layers);
             RemoveSymbolLayers(main, symbol, *layers, layers == edited);
-            continue;
+            return;
         }
         // A timeline never shown has no history yet: it starts with the
         // state before the deletion, so that its undo brings the layers back.
-        std::shared_ptr<clsUndoRedo> history = definition->cUndoRedo();
+        std::shared_ptr<clsUndoRedo> history = definition.cUndoRedo();
         if (!history)
             main.AddUndoRedoData2(history, layers, owner, 1);
         RemoveSymbolLayers(main, symbol, *layers, false);
         main.AddUndoRedoData2(history, layers, owner, 1);
-        definition->setCUndoRedo(history);
-    }
+        definition.setCUndoRedo(history);
+    });
 }
 // Each timeline's clearing recorded as a step of its own, as the deletion
 // does when no one step is asked for.
@@ -255,19 +263,14 @@ void clearTimelinesStepByStep(MainWindowServices &main, const std::shared_ptr<Ti
         if (RemoveSymbolLayers(main, symbol, *mainLayers, mainLayers == edited))
             main.AddUndoRedoData(1, QString());
 
-    for (qint32 k = 1; k <= symbols.Count(); ++k) {
-        const std::shared_ptr<TimelineSymbol> owner = symbols.Item(k);
-        if (owner == symbol)
-            continue;
-        auto *definition = dynamic_cast<TimelineDefinition *>(owner->PropertyData());
-        const std::shared_ptr<LayerCollection> layers = definition ? definition->colLayer() : nullptr;
-        if (!layers || !usesSymbol(*layers, symbol))
-            continue;
+    forEachTimelineUsing(symbols, symbol, [&](qint32 k, const std::shared_ptr<TimelineSymbol> &owner,
+                                              TimelineDefinition &definition,
+                                              const std::shared_ptr<LayerCollection> &layers) {
         if (perSprite) {
-            std::shared_ptr<clsUndoRedo> history = definition->cUndoRedo();
+            std::shared_ptr<clsUndoRedo> history = definition.cUndoRedo();
             RemoveSymbolLayers(main, symbol, *layers, layers == edited);
             main.AddUndoRedoData2(history, layers, owner, 1);
-            definition->setCUndoRedo(history);
+            definition.setCUndoRedo(history);
         } else {
             std::shared_ptr<clsUndoRedo> history = main.mainUndoRedo();
             if (k != main.editIndex())
@@ -275,7 +278,7 @@ void clearTimelinesStepByStep(MainWindowServices &main, const std::shared_ptr<Ti
             RemoveSymbolLayers(main, symbol, *layers, layers == edited);
             main.AddUndoRedoData2(history, layers, owner, 1);
         }
-    }
+    });
 }
 } // namespace
 
