@@ -3,6 +3,7 @@
 // outline (a morph also the end arrays and outline, matched by position).
 // Written only when the movie placed it.
 #include "swf/SWFFill.h"
+#include "swf/ShapeBodyBytes.h"
 #include "swf/clsSWFTShapeRecords.h"
 #include "swf/clsSWFTag.h"
 
@@ -21,6 +22,9 @@ public:
     std::shared_ptr<SWFLineStyles> colLineStyles2 = std::make_shared<SWFLineStyles>();
     std::shared_ptr<clsSWFTShapeRecords> ShapeRecords = std::make_shared<clsSWFTShapeRecords>();
     std::shared_ptr<clsSWFTShapeRecords> ShapeRecords2;
+    // The body written for these parts in an earlier movie, shared by the
+    // definitions made from them; none writes the body anew every time.
+    std::shared_ptr<ShapeBodyBytes> KeptBody;
 
     int TagNum() const override;
     int ID() const override { return m_id; }
@@ -44,6 +48,11 @@ public:
     void Save(mdlSWFTag &out) override;
 
 private:
+    void saveBody(mdlSWFTag &out);
+    // Writes the kept body, or writes the body and keeps it; false when
+    // this definition keeps none.
+    bool saveKeptBody(mdlSWFTag &out);
+
     int m_id = 0;
 };
 
