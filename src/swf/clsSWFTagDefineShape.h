@@ -7,12 +7,22 @@
 #include "swf/clsSWFTShapeRecords.h"
 #include "swf/clsSWFTag.h"
 
+#include <utility>
+
 namespace vantor {
 
 class clsSWFTFillStyle;
 
 class clsSWFTagDefineShape : public clsSWFTag {
 public:
+    clsSWFTagDefineShape() = default;
+    // A shape of these style arrays and outline (taken by reference).
+    clsSWFTagDefineShape(std::shared_ptr<SWFFillStyles> fills, std::shared_ptr<SWFLineStyles> lines,
+                         std::shared_ptr<clsSWFTShapeRecords> records)
+        : colFillStyles(std::move(fills)), colLineStyles(std::move(lines)), ShapeRecords(std::move(records))
+    {
+    }
+
     int Ver = 3; // 1 to 4; -1, -2 the morph shapes
     int PlaceCnt = 0;
     bool blUsesNonScalingStrokes = false, blUsesScalingStrokes = false;

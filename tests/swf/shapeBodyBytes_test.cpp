@@ -20,45 +20,53 @@ using namespace vantor::swftest;
 
 namespace {
 
-std::shared_ptr<clsSWFTFillStyle> fillOf(int mode)
+std::shared_ptr<clsSWFTFillStyle> solidFill(quint32 argb)
 {
     auto f = std::make_shared<clsSWFTFillStyle>();
-    f->setFillMode(mode);
+    f->setFillMode(0);
+    f->body<clsSWFTFillSolid>().SolidColor = argb;
     return f;
 }
 
-// A solid and a gradient fill, a plain and a gradient-filled line, edges
-// and a curve; with a bitmap, a third fill shows it.
+std::shared_ptr<clsSWFTFillStyle> gradientFill()
+{
+    auto f = std::make_shared<clsSWFTFillStyle>();
+    f->setFillMode(1);
+    auto &g = f->body<clsSWFTFillLinearRadial>();
+    g.ColorTbl = {0xFF0000FFu, 0x80FF0000u};
+    g.ColorPosTbl = {0, 255};
+    g.GradAngle = 30;
+    return f;
+}
+
+// A solid and a gradient fill, a plain and a gradient-filled line, a
+// triangle of each fill with a curve; with a bitmap, a third fill shows it.
 std::shared_ptr<clsVectorData2> shapeData(int ver, const SWFTagPtr &bitmap = nullptr)
 {
     auto d = std::make_shared<clsVectorData2>();
     d->Ver = ver;
-    auto solid = fillOf(0);
-    solid->body<clsSWFTFillSolid>().SolidColor = 0xFF336699u;
-    auto linear = fillOf(1);
-    auto &g = linear->body<clsSWFTFillLinearRadial>();
-    g.ColorTbl = {0xFF0000FFu, 0x80FF0000u};
-    g.ColorPosTbl = {0, 255};
-    g.GradAngle = 30;
-    d->colFillStyles->Add(solid);
-    d->colFillStyles->Add(linear);
+    const auto gradient = gradientFill();
+    d->colFillStyles->Add(solidFill(0xFF336699u));
+    d->colFillStyles->Add(gradient);
     if (bitmap) {
-        auto bmp = fillOf(5);
-        bmp->body<clsSWFTFillBmpClippedTiled>().objBitmap = bitmap;
-        d->colFillStyles->Add(bmp);
+        auto shown = std::make_shared<clsSWFTFillStyle>();
+        shown->setFillMode(5);
+        shown->body<clsSWFTFillBmpClippedTiled>().objBitmap = bitmap;
+        d->colFillStyles->Add(shown);
     }
     d->colLineStyles->Add(clsSWFTLineStyle::Make(20, 0xFF000000u, 0, 0, 0, false, false, false, false, 256, nullptr));
-    d->colLineStyles->Add(clsSWFTLineStyle::Make(80, 0, 1, 2, 1, true, false, false, false, 512, linear));
+    d->colLineStyles->Add(clsSWFTLineStyle::Make(80, 0, 1, 2, 1, true, false, false, false, 512, gradient));
     auto &r = *d->inSWFTShapeRecords;
+    const int lines = d->colLineStyles->Count();
     for (int i = 1; i <= d->colFillStyles->Count(); ++i) {
-        r.SetFill0(i);
-        r.SetLine(i <= 2 ? i : 0);
-        r.LineWidth = i <= 2 ? d->colLineStyles->Item(i)->GetLineWidth(ver) : 0;
-        r.MovePenTo(i * 1000, 0);
-        r.DrawLineTo(i * 1000 + 800, 0);
-        r.DrawCurveTo(i * 1000 + 900, 400, i * 1000 + 800, 800);
-        r.DrawLineHTo(i * 1000);
-        r.DrawLineVTo(0);
+        const int x = 1200 * i;
+        r.SetFill1(i);
+        r.SetLine(i <= lines ? i : 0);
+        r.LineWidth = i <= lines ? d->colLineStyles->Item(i)->GetLineWidth(ver) : 0;
+        r.MovePenTo(x, 900);
+        r.DrawLineTo(x + 500, 0);
+        r.DrawCurveTo(x + 1100, 300, x + 1000, 900);
+        r.DrawLineHTo(x);
     }
     return d;
 }
