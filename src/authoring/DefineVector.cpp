@@ -32,7 +32,10 @@ void defineFillBitmaps(clsSWFAdmin &movie, const clsVectorData &image)
 
 void filePlainShape(clsSWFAdmin &movie, const clsPropertyVector &vector, bool joinStyles, qint32 frame)
 {
-    movie.AddTag(frame, movie.GetNewShape(3, VectorShapeCache::Records(vector, joinStyles)), true);
+    const VectorShapeCache::Shape kept = VectorShapeCache::Kept(vector, joinStyles);
+    const auto shape = movie.GetNewShape(3, kept.records);
+    shape->KeptBody = kept.body;
+    movie.AddTag(frame, shape, true);
 }
 
 // A temporary vector symbol outside the library with the definition's line

@@ -53,9 +53,11 @@ std::shared_ptr<clsSWFTagPlaceObject> SetPlaceObjectElement(qint32 characterID, 
 
     if (swf8 && filters) {
         const clsFilterData *before = previous ? previous->inFilter().get() : nullptr;
-        const auto carried = previous ? filters->AuthoringCopy(before, characterID != 0)
-                                      : filters->AuthoringCopy(nullptr, false);
-        tag->setinFilter(carried.get());
+        // Every placement of every frame builds its set: one set is reused
+        // rather than made and let go each time.
+        static thread_local clsFilterData carried;
+        filters->AuthoringCopyInto(carried, before);
+        tag->setinFilter(&carried);
     }
     return tag;
 }

@@ -2,6 +2,7 @@
 
 #include "import/vector/clsVectorData.h"
 #include "model/library/clsPropertyVector.h"
+#include "swf/ShapeBodyBytes.h"
 #include "swf/mdlSWFTag.h"
 
 namespace vantor {
@@ -35,29 +36,29 @@ VectorShapeCache::Options VectorShapeCache::optionsOf(const clsPropertyVector &d
     return o;
 }
 
-std::shared_ptr<clsVectorData2> VectorShapeCache::Records(const clsPropertyVector &definition, bool joinStyles)
+VectorShapeCache::Shape VectorShapeCache::Kept(const clsPropertyVector &definition, bool joinStyles)
 {
     const std::shared_ptr<clsVectorData> &image = definition.inVector();
     if (!image)
-        return definition.inVector2(joinStyles);
+        return Shape{definition.inVector2(joinStyles), nullptr};
     auto &kept = entries();
     const Key key{image.get(), joinStyles};
     const Options options = optionsOf(definition, joinStyles);
     const auto it = kept.find(key);
     if (it != kept.end() && it->second.image.lock() == image && it->second.options == options)
-        return it->second.records;
-    auto records = definition.inVector2(joinStyles);
+        return it->second.shape;
+    const Shape shape{definition.inVector2(joinStyles), std::make_shared<ShapeBodyBytes>()};
     if (it != kept.end()) {
-        it->second = Entry{image, options, records};
-        return records;
+        it->second = Entry{image, options, shape};
+        return shape;
     }
     if (kept.size() >= MaxEntries) {
         std::erase_if(kept, [](const auto &entry) { return entry.second.image.expired(); });
         if (kept.size() >= MaxEntries)
             kept.clear();
     }
-    kept.emplace(key, Entry{image, options, records});
-    return records;
+    kept.emplace(key, Entry{image, options, shape});
+    return shape;
 }
 
 } // namespace vantor

@@ -15,13 +15,24 @@ namespace vantor {
 class clsPropertyVector;
 class clsVectorData;
 class clsVectorData2;
+class ShapeBodyBytes;
 
 class VectorShapeCache {
 public:
+    // The records and, while they are kept, the written body their shape
+    // definitions share (none for records made afresh each time).
+    struct Shape {
+        std::shared_ptr<clsVectorData2> records;
+        std::shared_ptr<ShapeBodyBytes> body;
+    };
     // The records of the definition's image with its line options (and the
     // target version) of now: the kept ones when nothing they came from
     // changed, else made anew and kept.
-    static std::shared_ptr<clsVectorData2> Records(const clsPropertyVector &definition, bool joinStyles);
+    static Shape Kept(const clsPropertyVector &definition, bool joinStyles);
+    static std::shared_ptr<clsVectorData2> Records(const clsPropertyVector &definition, bool joinStyles)
+    {
+        return Kept(definition, joinStyles).records;
+    }
 
 private:
     // What the records are made from besides the image.
@@ -35,7 +46,7 @@ private:
     struct Entry {
         std::weak_ptr<clsVectorData> image;
         Options options;
-        std::shared_ptr<clsVectorData2> records;
+        Shape shape;
     };
     static Options optionsOf(const clsPropertyVector &definition, bool joinStyles);
     // By the image and the join choice (a definition compiles both ways).

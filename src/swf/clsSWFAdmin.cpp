@@ -319,7 +319,11 @@ std::shared_ptr<clsSWFTagImport> clsSWFAdmin::GetNewImport(const QString &url, c
 std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewShape(int version,
                                                               const std::shared_ptr<clsVectorData2> &data)
 {
-    auto t = std::make_shared<clsSWFTagDefineShape>();
+    // A shape of the data's parts takes them over as it is made: it makes
+    // no empty parts of its own to replace.
+    auto t = data ? std::make_shared<clsSWFTagDefineShape>(data->colFillStyles, data->colLineStyles,
+                                                           data->inSWFTShapeRecords)
+                  : std::make_shared<clsSWFTagDefineShape>();
     if (!data) {
         t->Ver = version;
         t->blUsesNonScalingStrokes = false;
@@ -329,9 +333,6 @@ std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewShape(int version,
             t->Ver = data->Ver;
         t->blUsesNonScalingStrokes = data->blUsesNonScalingStrokes;
         t->blUsesScalingStrokes = data->blUsesScalingStrokes;
-        t->colFillStyles = data->colFillStyles;
-        t->colLineStyles = data->colLineStyles;
-        t->ShapeRecords = data->inSWFTShapeRecords;
     }
     AddDefineObj(t);
     return t;

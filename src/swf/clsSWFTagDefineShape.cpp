@@ -77,6 +77,35 @@ void clsSWFTagDefineShape::Save(mdlSWFTag &out)
         return;
     const int lengthPos = out.BeginLongTag(TagNum());
     out.SetBytes(2, m_id);
+    if (!saveKeptBody(out))
+        saveBody(out);
+    out.EndLongTag(lengthPos);
+}
+
+bool clsSWFTagDefineShape::saveKeptBody(mdlSWFTag &out)
+{
+    const bool morph = Ver == -1 || Ver == -2;
+    if (!KeptBody || morph || !ShapeRecords || !colFillStyles || !colLineStyles)
+        return false;
+    const ShapeBodyBytes::Source source{ShapeRecords.get(), colFillStyles.get(), colLineStyles.get(), Ver,
+                                        blUsesNonScalingStrokes, blUsesScalingStrokes, out.TargetVersion(),
+                                        TargetSWFVersion()};
+    if (const QByteArray *kept = KeptBody->find(source)) {
+        out.WriteByteArray(*kept);
+        return true;
+    }
+    // The body starts on a whole byte after the ID and is written alone, so
+    // its bytes do not depend on where it lies.
+    const int from = out.BytePos;
+    saveBody(out);
+    out.ByteAlign();
+    if (ShapeBodyBytes::Keepable(*colFillStyles, *colLineStyles))
+        KeptBody->keep(source, QByteArray(out.data() + from, out.BytePos - from));
+    return true;
+}
+
+void clsSWFTagDefineShape::saveBody(mdlSWFTag &out)
+{
     writeRect(out, ShapeRecords->GetShapeBounds());
     const bool morph = Ver == -1 || Ver == -2;
     auto flags = [&] {
@@ -86,8 +115,9 @@ void clsSWFTagDefineShape::Save(mdlSWFTag &out)
         out.SetBits(1, blUsesScalingStrokes ? 1 : 0);
     };
     int offsetPos = 0;
+    // A plain shape has no end outline: none is made for it.
     const std::shared_ptr<clsSWFTShapeRecords> end =
-        ShapeRecords2 ? ShapeRecords2 : std::make_shared<clsSWFTShapeRecords>();
+        !morph ? nullptr : ShapeRecords2 ? ShapeRecords2 : std::make_shared<clsSWFTShapeRecords>();
     if (!morph) {
         if (Ver == 4) {
             writeRect(out, ShapeRecords->GetEdgeBounds());
@@ -119,7 +149,6 @@ void clsSWFTagDefineShape::Save(mdlSWFTag &out)
     } else {
         ShapeRecords->Save(out, fillBits, lineBits, Ver);
     }
-    out.EndLongTag(lengthPos);
 }
 
 } // namespace vantor

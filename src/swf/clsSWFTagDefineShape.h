@@ -3,8 +3,11 @@
 // outline (a morph also the end arrays and outline, matched by position).
 // Written only when the movie placed it.
 #include "swf/SWFFill.h"
+#include "swf/ShapeBodyBytes.h"
 #include "swf/clsSWFTShapeRecords.h"
 #include "swf/clsSWFTag.h"
+
+#include <utility>
 
 namespace vantor {
 
@@ -12,6 +15,14 @@ class clsSWFTFillStyle;
 
 class clsSWFTagDefineShape : public clsSWFTag {
 public:
+    clsSWFTagDefineShape() = default;
+    // A shape of these style arrays and outline (taken by reference).
+    clsSWFTagDefineShape(std::shared_ptr<SWFFillStyles> fills, std::shared_ptr<SWFLineStyles> lines,
+                         std::shared_ptr<clsSWFTShapeRecords> records)
+        : colFillStyles(std::move(fills)), colLineStyles(std::move(lines)), ShapeRecords(std::move(records))
+    {
+    }
+
     int Ver = 3; // 1 to 4; -1, -2 the morph shapes
     int PlaceCnt = 0;
     bool blUsesNonScalingStrokes = false, blUsesScalingStrokes = false;
@@ -21,6 +32,9 @@ public:
     std::shared_ptr<SWFLineStyles> colLineStyles2 = std::make_shared<SWFLineStyles>();
     std::shared_ptr<clsSWFTShapeRecords> ShapeRecords = std::make_shared<clsSWFTShapeRecords>();
     std::shared_ptr<clsSWFTShapeRecords> ShapeRecords2;
+    // The body written for these parts in an earlier movie, shared by the
+    // definitions made from them; none writes the body anew every time.
+    std::shared_ptr<ShapeBodyBytes> KeptBody;
 
     int TagNum() const override;
     int ID() const override { return m_id; }
@@ -44,6 +58,11 @@ public:
     void Save(mdlSWFTag &out) override;
 
 private:
+    void saveBody(mdlSWFTag &out);
+    // Writes the kept body, or writes the body and keeps it; false when
+    // this definition keeps none.
+    bool saveKeptBody(mdlSWFTag &out);
+
     int m_id = 0;
 };
 

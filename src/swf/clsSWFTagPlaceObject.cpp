@@ -5,6 +5,7 @@
 #include "foundation/Geometry.h"
 #include "swf/SWFScriptServices.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +16,11 @@ int clsSWFTagPlaceObject::Ver(int targetVersion) const
     return (targetVersion >= 8 && (blHasBlend || FilterCount() != 0)) ? 3 : 2;
 }
 
-void clsSWFTagPlaceObject::setinFilter(const std::optional<SWFFilterSet> &set)
+void clsSWFTagPlaceObject::setinFilter(std::optional<SWFFilterSet> set)
 {
     m_filter.reset();
     if (TargetSWFVersion() >= 8 && set)
-        m_filter = std::make_shared<const SWFFilterSet>(*set);
+        m_filter = std::make_shared<const SWFFilterSet>(std::move(*set));
 }
 
 void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)

@@ -66,7 +66,8 @@ public:
     // The filter set is kept (as a snapshot) only for target version 8 and up;
     // none: no filters.
     const SWFFilterSet *inFilter() const { return m_filter.get(); }
-    void setinFilter(const std::optional<SWFFilterSet> &set);
+    // Taken by value: a set made for the call moves in whole.
+    void setinFilter(std::optional<SWFFilterSet> set);
     // The placed object's filter set as it stands now (none: no filters).
     void setinFilter(const clsFilterData *filters);
     int FilterCount() const { return m_filter ? m_filter->EnabledCount() : 0; }

@@ -95,3 +95,21 @@ TEST_F(VectorShapeCacheTest, TheKeptRecordsAreTheRecordsTheSymbolMakes)
 }
 
 } // namespace
+
+TEST_F(VectorShapeCacheTest, KeptRecordsComeWithOneWrittenBodyAndNewRecordsWithANewOne)
+{
+    clsPropertyVector definition;
+    definition.setInVector(outlinedSquare(qint32(0xFF0000FFu)));
+    const VectorShapeCache::Shape first = VectorShapeCache::Kept(definition, false);
+    ASSERT_TRUE(first.body);
+    const VectorShapeCache::Shape again = VectorShapeCache::Kept(definition, false);
+    EXPECT_EQ(again.records, first.records);
+    EXPECT_EQ(again.body, first.body);
+    definition.setInVector(outlinedSquare(qint32(0xFF00FF00u)));
+    const VectorShapeCache::Shape green = VectorShapeCache::Kept(definition, false);
+    EXPECT_NE(green.records, first.records);
+    ASSERT_TRUE(green.body);
+    EXPECT_NE(green.body, first.body);
+    // Records made afresh each time (a definition without an image) keep no body.
+    EXPECT_FALSE(VectorShapeCache::Kept(clsPropertyVector(), false).body);
+}

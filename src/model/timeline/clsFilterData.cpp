@@ -79,28 +79,49 @@ void authorDefault(bool on, const F &mine, bool otherOn, bool &outOn, std::share
         mine.AuthoringCopyTo(out);
 }
 
+// A parameter object set back to the values of a new one; one that another
+// holds too is replaced by a new one instead.
+template <typename F>
+void resetParameters(std::shared_ptr<F> &p)
+{
+    if (p && p.use_count() == 1)
+        *p = F();
+    else
+        p = std::make_shared<F>();
+}
+
 } // namespace
 
 std::shared_ptr<clsFilterData> clsFilterData::AuthoringCopy(const clsFilterData *other, bool /*flag*/) const
 {
     auto r = std::make_shared<clsFilterData>();
-    r->m_blEditColor = m_blEditColor;
+    AuthoringCopyInto(*r, other);
+    return r;
+}
+
+void clsFilterData::AuthoringCopyInto(clsFilterData &r, const clsFilterData *other) const
+{
+    resetParameters(r.m_editColor);
+    resetParameters(r.m_dropShadow);
+    resetParameters(r.m_blur);
+    resetParameters(r.m_glow);
+    resetParameters(r.m_bevel);
+    resetParameters(r.m_convolution);
+    resetParameters(r.m_colorMatrix);
+    r.m_blEditColor = m_blEditColor;
     if (m_blEditColor)
-        m_editColor->CopyTo(r->m_editColor);
+        m_editColor->CopyTo(r.m_editColor);
     const bool o = other != nullptr;
     authorShaped(m_blDropShadow, *m_dropShadow, o ? other->m_dropShadow.get() : nullptr,
-                 o && other->m_blDropShadow, r->m_blDropShadow, r->m_dropShadow);
-    authorShaped(m_blBlur, *m_blur, o ? other->m_blur.get() : nullptr, o && other->m_blBlur, r->m_blBlur,
-                 r->m_blur);
-    authorShaped(m_blGlow, *m_glow, o ? other->m_glow.get() : nullptr, o && other->m_blGlow, r->m_blGlow,
-                 r->m_glow);
-    authorShaped(m_blBevel, *m_bevel, o ? other->m_bevel.get() : nullptr, o && other->m_blBevel, r->m_blBevel,
-                 r->m_bevel);
-    authorDefault(m_blConvolution, *m_convolution, o && other->m_blConvolution, r->m_blConvolution,
-                  r->m_convolution);
-    authorDefault(m_blColorMatrix, *m_colorMatrix, o && other->m_blColorMatrix, r->m_blColorMatrix,
-                  r->m_colorMatrix);
-    return r;
+                 o && other->m_blDropShadow, r.m_blDropShadow, r.m_dropShadow);
+    authorShaped(m_blBlur, *m_blur, o ? other->m_blur.get() : nullptr, o && other->m_blBlur, r.m_blBlur, r.m_blur);
+    authorShaped(m_blGlow, *m_glow, o ? other->m_glow.get() : nullptr, o && other->m_blGlow, r.m_blGlow, r.m_glow);
+    authorShaped(m_blBevel, *m_bevel, o ? other->m_bevel.get() : nullptr, o && other->m_blBevel, r.m_blBevel,
+                 r.m_bevel);
+    authorDefault(m_blConvolution, *m_convolution, o && other->m_blConvolution, r.m_blConvolution,
+                  r.m_convolution);
+    authorDefault(m_blColorMatrix, *m_colorMatrix, o && other->m_blColorMatrix, r.m_blColorMatrix,
+                  r.m_colorMatrix);
 }
 
 std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterData &o, double w1, double w2) const

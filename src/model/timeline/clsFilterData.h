@@ -58,6 +58,10 @@ public:
     // a filter on at either end is on here, in a neutral form built from the
     // other end where it is off here. The flag has no effect.
     std::shared_ptr<clsFilterData> AuthoringCopy(const clsFilterData *other = nullptr, bool flag = false) const;
+    // The same into r, whose parameter objects are set back to their defaults
+    // first (made anew where another holds them too): a writer that builds
+    // many sets one after another reuses one.
+    void AuthoringCopyInto(clsFilterData &r, const clsFilterData *other) const;
     // The set of an in-between frame: other x w1 + this x w2 for every filter
     // on in this set (the colour adjustment is blended by the writer itself).
     std::shared_ptr<clsFilterData> MorphingFilters(const clsFilterData &other, double w1, double w2) const;

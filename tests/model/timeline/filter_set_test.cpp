@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace vantor;
 
 TEST(FilterSet, ChangeTestCountsFiltersThatAreOff)
@@ -157,4 +160,75 @@ TEST(FilterSet, TweenEndsBlendIntoTheInBetweenSet)
     EXPECT_EQ(mid->fltDropShadow()->Angle(), 90.0f);
     EXPECT_EQ(mid->fltDropShadow()->Strength(), 0.25f);
     EXPECT_FALSE(mid->blBlur());
+}
+
+namespace {
+// Sets of every kind of filter, on and off, with values of their own.
+std::vector<std::shared_ptr<clsFilterData>> variedSets()
+{
+    std::vector<std::shared_ptr<clsFilterData>> sets;
+    sets.push_back(std::make_shared<clsFilterData>());
+    auto shadowed = std::make_shared<clsFilterData>();
+    shadowed->setBlDropShadow(true);
+    shadowed->fltDropShadow()->setDistance(9);
+    shadowed->fltDropShadow()->setBlurX(12);
+    shadowed->fltBlur()->setPasses(3); // off: its values still go into the neutral form
+    shadowed->fltGlow()->setGlowColor(0x00FF00);
+    sets.push_back(shadowed);
+    auto many = std::make_shared<clsFilterData>();
+    many->setBlBlur(true);
+    many->fltBlur()->setBlurX(7);
+    many->setBlBevel(true);
+    many->fltBevel()->setAngle(120);
+    many->setBlConvolution(true);
+    many->fltConvolution()->setDivisor(3);
+    many->setBlEditColor(true);
+    many->fltEditColor()->setMultR(40);
+    many->fltColorMatrix()->setMatrixTbl(3, 0.5f);
+    sets.push_back(many);
+    auto rest = std::make_shared<clsFilterData>();
+    rest->setBlGlow(true);
+    rest->fltGlow()->setStrength(2);
+    rest->setBlColorMatrix(true);
+    rest->fltColorMatrix()->setMatrixTbl(0, 2);
+    rest->fltDropShadow()->setAngle(10);
+    sets.push_back(rest);
+    return sets;
+}
+} // namespace
+
+TEST(FilterSet, AuthoringCopyIntoAReusedSetEqualsANewCopy)
+{
+    const auto sets = variedSets();
+    clsFilterData reused;
+    // Every pair, each end with and without the other, one after another
+    // into the same set, forwards and backwards.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t n = 0; n < sets.size() * (sets.size() + 1); ++n) {
+            const std::size_t k = pass == 0 ? n : sets.size() * (sets.size() + 1) - 1 - n;
+            const clsFilterData &here = *sets[k / (sets.size() + 1)];
+            const std::size_t o = k % (sets.size() + 1);
+            const clsFilterData *there = o < sets.size() ? sets[o].get() : nullptr;
+            here.AuthoringCopyInto(reused, there);
+            const auto made = here.AuthoringCopy(there);
+            EXPECT_FALSE(made->CkUpDate(reused)) << "pass " << pass << " case " << k;
+            EXPECT_EQ(reused.fltDropShadow()->Distance(), made->fltDropShadow()->Distance()) << k;
+            EXPECT_EQ(reused.fltBlur()->Passes(), made->fltBlur()->Passes()) << k;
+            EXPECT_EQ(reused.fltEditColor()->MultR(), made->fltEditColor()->MultR()) << k;
+        }
+}
+
+TEST(FilterSet, AuthoringCopyIntoLeavesParameterObjectsOthersHold)
+{
+    clsFilterData source;
+    source.setBlBlur(true);
+    source.fltBlur()->setBlurX(20);
+    clsFilterData target;
+    auto held = std::make_shared<clsFilterBlur>();
+    held->setBlurX(5);
+    target.setFltBlur(held);
+    source.AuthoringCopyInto(target, nullptr);
+    EXPECT_EQ(held->BlurX(), 5.0f);
+    EXPECT_NE(target.fltBlur(), held);
+    EXPECT_EQ(target.fltBlur()->BlurX(), 20.0f);
 }
