@@ -243,6 +243,9 @@ void CodeGenerator::writeStatements()
         m_pendingIndex.push_back(poolIndex(s));
     if (!m_pool.isEmpty()) {
         QByteArray pool;
+        // The texts' bytes with their ends are counted as they are added.
+        constexpr qsizetype kPoolHeader = 5;
+        pool.reserve(kPoolHeader + m_poolBytes);
         pool.append(char(op::ConstantPool));
         appendU16(pool, 0); // the length, below
         appendU16(pool, int(m_pool.size()));
@@ -923,7 +926,10 @@ void CodeGenerator::genFunction(const Function &f, int line)
     fn.inFunction = true;
     fn.loopBase = m_loops.size();
     fn.df2 = m_version >= 7;
+    // Room for the header of most functions at once.
+    constexpr qsizetype kUsualPayload = 64;
     QByteArray payload;
+    payload.reserve(kUsualPayload);
     qsizetype regCountAt = -1;
     if (!fn.df2) {
         appendEncoded(payload, f.name);
@@ -957,7 +963,13 @@ void CodeGenerator::genFunction(const Function &f, int line)
             return !use.dynamic && !use.nestedDynamic && !use.nested.contains(name)
                 && !use.functions.contains(name) && next < 255;
         };
-        QByteArray params;
+        // The register count is written once the body is made.
+        appendEncoded(payload, f.name);
+        payload.append('\0');
+        appendU16(payload, int(f.params.size()));
+        regCountAt = payload.size();
+        payload.append('\0');
+        appendU16(payload, flags);
         for (const QString &p : f.params) {
             int reg = 0;
             if (const int known = fn.regs.find(p)) {
@@ -966,9 +978,9 @@ void CodeGenerator::genFunction(const Function &f, int line)
                 reg = next++;
                 fn.regs.insert(p, reg);
             }
-            params.append(char(reg));
-            appendEncoded(params, p);
-            params.append('\0');
+            payload.append(char(reg));
+            appendEncoded(payload, p);
+            payload.append('\0');
         }
         // In the order of their texts, each once.
         std::vector<const QString *> &locals = use.declared;
@@ -982,13 +994,6 @@ void CodeGenerator::genFunction(const Function &f, int line)
         }
         fn.nextReg = next;
         fn.maxReg = next - 1;
-        appendEncoded(payload, f.name);
-        payload.append('\0');
-        appendU16(payload, int(f.params.size()));
-        regCountAt = payload.size();
-        payload.append('\0');
-        appendU16(payload, flags);
-        payload.append(params);
     }
     appendU16(payload, 0); // code size, written below
     const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction, payload);

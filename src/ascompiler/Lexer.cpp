@@ -166,11 +166,6 @@ void Lexer::failAtLine(int line, const QString &message) const
     throw ScriptError(line, message);
 }
 
-void Lexer::next(Token &t)
-{
-    readToken(t);
-}
-
 void Lexer::checkRest()
 {
     if (m_failed)
@@ -181,7 +176,7 @@ void Lexer::checkRest()
     } while (t.kind != Token::End);
 }
 
-inline void Lexer::readToken(Token &t)
+void Lexer::next(Token &t)
 {
     t.hash = 0;
     t.punct = 0;
