@@ -761,7 +761,7 @@ ExprPtr Parser::parseConditional(bool noIn)
 // Precedence climbing: operators of at least minLevel, left-associative.
 ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 {
-    ExprPtr left = parseUnary();
+    ExprPtr left = atLoneOperand() ? parsePrimary() : parseUnary();
     for (;;) {
         const Token &t = peek(); // used before more tokens are read
         const int level = binaryLevel(t);
@@ -774,6 +774,21 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
         adopt(*b, parseBinary(level + 1, noIn));
         left = std::move(b);
     }
+}
+
+bool Parser::atLoneOperand()
+{
+    // parseUnary and parseCallOrMember would count two levels of nesting:
+    // near the limit they are left to say so.
+    constexpr int kLevelsPassed = 2;
+    if (m_depth + kLevelsPassed > kMaxDepth)
+        return false;
+    const Token &t = peek();
+    if (t.kind != Token::Number && t.kind != Token::String && (t.kind != Token::Name || t.word))
+        return false;
+    const Token &after = peek(1);
+    return !(after.isPunct(".") || after.isPunct("[") || after.isPunct("(") || after.isPunct("++")
+             || after.isPunct("--"));
 }
 
 ExprPtr Parser::parseUnary()
