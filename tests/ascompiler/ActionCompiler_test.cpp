@@ -443,6 +443,33 @@ TEST(ActionCompiler, GeneratedClassCodeCompiles)
     }
 }
 
+// The nesting limit is reached at the same depth for a lone name, number or
+// string as for a member, and no deeper for any operand.
+TEST(ActionCompiler, NestingLimitIsTheSameForEveryOperand)
+{
+    auto nested = [](int depth, const QString &operand) {
+        return QStringLiteral("x = ") + QString(depth, '(') + operand + QString(depth, ')') + QStringLiteral(";");
+    };
+    auto deepestCompiled = [&](const QString &operand) {
+        int depth = 0;
+        while (compileActionScript(nested(depth + 1, operand), 6).ok)
+            ++depth;
+        return depth;
+    };
+    const int limit = deepestCompiled(QStringLiteral("a.b"));
+    EXPECT_GT(limit, 50);
+    for (const char *operand : {"a", "1", "\"s\"", "a[0]", "-a", "a + b", "f(a)"}) {
+        SCOPED_TRACE(operand);
+        const QString o = QString::fromUtf8(operand);
+        const bool lone = o == "a" || o == "1" || o == "\"s\"";
+        if (lone)
+            EXPECT_EQ(deepestCompiled(o), limit);
+        const ActionCodeResult r = compileActionScript(nested(limit + 1, o), 6);
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.errorText.section('\n', 0, 0), QStringLiteral("Error:入れ子が深すぎます。"));
+    }
+}
+
 // Hostile or huge scripts end in an error or in valid records, never a crash.
 TEST(ActionCompiler, LimitsGiveErrorsOrValidRecords)
 {
