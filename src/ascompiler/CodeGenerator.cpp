@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ struct OneByte {
     operator QByteArrayView() const { return QByteArrayView(&value, 1); }
 };
 
-void appendU16(QByteArray &b, int v)
+template <class Bytes>
+void appendU16(Bytes &b, int v)
 {
     b.append(char(v & 0xFF));
     b.append(char((v >> 8) & 0xFF));
@@ -299,11 +301,13 @@ qsizetype CodeGenerator::asciiEncoding(const QString &s) const
     return s.size();
 }
 
-void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
+template <class Bytes>
+void CodeGenerator::appendEncoded(Bytes &out, const QString &s) const
 {
     const qsizetype n = asciiEncoding(s);
     if (n < 0) {
-        out.append(encode(s));
+        const QByteArray encoded = encode(s);
+        out.append(encoded.constData(), encoded.size());
         return;
     }
     const qsizetype at = out.size();
@@ -926,10 +930,9 @@ void CodeGenerator::genFunction(const Function &f, int line)
     fn.inFunction = true;
     fn.loopBase = m_loops.size();
     fn.df2 = m_version >= 7;
-    // Room for the header of most functions at once.
-    constexpr qsizetype kUsualPayload = 64;
-    QByteArray payload;
-    payload.reserve(kUsualPayload);
+    // The header of most functions fits in place.
+    constexpr qsizetype kUsualPayload = 128;
+    QVarLengthArray<char, kUsualPayload> payload;
     qsizetype regCountAt = -1;
     if (!fn.df2) {
         appendEncoded(payload, f.name);
@@ -996,7 +999,8 @@ void CodeGenerator::genFunction(const Function &f, int line)
         fn.maxReg = next - 1;
     }
     appendU16(payload, 0); // code size, written below
-    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction, payload);
+    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction,
+                                           QByteArrayView(payload.constData(), payload.size()));
     const ActionBuffer::Span body = m_out.openSpan();
 
     Context *outer = m_ctx;

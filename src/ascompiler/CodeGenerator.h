@@ -67,7 +67,8 @@ private:
 
     // Values
     QByteArray encode(const QString &s) const;
-    void appendEncoded(QByteArray &out, const QString &s) const; // encode(s) appended
+    template <class Bytes>
+    void appendEncoded(Bytes &out, const QString &s) const; // encode(s) appended
     qsizetype asciiEncoding(const QString &s) const; // encode(s).size() when it is s itself, else -1
 
     void pushString(const QString &s);
