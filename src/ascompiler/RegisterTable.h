@@ -4,6 +4,7 @@
 // length first beats hashing the name; a long one gets a hash as well.
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <utility>
 #include <vector>
@@ -41,7 +42,8 @@ private:
     }
 
     static constexpr std::size_t kListedOnly = 16;
-    std::vector<std::pair<QString, int>> m_entries;
+    static constexpr qsizetype kUsualCount = 8; // held in place for most functions
+    QVarLengthArray<std::pair<QString, int>, kUsualCount> m_entries;
     QHash<QString, int> m_index; // filled once the list is longer than kListedOnly
 };
 
