@@ -329,8 +329,9 @@ int CodeGenerator::poolIndex(const QString &s)
     PoolHit &hit = poolHit(s);
     if (hit.data == s.constData() && hit.size == s.size())
         return hit.index;
-    if (auto it = m_poolIndex.constFind(s); it != m_poolIndex.constEnd()) {
-        const int index = *it;
+    const TextIndex::Place place = m_poolIndex.find(s);
+    if (place.number >= 0) {
+        const int index = place.number;
         const QString &entry = m_pool[index];
         PoolHit &own = poolHit(entry);
         own = {entry.constData(), entry.size(), index};
@@ -343,14 +344,13 @@ int CodeGenerator::poolIndex(const QString &s)
         return -1;
     const int index = int(m_pool.size());
     if (index == 0) {
-        // Room for the texts of a sizeable script at once: the table need
-        // not be rebuilt as it fills.
+        // Room for the texts of a sizeable script at once: the list need
+        // not be moved as it fills.
         constexpr qsizetype kUsualTexts = 256;
         m_pool.reserve(kUsualTexts);
-        m_poolIndex.reserve(kUsualTexts);
     }
     m_pool.append(s);
-    m_poolIndex.insert(s, index);
+    m_poolIndex.add(place, index);
     const QString &entry = m_pool.back();
     poolHit(entry) = {entry.constData(), entry.size(), index};
     m_poolBytes += bytes;
