@@ -305,6 +305,8 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {6, "class A {}", "class はここでは使用できません。", 1, "class A {}"},
         {6, "1 = x;", "代入先が正しくありません。", 1, "1 = x;"},
         {6, "x = 0x;", "数値が正しくありません。", 1, "x = 0x;"},
+        {6, "x = 1a;", "数値が正しくありません。", 1, "x = 1a;"},
+        {6, "x = 1e;", "数値が正しくありません。", 1, "x = 1e;"},
         {6, "a b", "; が必要です。", 1, "a b"},
         {6, "break;", "break はループまたは switch の中でのみ使用できます。", 1, "break;"},
         {6, "switch (a) { case 1: continue; }", "continue はループの中でのみ使用できます。", 1,
