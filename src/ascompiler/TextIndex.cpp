@@ -10,18 +10,22 @@ constexpr std::size_t kFirstSlots = 512;
 
 std::uint64_t TextIndex::hashOf(QStringView text)
 {
-    // FNV-1a over the UTF-16 units.
+    // FNV-1a over the UTF-16 units, then mixed so that texts that differ
+    // in their last character (v1, v2 ...) spread over the low bits too.
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (QChar c : text)
         h = (h ^ c.unicode()) * 0x100000001b3ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return h;
 }
 
 std::size_t TextIndex::probe(QStringView text, std::uint64_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    const auto bits = std::uint32_t(hash);
-    for (std::size_t i = std::size_t(hash >> 32) & mask;; i = (i + 1) & mask) {
+    const auto bits = std::uint32_t(hash >> 32);
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
         const Slot &s = m_slots[i];
         if (s.number < 0)
             return i;
@@ -48,7 +52,7 @@ void TextIndex::add(const Place &where, int number)
         grow();
         slot = probe(m_texts[number], where.hash);
     }
-    m_slots[slot] = {number, std::uint32_t(where.hash)};
+    m_slots[slot] = {number, std::uint32_t(where.hash >> 32)};
     ++m_count;
 }
 

@@ -29,7 +29,7 @@ public:
 private:
     struct Slot {
         int number = -1;
-        std::uint32_t hashBits = 0; // the hash's low bits, compared before the characters
+        std::uint32_t hashBits = 0; // the hash's high bits, compared before the characters
     };
     static std::uint64_t hashOf(QStringView text);
     std::size_t probe(QStringView text, std::uint64_t hash) const;
