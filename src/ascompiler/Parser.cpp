@@ -22,6 +22,8 @@ namespace {
 
 // A block or a case holds a few statements as a rule: room for them at once.
 constexpr std::size_t kUsualStatements = 4;
+// An object literal holds a few keys as a rule: room for them at once.
+constexpr qsizetype kUsualKeys = 4;
 
 constexpr QLatin1StringView kReservedWords[] = {
     "break"_L1, "case"_L1, "continue"_L1, "default"_L1, "delete"_L1, "do"_L1, "else"_L1, "for"_L1,
@@ -1011,6 +1013,8 @@ ExprPtr Parser::parsePrimary()
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
+                if (e->keys.isEmpty())
+                    e->keys.reserve(kUsualKeys);
                 const Token k = peek();
                 if (k.kind == Token::Name || k.kind == Token::String)
                     e->keys.append(textOf(k));
