@@ -81,6 +81,10 @@ struct OneByte {
     operator QByteArrayView() const { return QByteArrayView(&value, 1); }
 };
 
+// An action's payload being made: most fit in place.
+constexpr qsizetype kUsualPayload = 128;
+using Payload = QVarLengthArray<char, kUsualPayload>;
+
 template <class Bytes>
 void appendU16(Bytes &b, int v)
 {
@@ -930,9 +934,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
     fn.inFunction = true;
     fn.loopBase = m_loops.size();
     fn.df2 = m_version >= 7;
-    // The header of most functions fits in place.
-    constexpr qsizetype kUsualPayload = 128;
-    QVarLengthArray<char, kUsualPayload> payload;
+    Payload payload;
     qsizetype regCountAt = -1;
     if (!fn.df2) {
         appendEncoded(payload, f.name);
@@ -1782,15 +1784,16 @@ void CodeGenerator::genGoto(const Expr &call, bool play)
     const Expr &frame = *call.kids.back(); // gotoAndPlay(scene, frame): one scene here
     if (frame.kind == Expr::Number && frame.number >= 1 && frame.number <= 65536
         && frame.number == std::floor(frame.number)) {
-        QByteArray p;
+        Payload p;
         appendU16(p, int(frame.number) - 1);
-        m_out.action(op::GotoFrame, p);
+        m_out.action(op::GotoFrame, QByteArrayView(p.constData(), p.size()));
         if (play)
             m_out.simple(op::Play);
     } else if (frame.kind == Expr::String) {
-        QByteArray p = encode(frame.text);
+        Payload p;
+        appendEncoded(p, frame.text);
         p.append('\0');
-        m_out.action(op::GoToLabel, p);
+        m_out.action(op::GoToLabel, QByteArrayView(p.constData(), p.size()));
         if (play)
             m_out.simple(op::Play);
     } else {
