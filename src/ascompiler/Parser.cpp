@@ -299,9 +299,9 @@ StmtPtr Parser::parseBlockOrStatement()
 
 StmtPtr Parser::parseBlock()
 {
-    const Token open = peek();
+    const int line = peek().line;
     expectPunct("{");
-    auto s = std::make_unique<Stmt>(Stmt::Block, open.line);
+    auto s = std::make_unique<Stmt>(Stmt::Block, line);
     while (!peek().isPunct("}")) {
         if (peek().kind == Token::End)
             failAt(peek(), QStringLiteral("} が必要です。"));
