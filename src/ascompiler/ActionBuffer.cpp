@@ -120,31 +120,48 @@ qsizetype ActionBuffer::addAction(quint8 code, QByteArrayView payload, Tape kind
 
 void ActionBuffer::pushValue(QByteArrayView typedValue)
 {
-    const qsizetype n = typedValue.size();
+    // Each way ends in a call of its own: the common ones save no registers.
     if (m_recording) {
-        if (n <= 0xFF) {
-            char *d = m_tape.grow(2 + n);
-            d[0] = char(PushValue);
-            d[1] = char(n);
-            copyBytes(d + 2, typedValue.data(), n);
-        } else {
-            char *d = m_tape.grow(5 + n);
-            d[0] = char(PushLongValue);
-            putU32(d + 1, quint32(n));
-            std::memcpy(d + 5, typedValue.data(), size_t(n));
-        }
+        recordPushValue(typedValue);
         return;
     }
     if (m_openPush >= 0) {
         const qsizetype lenAt = m_openPush + 1;
         const char *d = m_out.data;
         const int len = quint8(d[lenAt]) | (quint8(d[lenAt + 1]) << 8);
-        if (len + n <= 0xFFFF) {
-            copyBytes(m_out.grow(n), typedValue.data(), n);
-            patchU16(lenAt, quint16(len + n));
+        if (len + typedValue.size() <= 0xFFFF) {
+            appendToPush(typedValue, len);
             return;
         }
     }
+    writePush(typedValue);
+}
+
+void ActionBuffer::recordPushValue(QByteArrayView typedValue)
+{
+    const qsizetype n = typedValue.size();
+    if (n <= 0xFF) {
+        char *d = m_tape.grow(2 + n);
+        d[0] = char(PushValue);
+        d[1] = char(n);
+        copyBytes(d + 2, typedValue.data(), n);
+    } else {
+        char *d = m_tape.grow(5 + n);
+        d[0] = char(PushLongValue);
+        putU32(d + 1, quint32(n));
+        std::memcpy(d + 5, typedValue.data(), size_t(n));
+    }
+}
+
+void ActionBuffer::appendToPush(QByteArrayView typedValue, int length)
+{
+    const qsizetype n = typedValue.size();
+    copyBytes(m_out.grow(n), typedValue.data(), n);
+    patchU16(m_openPush + 1, quint16(length + n));
+}
+
+void ActionBuffer::writePush(QByteArrayView typedValue)
+{
     const qsizetype start = m_out.size;
     writeAction(op::Push, typedValue);
     m_openPush = start;

@@ -154,6 +154,11 @@ private:
         return v;
     }
     qsizetype addAction(quint8 code, QByteArrayView payload, Tape kind);
+    // The ways of pushValue: recorded, merged into the open Push (whose
+    // payload is length bytes long), or a Push of its own.
+    void recordPushValue(QByteArrayView typedValue);
+    void appendToPush(QByteArrayView typedValue, int length);
+    void writePush(QByteArrayView typedValue);
     void writeAction(quint8 code, QByteArrayView payload);
     void tapeClose(Tape kind, qsizetype at, int line, const QString &message);
     void patchU16(qsizetype offset, quint16 value);

@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
@@ -80,7 +81,12 @@ struct OneByte {
     operator QByteArrayView() const { return QByteArrayView(&value, 1); }
 };
 
-void appendU16(QByteArray &b, int v)
+// An action's payload being made: most fit in place.
+constexpr qsizetype kUsualPayload = 128;
+using Payload = QVarLengthArray<char, kUsualPayload>;
+
+template <class Bytes>
+void appendU16(Bytes &b, int v)
 {
     b.append(char(v & 0xFF));
     b.append(char((v >> 8) & 0xFF));
@@ -243,6 +249,9 @@ void CodeGenerator::writeStatements()
         m_pendingIndex.push_back(poolIndex(s));
     if (!m_pool.isEmpty()) {
         QByteArray pool;
+        // The texts' bytes with their ends are counted as they are added.
+        constexpr qsizetype kPoolHeader = 5;
+        pool.reserve(kPoolHeader + m_poolBytes);
         pool.append(char(op::ConstantPool));
         appendU16(pool, 0); // the length, below
         appendU16(pool, int(m_pool.size()));
@@ -296,11 +305,13 @@ qsizetype CodeGenerator::asciiEncoding(const QString &s) const
     return s.size();
 }
 
-void CodeGenerator::appendEncoded(QByteArray &out, const QString &s) const
+template <class Bytes>
+void CodeGenerator::appendEncoded(Bytes &out, const QString &s) const
 {
     const qsizetype n = asciiEncoding(s);
     if (n < 0) {
-        out.append(encode(s));
+        const QByteArray encoded = encode(s);
+        out.append(encoded.constData(), encoded.size());
         return;
     }
     const qsizetype at = out.size();
@@ -322,8 +333,9 @@ int CodeGenerator::poolIndex(const QString &s)
     PoolHit &hit = poolHit(s);
     if (hit.data == s.constData() && hit.size == s.size())
         return hit.index;
-    if (auto it = m_poolIndex.constFind(s); it != m_poolIndex.constEnd()) {
-        const int index = *it;
+    const TextIndex::Place place = m_poolIndex.find(s);
+    if (place.number >= 0) {
+        const int index = place.number;
         const QString &entry = m_pool[index];
         PoolHit &own = poolHit(entry);
         own = {entry.constData(), entry.size(), index};
@@ -336,14 +348,13 @@ int CodeGenerator::poolIndex(const QString &s)
         return -1;
     const int index = int(m_pool.size());
     if (index == 0) {
-        // Room for the texts of a sizeable script at once: the table need
-        // not be rebuilt as it fills.
+        // Room for the texts of a sizeable script at once: the list need
+        // not be moved as it fills.
         constexpr qsizetype kUsualTexts = 256;
         m_pool.reserve(kUsualTexts);
-        m_poolIndex.reserve(kUsualTexts);
     }
     m_pool.append(s);
-    m_poolIndex.insert(s, index);
+    m_poolIndex.add(place, index);
     const QString &entry = m_pool.back();
     poolHit(entry) = {entry.constData(), entry.size(), index};
     m_poolBytes += bytes;
@@ -923,7 +934,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
     fn.inFunction = true;
     fn.loopBase = m_loops.size();
     fn.df2 = m_version >= 7;
-    QByteArray payload;
+    Payload payload;
     qsizetype regCountAt = -1;
     if (!fn.df2) {
         appendEncoded(payload, f.name);
@@ -957,7 +968,13 @@ void CodeGenerator::genFunction(const Function &f, int line)
             return !use.dynamic && !use.nestedDynamic && !use.nested.contains(name)
                 && !use.functions.contains(name) && next < 255;
         };
-        QByteArray params;
+        // The register count is written once the body is made.
+        appendEncoded(payload, f.name);
+        payload.append('\0');
+        appendU16(payload, int(f.params.size()));
+        regCountAt = payload.size();
+        payload.append('\0');
+        appendU16(payload, flags);
         for (const QString &p : f.params) {
             int reg = 0;
             if (const int known = fn.regs.find(p)) {
@@ -966,9 +983,9 @@ void CodeGenerator::genFunction(const Function &f, int line)
                 reg = next++;
                 fn.regs.insert(p, reg);
             }
-            params.append(char(reg));
-            appendEncoded(params, p);
-            params.append('\0');
+            payload.append(char(reg));
+            appendEncoded(payload, p);
+            payload.append('\0');
         }
         // In the order of their texts, each once.
         std::vector<const QString *> &locals = use.declared;
@@ -982,16 +999,10 @@ void CodeGenerator::genFunction(const Function &f, int line)
         }
         fn.nextReg = next;
         fn.maxReg = next - 1;
-        appendEncoded(payload, f.name);
-        payload.append('\0');
-        appendU16(payload, int(f.params.size()));
-        regCountAt = payload.size();
-        payload.append('\0');
-        appendU16(payload, flags);
-        payload.append(params);
     }
     appendU16(payload, 0); // code size, written below
-    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction, payload);
+    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction,
+                                           QByteArrayView(payload.constData(), payload.size()));
     const ActionBuffer::Span body = m_out.openSpan();
 
     Context *outer = m_ctx;
@@ -1773,15 +1784,16 @@ void CodeGenerator::genGoto(const Expr &call, bool play)
     const Expr &frame = *call.kids.back(); // gotoAndPlay(scene, frame): one scene here
     if (frame.kind == Expr::Number && frame.number >= 1 && frame.number <= 65536
         && frame.number == std::floor(frame.number)) {
-        QByteArray p;
+        Payload p;
         appendU16(p, int(frame.number) - 1);
-        m_out.action(op::GotoFrame, p);
+        m_out.action(op::GotoFrame, QByteArrayView(p.constData(), p.size()));
         if (play)
             m_out.simple(op::Play);
     } else if (frame.kind == Expr::String) {
-        QByteArray p = encode(frame.text);
+        Payload p;
+        appendEncoded(p, frame.text);
         p.append('\0');
-        m_out.action(op::GoToLabel, p);
+        m_out.action(op::GoToLabel, QByteArrayView(p.constData(), p.size()));
         if (play)
             m_out.simple(op::Play);
     } else {

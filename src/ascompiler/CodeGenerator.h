@@ -5,8 +5,8 @@
 #include "ascompiler/ActionBuffer.h"
 #include "ascompiler/Ast.h"
 #include "ascompiler/RegisterTable.h"
+#include "ascompiler/TextIndex.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -67,7 +67,8 @@ private:
 
     // Values
     QByteArray encode(const QString &s) const;
-    void appendEncoded(QByteArray &out, const QString &s) const; // encode(s) appended
+    template <class Bytes>
+    void appendEncoded(Bytes &out, const QString &s) const; // encode(s) appended
     qsizetype asciiEncoding(const QString &s) const; // encode(s).size() when it is s itself, else -1
 
     void pushString(const QString &s);
@@ -144,7 +145,7 @@ private:
     // The loops being made, of every context: one stack for the compile.
     std::vector<Loop> m_loops;
     QStringList m_pool;
-    QHash<QString, int> m_poolIndex;
+    TextIndex m_poolIndex{m_pool};
     // The same few texts are pushed over and over, mostly the very same
     // string data (the parser shares them): a pool index found once is kept
     // by the address of the pool entry's characters, which the pool holds

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <algorithm>
 
 namespace vantor::asc {
 
@@ -87,6 +89,23 @@ constexpr const char *kParserWords[] = {
 };
 constexpr std::size_t kWordSlots = 256;
 
+constexpr std::size_t wordLength(const char *w)
+{
+    std::size_t n = 0;
+    while (w[n])
+        ++n;
+    return n;
+}
+
+// The lengths of the words: a name outside them (a one-letter name, most
+// often) is no word without a look.
+constexpr auto kWordLengths = [] {
+    std::pair<std::size_t, std::size_t> r{wordLength(kParserWords[0]), wordLength(kParserWords[0])};
+    for (const char *w : kParserWords)
+        r = {std::min(r.first, wordLength(w)), std::max(r.second, wordLength(w))};
+    return r;
+}();
+
 constexpr std::size_t nameHash(const char *w)
 {
     std::size_t h = uchar(w[0]);
@@ -121,6 +140,8 @@ constexpr std::array<WordSlot, kWordSlots> kWordTable = [] {
 
 bool isParserWord(const QChar *d, qsizetype n, std::size_t hash)
 {
+    if (std::size_t(n) < kWordLengths.first || std::size_t(n) > kWordLengths.second)
+        return false;
     for (std::size_t i = wordSlot(hash); const char *w = kWordTable[i].word; i = (i + 1) % kWordSlots) {
         if (kWordTable[i].hash != hash)
             continue;
@@ -166,11 +187,6 @@ void Lexer::failAtLine(int line, const QString &message) const
     throw ScriptError(line, message);
 }
 
-void Lexer::next(Token &t)
-{
-    readToken(t);
-}
-
 void Lexer::checkRest()
 {
     if (m_failed)
@@ -181,7 +197,7 @@ void Lexer::checkRest()
     } while (t.kind != Token::End);
 }
 
-inline void Lexer::readToken(Token &t)
+void Lexer::next(Token &t)
 {
     t.hash = 0;
     t.punct = 0;
@@ -306,6 +322,15 @@ void Lexer::readNumber(Token &t)
     t.line = m_line;
     const qsizetype start = m_pos;
     const qsizetype n = m_size;
+    // A lone ASCII digit, the most common number, is whole when no name
+    // part (digit, letter) or point follows it.
+    const char16_t first = m_data[m_pos].unicode();
+    if (first >= '0' && first <= '9'
+        && (m_pos + 1 >= n || !(isNamePart(m_data[m_pos + 1]) || m_data[m_pos + 1] == '.'))) {
+        t.text = QStringView(m_data + m_pos, 1);
+        ++m_pos;
+        return;
+    }
     if (m_src[m_pos] == '0' && m_pos + 1 < n && (m_src[m_pos + 1] == 'x' || m_src[m_pos + 1] == 'X')) {
         m_pos += 2;
         const qsizetype digits = m_pos;

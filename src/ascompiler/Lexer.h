@@ -26,7 +26,6 @@ private:
     void readNumber(Token &t);
     void readString(Token &t, QChar quote);
     void readPunct(Token &t);
-    void readToken(Token &t);
     // Both note that a lexical error was reported (checkRest reads no further).
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void failAtLine(int line, const QString &message) const;

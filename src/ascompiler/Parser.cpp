@@ -22,6 +22,8 @@ namespace {
 
 // A block or a case holds a few statements as a rule: room for them at once.
 constexpr std::size_t kUsualStatements = 4;
+// An object literal holds a few keys as a rule: room for them at once.
+constexpr qsizetype kUsualKeys = 4;
 
 constexpr QLatin1StringView kReservedWords[] = {
     "break"_L1, "case"_L1, "continue"_L1, "default"_L1, "delete"_L1, "do"_L1, "else"_L1, "for"_L1,
@@ -297,9 +299,9 @@ StmtPtr Parser::parseBlockOrStatement()
 
 StmtPtr Parser::parseBlock()
 {
-    const Token open = peek();
+    const int line = peek().line;
     expectPunct("{");
-    auto s = std::make_unique<Stmt>(Stmt::Block, open.line);
+    auto s = std::make_unique<Stmt>(Stmt::Block, line);
     while (!peek().isPunct("}")) {
         if (peek().kind == Token::End)
             failAt(peek(), QStringLiteral("} が必要です。"));
@@ -761,7 +763,7 @@ ExprPtr Parser::parseConditional(bool noIn)
 // Precedence climbing: operators of at least minLevel, left-associative.
 ExprPtr Parser::parseBinary(int minLevel, bool noIn)
 {
-    ExprPtr left = parseUnary();
+    ExprPtr left = atLoneOperand() ? parsePrimary() : parseUnary();
     for (;;) {
         const Token &t = peek(); // used before more tokens are read
         const int level = binaryLevel(t);
@@ -774,6 +776,21 @@ ExprPtr Parser::parseBinary(int minLevel, bool noIn)
         adopt(*b, parseBinary(level + 1, noIn));
         left = std::move(b);
     }
+}
+
+bool Parser::atLoneOperand()
+{
+    // parseUnary and parseCallOrMember would count two levels of nesting:
+    // near the limit they are left to say so.
+    constexpr int kLevelsPassed = 2;
+    if (m_depth + kLevelsPassed > kMaxDepth)
+        return false;
+    const Token &t = peek();
+    if (t.kind != Token::Number && t.kind != Token::String && (t.kind != Token::Name || t.word))
+        return false;
+    const Token &after = peek(1);
+    return !(after.isPunct(".") || after.isPunct("[") || after.isPunct("(") || after.isPunct("++")
+             || after.isPunct("--"));
 }
 
 ExprPtr Parser::parseUnary()
@@ -996,6 +1013,8 @@ ExprPtr Parser::parsePrimary()
             next();
             auto e = std::make_unique<Expr>(Expr::Object, line);
             while (!peek().isPunct("}")) {
+                if (e->keys.isEmpty())
+                    e->keys.reserve(kUsualKeys);
                 const Token k = peek();
                 if (k.kind == Token::Name || k.kind == Token::String)
                     e->keys.append(textOf(k));

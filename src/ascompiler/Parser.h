@@ -96,6 +96,9 @@ private:
     ExprPtr parseConditional(bool noIn);
     ExprPtr parseBinary(int level, bool noIn);
     ExprPtr parseUnary();
+    // A name, number or string that nothing after it extends (a member,
+    // index, call or update): parsePrimary reads it as parseUnary would.
+    bool atLoneOperand();
     ExprPtr parsePostfix();
     ExprPtr parseCallOrMember(bool allowCall);
     ExprPtr parsePrimary();
@@ -138,10 +141,10 @@ private:
 
     // Counts nested statements and expressions, so that a hostile script
     // cannot exhaust the stack here or in the code generator.
+    static constexpr int kMaxDepth = 300;
     struct Depth {
         Depth(Parser &p) : m_parser(p)
         {
-            constexpr int kMaxDepth = 300;
             if (++m_parser.m_depth > kMaxDepth)
                 m_parser.tooDeep();
         }

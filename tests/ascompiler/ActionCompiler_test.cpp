@@ -305,6 +305,8 @@ TEST(ActionCompiler, ErrorsHaveTheTextFormTheFrontEndParses)
         {6, "class A {}", "class はここでは使用できません。", 1, "class A {}"},
         {6, "1 = x;", "代入先が正しくありません。", 1, "1 = x;"},
         {6, "x = 0x;", "数値が正しくありません。", 1, "x = 0x;"},
+        {6, "x = 1a;", "数値が正しくありません。", 1, "x = 1a;"},
+        {6, "x = 1e;", "数値が正しくありません。", 1, "x = 1e;"},
         {6, "a b", "; が必要です。", 1, "a b"},
         {6, "break;", "break はループまたは switch の中でのみ使用できます。", 1, "break;"},
         {6, "switch (a) { case 1: continue; }", "continue はループの中でのみ使用できます。", 1,
@@ -440,6 +442,33 @@ TEST(ActionCompiler, GeneratedClassCodeCompiles)
             EXPECT_TRUE(b.contains(QByteArray("super\0", 6)));
             EXPECT_TRUE(b.contains(QByteArray::fromHex("9b0500000000")));
         }
+    }
+}
+
+// The nesting limit is reached at the same depth for a lone name, number or
+// string as for a member, and no deeper for any operand.
+TEST(ActionCompiler, NestingLimitIsTheSameForEveryOperand)
+{
+    auto nested = [](int depth, const QString &operand) {
+        return QStringLiteral("x = ") + QString(depth, '(') + operand + QString(depth, ')') + QStringLiteral(";");
+    };
+    auto deepestCompiled = [&](const QString &operand) {
+        int depth = 0;
+        while (compileActionScript(nested(depth + 1, operand), 6).ok)
+            ++depth;
+        return depth;
+    };
+    const int limit = deepestCompiled(QStringLiteral("a.b"));
+    EXPECT_GT(limit, 50);
+    for (const char *operand : {"a", "1", "\"s\"", "a[0]", "-a", "a + b", "f(a)"}) {
+        SCOPED_TRACE(operand);
+        const QString o = QString::fromUtf8(operand);
+        const bool lone = o == "a" || o == "1" || o == "\"s\"";
+        if (lone)
+            EXPECT_EQ(deepestCompiled(o), limit);
+        const ActionCodeResult r = compileActionScript(nested(limit + 1, o), 6);
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.errorText.section('\n', 0, 0), QStringLiteral("Error:入れ子が深すぎます。"));
     }
 }
 
