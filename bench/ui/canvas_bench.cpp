@@ -74,6 +74,10 @@ void BM_CanvasRoundTrip(benchmark::State &st)
     }
 }
 BENCHMARK(BM_CanvasRoundTrip)->Unit(benchmark::kMillisecond);
+// Qt hands the spans of a large fill to its own threads, so the CPU time of
+// the benchmark's thread leaves part of the drawing out: these count the CPU
+// time of every thread of the process.
+BENCHMARK(BM_CanvasRoundTrip)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The road's last step alone: the movie the round trip loaded, drawn into
 // the back buffer again (how much of the road is the drawing).
@@ -136,5 +140,6 @@ void BM_QPainterSameShapes(benchmark::State &st)
     }
 }
 BENCHMARK(BM_QPainterSameShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterSameShapes)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
