@@ -60,8 +60,8 @@ void costsItself(Step &&step)
 template <typename Each>
 QString walkSvgAttributes(const QString &t, int &pos, Each &&each)
 {
+    QString value; // one string for every value of the tag
     for (;;) {
-        QString value;
         const QString name = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(name))
             return name;
@@ -1728,11 +1728,10 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
 {
     if (depth > kMaxSvgDepth)
         return false;
-    QString sign;
+    QString sign, value;
     for (;;) {
         if (SkipSvgBlanks(t, pos) >= t.size())
             return false;
-        QString value;
         sign = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(sign))
             break;
