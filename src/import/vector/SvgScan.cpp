@@ -51,13 +51,30 @@ const QHash<QStringView, QString> &knownNames()
     return table;
 }
 
+// Names outside the table are kept as they are met, so that the passes and
+// the uses that read the same tags again share one string per name: short
+// ones only, and all forgotten at once when there are this many.
+constexpr int kMaxMetNames = 512;
+constexpr qsizetype kMaxMetNameLength = 64;
+
 } // namespace
 
 QString SvgKnownName(QStringView name)
 {
     const auto &table = knownNames();
-    const auto it = table.constFind(name);
-    return it == table.constEnd() ? name.toString() : *it;
+    if (const auto it = table.constFind(name); it != table.constEnd())
+        return *it;
+    if (name.size() > kMaxMetNameLength)
+        return name.toString();
+    // Each key is a view of its own value's characters, which live as long as the entry.
+    thread_local QHash<QStringView, QString> met;
+    if (const auto it = met.constFind(name); it != met.constEnd())
+        return *it;
+    if (met.size() >= kMaxMetNames)
+        met.clear();
+    const QString copy = name.toString();
+    met.insert(QStringView(copy), copy);
+    return copy;
 }
 
 QString NextSvgTag(const QString &t, int &pos)
@@ -231,7 +248,8 @@ QStringView readAttribute(const QString &t, int &pos, QStringView &value)
 // instead of making one per value.
 void takeValue(QString &into, QStringView value)
 {
-    if (!value.isNull() && !into.isNull() && into.isDetached() && into.capacity() >= value.size()) {
+    // No value (a sign, a name alone) is the empty one, and keeps the room too.
+    if (!into.isNull() && into.isDetached() && into.capacity() >= value.size()) {
         into.resize(value.size());
         std::copy(value.begin(), value.end(), into.data());
     } else {

@@ -13,7 +13,8 @@ namespace vantor {
 bool IsSvgBlank(QChar c);
 // The name as a string. The names of the elements and attributes the
 // reader knows (and the signs that end a tag) come from one table, so that
-// reading them makes no string per tag; any other name is copied.
+// reading them makes no string per tag; other short names are shared from
+// the last few hundred met, and any other name is copied.
 QString SvgKnownName(QStringView name);
 // The name of the next tag at or after pos ("/g" for an end tag); comments and
 // CDATA sections are passed over. Empty at the end of the text.

@@ -109,12 +109,26 @@ TEST(SvgAllocations, TheNamesOfKnownTagsAndAttributesAreNoNewStrings)
                                             QStringLiteral("/>"), QStringLiteral(">")}));
     EXPECT_EQ(storage.size(), distinct.size()) << names.size() << " names read";
 
+    // A name the reader does not know reads as it stands, and a short one
+    // met again is the string made the first time.
     const QString unknown = QStringLiteral("<my-shape my-colour=\"1\"/>");
     int pos = 0;
-    EXPECT_EQ(NextSvgTag(unknown, pos), QStringLiteral("my-shape"));
+    const QString first = NextSvgTag(unknown, pos);
+    EXPECT_EQ(first, QStringLiteral("my-shape"));
     QString value;
     EXPECT_EQ(ReadSvgAttribute(unknown, pos, value), QStringLiteral("my-colour"));
     EXPECT_EQ(value, QStringLiteral("1"));
+    const QString other = QStringLiteral("<g/><my-shape/>");
+    pos = 4;
+    const QString again = NextSvgTag(other, pos);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.constData(), first.constData());
+    // A long one is copied each time, so that no long text is kept.
+    const QString longName = QStringLiteral("<") + QString(200, QLatin1Char('q')) + QStringLiteral("/>");
+    int p1 = 0, p2 = 0;
+    const QString long1 = NextSvgTag(longName, p1), long2 = NextSvgTag(longName, p2);
+    EXPECT_EQ(long1, QString(200, QLatin1Char('q')));
+    EXPECT_NE(long1.constData(), long2.constData());
 }
 
 TEST(SvgAllocations, ScanningATagCostsTheStringsItKeepsOnly)
