@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace vantor {
 using codepage::fromAnsi;
@@ -55,13 +56,48 @@ void costsItself(Step &&step)
     }
 }
 
+// The strings the walks below read values into, one per walk in progress
+// (a walk may start another from inside `each`). A value refills the room of
+// the one before, so that tags read again and again, as uses do, make no
+// string per value; a value a caller keeps shares its string, and the next
+// one takes new room. Room beyond kKeptValueRoom is given back after the walk.
+constexpr qsizetype kKeptValueRoom = 4096;
+thread_local std::size_t t_walks = 0;
+
+std::deque<QString> &walkValues()
+{
+    thread_local std::deque<QString> values;
+    return values;
+}
+
+struct WalkValue {
+    QString &value = take();
+    WalkValue() = default;
+    WalkValue(const WalkValue &) = delete;
+    WalkValue &operator=(const WalkValue &) = delete;
+    ~WalkValue()
+    {
+        if (value.capacity() > kKeptValueRoom)
+            value = QString();
+        --t_walks;
+    }
+    static QString &take()
+    {
+        auto &all = walkValues();
+        if (t_walks == all.size())
+            all.emplace_back();
+        return all[t_walks++];
+    }
+};
+
 // Hands each attribute of a start tag to `each` (each costing itself only)
 // and returns the sign that ended the tag, with pos just after it.
 template <typename Each>
 QString walkSvgAttributes(const QString &t, int &pos, Each &&each)
 {
+    const WalkValue room;
+    QString &value = room.value;
     for (;;) {
-        QString value;
         const QString name = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(name))
             return name;
@@ -1728,11 +1764,10 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
 {
     if (depth > kMaxSvgDepth)
         return false;
-    QString sign;
+    QString sign, value;
     for (;;) {
         if (SkipSvgBlanks(t, pos) >= t.size())
             return false;
-        QString value;
         sign = ReadSvgAttribute(t, pos, value);
         if (isTagEnd(sign))
             break;

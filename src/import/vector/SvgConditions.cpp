@@ -62,8 +62,8 @@ QStringList SvgUserLanguages()
 bool SvgConditionsPass(const QString &t, int pos, const QStringList &languages)
 {
     bool pass = true;
+    QString value;
     for (;;) {
-        QString value;
         const QString name = ReadSvgAttribute(t, pos, value);
         if (name == QLatin1String(">") || name == QLatin1String("/>") || name == QLatin1String("?>"))
             return pass;

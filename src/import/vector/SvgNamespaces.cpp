@@ -83,8 +83,8 @@ private:
         const QString prefix = colon < 0 ? QString() : qname.left(colon).toString();
         const auto it = m_bound.constFind(prefix);
         if (it == m_bound.constEnd() || *it != QStringView(kSvgNamespace))
-            return QString::fromUtf16(kForeignSvgElement);
-        return qname.mid(colon + 1).toString();
+            return SvgKnownName(kForeignSvgElement);
+        return SvgKnownName(qname.mid(colon + 1));
     }
 
     void bind(Scope &scope, const QString &prefix, const QString &uri)
@@ -127,11 +127,12 @@ private:
                 if (q < n && (m_t[q] == QLatin1Char('"') || m_t[q] == QLatin1Char('\''))) {
                     const int close = int(m_t.indexOf(m_t[q], q + 1));
                     const int end = close < 0 ? n : close;
-                    const QString value = QStringView(m_t).mid(q + 1, end - q - 1).trimmed().toString();
+                    // Only a declaration's value is kept.
+                    const auto value = [&] { return QStringView(m_t).mid(q + 1, end - q - 1).trimmed().toString(); };
                     if (name == u"xmlns")
-                        bind(scope, QString(), value);
+                        bind(scope, QString(), value());
                     else if (name.startsWith(u"xmlns:"))
-                        bind(scope, name.mid(6).toString(), value);
+                        bind(scope, name.mid(6).toString(), value());
                     pos = close < 0 ? n : close + 1;
                 } else {
                     pos = std::max(e, pos + 1);

@@ -11,6 +11,11 @@
 namespace vantor {
 
 bool IsSvgBlank(QChar c);
+// The name as a string. The names of the elements and attributes the
+// reader knows (and the signs that end a tag) come from one table, so that
+// reading them makes no string per tag; other short names are shared from
+// the last few hundred met, and any other name is copied.
+QString SvgKnownName(QStringView name);
 // The name of the next tag at or after pos ("/g" for an end tag); comments and
 // CDATA sections are passed over. Empty at the end of the text.
 QString NextSvgTag(const QString &t, int &pos);
@@ -29,12 +34,14 @@ void PassSvgTag(const QString &t, int &pos);
 // ">"; ">" also at the end of the text and at a "<", where a tag that was
 // never closed ends). The value is the text in quotes (double or single)
 // after the "="; an attribute without one has an empty value, and an
-// unclosed value ends with its tag. Nothing past the tag is ever read.
+// unclosed value ends with its tag. Nothing past the tag is ever read. The
+// value reuses the string's own room when no other string shares it.
 QString ReadSvgAttribute(const QString &t, int &pos, QString &value);
 // The characters attribute reads have passed over on this thread so far: the
 // measure of the scanner's work, which grows with the tags read, not with
 // what follows them.
 qint64 SvgAttributeReadWork();
+// The id of the start tag whose attributes begin at pos; only the id's value is copied.
 QString GetSvgIdAttribute(const QString &t, int pos);
 int SkipSvgBlanks(const QString &t, int start, QStringView extra = {});
 int FindSvgDelimiter(const QString &t, int start, QChar first, QChar second);

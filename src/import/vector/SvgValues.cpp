@@ -298,11 +298,11 @@ std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos)
             else
                 break;
         }
-        const QString num = text.mid(i, j - i);
+        const QStringView num = QStringView(text).mid(i, j - i);
         bool ok = false;
         const float f = num.toFloat(&ok);
         if (!ok)
-            raiseTypeMismatch(QStringLiteral("ReadSvgNumbers"), num);
+            raiseTypeMismatch(QStringLiteral("ReadSvgNumbers"), num.toString());
         out.push_back(SvgRound(double(f) * 20));
         pos = j - 1;
         i = j;
