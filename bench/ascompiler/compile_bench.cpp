@@ -1,15 +1,12 @@
 // Compile speed on a large generated script, beside the time to merely read
 // through the same text.
+#include "../../tests/ResidentMemory.h"
 #include "ascompiler/ActionCompiler.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <malloc.h>
-#include <string>
 
 namespace {
 
@@ -87,25 +84,13 @@ void BM_ReadFileOnly(benchmark::State &state)
 
 // The memory a compile takes beside its script: the peak resident size
 // above the one before, as a multiple of the script's text (UTF-16).
-qint64 statusBytes(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(std::string(key).size())) * 1024;
-    return -1;
-}
-
 void compileMemory(benchmark::State &state, const QString &script)
 {
     qint64 peak = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const qint64 before = statusBytes("VmRSS:");
+        const qint64 before = vantor::test::startPeak();
         vantor::ActionCodeResult r = vantor::compileActionScript(script, 8);
-        peak = std::max(peak, statusBytes("VmHWM:") - before);
+        peak = std::max(peak, vantor::test::peakResidentBytes() - before);
         if (!r.ok)
             state.SkipWithError("compile failed");
     }

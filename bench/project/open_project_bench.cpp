@@ -5,6 +5,7 @@
 // tweened rectangle layer repeated until the text reaches the size asked
 // for (20 MB), the bulk of a real project being such layers; sprites with
 // a label layer each; and a million small layers.
+#include "../../tests/ResidentMemory.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "platform/MessageSink.h"
@@ -23,10 +24,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <functional>
 #include <malloc.h>
-#include <string>
 
 using namespace vantor;
 
@@ -57,22 +56,6 @@ QByteArray largeProject(qint64 bytes)
         text += layer;
     text += tail.mid(tail.indexOf("-1,,,"));
     return text;
-}
-
-// The process's resident memory now and at its peak since the last reset.
-qint64 statusBytes(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(std::string(key).size())) * 1024;
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class QuietSink : public MessageSink {
@@ -106,13 +89,11 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     qint64 held = 0;
     for (auto _ : state) {
         ProjectState project;
-        malloc_trim(0);
-        resetPeak();
-        const qint64 before = statusBytes("VmRSS:");
+        const qint64 before = test::startPeak();
         const bool ok = LoadProjectFile(project, toStoredPath(path));
-        peak = std::max(peak, statusBytes("VmHWM:") - before);
+        peak = std::max(peak, test::peakResidentBytes() - before);
         malloc_trim(0); // what the project holds, not what the heap kept
-        held = statusBytes("VmRSS:") - before;
+        held = test::residentBytes() - before;
         if (!ok) {
             state.SkipWithError("the project did not open");
             return;

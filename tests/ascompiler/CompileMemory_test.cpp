@@ -1,12 +1,10 @@
 // The memory a compile takes beside its script, counted in bytes: the peak
 // resident size above the one before, as the benchmark measures it.
+#include "ResidentMemory.h"
+
 #include "ascompiler/ActionCompiler.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <malloc.h>
-#include <string>
 
 namespace {
 
@@ -22,25 +20,13 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-qint64 statusBytes(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(std::string(key).size())) * 1024;
-    return -1;
-}
-
 // The peak as a multiple of the script's text (UTF-16), -1 where the
 // system does not tell it.
 double peakPerScriptByte(const QString &script)
 {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-    const qint64 before = statusBytes("VmRSS:");
+    const qint64 before = vantor::test::startPeak();
     const vantor::ActionCodeResult r = vantor::compileActionScript(script, 8);
-    const qint64 peak = statusBytes("VmHWM:");
+    const qint64 peak = vantor::test::peakResidentBytes();
     EXPECT_TRUE(r.ok) << r.errorText.toStdString();
     if (before < 0 || peak < 0)
         return -1;

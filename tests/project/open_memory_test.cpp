@@ -3,6 +3,7 @@
 // each, and very many layers of one label. Counted in bytes (the heap in
 // use after the open, and the resident peak during it), never timed.
 #include "ProjectFixture.h"
+#include "ResidentMemory.h"
 
 #include "model/library/clsPropertySprite.h"
 #include "model/timeline/clsLayerObject.h"
@@ -12,10 +13,8 @@
 #include <QList>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
-#include <string>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -27,16 +26,6 @@ qint64 heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-qint64 statusBytes(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(std::string(key).size())) * 1024;
-    return -1;
 }
 
 struct OpenCost {
@@ -64,12 +53,10 @@ protected:
         OpenCost cost;
         cost.text = QFileInfo(host(file)).size();
         ProjectState project;
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
+        const qint64 residentBefore = startPeak();
         const qint64 heapBefore = heapInUse();
-        const qint64 residentBefore = statusBytes("VmRSS:");
         EXPECT_TRUE(LoadProjectFile(project, file)) << messages().join(QLatin1Char('\n')).toStdString();
-        cost.peak = statusBytes("VmHWM:") - residentBefore;
+        cost.peak = peakResidentBytes() - residentBefore;
         cost.held = heapInUse() - heapBefore;
         EXPECT_GT(project.colMainLayer()->Count(), 0);
         std::printf("text %lld bytes, held %.2f x, peak %.2f x\n", static_cast<long long>(cost.text),
