@@ -2,7 +2,7 @@
 // setVolume and setPan convert what they are given, the levels one clip's
 // Sound objects share (and the movie's, for Sound objects on no clip), what
 // a Sound shows before it has a sound, and the handlers' arguments.
-#include "Avm1Support.h"
+#include "SoundMovies.h"
 
 #include <QTemporaryDir>
 
@@ -11,49 +11,6 @@ using namespace swfb;
 using namespace avm1test;
 
 namespace {
-
-constexpr int Fps = 10; // a tick is 100 ms
-
-// DefineSound of 16-bit mono PCM at 44.1 kHz, exported by a name.
-QByteArray exportedSound(int id, int samples, const char *name)
-{
-    Bits b;
-    b.u16(id);
-    b.u8((3 << 4) | (3 << 2) | 2);
-    b.u32(samples);
-    for (int i = 0; i < samples; ++i)
-        b.u16(1000);
-    Bits e;
-    e.u16(1);
-    e.u16(id);
-    e.str(name);
-    return tag(14, b.out, true) + tag(56, e.out);
-}
-
-QStringList played(const QString &script, int version, int frames, const QByteArray &defs = {},
-                   const QString &folder = QString())
-{
-    QByteArray tags = defs + doAction(compiled(script, version)) + showFrame();
-    for (int i = 1; i < frames; ++i)
-        tags += showFrame();
-    const QByteArray swf = movie(tags, 2000, 2000, frames, version, false, Fps);
-    SwfPlayer p;
-    p.setSoundEnabled(false);
-    Recorder r;
-    r.attach(p);
-    if (folder.isEmpty()) {
-        EXPECT_TRUE(p.loadBytes(swf));
-    } else {
-        writeFile(folder + QStringLiteral("/test.swf"), swf);
-        p.setMovie(folder + QStringLiteral("/test.swf"));
-        EXPECT_TRUE(p.isLoaded());
-    }
-    p.stop();
-    for (int i = 1; i < frames; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
 
 constexpr const char *Levels = "function levels(s) { var t = s.getTransform();"
                                "return s.getVolume() + ' ' + s.getPan() + ' ' + [t.ll, t.lr, t.rl, t.rr].join(','); }";
@@ -82,9 +39,9 @@ TEST(SwfAvm1SoundRules, LevelsBeforeAnySoundAndHowTheyConvert)
         s.setTransform(7); trace(levels(s));
     )");
     for (int version = 5; version <= 8; ++version)
-        EXPECT_EQ(played(script, version, 1), (QStringList{"100 0 100,0,0,100", "50", "30", "30", "30", "1", "250",
-                                                           "100", "-100", "-20", "-20", "250 -20 50,0,0,20",
-                                                           "250 -20 50,0,0,20"}))
+        EXPECT_EQ(playedWithSounds({}, script, version, 1),
+                  (QStringList{"100 0 100,0,0,100", "50", "30", "30", "30", "1", "250", "100", "-100", "-20", "-20",
+                               "250 -20 50,0,0,20", "250 -20 50,0,0,20"}))
             << "SWF " << version;
 }
 
@@ -102,7 +59,7 @@ TEST(SwfAvm1SoundRules, SoundsOfOneClipShareItsLevels)
         trace(levels(new Sound(this))); trace(levels(new Sound()));
     )");
     for (int version = 5; version <= 8; ++version)
-        EXPECT_EQ(played(script, version, 1),
+        EXPECT_EQ(playedWithSounds({}, script, version, 1),
                   (QStringList{"30 10 100,0,0,100", "100 0 100,0,0,100", "40 0 100,5,0,100", "30 10 100,0,0,100",
                                "30 10 100,0,0,100", "40 0 100,5,0,100"}))
             << "SWF " << version;
@@ -112,7 +69,7 @@ TEST(SwfAvm1SoundRules, SoundsOfOneClipShareItsLevels)
         trace(levels(new Sound(one))); trace(levels(new Sound(two))); trace(levels(new Sound(this)));
     )");
     for (int version = 6; version <= 8; ++version)
-        EXPECT_EQ(played(clips, version, 1),
+        EXPECT_EQ(playedWithSounds({}, clips, version, 1),
                   (QStringList{"10 0 100,0,0,100", "100 0 100,0,0,100", "100 0 100,0,0,100"}))
             << "SWF " << version;
 }
@@ -127,10 +84,10 @@ TEST(SwfAvm1SoundRules, WhatASoundShowsBeforeItHasOne)
         trace(typeof s.getDuration + " " + s.getDuration() + " " + s.getPosition());
         trace(s.getBytesLoaded() + " " + s.getBytesTotal());
     )";
-    EXPECT_EQ(played(QString::fromLatin1(script), 5, 1),
+    EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), 5, 1),
               (QStringList{"undefined undefined undefined", "undefined  ", " "}));
     for (int version = 6; version <= 8; ++version)
-        EXPECT_EQ(played(QString::fromLatin1(script), version, 1),
+        EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), version, 1),
                   (QStringList{"undefined undefined undefined", "function 0 0",
                                version < 7 ? " " : "undefined undefined"}))
             << "SWF " << version;
@@ -153,7 +110,8 @@ TEST(SwfAvm1SoundRules, HandlersHaveTheirArguments)
         m.loadSound("missing.mp3", false);
     )";
     for (int version = 6; version <= 8; ++version)
-        EXPECT_EQ(played(QString::fromLatin1(script), version, 6, exportedSound(1, 11025, "beep"), dir.path()),
+        EXPECT_EQ(playedWithSounds(exportedSound(1, 11025, "beep"), QString::fromLatin1(script), version, 6,
+                                   dir.path()),
                   (QStringList{"load 1 false undefined", "complete 0"}))
             << "SWF " << version;
 }

@@ -2,7 +2,7 @@
 // started plays for its duration of timer ticks and then tells
 // onSoundComplete; an MP3 beside the movie loads with its ID3 text; volume
 // and pan set the voice's levels; SWF 5 movies do not see the later methods.
-#include "Avm1Support.h"
+#include "SoundMovies.h"
 #include "MediaFixtures.h"
 
 #include "player/SwfId3Tag.h"
@@ -14,56 +14,6 @@
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
-
-namespace {
-
-constexpr int Fps = 10; // a tick is 100 ms
-
-// DefineSound of little-endian 16-bit mono PCM at 44.1 kHz, exported by a name.
-QByteArray exportedSound(int id, int samples, const char *name)
-{
-    Bits b;
-    b.u16(id);
-    b.u8((3 << 4) | (3 << 2) | 2);
-    b.u32(samples);
-    for (int i = 0; i < samples; ++i)
-        b.u16(1000);
-    Bits e;
-    e.u16(1);
-    e.u16(id);
-    e.str(name);
-    return tag(14, b.out, true) + tag(56, e.out);
-}
-
-QStringList played(const QByteArray &defs, const QString &script, int version, int frames,
-                   const QString &folder = QString())
-{
-    QByteArray tags = defs + doAction(compiled(script, version)) + showFrame();
-    for (int i = 1; i < frames; ++i)
-        tags += showFrame();
-    const QByteArray swf = movie(tags, 2000, 2000, frames, version, false, Fps);
-    SwfPlayer p;
-    p.setSoundEnabled(false);
-    Recorder r;
-    r.attach(p);
-    if (folder.isEmpty()) {
-        EXPECT_TRUE(p.loadBytes(swf));
-    } else {
-        QFile f(folder + QStringLiteral("/test.swf"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(swf);
-        f.close();
-        p.setMovie(f.fileName());
-        EXPECT_TRUE(p.isLoaded());
-    }
-    p.stop(); // the root holds; the sounds go on with the ticks
-    for (int i = 1; i < frames; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
-
-} // namespace
 
 TEST(SwfAvm1Sound, AnAttachedSoundPlaysForItsDurationOfTicks)
 {
@@ -78,7 +28,7 @@ TEST(SwfAvm1Sound, AnAttachedSoundPlaysForItsDurationOfTicks)
         s.start(0, 2);
         trace(s.getPosition());
     )";
-    EXPECT_EQ(played(exportedSound(1, 11025, "beep"), QString::fromLatin1(script), 8, 8),
+    EXPECT_EQ(playedWithSounds(exportedSound(1, 11025, "beep"), QString::fromLatin1(script), 8, 8),
               (QStringList{"250 250", "0", "complete after 4 at 250"}));
 }
 
@@ -93,15 +43,17 @@ TEST(SwfAvm1Sound, VolumePanAndTransformAreKept)
         var t = s.getTransform();
         trace(t.ll + " " + t.lr + " " + t.rl + " " + t.rr);
     )";
-    EXPECT_EQ(played({}, QString::fromLatin1(script), 8, 1), (QStringList{"100 0", "40 -100", "50 0 0 20"}));
+    EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), 8, 1), (QStringList{"100 0", "40 -100", "50 0 0 20"}));
 }
 
 TEST(SwfAvm1Sound, Swf5MoviesSeeOnlyTheFirstMethods)
 {
     const char *script = "var s = new Sound(); trace(typeof s.start); trace(typeof s.loadSound);"
                          "trace(typeof s.getDuration);";
-    EXPECT_EQ(played({}, QString::fromLatin1(script), 5, 1), (QStringList{"function", "undefined", "undefined"}));
-    EXPECT_EQ(played({}, QString::fromLatin1(script), 6, 1), (QStringList{"function", "function", "function"}));
+    EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), 5, 1),
+              (QStringList{"function", "undefined", "undefined"}));
+    EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), 6, 1),
+              (QStringList{"function", "function", "function"}));
 }
 
 TEST(SwfAvm1Sound, AnMp3BesideTheMovieLoadsWithItsTagAndOnlyFromThere)
@@ -129,7 +81,7 @@ TEST(SwfAvm1Sound, AnMp3BesideTheMovieLoadsWithItsTagAndOnlyFromThere)
     const QString folder = dir.filePath(QStringLiteral("movie"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(mp3, dir.filePath(QStringLiteral("movie/song.mp3"))));
-    EXPECT_EQ(played({}, QString::fromLatin1(script), 8, 1, folder),
+    EXPECT_EQ(playedWithSounds({}, QString::fromLatin1(script), 8, 1, folder),
               (QStringList{"asked", "id3 Tune Me Me", "loaded true true true", "outside false"}));
     const auto frames = SwfId3Tag::read(test::readAll(mp3));
     ASSERT_FALSE(frames.isEmpty());
