@@ -131,4 +131,36 @@ inline void expectTraceRows(const char *setUp, const TraceRow *rows, size_t n, i
     }
 }
 
+// The versions of a by-version table: SWF 5, 6, 7 and 8.
+constexpr int kFirstTableVersion = 5;
+constexpr int kLastTableVersion = 8;
+constexpr int kTableVersions = kLastTableVersion - kFirstTableVersion + 1;
+
+// One expression and what it traces in each version of a by-version table.
+struct ByVersionRow {
+    const char *expr;
+    const char *traced[kTableVersions];
+};
+
+// Plays a script in a movie of a version and answers what it traced.
+using ScriptPlayer = QStringList (*)(const QString &script, int version);
+
+// The set-up runs first, then each row's expression is traced, in one movie
+// of each version from `first` to the table's last, played by `play`;
+// compared row by row with the row's text for that version.
+inline void expectByVersionRows(const QString &setUp, const ByVersionRow *rows, size_t n,
+                              int first = kFirstTableVersion, ScriptPlayer play = playedScript)
+{
+    for (int version = first; version <= kLastTableVersion; ++version) {
+        QString script = setUp;
+        for (size_t k = 0; k < n; ++k)
+            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
+        const QStringList out = play(script, version);
+        ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
+        for (size_t k = 0; k < n; ++k)
+            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstTableVersion]))
+                << rows[k].expr << " in SWF " << version;
+    }
+}
+
 } // namespace avm1test

@@ -11,35 +11,15 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 5;
-constexpr int kLastVersion = 8;
-constexpr int kVersions = kLastVersion - kFirstVersion + 1;
 constexpr int kInstanceOfVersion = 6; // instanceof came with SWF 6
 
 // One expression and what it traces in SWF 5, 6, 7 and 8.
-struct Row {
-    const char *expr;
-    const char *traced[kVersions];
-};
+using Row = ByVersionRow;
 
 // The set-up, then every row traced, in one movie per version from `first`.
-void expectRows(const char *setUp, const Row *rows, size_t n, int first = kFirstVersion)
+template <size_t N> void expectRows(const char *setUp, const Row (&rows)[N], int first = kFirstTableVersion)
 {
-    for (int version = first; version <= kLastVersion; ++version) {
-        QString script = QString::fromUtf8(setUp);
-        for (size_t k = 0; k < n; ++k)
-            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = playedScript(script, version);
-        ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
-        for (size_t k = 0; k < n; ++k)
-            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstVersion]))
-                << rows[k].expr << " in SWF " << version;
-    }
-}
-
-template <size_t N> void expectRows(const char *setUp, const Row (&rows)[N], int first = kFirstVersion)
-{
-    expectRows(setUp, rows, N, first);
+    expectByVersionRows(QString::fromUtf8(setUp), rows, N, first);
 }
 
 // Sorted names a for-in loop meets, joined by commas.

@@ -67,10 +67,7 @@ QStringList played(const QString &script, int version)
 }
 
 // One expression and what it traces in SWF 5, 6, 7 and 8.
-struct Row {
-    const char *expr;
-    const char *traced[kVersions];
-};
+using Row = ByVersionRow;
 
 // Each row in a fresh stage of each version: the set-up, then the row's trace.
 template <size_t N> void expectRows(const char *setUp, const Row (&rows)[N])

@@ -11,15 +11,8 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 5;
-constexpr int kLastVersion = 8;
-constexpr int kVersions = kLastVersion - kFirstVersion + 1;
-
 // One expression and what Flash Player traces for it in SWF 5, 6, 7 and 8.
-struct Row {
-    const char *expr;
-    const char *traced[kVersions];
-};
+using Row = ByVersionRow;
 
 // Values of every kind the rows use, made before them in each movie.
 const char *const kOperands =
@@ -33,18 +26,9 @@ const char *const kOperands =
     "var nothing;";
 
 // Every row traced in one movie per version, compared row by row.
-void expectRows(const Row *rows, size_t n, int fromVersion = kFirstVersion)
+void expectRows(const Row *rows, size_t n, int fromVersion = kFirstTableVersion)
 {
-    for (int version = fromVersion; version <= kLastVersion; ++version) {
-        QString script = QString::fromLatin1(kOperands);
-        for (size_t k = 0; k < n; ++k)
-            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = playedScript(script, version);
-        ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
-        for (size_t k = 0; k < n; ++k)
-            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstVersion]))
-                << rows[k].expr << " in SWF " << version;
-    }
+    expectByVersionRows(QString::fromLatin1(kOperands), rows, n, fromVersion);
 }
 
 } // namespace

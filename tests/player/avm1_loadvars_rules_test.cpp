@@ -141,16 +141,6 @@ TEST(SwfAvm1LoadVarsRules, UseCodepageIsAFalseBooleanMoviesMayChange)
 
 namespace {
 
-QStringList tracedIn(const QString &script, int version)
-{
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
-
 struct DecodeRow {
     const char *text;     // given to decode
     const char *traced;   // names of the object after it, in for-in order, "name:value" joined by commas
@@ -182,7 +172,7 @@ TEST(SwfAvm1LoadVarsRules, DecodeSplitsPairsAndToStringWritesThemBack)
                 QStringLiteral("var lv = new LoadVars(); trace(lv.decode(\"%1\")); var out = [];"
                                "for (var k in lv) out.push(k + ':' + lv[k]); trace(out.join(',') + '|' + lv.toString());")
                     .arg(QString::fromLatin1(row.text));
-            EXPECT_EQ(tracedIn(script, version), (QStringList{"undefined", QString::fromLatin1(row.traced)}))
+            EXPECT_EQ(playedScript(script, version), (QStringList{"undefined", QString::fromLatin1(row.traced)}))
                 << row.text << " SWF " << version;
         }
     }
@@ -207,7 +197,7 @@ TEST(SwfAvm1LoadVarsRules, ToStringEscapesTheEncodingTextIsReadIn)
     for (int version = 6; version <= 8; ++version) {
         // undefined is "" as a string before SWF 7.
         const QString u = version < 7 ? QString() : QStringLiteral("undefined");
-        EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
+        EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
                   (QStringList{QStringLiteral("t=%E3%81%82%C3%A9&o=x%20y&b=true&u=%1&n=1%2E5").arg(u),
                                QStringLiteral("t=%82%A0%3F&o=x%20y&b=true&u=%1&n=1%2E5").arg(u), "false", "true",
                                "x y"}))
@@ -285,7 +275,7 @@ TEST(SwfAvm1LoadVarsRules, DecodedNamesFollowTheVersionsCaseRule)
     const char *script = "var lv = new LoadVars(); lv.decode('Ab=1&aB=2'); var n = [];"
                          "for (var k in lv) n.push(k + ':' + lv[k]); trace(n.sort().join(','));";
     for (int version = 6; version <= 8; ++version)
-        EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
+        EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
                   QStringList{version < 7 ? QStringLiteral("Ab:2") : QStringLiteral("Ab:1,aB:2")})
             << "SWF " << version;
 }

@@ -16,10 +16,7 @@ constexpr int kFirstVersion = 5;
 constexpr int kLastVersion = 8;
 constexpr int kVersions = kLastVersion - kFirstVersion + 1;
 
-struct Row {
-    const char *expr;
-    const char *traced[kVersions];
-};
+using Row = ByVersionRow;
 
 // Operands of every kind; the Date answers fixed values so no clock shows.
 const char *const kOperands =
@@ -45,18 +42,11 @@ QStringList played(const QByteArray &actions, int version)
     return r.out;
 }
 
+// The operands, then every row traced, in one movie per version with "mc".
 void expectRows(const Row *rows, size_t n)
 {
-    for (int version = kFirstVersion; version <= kLastVersion; ++version) {
-        QString script = QString::fromLatin1(kOperands);
-        for (size_t k = 0; k < n; ++k)
-            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = played(compiled(script, version), version);
-        ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
-        for (size_t k = 0; k < n; ++k)
-            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstVersion]))
-                << rows[k].expr << " in SWF " << version;
-    }
+    expectByVersionRows(QString::fromLatin1(kOperands), rows, n, kFirstVersion,
+                      [](const QString &script, int version) { return played(compiled(script, version), version); });
 }
 
 QByteArray record(int code, const QByteArray &payload = {})

@@ -20,23 +20,13 @@ struct VersionRow {
     const char *traced[LastVersion - FirstVersion + 1];
 };
 
-QStringList tracedIn(const QString &script, int version)
-{
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
-
 void expectByVersion(const char *setUp, const VersionRow *rows, size_t n, int first)
 {
     for (int version = first; version <= LastVersion; ++version) {
         QString script = QString::fromUtf8(setUp);
         for (size_t k = 0; k < n; ++k)
             script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = tracedIn(script, version);
+        const QStringList out = playedScript(script, version);
         ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
         for (size_t k = 0; k < n; ++k) {
             const char *want = nullptr;
