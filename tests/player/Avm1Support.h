@@ -7,6 +7,7 @@
 #include "player/SwfPlayer.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -50,6 +51,19 @@ struct Recorder {
         });
     }
 };
+
+// One action record spelled by hand: the code, and from 0x80 on the
+// payload with its 16-bit length.
+inline QByteArray actionRecord(int code, const QByteArray &payload = {})
+{
+    QByteArray r(1, char(code));
+    if (code >= 0x80) {
+        char size[2];
+        qToLittleEndian<quint16>(quint16(payload.size()), size);
+        r += QByteArray(size, 2) + payload;
+    }
+    return r;
+}
 
 inline QByteArray doAction(const QByteArray &actions)
 {

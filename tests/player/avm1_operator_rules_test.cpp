@@ -4,8 +4,6 @@
 // neither, functions, Dates and movie clips.
 #include "Avm1Support.h"
 
-#include <QtEndian>
-
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
@@ -49,18 +47,7 @@ void expectRows(const Row *rows, size_t n)
                       [](const QString &script, int version) { return played(compiled(script, version), version); });
 }
 
-QByteArray record(int code, const QByteArray &payload = {})
-{
-    QByteArray r(1, char(code));
-    if (code >= 0x80) {
-        char size[2];
-        qToLittleEndian<quint16>(quint16(payload.size()), size);
-        r += QByteArray(size, 2) + payload;
-    }
-    return r;
-}
-
-QByteArray pushString(const QByteArray &s) { return record(0x96, QByteArray(1, 0) + s + '\0'); }
+QByteArray pushString(const QByteArray &s) { return actionRecord(0x96, QByteArray(1, 0) + s + '\0'); }
 
 } // namespace
 
@@ -206,7 +193,7 @@ TEST(Avm1OperatorRules, Swf4AddLessAndEqualsConvertToNumbers)
     for (int version = 4; version <= kLastVersion; ++version)
         for (const Raw &r : rows) {
             const QByteArray code = pushString(r.left) + pushString(r.right)
-                                    + record(ops.value(QString::fromLatin1(r.op))) + record(0x26);
+                                    + actionRecord(ops.value(QString::fromLatin1(r.op))) + actionRecord(0x26);
             EXPECT_EQ(played(code, version).join(u'|'), QString::fromLatin1(r.traced[version - 4]))
                 << r.left << ' ' << r.op << ' ' << r.right << " in SWF " << version;
         }

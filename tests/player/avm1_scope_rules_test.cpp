@@ -61,24 +61,13 @@ void expectScripts(const ScriptRow *rows, size_t n)
 
 // --- action records spelled by hand ---
 
-QByteArray record(int code, const QByteArray &payload = {})
-{
-    QByteArray r(1, char(code));
-    if (code >= 0x80) {
-        char size[2];
-        qToLittleEndian<quint16>(quint16(payload.size()), size);
-        r += QByteArray(size, 2) + payload;
-    }
-    return r;
-}
-
-QByteArray pushString(const char *s) { return record(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
-QByteArray pushRegister(int n) { return record(0x96, QByteArray(1, 4) + char(n)); }
+QByteArray pushString(const char *s) { return actionRecord(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
+QByteArray pushRegister(int n) { return actionRecord(0x96, QByteArray(1, 4) + char(n)); }
 QByteArray pushNumber(int v)
 {
     char bytes[4];
     qToLittleEndian<qint32>(v, bytes);
-    return record(0x96, QByteArray(1, 7) + QByteArray(bytes, 4));
+    return actionRecord(0x96, QByteArray(1, 7) + QByteArray(bytes, 4));
 }
 
 constexpr int kTrace = 0x26, kTypeOf = 0x44, kGetVariable = 0x1C, kSetVariable = 0x1D, kCallMethod = 0x52,
@@ -97,7 +86,7 @@ QByteArray defineFunction2(int registers, int flags, const QByteArray &body)
     char size[2];
     qToLittleEndian<quint16>(quint16(body.size()), size);
     d += QByteArray(size, 2);
-    return record(kDefineFunction2, d) + body;
+    return actionRecord(kDefineFunction2, d) + body;
 }
 
 // The body tracing typeof each of registers 1..5, then typeof of the names this, arguments and super.
@@ -106,29 +95,29 @@ QByteArray preloadReport()
     QByteArray body;
     constexpr int Registers = 5;
     for (int r = 1; r <= Registers; ++r)
-        body += pushRegister(r) + record(kTypeOf) + record(kTrace);
+        body += pushRegister(r) + actionRecord(kTypeOf) + actionRecord(kTrace);
     for (const char *name : {"this", "arguments", "super"})
-        body += pushString(name) + record(kGetVariable) + record(kTypeOf) + record(kTrace);
-    body += pushRegister(1) + record(kTrace); // what the first register holds
+        body += pushString(name) + actionRecord(kGetVariable) + actionRecord(kTypeOf) + actionRecord(kTrace);
+    body += pushRegister(1) + actionRecord(kTrace); // what the first register holds
     return body;
 }
 
 // o = {}; o.toString = a function answering "O"; o.f = the function; o.f(7, 8).
 QByteArray callAsMethod(const QByteArray &function)
 {
-    QByteArray toString = pushString("O") + record(0x3E);
+    QByteArray toString = pushString("O") + actionRecord(0x3E);
     QByteArray d;
     d += QByteArray("\0", 1) + QByteArray(2, 0);
     char size[2];
     qToLittleEndian<quint16>(quint16(toString.size()), size);
     d += QByteArray(size, 2);
     QByteArray code;
-    code += pushString("o") + pushNumber(0) + record(kInitObject) + record(kSetVariable);
-    code += pushString("o") + record(kGetVariable) + pushString("toString") + record(kDefineFunction, d) + toString
-            + record(kSetMember);
-    code += pushString("o") + record(kGetVariable) + pushString("f") + function + record(kSetMember);
-    code += pushNumber(8) + pushNumber(7) + pushNumber(2) + pushString("o") + record(kGetVariable) + pushString("f")
-            + record(kCallMethod) + record(kPop);
+    code += pushString("o") + pushNumber(0) + actionRecord(kInitObject) + actionRecord(kSetVariable);
+    code += pushString("o") + actionRecord(kGetVariable) + pushString("toString") + actionRecord(kDefineFunction, d) + toString
+            + actionRecord(kSetMember);
+    code += pushString("o") + actionRecord(kGetVariable) + pushString("f") + function + actionRecord(kSetMember);
+    code += pushNumber(8) + pushNumber(7) + pushNumber(2) + pushString("o") + actionRecord(kGetVariable) + pushString("f")
+            + actionRecord(kCallMethod) + actionRecord(kPop);
     return code;
 }
 
