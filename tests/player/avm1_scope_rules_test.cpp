@@ -113,11 +113,11 @@ QByteArray callAsMethod(const QByteArray &function)
     d += QByteArray(size, 2);
     QByteArray code;
     code += pushString("o") + pushNumber(0) + actionRecord(kInitObject) + actionRecord(kSetVariable);
-    code += pushString("o") + actionRecord(kGetVariable) + pushString("toString") + actionRecord(kDefineFunction, d) + toString
-            + actionRecord(kSetMember);
+    code += pushString("o") + actionRecord(kGetVariable) + pushString("toString") + actionRecord(kDefineFunction, d)
+            + toString + actionRecord(kSetMember);
     code += pushString("o") + actionRecord(kGetVariable) + pushString("f") + function + actionRecord(kSetMember);
-    code += pushNumber(8) + pushNumber(7) + pushNumber(2) + pushString("o") + actionRecord(kGetVariable) + pushString("f")
-            + actionRecord(kCallMethod) + actionRecord(kPop);
+    code += pushNumber(8) + pushNumber(7) + pushNumber(2) + pushString("o") + actionRecord(kGetVariable)
+            + pushString("f") + actionRecord(kCallMethod) + actionRecord(kPop);
     return code;
 }
 
