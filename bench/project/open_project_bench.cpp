@@ -6,6 +6,7 @@
 // for (20 MB), the bulk of a real project being such layers; sprites with
 // a label layer each; and a million small layers.
 #include "../../tests/ResidentMemory.h"
+#include "../../tests/project/RepeatedLayerMovie.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "platform/MessageSink.h"
@@ -31,31 +32,11 @@ using namespace vantor;
 
 namespace {
 
-// The movie fixture with its rectangle layer (rows 10 to 14) repeated.
+// The movie fixture with its rectangle layer repeated to about `bytes`.
 QByteArray largeProject(qint64 bytes)
 {
-    QFile f(QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QList<QByteArray> rows = f.readAll().split('\n');
-    QByteArray layer;
-    for (int r = 10; r <= 14; ++r)
-        layer += rows[r] + '\n';
-    QByteArray head, tail;
-    for (int r = 0; r <= 4; ++r)
-        head += rows[r] + '\n';
-    for (int r = 6; r <= 9; ++r)
-        tail += rows[r] + '\n';
-    for (int r = 15; r < rows.size(); ++r)
-        tail += rows[r] + (r + 1 < rows.size() ? "\n" : "");
-    const qint64 copies = std::max<qint64>(1, (bytes - head.size() - tail.size()) / layer.size());
-    QByteArray text = head + QByteArray::number(copies + 3) + "\r\n";
-    text.reserve(qsizetype(bytes + layer.size()));
-    text += tail.left(tail.indexOf("-1,,,"));
-    for (qint64 i = 0; i < copies; ++i)
-        text += layer;
-    text += tail.mid(tail.indexOf("-1,,,"));
-    return text;
+    test::RepeatedLayerMovie movie;
+    return movie.read() ? movie.text(movie.copiesFor(bytes)) : QByteArray();
 }
 
 class QuietSink : public MessageSink {

@@ -3,6 +3,7 @@
 // each, and very many layers of one label. Counted in bytes (the heap in
 // use after the open, and the resident peak during it), never timed.
 #include "ProjectFixture.h"
+#include "RepeatedLayerMovie.h"
 #include "ResidentMemory.h"
 
 #include "model/library/clsPropertySprite.h"
@@ -101,27 +102,11 @@ void expectWithin(const OpenCost &cost, const Bound &bound)
 
 TEST_F(OpenMemoryTest, TheBulkOfARealProjectTakesASmallMultipleOfItsText)
 {
-    QFile fixture(QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QList<QByteArray> rows = fixture.readAll().split('\n');
-    ASSERT_GT(rows.size(), 15);
-    // The movie's tweened rectangle layer (rows 10 to 14) many times over.
-    QByteArray layer;
-    for (int r = 10; r <= 14; ++r)
-        layer += rows[r] + '\n';
-    QByteArray head, tail;
-    for (int r = 0; r <= 4; ++r)
-        head += rows[r] + '\n';
-    for (int r = 6; r <= 9; ++r)
-        tail += rows[r] + '\n';
-    for (int r = 15; r < rows.size(); ++r)
-        tail += rows[r] + (r + 1 < rows.size() ? "\n" : "");
+    // The movie's tweened rectangle layer many times over.
+    RepeatedLayerMovie movie;
+    ASSERT_TRUE(movie.read());
     constexpr int kCopies = 5000;
-    QByteArray text = head + QByteArray::number(kCopies + 3) + "\r\n" + tail.left(tail.indexOf("-1,,,"));
-    for (int i = 0; i < kCopies; ++i)
-        text += layer;
-    text += tail.mid(tail.indexOf("-1,,,"));
-    writeFile(path(QStringLiteral("large.vpj")), text);
+    writeFile(path(QStringLiteral("large.vpj")), movie.text(kCopies));
     QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
     const OpenCost cost = openCost(path(QStringLiteral("large.vpj")));
     expectWithin(cost, kRealProject);
