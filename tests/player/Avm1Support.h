@@ -124,6 +124,27 @@ inline QStringList playedScript(const QString &script, int version)
     return r.out;
 }
 
+// A movie of two frames written as "test.swf" into `folder` and played from
+// there, so that the files beside it can be loaded: the first frame's
+// script, then the second's, which stops. What the two frames traced.
+inline QStringList playedFromFolder(const QString &folder, const QString &first, const QString &second, int version)
+{
+    const QByteArray swf = swfb::movie(doAction(compiled(first, version)) + swfb::showFrame()
+                                           + doAction(compiled(second + QStringLiteral("stop();"), version))
+                                           + swfb::showFrame(),
+                                       2000, 2000, 2, version);
+    const QString path = folder + QStringLiteral("/test.swf");
+    writeFile(path, swf);
+    vantor::SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setMovie(path);
+    EXPECT_TRUE(p.isLoaded()) << p.lastError().toStdString();
+    p.advance();
+    EXPECT_EQ(p.scriptError(), QString()) << first.toStdString();
+    return r.out;
+}
+
 // One expression and what it traces in every version a table covers.
 struct TraceRow {
     const char *expr;

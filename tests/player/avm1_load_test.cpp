@@ -37,20 +37,10 @@ TEST(SwfAvm1Load, LoadVariablesReadsOnlyFilesBesideTheMovie)
     };
     const QStringList none(4, QStringLiteral("undefined"));
     for (const Case &c : cases) {
-        const QByteArray swf = movie(doAction(compiled(QStringLiteral("loadVariables(\"%1\", this);").arg(c.url), 8))
-                                         + showFrame()
-                                         + doAction(compiled("trace(a); trace(b); trace(c); trace(d); stop();", 8))
-                                         + showFrame(),
-                                     2000, 2000, 2, 8);
-        writeFile(movieDir + QStringLiteral("/test.swf"), swf);
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(movieDir + QStringLiteral("/test.swf"));
-        ASSERT_TRUE(p.isLoaded()) << p.lastError().toStdString();
-        p.advance();
-        EXPECT_EQ(r.out, c.traces.isEmpty() ? none : c.traces) << c.url.toStdString();
-        EXPECT_EQ(p.scriptError(), QString()) << c.url.toStdString();
+        const QStringList out =
+            playedFromFolder(movieDir, QStringLiteral("loadVariables(\"%1\", this);").arg(c.url),
+                             QStringLiteral("trace(a); trace(b); trace(c); trace(d);"), 8);
+        EXPECT_EQ(out, c.traces.isEmpty() ? none : c.traces) << c.url.toStdString();
     }
 }
 
@@ -69,17 +59,7 @@ TEST(SwfAvm1Load, XmlAndLoadVarsCountTheBytesTheyLoad)
         "v = new LoadVars(); v.onLoad = function (ok) { trace('vars ' + ok + ' ' + this.getBytesLoaded()); };"
         "v.load('vars.txt'); w = new LoadVars(); w.onLoad = function (ok) { trace('none ' + ok + ' ' + this.getBytesTotal()); };"
         "w.load('missing.txt');";
-    const QByteArray swf = movie(doAction(compiled(QString::fromLatin1(first), 8)) + showFrame()
-                                     + doAction(compiled("stop();", 8)) + showFrame(),
-                                 2000, 2000, 2, 8);
-    writeFile(dir.filePath(QStringLiteral("test.swf")), swf);
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    ASSERT_TRUE(p.isLoaded()) << p.lastError().toStdString();
-    p.advance();
-    EXPECT_EQ(r.out, (QStringList{"undefined undefined", "application/x-www-form-urlencoded", "0 undefined",
-                                  "xml true 12 12", "vars true 7", "none false undefined"}));
-    EXPECT_EQ(p.scriptError(), QString());
+    EXPECT_EQ(playedFromFolder(dir.path(), QString::fromLatin1(first), QString(), 8),
+              (QStringList{"undefined undefined", "application/x-www-form-urlencoded", "0 undefined", "xml true 12 12",
+                           "vars true 7", "none false undefined"}));
 }

@@ -16,24 +16,6 @@ using namespace avm1test;
 
 namespace {
 
-// A movie of two frames in dir: the script of the first, then a trace of
-// the second; the player plays both.
-QStringList playedBeside(QTemporaryDir &dir, const QString &first, const QString &second, int version)
-{
-    const QByteArray swf = movie(doAction(compiled(first, version)) + showFrame()
-                                     + doAction(compiled(second + QStringLiteral("stop();"), version)) + showFrame(),
-                                 2000, 2000, 2, version);
-    writeFile(dir.filePath(QStringLiteral("test.swf")), swf);
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    EXPECT_TRUE(p.isLoaded()) << p.lastError().toStdString();
-    p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
-
 QByteArray utf16(const QString &s, QStringEncoder::Encoding e)
 {
     QStringEncoder enc(e);
@@ -92,7 +74,7 @@ TEST(SwfAvm1LoadVarsRules, LoadVariablesDecodesByVersionAndCodePage)
                 writeFile(dir.filePath(QStringLiteral("f.txt")), row.file);
                 const QString first = QStringLiteral("System.useCodepage = %1; loadVariables(\"f.txt\", _root);")
                                           .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedBeside(dir, first, QStringLiteral("trace(v);"), version);
+                const QStringList out = playedFromFolder(dir.path(), first, QStringLiteral("trace(v);"), version);
                 const bool unicode = version >= 6 && !useCodepage;
                 EXPECT_EQ(out, QStringList{expectedValue(row, unicode)})
                     << row.what << " SWF " << version << " useCodepage " << useCodepage;
@@ -116,8 +98,8 @@ TEST(SwfAvm1LoadVarsRules, LoadVarsAndItsRawTextDecodeAsLoadVariables)
                                    "raw = new LoadVars(); raw.onData = function (src) { trace(typeof src); s = src; };"
                                    "raw.load('f.txt');")
                         .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedBeside(dir, first, QStringLiteral("d = new LoadVars(); d.decode(s); trace(d.v);"),
-                                                     version);
+                const QStringList out = playedFromFolder(
+                    dir.path(), first, QStringLiteral("d = new LoadVars(); d.decode(s); trace(d.v);"), version);
                 const QString v = expectedValue(row, version >= 6 && !useCodepage);
                 EXPECT_EQ(out, (QStringList{QStringLiteral("true"), v, QStringLiteral("string"), v}))
                     << row.what << " SWF " << version << " useCodepage " << useCodepage;
@@ -131,8 +113,8 @@ TEST(SwfAvm1LoadVarsRules, UseCodepageIsAFalseBooleanMoviesMayChange)
     for (int version = 6; version <= 8; ++version) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QStringList out = playedBeside(
-            dir, QStringLiteral("trace(System.useCodepage); trace(typeof System.useCodepage);"
+        const QStringList out = playedFromFolder(
+            dir.path(), QStringLiteral("trace(System.useCodepage); trace(typeof System.useCodepage);"
                                 "System.useCodepage = true; trace(System.useCodepage);"),
             QString(), version);
         EXPECT_EQ(out, (QStringList{"false", "boolean", "true"})) << "SWF " << version;
@@ -222,7 +204,7 @@ TEST(SwfAvm1LoadVarsRules, OnDataAndOnLoadHaveWhatCame)
             " + this.loaded + ' ' + this.a + ' ' + this.b); }; l.load('f.txt'); trace(l.loaded);"
             "var n = new LoadVars(); n.onLoad = function (ok) { trace(typeof ok + ' ' + ok + ' ' + this.loaded); };"
             "n.load('missing.txt');");
-        EXPECT_EQ(playedBeside(dir, first, QString(), version),
+        EXPECT_EQ(playedFromFolder(dir.path(), first, QString(), version),
                   (QStringList{"undefined", "false", "1 string a=1&b=x+y", "1 undefined", "1 true true 1 x y",
                                "boolean false false"}))
             << "SWF " << version;
@@ -253,7 +235,7 @@ TEST(SwfAvm1LoadVarsRules, XmlDocumentsDecodeByTheSameRule)
                                                      "x.onLoad = function (ok) { trace(ok); trace(x.lastChild.firstChild.nodeValue); };"
                                                      "x.load('d.xml');")
                                           .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedBeside(dir, first, QString(), version);
+                const QStringList out = playedFromFolder(dir.path(), first, QString(), version);
                 ASSERT_EQ(out.size(), 2) << f.what;
                 EXPECT_EQ(out[0], QStringLiteral("true"));
                 if (!useCodepage)

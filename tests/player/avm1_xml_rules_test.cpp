@@ -186,22 +186,12 @@ TEST(Avm1XmlRules, ALoadCountsItsBytesAndHandsTheTextToOnData)
         "y.onLoad = function () { trace('never'); }; y.load('doc.xml');"
         "z = new XML(); z.onLoad = function (ok) { trace('missing ' + ok + ',' + this.loaded); }; z.load('none.xml');";
     for (int version : {6, 7, 8}) {
-        const QByteArray swf = movie(doAction(compiled(QString::fromLatin1(script), version)) + showFrame()
-                                         + doAction(compiled("stop();", version)) + showFrame(),
-                                     2000, 2000, 2, version);
-        writeFile(dir.filePath(QStringLiteral("test.swf")), swf);
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-        ASSERT_TRUE(p.isLoaded()) << p.lastError().toStdString();
-        p.advance();
+        const QStringList out = playedFromFolder(dir.path(), QString::fromLatin1(script), QString(), version);
         const QString none = version >= 7 ? QStringLiteral("undefined") : QString();
-        EXPECT_EQ(r.out, (QStringList{none + u',' + none + u',' + none, QStringLiteral("0,") + none + QStringLiteral(",false"),
-                                      QStringLiteral("load true,9,9,true,a"), QString::fromUtf8("data <a>\xC3\xA9</a>"),
-                                      QStringLiteral("missing false,false")}))
+        EXPECT_EQ(out, (QStringList{none + u',' + none + u',' + none, QStringLiteral("0,") + none + QStringLiteral(",false"),
+                                    QStringLiteral("load true,9,9,true,a"), QString::fromUtf8("data <a>\xC3\xA9</a>"),
+                                    QStringLiteral("missing false,false")}))
             << "SWF " << version;
-        EXPECT_EQ(p.scriptError(), QString());
     }
 }
 
