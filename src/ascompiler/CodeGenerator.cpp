@@ -1001,8 +1001,7 @@ void CodeGenerator::genFunction(const Function &f, int line)
         fn.maxReg = next - 1;
     }
     appendU16(payload, 0); // code size, written below
-    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction,
-                                           QByteArrayView(payload.constData(), payload.size()));
+    const qsizetype at = m_out.sizedAction(fn.df2 ? op::DefineFunction2 : op::DefineFunction, payload);
     const ActionBuffer::Span body = m_out.openSpan();
 
     Context *outer = m_ctx;
@@ -1786,14 +1785,14 @@ void CodeGenerator::genGoto(const Expr &call, bool play)
         && frame.number == std::floor(frame.number)) {
         Payload p;
         appendU16(p, int(frame.number) - 1);
-        m_out.action(op::GotoFrame, QByteArrayView(p.constData(), p.size()));
+        m_out.action(op::GotoFrame, p);
         if (play)
             m_out.simple(op::Play);
     } else if (frame.kind == Expr::String) {
         Payload p;
         appendEncoded(p, frame.text);
         p.append('\0');
-        m_out.action(op::GoToLabel, QByteArrayView(p.constData(), p.size()));
+        m_out.action(op::GoToLabel, p);
         if (play)
             m_out.simple(op::Play);
     } else {
