@@ -29,10 +29,6 @@ public:
     // target version) of now: the kept ones when nothing they came from
     // changed, else made anew and kept.
     static Shape Kept(const clsPropertyVector &definition, bool joinStyles);
-    static std::shared_ptr<clsVectorData2> Records(const clsPropertyVector &definition, bool joinStyles)
-    {
-        return Kept(definition, joinStyles).records;
-    }
 
 private:
     // What the records are made from besides the image.

@@ -41,40 +41,40 @@ TEST_F(VectorShapeCacheTest, AnUnchangedSymbolKeepsItsRecordsAndEveryChangeMakes
 {
     clsPropertyVector definition;
     definition.setInVector(outlinedSquare(qint32(0xFF0000FFu)));
-    const auto first = VectorShapeCache::Records(definition, false);
+    const auto first = VectorShapeCache::Kept(definition, false).records;
     ASSERT_TRUE(first);
-    EXPECT_EQ(VectorShapeCache::Records(definition, false), first);
+    EXPECT_EQ(VectorShapeCache::Kept(definition, false).records, first);
     EXPECT_EQ(joinOfFirstLine(*first), 0);
 
     // The other join choice is kept beside it.
-    const auto joined = VectorShapeCache::Records(definition, true);
+    const auto joined = VectorShapeCache::Kept(definition, true).records;
     EXPECT_NE(joined, first);
-    EXPECT_EQ(VectorShapeCache::Records(definition, true), joined);
-    EXPECT_EQ(VectorShapeCache::Records(definition, false), first);
+    EXPECT_EQ(VectorShapeCache::Kept(definition, true).records, joined);
+    EXPECT_EQ(VectorShapeCache::Kept(definition, false).records, first);
 
     // Line options of version 8 turn every line into a miter line.
     definition.setblLineOption(true);
     definition.setJoinStyle(2);
-    const auto mitered = VectorShapeCache::Records(definition, false);
+    const auto mitered = VectorShapeCache::Kept(definition, false).records;
     EXPECT_NE(mitered, first);
     EXPECT_EQ(joinOfFirstLine(*mitered), 2);
     definition.setJoinStyle(1);
-    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Records(definition, false)), 1);
+    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Kept(definition, false).records), 1);
     // An older target writes the lines as they are.
     SetTargetSWFVersion(7);
-    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Records(definition, false)), 0);
+    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Kept(definition, false).records), 0);
     SetTargetSWFVersion(8);
-    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Records(definition, false)), 1);
+    EXPECT_EQ(joinOfFirstLine(*VectorShapeCache::Kept(definition, false).records), 1);
 
     // A new image, and the old one again, each give their own records.
     const auto before = definition.inVector();
     definition.setblLineOption(false);
     definition.setInVector(outlinedSquare(qint32(0xFF00FF00u)));
-    const auto green = VectorShapeCache::Records(definition, false);
+    const auto green = VectorShapeCache::Kept(definition, false).records;
     EXPECT_NE(green, first);
     EXPECT_EQ(green->colFillStyles->Item(1), definition.inVector()->ShapeDataTbl(1)->colFillStyles->Item(1));
     definition.setInVector(before);
-    EXPECT_EQ(VectorShapeCache::Records(definition, false)->colFillStyles->Item(1),
+    EXPECT_EQ(VectorShapeCache::Kept(definition, false).records->colFillStyles->Item(1),
               before->ShapeDataTbl(1)->colFillStyles->Item(1));
 }
 
@@ -83,7 +83,7 @@ TEST_F(VectorShapeCacheTest, TheKeptRecordsAreTheRecordsTheSymbolMakes)
     clsPropertyVector definition;
     definition.setInVector(outlinedSquare(qint32(0xFF336699u)));
     for (bool join : {false, true}) {
-        const auto kept = VectorShapeCache::Records(definition, join);
+        const auto kept = VectorShapeCache::Kept(definition, join).records;
         const auto made = definition.inVector2(join);
         EXPECT_EQ(kept->Ver, made->Ver);
         EXPECT_EQ(kept->colFillStyles->Count(), made->colFillStyles->Count());
