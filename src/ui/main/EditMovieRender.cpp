@@ -31,10 +31,6 @@
 
 namespace vantor {
 
-namespace {
-
-} // namespace
-
 // Read two pixels at a time: the check runs over the whole picture on every
 // canvas frame.
 bool EditMovieRender::IsOpaque(const QImage &image)
