@@ -1,6 +1,7 @@
 #include "import/vector/SvgScan.h"
 
 #include "foundation/VantorError.h"
+#include "import/vector/SvgNamespaces.h"
 
 #include <QHash>
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr const char16_t *kElementNames[] = {
     u"svg", u"g", u"symbol", u"switch", u"use", u"defs", u"a", u"path", u"rect", u"line", u"polyline",
     u"polygon", u"circle", u"ellipse", u"linearGradient", u"radialGradient", u"stop", u"style", u"text",
     u"tspan", u"title", u"desc", u"metadata", u"image", u"pattern", u"clipPath", u"mask", u"filter",
-    u"marker", u"x-foreign"};
+    u"marker", kForeignSvgElement};
 constexpr const char16_t *kOtherNames[] = {
     u">", u"/>", u"?>", u"?xml", u"!DOCTYPE", u"id", u"x", u"y", u"x1", u"y1", u"x2", u"y2", u"cx", u"cy",
     u"r", u"rx", u"ry", u"fx", u"fy", u"d", u"points", u"width", u"height", u"viewBox",
