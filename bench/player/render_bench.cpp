@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 using namespace swfb;
 
 namespace {
@@ -101,5 +103,45 @@ void BM_QPainterDirect(benchmark::State &state)
     }
 }
 BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1);
+
+// A frame of rectangles: plain four-edged fills, each defined at its place
+// (range(0) 0) or turned by 30 degrees about its corner (range(0) 1), drawn
+// antialiased. Rectangles kept square to the pixels fill as rectangles.
+QByteArray rectangles(bool turned)
+{
+    QRandomGenerator rng(11);
+    QByteArray tags = background(Qt::white);
+    for (int i = 0; i < Shapes; ++i) {
+        // Twips off the pixel grid, as shapes on a canvas mostly are.
+        const int x = 7 + int(rng.bounded(Width * 20)), y = 3 + int(rng.bounded(Height * 20));
+        const int w = 401 + int(rng.bounded(2000)), h = 397 + int(rng.bounded(2000));
+        const QColor c(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), 200);
+        ShapeWriter s;
+        s.style(-1, 1, -1).rect(0, 0, w, h);
+        tags += defineShape(i + 1, 3, {solidFill(c)}, {}, s.end(), 0, w, 0, h);
+        Bits b;
+        b.u8(0x02 | 0x04);
+        b.u16(i + 1);
+        b.u16(i + 1);
+        const double turn = turned ? 30 * M_PI / 180 : 0;
+        matrix(b, std::cos(turn), std::cos(turn), std::sin(turn), -std::sin(turn), x, y);
+        tags += tag(26, b.out);
+    }
+    return movie(tags + showFrame(), Width * 20, Height * 20);
+}
+
+void BM_RenderRectangles(benchmark::State &state)
+{
+    vantor::SwfPlayer p;
+    p.loadBytes(rectangles(state.range(0) != 0));
+    p.stop();
+    p.setQuality(1);
+    QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&img);
+        p.render(painter, QRectF(0, 0, Width, Height));
+    }
+}
+BENCHMARK(BM_RenderRectangles)->ArgName("turned")->Arg(0)->Arg(1);
 
 } // namespace

@@ -392,6 +392,7 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
                 path = mapPath(child.matrix.map(path), ax, ay);
             for (auto &f : layer.styles.fills)
                 f.matrix = f.matrix * child.matrix * scale;
+            layer.findFillRects();
         }
         drawGeometry(p, sliced, placed, cx.after(child.cx));
     }
@@ -462,16 +463,32 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
     return QBrush(cx.apply(f.color));
 }
 
+bool SwfRenderer::fillsAsRectangle(const QTransform &m, bool antialiased)
+{
+    if (!antialiased || !m.isAffine())
+        return false;
+    // The same scale both ways as well: the painter fills a rectangle
+    // stretched more one way than the other as a path anyway.
+    const bool straight = m.m12() == 0 && m.m21() == 0 && std::abs(m.m11()) == std::abs(m.m22());
+    const bool quarterTurn = m.m11() == 0 && m.m22() == 0 && std::abs(m.m12()) == std::abs(m.m21());
+    return straight || quarterTurn;
+}
+
 void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx)
 {
     const double s = scaleOf(m);
     p.setWorldTransform(m);
     p.setPen(Qt::NoPen);
+    const bool asRectangles = fillsAsRectangle(p.combinedTransform(), p.testRenderHint(QPainter::Antialiasing));
     for (const auto &layer : g.layers) {
+        auto rect = layer.fillRects.cbegin(); // the next fill path that is a rectangle
         for (int i = 1; i < layer.fillPaths.size(); ++i) {
             const QPainterPath &path = layer.fillPaths[i];
             if (path.isEmpty())
                 continue;
+            while (rect != layer.fillRects.cend() && rect->style < i)
+                ++rect;
+            const bool isRect = rect != layer.fillRects.cend() && rect->style == i;
             const SwfFillStyle &f = layer.styles.fills[i - 1];
             bool smooth = false;
             const bool clipped = f.type == SwfFillStyle::BitmapClip || f.type == SwfFillStyle::BitmapClipHard;
@@ -491,7 +508,10 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             if (b.style() == Qt::NoBrush)
                 continue;
             p.setRenderHint(QPainter::SmoothPixmapTransform, m_high && smooth);
-            p.fillPath(path, b);
+            if (asRectangles && isRect)
+                p.fillRect(rect->rect, b);
+            else
+                p.fillPath(path, b);
         }
         for (int i = 1; i < layer.linePaths.size(); ++i) {
             const QPainterPath &path = layer.linePaths[i];

@@ -25,6 +25,14 @@ public:
                      const QVector<const SwfTimelineInstance *> &levels = {},
                      const SwfDisplayItem *rootItem = nullptr);
 
+    // Whether a fill that is one rectangle is filled as a rectangle under the
+    // transform m (rather than as its path). The painter's rectangle road is
+    // the faster, and no less faithful where m keeps rectangles square to the
+    // pixels, scales them alike both ways and the edges are antialiased;
+    // turned, it strays further from the covered area than the path does,
+    // and without antialiasing the two round half-covered pixels differently.
+    static bool fillsAsRectangle(const QTransform &m, bool antialiased);
+
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
                   int nesting, bool inLayer);

@@ -1,6 +1,7 @@
 #include "player/SwfShape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vantor {
@@ -163,6 +164,46 @@ QPainterPath linkContours(const QVector<Segment> &segs, bool windingRule)
 
 } // namespace
 
+std::optional<QRectF> SwfGeometry::rectangleOf(const QPainterPath &path)
+{
+    // A closed subpath of four edges: its start, three corners and the
+    // start again (closing adds the last edge when the contour left it out,
+    // and the fill closes the same way).
+    constexpr int CornerElements = 5;
+    if (path.elementCount() != CornerElements)
+        return std::nullopt;
+    QPointF at[CornerElements];
+    for (int i = 0; i < CornerElements; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type != (i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
+            return std::nullopt;
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return std::nullopt;
+        at[i] = QPointF(e.x, e.y);
+    }
+    if (at[4] != at[0])
+        return std::nullopt;
+    // The edges turn from level to upright and back, whichever comes first.
+    const bool levelFirst = at[0].y() == at[1].y() && at[1].x() == at[2].x() && at[2].y() == at[3].y()
+                            && at[3].x() == at[0].x();
+    const bool uprightFirst = at[0].x() == at[1].x() && at[1].y() == at[2].y() && at[2].x() == at[3].x()
+                              && at[3].y() == at[0].y();
+    if (!levelFirst && !uprightFirst)
+        return std::nullopt;
+    const QRectF r = QRectF(at[0], at[2]).normalized();
+    if (!(r.width() > 0) || !(r.height() > 0))
+        return std::nullopt;
+    return r;
+}
+
+void SwfGeometry::Layer::findFillRects()
+{
+    fillRects.clear();
+    for (int i = 1; i < fillPaths.size(); ++i)
+        if (const std::optional<QRectF> r = rectangleOf(fillPaths[i]))
+            fillRects.push_back({i, *r});
+}
+
 SwfGeometry SwfShape::build(const QVector<SwfShapeRecord> &records, const QVector<SwfStyleGroup> &groups,
                             bool windingRule)
 {
@@ -195,6 +236,7 @@ SwfGeometry SwfShape::build(const QVector<SwfShapeRecord> &records, const QVecto
         for (int i = 1; i < fillSegs.size(); ++i)
             if (!fillSegs[i].isEmpty())
                 layer.fillPaths[i] = linkContours(fillSegs[i], windingRule);
+        layer.findFillRects();
     };
     auto startGroup = [&](int g) {
         flush();

@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+#include <optional>
+
 namespace vantor {
 
 // One style group: the styles in force until the next new-styles record.
@@ -27,14 +29,29 @@ struct SwfShapeRecord {
 // What a shape draws: per style group, one fill path per fill style and one
 // stroke path per line style (index 0 of each is unused, styles count from 1).
 struct SwfGeometry {
+    // A fill path that is one axis-aligned rectangle, and that rectangle:
+    // the painter fills a rectangle on a road of its own, found out once
+    // here rather than on every draw.
+    struct FillRect {
+        int style = 0; // the index of the fill path
+        QRectF rect;   // normalized, neither width nor height zero
+    };
     struct Layer {
         SwfStyleGroup styles;
         QVector<QPainterPath> fillPaths;
         QVector<QPainterPath> linePaths;
+        QVector<FillRect> fillRects; // only the fill paths that are rectangles, by rising style
+        // Finds the fill paths that are rectangles again (after the paths changed).
+        void findFillRects();
     };
     QVector<Layer> layers;
     QRectF bounds;
     bool empty() const { return layers.isEmpty(); }
+
+    // The rectangle a path fills when it is one closed subpath of four
+    // straight axis-aligned edges in any order and direction; nothing for
+    // curves, more subpaths, other outlines or a rectangle without area.
+    static std::optional<QRectF> rectangleOf(const QPainterPath &path);
 };
 
 class SwfShape {
