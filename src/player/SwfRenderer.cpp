@@ -465,13 +465,12 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
 
 bool SwfRenderer::fillsAsRectangle(const QTransform &m, bool antialiased)
 {
-    if (!antialiased || !m.isAffine())
-        return false;
     // The same scale both ways as well: the painter fills a rectangle
     // stretched more one way than the other as a path anyway.
     const bool straight = m.m12() == 0 && m.m21() == 0 && std::abs(m.m11()) == std::abs(m.m22());
     const bool quarterTurn = m.m11() == 0 && m.m22() == 0 && std::abs(m.m12()) == std::abs(m.m21());
-    return straight || quarterTurn;
+    const bool affine = m.m13() == 0 && m.m23() == 0 && m.m33() == 1;
+    return antialiased && (straight || quarterTurn) && affine;
 }
 
 void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx)
@@ -479,7 +478,10 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
     const double s = scaleOf(m);
     p.setWorldTransform(m);
     p.setPen(Qt::NoPen);
-    const bool asRectangles = fillsAsRectangle(p.combinedTransform(), p.testRenderHint(QPainter::Antialiasing));
+    // The transform the fills are drawn under (no painter here sets a view
+    // of its own, so that is m).
+    const bool asRectangles = fillsAsRectangle(p.viewTransformEnabled() ? p.combinedTransform() : m,
+                                               p.testRenderHint(QPainter::Antialiasing));
     for (const auto &layer : g.layers) {
         auto rect = layer.fillRects.cbegin(); // the next fill path that is a rectangle
         for (int i = 1; i < layer.fillPaths.size(); ++i) {
