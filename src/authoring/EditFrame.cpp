@@ -16,6 +16,7 @@
 #include "model/library/clsPropertyMovieEmp.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertyVector.h"
+#include "model/timeline/ShownSpanIndex.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "model/timeline/clsObjVector.h"
@@ -54,19 +55,13 @@ bool placesType(qint32 type)
 }
 
 // The index of the span that shows at frame, 0 for none: a frame before the
-// first span, in a gap or in a hidden span shows nothing.
+// first span, in a gap or in a hidden span shows nothing. The scan runs for
+// every layer on every canvas frame: long span lists are searched in an
+// index kept from frame to frame, one per thread that compiles frames.
 qint32 spanAt(const clsLayer &layer, qint32 frame)
 {
-    // Read in place: the scan runs for every layer on every canvas frame.
-    const auto &spans = layer.Spans();
-    for (qint32 k = 1; k <= spans.Count(); ++k) {
-        const auto &span = spans.Item(k);
-        if (span->StartFrame() > frame)
-            return 0;
-        if (span->endFrame() >= frame)
-            return span->blVisible() ? k : 0;
-    }
-    return 0;
+    thread_local ShownSpanIndex index;
+    return index.SpanAt(layer, frame);
 }
 
 // A link symbol is shown only when the movie it names lies beside the

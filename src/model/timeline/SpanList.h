@@ -3,8 +3,10 @@
 // formulas count them. Spans have no keys: a layer keeps only their
 // references, which matters for projects of very many small layers. Most
 // such layers hold a single span: it is kept in the list itself, and only a
-// list of more takes a block of its own.
+// list of more takes a block of its own. Every change of which spans the list
+// holds, or of their order, steps SpanFramesRevision.
 #include "foundation/VantorError.h"
+#include "model/timeline/SpanFramesRevision.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -79,6 +81,7 @@ public:
     {
         check(index);
         data()[index - 1] = std::move(span);
+        SpanFramesRevision::Step();
     }
 
     void Remove(int index)
@@ -91,6 +94,7 @@ public:
             p[m_size].~value_type();
         else
             m_one.reset();
+        SpanFramesRevision::Step();
     }
     void Clear()
     {
@@ -98,6 +102,7 @@ public:
         new (&m_one) value_type();
         m_size = 0;
         m_capacity = 0;
+        SpanFramesRevision::Step();
     }
 
     const value_type *begin() const { return data(); }
@@ -125,6 +130,7 @@ private:
             m_one = std::move(span);
         ++m_size;
         std::rotate(p + at, p + (m_size - 1), p + m_size);
+        SpanFramesRevision::Step();
     }
     // Moves the spans into a block of n (n above the count).
     void grow(quint32 n)
@@ -180,6 +186,7 @@ private:
         Storage theirs = other.take();
         put(theirs);
         other.put(mine);
+        SpanFramesRevision::Step();
     }
 
     union {

@@ -4,6 +4,7 @@
 #include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
+#include "model/timeline/SpanFramesRevision.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "model/timeline/clsObjBitmap.h"
@@ -118,25 +119,58 @@ std::shared_ptr<clsLayerObjElement> clsLayerObject::Element() const
     return nullptr;
 }
 
+clsLayerObject &clsLayerObject::operator=(const clsLayerObject &other)
+{
+    m_object = other.m_object;
+    setFrames(other.m_start, other.m_count);
+    m_tween = other.m_tween;
+    m_fixed = other.m_fixed;
+    m_visible = other.m_visible;
+    m_type = other.m_type;
+    return *this;
+}
+
+clsLayerObject &clsLayerObject::operator=(clsLayerObject &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_object = std::move(other.m_object);
+    setFrames(other.m_start, other.m_count);
+    m_tween = other.m_tween;
+    m_fixed = other.m_fixed;
+    m_visible = other.m_visible;
+    m_type = other.m_type;
+    return *this;
+}
+
+void clsLayerObject::setFrames(qint32 start, qint32 count) noexcept
+{
+    if (start == m_start && count == m_count)
+        return;
+    m_start = start;
+    m_count = count;
+    SpanFramesRevision::Step();
+}
+
 void clsLayerObject::setStartFrame(qint32 frame)
 {
     if (frame < 1)
         raiseRange("StartFrame");
-    m_start = frame;
+    setFrames(frame, m_count);
 }
 
 void clsLayerObject::setDispCount(qint32 count)
 {
     if (count < 1)
         raiseRange("DispCount");
-    m_count = count;
+    setFrames(m_start, count);
 }
 
 void clsLayerObject::setEndFrame(qint32 frame)
 {
     if (qint64(frame) - m_start < 0)
         raiseRange("EndFrame");
-    m_count = qint32(qint64(frame) - m_start + 1);
+    setFrames(m_start, qint32(qint64(frame) - m_start + 1));
 }
 
 void clsLayerObject::setSymbolType(qint32 code)
@@ -183,6 +217,7 @@ void clsLayerObject::Load(clsCSV &csv)
 {
     m_start = record::takeInt(csv);
     m_count = qMax(record::takeInt(csv), 1);
+    SpanFramesRevision::Step();
     // The end must stay a frame number.
     if (qint64(m_start) + m_count - 1 > std::numeric_limits<qint32>::max())
         raiseBadFile(QStringLiteral("clsLayerObject"), QStringLiteral("フレーム範囲が不正です。"));

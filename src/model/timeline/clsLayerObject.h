@@ -26,6 +26,14 @@ using SpanObject = std::variant<std::monostate, std::shared_ptr<clsObjBackGround
 
 class clsLayerObject {
 public:
+    clsLayerObject() = default;
+    clsLayerObject(const clsLayerObject &) = default;
+    clsLayerObject(clsLayerObject &&) noexcept = default;
+    // Taking another span's frames steps SpanFramesRevision, as every change
+    // of a span's frames does.
+    clsLayerObject &operator=(const clsLayerObject &other);
+    clsLayerObject &operator=(clsLayerObject &&other) noexcept;
+
     const SpanObject &Object() const { return m_object; }
     // Stores the reference as given; SymbolType stays.
     void setObject(SpanObject object);
@@ -69,6 +77,10 @@ public:
     void Save(clsCSV &csv) const;
 
 private:
+    // Where the setters and assignments change the frames (Load sets them
+    // as read); steps the revision when they do change.
+    void setFrames(qint32 start, qint32 count) noexcept;
+
     SpanObject m_object;
     qint32 m_start = 1;
     qint32 m_count = 1;
