@@ -725,19 +725,19 @@ QSize SwfPlayer::size() const
     return m_size.isValid() && !m_size.isEmpty() ? m_size : stageSize();
 }
 
-void SwfPlayer::render(QPainter &p, const QRectF &target) const
+bool SwfPlayer::render(QPainter &p, const QRectF &target) const
 {
     const QColor bg = QColor::fromRgb(QRgb(0xFF000000u | quint32(backgroundColor())));
     if (!m_movie || !m_root) {
         p.fillRect(target, bg);
-        return;
+        return true;
     }
     SwfRenderer r(*m_movie, highQuality());
     r.setVariables(&m_vars);
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)
         levels << level.get();
-    r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
+    return r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
 }
 
 QImage SwfPlayer::renderImage(const QSize &wanted) const

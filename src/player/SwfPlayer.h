@@ -95,8 +95,11 @@ public:
     QSize size() const;
 
     // Paints the current frame fitted into target (aspect kept, centred, the
-    // rest in the background colour).
-    void render(QPainter &p, const QRectF &target) const;
+    // rest in the background colour). Answers true when the frame was drawn
+    // over the opaque background by source over alone, so that target is
+    // opaque (false: a blend mode was drawn onto the stage, which may or may
+    // not have left a pixel see-through).
+    bool render(QPainter &p, const QRectF &target) const;
     // The current frame as an image of a size (default: size()).
     QImage renderImage(const QSize &size = QSize()) const;
 

@@ -64,10 +64,11 @@ QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &targ
     return QTransform(s, 0, 0, s, ox - stage.left() * s, oy - stage.top() * s);
 }
 
-void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
+bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
                               const QColor &background, const QVector<const SwfTimelineInstance *> &levels,
                               const SwfDisplayItem *rootItem)
 {
+    m_blendedOnStage = false;
     p.save();
     const QTransform base = p.worldTransform();
     p.fillRect(target, background);
@@ -83,6 +84,7 @@ void SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     for (const SwfTimelineInstance *level : levels)
         drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();
+    return !m_blendedOnStage;
 }
 
 void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
@@ -169,6 +171,8 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         SwfFilters::apply(layer, item.filters, m_stageScale * ratio); // distances in device pixels
     p.save();
     p.resetTransform();
+    if (!inLayer && (mode != QPainter::CompositionMode_SourceOver || item.blendMode == 9 || item.blendMode == 10))
+        m_blendedOnStage = true;
     if (item.blendMode == 9 || item.blendMode == 10) {
         // No painter mode for these: difference with white inverts.
         QImage white(layer.size(), QImage::Format_ARGB32_Premultiplied);

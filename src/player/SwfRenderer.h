@@ -21,7 +21,10 @@ public:
     // Fills target with the background and draws the list over it, then the levels above it.
     // rootItem: the root's own properties (its matrix, colour and visibility), which no
     // placement holds; a script moving, scaling or turning _root moves the whole picture.
-    void renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
+    // Answers whether everything was composed onto the stage over what lay
+    // there (source over), which keeps an opaque background opaque; a blend
+    // mode drawn onto the stage answers false, whatever it left.
+    bool renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
                      const QVector<const SwfTimelineInstance *> &levels = {},
                      const SwfDisplayItem *rootItem = nullptr);
 
@@ -63,6 +66,7 @@ private:
     bool m_high;
     double m_stageScale = 1; // device pixels per stage pixel
     int m_layersLeft = 64;   // offscreen layers one picture may use
+    bool m_blendedOnStage = false; // a mode other than source over was drawn onto the stage
     const QHash<QString, QString> *m_vars = nullptr;
 };
 

@@ -336,6 +336,7 @@ void EditMovieRender::DrawFlashToBuffer()
     // redraw takes no new memory from the system.
     QImage picture = std::exchange(m_spare, QImage());
     const QSize size = target->size();
+    bool drawnOpaque = false; // known opaque without looking at its pixels
     if (size.isEmpty()) {
         picture = m_player.renderImage(size);
     } else {
@@ -344,14 +345,15 @@ void EditMovieRender::DrawFlashToBuffer()
             picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (!picture.isNull()) {
             QPainter p(&picture);
-            m_player.render(p, QRectF(QPointF(0, 0), QSizeF(size)));
+            drawnOpaque = m_player.render(p, QRectF(QPointF(0, 0), QSizeF(size)));
         }
     }
     // The stage is filled with its opaque colour before anything is drawn:
     // unless a blend made some pixel see-through, the picture already holds
-    // the buffer's pixels, and only its format is named again.
+    // the buffer's pixels, and only its format is named again. Drawn by
+    // source over alone it is opaque; after a blend its pixels tell.
     if (target->format() == QImage::Format_RGB32 && picture.format() == QImage::Format_ARGB32_Premultiplied
-        && IsOpaque(picture)) {
+        && (drawnOpaque || IsOpaque(picture))) {
         picture.reinterpretAsFormat(QImage::Format_RGB32);
         std::swap(*target, picture);
     } else {
