@@ -23,6 +23,13 @@ void clsSWFTagPlaceObject::setinFilter(std::optional<SWFFilterSet> set)
         m_filter = std::make_shared<const SWFFilterSet>(std::move(*set));
 }
 
+void clsSWFTagPlaceObject::setinFilter(std::shared_ptr<const SWFFilterSet> set)
+{
+    m_filter.reset();
+    if (TargetSWFVersion() >= 8)
+        m_filter = std::move(set);
+}
+
 void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)
 {
     if (filters)
@@ -130,8 +137,9 @@ bool clsSWFTagPlaceObject::CkFilterMorphing(const clsSWFTagPlaceObject &o) const
 {
     if (!m_filter)
         return false;
+    static const SWFFilterSet none;
     const SWFFilterSet &a = *m_filter;
-    const SWFFilterSet b = o.m_filter ? *o.m_filter : SWFFilterSet();
+    const SWFFilterSet &b = o.m_filter ? *o.m_filter : none;
     return (a.blDropShadow && !(a.fltDropShadow == b.fltDropShadow)) || (a.blBlur && !(a.fltBlur == b.fltBlur)) ||
            (a.blGlow && !(a.fltGlow == b.fltGlow)) || (a.blBevel && !(a.fltBevel == b.fltBevel)) ||
            (a.blConvolution && !(a.fltConvolution == b.fltConvolution)) ||
