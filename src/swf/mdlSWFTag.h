@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -114,9 +115,8 @@ private:
     // Bytes past the position are never assumed clear (bit writes store
     // whole bytes), so growing need not clear them.
     void reserveAtLeast(std::size_t needed);
-    // A MATRIX part: its presence bit, then both values in one width.
-    void writeMatrixPart(bool present, int32_t a, int32_t b);
-    void writeWidthPair(int32_t a, int32_t b);
+    // The bit fields of one record, packed in place from the next whole byte.
+    class Fields;
 
     struct FreeBytes {
         void operator()(uint8_t *p) const { std::free(p); }
@@ -128,9 +128,25 @@ private:
     int m_targetVersion = 0;
 };
 
-// v rounded to the nearest integer, halves to even, held in 32 bits.
-int32_t RoundHalfEven(double v);
+// v rounded to the nearest integer, halves to even, held in 32 bits. Inline:
+// every matrix, colour and filter field a movie writes passes through it.
+inline int32_t RoundHalfEven(double v)
+{
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    if (std::isnan(r))
+        return 0;
+    return static_cast<int32_t>(r);
+}
+
 // v brought into the signed range of a field of the given width.
-int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi);
+inline int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
+{
+    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
+}
 
 } // namespace vantor
