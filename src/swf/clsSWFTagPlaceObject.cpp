@@ -273,7 +273,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
     const float skewX = SkewX == 0.0f ? SkewX : float(std::tan(double(SkewX) * kPi / 180.0));
     const float skewY = SkewY == 0.0f ? SkewY : float(std::tan(double(SkewY) * kPi / 180.0));
     for (int i = 0; i < PlaceCnt; ++i) {
-        const int at = out.BeginLongTag(code);
+        const int at = out.BeginShortTag(code);
         out.SetBytes(1, (events ? 0x80 : 0) | (ClippingDepth ? 0x40 : 0) | (Name.isEmpty() ? 0 : 0x20) |
                             (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) | (blHasMatrix ? 0x04 : 0) |
                             (PlaceID ? 0x02 : 0x01));
@@ -307,7 +307,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
                 out.WriteClipActionRecord(a.flags, a.actions, a.keyCode);
             out.SetBytes(width, 0);
         }
-        out.EndTagShortIfFits(at, code);
+        out.EndShortTag(at, code);
     }
 }
 

@@ -138,29 +138,9 @@ void mdlSWFTag::reserveAtLeast(std::size_t needed)
     m_capacity = capacity;
 }
 
-void mdlSWFTag::PatchBytes(int pos, int n, uint32_t value)
+void mdlSWFTag::raiseWidth(const char *source)
 {
-    for (int i = 0; i < n; ++i)
-        m_buf[std::size_t(pos + i)] = uint8_t(value >> (8 * i));
-}
-
-void mdlSWFTag::ByteAlign()
-{
-    if (BitPos != 7) {
-        ++BytePos;
-        grow(std::size_t(BytePos) + 1);
-    }
-    BitPos = 7;
-}
-
-void mdlSWFTag::SetBytes(int n, int32_t value)
-{
-    if (n < 1 || n > 4)
-        raiseBuffer("SetBytes");
-    ByteAlign();
-    EnsureBufferSpace(n);
-    PatchBytes(BytePos, n, uint32_t(value));
-    BytePos += n;
+    raiseBuffer(source);
 }
 
 void mdlSWFTag::SetBits(int n, int32_t value)
@@ -297,6 +277,21 @@ void mdlSWFTag::EndTagShortIfFits(int lengthPos, int code)
     PatchBytes(header, 2, uint32_t(code * 64 + length));
     std::memmove(m_buf.get() + lengthPos, m_buf.get() + lengthPos + 4, std::size_t(length));
     BytePos -= 4;
+}
+
+void mdlSWFTag::EndShortTag(int headerPos, int code)
+{
+    ByteAlign();
+    const int length = BytePos - headerPos - 2;
+    if (length < swftag::LongLength) {
+        PatchBytes(headerPos, 2, uint32_t(code * 64 + length));
+        return;
+    }
+    EnsureBufferSpace(4);
+    std::memmove(m_buf.get() + headerPos + 6, m_buf.get() + headerPos + 2, std::size_t(length));
+    PatchBytes(headerPos, 2, uint32_t(code * 64 + swftag::LongLength));
+    PatchBytes(headerPos + 2, 4, uint32_t(length));
+    BytePos += 4;
 }
 
 void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)

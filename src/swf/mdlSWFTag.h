@@ -60,12 +60,33 @@ public:
     const char *data() const { return reinterpret_cast<const char *>(m_buf.get()); }
     uint8_t at(int pos) const { return m_buf[std::size_t(pos)]; }
     // Overwrites bytes already written (length patches).
-    void PatchBytes(int pos, int n, uint32_t value);
+    void PatchBytes(int pos, int n, uint32_t value)
+    {
+        for (int i = 0; i < n; ++i)
+            m_buf[std::size_t(pos + i)] = uint8_t(value >> (8 * i));
+    }
 
-    void ByteAlign();
+    void ByteAlign()
+    {
+        if (BitPos != 7) {
+            ++BytePos;
+            grow(std::size_t(BytePos) + 1);
+        }
+        BitPos = 7;
+    }
     void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
 
-    void SetBytes(int n, int32_t value);
+    // n (1 to 4) bytes of value, low byte first, from the next whole byte.
+    // Inline: the tags' fixed fields are written through it one by one.
+    void SetBytes(int n, int32_t value)
+    {
+        if (n < 1 || n > 4)
+            raiseWidth("SetBytes");
+        ByteAlign();
+        EnsureBufferSpace(n);
+        PatchBytes(BytePos, n, uint32_t(value));
+        BytePos += n;
+    }
     void SetBits(int n, int32_t value);
     void WriteByteArray(std::span<const uint8_t> bytes);
     void WriteByteArray(const QByteArray &bytes);
@@ -92,6 +113,15 @@ public:
     // As EndLongTag, but a body under 63 bytes gets the short header: the
     // body moves back over the length field.
     void EndTagShortIfFits(int lengthPos, int code);
+    // The same bytes the other way round, for tags that are mostly short: a
+    // short header, patched by EndShortTag, whose body moves up over a length
+    // field only when it comes to 63 bytes or more.
+    int BeginShortTag(int code)
+    {
+        SetBytes(2, code * 64);
+        return BytePos - 2;
+    }
+    void EndShortTag(int headerPos, int code);
 
     // Records shared by the tags.
     void WriteMatrixRecord(const SWFMatrix &m);
@@ -112,6 +142,8 @@ private:
         if (needed > m_capacity)
             reserveAtLeast(needed);
     }
+    // The buffer's error for a field width it cannot write.
+    [[noreturn]] static void raiseWidth(const char *source);
     // Bytes past the position are never assumed clear (bit writes store
     // whole bytes), so growing need not clear them.
     void reserveAtLeast(std::size_t needed);

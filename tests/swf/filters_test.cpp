@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -301,4 +302,30 @@ TEST(SWFFilterSets, OnlyTheSetOfNoFilterAndNoOtherEndIsShared)
     EXPECT_NE(d, a);
     EXPECT_EQ(d->fltGlow.BlurX, 7.0f);
     EXPECT_EQ(d->fltGlow.GlowColorA, 0);
+}
+
+// The whole numbers the set takes as they are come out of the setters'
+// clamps unchanged, the sign of zero included; the bounds and fractions go
+// through them.
+TEST(SWFFilterSets, WholeValuesPassTheClampsUnchanged)
+{
+    for (int v = -1100; v <= 1100; ++v) {
+        clsFilterData mine;
+        mine.setBlGlow(true);
+        mine.setBlDropShadow(true);
+        clsCSV glow;
+        glow.setText(QStringLiteral("1,2,3,50,%1,%2,%3,False,True,False,3,\r\n").arg(v).arg(-v).arg(v / 4));
+        glow.SetPosition(0, 0);
+        mine.fltGlow()->Load(glow);
+        clsCSV shadow;
+        shadow.setText(QStringLiteral("1,2,3,50,0,0,%1,%2,%3,False,True,False,3,\r\n").arg(-v).arg(v).arg(v));
+        shadow.SetPosition(0, 0);
+        mine.fltDropShadow()->Load(shadow);
+        mine.fltDropShadow()->setBlurX(-0.0f);
+        const SWFFilterSet made = SWFFilterSet::FromAuthoring(mine, nullptr);
+        const SWFFilterSet model = SWFFilterSet::FromModel(*mine.AuthoringCopy(nullptr));
+        ASSERT_EQ(made, model) << v;
+        EXPECT_TRUE(std::signbit(made.fltDropShadow.BlurX));
+        EXPECT_EQ(std::signbit(made.fltDropShadow.BlurX), std::signbit(model.fltDropShadow.BlurX));
+    }
 }
