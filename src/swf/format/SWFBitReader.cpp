@@ -10,6 +10,12 @@ namespace vantor {
 namespace {
 constexpr int kBitsPerByte = 8;
 constexpr int kAlignedBit = 7;
+
+// The low n bits set, n from 0 to 32.
+constexpr quint32 lowBits(int n)
+{
+    return n >= 32 ? ~quint32(0) : (quint32(1) << n) - 1u;
+}
 } // namespace
 
 SWFBitReader::SWFBitReader(const char *data, qsizetype size, int swfVersion)
@@ -182,6 +188,29 @@ quint32 SWFBitReader::ub(int bits)
 {
     if (bits < 0 || bits > 32)
         fail("bad bit count");
+    if (bits <= m_bitCount) {
+        m_bitCount -= bits;
+        return (quint32(m_bitBuf) >> m_bitCount) & lowBits(bits);
+    }
+    // The field reaches past the byte in hand: the bytes it needs are read
+    // whole into one word (at most 8 bits in hand and 4 bytes more), the top
+    // bits first. A field running off the end goes byte by byte, so that
+    // what is read before the error stays as it always was.
+    const int wanted = bits - m_bitCount;
+    const int byteCount = (wanted + kBitsPerByte - 1) / kBitsPerByte;
+    if (byteCount > m_size - m_pos)
+        return ubByBytes(bits);
+    quint64 word = quint32(m_bitBuf) & lowBits(m_bitCount);
+    for (int i = 0; i < byteCount; ++i)
+        word = (word << kBitsPerByte) | m_data[m_pos + i];
+    m_pos += byteCount;
+    m_bitBuf = m_data[m_pos - 1];
+    m_bitCount = byteCount * kBitsPerByte - wanted;
+    return quint32(word >> m_bitCount) & lowBits(bits);
+}
+
+quint32 SWFBitReader::ubByBytes(int bits)
+{
     quint32 v = 0;
     while (bits > 0) {
         if (m_bitCount == 0) {

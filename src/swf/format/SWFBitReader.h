@@ -69,6 +69,8 @@ public:
 
 private:
     void need(qsizetype n) const;
+    // ub one byte at a time, for a field that may run off the end.
+    quint32 ubByBytes(int bits);
 
     const uchar *m_data = nullptr;
     qsizetype m_size = 0;
