@@ -3,6 +3,7 @@
 #include "foundation/VBConvert.h"
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsLayerObjElement.h"
+#include "swf/SWFFilters.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
 
@@ -53,11 +54,9 @@ std::shared_ptr<clsSWFTagPlaceObject> SetPlaceObjectElement(qint32 characterID, 
 
     if (swf8 && filters) {
         const clsFilterData *before = previous ? previous->inFilter().get() : nullptr;
-        // Every placement of every frame builds its set: one set is reused
-        // rather than made and let go each time.
-        static thread_local clsFilterData carried;
-        filters->AuthoringCopyInto(carried, before);
-        tag->setinFilter(&carried);
+        // Every placement of every frame has its set: made straight from the
+        // element's filters, and shared where it has none on.
+        tag->setinFilter(SWFFilterSet::SharedFromAuthoring(*filters, before));
     }
     return tag;
 }

@@ -55,6 +55,54 @@ int SWFFilterSet::EnabledCount() const
            int(blColorMatrix);
 }
 
+namespace {
+
+// One parameter object of the model as its record in the set, values as they stand.
+SWFDropShadowFilter asRecord(const clsFilterDropShadow &f)
+{
+    return {f.DropShadowColor(), f.DropShadowColorA(), f.BlurX(), f.BlurY(), f.Angle(), f.Distance(),
+            f.Strength(), f.blInner(), f.blKnockout(), f.blCompositeSource(), f.Passes()};
+}
+
+SWFBlurFilter asRecord(const clsFilterBlur &f)
+{
+    return {f.BlurX(), f.BlurY(), f.Passes()};
+}
+
+SWFGlowFilter asRecord(const clsFilterGlow &f)
+{
+    return {f.GlowColor(), f.GlowColorA(), f.BlurX(), f.BlurY(), f.Strength(), f.blInner(), f.blKnockout(),
+            f.blCompositeSource(), f.Passes()};
+}
+
+SWFBevelFilter asRecord(const clsFilterBevel &f)
+{
+    return {f.ShadowColor(), f.ShadowColorA(), f.HighlightColor(), f.HighlightColorA(), f.BlurX(), f.BlurY(),
+            f.Angle(), f.Distance(), f.Strength(), f.blInner(), f.blKnockout(), f.blCompositeSource(),
+            f.blOnTop(), f.Passes()};
+}
+
+void putRecord(SWFConvolutionFilter &c, const clsFilterConvolution &f)
+{
+    c.MatrixX = f.MatrixX();
+    c.MatrixY = f.MatrixY();
+    c.Divisor = f.Divisor();
+    c.Bias = f.Bias();
+    const int n = qBound(0, c.MatrixX * c.MatrixY, int(clsFilterConvolution::kSize));
+    c.Matrix.assign(f.MatrixTblPtr(), f.MatrixTblPtr() + n);
+    c.DefaultColor = f.DefaultColor();
+    c.DefaultColorA = f.DefaultColorA();
+    c.blClamp = f.blClamp();
+    c.blPreserveAlpha = f.blPreserveAlpha();
+}
+
+void putRecord(SWFColorMatrixFilter &c, const clsFilterColorMatrix &f)
+{
+    std::copy(f.MatrixTblPtr(), f.MatrixTblPtr() + 20, c.Matrix.begin());
+}
+
+} // namespace
+
 SWFFilterSet SWFFilterSet::FromModel(const clsFilterData &m)
 {
     SWFFilterSet s;
@@ -65,41 +113,211 @@ SWFFilterSet SWFFilterSet::FromModel(const clsFilterData &m)
     s.blConvolution = m.blConvolution() && m.fltConvolution();
     s.blColorMatrix = m.blColorMatrix() && m.fltColorMatrix();
     if (const auto &f = m.fltDropShadow())
-        s.fltDropShadow = {f->DropShadowColor(), f->DropShadowColorA(), f->BlurX(), f->BlurY(), f->Angle(),
-                           f->Distance(), f->Strength(), f->blInner(), f->blKnockout(),
-                           f->blCompositeSource(), f->Passes()};
+        s.fltDropShadow = asRecord(*f);
     if (const auto &f = m.fltBlur())
-        s.fltBlur = {f->BlurX(), f->BlurY(), f->Passes()};
+        s.fltBlur = asRecord(*f);
     if (const auto &f = m.fltGlow())
-        s.fltGlow = {f->GlowColor(), f->GlowColorA(), f->BlurX(), f->BlurY(), f->Strength(), f->blInner(),
-                     f->blKnockout(), f->blCompositeSource(), f->Passes()};
+        s.fltGlow = asRecord(*f);
     if (const auto &f = m.fltBevel())
-        s.fltBevel = {f->ShadowColor(), f->ShadowColorA(), f->HighlightColor(), f->HighlightColorA(),
-                      f->BlurX(), f->BlurY(), f->Angle(), f->Distance(), f->Strength(), f->blInner(),
-                      f->blKnockout(), f->blCompositeSource(), f->blOnTop(), f->Passes()};
-    if (const auto &f = m.fltConvolution()) {
-        auto &c = s.fltConvolution;
-        c.MatrixX = f->MatrixX();
-        c.MatrixY = f->MatrixY();
-        c.Divisor = f->Divisor();
-        c.Bias = f->Bias();
-        const int n = qBound(0, c.MatrixX * c.MatrixY, int(clsFilterConvolution::kSize));
-        c.Matrix.assign(f->MatrixTblPtr(), f->MatrixTblPtr() + n);
-        c.DefaultColor = f->DefaultColor();
-        c.DefaultColorA = f->DefaultColorA();
-        c.blClamp = f->blClamp();
-        c.blPreserveAlpha = f->blPreserveAlpha();
-    }
+        s.fltBevel = asRecord(*f);
+    if (const auto &f = m.fltConvolution())
+        putRecord(s.fltConvolution, *f);
     if (const auto &f = m.fltColorMatrix())
-        std::copy(f->MatrixTblPtr(), f->MatrixTblPtr() + 20, s.fltColorMatrix.Matrix.begin());
+        putRecord(s.fltColorMatrix, *f);
     return s;
 }
 
 namespace {
+
+// The setters' clamps. A whole number of at most 1024 passes through them as
+// it is (times 10000 it is below 2^24, exact in single precision, and comes
+// back whole), and most values are such: it is not put through them.
+bool smallWhole(float v)
+{
+    return v >= -1024.0f && v <= 1024.0f && float(int(v)) == v;
+}
+
+float blurClamp(float v)
+{
+    return smallWhole(v) ? v : filtervalues::blurClamp(v);
+}
+
+float strengthClamp(float v)
+{
+    return v >= 0.0f && v <= 255.0f && smallWhole(v) ? v : filtervalues::strengthClamp(v);
+}
+
+// What AuthoringCopy gives without another end, worked out once by the
+// model itself: every filter off, in its neutral form. The neutral forms of
+// the filters it builds from another end's below start from the same
+// values; the setters' clamps of zero strength and distance are constants.
+struct NoOtherEnd {
+    std::shared_ptr<const SWFFilterSet> set =
+        std::make_shared<const SWFFilterSet>(SWFFilterSet::FromModel(*clsFilterData().AuthoringCopy(nullptr)));
+    float zeroStrength = strengthClamp(0.0f);
+    float zeroBlur = blurClamp(0.0f);
+};
+
+const NoOtherEnd &noOtherEnd()
+{
+    static const NoOtherEnd made;
+    return made;
+}
+
+// A filter on at this end: its copy, which passes the values through the
+// setters' clamps again.
+SWFDropShadowFilter copied(const clsFilterDropShadow &f)
+{
+    SWFDropShadowFilter r = asRecord(f);
+    r.BlurX = blurClamp(r.BlurX);
+    r.BlurY = blurClamp(r.BlurY);
+    r.Angle = blurClamp(r.Angle);
+    r.Distance = blurClamp(r.Distance);
+    r.Strength = strengthClamp(r.Strength);
+    return r;
+}
+
+SWFBlurFilter copied(const clsFilterBlur &f)
+{
+    return {blurClamp(f.BlurX()), blurClamp(f.BlurY()), f.Passes()};
+}
+
+SWFGlowFilter copied(const clsFilterGlow &f)
+{
+    SWFGlowFilter r = asRecord(f);
+    r.BlurX = blurClamp(r.BlurX);
+    r.BlurY = blurClamp(r.BlurY);
+    r.Strength = strengthClamp(r.Strength);
+    return r;
+}
+
+SWFBevelFilter copied(const clsFilterBevel &f)
+{
+    SWFBevelFilter r = asRecord(f);
+    r.BlurX = blurClamp(r.BlurX);
+    r.BlurY = blurClamp(r.BlurY);
+    r.Angle = blurClamp(r.Angle);
+    r.Distance = blurClamp(r.Distance);
+    r.Strength = strengthClamp(r.Strength);
+    return r;
+}
+
+// A filter off at this end and the other end's of its kind: the invisible
+// form shaped like the other end's (colour, blur, passes, flags and angle
+// through the setters; strength, distance and alphas zero).
+template <class R, class F>
+void shapedLike(R &r, const F &src, const NoOtherEnd &zero)
+{
+    r.BlurX = blurClamp(src.BlurX());
+    r.BlurY = blurClamp(src.BlurY());
+    r.Passes = src.Passes();
+    r.blInner = src.blInner();
+    r.blKnockout = src.blKnockout();
+    r.blCompositeSource = src.blCompositeSource();
+    r.Strength = zero.zeroStrength;
+}
+
+SWFDropShadowFilter neutral(const clsFilterDropShadow &src, const NoOtherEnd &zero)
+{
+    SWFDropShadowFilter r = zero.set->fltDropShadow;
+    r.DropShadowColor = src.DropShadowColor();
+    shapedLike(r, src, zero);
+    r.Angle = blurClamp(src.Angle());
+    r.Distance = zero.zeroBlur;
+    r.DropShadowColorA = 0;
+    return r;
+}
+
+SWFBlurFilter neutral(const clsFilterBlur &src, const NoOtherEnd &zero)
+{
+    return {zero.zeroBlur, zero.zeroBlur, src.Passes()};
+}
+
+SWFGlowFilter neutral(const clsFilterGlow &src, const NoOtherEnd &zero)
+{
+    SWFGlowFilter r = zero.set->fltGlow;
+    r.GlowColor = src.GlowColor();
+    shapedLike(r, src, zero);
+    r.GlowColorA = 0;
+    return r;
+}
+
+SWFBevelFilter neutral(const clsFilterBevel &src, const NoOtherEnd &zero)
+{
+    SWFBevelFilter r = zero.set->fltBevel;
+    r.HighlightColor = src.HighlightColor();
+    r.ShadowColor = src.ShadowColor();
+    r.blOnTop = src.blOnTop();
+    shapedLike(r, src, zero);
+    r.Angle = blurClamp(src.Angle());
+    r.Distance = zero.zeroBlur;
+    r.HighlightColorA = 0;
+    r.ShadowColorA = 0;
+    return r;
+}
+
+// One shaped filter of the set: on here, copied; off here, the neutral form
+// of the other end's (of a new one without it). On when on at either end.
+template <class R, class F>
+void author(bool on, const std::shared_ptr<F> &mine, const clsFilterData *other, bool otherOn,
+            const std::shared_ptr<F> &otherFilter, const R &lone, const NoOtherEnd &zero, bool &outOn, R &out)
+{
+    outOn = on || (other && otherOn);
+    if (on && mine)
+        out = copied(*mine);
+    else if (other && otherFilter)
+        out = neutral(*otherFilter, zero);
+    else
+        out = lone;
+}
+
+bool anyOn(const clsFilterData &m)
+{
+    return m.blDropShadow() || m.blBlur() || m.blGlow() || m.blBevel() || m.blConvolution() || m.blColorMatrix();
+}
+
+} // namespace
+
+SWFFilterSet SWFFilterSet::FromAuthoring(const clsFilterData &m, const clsFilterData *o)
+{
+    const NoOtherEnd &zero = noOtherEnd();
+    const SWFFilterSet &lone = *zero.set;
+    if (!o && !anyOn(m))
+        return lone;
+    SWFFilterSet s;
+    author(m.blDropShadow(), m.fltDropShadow(), o, o && o->blDropShadow(),
+           o ? o->fltDropShadow() : m.fltDropShadow(), lone.fltDropShadow, zero, s.blDropShadow, s.fltDropShadow);
+    author(m.blBlur(), m.fltBlur(), o, o && o->blBlur(), o ? o->fltBlur() : m.fltBlur(), lone.fltBlur, zero,
+           s.blBlur, s.fltBlur);
+    author(m.blGlow(), m.fltGlow(), o, o && o->blGlow(), o ? o->fltGlow() : m.fltGlow(), lone.fltGlow, zero,
+           s.blGlow, s.fltGlow);
+    author(m.blBevel(), m.fltBevel(), o, o && o->blBevel(), o ? o->fltBevel() : m.fltBevel(), lone.fltBevel, zero,
+           s.blBevel, s.fltBevel);
+    // The convolution and the colour matrix have no shape to take: off here,
+    // they are new ones.
+    s.blConvolution = m.blConvolution() || (o && o->blConvolution());
+    if (m.blConvolution() && m.fltConvolution())
+        putRecord(s.fltConvolution, *m.fltConvolution());
+    else
+        s.fltConvolution = lone.fltConvolution;
+    s.blColorMatrix = m.blColorMatrix() || (o && o->blColorMatrix());
+    if (m.blColorMatrix() && m.fltColorMatrix())
+        putRecord(s.fltColorMatrix, *m.fltColorMatrix());
+    else
+        s.fltColorMatrix = lone.fltColorMatrix;
+    return s;
+}
+
+std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsFilterData &m, const clsFilterData *o)
+{
+    if (!o && !anyOn(m))
+        return noOtherEnd().set;
+    return std::make_shared<const SWFFilterSet>(FromAuthoring(m, o));
+}
+
+namespace {
 using filtervalues::blend;
-using filtervalues::blurClamp;
 using filtervalues::roundHalfEven;
-using filtervalues::strengthClamp;
 
 // A colour (red low) and its alpha blended channel by channel.
 void blendColor(int32_t a, int alphaA, double wA, int32_t b, int alphaB, double wB, int32_t &rgb, int &alpha)

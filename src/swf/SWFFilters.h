@@ -6,6 +6,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace vantor {
@@ -78,6 +79,15 @@ struct SWFFilterSet {
     // The six surface filters of a placed object's set as they stand now
     // (the colour adjustment becomes the colour transform instead).
     static SWFFilterSet FromModel(const clsFilterData &filters);
+    // The set a placement writes for a placed object's filters at one end of
+    // a tween whose other end carries other (none: no other end): the same
+    // as FromModel(*filters.AuthoringCopy(other)), made straight from the two
+    // sets without building and converting seven parameter objects.
+    static SWFFilterSet FromAuthoring(const clsFilterData &filters, const clsFilterData *other);
+    // The same, shared: every placement whose object has no filter on and no
+    // other end gets one and the same set.
+    static std::shared_ptr<const SWFFilterSet> SharedFromAuthoring(const clsFilterData &filters,
+                                                                   const clsFilterData *other);
     // The in-between set of a tween from start toward this (the end): each
     // filter switched on here, start's filter of that kind x wStart + this
     // one's x wEnd, through the model's clamps; flags from start.

@@ -23,6 +23,13 @@ void clsSWFTagPlaceObject::setinFilter(std::optional<SWFFilterSet> set)
         m_filter = std::make_shared<const SWFFilterSet>(std::move(*set));
 }
 
+void clsSWFTagPlaceObject::setinFilter(std::shared_ptr<const SWFFilterSet> set)
+{
+    m_filter.reset();
+    if (TargetSWFVersion() >= 8)
+        m_filter = std::move(set);
+}
+
 void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)
 {
     if (filters)
@@ -130,8 +137,9 @@ bool clsSWFTagPlaceObject::CkFilterMorphing(const clsSWFTagPlaceObject &o) const
 {
     if (!m_filter)
         return false;
+    static const SWFFilterSet none;
     const SWFFilterSet &a = *m_filter;
-    const SWFFilterSet b = o.m_filter ? *o.m_filter : SWFFilterSet();
+    const SWFFilterSet &b = o.m_filter ? *o.m_filter : none;
     return (a.blDropShadow && !(a.fltDropShadow == b.fltDropShadow)) || (a.blBlur && !(a.fltBlur == b.fltBlur)) ||
            (a.blGlow && !(a.fltGlow == b.fltGlow)) || (a.blBevel && !(a.fltBevel == b.fltBevel)) ||
            (a.blConvolution && !(a.fltConvolution == b.fltConvolution)) ||
@@ -265,7 +273,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
     const float skewX = SkewX == 0.0f ? SkewX : float(std::tan(double(SkewX) * kPi / 180.0));
     const float skewY = SkewY == 0.0f ? SkewY : float(std::tan(double(SkewY) * kPi / 180.0));
     for (int i = 0; i < PlaceCnt; ++i) {
-        const int at = out.BeginLongTag(code);
+        const int at = out.BeginShortTag(code);
         out.SetBytes(1, (events ? 0x80 : 0) | (ClippingDepth ? 0x40 : 0) | (Name.isEmpty() ? 0 : 0x20) |
                             (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) | (blHasMatrix ? 0x04 : 0) |
                             (PlaceID ? 0x02 : 0x01));
@@ -299,7 +307,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
                 out.WriteClipActionRecord(a.flags, a.actions, a.keyCode);
             out.SetBytes(width, 0);
         }
-        out.EndTagShortIfFits(at, code);
+        out.EndShortTag(at, code);
     }
 }
 

@@ -70,6 +70,8 @@ public:
     void setinFilter(std::optional<SWFFilterSet> set);
     // The placed object's filter set as it stands now (none: no filters).
     void setinFilter(const clsFilterData *filters);
+    // A set made once for many placements, held as it is (none: no filters).
+    void setinFilter(std::shared_ptr<const SWFFilterSet> set);
     int FilterCount() const { return m_filter ? m_filter->EnabledCount() : 0; }
 
     // Clip event handlers.

@@ -35,23 +35,74 @@ constexpr std::size_t kFirstCapacity = 1048576;
 }
 } // namespace
 
-int32_t RoundHalfEven(double v)
-{
-    // nearbyint rounds in the default mode, to nearest with halves to even.
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0)
-        return INT32_MAX;
-    if (r <= -2147483648.0)
-        return INT32_MIN;
-    if (std::isnan(r))
-        return 0;
-    return static_cast<int32_t>(r);
-}
+// A record's bit fields stored as SetBits stores them (top bit first, whole
+// bytes, the unused low bits of a last partly written byte clear), with one
+// check for room for the whole record instead of one for every field.
+class mdlSWFTag::Fields {
+public:
+    // From the next whole byte, with room for maxBytes.
+    Fields(mdlSWFTag &out, int maxBytes) : m_out(out)
+    {
+        out.ByteAlign();
+        out.EnsureBufferSpace(maxBytes);
+        m_at = out.m_buf.get() + out.BytePos;
+    }
 
-int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
-{
-    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
-}
+    // n (1 to 32) low bits of value.
+    void put(int n, int32_t value)
+    {
+        m_word = (m_word << n) | (uint64_t(uint32_t(value)) & ((uint64_t(1) << n) - 1));
+        m_bits += n;
+        while (m_bits >= 8) {
+            m_bits -= 8;
+            *m_at++ = uint8_t(m_word >> m_bits);
+        }
+    }
+
+    // The bits a signed value needs (GetBitCount(value, false)).
+    static int width(int32_t value) { return std::bit_width(uint32_t(value ^ (value >> 31))) + 1; }
+
+    // Both values in one width, the width first in five bits.
+    void widthPair(int32_t a, int32_t b)
+    {
+        const int n = std::max(width(a), width(b));
+        put(5, n);
+        put(n, a);
+        put(n, b);
+    }
+
+    // A MATRIX part: its presence bit, then its pair.
+    void matrixPart(bool present, int32_t a, int32_t b)
+    {
+        put(1, present ? 1 : 0);
+        if (present)
+            widthPair(a, b);
+    }
+
+    // The buffer's position after the fields.
+    void finish()
+    {
+        if (m_bits)
+            *m_at = uint8_t(m_word << (8 - m_bits));
+        m_out.BytePos = int(m_at - m_out.m_buf.get());
+        m_out.BitPos = 7 - m_bits;
+    }
+
+private:
+    mdlSWFTag &m_out;
+    uint8_t *m_at = nullptr;
+    uint64_t m_word = 0; // the pending bits in the low m_bits, below them bits already stored
+    int m_bits = 0;
+};
+
+namespace {
+// The largest records in bytes: a MATRIX of two parts of two 31-bit values
+// and its translation, a CXFORMWITHALPHA of eight 15-bit terms, a RECT of
+// four 31-bit edges.
+constexpr int kMatrixBytesMax = (2 * (1 + 5 + 2 * 31) + 5 + 2 * 31 + 7) / 8;
+constexpr int kColorTransformBytesMax = (2 + 4 + 8 * 15 + 7) / 8;
+constexpr int kRectBytesMax = (5 + 4 * 31 + 7) / 8;
+} // namespace
 
 mdlSWFTag::mdlSWFTag()
 {
@@ -87,29 +138,9 @@ void mdlSWFTag::reserveAtLeast(std::size_t needed)
     m_capacity = capacity;
 }
 
-void mdlSWFTag::PatchBytes(int pos, int n, uint32_t value)
+void mdlSWFTag::raiseWidth(const char *source)
 {
-    for (int i = 0; i < n; ++i)
-        m_buf[std::size_t(pos + i)] = uint8_t(value >> (8 * i));
-}
-
-void mdlSWFTag::ByteAlign()
-{
-    if (BitPos != 7) {
-        ++BytePos;
-        grow(std::size_t(BytePos) + 1);
-    }
-    BitPos = 7;
-}
-
-void mdlSWFTag::SetBytes(int n, int32_t value)
-{
-    if (n < 1 || n > 4)
-        raiseBuffer("SetBytes");
-    ByteAlign();
-    EnsureBufferSpace(n);
-    PatchBytes(BytePos, n, uint32_t(value));
-    BytePos += n;
+    raiseBuffer(source);
 }
 
 void mdlSWFTag::SetBits(int n, int32_t value)
@@ -248,47 +279,46 @@ void mdlSWFTag::EndTagShortIfFits(int lengthPos, int code)
     BytePos -= 4;
 }
 
-void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
+void mdlSWFTag::EndShortTag(int headerPos, int code)
 {
     ByteAlign();
-    // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
-    int32_t v[4] = {ClampSigned(xmin, SB31Min, SB31Max), ClampSigned(xmax, SB31Min, SB31Max),
-                    ClampSigned(ymin, SB31Min, SB31Max), ClampSigned(ymax, SB31Min, SB31Max)};
-    int n = 1;
-    for (int32_t x : v)
-        n = MaxLong(n, GetBitCount(x, false));
-    SetBits(5, n);
-    for (int32_t x : v)
-        SetBits(n, x);
-}
-
-void mdlSWFTag::writeMatrixPart(bool present, int32_t a, int32_t b)
-{
-    if (!present) {
-        SetBits(1, 0);
+    const int length = BytePos - headerPos - 2;
+    if (length < swftag::LongLength) {
+        PatchBytes(headerPos, 2, uint32_t(code * 64 + length));
         return;
     }
-    SetBits(1, 1);
-    writeWidthPair(a, b);
+    EnsureBufferSpace(4);
+    std::memmove(m_buf.get() + headerPos + 6, m_buf.get() + headerPos + 2, std::size_t(length));
+    PatchBytes(headerPos, 2, uint32_t(code * 64 + swftag::LongLength));
+    PatchBytes(headerPos + 2, 4, uint32_t(length));
+    BytePos += 4;
 }
 
-void mdlSWFTag::writeWidthPair(int32_t a, int32_t b)
+void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 {
-    const int n = MaxLong(GetBitCount(a, false), GetBitCount(b, false));
-    SetBits(5, n);
-    SetBits(n, a);
-    SetBits(n, b);
+    // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
+    const int32_t v[4] = {ClampSigned(xmin, SB31Min, SB31Max), ClampSigned(xmax, SB31Min, SB31Max),
+                          ClampSigned(ymin, SB31Min, SB31Max), ClampSigned(ymax, SB31Min, SB31Max)};
+    int n = 1;
+    for (int32_t x : v)
+        n = std::max(n, Fields::width(x));
+    Fields f(*this, kRectBytesMax);
+    f.put(5, n);
+    for (int32_t x : v)
+        f.put(n, x);
+    f.finish();
 }
 
 void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &in)
 {
-    ByteAlign();
     auto c = [](int32_t v) { return ClampSigned(v, SB31Min, SB31Max); };
     const SWFMatrix m{c(in.ScaleX), c(in.ScaleY), c(in.RotateSkew0),
                       c(in.RotateSkew1), c(in.TranslateX), c(in.TranslateY)};
-    writeMatrixPart(!(m.ScaleX == 65536 && m.ScaleY == 65536), m.ScaleX, m.ScaleY);
-    writeMatrixPart(!(m.RotateSkew0 == 0 && m.RotateSkew1 == 0), m.RotateSkew0, m.RotateSkew1);
-    writeWidthPair(m.TranslateX, m.TranslateY);
+    Fields f(*this, kMatrixBytesMax);
+    f.matrixPart(!(m.ScaleX == 65536 && m.ScaleY == 65536), m.ScaleX, m.ScaleY);
+    f.matrixPart(!(m.RotateSkew0 == 0 && m.RotateSkew1 == 0), m.RotateSkew0, m.RotateSkew1);
+    f.widthPair(m.TranslateX, m.TranslateY);
+    f.finish();
 }
 
 namespace {
@@ -312,8 +342,12 @@ MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint tr
                          SWFPoint pivot, float skewX, float skewY)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
-    const float s = float(std::sin(double(theta)));
-    const float c = float(std::cos(double(theta)));
+    // sin(±0) is ±0 and cos(±0) is 1: most objects are not turned.
+    float s = theta, c = 1.0f;
+    if (theta != 0.0f) {
+        s = float(std::sin(double(theta)));
+        c = float(std::cos(double(theta)));
+    }
     MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
     if (skewX != 0.0f) {
         t.C = t.C + t.A * skewX;
@@ -357,39 +391,42 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
                             SWFPoint pivot, float skewX, float skewY)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
-    ByteAlign();
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
-    writeMatrixPart(!(t.A == 1.0f && t.D == 1.0f), FX(t.A), FX(t.D));
-    writeMatrixPart(!(t.B == 0.0f && t.C == 0.0f), FX(t.B), FX(t.C));
-    writeWidthPair(t.TX, t.TY);
+    const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
+    Fields f(*this, kMatrixBytesMax);
+    f.matrixPart(scaled, scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0);
+    f.matrixPart(turned, turned ? FX(t.B) : 0, turned ? FX(t.C) : 0);
+    f.widthPair(t.TX, t.TY);
+    f.finish();
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
 {
-    ByteAlign();
     // Each term must fit the widths a 4-bit field can give (15 bits).
     auto c = [](int32_t v) { return ClampSigned(v, SB15Min, SB15Max); };
     const int32_t mult[4] = {c(in.MultRed), c(in.MultGreen), c(in.MultBlue), c(in.MultAlpha)};
     const int32_t add[4] = {c(in.AddRed), c(in.AddGreen), c(in.AddBlue), c(in.AddAlpha)};
     const bool hasMult = mult[0] != 256 || mult[1] != 256 || mult[2] != 256 || mult[3] != 256;
     const bool hasAdd = add[0] != 0 || add[1] != 0 || add[2] != 0 || add[3] != 0;
-    SetBits(1, hasAdd ? 1 : 0);
-    SetBits(1, hasMult ? 1 : 0);
     int n = 0;
     if (hasMult)
         for (int32_t v : mult)
-            n = MaxLong(n, GetBitCount(v, false));
+            n = std::max(n, Fields::width(v));
     if (hasAdd)
         for (int32_t v : add)
-            n = MaxLong(n, GetBitCount(v, false));
-    SetBits(4, n);
+            n = std::max(n, Fields::width(v));
+    Fields f(*this, kColorTransformBytesMax);
+    f.put(1, hasAdd ? 1 : 0);
+    f.put(1, hasMult ? 1 : 0);
+    f.put(4, n);
     if (hasMult)
         for (int32_t v : mult)
-            SetBits(n, v);
+            f.put(n, v);
     if (hasAdd)
         for (int32_t v : add)
-            SetBits(n, v);
+            f.put(n, v);
+    f.finish();
 }
 
 void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)

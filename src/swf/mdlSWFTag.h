@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -59,12 +60,33 @@ public:
     const char *data() const { return reinterpret_cast<const char *>(m_buf.get()); }
     uint8_t at(int pos) const { return m_buf[std::size_t(pos)]; }
     // Overwrites bytes already written (length patches).
-    void PatchBytes(int pos, int n, uint32_t value);
+    void PatchBytes(int pos, int n, uint32_t value)
+    {
+        for (int i = 0; i < n; ++i)
+            m_buf[std::size_t(pos + i)] = uint8_t(value >> (8 * i));
+    }
 
-    void ByteAlign();
+    void ByteAlign()
+    {
+        if (BitPos != 7) {
+            ++BytePos;
+            grow(std::size_t(BytePos) + 1);
+        }
+        BitPos = 7;
+    }
     void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
 
-    void SetBytes(int n, int32_t value);
+    // n (1 to 4) bytes of value, low byte first, from the next whole byte.
+    // Inline: the tags' fixed fields are written through it one by one.
+    void SetBytes(int n, int32_t value)
+    {
+        if (n < 1 || n > 4)
+            raiseWidth("SetBytes");
+        ByteAlign();
+        EnsureBufferSpace(n);
+        PatchBytes(BytePos, n, uint32_t(value));
+        BytePos += n;
+    }
     void SetBits(int n, int32_t value);
     void WriteByteArray(std::span<const uint8_t> bytes);
     void WriteByteArray(const QByteArray &bytes);
@@ -91,6 +113,15 @@ public:
     // As EndLongTag, but a body under 63 bytes gets the short header: the
     // body moves back over the length field.
     void EndTagShortIfFits(int lengthPos, int code);
+    // The same bytes the other way round, for tags that are mostly short: a
+    // short header, patched by EndShortTag, whose body moves up over a length
+    // field only when it comes to 63 bytes or more.
+    int BeginShortTag(int code)
+    {
+        SetBytes(2, code * 64);
+        return BytePos - 2;
+    }
+    void EndShortTag(int headerPos, int code);
 
     // Records shared by the tags.
     void WriteMatrixRecord(const SWFMatrix &m);
@@ -111,12 +142,13 @@ private:
         if (needed > m_capacity)
             reserveAtLeast(needed);
     }
+    // The buffer's error for a field width it cannot write.
+    [[noreturn]] static void raiseWidth(const char *source);
     // Bytes past the position are never assumed clear (bit writes store
     // whole bytes), so growing need not clear them.
     void reserveAtLeast(std::size_t needed);
-    // A MATRIX part: its presence bit, then both values in one width.
-    void writeMatrixPart(bool present, int32_t a, int32_t b);
-    void writeWidthPair(int32_t a, int32_t b);
+    // The bit fields of one record, packed in place from the next whole byte.
+    class Fields;
 
     struct FreeBytes {
         void operator()(uint8_t *p) const { std::free(p); }
@@ -128,9 +160,25 @@ private:
     int m_targetVersion = 0;
 };
 
-// v rounded to the nearest integer, halves to even, held in 32 bits.
-int32_t RoundHalfEven(double v);
+// v rounded to the nearest integer, halves to even, held in 32 bits. Inline:
+// every matrix, colour and filter field a movie writes passes through it.
+inline int32_t RoundHalfEven(double v)
+{
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    if (std::isnan(r))
+        return 0;
+    return static_cast<int32_t>(r);
+}
+
 // v brought into the signed range of a field of the given width.
-int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi);
+inline int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
+{
+    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
+}
 
 } // namespace vantor

@@ -1,7 +1,15 @@
 #include "SWFTestUtil.h"
+#include "foundation/clsCSV.h"
+#include "model/timeline/clsFilterData.h"
 #include "swf/SWFFilters.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <vector>
 
 using namespace vantor;
 using namespace vantor::swftest;
@@ -140,4 +148,184 @@ TEST(SWFFilterRecords, ListOrderIsFixed)
     EXPECT_EQ(c.at(0), 2);
     EXPECT_EQ(c.at(1), 6);
     EXPECT_EQ(c.at(82), 1);
+}
+
+namespace {
+
+// Filter sets of every state a project can hold: new filters, and filters
+// read from records whose values the setters would round or keep to their
+// bounds (the copies of AuthoringCopy pass them through the setters again),
+// each filter on or off.
+class FilterSetDraw {
+public:
+    explicit FilterSetDraw(uint32_t seed) : m_random(seed) {}
+
+    std::shared_ptr<clsFilterData> set()
+    {
+        auto s = std::make_shared<clsFilterData>();
+        s->setBlEditColor(coin());
+        s->setBlDropShadow(coin());
+        s->setBlBlur(coin());
+        s->setBlGlow(coin());
+        s->setBlBevel(coin());
+        s->setBlConvolution(coin());
+        s->setBlColorMatrix(coin());
+        if (coin())
+            s->fltDropShadow()->Load(*table(color() + blurs() + cell(blur()) + cell(blur()) + cell(strength()) +
+                                            flags() + cell(QString::number(below(40) - 5))));
+        if (coin())
+            s->fltBlur()->Load(*table(blurs() + cell(QString::number(below(40) - 5))));
+        if (coin())
+            s->fltGlow()->Load(*table(color() + blurs() + cell(strength()) + flags() +
+                                      cell(QString::number(below(40) - 5))));
+        if (coin())
+            s->fltBevel()->Load(*table(color() + color() + blurs() + cell(blur()) + cell(blur()) +
+                                       cell(strength()) + flags() + cell(truth()) +
+                                       cell(QString::number(below(40) - 5))));
+        if (coin()) {
+            QString text = cell(QString::number(below(7))) + cell(QString::number(below(7))) + cell(blur()) +
+                           cell(blur());
+            for (int i = 0; i < clsFilterConvolution::kSize; ++i)
+                text += cell(blur());
+            s->fltConvolution()->Load(*table(text + color() + cell(truth()) + cell(truth())));
+        }
+        if (coin()) {
+            QString text;
+            for (int i = 0; i < clsFilterColorMatrix::kSize; ++i)
+                text += cell(blur());
+            s->fltColorMatrix()->Load(*table(text));
+        }
+        return s;
+    }
+
+private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    double between(double bound) { return std::uniform_real_distribution<double>(-bound, bound)(m_random); }
+    bool coin() { return below(2) == 1; }
+    static QString cell(const QString &text) { return text + QLatin1Char(','); }
+    QString truth() { return coin() ? QStringLiteral("True") : QStringLiteral("False"); }
+    QString color()
+    {
+        QString text;
+        for (int i = 0; i < 4; ++i)
+            text += cell(QString::number(below(256)));
+        return text;
+    }
+    // Whole, four-decimal and finer values, the bounds and past them.
+    QString number(double bound)
+    {
+        static const double edges[] = {0.0, -0.0, 1.0, 0.00005, 0.00015, 32767.99, -32768.0, 255.99, 256.0, 40000.0};
+        switch (below(4)) {
+        case 0:
+            return QString::number(edges[below(int(std::size(edges)))] * (coin() ? 1 : -1), 'g', 17);
+        case 1:
+            return QString::number(below(2 * int(bound)) - int(bound));
+        case 2:
+            return QString::number(between(bound), 'f', 4);
+        default:
+            return QString::number(between(bound), 'g', 9);
+        }
+    }
+    QString blur() { return number(below(3) == 0 ? 40000.0 : 50.0); }
+    QString strength() { return number(below(3) == 0 ? 300.0 : 5.0); }
+    QString blurs() { return cell(blur()) + cell(blur()); }
+    QString flags() { return cell(truth()) + cell(truth()) + cell(truth()); }
+    static std::shared_ptr<clsCSV> table(const QString &text)
+    {
+        auto csv = std::make_shared<clsCSV>();
+        csv->setText(text + QStringLiteral("\r\n"));
+        csv->SetPosition(0, 0);
+        return csv;
+    }
+
+    std::mt19937 m_random;
+};
+
+} // namespace
+
+// The set a placement writes, made straight from the element's filters and
+// the other end's, is the model's authoring copy converted, for every pair
+// of drawn sets with and without another end; the off filters' values
+// included, which a tween toward a filter that is on starts from.
+TEST(SWFFilterSets, AuthoringSetIsTheModelsAuthoringCopyConverted)
+{
+    FilterSetDraw draw(61);
+    std::vector<std::shared_ptr<clsFilterData>> sets{std::make_shared<clsFilterData>()};
+    for (int i = 0; i < 120; ++i)
+        sets.push_back(draw.set());
+    // One without a parameter object at the other end: that filter has no shape to give.
+    auto bare = draw.set();
+    bare->setFltGlow(nullptr);
+    bare->setFltBevel(nullptr);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const clsFilterData &mine = *sets[i];
+
+        const SWFFilterSet lone = SWFFilterSet::FromAuthoring(mine, nullptr);
+        ASSERT_EQ(lone, SWFFilterSet::FromModel(*mine.AuthoringCopy(nullptr))) << "set " << i;
+        ASSERT_EQ(*SWFFilterSet::SharedFromAuthoring(mine, nullptr), lone) << "set " << i;
+        const std::shared_ptr<clsFilterData> others[] = {sets[(i * 7 + 3) % sets.size()],
+                                                         sets[(i * 13 + 1) % sets.size()], bare};
+        for (const auto &other : others) {
+            const SWFFilterSet both = SWFFilterSet::FromAuthoring(mine, other.get());
+            ASSERT_EQ(both, SWFFilterSet::FromModel(*mine.AuthoringCopy(other.get()))) << "set " << i;
+            ASSERT_EQ(*SWFFilterSet::SharedFromAuthoring(mine, other.get()), both) << "set " << i;
+            // The same bytes in a filter list of every filter.
+            SWFFilterSet all = both;
+            all.blDropShadow = all.blBlur = all.blGlow = all.blBevel = all.blConvolution = all.blColorMatrix = true;
+            SWFFilterSet model = SWFFilterSet::FromModel(*mine.AuthoringCopy(other.get()));
+            model.blDropShadow = model.blBlur = model.blGlow = model.blBevel = model.blConvolution =
+                model.blColorMatrix = true;
+            mdlSWFTag a, b;
+            WriteFilterList(a, all);
+            WriteFilterList(b, model);
+            ASSERT_EQ(hexOf(a.bytes()), hexOf(b.bytes())) << "set " << i;
+        }
+    }
+}
+
+// A placement of an object with no filter on and no other end shares one
+// set with every such placement; one with a filter on or another end has a
+// set of its own.
+TEST(SWFFilterSets, OnlyTheSetOfNoFilterAndNoOtherEndIsShared)
+{
+    clsFilterData plain, edited, lit;
+    edited.fltGlow()->setBlurX(7); // off: its values do not matter without another end
+    lit.setBlBlur(true);
+    const auto a = SWFFilterSet::SharedFromAuthoring(plain, nullptr);
+    const auto b = SWFFilterSet::SharedFromAuthoring(edited, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->EnabledCount(), 0);
+    const auto c = SWFFilterSet::SharedFromAuthoring(lit, nullptr);
+    EXPECT_NE(c, a);
+    EXPECT_TRUE(c->blBlur);
+    const auto d = SWFFilterSet::SharedFromAuthoring(plain, &edited);
+    EXPECT_NE(d, a);
+    EXPECT_EQ(d->fltGlow.BlurX, 7.0f);
+    EXPECT_EQ(d->fltGlow.GlowColorA, 0);
+}
+
+// The whole numbers the set takes as they are come out of the setters'
+// clamps unchanged, the sign of zero included; the bounds and fractions go
+// through them.
+TEST(SWFFilterSets, WholeValuesPassTheClampsUnchanged)
+{
+    for (int v = -1100; v <= 1100; ++v) {
+        clsFilterData mine;
+        mine.setBlGlow(true);
+        mine.setBlDropShadow(true);
+        clsCSV glow;
+        glow.setText(QStringLiteral("1,2,3,50,%1,%2,%3,False,True,False,3,\r\n").arg(v).arg(-v).arg(v / 4));
+        glow.SetPosition(0, 0);
+        mine.fltGlow()->Load(glow);
+        clsCSV shadow;
+        shadow.setText(QStringLiteral("1,2,3,50,0,0,%1,%2,%3,False,True,False,3,\r\n").arg(-v).arg(v).arg(v));
+        shadow.SetPosition(0, 0);
+        mine.fltDropShadow()->Load(shadow);
+        mine.fltDropShadow()->setBlurX(-0.0f);
+        const SWFFilterSet made = SWFFilterSet::FromAuthoring(mine, nullptr);
+        const SWFFilterSet model = SWFFilterSet::FromModel(*mine.AuthoringCopy(nullptr));
+        ASSERT_EQ(made, model) << v;
+        EXPECT_TRUE(std::signbit(made.fltDropShadow.BlurX));
+        EXPECT_EQ(std::signbit(made.fltDropShadow.BlurX), std::signbit(model.fltDropShadow.BlurX));
+    }
 }

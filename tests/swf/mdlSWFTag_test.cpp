@@ -292,3 +292,31 @@ TEST(SWFBuffer, BitFieldsOfEveryWidthMatchABitByBitWriter)
         ASSERT_EQ(uint8_t(all[qsizetype(at / 8)]), want) << "byte " << at / 8;
     }
 }
+
+// A tag begun short writes the bytes of one begun long and made short if it
+// fits: short below 63 body bytes, long from 63, a partly written last byte
+// of the body included; whatever follows lands after it.
+TEST(SWFBuffer, ShortFirstTagsAreTheLongFirstTagsBytes)
+{
+    for (int body : {0, 1, 61, 62, 63, 64, 300, 70000}) {
+        for (bool bitTail : {false, true}) {
+            std::string bytes[2];
+            for (int shortFirst = 0; shortFirst < 2; ++shortFirst) {
+                mdlSWFTag b;
+                b.SetBits(3, 5); // the tag begins at a whole byte
+                const int at = shortFirst ? b.BeginShortTag(26) : b.BeginLongTag(26);
+                for (int i = 0; i < body; ++i)
+                    b.SetBytes(1, i * 7);
+                if (bitTail)
+                    b.SetBits(3, 7);
+                if (shortFirst)
+                    b.EndShortTag(at, 26);
+                else
+                    b.EndTagShortIfFits(at, 26);
+                b.SetBits(2, 3);
+                bytes[shortFirst] = hexOf(b.bytes());
+            }
+            ASSERT_EQ(bytes[1], bytes[0]) << body << (bitTail ? " and bits" : "");
+        }
+    }
+}
