@@ -122,11 +122,7 @@ std::shared_ptr<clsLayerObjElement> clsLayerObject::Element() const
 clsLayerObject &clsLayerObject::operator=(const clsLayerObject &other)
 {
     m_object = other.m_object;
-    setFrames(other.m_start, other.m_count);
-    m_tween = other.m_tween;
-    m_fixed = other.m_fixed;
-    m_visible = other.m_visible;
-    m_type = other.m_type;
+    takeFramesAndFlags(other);
     return *this;
 }
 
@@ -135,12 +131,17 @@ clsLayerObject &clsLayerObject::operator=(clsLayerObject &&other) noexcept
     if (this == &other)
         return *this;
     m_object = std::move(other.m_object);
+    takeFramesAndFlags(other);
+    return *this;
+}
+
+void clsLayerObject::takeFramesAndFlags(const clsLayerObject &other) noexcept
+{
     setFrames(other.m_start, other.m_count);
     m_tween = other.m_tween;
     m_fixed = other.m_fixed;
     m_visible = other.m_visible;
     m_type = other.m_type;
-    return *this;
 }
 
 void clsLayerObject::setFrames(qint32 start, qint32 count) noexcept

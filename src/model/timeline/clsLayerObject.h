@@ -77,6 +77,8 @@ public:
     void Save(clsCSV &csv) const;
 
 private:
+    // The frames (through setFrames) and the flags and code of other; the object apart.
+    void takeFramesAndFlags(const clsLayerObject &other) noexcept;
     // Where the setters and assignments change the frames (Load sets them
     // as read); steps the revision when they do change.
     void setFrames(qint32 start, qint32 count) noexcept;
