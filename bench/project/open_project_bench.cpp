@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <malloc.h>
 
 using namespace vantor;
@@ -69,9 +70,15 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     qint64 peak = 0;
     qint64 held = 0;
     for (auto _ : state) {
-        ProjectState project;
+        // The clock runs for the opening alone: the memory readings, the
+        // trims they need and letting the opened project go again are the
+        // benchmark's own work.
+        state.PauseTiming();
+        auto project = std::make_unique<ProjectState>();
         const qint64 before = test::startPeak();
-        const bool ok = LoadProjectFile(project, toStoredPath(path));
+        state.ResumeTiming();
+        const bool ok = LoadProjectFile(*project, toStoredPath(path));
+        state.PauseTiming();
         peak = std::max(peak, test::peakResidentBytes() - before);
         malloc_trim(0); // what the project holds, not what the heap kept
         held = test::residentBytes() - before;
@@ -79,7 +86,9 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
             state.SkipWithError("the project did not open");
             return;
         }
-        benchmark::DoNotOptimize(project.colMainLayer()->Count());
+        benchmark::DoNotOptimize(project->colMainLayer()->Count());
+        project.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["text_bytes"] = double(text.size());
