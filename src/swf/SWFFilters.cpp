@@ -165,16 +165,29 @@ const NoOtherEnd &noOtherEnd()
 }
 
 // A filter on at this end: its copy, which passes the values through the
-// setters' clamps again.
-SWFDropShadowFilter copied(const clsFilterDropShadow &f)
+// setters' clamps again. The shadow and the bevel are set off by an angle
+// and a distance, clamped as the blur is.
+template <typename Record>
+Record clampedGlowLike(Record r)
 {
-    SWFDropShadowFilter r = asRecord(f);
     r.BlurX = blurClamp(r.BlurX);
     r.BlurY = blurClamp(r.BlurY);
-    r.Angle = blurClamp(r.Angle);
-    r.Distance = blurClamp(r.Distance);
     r.Strength = strengthClamp(r.Strength);
     return r;
+}
+
+template <typename Record>
+Record clampedSetOff(Record r)
+{
+    r = clampedGlowLike(r);
+    r.Angle = blurClamp(r.Angle);
+    r.Distance = blurClamp(r.Distance);
+    return r;
+}
+
+SWFDropShadowFilter copied(const clsFilterDropShadow &f)
+{
+    return clampedSetOff(asRecord(f));
 }
 
 SWFBlurFilter copied(const clsFilterBlur &f)
@@ -184,22 +197,12 @@ SWFBlurFilter copied(const clsFilterBlur &f)
 
 SWFGlowFilter copied(const clsFilterGlow &f)
 {
-    SWFGlowFilter r = asRecord(f);
-    r.BlurX = blurClamp(r.BlurX);
-    r.BlurY = blurClamp(r.BlurY);
-    r.Strength = strengthClamp(r.Strength);
-    return r;
+    return clampedGlowLike(asRecord(f));
 }
 
 SWFBevelFilter copied(const clsFilterBevel &f)
 {
-    SWFBevelFilter r = asRecord(f);
-    r.BlurX = blurClamp(r.BlurX);
-    r.BlurY = blurClamp(r.BlurY);
-    r.Angle = blurClamp(r.Angle);
-    r.Distance = blurClamp(r.Distance);
-    r.Strength = strengthClamp(r.Strength);
-    return r;
+    return clampedSetOff(asRecord(f));
 }
 
 // A filter off at this end and the other end's of its kind: the invisible
