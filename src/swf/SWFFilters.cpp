@@ -128,24 +128,8 @@ SWFFilterSet SWFFilterSet::FromModel(const clsFilterData &m)
 }
 
 namespace {
-
-// The setters' clamps. A whole number of at most 1024 passes through them as
-// it is (times 10000 it is below 2^24, exact in single precision, and comes
-// back whole), and most values are such: it is not put through them.
-bool smallWhole(float v)
-{
-    return v >= -1024.0f && v <= 1024.0f && float(int(v)) == v;
-}
-
-float blurClamp(float v)
-{
-    return smallWhole(v) ? v : filtervalues::blurClamp(v);
-}
-
-float strengthClamp(float v)
-{
-    return v >= 0.0f && v <= 255.0f && smallWhole(v) ? v : filtervalues::strengthClamp(v);
-}
+using filtervalues::blurClamp;
+using filtervalues::strengthClamp;
 
 // What AuthoringCopy gives without another end, worked out once by the
 // model itself: every filter off, in its neutral form. The neutral forms of
@@ -320,7 +304,9 @@ std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsF
 
 namespace {
 using filtervalues::blend;
+using filtervalues::blurClamp;
 using filtervalues::roundHalfEven;
+using filtervalues::strengthClamp;
 
 // A colour (red low) and its alpha blended channel by channel.
 void blendColor(int32_t a, int alphaA, double wA, int32_t b, int alphaB, double wB, int32_t &rgb, int &alpha)

@@ -17,6 +17,11 @@ int roundHalfEven(double v)
 
 float roundFourDecimals(float v)
 {
+    // A whole number of at most 1024 comes back as it is (times 10000 it is
+    // below 2^24, exact in single precision, and divides back whole), and
+    // most values are such: it is not put through the rounding.
+    if (v >= -1024.0f && v <= 1024.0f && float(int(v)) == v)
+        return v;
     const float product = v * 10000.0f; // a single product, as the setters compute it
     const double held = vb::RoundHalfEven(double(product));
     return float(held / 10000.0);

@@ -1,9 +1,12 @@
 // Value rules of the six filter parameter classes and the colour adjustment:
 // clamps, colours, blending, neutral forms, change tests.
+#include "foundation/VBConvert.h"
+#include "model/timeline/FilterValues.h"
 #include "model/timeline/clsFilterData.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -79,6 +82,25 @@ TEST(FilterValues, SettersClampAndRoundToFourDecimals)
             m.set(c.in);
             EXPECT_EQ(double(m.get()), c.out) << m.name << " " << c.in;
         }
+}
+
+TEST(FilterValues, WholeNumbersRoundToThemselvesAsTheProductRoundingGives)
+{
+    // The rounding as the setters compute it: one single-precision product,
+    // rounded half to even, divided back.
+    const auto byProduct = [](float v) {
+        const float product = v * 10000.0f;
+        return float(vb::RoundHalfEven(double(product)) / 10000.0);
+    };
+    for (int whole = -1100; whole <= 1100; ++whole) {
+        const float v = float(whole);
+        EXPECT_EQ(filtervalues::roundFourDecimals(v), byProduct(v)) << whole;
+    }
+    for (const float v : {-0.0f, 1024.5f, -1023.25f, 0.5f, 1024.0001f}) {
+        const float got = filtervalues::roundFourDecimals(v), want = byProduct(v);
+        EXPECT_EQ(got, want) << v;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << v;
+    }
 }
 
 TEST(FilterValues, ColoursKeepThreeBytesAndAlphaLowByte)
