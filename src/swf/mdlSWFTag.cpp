@@ -33,6 +33,13 @@ constexpr std::size_t kFirstCapacity = 1048576;
 {
     raiseError(SWFBufferError, QString::fromLatin1(source), QString());
 }
+
+// The bits a signed field needs for value, its sign bit included (a
+// negative value needs what its complement does).
+int signedWidth(int32_t value)
+{
+    return std::bit_width(uint32_t(value ^ (value >> 31))) + 1;
+}
 } // namespace
 
 // A record's bit fields stored as SetBits stores them (top bit first, whole
@@ -59,13 +66,10 @@ public:
         }
     }
 
-    // The bits a signed value needs (GetBitCount(value, false)).
-    static int width(int32_t value) { return std::bit_width(uint32_t(value ^ (value >> 31))) + 1; }
-
     // Both values in one width, the width first in five bits.
     void widthPair(int32_t a, int32_t b)
     {
-        const int n = std::max(width(a), width(b));
+        const int n = std::max(signedWidth(a), signedWidth(b));
         put(5, n);
         put(n, a);
         put(n, b);
@@ -214,13 +218,10 @@ int32_t mdlSWFTag::ExtractBits(int32_t value, int hi, int lo)
 
 int mdlSWFTag::GetBitCount(int32_t value, bool blUnsigned)
 {
-    if (value == 0)
-        return 1;
-    if (value > 0) {
-        const int k = std::bit_width(uint32_t(value));
-        return blUnsigned ? k : k + 1;
-    }
-    return std::bit_width(uint32_t(~value)) + 1;
+    // Unsigned, a positive value needs no sign bit; zero still takes one bit.
+    if (blUnsigned && value > 0)
+        return std::bit_width(uint32_t(value));
+    return signedWidth(value);
 }
 
 QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8, int targetVersion)
@@ -301,7 +302,7 @@ void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax
                           ClampSigned(ymin, SB31Min, SB31Max), ClampSigned(ymax, SB31Min, SB31Max)};
     int n = 1;
     for (int32_t x : v)
-        n = std::max(n, Fields::width(x));
+        n = std::max(n, signedWidth(x));
     Fields f(*this, kRectBytesMax);
     f.put(5, n);
     for (int32_t x : v)
@@ -412,10 +413,10 @@ void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
     int n = 0;
     if (hasMult)
         for (int32_t v : mult)
-            n = std::max(n, Fields::width(v));
+            n = std::max(n, signedWidth(v));
     if (hasAdd)
         for (int32_t v : add)
-            n = std::max(n, Fields::width(v));
+            n = std::max(n, signedWidth(v));
     Fields f(*this, kColorTransformBytesMax);
     f.put(1, hasAdd ? 1 : 0);
     f.put(1, hasMult ? 1 : 0);
