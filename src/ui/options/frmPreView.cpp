@@ -26,6 +26,10 @@ constexpr int kRowHeight = 25;           // 375 twips: the button and slider row
 constexpr int kSliderLeft = 92;          // 1380 twips
 constexpr int kMinSliderWidth = 29;      // 435 twips
 constexpr int kDesignPlayerWidth = 300, kDesignPlayerHeight = 200;
+// The status line below the movie, there only while it has something to say;
+// a text wider than the movie goes on in further lines.
+constexpr int kStatusHeight = 18;
+constexpr int kStatusIndent = 3;
 
 QPointer<frmPreView> &keptWindow()
 {
@@ -70,6 +74,14 @@ frmPreView::frmPreView(QWidget *owner) : QDialog(owner)
         guarded(QStringLiteral("Sub ShockwaveFlash1_FSCommand()"), [&] { onCommand(c, a); });
     });
 
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setIndent(kStatusIndent);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_status->hide();
+
     connect(&m_timer, &QTimer::timeout, this,
             [this] { guarded(QStringLiteral("Sub Timer1_Timer()"), [this] { Timer1_Timer(); }); });
 
@@ -88,23 +100,65 @@ void frmPreView::setCanvasWidth(int pixels)
     resize(inner, height());
     m_view->setGeometry((inner - playerWidth) / 2, kRowHeight, playerWidth, m_view->height());
     m_slider->setGeometry(kSliderLeft, 0, inner - kSliderLeft, kRowHeight);
+    placeStatus();
 }
 
 void frmPreView::setCanvasHeight(int pixels)
 {
     const int playerHeight = std::max(1, pixels);
     m_view->setGeometry(m_view->x(), kRowHeight, m_view->width(), playerHeight);
-    resize(width(), kRowHeight + playerHeight);
+    placeStatus();
+}
+
+int frmPreView::statusHeight() const
+{
+    if (m_status->isHidden())
+        return 0;
+    return std::max(kStatusHeight, m_status->heightForWidth(width()));
+}
+
+// The window's height follows the status line: the movie row, the movie and
+// the lines the status needs at the window's width.
+void frmPreView::placeStatus()
+{
+    const int height = statusHeight();
+    m_status->setGeometry(0, kRowHeight + m_view->height(), width(), std::max(height, kStatusHeight));
+    resize(width(), kRowHeight + m_view->height() + height);
+}
+
+void frmPreView::setStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->setToolTip(text);
+    m_status->setVisible(!text.isEmpty());
+    placeStatus();
+}
+
+// The player keeps why it last stopped the movie's scripts; each new reason
+// goes to the trace log (and so to the trace window) and the status line,
+// once, so a script stopped on every frame does not flood the log.
+void frmPreView::ReportScriptStop()
+{
+    const SwfPlayer &player = m_view->player();
+    const QString why = player.isLoaded() ? player.scriptError() : QString();
+    if (why.isEmpty() || why == m_toldStop)
+        return;
+    m_toldStop = why;
+    AppendTraceText(why);
+    setStatus(why);
 }
 
 void frmPreView::LoadSwf(const QString &path)
 {
     SwfPlayer &player = m_view->player();
+    m_toldStop.clear();
+    setStatus(QString());
     player.setMovie(QStringLiteral("Window"));
     player.setMovie(toHostPath(path));
     player.setQuality(1);
     m_slider->setMaximum(std::max(0, player.totalFrames() - 1));
     RefreshPlayButton();
+    ReportScriptStop();
     m_timer.start(kTickMs);
 }
 
@@ -172,6 +226,7 @@ void frmPreView::Timer1_Timer()
     else
         m_frameNum->setText(QString::number(qint64(frame) + 1));
     RefreshPlayButton();
+    ReportScriptStop();
 }
 
 void frmPreView::onCommand(const QString &command, const QString &args)

@@ -1,8 +1,10 @@
 #pragma once
 // The preview window, "プレビュー": plays a compiled movie at its own size in
 // our player, with a play/stop button, the frame counter and a frame slider,
-// and hands the movie's trace lines to the trace log. It acts on no address
-// a movie asks for. The main window keeps one, shown modeless; previews of
+// and hands the movie's trace lines to the trace log. A frame script the
+// player stopped (it ran too long, a bad record) is told in the trace log
+// and on a status line below the movie. It acts on no address a movie asks
+// for. The main window keeps one, shown modeless; previews of
 // dialogs make their own and show it modally.
 #include <QDialog>
 #include <QTimer>
@@ -39,6 +41,8 @@ public:
     clsCmdPictureBox *cmdPlay() const { return m_play; }
     QLabel *lblFrameNum() const { return m_frameNum; }
     QScrollBar *hscFrame() const { return m_slider; }
+    // Why the movie's scripts were stopped; hidden while they were not.
+    QLabel *lblStatus() const { return m_status; }
     QTimer &Timer1() { return m_timer; }
 
     // One tick of the frame follower (the timer runs it every 20 ms).
@@ -53,12 +57,19 @@ private:
     void onSliderChange(int value);
     void onCommand(const QString &command, const QString &args);
     void unloadOnce();
+    void ReportScriptStop();
+    void setStatus(const QString &text);
+    void placeStatus();
+    int statusHeight() const;
 
     PictureBox *m_playBox;
     clsCmdPictureBox *m_play;
     QLabel *m_frameNum;
     QScrollBar *m_slider;
     SwfPlayerView *m_view;
+    QLabel *m_status;
+    // The stop already told for the loaded movie: each reason is told once.
+    QString m_toldStop;
     QTimer m_timer;
     bool m_unloaded = false;
 };

@@ -227,6 +227,67 @@ TEST_F(PreviewTest, AnAddressTheMovieAsksForIsNeverOpened)
     EXPECT_EQ(GetTraceText(), QStringLiteral("\r\nafter"));
 }
 
+TEST_F(PreviewTest, AFrameScriptThatNeverEndsIsStoppedAndTheTraceWindowAndTheStatusSaySo)
+{
+    const QString stopped = QStringLiteral("The script ran too long and was stopped.");
+    RegisterPreviewWindowCommands();
+    runWindowCommand(QStringLiteral("mnuTraceShow"));
+    frmTrace *trace = frmTrace::loaded();
+    ASSERT_NE(trace, nullptr);
+    main->previewPath = movie(QStringLiteral("forever.swf"), 3,
+                              QStringLiteral("trace(\"before\");\r\nwhile (true) {\r\n}\r\ntrace(\"after\");"));
+    main->m_canvasWidth = 200;
+    main->m_canvasHeight = 100;
+    runWindowCommand(QStringLiteral("mnuPreView"));
+    frmPreView *w = frmPreView::kept();
+    ASSERT_NE(w, nullptr);
+
+    // The loop is cut off: what came before it is traced, then why the
+    // script stopped; nothing after the loop ran.
+    EXPECT_EQ(trace->txtTrace()->toPlainText(), QStringLiteral("\nbefore\n") + stopped);
+    ASSERT_TRUE(w->lblStatus()->isVisible());
+    EXPECT_EQ(w->lblStatus()->text(), stopped);
+    // Below the movie, as wide as the window, and tall enough for the whole
+    // text at that width (it wraps rather than being cut).
+    const QRect status = w->lblStatus()->geometry();
+    EXPECT_EQ(status.topLeft(), QPoint(0, 125));
+    EXPECT_EQ(status.width(), 200);
+    EXPECT_GE(status.height(), 18);
+    EXPECT_GE(status.height(), w->lblStatus()->heightForWidth(200));
+    EXPECT_EQ(w->size(), QSize(200, 125 + status.height()));
+    EXPECT_EQ(w->ShockwaveFlash1()->geometry(), QRect(0, 25, 200, 100));
+
+    // Round the loop the script is stopped again each time frame 1 comes;
+    // what comes before the loop is traced each time, the reason once, and
+    // the movie keeps playing.
+    ASSERT_EVENTUALLY(w->hscFrame()->value() == 2);
+    ASSERT_EVENTUALLY(w->hscFrame()->value() == 0);
+    ASSERT_EVENTUALLY(w->hscFrame()->value() == 1);
+    EXPECT_EQ(trace->txtTrace()->toPlainText().count(stopped), 1);
+    EXPECT_GE(trace->txtTrace()->toPlainText().count(QStringLiteral("before")), 2);
+    EXPECT_FALSE(trace->txtTrace()->toPlainText().contains(QStringLiteral("after")));
+    EXPECT_EQ(w->cmdPlay()->Caption(), QStringLiteral("□"));
+    saveScreenshot(*trace, QStringLiteral("frmTrace-stopped"));
+    saveScreenshot(*w, QStringLiteral("frmPreView-stopped"));
+
+    // A movie whose scripts run to their end takes the status line away.
+    main->previewPath = movie(QStringLiteral("calm.swf"), 3, QStringLiteral("trace(\"calm\");"));
+    runWindowCommand(QStringLiteral("mnuPreView"));
+    EXPECT_EQ(frmPreView::kept(), w);
+    EXPECT_FALSE(w->lblStatus()->isVisible());
+    EXPECT_EQ(w->size(), QSize(200, 125));
+    EXPECT_TRUE(trace->txtTrace()->toPlainText().endsWith(QStringLiteral("\ncalm")));
+    EXPECT_EQ(trace->txtTrace()->toPlainText().count(stopped), 1);
+
+    // The same endless movie loaded anew tells its stop anew.
+    main->previewPath = movie(QStringLiteral("forever.swf"), 3, QStringLiteral("while (true) {\r\n}"));
+    runWindowCommand(QStringLiteral("mnuPreView"));
+    EXPECT_TRUE(w->lblStatus()->isVisible());
+    EXPECT_EQ(w->lblStatus()->text(), stopped);
+    EXPECT_TRUE(trace->txtTrace()->toPlainText().endsWith(QStringLiteral("calm\n") + stopped));
+    EXPECT_EQ(trace->txtTrace()->toPlainText().count(stopped), 2);
+}
+
 TEST_F(PreviewTest, ClosingStoresThePlacement)
 {
     const QString path = movie(QStringLiteral("place.swf"), 1);
