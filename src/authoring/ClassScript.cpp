@@ -378,4 +378,62 @@ QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &defi
     return main.Text();
 }
 
+namespace {
+
+// Line breaks in text[from, to) (0-based), CR LF counted once.
+int breaksIn(const QString &text, qsizetype from, qsizetype to)
+{
+    int n = 0;
+    for (qsizetype k = qMax<qsizetype>(0, from); k < to && k < text.size(); ++k)
+        if (text[k] == QLatin1Char('\n') || (text[k] == QLatin1Char('\r') && (k + 1 >= text.size() || text[k + 1] != QLatin1Char('\n'))))
+            ++n;
+    return n;
+}
+
+// What the conversion writes in front of a member's text.
+QString convertedPrefix(const ClassMemberRecord &member, const QString &className)
+{
+    if (member.kind == QLatin1String("constructor"))
+        return QStringLiteral("_global.") + className + QStringLiteral("=function");
+    if (member.kind == QLatin1String("function"))
+        return QStringLiteral("v1.") + member.name + QStringLiteral("=function");
+    return QStringLiteral("v1.");
+}
+
+} // namespace
+
+int ClassBodyLine(const QString &body, const clsPropertyClass &definition, int convertedLine)
+{
+    const QString converted = ConvertClassToInitClip(body, definition);
+    int position = 1;
+    ClassMemberRecord member;
+    while (position <= body.size()) {
+        const int before = position;
+        if (!ParseClassMember(body, position, member, definition.classNameEx()))
+            break;
+        if (member.text.isEmpty())
+            continue;
+        const qsizetype inBody = body.indexOf(member.text, before - 1);
+        const QString prefix = convertedPrefix(member, definition.className());
+        const qsizetype inConverted = converted.indexOf(prefix + member.text);
+        if (inBody < 0 || inConverted < 0)
+            continue;
+        const int first = 1 + breaksIn(converted, 0, inConverted + prefix.size());
+        const int last = first + breaksIn(member.text, 0, member.text.size());
+        if (convertedLine >= first && convertedLine <= last)
+            return 1 + breaksIn(body, 0, inBody) + (convertedLine - first);
+    }
+    return 0;
+}
+
+int UnreadClassMemberLine(const QString &body, const clsPropertyClass &definition)
+{
+    int position = 1;
+    ClassMemberRecord member;
+    while (position <= body.size() && ParseClassMember(body, position, member, definition.classNameEx())) {
+    }
+    const int left = position <= body.size() ? nextWord(body, position) : position;
+    return left <= body.size() ? 1 + breaksIn(body, 0, left - 1) : 0;
+}
+
 } // namespace vantor

@@ -37,6 +37,16 @@ bool ExtractInitClip(QString &script, InitClipRecord &record);
 // The class body as prototype code in one "#initclip" block.
 QString ConvertClassToInitClip(const QString &body, const clsPropertyClass &definition);
 
+// The line of body (1-based) that line convertedLine of
+// ConvertClassToInitClip(body, definition) was made from; 0 for a line of
+// the code the conversion adds.
+int ClassBodyLine(const QString &body, const clsPropertyClass &definition, int convertedLine);
+
+// The 1-based line of the first member of body that cannot be read (the
+// conversion stops there and would leave it and all after it out); 0 when
+// every member was read.
+int UnreadClassMemberLine(const QString &body, const clsPropertyClass &definition);
+
 // Reads the next member of a class body from position; false when no
 // further member can be read.
 bool ParseClassMember(const QString &body, int &position, ClassMemberRecord &member, const QString &shortClassName);

@@ -2,9 +2,11 @@
 
 #include "authoring/ClassScript.h"
 #include "authoring/ScriptCompile.h"
+#include "authoring/ScriptErrorText.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/StringBuffer.h"
+#include "model/library/clsPropertyClass.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsObjFrameAction.h"
 #include "platform/MessageSink.h"
@@ -15,30 +17,86 @@ namespace vantor {
 
 namespace {
 
-// Any failed compilation counts, the init action's as well as the frame's:
-// a frame whose init code was refused must not pass as compiled. A refused
-// include leaves its own text in why.
-bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, QString &why)
+// Why a frame's script was refused: an include failure's own text, or the
+// compiler's answer with the line of the expanded script it points at.
+struct FrameFailure {
+    QString why;
+    CompilerError compiler;
+    int line = 0; // in the expanded script (a class: in its body), 0 when not known
+};
+
+// Line breaks in text before the 1-based position, CR LF counted once.
+int linesBefore(const QString &text, int position)
 {
-    QString chain;
-    if (const int n = ExpandIncludes(script, QString(), chain, false); n != 0) {
-        why = IncludeFailureText(n, chain);
-        return false;
-    }
-    bool ok = true;
+    int n = 0;
+    for (int k = 0; k + 1 < position && k < text.size(); ++k)
+        if (text[k] == QLatin1Char('\n') || (text[k] == QLatin1Char('\r') && (k + 1 >= text.size() || text[k + 1] != QLatin1Char('\n'))))
+            ++n;
+    return n;
+}
+
+// The compiler's answer for a text that did not compile (it is compiled
+// again only now, to read what the movie writer keeps to itself).
+CompilerError compilerAnswer(const clsSWFAdmin &target, const QString &text)
+{
+    QByteArray out;
+    if (CompileActionScript(out, text, target.Ver, true))
+        return {};
+    return ReadCompilerError(out);
+}
+
+// Any failed compilation counts, the init action's as well as the frame's:
+// a frame whose init code was refused must not pass as compiled.
+bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, FrameFailure &failure)
+{
     if (frame == 1 && TargetSWFVersion() >= 6) {
-        if (target.inClass)
+        const bool isClass = target.inClass != nullptr;
+        const QString body = script;
+        if (isClass) {
+            if (const int unread = UnreadClassMemberLine(body, *target.inClass)) {
+                failure.line = unread;
+                failure.why = UnreadClassMemberText(ClassPlace(target.inClass->className()), unread);
+                return false;
+            }
             script = ConvertClassToInitClip(script, *target.inClass);
+        }
+        const QString whole = script;
+        bool ok = true;
         InitClipRecord block;
         if (!ExtractInitClip(script, block))
             return false;
+        // The block's first line follows its "#initclip" line; the rest lost
+        // the block's lines from the block's line on.
+        const int blockLine = 1 + linesBefore(whole, block.start);
+        const int blockLines = block.end > 0 ? linesBefore(whole, block.end + 1) - linesBefore(whole, block.start) : 0;
         if (!block.text.isEmpty() && &target != CurrentSWFAdmin) {
             std::shared_ptr<clsSWFTagDoAction> tag;
             bool initOk = true;
             target.GetNewDoAction(block.text, initOk, tag);
             target.AddInitAction(tag, block.order, -1);
-            ok = initOk;
+            if (!initOk) {
+                ok = false;
+                failure.compiler = compilerAnswer(target, block.text);
+                if (failure.compiler.line > 0)
+                    failure.line = failure.compiler.line + blockLine;
+                if (isClass)
+                    failure.line = failure.line > 0 ? ClassBodyLine(body, *target.inClass, failure.line) : 0;
+            }
         }
+        if (!script.isEmpty()) {
+            std::shared_ptr<clsSWFTagDoAction> tag;
+            bool frameOk = true;
+            target.GetNewDoAction(script, frameOk, tag);
+            if (tag)
+                target.AddTag(frame, tag, false);
+            if (!frameOk && ok) {
+                ok = false;
+                failure.compiler = compilerAnswer(target, script);
+                const int l = failure.compiler.line;
+                failure.line = isClass ? 0 : l >= blockLine && blockLines > 0 ? l + blockLines : l;
+            }
+        }
+        return ok;
     }
     if (!script.isEmpty()) {
         std::shared_ptr<clsSWFTagDoAction> tag;
@@ -46,9 +104,13 @@ bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, QString &w
         target.GetNewDoAction(script, frameOk, tag);
         if (tag)
             target.AddTag(frame, tag, false);
-        ok = ok && frameOk;
+        if (!frameOk) {
+            failure.compiler = compilerAnswer(target, script);
+            failure.line = failure.compiler.line;
+            return false;
+        }
     }
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -56,11 +118,19 @@ bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, QString &w
 void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script)
 {
     InstallAuthoringScriptServices();
-    QString why;
-    if (!compileFrame(target, frame, script, why))
-        MsgBox((why.isEmpty() ? QStringLiteral("文法に誤りがあります。") : why)
-                   + QStringLiteral("\r\nフレームアクション（フレーム ") + QString::number(frame) + QStringLiteral("）"),
-               Msg::Critical, QStringLiteral("スクリプトエラー"));
+    const bool isClass = target.inClass && frame == 1 && TargetSWFVersion() >= 6;
+    const QString place = isClass ? ClassPlace(target.inClass->className()) : FrameActionPlace(frame);
+    QString chain;
+    ScriptSourceLines sources;
+    FrameFailure failure;
+    if (const int n = ExpandIncludes(script, QString(), chain, false, sources); n != 0)
+        failure.why = IncludeFailureText(n, chain) + QStringLiteral("\r\n") + place;
+    else if (compileFrame(target, frame, script, failure))
+        return;
+    if (failure.why.isEmpty())
+        failure.why = CompileErrorText(place, failure.line > 0 ? SourceOfLine(sources, failure.line) : ScriptSourceLine{},
+                                       isClass, failure.compiler);
+    MsgBox(failure.why, Msg::Critical, QStringLiteral("スクリプトエラー"));
 }
 
 QString ClassBodyText(const LayerCollection &layers)

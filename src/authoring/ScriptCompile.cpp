@@ -193,8 +193,49 @@ bool readDirective(const QString &script, int afterKeyword, Directive &d)
     return true;
 }
 
-int expand(QString &script, const QString &folder, QString &chain, bool checkOnly, int depth)
+// Follows the lines of an expanded text as it is put together: every piece
+// of the script's own text and every included text is told to it in order.
+class SourceTracker {
+public:
+    SourceTracker(ScriptSourceLines *out, const QString &self) : m_out(out), m_self(self)
+    {
+        if (m_out)
+            m_out->append({m_self, 1});
+    }
+    // The script's own text from..to-1 (1-based) was copied.
+    void own(const QString &script, int from, int to)
+    {
+        if (m_out)
+            for (int k = countLines(script, from, to); k > 0; --k)
+                m_out->append({m_self, ++m_ownLine});
+        else
+            m_ownLine += countLines(script, from, to);
+    }
+    // The script's own text from..to-1 was dropped (a directive).
+    void skipped(const QString &script, int from, int to) { m_ownLine += countLines(script, from, to); }
+    // An included text with its own line sources was put in.
+    void included(const QString &text, const ScriptSourceLines &inner)
+    {
+        if (!m_out || text.isEmpty() || inner.isEmpty())
+            return;
+        m_out->last() = inner.first();
+        for (qsizetype k = 1; k < inner.size(); ++k)
+            m_out->append(inner[k]);
+    }
+    bool wanted() const { return m_out != nullptr; }
+
+private:
+    ScriptSourceLines *m_out;
+    QString m_self;
+    int m_ownLine = 1;
+};
+
+int expand(QString &script, const QString &folder, QString &chain, bool checkOnly, int depth,
+           ScriptSourceLines *sources, const QString &self)
 {
+    if (sources)
+        sources->clear();
+    SourceTracker tracker(sources, self);
     if (script.isEmpty())
         return 0;
     StringBuffer buffer;
@@ -271,6 +312,8 @@ int expand(QString &script, const QString &folder, QString &chain, bool checkOnl
             return line;
         }
         buffer.Append(script.mid(copyStart - 1, d.keyword - copyStart));
+        tracker.own(script, copyStart, d.keyword);
+        tracker.skipped(script, d.keyword, d.closeQuote + 1);
         copyStart = d.closeQuote + 1;
         QString text;
         if (!readInclude(found, d.code, text)) {
@@ -279,7 +322,10 @@ int expand(QString &script, const QString &folder, QString &chain, bool checkOnl
         }
         if (!text.isEmpty()) {
             QString inner = chain + path + QLatin1Char(',');
-            if (expand(text, GetFolderPath(found), inner, false, depth + 1) != 0) {
+            ScriptSourceLines innerSources;
+            if (expand(text, GetFolderPath(found), inner, false, depth + 1, tracker.wanted() ? &innerSources : nullptr,
+                       toHostPath(found))
+                != 0) {
                 chain = inner;
                 return line;
             }
@@ -289,12 +335,14 @@ int expand(QString &script, const QString &folder, QString &chain, bool checkOnl
                     return line;
             } else {
                 buffer.Append(text);
+                tracker.included(text, innerSources);
             }
         }
         line += countLines(script, j, d.closeQuote);
         i = d.closeQuote + 1;
     }
     buffer.Append(script.mid(copyStart - 1));
+    tracker.own(script, copyStart, n + 1);
     script = buffer.Text();
     return 0;
 }
@@ -323,7 +371,19 @@ public:
 
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly)
 {
-    return expand(script, folder, chain, checkOnly, 0);
+    return expand(script, folder, chain, checkOnly, 0, nullptr, QString());
+}
+
+int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly, ScriptSourceLines &sources)
+{
+    return expand(script, folder, chain, checkOnly, 0, &sources, QString());
+}
+
+ScriptSourceLine SourceOfLine(const ScriptSourceLines &sources, int line)
+{
+    if (line >= 1 && line <= sources.size())
+        return sources[line - 1];
+    return {QString(), line};
 }
 
 QString IncludeFailureText(int n, const QString &chain)
@@ -333,13 +393,13 @@ QString IncludeFailureText(int n, const QString &chain)
         return QStringLiteral("（行番号：") + QString::number(line) + QStringLiteral("）");
     };
     if (n < 0)
-        return QStringLiteral("ファイルが見つかりません。") + crlf + lineText(-n) + crlf + crlf + QLatin1Char('[') + chain
-               + QLatin1Char(']');
+        return QStringLiteral("ファイルが見つかりません。") + crlf + lineText(-n) + crlf + crlf + QLatin1Char('[')
+               + toHostPath(chain) + QLatin1Char(']');
     if (!chain.isEmpty()) {
-        QString shown = chain;
-        if (shown.endsWith(QLatin1Char(',')))
-            shown.chop(1);
-        shown.replace(QLatin1Char(','), crlf + QStringLiteral(" →"));
+        QStringList files = chain.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString &f : files)
+            f = toHostPath(f);
+        const QString shown = files.join(crlf + QStringLiteral(" →"));
         return QStringLiteral("循環参照です。") + lineText(n) + crlf + crlf + shown;
     }
     return QStringLiteral("文法に誤りがあります。") + lineText(n);

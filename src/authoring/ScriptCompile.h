@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 namespace vantor {
 
@@ -27,10 +28,29 @@ constexpr qint64 MaxIncludeFileBytes = qint64(64) << 20;
 // left out of the expansion.
 int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly);
 
+// Where one line of an expanded script came from: the host path of the
+// include file it was read from (empty for the script's own lines) and its
+// 1-based line there.
+struct ScriptSourceLine {
+    QString file;
+    int line = 0;
+};
+using ScriptSourceLines = QVector<ScriptSourceLine>;
+
+// ExpandIncludes that also tells, line by line, where the expanded text came
+// from (sources[k] for line k + 1). A line where an included text begins
+// after text of the including line counts as the included file's.
+int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool checkOnly, ScriptSourceLines &sources);
+
+// Where line (1-based) of an expanded script came from; the script's own
+// line when sources do not reach it.
+ScriptSourceLine SourceOfLine(const ScriptSourceLines &sources, int line);
+
 // What a failed ExpandIncludes (its answer n and chain) tells the user, as
 // the syntax check and the movie compiler both show it: a file not found or
 // not read names the file, a cycle lists its files one per line after " →",
-// a failure inside an included file gives its line.
+// a failure inside an included file gives its line. Files are shown as the
+// host names them ("/" between folders), the names the system looked for.
 QString IncludeFailureText(int n, const QString &chain);
 
 // Compiles source for the SWF version: line ends made LF, text in UTF-8

@@ -12,6 +12,8 @@
 #include "swf/clsSWFAdmin.h"
 #include "swf/mdlSWFTag.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,4 +169,137 @@ TEST_F(FrameActions, ClassMovieGetsPrototypeCodeAsInitAction)
     EXPECT_EQ(inner.colInitAction()[0]->OrderNum, -1);
     EXPECT_FALSE(inner.colInitAction()[0]->bufAction.isEmpty());
     EXPECT_TRUE(frameActions(inner, 1).empty());
+}
+
+namespace {
+
+const QString kRule(37, QLatin1Char('-'));
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+// A class is its own place: an error in its body names the class and the
+// line of the body, with the compiler's excerpt and message, as the
+// editor's syntax check shows them.
+TEST_F(FrameActions, ClassScriptErrorsNameTheClassAndTheLine)
+{
+    auto cls = std::make_shared<clsPropertyClass>();
+    cls->setClassName(QStringLiteral("com.example.Ball"));
+    inner.inClass = cls;
+    struct Case {
+        const char *body;
+        int line;
+    } cases[] = {
+        {"var speed = 1;\r\nfunction Ball() {\r\n}\r\nfunction roll() {\r\n  x = ;\r\n}", 5},
+        {"function hit() { return 1 }\r\n\r\nfunction miss() {\r\n  return (1;\r\n}", 4},
+        {"var a = 1;\r\nvar b = (2;", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        messages->entries.clear();
+        LayerCollection layers;
+        layers.Add(scriptLayer(QString::fromUtf8(c.body)));
+        MakeClassAction(inner, layers);
+        ASSERT_EQ(messages->entries.size(), 1u);
+        const QString text = messages->entries[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("文法に誤りがあります。（行番号：%1）\r\nクラス（com.example.Ball）\r\n\r\n").arg(c.line)))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("フレームアクション"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(kRule + QStringLiteral("\r\n"))) << text.toStdString();
+        EXPECT_EQ(messages->entries[0].title, QStringLiteral("スクリプトエラー"));
+        EXPECT_EQ(messages->entries[0].style, Msg::Critical);
+    }
+}
+
+// A member the class reader cannot take (here a method without its closing
+// brace) was left out with all after it, and the class compiled as if it
+// were whole; it is an error of its line.
+TEST_F(FrameActions, AClassMemberThatCannotBeReadIsAnErrorNotLeftOut)
+{
+    auto cls = std::make_shared<clsPropertyClass>();
+    cls->setClassName(QStringLiteral("Ball"));
+    inner.inClass = cls;
+    LayerCollection layers;
+    layers.Add(scriptLayer(QStringLiteral("function Ball() {}\r\n\r\nfunction roll() {\r\n  x = 1;\r\n")));
+    MakeClassAction(inner, layers);
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。（行番号：3）\r\nクラス（Ball）"));
+    EXPECT_TRUE(inner.colInitAction().empty());
+}
+
+// An error inside an included file names the file as the system has it and
+// its line there, with the compiler's message, below the frame that
+// included it; the frame's own errors keep their short form.
+TEST_F(FrameActions, AnErrorInAnIncludedFileNamesTheFileAndItsLine)
+{
+    writeFile(dir.filePath(QStringLiteral("inc.as")), "ok();\r\n\r\nbad(;\r\n");
+    writeFile(dir.filePath(QStringLiteral("outer.as")), "first();\r\n#include \"inc.as\"\r\n");
+    const QString inc = QFileInfo(dir.filePath(QStringLiteral("inc.as"))).canonicalFilePath();
+    struct Case {
+        const char *script;
+        int frame;
+        int line; // in inc.as
+    } cases[] = {
+        {"a();\r\n#include \"inc.as\"\r\nb();", 3, 3},
+        {"#include \"inc.as\"", 7, 3},
+        // through a second file
+        {"a();\r\nb();\r\n#include \"outer.as\"\r\nc();", 2, 3},
+        // the init block of frame 1 and the rest after it
+        {"#initclip\r\n#include \"inc.as\"\r\n#endinitclip\r\nstop();", 1, 3},
+        {"#initclip\r\nx = 1;\r\n#endinitclip\r\nstop();\r\n#include \"inc.as\"", 1, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        messages->entries.clear();
+        QString script = QString::fromUtf8(c.script);
+        MakeFrameAction(inner, c.frame, script);
+        ASSERT_EQ(messages->entries.size(), 1u);
+        const QString text = messages->entries[0].text;
+        const QString head = QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム %1）\r\n\r\n%2（行番号：%3）\r\n\r\n[")
+                                 .arg(c.frame)
+                                 .arg(inc)
+                                 .arg(c.line);
+        EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
+        EXPECT_TRUE(text.contains(kRule + QStringLiteral("\r\n"))) << text.toStdString();
+    }
+
+    // The frame's own error beside an include that compiles.
+    writeFile(dir.filePath(QStringLiteral("good.as")), "ok();\r\n");
+    messages->entries.clear();
+    QString own = QStringLiteral("#include \"good.as\"\r\nstop(;");
+    MakeFrameAction(inner, 4, own);
+    ASSERT_EQ(messages->entries.size(), 1u);
+    EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム 4）"));
+}
+
+// Include files that are missing or loop are named as the host names them,
+// not in the stored form of the project file.
+TEST_F(FrameActions, RefusedIncludesNameTheFileTheSystemLookedFor)
+{
+    writeFile(dir.filePath(QStringLiteral("self.as")), "#include \"self.as\"\r\n");
+    const QString self = QFileInfo(dir.filePath(QStringLiteral("self.as"))).canonicalFilePath();
+    struct Case {
+        const char *script;
+        QString text;
+    } cases[] = {
+        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\r\n（行番号：1）\r\n\r\n[/etc/passwd]")},
+        {"\r\n#include \"sub\\none.as\"", QStringLiteral("ファイルが見つかりません。\r\n（行番号：2）\r\n\r\n[sub/none.as]")},
+        {"#include \"self.as\"",
+         QStringLiteral("循環参照です。（行番号：1）\r\n\r\n") + self + QStringLiteral("\r\n →") + self},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        messages->entries.clear();
+        QString script = QString::fromUtf8(c.script);
+        MakeFrameAction(inner, 5, script);
+        ASSERT_EQ(messages->entries.size(), 1u);
+        EXPECT_EQ(messages->entries[0].text, c.text + QStringLiteral("\r\nフレームアクション（フレーム 5）"));
+        EXPECT_FALSE(messages->entries[0].text.contains(QLatin1Char('\\'))) << messages->entries[0].text.toStdString();
+    }
 }

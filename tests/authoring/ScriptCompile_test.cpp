@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -339,4 +340,47 @@ TEST_F(IncludeFiles, TheOpenProjectsFolderIsSearched)
     EXPECT_EQ(script, QStringLiteral("inLib();"));
     project.NewProject();
     EXPECT_TRUE(ProjectFolder().isEmpty());
+}
+
+// The expanded text tells line by line where it came from: the script's own
+// lines, each included file's lines (nested ones too), a directive spread
+// over two lines dropped with its line.
+TEST(ScriptCompileSources, EveryExpandedLineKnowsItsFileAndLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setProgramFolder(dir.path());
+    const auto put = [&](const char *name, const QByteArray &text) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    put("b.as", "b1();\r\nb2();");
+    put("a.as", "a1();\r\n#include \"b.as\"\r\na3();\r\n");
+    const QString a = QFileInfo(dir.filePath(QStringLiteral("a.as"))).canonicalFilePath();
+    const QString b = QFileInfo(dir.filePath(QStringLiteral("b.as"))).canonicalFilePath();
+    QString script = QStringLiteral("top1();\r\n#include \"a.as\"\r\ntop3();\r\n#include\r\n\"b.as\"\r\ntop6();"), chain;
+    ScriptSourceLines sources;
+    ASSERT_EQ(ExpandIncludes(script, QString(), chain, false, sources), 0);
+    const QStringList lines = script.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(sources.size(), lines.size()) << script.toStdString();
+    const struct {
+        const char *text;
+        QString file;
+        int line;
+    } expected[] = {
+        {"top1();", QString(), 1}, {"a1();", a, 1}, {"b1();", b, 1}, {"b2();", b, 2}, {"a3();", a, 3},
+        {"", a, 4}, {"top3();", QString(), 3}, {"b1();", b, 1}, {"b2();", b, 2}, {"top6();", QString(), 6},
+    };
+    ASSERT_EQ(lines.size(), qsizetype(std::size(expected))) << script.toStdString();
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(lines[k], QString::fromLatin1(expected[k].text));
+        EXPECT_EQ(SourceOfLine(sources, int(k + 1)).file, expected[k].file);
+        EXPECT_EQ(SourceOfLine(sources, int(k + 1)).line, expected[k].line);
+    }
+    // Past the end: the script's own line of that number.
+    EXPECT_EQ(SourceOfLine(sources, 99).file, QString());
+    EXPECT_EQ(SourceOfLine(sources, 99).line, 99);
+    setProgramFolder(QString());
 }

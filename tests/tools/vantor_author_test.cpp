@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -264,7 +265,7 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
          QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + script.fileName() + QLatin1Char(']')},
         {"#include '" + climbing + "'",
          QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + QString::fromUtf8(climbing) + QLatin1Char(']')},
-        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[\\etc\\passwd]")},
+        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[/etc/passwd]")},
     };
     for (const auto &s : scripts) {
         for (const bool hadMovie : {false, true}) {
@@ -279,9 +280,8 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
             }
             const AuthorRun run = runAuthor({project, out});
             EXPECT_EQ(run.code, 1);
-            QString shown = s.reason;
-            shown.replace(QLatin1Char('/'), QLatin1Char('\\'));
-            EXPECT_TRUE(run.errors.contains(shown) || run.errors.contains(s.reason)) << run.errors.toStdString();
+            // Files are named as the host names them.
+            EXPECT_TRUE(run.errors.contains(s.reason)) << run.errors.toStdString();
             if (hadMovie)
                 EXPECT_EQ(fileContents(out), QByteArray("old movie"));
             else
@@ -291,6 +291,24 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
                       hadMovie ? QStringList{QStringLiteral("m.swf")} : QStringList{});
         }
     }
+    // An error inside an included file names that file and its line, with the
+    // compiler's message, below the frame that included it.
+    {
+        QTemporaryDir dir;
+        const QString project = projectWith(dir, ",stop();,", ",#include 'broken.as',");
+        QFile broken(dir.filePath("p/broken.as"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("ok();\r\n\r\nbad(;\r\n");
+        broken.close();
+        const QString file = QFileInfo(broken.fileName()).canonicalFilePath();
+        const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 10）\n\n") + file
+                                        + QStringLiteral("（行番号：3）\n\n[")))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString(37, QLatin1Char('-')))) << run.errors.toStdString();
+    }
+
     // The same file inside the project's folder compiles.
     QTemporaryDir dir;
     const QString project = projectWith(dir, ",stop();,", ",#include 'inside.as',");
