@@ -34,9 +34,13 @@ QString TakeLoadFailureText(const QString &path)
 {
     Note taken;
     std::swap(taken, note());
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("ファイルの読み込みに失敗しました。");
+    if (!path.isEmpty())
+        text += crlf + crlf + toDisplayPath(path);
     if (!taken.reason.isEmpty() && taken.path == toHostPath(path))
-        return taken.reason;
-    return QStringLiteral("ファイルの読み込みに失敗しました。");
+        text += crlf + taken.reason;
+    return text;
 }
 
 } // namespace vantor

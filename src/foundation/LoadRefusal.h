@@ -12,9 +12,9 @@ void NoteLoadRefusal(const QString &path, const QString &reason);
 // Forgets the note of path (a new read of it begins).
 void ClearLoadRefusal(const QString &path);
 
-// The text that reports a failed read of path: the reader's reason when it
-// noted one for this path, else "ファイルの読み込みに失敗しました。". The
-// note is taken.
+// The text that reports a failed read of path: "ファイルの読み込みに失敗しました。",
+// an empty line, the file as the host names it and, when the reader noted
+// one for this path, its reason on the next line. The note is taken.
 QString TakeLoadFailureText(const QString &path);
 
 } // namespace vantor

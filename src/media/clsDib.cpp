@@ -1,6 +1,8 @@
 #include "media/clsDib.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/LoadRefusal.h"
+#include "platform/imaging.h"
 #include "platform/DibHeader.h"
 
 #include <QPainter>
@@ -91,6 +93,27 @@ bool clsDib::readDib(const imaging::Dib &d)
 }
 
 bool clsDib::LoadFromFile(const QString &path, bool release)
+{
+    // A refused file is noted with its reason, for the message that reports
+    // the failed read.
+    ClearLoadRefusal(path);
+    const bool known = loadersExtension(lowerExtension(path));
+    const bool ok = loadByExtension(path, release);
+    if (!ok) {
+        const QString why = known ? imaging::LastDecodeFailure() : QStringLiteral("対応していない形式のファイルです。");
+        if (!why.isEmpty())
+            NoteLoadRefusal(path, why);
+    }
+    return ok;
+}
+
+bool clsDib::loadersExtension(const QString &ext)
+{
+    return ext == QLatin1String("bmp") || ext == QLatin1String("png") || ext == QLatin1String("jpg")
+           || ext == QLatin1String("jpeg") || ext == QLatin1String("gif");
+}
+
+bool clsDib::loadByExtension(const QString &path, bool release)
 {
     clearImage();
     const QString ext = lowerExtension(path);

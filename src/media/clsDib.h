@@ -95,6 +95,8 @@ private:
     void setRowBytes();
     bool readDib(const imaging::Dib &d);
     void keepOrRelease(const imaging::Dib &d, bool release);
+    static bool loadersExtension(const QString &ext);
+    bool loadByExtension(const QString &path, bool release);
     bool LoadBmpFile(const QString &path, bool release);
     bool LoadPngFile(const QString &path, bool release);
     bool LoadGifFile(const QString &path, bool release);

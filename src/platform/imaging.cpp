@@ -3,6 +3,7 @@
 // of the tRNS table. Also the conversion of a DIB to a QImage, the JPEG
 // encoder and the file-kind sniffer.
 #include "platform/imaging.h"
+#include "platform/imaging_failure.h"
 #include "platform/SaveFile.h"
 #include "platform/DibHeader.h"
 #include "platform/RegularFile.h"
@@ -15,11 +16,39 @@ namespace vantor::imaging {
 
 using namespace dib;
 
+QString &lastFailure()
+{
+    thread_local QString why;
+    return why;
+}
+
+void noteDecodeFailure(const QString &why)
+{
+    lastFailure() = why;
+}
+
+void noteFormatFailure(const char *format)
+{
+    lastFailure() = QString::fromLatin1(format).toUpper() + QStringLiteral(" 形式の画像として読めません。");
+}
+
+void noteTooLargeImage()
+{
+    lastFailure() = QStringLiteral("画像が大きすぎます。");
+}
+
+QString LastDecodeFailure()
+{
+    return lastFailure();
+}
+
 namespace {
 
 QByteArray readFile(const QString &path, qint64 limit)
 {
-    return readRegularFile(path, limit).bytes;
+    const FileBytes file = readRegularFile(path, limit);
+    noteDecodeFailure(refusalText(file));
+    return file.bytes;
 }
 
 QImage readImage(const QByteArray &bytes, const char *format)
@@ -30,9 +59,19 @@ QImage readImage(const QByteArray &bytes, const char *format)
     QImageReader r(&buf, format);
     r.setAutoTransform(false);
     const QSize s = r.size();
-    if (s.isValid() && !sizeAllowed(s.width(), s.height(), 32))
+    if (s.isValid() && !sizeAllowed(s.width(), s.height(), 32)) {
+        noteTooLargeImage();
         return {};
-    return r.read();
+    }
+    QImage image = r.read();
+    if (image.isNull()) {
+        const QString why = r.errorString();
+        if (why.isEmpty())
+            noteFormatFailure(format);
+        else
+            noteDecodeFailure(QString::fromLatin1(format).toUpper() + QStringLiteral(": ") + why);
+    }
+    return image;
 }
 
 QByteArray greyRamp()
@@ -128,9 +167,17 @@ QImage ReadImageFile(const QString &hostPath)
 std::optional<PngImage> PNGtoDIB(const QString &path)
 {
     const QByteArray bytes = readFile(path, kMaxBytes);
-    PngFacts facts;
-    if (!pngFacts(bytes, facts) || !sizeAllowed(facts.width, facts.height, 32))
+    if (!LastDecodeFailure().isEmpty())
         return std::nullopt;
+    PngFacts facts;
+    if (!pngFacts(bytes, facts)) {
+        noteFormatFailure("PNG");
+        return std::nullopt;
+    }
+    if (!sizeAllowed(facts.width, facts.height, 32)) {
+        noteTooLargeImage();
+        return std::nullopt;
+    }
     const QImage img = readImage(bytes, "png");
     if (img.isNull())
         return std::nullopt;
@@ -140,8 +187,10 @@ std::optional<PngImage> PNGtoDIB(const QString &path)
 
     if (facts.colourType == 3) {
         const QImage ix = img.format() == QImage::Format_Indexed8 ? img : img.convertToFormat(QImage::Format_Indexed8);
-        if (ix.format() != QImage::Format_Indexed8)
+        if (ix.format() != QImage::Format_Indexed8) {
+            noteFormatFailure("PNG");
             return std::nullopt;
+        }
         const QList<QRgb> table = ix.colorTable();
         QByteArray pal(int(qMin<qsizetype>(table.size(), 256)) * 4, '\0');
         for (int i = 0; i < pal.size() / 4; ++i) {
@@ -183,7 +232,10 @@ std::optional<PngImage> PNGtoDIB(const QString &path)
 
 std::optional<Dib> JPGtoDIB(const QString &path)
 {
-    const QImage img = readImage(readFile(path, kMaxBytes), "jpeg");
+    const QByteArray bytes = readFile(path, kMaxBytes);
+    if (!LastDecodeFailure().isEmpty())
+        return std::nullopt;
+    const QImage img = readImage(bytes, "jpeg");
     if (img.isNull())
         return std::nullopt;
     if (img.format() == QImage::Format_Grayscale8)

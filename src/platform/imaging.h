@@ -53,6 +53,12 @@ struct GifImage {
 std::optional<GifImage> GIFtoDIB(const QString &path);
 std::optional<GifImage> GIFtoDIB(const QByteArray &file);
 
+// Why the last of BMPtoDIB, JPGtoDIB, PNGtoDIB and GIFtoDIB called with a
+// path on this thread gave no image: the file's refusal (no such file, no
+// permission, not a regular file, too large) or the format's (the image
+// reader's own words where it has them); empty after an image was read.
+QString LastDecodeFailure();
+
 // The image as Qt sees it (alpha bytes ignored, as a device shows a DIB);
 // a null image when the header or the bits do not make a picture.
 QImage dibToImage(const QByteArray &info, const QByteArray &bits);

@@ -1,6 +1,7 @@
 // BMP files: our own reader, because the DIB forms the loaders rely on (the
 // file's depth, palette indexes, the OS/2 header, bit-field masks) are lost
 // by a reader that hands back a converted image; and a small writer.
+#include "platform/imaging_failure.h"
 #include "platform/DibHeader.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
@@ -148,9 +149,13 @@ std::optional<Dib> BMPtoDIB(const QByteArray &file)
 std::optional<Dib> BMPtoDIB(const QString &path)
 {
     const FileBytes file = readRegularFile(path, kMaxBytes + (1 << 20));
+    noteDecodeFailure(refusalText(file));
     if (!file.ok())
         return std::nullopt;
-    return BMPtoDIB(file.bytes);
+    auto image = BMPtoDIB(file.bytes);
+    if (!image)
+        noteFormatFailure("BMP");
+    return image;
 }
 
 bool SaveToBITMAPFile(const QByteArray &info, const QByteArray &bits, const QString &path)

@@ -1,6 +1,7 @@
 // GIF files: our own decoder of the first image, because the loaders need
 // the file's palette indexes and its transparent index, which a reader that
 // composes frames into true colour does not keep.
+#include "platform/imaging_failure.h"
 #include "platform/DibHeader.h"
 #include "platform/RegularFile.h"
 #include "platform/imaging.h"
@@ -251,9 +252,13 @@ std::optional<GifImage> GIFtoDIB(const QByteArray &file)
 std::optional<GifImage> GIFtoDIB(const QString &path)
 {
     const FileBytes file = readRegularFile(path, kMaxBytes);
+    noteDecodeFailure(refusalText(file));
     if (!file.ok())
         return std::nullopt;
-    return GIFtoDIB(file.bytes);
+    auto image = GIFtoDIB(file.bytes);
+    if (!image)
+        noteFormatFailure("GIF");
+    return image;
 }
 
 } // namespace vantor::imaging

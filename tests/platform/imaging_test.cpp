@@ -113,3 +113,31 @@ TEST(LocalMemory, HandlesAreNeverReused)
     EXPECT_EQ(LocalAlloc(-1), 0u);
     EXPECT_EQ(LocalAlloc(qint64(1) << 40), 0u);
 }
+
+// Each decoder tells why it gave no image, and a later image read clears
+// the reason: the message for a failed read never carries an old one.
+TEST(Imaging, TheLastDecodeFailureIsTheLastFilesOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath("good.bmp");
+    ASSERT_TRUE(imaging::SaveToBITMAPFile(dib::header(2, 2, 24), QByteArray(16, '\0'), good));
+    const QString words = dir.filePath("words.bmp");
+    {
+        QFile f(words);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture");
+    }
+    EXPECT_FALSE(imaging::BMPtoDIB(dir.filePath("gone.bmp")));
+    EXPECT_EQ(imaging::LastDecodeFailure(), QStringLiteral("ファイルが見つかりません。"));
+    EXPECT_TRUE(imaging::BMPtoDIB(good));
+    EXPECT_EQ(imaging::LastDecodeFailure(), QString());
+    EXPECT_FALSE(imaging::PNGtoDIB(dir.path()));
+    EXPECT_EQ(imaging::LastDecodeFailure(), QStringLiteral("通常のファイルではありません。"));
+    EXPECT_FALSE(imaging::BMPtoDIB(words));
+    EXPECT_EQ(imaging::LastDecodeFailure(), QStringLiteral("BMP 形式の画像として読めません。"));
+    EXPECT_FALSE(imaging::GIFtoDIB(words));
+    EXPECT_EQ(imaging::LastDecodeFailure(), QStringLiteral("GIF 形式の画像として読めません。"));
+    EXPECT_FALSE(imaging::JPGtoDIB(words));
+    EXPECT_FALSE(imaging::LastDecodeFailure().isEmpty());
+}

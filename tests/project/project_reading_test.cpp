@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QImage>
 
 #include <algorithm>
@@ -166,7 +167,8 @@ TEST_F(ProjectReadingTest, AFileThatFailsAnywhereLeavesTheOpenProjectWhole)
         {"notes.vpj", false, {InvalidProjectFileText()}},
         {"late.vpj", false, {InvalidProjectFileText()}},
         {"m.vpj", true,
-         {QStringLiteral("ファイルの読み込みに失敗しました。"), QStringLiteral("プロジェクトを開けませんでした。")}},
+         {QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + host(path(QStringLiteral("p.png"))),
+          QStringLiteral("プロジェクトを開けませんでした。")}},
     };
     ASSERT_EQ(medium, path(QStringLiteral("m.vpj")));
     for (const Case &c : cases) {
@@ -486,7 +488,11 @@ TEST_F(ProjectReadingTest, AMediumThatIsAPipeOrADeviceFailsTheOpenAtOnce)
             ProjectState project;
             EXPECT_TRUE(special.finishes([&] { opened = LoadProjectFile(project, file); })) << "waited in the open";
             EXPECT_FALSE(opened);
-            EXPECT_TRUE(messages().contains(QStringLiteral("ファイルの読み込みに失敗しました。")))
+            // The failed read names the medium.
+            EXPECT_EQ(messages().filter(QRegularExpression(QStringLiteral("^ファイルの読み込みに失敗しました。\r\n\r\n")
+                                                           + QRegularExpression::escape(medium)))
+                          .size(),
+                      1)
                 << messages().join("|").toStdString();
         }
     }

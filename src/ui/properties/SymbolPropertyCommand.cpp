@@ -1,5 +1,7 @@
 #include "ui/properties/SymbolPropertyCommand.h"
 
+#include "foundation/LoadRefusal.h"
+
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertyLinkSymbol.h"
@@ -47,8 +49,7 @@ void refreshByType(MainWindowServices &main, const QList<SymbolPtr> &edited, con
         for (const auto &symbol : edited)
             if (auto bitmap = symbol->PropertyAs<clsPropertyBmp>())
                 if (!main.SetBitmapData(*bitmap, symbol->FilePathName()))
-                    MsgBox(QStringLiteral("ファイルの読み込みに失敗しました。"), Msg::Critical,
-                           QStringLiteral("読み込みエラー"));
+                    MsgBox(TakeLoadFailureText(symbol->FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
         break;
     case SymbolTypeCode::Text: {
         main.RefreshFontAdmin();

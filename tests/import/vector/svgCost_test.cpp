@@ -171,16 +171,17 @@ TEST(SvgScan, ADocumentThatExpandsTooMuchIsRefusedWithItsOwnReason)
         const QString huge = files.write(QStringLiteral("huge.svg"), nestedUses(10, broken));
         clsVector refused;
         EXPECT_FALSE(refused.LoadFromFile(huge)) << broken;
-        EXPECT_EQ(TakeLoadFailureText(huge), QStringLiteral("要素が多すぎます。")) << broken;
+        const QString failed = QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + huge;
+        EXPECT_EQ(TakeLoadFailureText(huge), failed + QStringLiteral("\r\n要素が多すぎます。")) << broken;
         // The note belongs to that file and goes with its report.
-        EXPECT_EQ(TakeLoadFailureText(huge), QStringLiteral("ファイルの読み込みに失敗しました。"));
+        EXPECT_EQ(TakeLoadFailureText(huge), failed);
     }
     // Another file's failure keeps the generic text.
     clsVector refused;
     const QString huge = files.write(QStringLiteral("huge.svg"), nestedUses(10, false));
     EXPECT_FALSE(refused.LoadFromFile(huge));
     EXPECT_EQ(TakeLoadFailureText(files.path(QStringLiteral("other.svg"))),
-              QStringLiteral("ファイルの読み込みに失敗しました。"));
+              QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + files.path(QStringLiteral("other.svg")));
 }
 
 } // namespace vantor

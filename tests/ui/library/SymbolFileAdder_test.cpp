@@ -7,8 +7,11 @@
 #include "project/MediaLoader.h"
 #include "project/ProjectState.h"
 #include "ui/library/SymbolFileAdder.h"
+#include "SpecialFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace vantor::testing {
@@ -58,7 +61,7 @@ TEST_F(SymbolFileAdder, AFailedFileLetsTheNextTakeItsPlace)
     EXPECT_EQ(AsSymbolData(symbols().Item(6))->FilePathName(), QStringLiteral("\\p\\three.png"));
     EXPECT_EQ(AsSymbolData(symbols().Item(6))->ID(), 8); // the smallest free ID
     ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。"));
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n/p/bad.png"));
     EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
     EXPECT_TRUE(main.m_modified);
 }
@@ -112,6 +115,69 @@ TEST_F(SymbolFileAdder, ARefusedWaveFileGetsOneMessage)
     EXPECT_TRUE(sink->entries[0].text.startsWith(host + QStringLiteral("は、\r\n対応していない")))
         << qPrintable(sink->entries[0].text);
     EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("リニアPCM"))) << qPrintable(sink->entries[0].text);
+}
+
+// The real readers: an image that cannot be read says, below the usual
+// line, which file it was and why, the system's reason or the format's.
+TEST_F(SymbolFileAdder, AnImageThatCannotBeReadSaysWhichFileAndWhy)
+{
+    setMediaLoader(std::make_shared<MediaLoader>());
+    vantor::test::SpecialFiles files;
+    ASSERT_TRUE(files.ready());
+    const QString folder = files.folder();
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.png")));
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    const struct {
+        QString file;
+        QString reason; // the last line, or its start
+    } cases[] = {
+        {folder + QStringLiteral("/gone.png"), QStringLiteral("ファイルが見つかりません。")},
+        {folder + QStringLiteral("/folder.png"), QStringLiteral("通常のファイルではありません。")},
+        {files.pipe(QStringLiteral("pipe.bmp")), QStringLiteral("通常のファイルではありません。")},
+        {files.zeroLink(QStringLiteral("zero.gif")), QStringLiteral("通常のファイルではありません。")},
+        {put(QStringLiteral("notes.png"), "just some words"), QStringLiteral("PNG 形式の画像として読めません。")},
+        {put(QStringLiteral("notes.bmp"), "just some words"), QStringLiteral("BMP 形式の画像として読めません。")},
+        {put(QStringLiteral("notes.gif"), "just some words"), QStringLiteral("GIF 形式の画像として読めません。")},
+        {put(QStringLiteral("cut.png"), pngSignature + QByteArray::fromHex("0000000d49484452000000100000001008060000001ff3ff61")),
+         QStringLiteral("PNG: ")},
+        {put(QStringLiteral("notes.jpg"), "just some words"), QStringLiteral("JPEG: ")},
+    };
+    std::vector<std::pair<QString, QString>> more;
+    // The memory image of the system: a "regular" file far larger than any image.
+    if (QFileInfo::exists(QStringLiteral("/proc/kcore"))
+        && QFile::link(QStringLiteral("/proc/kcore"), folder + QStringLiteral("/kcore.png")))
+        more.push_back({folder + QStringLiteral("/kcore.png"), QString()});
+    for (const auto &c : cases)
+        more.push_back({c.file, c.reason});
+    for (const auto &[file, reason] : more) {
+        const struct {
+            QString file, reason;
+        } c{file, reason};
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_FALSE(c.file.isEmpty());
+        sink->entries.clear();
+        qint32 at = 0;
+        bool added = true;
+        EXPECT_TRUE(files.finishes([&] { added = AddSymbolItem_File(main, nullptr, toStoredPath(c.file), at, {}); }));
+        EXPECT_FALSE(added);
+        ASSERT_EQ(sink->entries.size(), 1u);
+        const QStringList lines = sink->entries[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4) << qPrintable(sink->entries[0].text);
+        EXPECT_EQ(lines[0], QStringLiteral("ファイルの読み込みに失敗しました。"));
+        EXPECT_EQ(lines[1], QString());
+        EXPECT_EQ(lines[2], c.file);
+        EXPECT_TRUE(lines[3].startsWith(c.reason)) << qPrintable(lines[3]);
+        EXPECT_FALSE(lines[3].isEmpty());
+        EXPECT_TRUE(c.reason == QStringLiteral("ファイルが見つかりません。") || !lines[3].contains(QStringLiteral("見つかりません")))
+            << qPrintable(lines[3]);
+        EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
+    }
 }
 
 } // namespace

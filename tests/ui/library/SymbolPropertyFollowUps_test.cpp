@@ -38,7 +38,7 @@ TEST_F(LibraryTest, ABitmapThatNoLongerReadsAfterItsDialogIsTold)
     setRunModalHook(previousHook);
     EXPECT_TRUE(refreshed);
     ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。"));
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n/gone/pic.png"));
     EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
     EXPECT_TRUE(main.m_modified);
 }

@@ -169,7 +169,7 @@ TEST_F(VectorDialog, AFileThatCannotBeReadIsRefusedAndTheSymbolKeepsItsOwn)
     EXPECT_TRUE(open(1, 1, [&](frmPropertyVector &dlg) {
         QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
         ASSERT_EQ(sink->entries.size(), 1u);
-        EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。"));
+        EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + bad);
         EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
         EXPECT_EQ(sink->entries[0].style, Msg::Critical);
         EXPECT_EQ(dlg.lblFileName()->text(), boxFile());
