@@ -231,6 +231,14 @@ TEST_F(FrameActions, AClassMemberThatCannotBeReadIsAnErrorNotLeftOut)
     ASSERT_EQ(messages->entries.size(), 1u);
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。（行番号：3）\r\nクラス（Ball）"));
     EXPECT_TRUE(inner.colInitAction().empty());
+
+    // Comments and blank lines after the last member are no member.
+    messages->entries.clear();
+    LayerCollection whole;
+    whole.Add(scriptLayer(QStringLiteral("function Ball() {}\r\nvar n = 1;\r\n// the end\r\n/* really */\r\n\r\n")));
+    MakeClassAction(inner, whole);
+    EXPECT_TRUE(messages->entries.empty()) << messages->entries[0].text.toStdString();
+    EXPECT_EQ(inner.colInitAction().size(), 1u);
 }
 
 // An error inside an included file names the file as the system has it and
