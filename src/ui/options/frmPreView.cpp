@@ -27,7 +27,8 @@ constexpr int kSliderLeft = 92;          // 1380 twips
 constexpr int kMinSliderWidth = 29;      // 435 twips
 constexpr int kDesignPlayerWidth = 300, kDesignPlayerHeight = 200;
 // The status line below the movie, there only while it has something to say;
-// a text wider than the movie goes on in further lines.
+// a text wider than the movie goes on in further lines. The window is as
+// much taller while it shows.
 constexpr int kStatusHeight = 18;
 constexpr int kStatusIndent = 3;
 
@@ -97,16 +98,18 @@ void frmPreView::setCanvasWidth(int pixels)
 {
     const int playerWidth = std::max(1, pixels);
     const int inner = std::max(playerWidth, kSliderLeft + kMinSliderWidth);
+    const int before = statusHeight();
     resize(inner, height());
     m_view->setGeometry((inner - playerWidth) / 2, kRowHeight, playerWidth, m_view->height());
     m_slider->setGeometry(kSliderLeft, 0, inner - kSliderLeft, kRowHeight);
-    placeStatus();
+    growBy(statusHeight() - before);
 }
 
 void frmPreView::setCanvasHeight(int pixels)
 {
     const int playerHeight = std::max(1, pixels);
     m_view->setGeometry(m_view->x(), kRowHeight, m_view->width(), playerHeight);
+    resize(width(), kRowHeight + playerHeight + statusHeight());
     placeStatus();
 }
 
@@ -117,21 +120,27 @@ int frmPreView::statusHeight() const
     return std::max(kStatusHeight, m_status->heightForWidth(width()));
 }
 
-// The window's height follows the status line: the movie row, the movie and
-// the lines the status needs at the window's width.
 void frmPreView::placeStatus()
 {
-    const int height = statusHeight();
-    m_status->setGeometry(0, kRowHeight + m_view->height(), width(), std::max(height, kStatusHeight));
-    resize(width(), kRowHeight + m_view->height() + height);
+    m_status->setGeometry(0, kRowHeight + m_view->height(), width(), std::max(statusHeight(), kStatusHeight));
+}
+
+// The window grows or shrinks by what the status line takes more or less,
+// and keeps a height the window's placement gave it otherwise.
+void frmPreView::growBy(int pixels)
+{
+    if (pixels != 0)
+        resize(width(), height() + pixels);
+    placeStatus();
 }
 
 void frmPreView::setStatus(const QString &text)
 {
+    const int before = statusHeight();
     m_status->setText(text);
     m_status->setToolTip(text);
     m_status->setVisible(!text.isEmpty());
-    placeStatus();
+    growBy(statusHeight() - before);
 }
 
 // The player keeps why it last stopped the movie's scripts; each new reason

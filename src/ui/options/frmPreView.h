@@ -61,6 +61,7 @@ private:
     void setStatus(const QString &text);
     void placeStatus();
     int statusHeight() const;
+    void growBy(int pixels);
 
     PictureBox *m_playBox;
     clsCmdPictureBox *m_play;
