@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
+# Every include keeps to the layers before anything is built.
+./scripts/check-layers.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

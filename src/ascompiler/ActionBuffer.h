@@ -7,7 +7,7 @@
 // whose pool index is not known yet. Written later, the records are those
 // the same calls would have made then: pushes merge, blocks are measured
 // and branches reach as they do there.
-#include "swf/SWFActionCode.h"
+#include "swf/format/SWFActionCode.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

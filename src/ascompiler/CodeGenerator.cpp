@@ -5,7 +5,7 @@
 
 #include "ascompiler/ScriptError.h"
 #include "ascompiler/SpecialNames.h"
-#include "swf/SWFClipProperty.h"
+#include "swf/format/SWFClipProperty.h"
 #include "platform/codepage.h"
 
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfDisplayTransform.h"
 #include "player/SwfDrawing.h"
-#include "swf/SWFClipProperty.h"
+#include "swf/format/SWFClipProperty.h"
 
 #include <QtEndian>
 #include <cmath>

@@ -3,7 +3,7 @@
 // bytes, registers, scope chain and targets) and a few constants.
 #include "player/SwfAvm1.h"
 
-#include "swf/SWFActionCode.h"
+#include "swf/format/SWFActionCode.h"
 
 #include <limits>
 

@@ -9,7 +9,7 @@
 
 #include "player/SwfDisplayList.h"
 #include "player/SwfTextField.h"
-#include "swf/SWFClipProperty.h"
+#include "swf/format/SWFClipProperty.h"
 
 #include <cmath>
 

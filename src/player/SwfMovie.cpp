@@ -6,7 +6,7 @@
 #include "player/SwfBitmapDecoder.h"
 #include "player/SwfInflate.h"
 #include "player/SwfShapeCache.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "foundation/VantorError.h"
 #include "player/SwfSoundTags.h"
 #include "player/SwfVideoFrames.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 
 namespace vantor {
 

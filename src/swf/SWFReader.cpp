@@ -4,7 +4,7 @@
 #include "foundation/VantorError.h"
 #include "platform/RegularFile.h"
 #include "platform/codepage.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 #include "swf/format/SWFStyleRecords.h"
 
 #include <algorithm>

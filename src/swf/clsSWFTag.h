@@ -2,7 +2,7 @@
 // What every tag object filed into a frame offers: its tag code and a Save
 // that writes the complete tag. Tags that define a character have an ID;
 // define tags written only when placed count their placements.
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 #include "swf/mdlSWFTag.h"
 
 #include <memory>

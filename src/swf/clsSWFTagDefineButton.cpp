@@ -48,22 +48,36 @@ int clsSWFTagDefineButton::GetStateFlags(int s, const clsButtonMatrix &m)
     return flags;
 }
 
+namespace {
+// A state's record: its offset from pixels to twips, its colour transform
+// from percentages to the record's 1/256 steps.
+void writeStateRecord(mdlSWFTag &out, int flags, int characterID, int depth, bool withColour,
+                      const clsButtonMatrix &m)
+{
+    const clsFilterEditColor &c = *m.fltEditColor;
+    const SWFColorTransform colour{c.MultR() * 256 / 100, c.MultG() * 256 / 100, c.MultB() * 256 / 100,
+                                   c.MultA() * 256 / 100, c.AddR(), c.AddG(), c.AddB(), c.AddA()};
+    out.WriteButtonRecord(flags, characterID, depth, m.TranslatePosX() * 20, m.TranslatePosY() * 20,
+                          withColour ? &colour : nullptr);
+}
+} // namespace
+
 void clsSWFTagDefineButton::saveRecords(mdlSWFTag &out, bool withColour)
 {
     m_written = 0;
     if (HitTestSymbolID != 0)
-        out.WriteButtonRecord(GetStateFlags(HitTestSymbolID, *matrixUP), HitTestSymbolID, depth, withColour,
-                              *matrixUP);
+        writeStateRecord(out, GetStateFlags(HitTestSymbolID, *matrixUP), HitTestSymbolID, depth, withColour,
+                         *matrixUP);
     if (DownSymbolID != 0 && !(m_written & Down))
-        out.WriteButtonRecord(GetStateFlags(DownSymbolID, *matrixDown), DownSymbolID, depth, withColour,
-                              *matrixDown);
+        writeStateRecord(out, GetStateFlags(DownSymbolID, *matrixDown), DownSymbolID, depth, withColour,
+                         *matrixDown);
     if (OverSymbolID != 0 && !(m_written & Over))
-        out.WriteButtonRecord(GetStateFlags(OverSymbolID, *matrixOver), OverSymbolID, depth, withColour,
-                              *matrixOver);
+        writeStateRecord(out, GetStateFlags(OverSymbolID, *matrixOver), OverSymbolID, depth, withColour,
+                         *matrixOver);
     // Without an up symbol the states that have none stay empty: a record
     // for character 0 would name no character.
     if (UpSymbolID != 0 && !(m_written & Up))
-        out.WriteButtonRecord(GetStateFlags(0, *matrixUP) | Up, UpSymbolID, depth, withColour, *matrixUP);
+        writeStateRecord(out, GetStateFlags(0, *matrixUP) | Up, UpSymbolID, depth, withColour, *matrixUP);
     out.ByteAlign();
     out.SetBytes(1, 0); // CharacterEndFlag
 }

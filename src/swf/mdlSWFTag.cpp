@@ -1,10 +1,8 @@
 #include "swf/mdlSWFTag.h"
 
 #include "foundation/VantorError.h"
-#include "model/library/clsButtonMatrix.h"
-#include "model/timeline/ProjectSWFVersion.h"
 #include "platform/codepage.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,16 +11,6 @@
 #include <cstring>
 
 namespace vantor {
-
-int TargetSWFVersion()
-{
-    return ProjectSWFVersion();
-}
-
-void SetTargetSWFVersion(int version)
-{
-    SetProjectSWFVersion(version);
-}
 
 namespace {
 // The first allocation; later ones at least double, so a movie of n bytes
@@ -452,18 +440,16 @@ void mdlSWFTag::WriteButtonCondAction(uint32_t conditions, const QByteArray &act
     SetBytes(1, 0);
 }
 
-void mdlSWFTag::WriteButtonRecord(int flags, int characterID, int depth, bool withColour, const clsButtonMatrix &m)
+void mdlSWFTag::WriteButtonRecord(int flags, int characterID, int depth, int32_t translateX, int32_t translateY,
+                                  const SWFColorTransform *colour)
 {
     ByteAlign();
     SetBytes(1, flags & 0x0F);
     SetBytes(2, characterID);
     SetBytes(2, depth);
-    WriteMatrix(1.0f, 1.0f, 0.0f, {m.TranslatePosX() * 20, m.TranslatePosY() * 20}, {0, 0}, 0.0f, 0.0f);
-    if (withColour) {
-        const clsFilterEditColor &c = *m.fltEditColor;
-        WriteCXFormWithAlpha({c.MultR() * 256 / 100, c.MultG() * 256 / 100, c.MultB() * 256 / 100,
-                              c.MultA() * 256 / 100, c.AddR(), c.AddG(), c.AddB(), c.AddA()});
-    }
+    WriteMatrix(1.0f, 1.0f, 0.0f, {translateX, translateY}, {0, 0}, 0.0f, 0.0f);
+    if (colour)
+        WriteCXFormWithAlpha(*colour);
 }
 
 } // namespace vantor

@@ -18,7 +18,6 @@
 
 namespace vantor {
 
-class clsButtonMatrix;
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
@@ -133,8 +132,10 @@ public:
     void WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode);
     void WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode);
     // One BUTTONRECORD: the state flags, character and depth, the state's
-    // offset (pixels) as MATRIX, and with colour its CXFORMWITHALPHA.
-    void WriteButtonRecord(int flags, int characterID, int depth, bool withColour, const clsButtonMatrix &m);
+    // translation (twips) as MATRIX, and its CXFORMWITHALPHA where given
+    // (DefineButton2; null leaves it out).
+    void WriteButtonRecord(int flags, int characterID, int depth, int32_t translateX, int32_t translateY,
+                           const SWFColorTransform *colour);
 
 private:
     void grow(std::size_t needed)

@@ -4,7 +4,7 @@
 // that stand in for those the player does not run.
 #include "Avm1Support.h"
 
-#include "swf/SWFActionCode.h"
+#include "swf/format/SWFActionCode.h"
 
 using namespace vantor;
 using namespace swfb;

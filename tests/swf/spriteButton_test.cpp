@@ -319,8 +319,8 @@ TEST(ButtonDefinition, RecordsCarryTheStateOffsetAndColour)
 
     // The identity colour is the one byte 00 after the identity matrix.
     mdlSWFTag out;
-    clsButtonMatrix identity;
-    out.WriteButtonRecord(15, 5, 3, true, identity);
+    const SWFColorTransform identity;
+    out.WriteButtonRecord(15, 5, 3, 0, 0, &identity);
     EXPECT_EQ(hexOf(out.bytes()), "0F 05 00 03 00 02 00 00");
 }
 

@@ -5,7 +5,7 @@
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
 #include "swf/SWFReader.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 #include "swf/format/SWFStyleRecords.h"
 #include "swf/clsSWFTFillBmpClippedTiled.h"
 #include "swf/clsSWFTFillLinearRadial.h"

@@ -8,7 +8,7 @@
 #include "foundation/Collection.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>
 #include <QtGlobal>

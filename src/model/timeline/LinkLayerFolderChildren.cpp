@@ -2,7 +2,7 @@
 
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <algorithm>
 

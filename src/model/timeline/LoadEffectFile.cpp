@@ -17,7 +17,7 @@
 #include "model/timeline/clsTweenPointData.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <QDir>
 #include <QtEndian>

@@ -7,7 +7,7 @@
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjVector.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <algorithm>
 #include <limits>

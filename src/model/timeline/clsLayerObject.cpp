@@ -17,7 +17,7 @@
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjText.h"
 #include "model/timeline/clsObjVector.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 

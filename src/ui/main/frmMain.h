@@ -5,11 +5,26 @@
 // lines). Dialogs, panels and editors reach it only through
 // MainWindowServices. Its code is split by role so each part can grow on
 // its own:
-//   frmMain.cpp          construction, the services, the name/status lines
-//   frmMainStartup.cpp   start-up stages, activation, hand-off, shutdown
-//   frmMainSettings.cpp  the app.ini keys read at start and written at exit
-//   frmMainLayout.cpp    tiling, splitters, canvas tool buttons
-//   frmMainCanvas.cpp    the canvas: render, view, zoom, grid, hover
+//   frmMain.cpp                construction, the services, the name/status lines
+//   frmMainStartup.cpp         start-up stages, activation, hand-off, shutdown
+//   frmMainSettings.cpp        the app.ini keys read at start and written at exit
+//   frmMainLayout.cpp          tiling, splitters, canvas tool buttons
+//   frmMainCanvas.cpp          the canvas: render, view, zoom, grid, hover
+//   frmMainCanvasEdit.cpp      dragging the selection on the canvas, its menu
+//   frmMainProject.cpp         New, Open, Save, Save As, caption, recent files
+//   frmMainImport.cpp          importing another project's symbols
+//   frmMainAuthoring.cpp       authoring and the previews
+//   frmMainLibrary.cpp         the library window's dock, rows placed on layers
+//   frmMainLayers.cpp          the layer table's commands, the view switches
+//   frmMainKeyFrames.cpp       the key-frame commands and the key-frame panel
+//   frmMainTimeline.cpp        the edited timeline, selected rows, predicates
+//   frmMainTimelineView.cpp    the layer table and timeline as drawn
+//   frmMainTimelineMouse.cpp   the timeline under the mouse and keys
+//   frmMainTimelineTable.cpp   the layer table under the mouse and keys
+//   frmMainSearch.cpp          the project-wide script search's hits
+//   frmMainShortCuts.cpp       shortcuts and hot keys
+//   frmMainUndo.cpp            undo recording, undo and redo
+//   frmMainTools.cpp           the help file, the jump-to-frame command
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
 #include "project/KeyFrameEdits.h"

@@ -3,7 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "swf/SWFReader.h"
-#include "swf/SWFTagCode.h"
+#include "swf/format/SWFTagCode.h"
 
 namespace vantor {
 
