@@ -370,4 +370,19 @@ TEST_F(TimelineWaves, ANewFrameRateStretchesTheWavesTheRulerAndTheMoviesLine)
     saveShot(w, QStringLiteral("waves-at-24fps"));
     shotOf(*w.picTimeLine(), QStringLiteral("timeline-24fps"));
     shotOf(w, QStringLiteral("main-24fps"));
+
+    // Back to 12 with the ruler in frames: the waves follow all the same.
+    QTest::mouseClick(w.chkTimeMode(), Qt::LeftButton, {}, QPoint(6, w.chkTimeMode()->height() / 2));
+    ASSERT_FALSE(w.chkTimeMode()->isChecked());
+    answerModal([&](QDialog &dialog) {
+        auto &properties = dynamic_cast<frmPrjProperty &>(dialog);
+        retypeBox(properties.txtFrameRate(), QStringLiteral("12"));
+        QTest::mouseClick(properties.cmdOK(), Qt::LeftButton);
+    });
+    choose(w, QStringLiteral("mnuFile"), QStringLiteral("mnuPrjProperty"));
+    ASSERT_EQ(w.project().ProjectFrameRate(), 12.0f);
+    EXPECT_GT(wavePixels(w, 1, 118), 118 * 8);
+    EXPECT_EQ(wavePixels(w, 122, 600), 0);
+    EXPECT_TRUE(list->lblSymbolComment()->text().contains(QStringLiteral("[12fps])]")))
+        << qPrintable(list->lblSymbolComment()->text());
 }
