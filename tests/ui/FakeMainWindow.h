@@ -165,6 +165,7 @@ public:
     {
         record(QStringLiteral("ApplyOptions(%1,%2,%3)").arg(gridWidth).arg(canvasBlank).arg(previousCanvasAA));
     }
+    void FrameRateChanged() override { record(QStringLiteral("FrameRateChanged()")); }
     void InvalidateShortCutMenus() override { record(QStringLiteral("InvalidateShortCutMenus()")); }
     void Form_KeyDown(int &keyCode, int &shift) override
     {

@@ -10,7 +10,7 @@ constexpr double DefaultFrameRate = 12;
 
 LayerRowServices &layerRowServices()
 {
-    static LayerRowServices services{QImage(), [] { return DefaultFrameRate; }, [] { return GetFlgWaveDisp(); }};
+    static LayerRowServices services{QImage(), [] { return DefaultFrameRate; }, [] { return GetFlgWaveDisp(); }, {}, {}};
     return services;
 }
 

@@ -6,7 +6,6 @@
 #include "foundation/GdiPainter.h"
 #include "foundation/LayerIconPictures.h"
 #include "foundation/clsFileMap.h"
-#include "media/sound/SoundWorkFiles.h"
 #include "model/timeline/LayerRowServices.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjBackGround.h"
@@ -592,17 +591,24 @@ bool clsLayer::DrawSoundWave(GdiPainter &p, int width, const TimelineSymbolDefin
                              const clsObjSound &object, qint32 fromFrame, qint32 toFrame) const
 {
     try {
-        // Painting never decodes: without its work file the span shows its text.
-        if (!sound.blWavRead() || sound.WavFileNum() == 0)
+        if (!sound.blWavRead())
+            return false;
+        // A sound without its work file asks the main window for one; until
+        // it exists the span shows its text.
+        const LayerRowServices &services = layerRowServices();
+        if (sound.WavFileNum() == 0
+            && !(m_symbol && services.MakeSoundWorkFile && services.MakeSoundWorkFile(m_symbol)))
+            return false;
+        if (sound.WavFileNum() == 0 || !services.SoundWorkFilePath)
             return false;
         const bool everySample = sound.eFormat() == UncompressedFormat;
         const qint32 rate = everySample ? sound.sampleRate() : sound.sampleRate() / 4;
-        const double fps = layerRowServices().MovieFrameRate ? layerRowServices().MovieFrameRate() : 0;
+        const double fps = services.MovieFrameRate ? services.MovieFrameRate() : 0;
         if (rate <= 0 || !(fps > 0))
             return false;
         clsFileMap map;
         std::span<const std::uint8_t> levels;
-        if (!map.FileMapOpen(levels, SoundWorkFilePath(sound.WavFileNum())) || levels.empty())
+        if (!map.FileMapOpen(levels, services.SoundWorkFilePath(sound.WavFileNum())) || levels.empty())
             return false;
         const double k = rate / (fps * view().cellWidth); // bytes a pixel column
         const qint64 start = object.StartSample(rate);

@@ -46,6 +46,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -297,6 +298,17 @@ public:
     qint32 DispTopIndex() const { return m_dispTopIndex; }
     qint32 DispBottomIndex() const { return m_dispBottomIndex; }
 
+    // ---- sound waves on the timeline (frmMainTimelineWaves.cpp) ----
+    // The waveform display in use: the setting as the window last took it.
+    bool WaveDisplayOn() const { return m_waveDisplay; }
+    // The options closed with OK: a waveform setting that changed is taken;
+    // turned on, the sounds without a work file get one first; then the
+    // timeline's shown rows are redrawn.
+    void ApplyWaveDisplay();
+    // Makes the work file of every sound of the library that wants its wave
+    // and has none; true when at least one was made.
+    bool MakeMissingSoundWorkFiles();
+
     // ---- timeline input (frmMainTimelineMouse.cpp) ----
     // Buttons 1 left, 2 right (0 none on moves); shift 1 Shift, 2 Ctrl, 4 Alt.
     void picTimeLine_MouseDown(int button, int shift, float x, float y);
@@ -414,6 +426,7 @@ public:
     bool SetBitmapData(clsPropertyBmp &bitmap, const QString &file) override;
     void ShowEditFrame() override;
     void ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanvasAA) override;
+    void FrameRateChanged() override;
     QString editNameCaption() const override;
     QString MkPreviewSWF() override { return MkPreviewSWF(nullptr); }
     qint32 PreviewWidth() const override { return m_state.blCanvasHidden ? m_project.MainWidth() : CanvasWidth(); }
@@ -593,6 +606,21 @@ private:
     // ---- layer table and timeline view ----
     qint32 m_dispTopIndex = 1, m_dispBottomIndex = 0;
     QSize m_drawnTableSize, m_drawnTimeLineSize;
+
+    // ---- sound waves ----
+    void buildSoundWaves();
+    // A row asked for the work file of a sound while it drew: it is made
+    // once the drawing is over, and the rows are drawn again.
+    void requestSoundWorkFile(const std::shared_ptr<TimelineSymbol> &symbol);
+    void makeRequestedSoundWorkFiles();
+    // One sound's work file with the progress window; false when none was made.
+    bool makeSoundWorkFile(const std::shared_ptr<TimelineSymbol> &symbol);
+    bool m_waveDisplay = false;
+    bool m_makingWorkFiles = false;
+    std::vector<std::weak_ptr<TimelineSymbol>> m_requestedWorkFiles;
+    // Sounds whose work file could not be made: drawing asks no more for
+    // them (switching the waves on in the options tries them again).
+    std::vector<std::weak_ptr<TimelineSymbol>> m_failedWorkFiles;
 
     // ---- timeline and layer-table input ----
     void buildTimeLineInput();

@@ -233,8 +233,8 @@ void frmMain::ApplyOptions(qint32 gridWidth, bool canvasBlank, bool previousCanv
         m_state.flgMouseSelect = GetFlgMouseSelect();
         if (QAction *item = m_menus->action(QStringLiteral("mnuMouseSelect")))
             item->setChecked(m_state.flgMouseSelect);
-        // The timeline's sound rows read the wave setting as they draw.
-        DispDataTbl();
+        m_canvasView->HoverLayerIndex = 0;
+        ApplyWaveDisplay();
         const qint32 blank = canvasBlank ? GetCanvasBlank() : 0;
         m_state.flgSameKeyFrameSelect = GetFlgSameKeyFrameSelect();
         const bool antialias = GetFlgCanvasAA();

@@ -1,5 +1,6 @@
 // The File menu's project commands: New, Open, Save and Save As with the
-// change question, the caption, the recent files and their submenu.
+// change question, the caption, the recent files and their submenu; and
+// what follows a new frame rate from the movie properties.
 #include "ui/main/frmMain.h"
 
 #include "foundation/AppFolder.h"
@@ -7,8 +8,10 @@
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectFile.h"
+#include "swf/SymbolTypeCode.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
+#include "ui/library/frmSymbolList.h"
 #include "foundation/ShellDialogs.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -17,6 +20,7 @@
 #include "ui/shell/HandlerErrors.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -249,6 +253,24 @@ void frmMain::OpenRecentFile(int index)
 void frmMain::m_CmdSave_Leave()
 {
     ShowStatusText(QString());
+}
+
+void frmMain::FrameRateChanged()
+{
+    // The waves are as many frames long as the sound lasts at the new rate.
+    if (m_waveDisplay)
+        DispAllTimeLine();
+    // A selected movie's line tells the frames it needs at the project's rate.
+    if (m_symbolList) {
+        const SymbolPtr symbol = m_symbolList->currentSymbol();
+        if (symbol && symbol->eType() == SymbolTypeCode::Movie)
+            m_symbolList->m_fgrdSymbol_SelChange();
+    }
+    // The ruler in seconds is laid out on the rate.
+    if (m_chkTimeMode->isChecked()) {
+        DrawTimeLine(true);
+        DispDataTbl();
+    }
 }
 
 } // namespace vantor

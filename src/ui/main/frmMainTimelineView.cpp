@@ -66,6 +66,7 @@ void frmMain::buildTimeLineView()
     layerRowServices().MovieFrameRate = [self] {
         return self ? double(self->project().ProjectFrameRate()) : DefaultFrameRate;
     };
+    buildSoundWaves();
     buildTimeLineInput();
 
     connect(m_vscDataTbl, &QScrollBar::valueChanged, this,

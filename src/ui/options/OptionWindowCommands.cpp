@@ -67,6 +67,7 @@ void RunPrjPropertyCommand()
                          dialog.FrameRate() != project.ProjectFrameRate() || dialog.SWFVersion() != project.SWFVersion();
     if (!changed)
         return;
+    const bool rateChanged = dialog.FrameRate() != project.ProjectFrameRate();
     project.setMainWidth(dialog.CanvasWidth());
     project.setMainHeight(dialog.CanvasHeight());
     project.setProjectFrameRate(dialog.FrameRate());
@@ -82,6 +83,8 @@ void RunPrjPropertyCommand()
     }
     main->MovefraCanvasSize();
     main->ShowEditSWFBitmap(FirstFrame);
+    if (rateChanged)
+        main->FrameRateChanged();
 }
 
 void RunEditHTMLCommand()

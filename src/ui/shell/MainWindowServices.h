@@ -129,6 +129,11 @@ public:
         (void)canvasBlank;
         (void)previousCanvasAA;
     }
+    // The movie properties changed the frame rate (already stored in the
+    // project): the main window redraws what shows it, the sound waves of
+    // the timeline, the library's line of a selected movie and, in time
+    // mode, the ruler.
+    virtual void FrameRateChanged() {}
 
     // The shortcut editor is about to change the shortcut tables: the main
     // window binds its menus anew from the file at its next activation.

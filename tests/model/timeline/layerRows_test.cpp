@@ -4,10 +4,8 @@
 #include "LayerFixtures.h"
 #include "GuiTestEnvironment.h"
 
-#include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
 #include "foundation/LayerIconPictures.h"
-#include "media/sound/SoundWorkFiles.h"
 #include "model/timeline/LayerRowServices.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
@@ -247,50 +245,129 @@ TEST_F(LayerRows, AnOpenFolderRowReadsItsCountInGreen)
     EXPECT_EQ(folder->CheckBoundsTimeLine(20, 5), 0);
 }
 
-TEST_F(LayerRows, ASoundWithoutItsWorkFileShowsItsTextAndWithItItsWave)
-{
-    auto sym = test::symbol(SoundType, 4);
-    sym->definition.wavRead = true;
-    sym->definition.format = 3;
-    sym->definition.rate = 8 * 12; // one level a pixel at 12 frames a second
-    auto layer = layerOf(sym, {{1, 20}});
-    layer->Object(1)->ObjectAs<clsObjSound>()->setEEvent(2);
-    auto waveOn = layerRowServices().WaveDisplayOn;
-    layerRowServices().WaveDisplayOn = [] { return true; };
-    auto bluePixels = [&] {
+// A sound layer whose stream-start span wants its wave, with the work-file
+// services of the main window replaced for the test and put back after.
+class SoundWaveRows : public LayerRows {
+protected:
+    SoundWaveRows() : saved(layerRowServices())
+    {
+        sym->definition.wavRead = true;
+        sym->definition.format = 3;
+        sym->definition.rate = 8 * 12; // one level a pixel at 12 frames a second
+        layer->Object(1)->ObjectAs<clsObjSound>()->setEEvent(2);
+        LayerRowServices &services = layerRowServices();
+        services.WaveDisplayOn = [] { return true; };
+        services.MovieFrameRate = [] { return 12.0; };
+        services.SoundWorkFilePath = [this](qint32 n) { return folder.filePath(QStringLiteral("w%1").arg(n)); };
+        services.MakeSoundWorkFile = {};
+    }
+    ~SoundWaveRows() override { layerRowServices() = saved; }
+
+    // A loud wave: every column spans the row.
+    void writeWorkFile(qint32 number) const
+    {
+        QFile work(layerRowServices().SoundWorkFilePath(number));
+        ASSERT_TRUE(work.open(QIODevice::WriteOnly));
+        QByteArray levels(400, char(128));
+        for (int i = 0; i < levels.size(); i += 2)
+            levels[i] = char(255);
+        work.write(levels);
+    }
+    int bluePixels() const
+    {
         int n = 0;
         for (int x = 0; x < timeline.width(); ++x)
             for (int y = 1; y < 18; ++y)
                 n += at(timeline, x, y) == 0x0000FF;
         return n;
-    };
-    auto ink = [&] {
+    }
+    // Dark text pixels right of the key cell.
+    int ink() const
+    {
         int n = 0;
         for (int x = 9; x < timeline.width(); ++x)
             for (int y = 1; y < 18; ++y)
                 n += qGray(timeline.pixel(x, y)) < 100 && at(timeline, x, y) != 0x0000FF &&
                      at(timeline, x, y) != 0x4F4F4F;
         return n;
-    };
-    draw(*layer);
-    EXPECT_EQ(bluePixels(), 0) << "no work file yet: never made while painting";
+    }
+    void redraw()
+    {
+        timeline.fill(Qt::white);
+        draw(*layer);
+    }
+
+    LayerRowServices saved;
+    QTemporaryDir folder;
+    std::shared_ptr<test::FakeSymbol> sym = test::symbol(SoundType, 4);
+    std::shared_ptr<clsLayer> layer = layerOf(sym, {{1, 20}});
+};
+
+TEST_F(SoundWaveRows, AMissingWorkFileIsAskedForAndTheTextShowsUntilItExists)
+{
+    redraw();
+    EXPECT_EQ(bluePixels(), 0) << "nobody to make the work file";
     EXPECT_GT(ink(), 10) << "the span's text instead";
 
-    QTemporaryDir folder;
-    setProgramFolder(folder.path());
-    sym->definition.wavFileNum = 9000;
-    QFile work(SoundWorkFilePath(9000));
-    ASSERT_TRUE(work.open(QIODevice::WriteOnly));
-    QByteArray levels(400, char(128));
-    for (int i = 0; i < levels.size(); i += 2)
-        levels[i] = char(255); // a loud wave: every column spans the row
-    work.write(levels);
-    work.close();
-    timeline.fill(Qt::white);
-    draw(*layer);
+    // A maker that makes it later: the text now, the wave at the next drawing.
+    std::vector<std::shared_ptr<TimelineSymbol>> asked;
+    layerRowServices().MakeSoundWorkFile = [&](const std::shared_ptr<TimelineSymbol> &s) {
+        asked.push_back(s);
+        return false;
+    };
+    redraw();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], sym) << "the layer's own symbol";
+    EXPECT_EQ(bluePixels(), 0);
+    EXPECT_GT(ink(), 10);
+    writeWorkFile(7);
+    sym->definition.wavFileNum = 7;
+    redraw();
+    EXPECT_EQ(asked.size(), 1u) << "a sound with its work file asks no more";
     EXPECT_GT(bluePixels(), 100);
-    setProgramFolder(QString());
-    layerRowServices().WaveDisplayOn = waveOn;
+    EXPECT_EQ(ink(), 0);
+}
+
+TEST_F(SoundWaveRows, AWorkFileMadeAtOnceIsDrawnInTheSameRow)
+{
+    layerRowServices().MakeSoundWorkFile = [this](const std::shared_ptr<TimelineSymbol> &) {
+        writeWorkFile(3);
+        sym->definition.wavFileNum = 3;
+        return true;
+    };
+    redraw();
+    EXPECT_EQ(sym->definition.wavFileNum, 3);
+    EXPECT_GT(bluePixels(), 100);
+    EXPECT_EQ(ink(), 0);
+}
+
+TEST_F(SoundWaveRows, NoWaveWhereTheFileIsGoneTheSoundWantsNoneOrWavesAreOff)
+{
+    int asked = 0;
+    layerRowServices().MakeSoundWorkFile = [&](const std::shared_ptr<TimelineSymbol> &) {
+        ++asked;
+        return true; // claims a file it never made
+    };
+    redraw();
+    EXPECT_EQ(bluePixels(), 0) << "still no work file number";
+    sym->definition.wavFileNum = 9000; // numbered, but no file
+    redraw();
+    EXPECT_EQ(bluePixels(), 0);
+    EXPECT_GT(ink(), 10);
+
+    writeWorkFile(9000);
+    sym->definition.wavRead = false;
+    sym->definition.wavFileNum = 0;
+    asked = 0;
+    redraw();
+    EXPECT_EQ(asked, 0) << "a sound without a wave asks for no file";
+    EXPECT_EQ(bluePixels(), 0);
+    sym->definition.wavRead = true;
+    sym->definition.wavFileNum = 9000;
+    layerRowServices().WaveDisplayOn = [] { return false; };
+    redraw();
+    EXPECT_EQ(bluePixels(), 0);
+    EXPECT_GT(ink(), 10);
 }
 
 TEST_F(LayerRows, LabelTextsRunFromTheKeyToTheNextKey)

@@ -16,12 +16,17 @@
 #include "ui/main/CanvasView.h"
 #include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
+#include "ui/options/OptionWindowCommands.h"
+#include "ui/options/frmOption.h"
+#include "ui/shell/ModalDialog.h"
+#include "ui/shell/WindowCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
@@ -310,6 +315,26 @@ TEST_F(CanvasWindow, HoveringAnotherLayersObjectOutlinesIt)
     hoverAt(w, onCanvas(w, 150, 140));
     EXPECT_EQ(w.canvasView().HoverLayerIndex, 0);
     EXPECT_EQ(stageAt(w, 70, 70), StageColor);
+}
+
+TEST_F(CanvasWindow, TheOptionsClosedWithOKForgetTheHoveredLayer)
+{
+    frmMain &w = open();
+    RegisterOptionWindowCommands();
+    hoverAt(w, onCanvas(w, 80, 68));
+    ASSERT_EQ(w.canvasView().HoverLayerIndex, 2);
+    // Tools > Options, then OK with nothing changed.
+    setRunModalHook([](QDialog &dialog) {
+        dialog.show();
+        QTest::mouseClick(dynamic_cast<frmOption &>(dialog).cmdOK(), Qt::LeftButton);
+        return dialog.result();
+    });
+    // The command as its shortcut runs it: a menu opened with the mouse
+    // would take the pointer off the canvas, which forgets the layer anyway.
+    ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuOption")));
+    setRunModalHook({});
+    clearWindowCommands();
+    EXPECT_EQ(w.canvasView().HoverLayerIndex, 0);
 }
 
 TEST_F(CanvasWindow, AFrameInsideATweenShowsTheInBetweenPlacement)

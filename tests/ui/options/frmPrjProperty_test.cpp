@@ -166,6 +166,7 @@ TEST_F(PrjPropertyTest, TheCommandAppliesTheValuesToTheProjectAndTheCanvas)
     EXPECT_TRUE(main.calls.contains(QStringLiteral("SetCanvasSize(640,480)")));
     EXPECT_TRUE(main.calls.contains(QStringLiteral("ShowEditSWFBitmap(0)")));
     EXPECT_EQ(main.m_editName, MainState::MainEditName(8, 640, 480, 30));
+    EXPECT_EQ(main.calls.count(QStringLiteral("FrameRateChanged()")), 1) << "the rate went from 24 to 30";
     // The movie built from the project now carries them in its header.
     const QString movie = main.MkPreviewSWF();
     SWFReader reader;
@@ -211,8 +212,10 @@ TEST_F(PrjPropertyTest, TheFontsFollowTheVersionBetweenShiftJISAndUnicode)
             QTest::mouseClick(d.optSWFVer(version), Qt::LeftButton);
             QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         });
+        main.calls.clear();
         ASSERT_TRUE(runWindowCommand(QStringLiteral("mnuPrjProperty")));
         EXPECT_EQ(project.SWFVersion(), version);
+        EXPECT_FALSE(main.calls.contains(QStringLiteral("FrameRateChanged()"))) << "the rate stayed";
         EXPECT_EQ(project.inFontAdmin()->blSJis(), sjis) << "SWF " << version;
     }
     clearWindowCommands();
