@@ -21,6 +21,7 @@
 //   frmMainTimelineView.cpp    the layer table and timeline as drawn
 //   frmMainTimelineMouse.cpp   the timeline under the mouse and keys
 //   frmMainTimelineTable.cpp   the layer table under the mouse and keys
+//   frmMainTimelineWaves.cpp   the sound work files the timeline's waves read
 //   frmMainSearch.cpp          the project-wide script search's hits
 //   frmMainShortCuts.cpp       shortcuts and hot keys
 //   frmMainUndo.cpp            undo recording, undo and redo

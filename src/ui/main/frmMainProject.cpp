@@ -8,7 +8,7 @@
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectFile.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/library/frmSymbolList.h"

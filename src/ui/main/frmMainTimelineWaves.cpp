@@ -13,7 +13,7 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LayerRowServices.h"
 #include "project/MediaLoader.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "ui/controls/frmProgress.h"
 #include "ui/shell/HandlerErrors.h"
 

@@ -15,7 +15,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjSound.h"
 #include "project/MediaLoader.h"
-#include "swf/SymbolTypeCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/controls/frmProgress.h"
 #include "ui/controls/clsLScrollBar.h"
