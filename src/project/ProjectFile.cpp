@@ -316,6 +316,10 @@ qint32 takeCount(clsCSV &csv)
     return n;
 }
 
+// The pseudo-symbol IDs of the layer kinds: -1 background, -2 label,
+// -3 action, -4 layer folder.
+constexpr qint32 kLowestKindID = -4;
+
 // Folders nest as deep as their counts say, and linking them walks every
 // level in turn: a damaged file must not nest them beyond any real project.
 constexpr qint32 kMaxFolderDepth = 1000;
@@ -413,6 +417,9 @@ private:
     mutable std::map<qint32, std::shared_ptr<TimelineSymbol>> m_standIns;
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
+    // The library symbols by their ID, which layer records name them by.
+    std::unordered_map<qint32, std::shared_ptr<TimelineSymbol>> m_symbolsByID;
+    void indexSymbolID(const std::shared_ptr<TimelineSymbol> &symbol);
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -646,6 +653,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
     const QString folder = GetFolderPath(m_path);
     // Made once at its size (the count is bounded by the rows left).
     symbols->reserve(symbols->Count() + n);
+    m_symbolsByID.reserve(std::size_t(n));
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
         progress.step(i);
@@ -654,6 +662,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
         symbol->Load(csv, folder);
         // What is read is held by the symbol now: the table need not keep it too.
         csv.ReleaseRowsAbove(csv.Y());
+        indexSymbolID(symbol);
         switch (symbol->eType()) {
         case SymbolTypeCode::Bitmap:
         case SymbolTypeCode::Sound:
@@ -683,6 +692,15 @@ void ProjectReader::readSymbols(clsCSV &csv)
         if (symbol->eType() == SymbolTypeCode::SymbolFolder)
             i = LinkSymbolFolderChildren(*symbols, i + 1, symbol);
     }
+}
+
+// Layers name their symbols by ID: two library symbols of one ID would make
+// every layer of the second place the first. Class symbols all carry the
+// same negative ID, which no layer names.
+void ProjectReader::indexSymbolID(const std::shared_ptr<TimelineSymbol> &symbol)
+{
+    if (symbol->ID() > 0 && !m_symbolsByID.emplace(symbol->ID(), symbol).second)
+        invalid();
 }
 
 SymbolPtr ProjectReader::symbolAt(const QString &cell) const
@@ -777,10 +795,19 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
 
 std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
 {
-    if (id > 0)
-        return GetSymbolByID(*symbols, id);
-    // Every id below 1 names a kind (-1 and the unknown ones the background).
-    const qint32 kind = id >= -4 ? id : -1;
+    // The rest of a layer record depends on its symbol's kind: a layer whose
+    // symbol the library lacks, or whose id names no kind, would read as a
+    // background layer and every row after it out of step.
+    if (id > 0) {
+        const auto it = m_symbolsByID.find(id);
+        if (it == m_symbolsByID.end())
+            invalid();
+        return it->second;
+    }
+    if (id < kLowestKindID)
+        invalid();
+    // 0 and -1 name the background.
+    const qint32 kind = id;
     std::shared_ptr<TimelineSymbol> &standIn = m_standIns[kind];
     if (!standIn)
         standIn = GetSymbolByID(*symbols, kind);
