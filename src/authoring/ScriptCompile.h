@@ -33,6 +33,9 @@ int ExpandIncludes(QString &script, const QString &folder, QString &chain, bool 
 // a failure inside an included file gives its line.
 QString IncludeFailureText(int n, const QString &chain);
 
+// The text with every CR LF and every lone CR made one LF.
+QString LfLineEnds(const QString &text);
+
 // Compiles source for the SWF version: line ends made LF, text in UTF-8
 // (allowUtf8 and SWF 6 or later) or CP932. True on success. output holds the
 // action records, or the error text in CP932 on failure; it is left as it
