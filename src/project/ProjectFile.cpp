@@ -417,9 +417,10 @@ private:
     mutable std::map<qint32, std::shared_ptr<TimelineSymbol>> m_standIns;
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
-    // The library symbols by their ID, which layer records name them by.
-    std::unordered_map<qint32, std::shared_ptr<TimelineSymbol>> m_symbolsByID;
-    void indexSymbolID(const std::shared_ptr<TimelineSymbol> &symbol);
+    // The positive IDs of the library symbols with their positions, sorted
+    // by ID: layer records name their symbols by ID.
+    std::vector<std::pair<qint32, qint32>> m_symbolIDs;
+    void indexSymbolIDs();
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -653,7 +654,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
     const QString folder = GetFolderPath(m_path);
     // Made once at its size (the count is bounded by the rows left).
     symbols->reserve(symbols->Count() + n);
-    m_symbolsByID.reserve(std::size_t(n));
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
         progress.step(i);
@@ -662,7 +662,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
         symbol->Load(csv, folder);
         // What is read is held by the symbol now: the table need not keep it too.
         csv.ReleaseRowsAbove(csv.Y());
-        indexSymbolID(symbol);
         switch (symbol->eType()) {
         case SymbolTypeCode::Bitmap:
         case SymbolTypeCode::Sound:
@@ -697,9 +696,18 @@ void ProjectReader::readSymbols(clsCSV &csv)
 // Layers name their symbols by ID: two library symbols of one ID would make
 // every layer of the second place the first. Class symbols all carry the
 // same negative ID, which no layer names.
-void ProjectReader::indexSymbolID(const std::shared_ptr<TimelineSymbol> &symbol)
+void ProjectReader::indexSymbolIDs()
 {
-    if (symbol->ID() > 0 && !m_symbolsByID.emplace(symbol->ID(), symbol).second)
+    m_symbolIDs.reserve(std::size_t(symbols->Count()));
+    qint32 position = 0;
+    for (const auto &symbol : *symbols) {
+        ++position;
+        if (symbol->ID() > 0)
+            m_symbolIDs.emplace_back(symbol->ID(), position);
+    }
+    std::sort(m_symbolIDs.begin(), m_symbolIDs.end());
+    const auto same = [](const auto &a, const auto &b) { return a.first == b.first; };
+    if (std::adjacent_find(m_symbolIDs.begin(), m_symbolIDs.end(), same) != m_symbolIDs.end())
         invalid();
 }
 
@@ -799,10 +807,10 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
     // symbol the library lacks, or whose id names no kind, would read as a
     // background layer and every row after it out of step.
     if (id > 0) {
-        const auto it = m_symbolsByID.find(id);
-        if (it == m_symbolsByID.end())
+        const auto it = std::lower_bound(m_symbolIDs.begin(), m_symbolIDs.end(), std::pair(id, qint32(0)));
+        if (it == m_symbolIDs.end() || it->first != id)
             invalid();
-        return it->second;
+        return symbols->Item(it->second);
     }
     if (id < kLowestKindID)
         invalid();
@@ -912,6 +920,7 @@ void ProjectReader::read()
     readMovieRow(csv);
     readPageOptions(csv);
     readSymbols(csv);
+    indexSymbolIDs();
     readLinkRows(csv);
 
     PhaseProgress sprites(symbols->Count());
