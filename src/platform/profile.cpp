@@ -282,20 +282,21 @@ public:
         const std::optional<FileStamp> stamp = stampOf(file);
         std::unique_lock lock(m_mutex);
         Entry *entry = find(file);
+        std::optional<FileBytes> compared;
         if (stamp && entry && entry->stamp == *stamp) {
             if (!entry->racy)
                 return entry->document;
             lock.unlock();
-            const FileBytes read = readRegularFile(file, kMaxFileSize);
+            compared = readRegularFile(file, kMaxFileSize);
             lock.lock();
             entry = find(file);
-            if (read.ok() && entry && entry->stamp == *stamp && read.bytes == entry->bytes) {
+            if (compared->ok() && entry && entry->stamp == *stamp && compared->bytes == entry->bytes) {
                 entry->racy = isRacy(*stamp);
                 return entry->document;
             }
         }
         lock.unlock();
-        const FileBytes read = readRegularFile(file, kMaxFileSize);
+        const FileBytes read = compared ? std::move(*compared) : readRegularFile(file, kMaxFileSize);
         if (read.refusal == FileRefusal::Missing && missing)
             *missing = true;
         if (!read.ok())
