@@ -23,6 +23,8 @@ PACKAGES=(
   # Window tests run under Xvfb with a small window manager, so focus and activation act as on a desktop.
   xvfb xauth openbox x11-utils
   libavcodec-dev libavutil-dev libswscale-dev
+  # Resampling WAVE sounds to the rates a movie's sound tags can name.
+  libsamplerate0-dev
 )
 
 missing=()

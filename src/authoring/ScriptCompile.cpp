@@ -405,11 +405,32 @@ QString IncludeFailureText(int n, const QString &chain)
     return QStringLiteral("文法に誤りがあります。") + lineText(n);
 }
 
+QString LfLineEnds(const QString &text)
+{
+    // One pass: replacing CR LF across the whole text moves its tail once per
+    // batch of matches, which grows with the square of the script's length.
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    const QChar *from = text.constData();
+    const QChar *const end = from + text.size();
+    for (; from < end; ++from) {
+        if (*from != QLatin1Char('\r')) {
+            *to++ = *from;
+            continue;
+        }
+        *to++ = QLatin1Char('\n');
+        if (from + 1 < end && from[1] == QLatin1Char('\n'))
+            ++from;
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
 bool CompileActionScript(QByteArray &output, const QString &source, int swfVersion, bool allowUtf8)
 {
-    QString text = source;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString text = LfLineEnds(source);
     QByteArray bytes = allowUtf8 && swfVersion >= 6 ? text.toUtf8() : codepage::toAnsi(text);
     bytes.append('\0');
     const ActionCodeResult result = compileSWFActionCode(bytes, swfVersion);

@@ -1,6 +1,6 @@
 #pragma once
 // The settings in "app.ini": one getter and one setter per key, each reading
-// or writing the file at the moment of the call (nothing is cached). This
+// or writing the file as it stands at the moment of the call. This
 // header holds the value forms and the keys of [RecentFile], [ScriptEditor],
 // [HTML] and [SymbolList]; the keys of [Setting] are in SettingKeys.h.
 //

@@ -4,9 +4,17 @@
 
 #include "platform/codepage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -71,6 +79,16 @@ struct Line {
     QByteArray value;  // trimmed value bytes (entries)
 };
 
+// CP932 is ASCII below 0x80 (the backslash included): plain names skip the
+// converter, which costs more to set up than most names take to read.
+QString decodeName(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return codepage::fromAnsi(bytes);
+    return QString::fromLatin1(bytes);
+}
+
 Line parseLine(const QByteArray &raw)
 {
     Line line;
@@ -85,13 +103,13 @@ Line parseLine(const QByteArray &raw)
         if (close < 0)
             close = t.size();
         line.kind = Line::Section;
-        line.name = codepage::fromAnsi(trimBlanks(t.mid(1, close - 1)));
+        line.name = decodeName(trimBlanks(t.mid(1, close - 1)));
         return line;
     }
     const qsizetype eq = t.indexOf('=');
     line.kind = Line::Entry;
     line.rawKey = trimBlanks(eq < 0 ? t : t.left(eq));
-    line.name = codepage::fromAnsi(line.rawKey);
+    line.name = decodeName(line.rawKey);
     if (eq >= 0)
         line.value = trimBlanks(t.mid(eq + 1));
     return line;
@@ -128,18 +146,10 @@ struct Document {
     }
 };
 
-Document load(const QString &file)
+Document parse(const QByteArray &bytes)
 {
     Document doc;
-    const FileBytes read = readRegularFile(file, kMaxFileSize);
-    if (read.refusal == FileRefusal::Missing)
-        return doc;
     doc.exists = true;
-    if (!read.ok()) {
-        doc.readable = false;
-        return doc;
-    }
-    const QByteArray &bytes = read.bytes;
     // CR LF, LF and a lone CR all end a line.
     qsizetype start = 0;
     const qsizetype n = bytes.size();
@@ -156,6 +166,214 @@ Document load(const QString &file)
     return doc;
 }
 
+// A name as the case-blind comparison sees it: every code point folded.
+QString foldedName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(name[i].unicode(), name[++i].unicode());
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            out += QChar(QChar::highSurrogate(f));
+            out += QChar(QChar::lowSurrogate(f));
+        } else {
+            out += QChar(char16_t(f));
+        }
+    }
+    return out;
+}
+
+// A read document with its first header of every section name and the first
+// entry of every key in it, so that a lookup does not walk the whole file.
+class IndexedDocument {
+public:
+    explicit IndexedDocument(Document d) : doc(std::move(d)) {}
+
+    std::optional<QByteArray> value(const QString &section, const QString &key) const
+    {
+        // Made at the first lookup: a run of writes parses nothing.
+        std::call_once(m_indexed, [this] { index(); });
+        const auto header = m_sections.constFind(foldedName(section));
+        if (header == m_sections.cend())
+            return std::nullopt;
+        const auto entry = m_entries.constFind(std::pair(*header, foldedName(key)));
+        if (entry == m_entries.cend())
+            return std::nullopt;
+        return doc.lines[*entry].value;
+    }
+
+    const Document doc;
+
+private:
+    void index() const
+    {
+        qsizetype header = -1;
+        for (qsizetype i = 0; i < qsizetype(doc.lines.size()); ++i) {
+            const Line &line = doc.lines[i];
+            if (line.kind == Line::Section) {
+                QString name = foldedName(line.name);
+                // Only the first header of a name counts; a later one is passed over with its keys.
+                if (!m_sections.contains(name)) {
+                    m_sections.insert(std::move(name), i);
+                    header = i;
+                } else {
+                    header = -1;
+                }
+            } else if (line.kind == Line::Entry && header >= 0) {
+                const std::pair key(header, foldedName(line.name));
+                if (!m_entries.contains(key))
+                    m_entries.insert(key, i);
+            }
+        }
+    }
+
+    mutable std::once_flag m_indexed;
+    mutable QHash<QString, qsizetype> m_sections;
+    mutable QHash<std::pair<qsizetype, QString>, qsizetype> m_entries;
+};
+
+// What identifies one state of a file without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file changed this recently may change again within one tick of the file
+// system's clock and keep its stamp: its bytes are compared before the
+// parsed form is trusted.
+constexpr qint64 kRacyWindowMs = 2000;
+
+bool isRacy(const FileStamp &stamp)
+{
+    const qint64 modifiedMs = qint64(stamp.modified.tv_sec) * 1000 + stamp.modified.tv_nsec / 1000000;
+    return QDateTime::currentMSecsSinceEpoch() - modifiedMs < kRacyWindowMs;
+}
+
+// The last settings files read, parsed: the program reads its settings key
+// by key, and parsing the whole file for every key made start-up grow with
+// the file's size times the number of keys.
+class DocumentCache {
+public:
+    // The file's document, parsed at most once per state of the file; none
+    // when the file is missing or cannot be read (or is too large).
+    std::shared_ptr<const IndexedDocument> get(const QString &file, bool *missing = nullptr)
+    {
+        if (missing)
+            *missing = false;
+        const std::optional<FileStamp> stamp = stampOf(file);
+        std::unique_lock lock(m_mutex);
+        Entry *entry = find(file);
+        std::optional<FileBytes> compared;
+        if (stamp && entry && entry->stamp == *stamp) {
+            if (!entry->racy)
+                return entry->document;
+            lock.unlock();
+            compared = readRegularFile(file, kMaxFileSize);
+            lock.lock();
+            entry = find(file);
+            if (compared->ok() && entry && entry->stamp == *stamp && compared->bytes == entry->bytes) {
+                entry->racy = isRacy(*stamp);
+                return entry->document;
+            }
+        }
+        lock.unlock();
+        const FileBytes read = compared ? std::move(*compared) : readRegularFile(file, kMaxFileSize);
+        if (read.refusal == FileRefusal::Missing && missing)
+            *missing = true;
+        if (!read.ok())
+            return nullptr;
+        auto document = std::make_shared<const IndexedDocument>(parse(read.bytes));
+        if (stamp)
+            put(file, *stamp, read.bytes, document);
+        return document;
+    }
+
+    // After the program's own write: the document that the file now holds.
+    void wrote(const QString &file, const QByteArray &bytes, Document doc)
+    {
+        const std::optional<FileStamp> stamp = stampOf(file);
+        if (!stamp) {
+            forget(file);
+            return;
+        }
+        put(file, *stamp, bytes, std::make_shared<const IndexedDocument>(std::move(doc)));
+    }
+
+    void forget(const QString &file)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_entries, [&file](const Entry &e) { return e.path == file; });
+    }
+
+private:
+    struct Entry {
+        QString path;
+        FileStamp stamp;
+        QByteArray bytes;
+        std::shared_ptr<const IndexedDocument> document;
+        bool racy = true;
+    };
+    // The program's own app.ini and the few other settings files it reads.
+    static constexpr std::size_t kFiles = 4;
+
+    Entry *find(const QString &file)
+    {
+        for (Entry &e : m_entries)
+            if (e.path == file)
+                return &e;
+        return nullptr;
+    }
+    void put(const QString &file, const FileStamp &stamp, const QByteArray &bytes,
+             std::shared_ptr<const IndexedDocument> document)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_entries, [&file](const Entry &e) { return e.path == file; });
+        if (m_entries.size() >= kFiles)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back(Entry{file, stamp, bytes, std::move(document), isRacy(stamp)});
+    }
+
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries; // the oldest first
+};
+
+DocumentCache &documentCache()
+{
+    static DocumentCache cache;
+    return cache;
+}
+
+Document load(const QString &file)
+{
+    bool missing = false;
+    const std::shared_ptr<const IndexedDocument> read = documentCache().get(file, &missing);
+    if (read)
+        return read->doc;
+    Document doc;
+    doc.exists = !missing;
+    doc.readable = missing;
+    return doc;
+}
+
 bool save(const Document &doc, const QString &file)
 {
     const QFileInfo info(file);
@@ -168,19 +386,23 @@ bool save(const Document &doc, const QString &file)
         out += line.raw;
         out += "\r\n";
     }
-    return saveFileBytes(file, out) == 0;
+    if (saveFileBytes(file, out) != 0) {
+        documentCache().forget(file);
+        return false;
+    }
+    documentCache().wrote(file, out, doc);
+    return true;
 }
 
 std::optional<QByteArray> storedValue(const QString &section, const QString &key, const QString &file)
 {
-    const Document doc = load(file);
-    const qsizetype header = doc.findSection(section);
-    if (header < 0)
+    const std::shared_ptr<const IndexedDocument> doc = documentCache().get(file);
+    if (!doc)
         return std::nullopt;
-    const qsizetype entry = doc.findEntry(header, key);
-    if (entry < 0)
+    std::optional<QByteArray> found = doc->value(section, key);
+    if (!found)
         return std::nullopt;
-    QByteArray v = doc.lines[entry].value;
+    QByteArray v = *found;
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;

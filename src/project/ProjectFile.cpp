@@ -316,6 +316,10 @@ qint32 takeCount(clsCSV &csv)
     return n;
 }
 
+// The pseudo-symbol IDs of the layer kinds: -1 background, -2 label,
+// -3 action, -4 layer folder.
+constexpr qint32 kLowestKindID = -4;
+
 // Folders nest as deep as their counts say, and linking them walks every
 // level in turn: a damaged file must not nest them beyond any real project.
 constexpr qint32 kMaxFolderDepth = 1000;
@@ -413,6 +417,10 @@ private:
     mutable std::map<qint32, std::shared_ptr<TimelineSymbol>> m_standIns;
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
+    // The positive IDs of the library symbols with their positions, sorted
+    // by ID: layer records name their symbols by ID.
+    std::vector<std::pair<qint32, qint32>> m_symbolIDs;
+    void indexSymbolIDs();
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -685,6 +693,24 @@ void ProjectReader::readSymbols(clsCSV &csv)
     }
 }
 
+// Layers name their symbols by ID: two library symbols of one ID would make
+// every layer of the second place the first. Class symbols all carry the
+// same negative ID, which no layer names.
+void ProjectReader::indexSymbolIDs()
+{
+    m_symbolIDs.reserve(std::size_t(symbols->Count()));
+    qint32 position = 0;
+    for (const auto &symbol : *symbols) {
+        ++position;
+        if (symbol->ID() > 0)
+            m_symbolIDs.emplace_back(symbol->ID(), position);
+    }
+    std::sort(m_symbolIDs.begin(), m_symbolIDs.end());
+    const auto same = [](const auto &a, const auto &b) { return a.first == b.first; };
+    if (std::adjacent_find(m_symbolIDs.begin(), m_symbolIDs.end(), same) != m_symbolIDs.end())
+        invalid();
+}
+
 SymbolPtr ProjectReader::symbolAt(const QString &cell) const
 {
     const qint32 position = vb::CLng(cell);
@@ -777,10 +803,19 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
 
 std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
 {
-    if (id > 0)
-        return GetSymbolByID(*symbols, id);
-    // Every id below 1 names a kind (-1 and the unknown ones the background).
-    const qint32 kind = id >= -4 ? id : -1;
+    // The rest of a layer record depends on its symbol's kind: a layer whose
+    // symbol the library lacks, or whose id names no kind, would read as a
+    // background layer and every row after it out of step.
+    if (id > 0) {
+        const auto it = std::lower_bound(m_symbolIDs.begin(), m_symbolIDs.end(), std::pair(id, qint32(0)));
+        if (it == m_symbolIDs.end() || it->first != id)
+            invalid();
+        return symbols->Item(it->second);
+    }
+    if (id < kLowestKindID)
+        invalid();
+    // 0 and -1 name the background.
+    const qint32 kind = id;
     std::shared_ptr<TimelineSymbol> &standIn = m_standIns[kind];
     if (!standIn)
         standIn = GetSymbolByID(*symbols, kind);
@@ -885,6 +920,7 @@ void ProjectReader::read()
     readMovieRow(csv);
     readPageOptions(csv);
     readSymbols(csv);
+    indexSymbolIDs();
     readLinkRows(csv);
 
     PhaseProgress sprites(symbols->Count());

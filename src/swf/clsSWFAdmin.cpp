@@ -51,6 +51,7 @@
 #include "swf/clsSWFTagVideoFrame.h"
 #include "foundation/Files.h"
 #include "media/sound/VBMP3.h"
+#include "media/sound/CarriedPcm.h"
 #include "media/sound/mdlSound.h"
 #include "model/library/clsMovie.h"
 #include "model/library/clsPropertyMovie.h"
@@ -60,6 +61,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <zlib.h>
 
@@ -606,10 +608,21 @@ std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsProperty
         t->blStereo = sound.blStereo();
         t->SamplesCount = sound.SamplesCount();
         t->Is16bits = sound.bl16Bits();
-        if (sound.eFormat() == 2)
+        if (sound.eFormat() == 2) {
             LoadMP3Frames(data, filePath, sound.eSubFormat());
-        else
-            IsRiffWaveFile(filePath, data);
+        } else {
+            CarriedPcm pcm;
+            if (ReadCarriedPcm(filePath, pcm)) {
+                // A rate the tag cannot name has been resampled to one it can.
+                if (pcm.changed) {
+                    t->sampleRate = pcm.rate;
+                    t->SamplesCount = pcm.frames;
+                    t->blStereo = pcm.channels == 2;
+                    t->Is16bits = pcm.bits == 16;
+                }
+                data = std::move(pcm.data);
+            }
+        }
     } else {
         // A device sound goes in whole; an unreadable file leaves no data.
         try {
@@ -699,11 +712,12 @@ std::shared_ptr<clsSWFTagSoundStreamHead> clsSWFAdmin::GetNewSoundStreamHead(con
 {
     auto t = std::make_shared<clsSWFTagSoundStreamHead>();
     t->eFormat = sound.eFormat();
-    t->sampleRate = sound.sampleRate();
+    // Uncompressed samples are streamed at the rate they are resampled to.
+    t->sampleRate = sound.eFormat() == 3 ? SwfStoredRate(sound.sampleRate()) : sound.sampleRate();
     t->blStereo = sound.blStereo();
     t->Is16bits = sound.bl16Bits();
     // A frame rate below one half still gives every frame its samples.
-    t->SamplesSize = sound.sampleRate() / std::max(RoundHalfEven(FrameRate), 1);
+    t->SamplesSize = t->sampleRate / std::max(RoundHalfEven(FrameRate), 1);
     return t;
 }
 
@@ -788,10 +802,21 @@ void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset,
             blocks.push_back(GetNewSoundStreamBlock(data, int(from), int(to - from), c.Samples, c.Seek, 2));
         }
     } else if (sound->eFormat() == 3) {
-        IsRiffWaveFile(symbol.FilePathName(), data);
+        CarriedPcm pcm;
+        if (ReadCarriedPcm(symbol.FilePathName(), pcm))
+            data = std::move(pcm.data);
         int32_t bytesPerSample = sound->sampleRate() > 0 ? sound->BitRate() / 8 / sound->sampleRate() : 0;
         if (sound->blStereo())
             bytesPerSample *= 2;
+        if (pcm.changed) {
+            // Resampled (or cut to two channels): the offset counts the
+            // file's samples, the blocks the samples as streamed.
+            bytesPerSample = pcm.bytesPerFrame();
+            head->sampleRate = pcm.rate;
+            head->blStereo = pcm.channels == 2;
+            head->Is16bits = pcm.bits == 16;
+            startOffset = int(std::llround(double(startOffset) * SwfPlayedRate(pcm.rate) / double(pcm.fileRate)));
+        }
         // The format holds at most 16-bit stereo; wider facts come from a
         // file this format cannot carry, and would make huge blocks.
         if (bytesPerSample > 4)

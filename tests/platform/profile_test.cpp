@@ -1,9 +1,14 @@
 #include "platform/profile.h"
+#include "platform/codepage.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace vantor;
 
@@ -262,4 +267,74 @@ TEST_F(Profile, SectionNamesHoldingBracketsRoundTrip)
     ASSERT_TRUE(WritePrivateProfileString(sort, std::nullopt, std::nullopt, path()));
     EXPECT_EQ(GetPrivateProfileInt(sort, QStringLiteral("VKey"), 0, path()), 0);
     EXPECT_EQ(GetPrivateProfileInt(type, QStringLiteral("VKey"), 0, path()), 68);
+}
+
+// Reads keep no stale picture of the file: every way it can change between
+// two reads, however soon after the first and however alike in size, is seen.
+TEST_F(Profile, ReadsSeeEveryChangeOfTheFile)
+{
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        const char *want;
+    };
+    const std::vector<Step> steps = {
+        {"rewritten in place, same size", [this] { put("[S]\r\nk=2\r\n"); }, "2"},
+        {"rewritten in place, longer", [this] { put("[S]\r\nk=33\r\n"); }, "33"},
+        {"replaced by a renamed file",
+         [this] {
+             put("[S]\r\nk=4\r\n", "other.ini");
+             QFile::remove(path());
+             ASSERT_TRUE(QFile::rename(path("other.ini"), path()));
+         },
+         "4"},
+        {"written through the profile", [this] { ASSERT_TRUE(write("s", QStringLiteral("K"), QStringLiteral("5"))); }, "5"},
+        {"removed", [this] { QFile::remove(path()); }, "dflt"},
+        {"made again", [this] { put("[S]\r\nk=6\r\n"); }, "6"},
+        {"section renamed", [this] { put("[T]\r\nk=6\r\n"); }, "dflt"},
+    };
+    put("[S]\r\nk=1\r\n");
+    ASSERT_EQ(get("S", "k"), QStringLiteral("1"));
+    for (const Step &s : steps) {
+        s.change();
+        EXPECT_EQ(get("S", "k"), QString::fromLatin1(s.want)) << s.what;
+        EXPECT_EQ(get("s", "K"), QString::fromLatin1(s.want)) << s.what; // read again, now from what was read
+    }
+}
+
+TEST_F(Profile, ASettledFileRewrittenIsReadAnew)
+{
+    // A file last changed long ago is taken by its stamp alone.
+    put("[S]\r\nk=1\r\n");
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(get("S", "k"), QStringLiteral("1"));
+    ASSERT_EQ(get("S", "k"), QStringLiteral("1"));
+    put("[S]\r\nk=2\r\n");
+    EXPECT_EQ(get("S", "k"), QStringLiteral("2"));
+}
+
+// The lookups match names as the case-blind comparison does, beyond ASCII
+// too, and keep the first of two headers or keys of one name.
+TEST_F(Profile, LookupsMatchNamesWithoutCaseAndTakeTheFirst)
+{
+    put(codepage::toAnsi(QStringLiteral("[ＡＢＣ]\r\nキー=全角\r\nＸ=1\r\n"
+                                        "[Dup]\r\nk=first\r\n[DUP]\r\nk=second\r\nonly=second\r\n"
+                                        "[Ωmega]\r\nk=greek\r\n")));
+    struct Case {
+        QString section, key, want;
+    } cases[] = {
+        {QStringLiteral("ａｂｃ"), QStringLiteral("キー"), QStringLiteral("全角")},
+        {QStringLiteral("ＡＢＣ"), QStringLiteral("ｘ"), QStringLiteral("1")},
+        {QStringLiteral("dup"), QStringLiteral("K"), QStringLiteral("first")},
+        {QStringLiteral("Dup"), QStringLiteral("only"), QStringLiteral("dflt")}, // a later header is passed over
+        {QStringLiteral("ωMEGA"), QStringLiteral("k"), QStringLiteral("greek")},
+        {QStringLiteral("abc"), QStringLiteral("キー"), QStringLiteral("dflt")}, // full-width is not ASCII
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, QStringLiteral("dflt"), 260, path()), c.want)
+            << c.section.toStdString() << "/" << c.key.toStdString();
 }

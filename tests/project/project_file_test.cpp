@@ -229,15 +229,78 @@ TEST_F(ProjectFileTest, LayerSymbolIDsMakePseudoSymbolsOrBackgrounds)
             EXPECT_EQ(reopened.colMainLayer()->Item(i + 1)->SymbolData()->ID(), ids[i]);
         }
     }
-    // The background layer's record under IDs that name no layer kind or no symbol.
+    // The background layer's record under other IDs: 0 still names the
+    // background; an ID below the layer kinds, or one the library lacks,
+    // would read the record as a background's and the rows after it out of
+    // step, so the file is refused.
     const qsizetype start = file.lastIndexOf("\r\n-1,") + 2;
     const QByteArray rest = file.mid(start + 2);
-    for (const char *id : {"0", "-9", "42"}) {
-        writeFile(path(QStringLiteral("id.vpj")), file.left(start) + id + rest);
+    struct Case {
+        const char *id;
+        bool opens;
+    };
+    for (const Case c : {Case{"0", true}, Case{"-5", false}, Case{"-9", false}, Case{"42", false}, Case{"1", false}}) {
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("id.vpj")), file.left(start) + c.id + rest);
         ProjectState reopened;
-        ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("id.vpj")))) << id;
-        EXPECT_EQ(reopened.colMainLayer()->Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround) << id;
+        ASSERT_EQ(LoadProjectFile(reopened, path(QStringLiteral("id.vpj"))), c.opens) << c.id;
+        if (c.opens) {
+            EXPECT_EQ(reopened.colMainLayer()->Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround) << c.id;
+            EXPECT_TRUE(messages().isEmpty()) << c.id;
+        } else {
+            EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.id;
+        }
     }
+}
+
+TEST_F(ProjectFileTest, LayersNamingMissingSymbolsOrSharedIDsAreRefused)
+{
+    ProjectState source;
+    fillEverySymbolKind(source, folder());
+    const QByteArray plain = saved(source, QStringLiteral("src.vpj"));
+    QList<QByteArray> rows = plain.split('\n');
+    // Rows: header, movie, count, then one record per symbol in library order.
+    const int firstRecord = 3;
+    auto withRecordID = [&](int position, const QByteArray &id) {
+        QList<QByteArray> r = rows;
+        QByteArray &row = r[firstRecord + position - 1];
+        row = id + row.mid(row.indexOf(','));
+        return r.join('\n');
+    };
+    struct Case {
+        const char *what;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        // The sound placed on the main timeline keeps its layer but loses its ID.
+        {"a placed symbol's ID changed", withRecordID(5, "77")},
+        // Two vector images of one ID: the layers of the second would place the first.
+        {"two symbols of one ID", withRecordID(4, "3")},
+        {"a sprite and a button of one ID", withRecordID(10, "8")},
+    };
+    for (const Case &c : cases) {
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("bad.vpj")), c.file);
+        ProjectState project;
+        auto kept = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        int renewed = 0;
+        project.afterNewProject = [&renewed] { ++renewed; };
+        EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << c.what;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.what;
+        ASSERT_EQ(sink->entries.size(), 1u) << c.what;
+        EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << c.what;
+        EXPECT_EQ(renewed, 0) << c.what;
+        ASSERT_EQ(project.colSymbol()->Count(), 1) << c.what;
+        EXPECT_EQ(project.colSymbol()->Item(1), kept) << c.what;
+    }
+    // Class symbols all carry -5, which no layer names: they may share it.
+    auto second = addSymbol(source, SymbolTypeCode::Class, -5);
+    second->PropertyAs<clsPropertyClass>()->setClassName(QStringLiteral("game.Enemy"));
+    saved(source, QStringLiteral("two-classes.vpj"));
+    sink->entries.clear();
+    ProjectState reopened;
+    EXPECT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("two-classes.vpj"))));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 namespace {

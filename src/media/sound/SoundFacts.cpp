@@ -1,6 +1,7 @@
 #include "media/sound/SoundFacts.h"
 
 #include "foundation/AppFolder.h"
+#include "media/sound/CarriedPcm.h"
 #include "media/sound/STools.h"
 #include "media/sound/VBMP3.h"
 #include "media/sound/mdlSound.h"
@@ -76,6 +77,17 @@ bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path)
             // The one message of a refused file: the caller adds none.
             MsgBox(toDisplayPath(path) + QStringLiteral("は、") + kCrLf + QStringLiteral("対応していないフォーマットのWaveファイルです。")
                        + kCrLf + kCrLf + WaveFormatsAccepted,
+                   Msg::Exclamation);
+            g_refusalTold = true;
+            return false;
+        }
+        if (!IsConvertibleWaveRate(qint32(std::min<quint32>(format.rate, std::numeric_limits<qint32>::max())))) {
+            // Any rate in the range is resampled to one a movie stores.
+            MsgBox(QStringLiteral("「") + toDisplayPath(path) + QStringLiteral("」") + kCrLf + QStringLiteral("サンプリングレート:")
+                       + QString::number(format.rate) + QStringLiteral("Hz") + kCrLf + kCrLf
+                       + QStringLiteral("非対応のサンプリングレートです。") + kCrLf + QStringLiteral("読み込めるのは、")
+                       + QString::number(kMinConvertedRate) + QStringLiteral("Hz～") + QString::number(kMaxConvertedRate)
+                       + QStringLiteral("HzのWaveファイルです。"),
                    Msg::Exclamation);
             g_refusalTold = true;
             return false;

@@ -33,8 +33,9 @@ struct SoundFileFacts {
 // ".mp3", ".wav" and ".rmp" files through the sound engine. False, with
 // nothing set, when the file cannot be opened or measured, or is a WAVE file
 // of a format other than linear PCM of 8, 16, 24 or 32 bits (after the
-// format message, which names the formats accepted). Wider samples are
-// carried as 16 bits. An MPEG sample rate
+// format message, which names the formats accepted), or at a rate outside
+// the range that is resampled for a movie (after the rate message). Wider
+// samples are carried as 16 bits. An MPEG sample rate
 // the SWF sound tags do not take gives a warning and True.
 bool readWaveMp3Facts(SoundFileFacts &facts, const QString &path);
 // True when the last readWaveMp3Facts refused a WAVE file and has told the
