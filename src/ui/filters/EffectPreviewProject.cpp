@@ -7,7 +7,6 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsLayerObjElement.h"
-#include "model/timeline/clsObjEffectHolder.h"
 
 namespace vantor {
 
@@ -20,12 +19,6 @@ qint64 wholeDivide(double a, double b)
     const qint64 x = qint64(vb::RoundHalfEven(a));
     const qint64 y = qint64(vb::RoundHalfEven(b));
     return y == 0 ? 0 : x / y;
-}
-
-void switchEffectOff(const clsLayerObject &span)
-{
-    if (auto holder = std::dynamic_pointer_cast<clsObjEffectHolder>(span.Element()))
-        holder->inEfElement().setBlEffect(false);
 }
 
 } // namespace
@@ -78,12 +71,9 @@ std::shared_ptr<LayerCollection> MakeEffectPreviewLayers(const EffectPreviewRequ
             layer->Add(e + 1, nextCopy);
         }
     }
-    if (layer->ObjectCount() == 1 && !r.loop) {
-        auto last = copy->Copy();
-        last->setDispCount(1);
-        switchEffectOff(*last);
-        layer->Add(e + 1, last);
-    }
+    // The preview ends on the effect's own last frame, as the movie shows
+    // it: a frame of the object without its effect after that would bring
+    // back what an out effect took away, and show nothing the movie does.
     return layers;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The throw-away timeline of the effect editor's preview: one layer holding
 // a copy of the selected span of the edited layer, the given number of
-// frames long, centred in the preview when asked, followed by the frame that
-// shows where the effect leads (the next key state, or the object without
-// its effect). The edited timeline itself is never changed.
+// frames long, centred in the preview when asked. A tween not centred is
+// followed by the next key state it leads to; otherwise the preview ends
+// on the span's last frame, where the effect ends. The edited timeline
+// itself is never changed.
 #include "model/timeline/clsEffectData.h"
 
 #include <QtGlobal>
@@ -20,8 +21,6 @@ struct EffectPreviewRequest {
     qint32 height = 0; // pixels
     qint32 frames = 1;
     bool centre = false;
-    // The kind option "繰り返し" (loop) is set.
-    bool loop = false;
 };
 
 // Null when the layer has no symbol or no selected span.

@@ -276,22 +276,21 @@ void frmMain::mnuLayerProperty_Click()
                                    dialog.SymbolIndex() <= m_project.colSymbol()->Count();
         const bool depthChanged = dialog.ClippingDepth() != layer->ClippingDepth();
         const bool structural = symbolChanged || depthChanged;
-        bool kind = false;
         if (structural) {
             bool full = true;
             if (symbolChanged) {
-                const auto chosen = m_project.colSymbol()->Item(dialog.SymbolIndex());
-                const auto &old = layer->SymbolData();
-                kind = !old || chosen->eType() != old->eType() ||
-                       (chosen->eType() == SymbolTypeCode::Sound && chosen->PropertyData() && old->PropertyData() &&
-                        chosen->PropertyData()->eFormat() != old->PropertyData()->eFormat());
-                layer->setSymbolData(chosen);
+                // A symbol of another kind rebuilds the layer's objects as that kind.
+                layer->setSymbolData(m_project.colSymbol()->Item(dialog.SymbolIndex()));
             } else if (layer->ClippingDepth() != 0 && dialog.ClippingDepth() != 0) {
                 // A mask stays a mask: the quick render suffices.
                 full = false;
             }
             layer->setClippingDepth(dialog.ClippingDepth());
-            if (!kind) {
+            // Another symbol, of any type, is redrawn whole below: the row
+            // and the panel show the symbol's name, and the panel's layout
+            // may follow the symbol itself (a static text takes an effect,
+            // a dynamic one does not).
+            if (!symbolChanged) {
                 if (full)
                     ShowEditSWFBitmap(0);
                 else
@@ -313,7 +312,7 @@ void frmMain::mnuLayerProperty_Click()
                                        layer->LayerNameView());
             }
         }
-        if (kind)
+        if (symbolChanged)
             ChangeSelectIndex(m_state.SelIndex1, 0, 1);
         if (structural || namesChanged)
             AddUndoRedoData(1, QString());

@@ -29,6 +29,8 @@ namespace vantor {
 
 namespace {
 constexpr int GraphPixels = 341;
+// Room around the turned axis title.
+constexpr int TitleMargin = 2;
 constexpr int Cells = 10;
 constexpr int HoverReach = 3, SkipReach = 4, DeleteReach = 20;
 constexpr int CurveDot = 3;
@@ -114,10 +116,16 @@ frmCustomEdging::frmCustomEdging(QWidget *owner) : ModalDialog(owner)
     m_picture->setFixedSize(GraphPixels, GraphPixels);
     m_picture->setMouseTracking(true);
     m_picture->installEventFilter(this);
-    // The vertical title reads bottom up: "Ｔ" is the lowest letter.
-    m_lblTween = new QLabel(QStringLiteral("ｎ\nｅ\nｅ\nｗ\nＴ"), this);
+    // The vertical axis title is the word turned a quarter to the left, read
+    // from the bottom up as a chart's axis is; the label draws it itself.
+    m_lblTween = new QLabel(QStringLiteral("Ｔｗｅｅｎ"), this);
     m_lblTween->setObjectName(QStringLiteral("Label1_1"));
-    m_lblTween->setAlignment(Qt::AlignCenter);
+    m_lblTween->installEventFilter(this);
+    {
+        const QFontMetrics metrics(m_lblTween->font());
+        m_lblTween->setFixedWidth(metrics.height() + 2 * TitleMargin);
+        m_lblTween->setMinimumHeight(metrics.horizontalAdvance(m_lblTween->text()) + 2 * TitleMargin);
+    }
     m_lblFrame = new QLabel(QStringLiteral("Ｆ ｒ ａ ｍ ｅ"), this);
     m_lblFrame->setObjectName(QStringLiteral("Label1_2"));
     m_lblFrame->setAlignment(Qt::AlignCenter);
@@ -536,8 +544,25 @@ void frmCustomEdging::storeWorking()
         setPointsOf(*m_element, m_cboEditMode->currentIndex(), m_points);
 }
 
+void frmCustomEdging::drawVerticalTitle()
+{
+    QPainter p(m_lblTween);
+    p.setFont(m_lblTween->font());
+    p.setPen(m_lblTween->palette().color(QPalette::WindowText));
+    // Turned a quarter to the left: the text runs upwards from the label's
+    // bottom edge, its first letter lowest, the tops of the letters to the left.
+    const int w = m_lblTween->width(), h = m_lblTween->height();
+    p.translate(0, h);
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, h, w), Qt::AlignCenter, m_lblTween->text());
+}
+
 bool frmCustomEdging::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lblTween && event->type() == QEvent::Paint) {
+        drawVerticalTitle();
+        return true;
+    }
     if (watched != m_picture)
         return ModalDialog::eventFilter(watched, event);
     switch (event->type()) {

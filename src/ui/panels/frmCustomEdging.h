@@ -83,6 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void drawVerticalTitle();
     void SetFrameRange();
     void cboEditMode_Click();
     void chkAllMode_Click();

@@ -283,8 +283,12 @@ void frmFreeTransformation::DrawCanvasMovie()
         if (m_player.isLoaded()) {
             const double x = double(ox + qint64(m_bounds.left / Twips) * m_zoom);
             const double y = double(oy + qint64(m_bounds.top / Twips) * m_zoom);
-            const double w = double((m_bounds.right - m_bounds.left) / Twips) * m_zoom;
-            const double h = double((m_bounds.bottom - m_bounds.top) / Twips) * m_zoom;
+            // The movie at its own size times the zoom, so that the player
+            // maps it pixel for pixel: bounds widened by the shapes' lines
+            // need not be whole pixels, and a box a fraction smaller would
+            // shrink and shift the whole image.
+            const double w = double(qint64(m_bounds.right) - m_bounds.left) * m_zoom / Twips;
+            const double h = double(qint64(m_bounds.bottom) - m_bounds.top) * m_zoom / Twips;
             m_player.render(p, QRectF(x, y, w, h));
         }
         p.setPen(QPen(Qt::black, 0));

@@ -3,7 +3,9 @@
 
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
+#include "model/library/clsPropertyText.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsEffectElement.h"
 #include "model/timeline/clsLayer.h"
@@ -17,6 +19,10 @@
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/options/frmPreView.h"
 #include "ui/player/SwfPlayerView.h"
+#include "authoring/mdlSWFAuthoring.h"
+#include "foundation/AppFolder.h"
+#include "model/library/clsFontAdmin.h"
+#include "player/SwfPlayer.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include <QAbstractButton>
@@ -364,21 +370,19 @@ TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
     next->Element()->setX(90);
     layer->setSelectObject(first);
 
-    EffectPreviewRequest r{layer, 200, 100, 6, true, false};
+    EffectPreviewRequest r{layer, 200, 100, 6, true};
     auto centred = MakeEffectPreviewLayers(r);
     ASSERT_TRUE(centred);
     ASSERT_EQ(centred->Count(), 1);
     const auto &l = centred->Item(1);
     // Centred: (200 - 51) \ 2 = 74, (100 - 20) \ 2 = 40; untweened, so the
-    // last frame is the object again: 6 + 1 frames.
-    ASSERT_EQ(l->ObjectCount(), 2);
+    // preview ends with the span, on the effect's last frame: 6 frames.
+    ASSERT_EQ(l->ObjectCount(), 1);
     EXPECT_EQ(l->Object(1)->DispCount(), 6);
     EXPECT_EQ(l->Object(1)->Element()->X(), 74.0f);
     EXPECT_EQ(l->Object(1)->Element()->Y(), 40.0f);
     EXPECT_EQ(l->Object(1)->Element()->OffsetX(), 0.0f);
     EXPECT_FALSE(l->Object(1)->blTween());
-    EXPECT_EQ(l->Object(2)->StartFrame(), 7);
-    EXPECT_EQ(l->Object(2)->DispCount(), 1);
     // The edited layer is untouched.
     EXPECT_EQ(first->Element()->X(), 3.0f);
     EXPECT_EQ(first->StartFrame(), 5);
@@ -389,14 +393,15 @@ TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
     const auto &t = tweened->Item(1);
     ASSERT_EQ(t->ObjectCount(), 2);
     EXPECT_EQ(t->Object(1)->Element()->X(), 3.0f);
+    EXPECT_EQ(t->Object(2)->StartFrame(), 7);
     EXPECT_EQ(t->Object(2)->Element()->X(), 90.0f);
     EXPECT_EQ(t->Object(2)->DispCount(), 1);
 
-    // A loop effect of the last span: n frames only.
+    // The last span, with no key state to lead to: n frames only.
     layer->setSelectObject(next);
-    r.loop = true;
-    auto loop = MakeEffectPreviewLayers(r);
-    EXPECT_EQ(loop->Item(1)->ObjectCount(), 1);
+    auto last = MakeEffectPreviewLayers(r);
+    ASSERT_EQ(last->Item(1)->ObjectCount(), 1);
+    EXPECT_EQ(last->Item(1)->Object(1)->endFrame(), 6);
 }
 
 TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
@@ -416,12 +421,12 @@ TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
         EXPECT_EQ(preview->ShockwaveFlash1()->size(), QSize(200, 100));
         SwfPlayer &player = preview->ShockwaveFlash1()->player();
         EXPECT_TRUE(player.isLoaded()) << player.lastError().toStdString();
-        EXPECT_EQ(player.totalFrames(), 11); // the span's 10 and the object without its effect
+        EXPECT_EQ(player.totalFrames(), 10); // the span's 10, the effect's last frame last
         player.stop();
         player.setFrameNum(player.totalFrames() - 1);
         preview->show();
         const QImage shot = preview->ShockwaveFlash1()->grab().toImage();
-        EXPECT_EQ(shot.pixel(40, 40) & 0xFFFFFF, 0x00C000u); // the square at (30, 30)
+        EXPECT_EQ(shot.pixel(40, 40) & 0xFFFFFF, 0x00C000u); // the square at (30, 30), faded in
         EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
         saveScreenshot(*preview, QStringLiteral("EffectPreview"));
         return int(QDialog::Accepted);
@@ -467,3 +472,114 @@ TEST_F(EffectEditTest, XvfbTabAndShiftTabThroughTheNumberBoxes)
 }
 
 } // namespace
+
+
+namespace {
+
+class TextEffectPreview : public EffectEditTest {
+protected:
+    // A text "AB" placed at (30, 30) on frames 1 to 10 of the edited layer,
+    // selected, with the effect of that kind and name; returns its effect.
+    clsEffectElement &placedText(qint32 kind, const QString &name)
+    {
+        auto t = std::make_shared<clsSymbolData>();
+        t->setEType(SymbolTypeCode::Text);
+        t->setID(1);
+        auto def = t->PropertyAs<clsPropertyText>();
+        def->setFontName(QStringLiteral("Sans"));
+        def->setFontSize(20);
+        def->setInitialText(QStringLiteral("AB"));
+        def->setWidth(40);
+        def->setHeight(24);
+        auto &library = *main->project().colSymbol();
+        library.Add(t);
+        t->setIndex(library.Count());
+        layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(t);
+        auto span = layer->Object(layer->Add(1));
+        span->setEndFrame(10);
+        span->Element()->setX(30);
+        span->Element()->setY(30);
+        layer->setSelectObject(span);
+        main->m_editLayer = layer;
+        clsEffectElement &e = std::dynamic_pointer_cast<clsObjEffectHolder>(span->Element())->inEfElement();
+        e.setEffectType(kind);
+        e.setEffectName(name);
+        return e;
+    }
+
+    // Frame `frame` (1-based) of the movie of the edited layer alone, as
+    // authoring compiles it on a stage of the preview's size.
+    QImage movieFrame(int frame)
+    {
+        LayerCollection layers;
+        layers.Add(layer);
+        auto fonts = std::make_shared<clsFontAdmin>();
+        fonts->SetOutLine(*AsSymbolData(layer->SymbolData())->PropertyAs<clsPropertyText>());
+        const QString path = dir.filePath(QStringLiteral("movie.swf"));
+        MakeSWF(200 * 20, 100 * 20, main->project().ProjectFrameRate(), *main->project().colSymbol(), layers, fonts,
+                toStoredPath(path), nullptr, false, qint32(main->canvasBackgroundColor() & 0xFFFFFF), nullptr, false,
+                false);
+        SwfPlayer player;
+        player.setBackgroundColor(int(main->canvasBackgroundColor() & 0xFFFFFF));
+        player.setMovie(path);
+        player.stop();
+        player.setFrameNum(frame - 1);
+        return player.renderImage(QSize(200, 100)).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static int ink(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) != (image.pixel(0, 0) & 0xFFFFFF);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(TextEffectPreview, ThePreviewEndsOnTheEffectsLastFrameAsTheMovieShowsIt)
+{
+    // An in effect ends with the text shown, an out effect with it gone.
+    struct Case {
+        qint32 kind;
+        const char *name;
+        bool textAtTheEnd;
+    } cases[] = {{0, "fadein", true}, {1, "fadeout", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->project().colSymbol()->Clear();
+        clsEffectElement &element = placedText(c.kind, QString::fromLatin1(c.name));
+        auto d = open(element);
+        ASSERT_EQ(d->cboEffect()->currentText(), QString::fromLatin1(c.name));
+        int frames = 0;
+        QImage last;
+        auto previous = setRunModalHook([&](QDialog &dlg) {
+            auto *preview = dynamic_cast<frmPreView *>(&dlg);
+            if (!preview)
+                return int(QDialog::Rejected);
+            SwfPlayer &player = preview->ShockwaveFlash1()->player();
+            frames = player.totalFrames();
+            // Stopped with its button, then the slider taken to its end.
+            preview->show();
+            if (player.isPlaying())
+                QTest::mouseClick(preview->picCmdPlay(), Qt::LeftButton);
+            QTest::keyClick(preview->hscFrame(), Qt::Key_End);
+            last = preview->ShockwaveFlash1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            saveScreenshot(*preview, QStringLiteral("EffectPreview-text-") + QString::fromLatin1(c.name));
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(d->cmdEffectPreview(), Qt::LeftButton);
+        setRunModalHook(previous);
+        for (const auto &m : messages->entries)
+            ADD_FAILURE() << m.text.toStdString();
+        EXPECT_EQ(frames, 10);
+        ASSERT_EQ(last.size(), QSize(200, 100));
+        const QImage movie = movieFrame(10);
+        EXPECT_EQ(ink(movie) > 0, c.textAtTheEnd);
+        EXPECT_EQ(last, movie);
+        d.reset();
+    }
+}

@@ -15,7 +15,12 @@
 #include "ui/main/KeyFrameEditPanel.h"
 #include "ui/main/MainMenus.h"
 #include "ui/panels/FramePanels.h"
+#include "ui/panels/frmFrameBitmap.h"
 #include "ui/panels/frmLayerProperty.h"
+#include "ui/main/LayerTableRows.h"
+#include "model/library/clsPropertyText.h"
+#include "ui/controls/PictureBox.h"
+#include <QApplication>
 #include "WaitFor.h"
 
 #include <QAction>
@@ -413,6 +418,72 @@ TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
     }
     EXPECT_EQ(layer->SymbolData(), button);
     EXPECT_EQ(window->EditLayer(), layer);
+}
+
+TEST_F(KeyFrameWindowTest, ASymbolOfTheSameTypeRedrawsTheRowThePanelCaptionAndItsLayout)
+{
+    frmMain &w = start();
+    w.resize(1024, 768);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, test::WaitBoundMs));
+    // Two texts: a static one, which may carry an effect, and a dynamic one,
+    // which may not.
+    auto text = [&](qint32 id, const QString &initial, bool dynamic) {
+        auto s = addSymbol(SymbolTypeCode::Text, id, QString());
+        auto def = s->PropertyAs<clsPropertyText>();
+        def->setInitialText(initial);
+        def->setFontName(QStringLiteral("Sans"));
+        def->setblDynamic(dynamic);
+        def->setWidth(60);
+        def->setHeight(20);
+        return s;
+    };
+    auto hello = text(1, QStringLiteral("hello"), false);
+    auto world = text(2, QStringLiteral("world"), true);
+    window->RefreshFgrdSymbol();
+    auto layer = addLayer(hello, {{1, 9}}, 1, QString());
+    select(1, 1, 1, 1);
+    QApplication::processEvents();
+    auto &panel = *dynamic_cast<frmFrameBitmap *>(framePanel(FramePanelKind::Bitmap));
+    ASSERT_EQ(panel.FrameCaption(), hello->TypeTextEx() + QStringLiteral(": ") + hello->Value());
+    ASSERT_FALSE(panel.picFraEffect()->isHidden());
+    // The first row's band of the layer table, as it is drawn now.
+    auto rowBand = [&] {
+        const QImage &table = w.picDataTbl()->image();
+        return table.copy(0, LayerTableRows::FirstRowTop, table.width(), 18);
+    };
+    const QImage before = rowBand();
+
+    // The layer dialog, chosen from the layer table's menu: the other text
+    // picked from the symbol list with the keys, then OK.
+    window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
+        dialog.show();
+        QComboBox *list = dialog.cboSymbolID();
+        list->setFocus(Qt::TabFocusReason);
+        const int wanted = list->findData(world->Index());
+        EXPECT_GE(wanted, 0);
+        while (list->currentIndex() < wanted)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+        return !dialog.blCancel();
+    };
+    const qint32 stepsBefore = steps();
+    choose(QStringLiteral("mnuLayerProperty"));
+    QApplication::processEvents();
+    ASSERT_EQ(layer->SymbolData(), world);
+    EXPECT_EQ(steps(), stepsBefore + 1);
+    // At once, with no other layer chosen: the row names the new symbol, the
+    // panel's caption too, and a dynamic text has no effect sub-frame.
+    const QImage after = rowBand();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(panel.FrameCaption(), world->TypeTextEx() + QStringLiteral(": ") + world->Value());
+    EXPECT_TRUE(panel.picFraEffect()->isHidden());
+    screenshot(w, QStringLiteral("layer-symbol-same-type"));
+    // What choosing the row again shows is what was already there.
+    select(1, 1, 1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(rowBand(), after);
+    EXPECT_EQ(panel.FrameCaption(), world->TypeTextEx() + QStringLiteral(": ") + world->Value());
 }
 
 TEST_F(KeyFrameWindowTest, TheStripFollowsTheSpanKind)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace vantor;
@@ -169,6 +170,86 @@ TEST_F(CustomEdging, AllModeTwoOpensOnTheOtherCurveLocked)
     EXPECT_FALSE(d->cboEditMode()->isEnabled());
     EXPECT_TRUE(d->chkAllMode()->isChecked());
     EXPECT_EQ(element->EdgingAllMode(), 2);
+}
+
+namespace {
+// The pixels of an image darker than the background, as a set of points.
+QImage inkOf(const QImage &image, QColor background)
+{
+    QImage ink(image.size(), QImage::Format_Grayscale8);
+    ink.fill(0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (background.lightness() - c.lightness() > 96)
+                ink.setPixel(x, y, 255);
+        }
+    return ink;
+}
+
+// The share of the ink of either image that the other one has too.
+double overlap(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 0;
+    int both = 0, either = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool inA = qGray(a.pixel(x, y)) != 0, inB = qGray(b.pixel(x, y)) != 0;
+            both += inA && inB;
+            either += inA || inB;
+        }
+    return either == 0 ? 0 : double(both) / either;
+}
+
+// Ink may lie a pixel off where the two renderings round differently.
+QImage widened(const QImage &ink)
+{
+    QImage out = ink;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qGray(ink.pixel(x, y)) != 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (out.rect().contains(x + dx, y + dy))
+                            out.setPixel(x + dx, y + dy, 255);
+    return out;
+}
+} // namespace
+
+TEST_F(CustomEdging, TheVerticalAxisTitleReadsUpwardsLikeAChartAxis)
+{
+    auto d = open(5);
+    QLabel *title = d->verticalTitle();
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Ｔｗｅｅｎ"));
+    // Taller than wide, beside the graph on its left.
+    EXPECT_GT(title->height(), title->width());
+    EXPECT_LT(title->geometry().right(), d->Picture1()->geometry().left());
+    const QColor background = title->palette().color(QPalette::Window);
+    const QImage drawn = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // The word written level in the label's font, then turned a quarter to
+    // the left (its first letter at the bottom), or to the right (read from
+    // the top: the wrong way).
+    auto level = [&](const QString &text) {
+        QImage image(drawn.height(), drawn.width(), QImage::Format_RGB32);
+        image.fill(background);
+        QPainter p(&image);
+        p.setFont(title->font());
+        p.setPen(title->palette().color(QPalette::WindowText));
+        p.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    const QImage upwards = level(title->text()).transformed(QTransform().rotate(-90));
+    const QImage downwards = level(title->text()).transformed(QTransform().rotate(90));
+    ASSERT_EQ(upwards.size(), drawn.size());
+    const QImage ink = inkOf(drawn, background);
+    EXPECT_GT(overlap(widened(ink), widened(inkOf(upwards, background))), 0.8);
+    EXPECT_LT(overlap(widened(ink), widened(inkOf(downwards, background))), 0.6);
+    upwards.save(QStringLiteral("/tmp/shots/panels/custom-easing-title-reference.png"));
+    title->grab().save(QStringLiteral("/tmp/shots/panels/custom-easing-title.png"));
+    saveShot(d.get(), QStringLiteral("custom-easing-title-window"));
 }
 
 TEST_F(CustomEdging, ThePreviewRendersTheSliderFrame)

@@ -55,6 +55,113 @@ protected:
         return texts;
     }
 
+    // How a typed corner value is accepted: the keys and the click a person uses.
+    enum class Leave { Tab, Return, ClickElsewhere };
+    void typeCorner(QLineEdit *box, const QString &text, Leave how, QLineEdit *clicked = nullptr)
+    {
+        if (vantor::testing::onXcb()) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, test::WaitBoundMs));
+            QCoreApplication::processEvents();
+            vantor::testing::eraseAndType(box, text);
+        } else {
+            retypeBox(box, text);
+        }
+        switch (how) {
+        case Leave::Tab: vantor::testing::pressTab(box); break;
+        case Leave::Return: QTest::keyClick(box, Qt::Key_Return); break;
+        case Leave::ClickElsewhere: QTest::mouseClick(clicked, Qt::LeftButton); break;
+        }
+        if (how != Leave::Return)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, test::WaitBoundMs));
+    }
+
+    // The sample as drawn on the canvas agrees with the quadrilateral of the
+    // given corners (image pixels): red well inside it, never red well
+    // outside; the edges, the handles and the outline of the untransformed
+    // image are left out. Returns how many pixels disagree.
+    int sampleDisagreements(const std::array<QPointF, 4> &corners) const
+    {
+        const QImage &canvas = editor.picCanvas()->image();
+        const int z = editor.zoom();
+        const QPoint origin = editor.canvasPoint(0) - QPoint(qRound(corners[0].x() * z), qRound(corners[0].y() * z));
+        // Signed distance (pixels) from the inside of a convex, clockwise quadrilateral.
+        auto inside = [&](QPointF p) {
+            double least = 1e9;
+            for (int i = 0; i < 4; ++i) {
+                const QPointF a = corners[i] * z, b = corners[(i + 1) % 4] * z;
+                const QPointF d = b - a;
+                const double length = std::hypot(d.x(), d.y());
+                least = std::min(least, (d.x() * (p.y() - a.y()) - d.y() * (p.x() - a.x())) / length);
+            }
+            return least;
+        };
+        int wrong = 0;
+        for (int y = -20 * z; y <= 50 * z; ++y)
+            for (int x = -20 * z; x <= 60 * z; ++x) {
+                const QPoint at = origin + QPoint(x, y);
+                if (!canvas.rect().contains(at))
+                    continue;
+                bool nearMark = false;
+                for (int i = 0; i < 4; ++i)
+                    nearMark |= (editor.canvasPoint(i) - at).manhattanLength() <= 6;
+                const bool onOutline = ((x == 0 || x == 40 * z) && y >= 0 && y <= 30 * z) ||
+                                       ((y == 0 || y == 30 * z) && x >= 0 && x <= 40 * z);
+                if (nearMark || onOutline)
+                    continue;
+                const double d = inside(QPointF(x, y) + QPointF(0.5, 0.5));
+                if (d > 1.5 && !isRed(canvas, at.x(), at.y()))
+                    ++wrong;
+                if (d < -1.5 && isRed(canvas, at.x(), at.y()))
+                    ++wrong;
+            }
+        return wrong;
+    }
+
+    // Typed corners, each accepted in its own way, with a drag between
+    // them: after each the sample shows the corners just accepted.
+    void theSampleFollowsEveryAcceptedCorner()
+    {
+        std::array<QPointF, 4> expected{QPointF(0, 0), QPointF(40, 0), QPointF(40, 30), QPointF(0, 30)};
+        ASSERT_EQ(sampleDisagreements(expected), 0) << "as opened";
+        struct Step {
+            const char *what;
+            int corner;
+            bool isX;
+            const char *text;
+            Leave how;
+            QPointF now;
+        } steps[] = {
+            {"the first value after opening, by Tab", 0, true, "10", Leave::Tab, QPointF(10, 0)},
+            {"by Return", 0, false, "5", Leave::Return, QPointF(10, 5)},
+            {"the first after a drag, by a click into another box", 3, true, "-8", Leave::ClickElsewhere,
+             QPointF(-8, 30)},
+            {"out of the image, by Tab", 1, false, "-6", Leave::Tab, QPointF(40, -6)},
+        };
+        int index = 0;
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.what);
+            if (index++ == 2) {
+                // The bottom-right handle dragged out by 6, 4 pixels.
+                const QPoint br = editor.canvasPoint(2);
+                press(br);
+                moveTo(br + QPoint(6, 4));
+                release(br + QPoint(6, 4));
+                expected[2] = QPointF(46, 34);
+                ASSERT_EQ(editor.corners()[2], (POINT{920, 680}));
+                EXPECT_EQ(sampleDisagreements(expected), 0) << "after the drag";
+            }
+            QLineEdit *box = s.isX ? editor.txtX(s.corner) : editor.txtY(s.corner);
+            typeCorner(box, QString::fromLatin1(s.text), s.how, editor.txtY((s.corner + 1) % 4));
+            expected[s.corner] = s.now;
+            ASSERT_EQ(editor.corners()[s.corner],
+                      (POINT{qint32(s.now.x()) * 20, qint32(s.now.y()) * 20}));
+            EXPECT_TRUE(sink->entries.empty());
+            // At once: no other box has been left since.
+            EXPECT_EQ(sampleDisagreements(expected), 0);
+        }
+    }
+
     std::shared_ptr<clsPropertyVector> source;
     frmFreeTransformation editor;
 };
@@ -81,6 +188,26 @@ TEST_F(FreeTransformation, UnsetCornersOpenAsTheImageRectangleWithHandleDiscs)
     EXPECT_EQ(canvas.pixelColor(tl + QPoint(-4, -4)), QColor(224, 224, 224));
     EXPECT_TRUE(isRed(canvas, tl.x() + 20, tl.y() + 15));
     saveShot(&editor, QStringLiteral("frmFreeTransformation_100"));
+}
+
+TEST_F(FreeTransformation, TheSampleFollowsEveryTypedCornerAtOnce)
+{
+    theSampleFollowsEveryAcceptedCorner();
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_typed"));
+    // At 300 % the sample still lies on the handles.
+    chooseEntry(editor.cboScale(), 2);
+    EXPECT_EQ(editor.zoom(), 3);
+    EXPECT_EQ(sampleDisagreements({QPointF(10, 5), QPointF(40, -6), QPointF(46, 34), QPointF(-8, 30)}), 0);
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_typed_300"));
+}
+
+TEST_F(FreeTransformation, XvfbTheSampleFollowsEveryTypedCornerAtOnce)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    vantor::testing::activate(editor);
+    theSampleFollowsEveryAcceptedCorner();
+    saveShot(&editor, QStringLiteral("frmFreeTransformation_typed_xvfb"));
 }
 
 TEST_F(FreeTransformation, ADraggedHandleStopsAtTheLastConvexPositionAndTheImageFollows)
@@ -258,3 +385,4 @@ TEST(FreeTransformationMove, OnlyConvexMovesAreAcceptedAtAnyScale)
 }
 
 } // namespace
+
