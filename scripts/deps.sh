@@ -23,6 +23,8 @@ PACKAGES=(
   # Window tests run under Xvfb with a small window manager, so focus and activation act as on a desktop.
   xvfb xauth openbox x11-utils
   libavcodec-dev libavutil-dev libswscale-dev
+  # Window titles under X are written with xcb beside Qt.
+  libxcb1-dev
 )
 
 missing=()
