@@ -341,10 +341,12 @@ bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
         if (k == 0)
             return false;
         if (k == 13) {
-            // An owner that handles Enter decides what follows it; in any
-            // other dialog Enter, once the box took its value, is the
-            // dialog's OK, as a person expects of a dialog.
-            const bool ownerTakesEnter = isSignalConnected(QMetaMethod::fromSignal(&clsNumTextBox::PressEnter));
+            // An owner that handles Enter decides what follows it, and one
+            // that takes each value as it is checked (a live preview) has
+            // Enter put the value in; in any other dialog Enter, once the
+            // box took its value, is the dialog's OK, as a person expects.
+            const bool ownerTakesEnter = isSignalConnected(QMetaMethod::fromSignal(&clsNumTextBox::PressEnter))
+                || isSignalConnected(QMetaMethod::fromSignal(&clsNumTextBox::Validate));
             QPointer<QLineEdit> box = m_box;
             const bool cancel = validate();
             Q_EMIT PressEnter(cancel);

@@ -6,9 +6,12 @@
 #include "ui/controls/mToolTips.h"
 #include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
+#include "ui/shell/NumberBoxDialog.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,8 +91,11 @@ TEST(frmInputXY, EnterInABoxIsOKOnceTheValueIsTakenAndEscapeCancels)
         dlg.setX(1);
         dlg.setY(2);
         dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         typeInto(dlg.txtX(), QStringLiteral("12.5"));
         typeInto(dlg.txtY(), QStringLiteral("-3"));
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        dlg.grab().save(QStringLiteral("/tmp/shots/input_xy_before_enter.png"));
         QTest::keyClick(dlg.txtY(), Qt::Key_Return);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -136,6 +142,73 @@ TEST(frmInputXY, EnterInABoxIsOKOnceTheValueIsTakenAndEscapeCancels)
         EXPECT_EQ(clicks, 0);
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(box->text(), QStringLiteral("5"));
+    }
+    setMessageSink(previous);
+}
+
+namespace {
+// A dialog of the program's own kind with one number box (1 to 100) whose
+// OK stores what the box holds.
+class OneNumberDialog : public NumberBoxDialog {
+public:
+    OneNumberDialog() : NumberBoxDialog(nullptr, QStringLiteral("数値"))
+    {
+        box = newNumBox(QStringLiteral("txtValue"), 0, 1, 100);
+        box->setText(QStringLiteral("10"));
+        bindButtons(newOkButton(), newCancelButton());
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(box);
+        layout->addLayout(buttonRow());
+    }
+    bool store() override
+    {
+        stored = box->text();
+        return true;
+    }
+    QLineEdit *box;
+    QString stored;
+};
+} // namespace
+
+TEST(NumberBoxDialog, EnterIsOKAndEscapeIsCancelOnceTheBoxIsDone)
+{
+    ensureApplication();
+    auto sink = std::make_shared<RecordingMessageSink>();
+    auto previous = setMessageSink(sink);
+    {
+        OneNumberDialog dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::mouseClick(dlg.box, Qt::LeftButton);
+        ASSERT_TRUE(dlg.box->hasFocus());
+        dlg.box->selectAll();
+        QTest::keyClicks(dlg.box, QStringLiteral("250"));
+        QTest::keyClick(dlg.box, Qt::Key_Return); // out of range: refused, the dialog stays
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(dlg.stored.isEmpty());
+        dlg.box->selectAll();
+        QTest::keyClicks(dlg.box, QStringLiteral("42"));
+        dlg.grab().save(QStringLiteral("/tmp/shots/number_box_dialog_before_enter.png"));
+        QTest::keyClick(dlg.box, Qt::Key_Return);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.stored, QStringLiteral("42"));
+        EXPECT_FALSE(dlg.blCancel());
+    }
+    {
+        OneNumberDialog dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::mouseClick(dlg.box, Qt::LeftButton);
+        ASSERT_TRUE(dlg.box->hasFocus());
+        dlg.box->selectAll();
+        QTest::keyClicks(dlg.box, QStringLiteral("42"));
+        QTest::keyClick(dlg.box, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_TRUE(dlg.blCancel());
+        EXPECT_TRUE(dlg.stored.isEmpty());
+        EXPECT_EQ(dlg.box->text(), QStringLiteral("10"));
     }
     setMessageSink(previous);
 }
