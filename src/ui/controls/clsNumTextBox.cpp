@@ -51,6 +51,7 @@ bool isFocusKey(const QKeyEvent *e)
         return false;
     return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
 }
+
 enum class DialogButton { Default, Cancel };
 
 // The button of the dialog the box sits in that Enter (its OK, else its
