@@ -21,7 +21,7 @@ using vantor::testing::MainWindowTest;
 
 namespace {
 
-const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+const QString FixtureFolder = QStringLiteral(VANTOR_TEST_DATA "/authoring");
 
 class StandAlonePreview : public MainWindowTest {
 protected:
@@ -56,6 +56,15 @@ protected:
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // The fixture project copied into the test's folder and opened there, so
+    // that the preview movie is made beside the copy.
+    void openFixture(frmMain &w)
+    {
+        for (const char *name : {"movie.vpj", "box.svg"})
+            ASSERT_TRUE(QFile::copy(FixtureFolder + QLatin1Char('/') + QLatin1String(name),
+                                    dir.filePath(QLatin1String(name))));
+        ASSERT_TRUE(w.OpenProject(toStoredPath(dir.filePath(QStringLiteral("movie.vpj")))));
+    }
     // ウィンドウ → スタンドアロン, as a person picks it.
     void pickStandAlone(frmMain &w)
     {
@@ -80,7 +89,7 @@ TEST_F(StandAlonePreview, OnlyTheDesktopsRefusalIsTold)
 {
     frmMain &w = start();
     ASSERT_TRUE(started);
-    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    openFixture(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QString movie = w.GetWorkFolder() + QStringLiteral("_preview.swf");
     struct Case {
@@ -154,7 +163,7 @@ TEST_F(StandAlonePreview, XvfbAMoviePlayerTheDesktopNamesShowsItWithoutAWord)
 
     frmMain &w = start();
     ASSERT_TRUE(started);
-    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    openFixture(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     pickStandAlone(w);
     QFile f(played);
