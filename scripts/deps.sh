@@ -25,6 +25,8 @@ PACKAGES=(
   libavcodec-dev libavutil-dev libswscale-dev
   # Resampling WAVE sounds to the rates a movie's sound tags can name.
   libsamplerate0-dev
+  # Window titles under X are written with xcb beside Qt.
+  libxcb1-dev
 )
 
 missing=()

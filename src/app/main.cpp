@@ -4,6 +4,7 @@
 #include "foundation/Startup.h"
 #include "media/CollectionSusie.h"
 #include "platform/MessageSink.h"
+#include "platform/X11WindowNames.h"
 #include "platform/instance.h"
 #include "platform/sound/DeviceAudioSink.h"
 #include "platform/sound/MidiEngine.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("vantor"));
     // Qt's own dialogs and buttons speak the program's language.
     InstallQtTranslations(app);
+    // Every window's title reads right under X, also for tools that read WM_NAME.
+    X11WindowNames::install();
     setShell(std::make_shared<WidgetShell>());
     const bool check = app.arguments().contains(QStringLiteral("--check"));
     if (!check && QGuiApplication::platformName() != QLatin1String("offscreen"))

@@ -1,8 +1,12 @@
 #include "ui/controls/ScriptEditorTopMost.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <set>
 
 namespace vantor {
 
@@ -24,6 +28,58 @@ State &state()
     return s;
 }
 
+// Not only the program's own dialogs: the shell's file dialogs and message
+// boxes are modal windows too, and the editor would cover them (the save
+// dialog's name box and buttons under it) while the dialog blocks the
+// editor's own close box. Every modal window that shows takes the editor
+// out of the top-most layer until it is hidden or goes. The dialogs that
+// call the pair themselves nest harmlessly: the calls are counted.
+class ModalWindowWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || window == state().window)
+            return false;
+        if (type == QEvent::Show && window->isModal() && !m_open.count(window)) {
+            m_open.insert(window);
+            connect(window, &QObject::destroyed, this, &ModalWindowWatcher::gone);
+            SuspendScriptEditorTopMost();
+        } else if (type == QEvent::Hide && m_open.count(window)) {
+            disconnect(window, &QObject::destroyed, this, &ModalWindowWatcher::gone);
+            m_open.erase(window);
+            ResumeScriptEditorTopMost();
+        }
+        return false;
+    }
+
+private:
+    void gone(QObject *window)
+    {
+        if (m_open.erase(window))
+            ResumeScriptEditorTopMost();
+    }
+
+    std::set<QObject *> m_open;
+};
+
+void watchModalWindows()
+{
+    static QPointer<ModalWindowWatcher> watcher;
+    if (watcher || !QCoreApplication::instance())
+        return;
+    watcher = new ModalWindowWatcher(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+
 } // namespace
 
 void setScriptEditorHooks(ScriptEditorHooks hooks)
@@ -33,6 +89,8 @@ void setScriptEditorHooks(ScriptEditorHooks hooks)
     s.hooks = std::move(hooks);
     s.suspended = false;
     s.depth = 0;
+    if (s.window)
+        watchModalWindows();
 }
 
 void clearScriptEditorHooks()

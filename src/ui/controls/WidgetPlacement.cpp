@@ -22,6 +22,8 @@ namespace {
 constexpr int NoValue = INT_MIN;
 // Room kept for the title bar a window manager puts above a window.
 constexpr int TitleAllowance = 32;
+// Room kept for the frame at its other sides.
+constexpr int FrameAllowance = 8;
 
 // The program's main window: the window's owner first, else the main
 // window of the application (shown or about to be).
@@ -161,6 +163,42 @@ QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size
     return r;
 }
 
+QRect FitToArea(const QRect &geometry, const QRect &area, bool moved)
+{
+    const QSize room(std::max(1, area.width() - 2 * FrameAllowance),
+                     std::max(1, area.height() - TitleAllowance - FrameAllowance));
+    QRect r(geometry.topLeft(), geometry.size().boundedTo(room));
+    if (!moved)
+        return r;
+    const QRect inside = area.adjusted(FrameAllowance, TitleAllowance, -FrameAllowance, -FrameAllowance);
+    if (r.right() > inside.right())
+        r.moveRight(inside.right());
+    if (r.bottom() > inside.bottom())
+        r.moveBottom(inside.bottom());
+    if (r.left() < inside.left())
+        r.moveLeft(inside.left());
+    if (r.top() < inside.top())
+        r.moveTop(inside.top());
+    return r;
+}
+
+void FitWindowToScreen(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A window never moved is placed by the window manager, which keeps
+    // one that fits inside the screen: only its size changes.
+    const bool moved = window->testAttribute(Qt::WA_Moved);
+    const QRect r = FitToArea(window->geometry(), screen->availableGeometry(), moved);
+    if (r.size() != window->size())
+        window->resize(r.size());
+    if (moved && r.topLeft() != window->pos())
+        window->move(r.topLeft());
+}
+
 QRect WidgetPlacementWindow::normalGeometry() const
 {
     // Geometry without the frame both ways, so that a round trip keeps the
@@ -219,8 +257,11 @@ void RestoreWindowPlacement(QWidget *window, const QString &section)
     // First opened: by the main window, where the user looks, not in the
     // desktop's corner over the main window's menu bar.
     QWidget *anchor = anchorOf(window);
-    if (!anchor)
+    if (!anchor) {
+        // The main window opens on its own, inside its screen.
+        FitWindowToScreen(window);
         return;
+    }
     if (!anchor->isVisible()) {
         new PlaceOnAnchorShown(window, anchor);
         return;

@@ -32,6 +32,16 @@ private:
 // always inside area.
 QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size, const QRect &area);
 
+// A window's geometry (without its frame) made to fit area with its title
+// bar and frame: smaller where it is larger, and, when moved is set, moved
+// back inside where it lies out of it; otherwise it keeps its place.
+QRect FitToArea(const QRect &geometry, const QRect &area, bool moved);
+// The window fitted to the free area of its screen (FitToArea), for a window
+// that opens on its own: its design size can be larger than the screen at a
+// high scale or on a small screen, which would leave its title bar or its
+// edges out of reach. Nothing changes off any screen.
+void FitWindowToScreen(QWidget *window);
+
 // Whether the section holds a stored placement.
 bool HasStoredWindowPlacement(const QString &section);
 // Where window, at size, opens by the main window now (FirstPlacement);

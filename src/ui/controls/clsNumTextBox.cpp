@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -47,6 +50,29 @@ bool isFocusKey(const QKeyEvent *e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
+
+enum class DialogButton { Default, Cancel };
+
+// The button of the dialog the box sits in that Enter (its OK, else its
+// default button) or Escape (its Cancel) stands for; none outside a dialog,
+// or when that button is hidden or disabled.
+QPushButton *dialogButton(const QWidget *box, DialogButton which)
+{
+    auto *dialog = box ? qobject_cast<QDialog *>(box->window()) : nullptr;
+    if (!dialog)
+        return nullptr;
+    const auto usable = [](const QPushButton *b) { return b->isVisible() && b->isEnabled(); };
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    const QString name = which == DialogButton::Default ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel");
+    for (QPushButton *b : buttons)
+        if (b->objectName() == name && b->window() == dialog)
+            return usable(b) ? b : nullptr;
+    if (which == DialogButton::Default)
+        for (QPushButton *b : buttons)
+            if (b->isDefault() && b->window() == dialog)
+                return usable(b) ? b : nullptr;
+    return nullptr;
 }
 } // namespace
 
@@ -316,12 +342,26 @@ bool clsNumTextBox::eventFilter(QObject *watched, QEvent *event)
         if (k == 0)
             return false;
         if (k == 13) {
+            // An owner that handles Enter decides what follows it, and one
+            // that takes each value as it is checked (a live preview) has
+            // Enter put the value in; in any other dialog Enter, once the
+            // box took its value, is the dialog's OK, as a person expects.
+            const bool ownerTakesEnter = isSignalConnected(QMetaMethod::fromSignal(&clsNumTextBox::PressEnter))
+                || isSignalConnected(QMetaMethod::fromSignal(&clsNumTextBox::Validate));
+            QPointer<QLineEdit> box = m_box;
             const bool cancel = validate();
             Q_EMIT PressEnter(cancel);
+            if (!cancel && !ownerTakesEnter && box)
+                if (QPushButton *ok = dialogButton(box, DialogButton::Default))
+                    ok->click();
             return true;
         }
         if (k == 27) {
+            // The box gets its last accepted text back; in a dialog Escape
+            // then cancels it.
             setBoxText(m_default);
+            if (QPushButton *cancel = dialogButton(m_box, DialogButton::Cancel))
+                cancel->click();
             return true;
         }
         KeyPress(k);

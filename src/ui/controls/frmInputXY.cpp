@@ -29,6 +29,8 @@ frmInputXY::frmInputXY(QWidget *parent) : QDialog(parent, Qt::Tool)
     m_txtY->setObjectName(QStringLiteral("txtY"));
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     grid->addWidget(lx, 0, 0);
     grid->addWidget(m_txtX, 0, 1);
     grid->addWidget(ly, 1, 0);

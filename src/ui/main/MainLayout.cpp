@@ -63,6 +63,12 @@ void MainLayout::placeUpperRow(MainGeometry &g)
                               g.H - CanvasBottomGap - MinCanvasHeight - g.editFrameBorderTop - BarThickness);
 }
 
+int MainLayout::StartSplitter4(const MainGeometry &g, int stored)
+{
+    const int lowest = g.H - CanvasBottomGap - StartCanvasHeight - g.editFrameBorderTop - BarThickness;
+    return std::max(g.splitter4Min, std::min(stored, lowest));
+}
+
 void MainLayout::Form_Resize(MainGeometry &g)
 {
     if (g.fullCanvas) {

@@ -54,6 +54,9 @@ public:
     static constexpr int TopBand = 24;          // name line and toolbar above the table
     static constexpr int CanvasBottomGap = 3;
     static constexpr int MinCanvasHeight = 105;
+    // The canvas panel's height that the opening layout keeps where the
+    // window is short; dragging the bar later may go down to MinCanvasHeight.
+    static constexpr int StartCanvasHeight = 240;
     static constexpr int MinCanvasWidth = 96;
     static constexpr int CanvasMargin = 8;      // picBackCanvas left, right and bottom
     static constexpr int BackCanvasTop = 26;
@@ -72,6 +75,11 @@ public:
     // The design state before any setting is applied: a window of w x h
     // with the default panel sizes.
     static MainGeometry Design(int w, int h);
+
+    // Where the bar under the layer table starts: the stored position, but
+    // not so low that a short window (a high scale, a small screen) leaves
+    // the canvas panel below StartCanvasHeight; never above splitter4Min.
+    static int StartSplitter4(const MainGeometry &g, int stored);
 
     // The whole window; in full-canvas mode the canvas panel only.
     static void Form_Resize(MainGeometry &g);

@@ -5,6 +5,7 @@
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/WidgetPlacement.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
@@ -220,6 +221,10 @@ void frmMain::CreateCanvasTools()
 
 void frmMain::StartupLayout()
 {
+    // The design size can be larger than the screen (a high scale, a small
+    // screen): the window opens inside the screen's free area, and the panels
+    // are placed at that size.
+    FitWindowToScreen(this);
     // The window is not shown yet: its layout gives the client its size now,
     // so the panels are placed at the window's size rather than a default one.
     if (layout())
@@ -237,7 +242,7 @@ void frmMain::StartupLayout()
     // A height below the bar's least position puts the bar there.
     m_geo.splitter4Max = std::max(m_geo.splitter4Min, m_geo.H - MainLayout::CanvasBottomGap - MainLayout::MinCanvasHeight -
                                                           DefaultFrameBorderTop - MainLayout::BarThickness);
-    MainLayout::Splitter4Change(m_geo, twipsToPixels(GetLayerTblHeight()));
+    MainLayout::Splitter4Change(m_geo, MainLayout::StartSplitter4(m_geo, twipsToPixels(GetLayerTblHeight())));
     m_splitter[3]->setTop(m_geo.splitter4.top());
     if (GetSymbolFrameHeightMode() != 0) {
         m_geo.splitter3.moveTop(m_geo.canvas.top() + 1);

@@ -65,3 +65,24 @@ TEST(WidgetPlacement, AWindowWithoutAStoredPlaceOpensByTheMainWindowInsideTheScr
         EXPECT_GT(r.top(), c.menuBottom);
     }
 }
+
+TEST(WidgetPlacement, AWindowLargerThanTheFreeAreaIsFittedInsideIt)
+{
+    const QRect area(0, 0, 800, 576); // a 1600 x 1200 screen at scale 2, less a panel
+    struct Case {
+        QRect geometry;
+        bool moved;
+        QRect fitted;
+    } const cases[] = {
+        // Too large: smaller, title bar and frame inside; a window never
+        // moved keeps its place for the window manager to choose.
+        {{0, 0, 1024, 744}, false, {0, 0, 784, 536}},
+        // Moved by the program: moved back inside as well.
+        {{300, 200, 1024, 744}, true, {8, 32, 784, 536}},
+        {{500, 400, 300, 200}, true, {492, 368, 300, 200}},
+        // Fitting already: unchanged.
+        {{100, 100, 640, 400}, true, {100, 100, 640, 400}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FitToArea(c.geometry, area, c.moved), c.fitted) << c.geometry.x() << "," << c.geometry.y();
+}

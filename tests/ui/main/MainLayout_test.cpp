@@ -100,3 +100,27 @@ TEST(MainLayout, AFloatingLibraryStartsTheTableAtTheLeft)
     EXPECT_EQ(g.symbol.width(), MainLayout::Splitter1Min);
     EXPECT_EQ(g.symbolList.width(), 1);
 }
+
+TEST(MainLayout, TheStartingBarLeavesAShortWindowAUsableCanvas)
+{
+    // (panel height, stored bar, bar at start): a tall window keeps the
+    // stored bar; a short one raises it until the canvas panel keeps its
+    // starting height, never above the bar's own least position.
+    struct Case {
+        int h, stored, bar;
+    } const cases[] = {
+        {702, 374, 374},               // the design size: unchanged
+        {520, 374, 520 - 3 - 240 - 18 - 3},
+        {300, 374, 0},                 // 0: the bar's least position
+        {520, 100, 100},               // a bar stored high stays
+    };
+    for (const Case &c : cases) {
+        MainGeometry g = MainLayout::Design(1024, c.h);
+        g.editFrameBorderTop = 18;
+        const int bar = MainLayout::StartSplitter4(g, c.stored);
+        EXPECT_EQ(bar, c.bar ? c.bar : g.splitter4Min) << c.h << " " << c.stored;
+        MainLayout::Splitter4Change(g, bar);
+        if (c.h >= 520)
+            EXPECT_GE(g.canvas.height(), MainLayout::StartCanvasHeight) << c.h;
+    }
+}
