@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 ./scripts/build.sh
 command -v dpkg-shlibdeps >/dev/null || { echo "package.sh: dpkg-shlibdeps is missing (apt install dpkg-dev)" >&2; exit 1; }
-(cd "$BUILD_DIR" && cpack -G DEB)
+(cd "$BUILD_DIR" && cpack -G DEB -B package)
 ls -1 "$BUILD_DIR"/package/vantor_*.deb
