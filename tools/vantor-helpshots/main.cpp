@@ -24,7 +24,10 @@
 #include "ui/filters/frmColorEdit.h"
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/filters/frmFilterEdit.h"
+#include "ui/controls/clsFlexGrid.h"
 #include "ui/library/frmSymbolID.h"
+#include "ui/library/SymbolGridRows.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/library/frmTVSprite.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/frmLoad.h"
@@ -63,6 +66,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -72,6 +79,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -87,6 +95,9 @@ constexpr int SpanLastFrame = 20;
 constexpr int TwipsPerPixel = 20;
 // Rounds of event handling that let a window lay itself out and paint.
 constexpr int SettleRounds = 5;
+// The sample picture and tone.
+constexpr int SamplePictureWidth = 160, SamplePictureHeight = 120;
+constexpr int SampleRate = 22050, SampleToneMs = 600, ToneHz = 440, ToneAmplitude = 12000;
 
 QString g_out;
 std::shared_ptr<RecordingShell> g_shell;
@@ -250,7 +261,102 @@ void buildSampleProject(ProjectState &project, const QString &folder)
     layers.Item(layers.Count())->Object(1)->ObjectAs<clsObjBackGround>()->setBackColorRev(0xF0F0F0);
 }
 
-void shootMainWindow(const QString &projectPath)
+// A picture for the bitmap symbol: a gradient with the program's name.
+QString writeSamplePicture(const QString &folder)
+{
+    QImage image(SamplePictureWidth, SamplePictureHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, SamplePictureWidth, SamplePictureHeight);
+    g.setColorAt(0, QColor(0x33, 0x88, 0xcc));
+    g.setColorAt(1, QColor(0xee, 0xf4, 0xfa));
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(SamplePictureHeight / 4);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Vantor"));
+    p.end();
+    const QString path = folder + QStringLiteral("/picture.png");
+    image.save(path);
+    return path;
+}
+
+// A short tone for the sound symbol: 16-bit mono PCM.
+QString writeSampleSound(const QString &folder)
+{
+    QByteArray samples;
+    const int count = SampleRate * SampleToneMs / 1000;
+    for (int i = 0; i < count; ++i) {
+        const double fade = 1.0 - double(i) / count;
+        const auto v = qint16(fade * ToneAmplitude * std::sin(2.0 * M_PI * ToneHz * i / SampleRate));
+        samples.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    QByteArray wav;
+    const auto u32 = [&wav](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xff)); };
+    const auto u16 = [&wav](quint16 v) { wav.append(char(v & 0xff)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    u32(36 + samples.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(SampleRate);
+    u32(SampleRate * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(samples.size());
+    wav.append(samples);
+    const QString path = folder + QStringLiteral("/tone.wav");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(wav);
+    return path;
+}
+
+// Runs a command of the library window; the windows it opens are saved.
+void shootLibraryCommand(frmMain &main, const char *command)
+{
+    frmSymbolList *library = main.symbolList();
+    QAction *item = library ? library->findChild<QAction *>(QString::fromLatin1(command)) : nullptr;
+    if (!item) {
+        std::fprintf(stderr, "vantor-helpshots: no library command %s\n", command);
+        ++g_failures;
+        return;
+    }
+    const QSet<QWidget *> before = visibleTopLevels();
+    item->setEnabled(true);
+    item->trigger();
+    settle();
+    for (QWidget *w : visibleTopLevels() - before) {
+        save(*w, classNameOf(*w));
+        w->hide();
+    }
+}
+
+// Selects the library's row of the symbol named after that file.
+bool selectSymbolOf(frmMain &main, const QString &fileName)
+{
+    frmSymbolList *library = main.symbolList();
+    if (!library)
+        return false;
+    clsFlexGrid &grid = library->FgrdSymbol();
+    for (qint32 row = 0; row < grid.Rows(); ++row) {
+        grid.setRow(row);
+        grid.setRowSel(row);
+        const SymbolPtr symbol = library->currentSymbol();
+        if (symbol && SymbolGridNameText(*symbol).contains(fileName)) {
+            settle();
+            return true;
+        }
+    }
+    std::fprintf(stderr, "vantor-helpshots: the library holds no %s\n", qUtf8Printable(fileName));
+    ++g_failures;
+    return false;
+}
+
+void shootMainWindow(const QString &projectPath, const QString &mediaFolder)
 {
     frmLoad::setTimeLimitForTests(0);
     auto main = std::make_unique<frmMain>();
@@ -264,6 +370,27 @@ void shootMainWindow(const QString &projectPath)
     settle();
     main->OpenProject(toStoredPath(projectPath));
     settle();
+    // The first symbol's own properties, before the library grows.
+    shootLibraryCommand(*main, "mnuSymbolProperty");
+    shootLibraryCommand(*main, "mnuSymbolIDEdit");
+    // A picture and a sound added as a person adds them, then their properties.
+    const QString picture = writeSamplePicture(mediaFolder);
+    const QString sound = writeSampleSound(mediaFolder);
+    for (const QString &file : {picture, sound}) {
+        g_shell->fileAnswers.push_back({file});
+        shootLibraryCommand(*main, "mnuAddSymbolItem_File");
+        if (selectSymbolOf(*main, QFileInfo(file).fileName()))
+            shootLibraryCommand(*main, "mnuSymbolProperty");
+    }
+    // The new-symbol dialogs of the library (cancelled: nothing is added).
+    for (const char *command : {"mnuAddSymbolItem_Text", "mnuAddSymbolItem_Sprite", "mnuAddSymbolItem_Button",
+                                "mnuAddSymbolItem_Koma", "mnuAddSymbolItem_LinkSymbol", "mnuAddSymbolItem_EmpMovie",
+                                "mnuAddSymbolItem_Class"})
+        shootLibraryCommand(*main, command);
+    // The picture is placed on a layer of its own and the stage drawn with it.
+    if (selectSymbolOf(*main, QFileInfo(picture).fileName()))
+        shootLibraryCommand(*main, "mnuAddToEvents");
+    settle();
     save(*main, QStringLiteral("frmMain"));
     if (QWidget *library = main->findChild<QWidget *>(QStringLiteral("frmSymbolList")))
         save(*library, QStringLiteral("frmSymbolList"));
@@ -275,6 +402,8 @@ void shootMainWindow(const QString &projectPath)
                                 "mnuEditScriptKeyword", "mnuEditShortCut", "mnuSnippet", "mnuOption", "mnuPreView",
                                 "mnuTraceShow", "mnuTextViewShow", "mnuVersionShow", "mnuJump"})
         shootCommand(*main, command);
+    // The changes are the pictures' own: nothing asks to save them.
+    main->setProjectModified(false);
     main.reset();
 }
 
@@ -377,7 +506,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vantor-helpshots: cannot write the sample project\n");
         return 1;
     }
-    shootMainWindow(projectPath);
+    shootMainWindow(projectPath, home.path());
     shootStandAloneWindows(project);
     UnloadFramePanels();
     frmCustomEdging::ReleaseEdgingCopyTbl();
