@@ -92,6 +92,8 @@ namespace {
 constexpr int StageWidth = 400, StageHeight = 300;
 constexpr int MainWindowWidth = 1024, MainWindowHeight = 768;
 constexpr int SpanLastFrame = 20;
+// The timeline tree of the sample, which holds the main timeline alone.
+constexpr int TreeWidth = 220, TreeHeight = 120;
 constexpr int TwipsPerPixel = 20;
 // Rounds of event handling that let a window lay itself out and paint.
 constexpr int SettleRounds = 5;
@@ -410,7 +412,10 @@ void shootMainWindow(const QString &projectPath, const QString &mediaFolder)
 void shootStandAloneWindows(const ProjectState &project)
 {
     // The tree of timelines to edit.
-    shoot<frmTVSprite>([&](frmTVSprite &w) { w.SetTV(*project.colMainLayer(), *project.colSymbol(), 0); });
+    shoot<frmTVSprite>([&](frmTVSprite &w) {
+        w.SetTV(*project.colMainLayer(), *project.colSymbol(), 0);
+        w.resize(TreeWidth, TreeHeight);
+    });
     // The symbol property dialogs.
     shoot<frmPropertyBmp>();
     shoot<frmPropertyVector>();
