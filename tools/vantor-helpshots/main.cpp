@@ -20,7 +20,11 @@
 #include "platform/Shell.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
+#include "foundation/Collection.h"
 #include "ui/controls/frmInputXY.h"
+#include "ui/controls/frmListBox.h"
+#include "ui/controls/frmProgress.h"
+#include "ui/script/frmInputCandidate.h"
 #include "ui/filters/frmColorEdit.h"
 #include "ui/filters/frmEfPrmEdit.h"
 #include "ui/filters/frmFilterEdit.h"
@@ -94,6 +98,9 @@ constexpr int MainWindowWidth = 1024, MainWindowHeight = 768;
 constexpr int SpanLastFrame = 20;
 // The timeline tree of the sample, which holds the main timeline alone.
 constexpr int TreeWidth = 220, TreeHeight = 120;
+// The progress window halfway, and the script box the completion list belongs to.
+constexpr int ProgressShown = 40, ProgressTotal = 100;
+constexpr int CandidateOwnerWidth = 400, CandidateOwnerHeight = 300;
 constexpr int TwipsPerPixel = 20;
 // Rounds of event handling that let a window lay itself out and paint.
 constexpr int SettleRounds = 5;
@@ -337,6 +344,22 @@ void shootLibraryCommand(frmMain &main, const char *command)
     }
 }
 
+// Opens a menu of the main window beside it and saves its picture as
+// "menu-NAME".
+void shootMenu(frmMain &main, const char *name)
+{
+    QMenu *menu = main.menus().menu(QString::fromLatin1(name));
+    if (!menu) {
+        std::fprintf(stderr, "vantor-helpshots: no menu %s\n", name);
+        ++g_failures;
+        return;
+    }
+    menu->popup(main.mapToGlobal(QPoint(0, 0)));
+    settle();
+    save(*menu, QStringLiteral("menu-") + QString::fromLatin1(name));
+    menu->hide();
+}
+
 // Selects the library's row of the symbol named after that file.
 bool selectSymbolOf(frmMain &main, const QString &fileName)
 {
@@ -397,6 +420,11 @@ void shootMainWindow(const QString &projectPath, const QString &mediaFolder)
     if (QWidget *library = main->findChild<QWidget *>(QStringLiteral("frmSymbolList")))
         save(*library, QStringLiteral("frmSymbolList"));
 
+    // The menus of the menu bar and the pop-up menus, as they open.
+    for (const char *name : {"mnuFile", "mnuEdit", "mnuSymbol", "mnuTool", "mnuWindow", "mnuHelp", "mnuDataTbl",
+                             "mnuTimeLine", "mnuTimeLine2", "mnuCanvasContect", "mnuCanvas"})
+        shootMenu(*main, name);
+
     // The import asks for a project first: the sample answers.
     g_shell->fileAnswers.push_back({projectPath});
     // The windows of the menus, in menu order.
@@ -447,6 +475,27 @@ void shootStandAloneWindows(const ProjectState &project)
     shoot<frmEfPrmEdit>();
     shoot<frmColorEdit>();
     // Small helpers.
+    shoot<frmLoad>();
+    shoot<frmProgress>([](frmProgress &w) {
+        w.StatusText(QStringLiteral("プロジェクトを読み込んでいます…"));
+        w.Disp(ProgressShown, ProgressTotal);
+    });
+    shoot<frmListBox>([](frmListBox &w) {
+        Collection<QString> names;
+        for (const char *name : {"Arrow", "Ball", "Star"})
+            names.Add(QString::fromLatin1(name));
+        w.setWindowTitle(QStringLiteral("識別子選択"));
+        w.SetList(names);
+    });
+    {
+        QWidget owner;
+        owner.resize(CandidateOwnerWidth, CandidateOwnerHeight);
+        frmInputCandidate candidates(&owner);
+        for (const char *word : {"gotoAndPlay", "gotoAndStop", "getURL", "getTimer", "getVersion"})
+            candidates.addEntry(QString::fromLatin1(word));
+        candidates.show();
+        save(candidates, QStringLiteral("frmInputCandidate"));
+    }
     shoot<frmInputXY>();
     shoot<frmTargetList>();
     shoot<frmSoundPlay>();

@@ -12,6 +12,7 @@
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
 #include "platform/codepage.h"
+#include "ui/library/frmSymbolList.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/options/ShortCutTables.h"
@@ -40,6 +41,7 @@ const QString NoGuide = QStringLiteral("Helpファイルが見つかりません
 
 // A drawn window has captions, frames and fields: more than a few colours.
 constexpr int MinWindowColours = 3;
+constexpr int MinPictureWidth = 60, MinPictureHeight = 18;
 
 int distinctColours(const QImage &image)
 {
@@ -201,11 +203,51 @@ TEST_F(HelpGuideTest, TheShippedGuideShowsOnlyPagesAndPicturesItHolds)
         EXPECT_TRUE(pictures.contains(name)) << qPrintable(name) << " is drawn but no page shows it";
         const QImage image(file);
         ASSERT_FALSE(image.isNull()) << qPrintable(name);
-        EXPECT_GT(image.width(), 50) << qPrintable(name);
-        EXPECT_GT(image.height(), 30) << qPrintable(name);
+        // The smallest is a menu of one item.
+        EXPECT_GE(image.width(), MinPictureWidth) << qPrintable(name);
+        EXPECT_GE(image.height(), MinPictureHeight) << qPrintable(name);
         EXPECT_GT(distinctColours(image), MinWindowColours) << qPrintable(name) << " is blank";
     }
     EXPECT_GT(drawnCount, 0) << "the build drew no pictures";
+}
+
+// The guide's text as a reader sees it: every page, entities undone.
+QString guideText()
+{
+    QString all;
+    QDirIterator pages(Shipped, {QStringLiteral("*.html")}, QDir::Files);
+    while (pages.hasNext()) {
+        QFile f(pages.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+TEST_F(HelpGuideTest, EveryCommandOfTheMainAndLibraryMenusIsInTheGuide)
+{
+    if (!QFileInfo::exists(Shipped + QStringLiteral("/index.html")))
+        GTEST_SKIP() << "the build has not laid out the guide";
+    const QString guide = guideText();
+    frmMain &w = start();
+    QList<QAction *> items;
+    for (const QString &name : w.menus().itemNames())
+        items << w.menus().action(name);
+    ASSERT_NE(w.symbolList(), nullptr);
+    for (QAction *a : w.symbolList()->findChildren<QAction *>())
+        if (a->objectName().startsWith(QLatin1String("mnu")))
+            items << a;
+    int checked = 0;
+    for (QAction *a : items) {
+        // The caption as the menu shows it, without the key that follows.
+        const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (caption.isEmpty())
+            continue;
+        ++checked;
+        EXPECT_TRUE(guide.contains(caption)) << qPrintable(a->objectName()) << " \"" << qPrintable(caption)
+                                             << "\" is not in the guide";
+    }
+    EXPECT_GT(checked, 50);
 }
 
 // ---- with a real window system ----
