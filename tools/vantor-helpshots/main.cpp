@@ -81,6 +81,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QCheckBox>
 #include <QWidget>
 
 #include <cmath>
@@ -95,7 +97,13 @@ namespace {
 // Stage and placement of the sample project (pixels).
 constexpr int StageWidth = 400, StageHeight = 300;
 constexpr int MainWindowWidth = 1024, MainWindowHeight = 768;
-constexpr int SpanLastFrame = 20;
+constexpr int SpanLastFrame = 30;
+constexpr int TweenToFrame = 20;
+// A frame inside the tween on the tweened layer's row (the third) of the
+// timeline: rows of
+// 18 pixels below a 26-pixel band, frame cells of 5 pixels.
+constexpr QPoint TweenSpanOnTimeline(25, 26 + 2 * 18 + 9);
+constexpr float TweenFromX = 40, TweenFromY = 220, TweenToX = 240, TweenToY = 220;
 // The timeline tree of the sample, which holds the main timeline alone.
 constexpr int TreeWidth = 220, TreeHeight = 120;
 // The progress window halfway, and the script box the completion list belongs to.
@@ -266,7 +274,16 @@ void buildSampleProject(ProjectState &project, const QString &folder)
     button->setIndex(2);
     auto &layers = *project.colMainLayer();
     layers.Add(placedLayer(panel, 50, 40), QString(), 1);
-    layers.Add(placedLayer(button, 140, 200), QString(), 2);
+    // The shape moves from the lower left to the upper right: a tween to
+    // the layer's second key frame.
+    auto moving = placedLayer(button, TweenFromX, TweenFromY);
+    const qint32 second = moving->Add(TweenToFrame);
+    moving->Object(second)->setEndFrame(SpanLastFrame);
+    moving->Object(second)->Element()->setX(TweenToX);
+    moving->Object(second)->Element()->setY(TweenToY);
+    moving->Object(1)->setBlTween(true);
+    moving->Object(1)->setEndFrame(TweenToFrame - 1);
+    layers.Add(moving, QString(), 2);
     layers.Item(layers.Count())->Object(1)->ObjectAs<clsObjBackGround>()->setBackColorRev(0xF0F0F0);
 }
 
@@ -419,6 +436,16 @@ void shootMainWindow(const QString &projectPath, const QString &mediaFolder)
     save(*main, QStringLiteral("frmMain"));
     if (QWidget *library = main->findChild<QWidget *>(QStringLiteral("frmSymbolList")))
         save(*library, QStringLiteral("frmSymbolList"));
+
+    // The tween chosen on the timeline as a person chooses it, its path
+    // shown on the canvas for editing.
+    QTest::mouseClick(main->picTimeLine(), Qt::LeftButton, {}, TweenSpanOnTimeline);
+    settle();
+    QTest::mouseClick(main->chkEditTweenLine(), Qt::LeftButton);
+    settle();
+    save(*main, QStringLiteral("frmMain-tween"));
+    QTest::mouseClick(main->chkEditTweenLine(), Qt::LeftButton);
+    settle();
 
     // The menus of the menu bar and the pop-up menus, as they open.
     for (const char *name : {"mnuFile", "mnuEdit", "mnuSymbol", "mnuTool", "mnuWindow", "mnuHelp", "mnuDataTbl",
