@@ -1,11 +1,14 @@
 // vantor-helpshots PROGRAM_FOLDER OUT_FOLDER
 // Draws the pictures of the user's guide: every window of the program, built
 // as the program builds it, shown offscreen and saved as OUT_FOLDER/NAME.png
-// (NAME: the window's class). The main window holds a small sample project;
-// the windows of its menus are opened through their menu commands, the
-// others (property dialogs, key-frame panels, editors opened from them)
-// directly. A copy of the program folder's files serves as the program
-// folder, so nothing of the build or the user's settings changes.
+// (NAME: the window's class; "menu-NAME" for a menu). The main window holds
+// a small sample project (two shapes, one of them tweened), to which a
+// picture and a sound are added through the library as a person adds them;
+// the windows of the menus and of the library are opened through their
+// commands, the rest (key-frame panels, editors opened from them) directly.
+// A copy of the program folder's files serves as the program folder and the
+// settings go to a scratch home, so nothing of the build or the user's
+// settings changes. Modal windows are saved as they open and cancelled.
 #include "authoring/AuthoringServices.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Startup.h"
@@ -100,8 +103,7 @@ constexpr int MainWindowWidth = 1024, MainWindowHeight = 768;
 constexpr int SpanLastFrame = 30;
 constexpr int TweenToFrame = 20;
 // A frame inside the tween on the tweened layer's row (the third) of the
-// timeline: rows of
-// 18 pixels below a 26-pixel band, frame cells of 5 pixels.
+// timeline: rows of 18 pixels below a 26-pixel band, frame cells of 5 pixels.
 constexpr QPoint TweenSpanOnTimeline(25, 26 + 2 * 18 + 9);
 constexpr float TweenFromX = 40, TweenFromY = 220, TweenToX = 240, TweenToY = 220;
 // The timeline tree of the sample, which holds the main timeline alone.
