@@ -250,6 +250,21 @@ TEST_F(HelpGuideTest, EveryCommandOfTheMainAndLibraryMenusIsInTheGuide)
     EXPECT_GT(checked, 50);
 }
 
+TEST_F(HelpGuideTest, F1InTheActiveWindowOpensTheGuideWithTheDesktop)
+{
+    const QString page = putGuide();
+    putShippedKeys();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    // The first activation binds the keys of the shortcut file.
+    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+    EXPECT_TRUE(sink->entries.empty());
+}
+
 // ---- with a real window system ----
 
 TEST_F(HelpGuideTest, XvfbF1OpensTheGuideWithTheDesktop)
