@@ -446,6 +446,8 @@ void shootMainWindow(const QString &projectPath, const QString &mediaFolder)
     QTest::mouseClick(main->chkEditTweenLine(), Qt::LeftButton);
     settle();
     save(*main, QStringLiteral("frmMain-tween"));
+    // The properties of that layer.
+    shootCommand(*main, "mnuLayerProperty");
     QTest::mouseClick(main->chkEditTweenLine(), Qt::LeftButton);
     settle();
 
