@@ -52,3 +52,12 @@ install(CODE "
 if(VANTOR_BUILD_TESTS AND TARGET vantor)
   add_subdirectory(tests/app)
 endif()
+
+# The guide's pictures are drawn by the program at build time (tools/vantor-helpshots).
+install(DIRECTORY ${VANTOR_PROGRAM_DIR}/help/images DESTINATION ${VANTOR_INSTALL_PROGRAM_DIR}/help OPTIONAL)
+
+# The Debian package of these install rules.
+include(${CMAKE_CURRENT_LIST_DIR}/VantorPackage.cmake)
+if(VANTOR_BUILD_TESTS AND TARGET vantor)
+  add_subdirectory(tests/package)
+endif()

@@ -132,9 +132,11 @@ int main(int argc, char *argv[])
     if (!window->Form_Load(commandLine))
         return 1;
     if (check) {
-        // A start-up check: the window was built; report and end.
-        std::fprintf(stdout, "%s\n%s\n", qUtf8Printable(frmMain::MainCaption()),
-                     qUtf8Printable(window->editNameCaption()));
+        // A start-up check: the window was built and has opened the command
+        // line's project, if any; report (the title names the project) and end.
+        window->Form_Activate();
+        std::fprintf(stdout, "%s\n%s\n%s\n", qUtf8Printable(frmMain::MainCaption()),
+                     qUtf8Printable(window->editNameCaption()), qUtf8Printable(window->windowTitle()));
         window->close();
         return 0;
     }

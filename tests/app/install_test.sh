@@ -39,6 +39,7 @@ echo "ok: installed into a temporary prefix"
 # ---- layout ----------------------------------------------------------------
 for f in bin/vantor lib/vantor/vantor lib/vantor/load/load.swf lib/vantor/version/version.swf \
          lib/vantor/icons/commandicons.bmp lib/vantor/keyword/default/keyword1.txt \
+         lib/vantor/help/index.html lib/vantor/help/style.css lib/vantor/help/images/frmMain.png \
          share/applications/vantor.desktop share/mime/packages/vantor.xml \
          share/icons/hicolor/scalable/apps/vantor.svg; do
   [ -e "$prefix/$f" ] || fail "missing $f"

@@ -17,6 +17,11 @@
 
 namespace vantor {
 
+namespace {
+// The guide's first page, relative to the program folder.
+constexpr const char *HelpIndexPath = "help/index.html";
+} // namespace
+
 void frmMain::registerToolCommands()
 {
     m_menus->setCommand(QStringLiteral("mnuHelpShow"), [this] { mnuHelpShow_Click(); });
@@ -25,9 +30,11 @@ void frmMain::registerToolCommands()
 
 void frmMain::mnuHelpShow_Click()
 {
-    const QString help = programFolder() + QStringLiteral("/Vantor.chm");
+    // The user's guide is an HTML page in the program folder, shown by the
+    // desktop's program for web pages as the previews are.
+    const QString help = programFolder() + QLatin1Char('/') + QLatin1String(HelpIndexPath);
     if (QFileInfo(help).isFile()) {
-        ShellExecuteChecked(this, QString(), toStoredPath(help), QString(), QString(), 1);
+        ShowDocumentChecked(this, toStoredPath(help));
         return;
     }
     MsgBox(QStringLiteral("Helpファイルが見つかりません。\r\nVantor配布URLよりダウンロードして下さい。"), Msg::Exclamation);

@@ -289,8 +289,9 @@ TEST_F(ShortCutsTest, HelpWithoutTheHelpFileSaysWhereToGetIt)
               QStringLiteral("Helpファイルが見つかりません。\r\nVantor配布URLよりダウンロードして下さい。"));
     EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
     EXPECT_TRUE(recording->requests.empty());
-    // With the file the desktop opens it.
-    QFile help(dir.filePath(QStringLiteral("Vantor.chm")));
+    // With the guide the desktop opens its first page.
+    QDir(dir.path()).mkpath(QStringLiteral("help"));
+    QFile help(dir.filePath(QStringLiteral("help/index.html")));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
     w.menus().action(QStringLiteral("mnuHelpShow"))->trigger();

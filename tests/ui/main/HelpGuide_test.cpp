@@ -1,0 +1,285 @@
+// The user's guide as a person reaches it: F1 and the Help menu's item in
+// the real main window hand the guide's first page in the program folder to
+// the desktop (recorded here); a folder without the guide says where to get
+// it; a desktop with no program for web pages says so. The guide the build
+// lays out shows only pictures and pages it holds, and every window it
+// pictures was drawn by this build.
+#include "MainWindowFixture.h"
+#include "ShortCutFiles.h"
+#include "WaitFor.h"
+#include "ui/activateAsUser.h"
+
+#include "foundation/AppFolder.h"
+#include "platform/Shell.h"
+#include "platform/codepage.h"
+#include "ui/library/frmSymbolList.h"
+#include "ui/main/MainHotKeys.h"
+#include "ui/main/MainMenus.h"
+#include "ui/options/ShortCutTables.h"
+#include "ui/options/mdlShortCutMenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace vantor;
+using vantor::testing::MainWindowTest;
+
+namespace {
+
+const QString Shipped = QStringLiteral(VANTOR_PROGRAM_DIR "/help");
+const QString NoGuide = QStringLiteral("Helpファイルが見つかりません。\r\nVantor配布URLよりダウンロードして下さい。");
+
+// A drawn window has captions, frames and fields: more than a few colours.
+constexpr int MinWindowColours = 3;
+constexpr int MinPictureWidth = 60, MinPictureHeight = 18;
+
+int distinctColours(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> seen;
+    for (int y = 0; y < rgb.height() && seen.size() <= MinWindowColours; ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            seen.insert(rgb.pixel(x, y));
+    return int(seen.size());
+}
+
+bool realDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+class HelpGuideTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        previousShell = setShell(recording);
+        ShortCutTables::instance() = ShortCutTables();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShortCutTables::instance() = ShortCutTables();
+        InitShortCutIniPath();
+        setShell(previousShell);
+        MainWindowTest::TearDown();
+    }
+    // The guide's first page in the test's program folder (a stand-in page
+    // where the build laid out none).
+    QString putGuide()
+    {
+        const QString folder = dir.filePath(QStringLiteral("help"));
+        QDir().mkpath(folder);
+        const QString page = folder + QStringLiteral("/index.html");
+        if (!QFile::copy(Shipped + QStringLiteral("/index.html"), page)) {
+            QFile f(page);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<html><body>Vantor</body></html>");
+        }
+        return page;
+    }
+    // The program folder's default keys (F1 for the help among them).
+    void putShippedKeys()
+    {
+        const QString shipped = QStringLiteral(VANTOR_PROGRAM_DIR "/shortcut/default/shortCutKey.ini");
+        QFile f(shipped);
+        QString text;
+        if (f.open(QIODevice::ReadOnly))
+            text = codepage::fromAnsi(f.readAll());
+        else
+            text = vantor::testing::shortCutSection(QStringLiteral("ヘルプ(&H)"), false, false, 112);
+        vantor::testing::writeShortCutFile(ShortCutDefaultPath(), text);
+    }
+    // The pages the desktop was asked to show.
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const auto &r : recording->requests)
+            out << r.kind + QLatin1Char(' ') + r.url.toLocalFile();
+        return out;
+    }
+    // Opens the Help menu with the mouse and chooses its help item.
+    void chooseHelpFromTheMenuBar(frmMain &w)
+    {
+        QMenuBar *bar = w.menuBar();
+        QMenu *help = w.menus().menu(QStringLiteral("mnuHelp"));
+        ASSERT_TRUE(bar && help);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }, vantor::test::WaitBoundMs));
+        QAction *item = w.menus().action(QStringLiteral("mnuHelpShow"));
+        ASSERT_TRUE(item && item->isEnabled());
+        EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("ヘルプ(&H)"));
+        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, vantor::test::WaitBoundMs));
+    }
+
+    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
+    std::shared_ptr<Shell> previousShell;
+};
+
+} // namespace
+
+TEST_F(HelpGuideTest, TheHelpMenuItemOpensTheGuideWithTheDesktop)
+{
+    const QString page = putGuide();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    chooseHelpFromTheMenuBar(w);
+    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+    EXPECT_TRUE(sink->entries.empty());
+    screenshot(w, QStringLiteral("help-menu-chosen"));
+}
+
+TEST_F(HelpGuideTest, AFolderWithoutTheGuideSaysWhereToGetIt)
+{
+    // The old compiled help file alone is no guide.
+    QFile chm(dir.filePath(QStringLiteral("Vantor.chm")));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    chooseHelpFromTheMenuBar(w);
+    ASSERT_EVENTUALLY_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, NoGuide);
+    EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+    EXPECT_TRUE(recording->requests.empty());
+}
+
+TEST_F(HelpGuideTest, ADesktopWithoutAViewerSaysSoAndNamesThePage)
+{
+    const QString page = putGuide();
+    recording->accept = false;
+    frmMain &w = start();
+    w.resize(1024, 768);
+    chooseHelpFromTheMenuBar(w);
+    ASSERT_EVENTUALLY_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text,
+              QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + page);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+}
+
+TEST_F(HelpGuideTest, TheShippedGuideShowsOnlyPagesAndPicturesItHolds)
+{
+    if (!QFileInfo::exists(Shipped + QStringLiteral("/index.html")))
+        GTEST_SKIP() << "the build has not laid out the guide";
+    const QRegularExpression reference(QStringLiteral("(?:src|href)=\"([^\"#:]+)(?:#[^\"]*)?\""));
+    QStringList pictures;
+    QDirIterator pages(Shipped, {QStringLiteral("*.html")}, QDir::Files);
+    int pageCount = 0;
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        ++pageCount;
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<html lang=\"ja\">"))) << qPrintable(page);
+        for (const auto &m : reference.globalMatch(text)) {
+            const QString target = m.captured(1);
+            EXPECT_TRUE(QFileInfo::exists(Shipped + QLatin1Char('/') + target))
+                << qPrintable(QFileInfo(page).fileName()) << " refers to the missing " << qPrintable(target);
+            if (target.startsWith(QLatin1String("images/")))
+                pictures << target;
+        }
+    }
+    EXPECT_GT(pageCount, 1);
+    // Every picture the build drew is shown on some page, and is a real
+    // window's picture, not an empty grab.
+    QDirIterator drawn(Shipped + QStringLiteral("/images"), {QStringLiteral("*.png")}, QDir::Files);
+    int drawnCount = 0;
+    while (drawn.hasNext()) {
+        const QString file = drawn.next();
+        ++drawnCount;
+        const QString name = QStringLiteral("images/") + QFileInfo(file).fileName();
+        EXPECT_TRUE(pictures.contains(name)) << qPrintable(name) << " is drawn but no page shows it";
+        const QImage image(file);
+        ASSERT_FALSE(image.isNull()) << qPrintable(name);
+        // The smallest is a menu of one item.
+        EXPECT_GE(image.width(), MinPictureWidth) << qPrintable(name);
+        EXPECT_GE(image.height(), MinPictureHeight) << qPrintable(name);
+        EXPECT_GT(distinctColours(image), MinWindowColours) << qPrintable(name) << " is blank";
+    }
+    EXPECT_GT(drawnCount, 0) << "the build drew no pictures";
+}
+
+// The guide's text as a reader sees it: every page, entities undone.
+QString guideText()
+{
+    QString all;
+    QDirIterator pages(Shipped, {QStringLiteral("*.html")}, QDir::Files);
+    while (pages.hasNext()) {
+        QFile f(pages.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+TEST_F(HelpGuideTest, EveryCommandOfTheMainAndLibraryMenusIsInTheGuide)
+{
+    if (!QFileInfo::exists(Shipped + QStringLiteral("/index.html")))
+        GTEST_SKIP() << "the build has not laid out the guide";
+    const QString guide = guideText();
+    frmMain &w = start();
+    QList<QAction *> items;
+    for (const QString &name : w.menus().itemNames())
+        items << w.menus().action(name);
+    ASSERT_NE(w.symbolList(), nullptr);
+    for (QAction *a : w.symbolList()->findChildren<QAction *>())
+        if (a->objectName().startsWith(QLatin1String("mnu")))
+            items << a;
+    int checked = 0;
+    for (QAction *a : items) {
+        // The caption as the menu shows it, without the key that follows.
+        const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (caption.isEmpty())
+            continue;
+        ++checked;
+        EXPECT_TRUE(guide.contains(caption)) << qPrintable(a->objectName()) << " \"" << qPrintable(caption)
+                                             << "\" is not in the guide";
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST_F(HelpGuideTest, F1InTheActiveWindowOpensTheGuideWithTheDesktop)
+{
+    const QString page = putGuide();
+    putShippedKeys();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    // The first activation binds the keys of the shortcut file.
+    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+    EXPECT_TRUE(sink->entries.empty());
+}
+
+// ---- with a real window system ----
+
+TEST_F(HelpGuideTest, XvfbF1OpensTheGuideWithTheDesktop)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    const QString page = putGuide();
+    putShippedKeys();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    // The first activation binds the keys of the shortcut file.
+    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+    EXPECT_TRUE(sink->entries.empty());
+}
