@@ -2,6 +2,7 @@
 // file stores them) beside the same script with LF: the line ends must cost
 // no more than one pass over the text.
 #include "authoring/ScriptCompile.h"
+#include "foundation/LineEnds.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include "ascompiler/ActionCompiler.h"
 #include "authoring/ActionScriptScan.h"
 #include "foundation/AppFolder.h"
+#include "foundation/LineEnds.h"
 #include "foundation/Paths.h"
 #include "foundation/StringBuffer.h"
 #include "foundation/TextEncoding.h"
@@ -403,29 +404,6 @@ QString IncludeFailureText(int n, const QString &chain)
         return QStringLiteral("循環参照です。") + lineText(n) + crlf + crlf + shown;
     }
     return QStringLiteral("文法に誤りがあります。") + lineText(n);
-}
-
-QString LfLineEnds(const QString &text)
-{
-    // One pass: replacing CR LF across the whole text moves its tail once per
-    // batch of matches, which grows with the square of the script's length.
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *to = out.data();
-    const QChar *from = text.constData();
-    const QChar *const end = from + text.size();
-    for (; from < end; ++from) {
-        if (*from != QLatin1Char('\r')) {
-            *to++ = *from;
-            continue;
-        }
-        *to++ = QLatin1Char('\n');
-        if (from + 1 < end && from[1] == QLatin1Char('\n'))
-            ++from;
-    }
-    out.truncate(to - out.constData());
-    return out;
 }
 
 bool CompileActionScript(QByteArray &output, const QString &source, int swfVersion, bool allowUtf8)

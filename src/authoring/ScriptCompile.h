@@ -53,8 +53,6 @@ ScriptSourceLine SourceOfLine(const ScriptSourceLines &sources, int line);
 // host names them ("/" between folders), the names the system looked for.
 QString IncludeFailureText(int n, const QString &chain);
 
-// The text with every CR LF and every lone CR made one LF.
-QString LfLineEnds(const QString &text);
 
 // Compiles source for the SWF version: line ends made LF, text in UTF-8
 // (allowUtf8 and SWF 6 or later) or CP932. True on success. output holds the

@@ -1,5 +1,7 @@
 #include "ui/script/CompletionText.h"
 
+#include "foundation/LineEnds.h"
+
 #include <algorithm>
 
 namespace vantor::CompletionText {
@@ -56,8 +58,7 @@ QString lineIndent(QStringView text, int position)
 
 QString expandSnippet(QString snippetText, const QString &indent)
 {
-    snippetText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    snippetText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    snippetText = LfLineEnds(snippetText);
     // Only line ends go: a text ending in a lone line feed keeps its last
     // real character.
     while (snippetText.endsWith(QLatin1Char('\n')))

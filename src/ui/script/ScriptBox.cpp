@@ -1,6 +1,7 @@
 #include "ui/script/ScriptBox.h"
 
 #include "foundation/KeyNames.h"
+#include "foundation/LineEnds.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -264,10 +265,7 @@ void ScriptBox::insertFromMimeData(const QMimeData *source)
     // Only the plain text is pasted; the clipboard keeps all it holds.
     if (!source || !source->hasText())
         return;
-    QString t = source->text();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    textCursor().insertText(t);
+    textCursor().insertText(LfLineEnds(source->text()));
     ensureCursorVisible();
     Q_EMIT textPasted();
 }

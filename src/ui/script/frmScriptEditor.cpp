@@ -1,6 +1,7 @@
 #include "ui/script/frmScriptEditor.h"
 
 #include "foundation/KeyNames.h"
+#include "foundation/LineEnds.h"
 #include "foundation/LoadedForms.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
@@ -121,9 +122,7 @@ QPointer<frmScriptEditor> &theEditor()
 
 QString toBoxText(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return LfLineEnds(text);
 }
 
 QString toHostText(QString text)

@@ -1,5 +1,6 @@
 #include "ui/script/frmSnippetEdit.h"
 
+#include "foundation/LineEnds.h"
 #include "platform/MessageSink.h"
 #include "ui/script/CompletionText.h"
 #include "ui/shell/HandlerErrors.h"
@@ -20,9 +21,7 @@ namespace {
 
 QString toBox(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return LfLineEnds(text);
 }
 
 QString toFile(QString text)
