@@ -1,8 +1,10 @@
 #include "ui/options/mdlShortCutMenu.h"
 
 #include "foundation/AppFolder.h"
+#include "platform/MessageSink.h"
 #include "platform/profile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace vantor {
@@ -33,15 +35,63 @@ QString ShortCutDefaultPath()
     return programFolder() + QLatin1Char('/') + DefaultRelative;
 }
 
+namespace {
+// A shortcut file larger than this is no file the editor wrote.
+constexpr qint64 kMaxShortCutFileBytes = qint64(4) << 20;
+
+// Whether the file at path reads as a shortcut file: a regular, readable
+// file of sections and "key=value" lines (blank lines and comments aside).
+bool readableShortCutFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxShortCutFileBytes)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    if (text.contains('\0'))
+        return false;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.contains('='))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void sayRefused(const QString &path, bool fallingBack)
+{
+    QString text = QStringLiteral("ショートカットキーファイルを読み込めません。\r\n\r\n") + path;
+    if (fallingBack)
+        text += QStringLiteral("\r\n\r\n既定のショートカットキーを使います。");
+    MsgBox(text, Msg::Exclamation);
+}
+} // namespace
+
 void InitShortCutIniPath()
 {
+    // The user copy is the first of these that is there (as anything).
     const QString programCopy = programFolder() + QLatin1Char('/') + UserRelative;
-    if (QFileInfo(ShortCutUserPath()).isFile())
-        readPath() = ShortCutUserPath();
-    else if (QFileInfo(programCopy).isFile())
-        readPath() = programCopy;
-    else
-        readPath() = ShortCutDefaultPath();
+    for (const QString &user : {ShortCutUserPath(), programCopy}) {
+        if (!QFileInfo::exists(user) && !QFileInfo(user).isSymLink())
+            continue;
+        if (readableShortCutFile(user)) {
+            readPath() = user;
+            return;
+        }
+        // A broken copy would silently take every key away: the shipped
+        // keys hold instead, and the user learns which file was refused.
+        sayRefused(user, true);
+        break;
+    }
+    readPath() = ShortCutDefaultPath();
+    const QFileInfo shipped(readPath());
+    if ((shipped.exists() || shipped.isSymLink()) && !readableShortCutFile(readPath()))
+        sayRefused(readPath(), false);
 }
 
 QString ShortCutReadPath()
