@@ -2,10 +2,12 @@
 
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
+#include "platform/codepage.h"
 #include "platform/profile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace vantor {
 
@@ -63,17 +65,51 @@ bool readableShortCutFile(const QString &path)
     return true;
 }
 
-void sayRefused(const QString &path, bool fallingBack)
+void sayRefused(const QString &path)
 {
-    QString text = QStringLiteral("ショートカットキーファイルを読み込めません。\r\n\r\n") + path;
-    if (fallingBack)
-        text += QStringLiteral("\r\n\r\n既定のショートカットキーを使います。");
-    MsgBox(text, Msg::Exclamation);
+    MsgBox(QStringLiteral("ショートカットキーファイルを読み込めません。\r\n\r\n") + path
+               + QStringLiteral("\r\n\r\n既定のショートカットキーを使います。"),
+           Msg::Exclamation);
+}
+
+// The shipped keys as the program carries them: section (lower case) to
+// key (lower case) to value.
+using KeyTable = QHash<QString, QHash<QString, int>>;
+
+const KeyTable &builtInKeys()
+{
+    static const KeyTable table = [] {
+        KeyTable keys;
+        QFile file(QStringLiteral(":/shortcut/default/shortCutKey.ini"));
+        if (!file.open(QIODevice::ReadOnly))
+            return keys;
+        QString section;
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            const QString line = codepage::fromAnsi(raw.trimmed());
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = line.mid(1, line.size() - 2).toLower();
+                continue;
+            }
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && !section.isEmpty())
+                keys[section][line.left(eq).trimmed().toLower()] = line.mid(eq + 1).trimmed().toInt();
+        }
+        return keys;
+    }();
+    return table;
+}
+
+// Reads go to the built-in keys when no file can be read.
+bool &useBuiltIn()
+{
+    static bool on = false;
+    return on;
 }
 } // namespace
 
 void InitShortCutIniPath()
 {
+    useBuiltIn() = false;
     // The user copy is the first of these that is there (as anything).
     const QString programCopy = programFolder() + QLatin1Char('/') + UserRelative;
     for (const QString &user : {ShortCutUserPath(), programCopy}) {
@@ -85,13 +121,14 @@ void InitShortCutIniPath()
         }
         // A broken copy would silently take every key away: the shipped
         // keys hold instead, and the user learns which file was refused.
-        sayRefused(user, true);
+        sayRefused(user);
         break;
     }
     readPath() = ShortCutDefaultPath();
-    const QFileInfo shipped(readPath());
-    if ((shipped.exists() || shipped.isSymLink()) && !readableShortCutFile(readPath()))
-        sayRefused(readPath(), false);
+    useBuiltIn() = !readableShortCutFile(readPath());
+    // Without the default copy the program's own copy of it holds.
+    if (useBuiltIn())
+        sayRefused(readPath());
 }
 
 QString ShortCutReadPath()
@@ -104,6 +141,14 @@ QString ShortCutReadPath()
 void ReadShortCutKey(const QString &section, bool &shift, bool &ctrl, bool &alt, qint32 &keyCode)
 {
     const QString file = ShortCutReadPath();
+    if (useBuiltIn()) {
+        const QHash<QString, int> keys = builtInKeys().value(section.toLower());
+        shift = keys.value(QStringLiteral("shift")) != 0;
+        ctrl = keys.value(QStringLiteral("ctrl")) != 0;
+        alt = keys.value(QStringLiteral("alt")) != 0;
+        keyCode = keys.value(QStringLiteral("vkey"));
+        return;
+    }
     shift = GetPrivateProfileInt(section, QStringLiteral("Shift"), 0, file) != 0;
     ctrl = GetPrivateProfileInt(section, QStringLiteral("Ctrl"), 0, file) != 0;
     alt = GetPrivateProfileInt(section, QStringLiteral("Alt"), 0, file) != 0;

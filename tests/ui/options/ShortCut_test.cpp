@@ -95,8 +95,8 @@ TEST_F(ShortCutTest, BindingShowsTheCombinationAfterATabAndReadsTheDefaultCopyOn
 
 // A user copy that cannot be read (garbled bytes, a folder or a pipe of its
 // name, a link to nothing) would take every key away: the default keys hold
-// instead, and the message names the refused file. A broken default copy is
-// named too.
+// instead, and the message names the refused file. So for a default copy
+// that is broken or missing.
 TEST_F(ShortCutTest, ABrokenShortCutFileFallsBackToTheDefaultKeysAndSaysWhichFile)
 {
     putFile(ShortCutDefaultPath(), QStringLiteral("[終了(&X)]\r\nShift=0\r\nCtrl=1\r\nAlt=0\r\nVKey=88\r\n"));
@@ -135,16 +135,24 @@ TEST_F(ShortCutTest, ABrokenShortCutFileFallsBackToTheDefaultKeysAndSaysWhichFil
     InitShortCutMenus(tables, lookup());
     EXPECT_EQ(quit->text(), QStringLiteral("終了(&X)"));
     EXPECT_TRUE(sink->entries.empty());
-    // A garbled default copy is named.
+    // A garbled or missing default copy is named, and the keys it ships
+    // with hold all the same: the program carries its own copy of them.
     QFile::remove(user);
-    {
-        QFile f(ShortCutDefaultPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\0\0\0garbage", 10));
+    QAction *fresh = action(QStringLiteral("mnuNew"), QStringLiteral("新規作成(&N)"));
+    for (const bool garbled : {true, false}) {
+        SCOPED_TRACE(garbled ? "garbled" : "missing");
+        QFile::remove(ShortCutDefaultPath());
+        if (garbled) {
+            QFile f(ShortCutDefaultPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\0\0\0garbage", 10));
+        }
+        sink->entries.clear();
+        InitShortCutMenus(tables, lookup());
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(sink->entries[0].text.contains(ShortCutDefaultPath()));
+        EXPECT_EQ(fresh->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
     }
-    InitShortCutMenus(tables, lookup());
-    ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_TRUE(sink->entries[0].text.contains(ShortCutDefaultPath()));
 }
 
 TEST_F(ShortCutTest, SectionsAreCaptionAndGroupSuffixAndKeyZeroDeletesOne)
