@@ -425,3 +425,39 @@ TEST_F(CanvasWindow, ATextBoxAThousandMillionPixelsWideOpensInLittleMemory)
     EXPECT_NE(stageAt(w, 150, 10), StageColor);
     shot(w, QStringLiteral("canvas-hostile-wide-text"));
 }
+
+// A text of a million characters, as a paste may bring: its box runs a
+// million character widths beyond the canvas. The window opens it with the
+// canvas's drawing bounded by the canvas, not by the text.
+TEST_F(CanvasWindow, AMillionCharacterTextOpensWithItsFrameDrawn)
+{
+    ProjectState fixture;
+    buildCanvasProject(fixture, dir.path());
+    auto text = std::make_shared<clsSymbolData>();
+    text->setEType(SymbolTypeCode::Text);
+    text->setID(3);
+    auto definition = text->PropertyAs<clsPropertyText>();
+    definition->setInitialText(QString(1000000, QLatin1Char('A')));
+    definition->setFontSize(12);
+    fixture.colSymbol()->Add(text);
+    text->setIndex(3);
+    fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("long.vpj")));
+    ASSERT_TRUE(SaveProjectFile(fixture, path));
+
+    frmMain &w = start();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    const qint64 before = vantor::test::startPeak();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(w.OpenProject(path));
+    QApplication::processEvents();
+    hoverAt(w, onCanvas(w, 80, 68));
+    const qint64 grown = vantor::test::peakResidentBytes() - before;
+    std::printf("opened in %lld ms, peak %.1f MB above the window, text %d pixels wide\n",
+                static_cast<long long>(clock.elapsed()), double(grown) / 1e6,
+                AsSymbolData(w.project().colSymbol()->Item(3))->PropertyData()->Width());
+    EXPECT_LT(grown, qint64(1) << 30);
+    EXPECT_NE(stageAt(w, 150, 10), StageColor);
+}
