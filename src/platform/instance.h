@@ -2,8 +2,9 @@
 // One running program per user: a second start hands its command line to
 // the running instance over a per-user local socket and ends. The running
 // instance listens on instanceServerName() with owner-only access (the main
-// window does, see listenForHandOffs) and reads each message with
-// takeHandOffMessage.
+// window does, see listenForHandOffs), reads each message with
+// takeHandOffMessage and answers it with one byte (handOffAnswerByte), which
+// the second start waits for and reports.
 #include <QByteArray>
 #include <QString>
 #include <optional>
