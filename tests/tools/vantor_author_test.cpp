@@ -422,3 +422,20 @@ TEST(VantorAuthor, KilledRunsLeaveNoTemporariesBesideTheMovie)
     ASSERT_EQ(runAuthor({kMovieProject, movie}).code, 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.swf"});
 }
+
+// A movie written again keeps the rights the old file had, in either kind;
+// a new one gets those of a new file.
+TEST(VantorAuthor, AMovieWrittenAgainKeepsItsRights)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath("m.swf");
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const QStringList &args : {QStringList{kMovieProject, movie}, QStringList{kMovieProject, movie, "--edit-frame", "1"}}) {
+        QFile::remove(movie);
+        ASSERT_EQ(runAuthor(args).code, 0);
+        EXPECT_TRUE(QFile::permissions(movie) & QFile::ReadOther) << args.join(' ').toStdString();
+        ASSERT_TRUE(QFile::setPermissions(movie, kept));
+        ASSERT_EQ(runAuthor(args).code, 0);
+        EXPECT_EQ(QFile::permissions(movie) & 0x7077, kept) << args.join(' ').toStdString();
+    }
+}

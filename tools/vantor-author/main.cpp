@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -111,31 +110,19 @@ int author(vantor::ProjectState &state, const QString &out, const QString &shown
     return writeMovieFile(out, shown, movie);
 }
 
-// The canvas movie of one frame of the main timeline, all layers shown.
-int editFrame(vantor::ProjectState &state, const QString &out, const QString &shown, int frame,
-              const PrintingMessageSink &sink)
+// The canvas movie of one frame of the main timeline, all layers shown,
+// written as the canvas writes its own: its temporary beside it once the
+// bytes are ready, then renamed over it (links to movies beside it show).
+int editFrame(vantor::ProjectState &state, const QString &out, int frame, const PrintingMessageSink &sink)
 {
-    // The canvas movie is written where the canvas writes its own, a folder
-    // of this run's in the temporary folder; the movie's place sees only the
-    // finished file.
-    const QTemporaryDir scratchFolder;
-    if (!scratchFolder.isValid())
-        return movieRefused(shown, errno ? errno : EIO);
-    const QString scratch = scratchFolder.filePath(QStringLiteral("frame.swf"));
     vantor::clsSWFAdmin movie;
     movie.SetDimension(0, state.MainWidth() * 20, 0, state.MainHeight() * 20, 0);
     movie.FrameRate = state.ProjectFrameRate();
     movie.Ver = vantor::TargetSWFVersion();
     movie.FontAdmin = state.inFontAdmin();
     std::shared_ptr<vantor::PlaceObjectCollection> placements;
-    vantor::MakeEditSWF(movie, *state.colSymbol(), *state.colMainLayer(), 0, frame, vantor::toStoredPath(scratch), 1, -1,
-                        placements, nullptr);
-    if (sink.failed || sink.scriptFailed)
-        return 1;
-    QFile made(scratch);
-    if (!made.open(QIODevice::ReadOnly))
-        return movieRefused(shown, EIO);
-    return writeMovieFile(out, shown, made.readAll());
+    vantor::MakeEditSWF(movie, *state.colSymbol(), *state.colMainLayer(), 0, frame, out, 1, -1, placements, nullptr);
+    return sink.failed || sink.scriptFailed ? 1 : 0;
 }
 
 int run(const QString &project, const QString &saveTo, const QString &movieOut, int frame)
@@ -170,7 +157,7 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
         // Refused before the work, as the project save refuses its file.
         if (const int err = vantor::saveRefusal(vantor::toHostPath(out)))
             return movieRefused(movieOut, err);
-        return frame ? editFrame(state, out, movieOut, frame, *sink) : author(state, out, movieOut, *sink);
+        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut, *sink);
     }
 
     std::optional<vantor::VantorError> error;
