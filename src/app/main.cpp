@@ -45,6 +45,34 @@ QStringList absoluteArguments(const QStringList &arguments)
     return out;
 }
 
+// Tells what became of the hand-off: at the terminal when it was taken, in
+// a message when the running window did not take it (this start then ends
+// with the failure code).
+int ReportHandOff(instance::HandOff result, const QString &handOff)
+{
+    QString refusal;
+    switch (result) {
+    case instance::HandOff::NoInstance:
+    case instance::HandOff::Taken:
+        if (handOff.isEmpty())
+            std::fprintf(stderr, "vantor: %s\n", "起動中のウィンドウがあります。");
+        else
+            std::fprintf(stderr, "vantor: %s を起動中のウィンドウに渡しました。\n", qUtf8Printable(handOff));
+        return 0;
+    case instance::HandOff::Busy:
+        refusal = QStringLiteral("起動中のウィンドウはダイアログを表示しているため、開けませんでした。");
+        break;
+    case instance::HandOff::NotAProject:
+        refusal = QStringLiteral("起動中のウィンドウはこのファイルを開けませんでした。プロジェクトファイルではありません。");
+        break;
+    case instance::HandOff::NoAnswer:
+        refusal = QStringLiteral("起動中のウィンドウが応答しません。ファイルは開かれていません。");
+        break;
+    }
+    MsgBox(refusal + QStringLiteral("\r\n\r\n") + handOff, Msg::Exclamation, QStringLiteral("Vantor"));
+    return 1;
+}
+
 } // namespace
 
 // The start procedure, in its order.
@@ -74,12 +102,10 @@ int main(int argc, char *argv[])
     // rest of the command line left out); this one ends.
     // A person at a terminal learns where the file went.
     const QString handOff = HandOffText(arguments, QDir::currentPath());
-    if (!check && instance::handToRunningInstance(handOff)) {
-        if (handOff.isEmpty())
-            std::fprintf(stderr, "vantor: %s\n", "起動中のウィンドウがあります。");
-        else
-            std::fprintf(stderr, "vantor: %s を起動中のウィンドウに渡しました。\n", qUtf8Printable(handOff));
-        return 0;
+    if (!check) {
+        const instance::HandOff result = instance::handToRunningInstance(handOff);
+        if (result != instance::HandOff::NoInstance)
+            return ReportHandOff(result, handOff);
     }
 
     // 2. The screen must hold the main window.

@@ -95,13 +95,14 @@ qint32 TimelineFrameCount(const LayerCollection &layers)
     return count;
 }
 
-void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
-             const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
-             const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop)
+namespace {
+// The whole movie of a MakeSWF run, ready to be written while the run lasts.
+std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint32 height, float frameRate,
+                                          const SymbolCollection &library, const LayerCollection &layers,
+                                          const std::shared_ptr<clsFontAdmin> &fonts, ProgressDisplay *progress,
+                                          bool blCompress, qint32 backColor, StringBuffer *anchors, bool blExport,
+                                          bool blExportTop)
 {
-    InstallAuthoringServices();
-    MakeSWFRun run;
     const qint32 frameCount = TimelineFrameCount(layers);
     // Refused before the movie allocates its frames.
     if (frameCount > clsSWFAdmin::MaxFrameCount)
@@ -125,8 +126,32 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
         DefineExportSymbols(*movie, library, blExportTop ? 1 : std::max<qint32>(1, frameCount));
     MakeTimeline(*movie, layers, movie.get(), POINT{}, progress, anchors);
     CurrentSWFAdmin = nullptr;
+    return movie;
+}
+} // namespace
 
-    movie->Save(outputPath);
+void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
+             const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
+             const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
+             StringBuffer *anchors, bool blExport, bool blExportTop)
+{
+    InstallAuthoringServices();
+    const MakeSWFRun run;
+    compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress, backColor, anchors,
+                 blExport, blExportTop)
+        ->Save(outputPath);
+}
+
+QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
+                        const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
+                        ProgressDisplay *progress, bool blCompress, qint32 backColor, StringBuffer *anchors,
+                        bool blExport, bool blExportTop)
+{
+    InstallAuthoringServices();
+    const MakeSWFRun run;
+    return compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress, backColor, anchors,
+                        blExport, blExportTop)
+        ->SaveToBytes();
 }
 
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,

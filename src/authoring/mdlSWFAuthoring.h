@@ -6,6 +6,7 @@
 #include "foundation/Collection.h"
 #include "model/timeline/TimelineSymbol.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -55,6 +56,12 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
              StringBuffer *anchors, bool blExport, bool blExportTop);
+// The same movie as bytes, for a caller that decides itself whether and
+// where they are written.
+QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
+                        const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
+                        ProgressDisplay *progress, bool blCompress, qint32 backColor, StringBuffer *anchors,
+                        bool blExport, bool blExportTop);
 
 // Writes the canvas movie of frame into the caller's movie (already given
 // its size, rate, version and fonts) and saves it to outputPath. Shows the

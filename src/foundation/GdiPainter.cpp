@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 namespace vantor {
 
@@ -142,17 +142,40 @@ void GdiPainter::brushBand(int l, int t, int r, int b)
                 plot(x, y, m_brushColor);
 }
 
+namespace {
+// Figures may come from anywhere on an endless page (a hostile file, a zoom
+// far in): coordinates are carried in 64 bits, and an edge far outside the
+// clip is moved to just outside it, where it draws exactly as nothing does.
+int keepNear(qint64 v, int low, int high, int margin)
+{
+    return int(std::clamp<qint64>(v, qint64(low) - margin, qint64(high) + margin));
+}
+} // namespace
+
+void GdiPainter::keepRectNear(int &l, int &t, int &r, int &b) const
+{
+    const int margin = m_penWidth + 2;
+    l = keepNear(l, m_clip.left(), m_clip.right(), margin);
+    r = keepNear(r, m_clip.left(), m_clip.right(), margin);
+    t = keepNear(t, m_clip.top(), m_clip.bottom(), margin);
+    b = keepNear(b, m_clip.top(), m_clip.bottom(), margin);
+}
+
 void GdiPainter::fillRect(int l, int t, int r, int b, VbColor color)
 {
     orderCorners(l, t, r, b);
+    keepRectNear(l, t, r, b);
     fillBand(l, t, r, b, toRgb(color));
 }
 
 void GdiPainter::rectangle(int l, int t, int r, int b)
 {
     orderCorners(l, t, r, b);
-    if (r - l < 1 || b - t < 1)
+    if (qint64(r) - l < 1 || qint64(b) - t < 1)
         return;
+    keepRectNear(l, t, r, b);
+    if (r - l < 1 || b - t < 1)
+        return; // all of it beyond one side of the clip
     if (!m_pen) {
         if (m_brush)
             brushBand(l, t, r, b);
@@ -172,43 +195,156 @@ void GdiPainter::rectangle(int l, int t, int r, int b)
 }
 
 namespace {
-// The pixels of a line from a to b, the end point included when asked.
-template <typename Visit>
-void walkLine(QPoint a, QPoint b, bool withEnd, Visit visit)
-{
-    int dx = std::abs(b.x() - a.x()), sx = a.x() < b.x() ? 1 : -1;
-    int dy = -std::abs(b.y() - a.y()), sy = a.y() < b.y() ? 1 : -1;
-    int err = dx + dy, x = a.x(), y = a.y();
-    while (!(x == b.x() && y == b.y())) {
-        visit(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+using Pixel = std::pair<int, int>;
+
+// The pixels of a line from a to b as the stepping rule visits them, with
+// the position of any step at hand without walking up to it: along the
+// longer axis step i moves i pixels, along the other it has moved
+// floor((2 · short · i + long) / (2 · long)) pixels. A line ten thousand
+// times the canvas costs only the steps that lie near the canvas.
+class LineSteps {
+public:
+    LineSteps(QPoint a, QPoint b)
+        : m_a(a), m_dx(std::abs(qint64(b.x()) - a.x())), m_dy(std::abs(qint64(b.y()) - a.y())),
+          m_sx(a.x() < b.x() ? 1 : -1), m_sy(a.y() < b.y() ? 1 : -1), m_xMajor(m_dx >= m_dy)
+    {
     }
-    if (withEnd)
-        visit(x, y);
+    // Steps from a up to b, b itself not counted.
+    qint64 count() const { return std::max(m_dx, m_dy); }
+    QPoint at(qint64 i) const
+    {
+        const qint64 along = i, across = minorOffset(i);
+        if (m_xMajor)
+            return QPoint(int(m_a.x() + m_sx * along), int(m_a.y() + m_sy * across));
+        return QPoint(int(m_a.x() + m_sx * across), int(m_a.y() + m_sy * along));
+    }
+    // The first and last of the steps first .. last that lie in the
+    // rectangle x0 .. x1, y0 .. y1 (inclusive); first > last when none.
+    std::pair<qint64, qint64> within(qint64 first, qint64 last, qint64 x0, qint64 x1, qint64 y0, qint64 y1) const
+    {
+        const auto along = [&](qint64 start, int sign, qint64 lo, qint64 hi) {
+            // i with lo <= start + sign · i <= hi
+            return sign > 0 ? std::pair(lo - start, hi - start) : std::pair(start - hi, start - lo);
+        };
+        const auto [majorLo, majorHi] = m_xMajor ? along(m_a.x(), m_sx, x0, x1) : along(m_a.y(), m_sy, y0, y1);
+        first = std::max(first, majorLo);
+        last = std::min(last, majorHi);
+        if (first > last)
+            return {first, last};
+        // The other axis moves one way only: search its window.
+        const auto [minorLo, minorHi] = m_xMajor ? along(m_a.y(), m_sy, y0, y1) : along(m_a.x(), m_sx, x0, x1);
+        qint64 lo = first, hi = last + 1;
+        while (lo < hi) { // the first step at or past minorLo
+            const qint64 mid = lo + (hi - lo) / 2;
+            if (minorOffset(mid) < minorLo)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const qint64 from = lo;
+        lo = first - 1;
+        hi = last;
+        while (lo < hi) { // the last step at or before minorHi
+            const qint64 mid = hi - (hi - lo) / 2;
+            if (minorOffset(mid) > minorHi)
+                hi = mid - 1;
+            else
+                lo = mid;
+        }
+        return {from, lo};
+    }
+
+private:
+    qint64 minorOffset(qint64 i) const
+    {
+        const qint64 major = std::max(m_dx, m_dy), minor = std::min(m_dx, m_dy);
+        if (major == 0)
+            return 0;
+        const __int128 twice = __int128(2) * major;
+        const __int128 n = __int128(2) * minor * i + major;
+        // floor, also below zero (steps before the first)
+        __int128 q = n / twice;
+        if (n % twice != 0 && n < 0)
+            --q;
+        return qint64(q);
+    }
+
+    QPoint m_a;
+    qint64 m_dx, m_dy;
+    int m_sx, m_sy;
+    bool m_xMajor;
+};
+
+// The steps of a line (b included when asked) that fall in the rectangle.
+template <typename Visit>
+void visitLineWithin(QPoint a, QPoint b, bool withEnd, const QRect &area, Visit visit)
+{
+    if (area.isEmpty())
+        return;
+    const LineSteps steps(a, b);
+    const qint64 last = withEnd ? steps.count() : steps.count() - 1;
+    const auto [from, to] = steps.within(0, last, area.left(), area.right(), area.top(), area.bottom());
+    for (qint64 i = from; i <= to; ++i)
+        visit(steps.at(i));
 }
+
+void uniquePixels(std::vector<Pixel> &pixels)
+{
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+}
+
+constexpr int DotPeriod = 6, DashDotPeriod = 24;
 } // namespace
+
+void GdiPainter::skipPen(qint64 steps)
+{
+    if (steps <= 0)
+        return;
+    switch (m_style) {
+    case PenStyle::Solid:
+        return;
+    case PenStyle::Dot:
+        m_styleStep = int((m_styleStep + steps % DotPeriod) % DotPeriod);
+        return;
+    case PenStyle::DashDot:
+        m_styleStep = int((m_styleStep + steps % DashDotPeriod) % DashDotPeriod);
+        return;
+    }
+}
 
 void GdiPainter::line(int x1, int y1, int x2, int y2)
 {
     if (!m_pen)
         return;
-    std::set<std::pair<int, int>> pixels;
     const int lo = -(m_penWidth / 2), hi = (m_penWidth - 1) / 2;
-    walkLine(QPoint(x1, y1), QPoint(x2, y2), false, [&](int x, int y) {
+    const LineSteps steps(QPoint(x1, y1), QPoint(x2, y2));
+    const qint64 count = steps.count();
+    // Only steps whose pen square touches the clip leave a pixel; the pen's
+    // pattern still runs on over the others.
+    std::pair<qint64, qint64> near{0, -1};
+    if (!m_clip.isEmpty())
+        near = steps.within(0, count - 1, qint64(m_clip.left()) - hi, qint64(m_clip.right()) - lo,
+                            qint64(m_clip.top()) - hi, qint64(m_clip.bottom()) - lo);
+    if (near.first > near.second) {
+        skipPen(count);
+        return;
+    }
+    skipPen(near.first);
+    // The pixels as one set, so that XOR touches each once.
+    std::vector<Pixel> pixels;
+    for (qint64 i = near.first; i <= near.second; ++i) {
         if (!penOn())
-            return;
+            continue;
+        const QPoint p = steps.at(i);
         for (int oy = lo; oy <= hi; ++oy)
             for (int ox = lo; ox <= hi; ++ox)
-                pixels.insert({x + ox, y + oy});
-    });
+                if (m_clip.contains(p.x() + ox, p.y() + oy))
+                    pixels.emplace_back(p.x() + ox, p.y() + oy);
+    }
+    skipPen(count - 1 - near.second);
+    if (m_penWidth > 1)
+        uniquePixels(pixels);
     for (const auto &p : pixels)
         plot(p.first, p.second, m_penColor);
 }
@@ -223,14 +359,17 @@ void GdiPainter::polyBezierTo(QPoint c1, QPoint c2, QPoint end)
 {
     const QPoint start = m_current;
     // Enough pieces that each spans a pixel or two of the control polygon.
-    const auto dist = [](QPoint a, QPoint b) { return std::hypot(double(b.x() - a.x()), double(b.y() - a.y())); };
+    const auto dist = [](QPoint a, QPoint b) {
+        return std::hypot(double(b.x()) - a.x(), double(b.y()) - a.y());
+    };
+    const auto nearest = [](double v) { return int(std::lround(std::clamp(v, -2147483648.0, 2147483647.0))); };
     const double reach = dist(start, c1) + dist(c1, c2) + dist(c2, end);
-    const int n = std::clamp(int(std::ceil(reach / 2.0)), 1, 1000);
+    const int n = int(std::clamp(std::ceil(reach / 2.0), 1.0, 1000.0));
     for (int i = 1; i <= n; ++i) {
         const double t = double(i) / n, u = 1 - t;
         const double x = u * u * u * start.x() + 3 * u * u * t * c1.x() + 3 * u * t * t * c2.x() + t * t * t * end.x();
         const double y = u * u * u * start.y() + 3 * u * u * t * c1.y() + 3 * u * t * t * c2.y() + t * t * t * end.y();
-        const QPoint p = i == n ? end : QPoint(int(std::lround(x)), int(std::lround(y)));
+        const QPoint p = i == n ? end : QPoint(nearest(x), nearest(y));
         if (p != m_current)
             lineTo(p.x(), p.y());
     }
@@ -240,27 +379,32 @@ void GdiPainter::polyBezierTo(QPoint c1, QPoint c2, QPoint end)
 void GdiPainter::ellipse(int l, int t, int r, int b)
 {
     orderCorners(l, t, r, b);
-    if (r - l < 1 || b - t < 1)
+    if (qint64(r) - l < 1 || qint64(b) - t < 1)
         return;
     // A pixel belongs to the figure when its centre lies in the ellipse that
     // fills the box; the edge is every such pixel with a side neighbour
     // outside.
-    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, ax = (r - l) / 2.0, ay = (b - t) / 2.0;
-    const auto inside = [&](int x, int y) {
+    const double cx = (double(l) + r) / 2.0, cy = (double(t) + b) / 2.0;
+    const double ax = (double(r) - l) / 2.0, ay = (double(b) - t) / 2.0;
+    const auto inside = [&](qint64 x, qint64 y) {
         if (x < l || x >= r || y < t || y >= b)
             return false;
-        const double dx = (x + 0.5 - cx) / ax, dy = (y + 0.5 - cy) / ay;
+        const double dx = (double(x) + 0.5 - cx) / ax, dy = (double(y) + 0.5 - cy) / ay;
         return dx * dx + dy * dy <= 1.0;
     };
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) {
+    if (m_clip.isEmpty())
+        return;
+    const int top = std::max(t, m_clip.top()), bottom = std::min<qint64>(b, qint64(m_clip.bottom()) + 1);
+    const int left = std::max(l, m_clip.left()), right = std::min<qint64>(r, qint64(m_clip.right()) + 1);
+    for (qint64 y = top; y < bottom; ++y)
+        for (qint64 x = left; x < right; ++x) {
             if (!inside(x, y))
                 continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (edge && m_pen)
-                plot(x, y, m_penColor);
+                plot(int(x), int(y), m_penColor);
             else if (m_brush)
-                plot(x, y, m_brushColor);
+                plot(int(x), int(y), m_brushColor);
         }
 }
 
@@ -314,12 +458,14 @@ void GdiPainter::polygon(const std::vector<QPoint> &points)
     if (points.size() < 2)
         return;
     // Inside by the alternate rule at the pixel's own coordinate, then the
-    // closed outline in the pen, each pixel plotted once.
-    std::set<std::pair<int, int>> edge;
+    // closed outline in the pen, each pixel plotted once: of the outline only
+    // what lies in the clip is gathered.
+    std::vector<Pixel> edge;
     const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        walkLine(points[i], points[(i + 1) % n], true, [&](int x, int y) { edge.insert({x, y}); });
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        visitLineWithin(points[i], points[(i + 1) % n], true, m_clip,
+                        [&](QPoint p) { edge.emplace_back(p.x(), p.y()); });
+    uniquePixels(edge);
     QRect bounds;
     for (const QPoint &p : points)
         bounds |= QRect(p, QSize(1, 1));
@@ -327,13 +473,13 @@ void GdiPainter::polygon(const std::vector<QPoint> &points)
     if (m_brush)
         for (int y = bounds.top(); y <= bounds.bottom(); ++y)
             for (int x = bounds.left(); x <= bounds.right(); ++x) {
-                if (m_pen && edge.count({x, y}))
+                if (m_pen && std::binary_search(edge.begin(), edge.end(), Pixel(x, y)))
                     continue;
                 bool inside = false;
                 for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
                     const QPoint &pi = points[i], &pj = points[j];
                     if ((pi.y() > y) != (pj.y() > y) &&
-                        x < double(pj.x() - pi.x()) * (y - pi.y()) / double(pj.y() - pi.y()) + pi.x())
+                        x < (double(pj.x()) - pi.x()) * (double(y) - pi.y()) / (double(pj.y()) - pi.y()) + pi.x())
                         inside = !inside;
                 }
                 if (inside)
@@ -346,19 +492,23 @@ void GdiPainter::polygon(const std::vector<QPoint> &points)
 
 void GdiPainter::focusRect(int l, int t, int r, int b)
 {
-    if (r - l < 1 || b - t < 1)
+    if (qint64(r) - l < 1 || qint64(b) - t < 1 || m_clip.isEmpty())
         return;
     const bool wasXor = m_xor;
     m_xor = true;
-    std::set<std::pair<int, int>> border;
-    for (int x = l; x < r; ++x) {
-        border.insert({x, t});
-        border.insert({x, b - 1});
-    }
-    for (int y = t; y < b; ++y) {
-        border.insert({l, y});
-        border.insert({r - 1, y});
-    }
+    // The border's pixels that lie in the clip, as one set.
+    const qint64 x0 = std::max<qint64>(l, m_clip.left()), x1 = std::min<qint64>(qint64(r) - 1, m_clip.right());
+    const qint64 y0 = std::max<qint64>(t, m_clip.top()), y1 = std::min<qint64>(qint64(b) - 1, m_clip.bottom());
+    std::vector<Pixel> border;
+    for (const qint64 row : {qint64(t), qint64(b) - 1})
+        if (row >= m_clip.top() && row <= m_clip.bottom())
+            for (qint64 x = x0; x <= x1; ++x)
+                border.emplace_back(int(x), int(row));
+    for (const qint64 column : {qint64(l), qint64(r) - 1})
+        if (column >= m_clip.left() && column <= m_clip.right())
+            for (qint64 y = y0; y <= y1; ++y)
+                border.emplace_back(int(column), int(y));
+    uniquePixels(border);
     for (const auto &p : border)
         if (((p.first + p.second) & 1) == 0)
             plot(p.first, p.second, 0xFFFFFF);

@@ -88,6 +88,10 @@ private:
     void plot(int x, int y, QRgb c);
     // Whether the pen's pattern draws its next pixel.
     bool penOn();
+    // The pattern moved on by that many steps, as if they were drawn.
+    void skipPen(qint64 steps);
+    // The rectangle's edges far outside the clip moved to just beside it.
+    void keepRectNear(int &l, int &t, int &r, int &b) const;
     void fillBand(int l, int t, int r, int b, QRgb c); // exclusive, plotted once each
     void brushBand(int l, int t, int r, int b);         // the brush, solid or hatched
 

@@ -1,12 +1,14 @@
 #include "platform/instance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,23 +89,58 @@ std::optional<QString> takeHandOffMessage(QByteArray &buffer)
     return text;
 }
 
-bool handToRunningInstance(const QString &commandLine, int timeoutMs)
+char handOffAnswerByte(HandOff answer)
+{
+    switch (answer) {
+    case HandOff::Taken:
+        return 'T';
+    case HandOff::Busy:
+        return 'B';
+    case HandOff::NotAProject:
+        return 'N';
+    case HandOff::NoInstance:
+    case HandOff::NoAnswer:
+        break;
+    }
+    return '?';
+}
+
+HandOff handOffFromAnswerByte(char byte)
+{
+    for (const HandOff answer : {HandOff::Taken, HandOff::Busy, HandOff::NotAProject})
+        if (handOffAnswerByte(answer) == byte)
+            return answer;
+    return HandOff::NoAnswer;
+}
+
+HandOff handToRunningInstance(const QString &commandLine, int timeoutMs, int answerMs)
 {
     const QString name = instanceServerName();
     if (name.isEmpty())
-        return false;
+        return HandOff::NoInstance;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return HandOff::NoInstance;
+    HandOff result = HandOff::Taken;
     if (!commandLine.isEmpty()) {
         socket.write(handOffMessage(commandLine));
         socket.waitForBytesWritten(timeoutMs);
+        // The instance says whether it took the request: a start that was
+        // dropped must not say it succeeded.
+        QElapsedTimer waited;
+        waited.start();
+        while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState
+               && waited.elapsed() < answerMs)
+            socket.waitForReadyRead(int(std::max<qint64>(1, answerMs - waited.elapsed())));
+        char byte = 0;
+        result = socket.bytesAvailable() >= 1 && socket.read(&byte, 1) == 1 ? handOffFromAnswerByte(byte)
+                                                                           : HandOff::NoAnswer;
     }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);
-    return true;
+    return result;
 }
 
 QLocalServer *listenForHandOffs(QObject *parent)

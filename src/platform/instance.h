@@ -2,8 +2,9 @@
 // One running program per user: a second start hands its command line to
 // the running instance over a per-user local socket and ends. The running
 // instance listens on instanceServerName() with owner-only access (the main
-// window does, see listenForHandOffs) and reads each message with
-// takeHandOffMessage.
+// window does, see listenForHandOffs), reads each message with
+// takeHandOffMessage and answers it with one byte (handOffAnswerByte), which
+// the second start waits for and reports.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -20,9 +21,22 @@ namespace vantor::instance {
 // no such place: then no instance listens and none is asked.
 QString instanceServerName();
 
+// What became of a hand-off. The running instance answers every message
+// with one byte: whether it takes the request or why not.
+enum class HandOff {
+    NoInstance,  // none listens: this start is the first
+    Taken,       // the running instance opens it (an empty command line: reached)
+    Busy,        // it shows a modal window and drops the request
+    NotAProject, // the text names nothing it can open (a pipe, a folder)
+    NoAnswer,    // it took the message but said nothing in time
+};
+// The answer's byte for a hand-off, and back (NoAnswer for any other byte).
+char handOffAnswerByte(HandOff answer);
+HandOff handOffFromAnswerByte(char byte);
+
 // When an instance runs: hands it the command line (nothing for an empty
-// one) and returns true; false when none answers.
-bool handToRunningInstance(const QString &commandLine, int timeoutMs = 1000);
+// one) and waits up to answerMs for its answer; NoInstance when none listens.
+HandOff handToRunningInstance(const QString &commandLine, int timeoutMs = 1000, int answerMs = 10000);
 
 // Starts listening for later starts; nullptr when another instance already
 // listens. A stale socket left by a crashed instance is removed first.

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include "import/vector/clsVectorData2.h"
@@ -1063,7 +1065,15 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
     const QString path = toHostPath(fileName);
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".work-XXXXXX"));
-    const bool written = temp.open() && temp.write(bytes) == bytes.size() && temp.flush();
+    // The file keeps the rights the old one had, else those of a new file
+    // (a temporary is made for its owner alone).
+    struct stat old {};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                             : (0666 & ~mask);
+    const bool written = temp.open() && temp.write(bytes) == bytes.size() && temp.flush()
+                         && ::fchmod(temp.handle(), mode) == 0;
     // Over the old file in one step (a rename of Qt's would not replace it).
     const int err = !written ? (errno ? errno : EIO)
                     : std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0

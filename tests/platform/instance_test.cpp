@@ -9,6 +9,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +40,7 @@ TEST(Instance, ASecondStartHandsItsCommandLineToTheFirst)
     EXPECT_TRUE(instance::instanceServerName().startsWith(runtime.path()));
 
     // Nobody runs yet.
-    EXPECT_FALSE(instance::handToRunningInstance(QStringLiteral("a.vpj"), 200));
+    EXPECT_EQ(instance::handToRunningInstance(QStringLiteral("a.vpj"), 200), instance::HandOff::NoInstance);
 
     QObject owner;
     QLocalServer *server = instance::listenForHandOffs(&owner);
@@ -58,10 +61,13 @@ TEST(Instance, ASecondStartHandsItsCommandLineToTheFirst)
     };
 
     EXPECT_EQ(receive(), std::nullopt); // the refused listener's question carries no message
-    EXPECT_TRUE(instance::handToRunningInstance(QStringLiteral("\"/home/me/my file.vpj\"")));
+    // A listener that never answers: the message went, but nobody said it
+    // was taken.
+    EXPECT_EQ(instance::handToRunningInstance(QStringLiteral("\"/home/me/my file.vpj\""), 1000, 200),
+              instance::HandOff::NoAnswer);
     EXPECT_EQ(receive(), QStringLiteral("\"/home/me/my file.vpj\""));
     // An empty command line: the second start still ends, nothing is sent.
-    EXPECT_TRUE(instance::handToRunningInstance(QString()));
+    EXPECT_EQ(instance::handToRunningInstance(QString()), instance::HandOff::Taken);
     EXPECT_EQ(receive(), std::nullopt);
     qunsetenv("XDG_RUNTIME_DIR");
 }
@@ -122,7 +128,7 @@ TEST(Instance, WithoutARuntimeFolderTheSocketLivesInAFolderOfTheUsersOwn)
     QLocalServer *server = instance::listenForHandOffs(&owner);
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->fullServerName(), name);
-    EXPECT_TRUE(instance::handToRunningInstance(QString(), 1000));
+    EXPECT_EQ(instance::handToRunningInstance(QString(), 1000), instance::HandOff::Taken);
 }
 
 TEST(Instance, AFolderOthersCouldReachIsNeverUsed)
@@ -167,4 +173,39 @@ TEST(Instance, AFolderOthersCouldReachIsNeverUsed)
         // The user's cache folder stands in.
         EXPECT_EQ(name, cache.filePath(QStringLiteral("vantor-%1/instance").arg(::geteuid())));
     }
+}
+
+// The running instance's answer reaches the second start as it was given:
+// taken, dropped for a modal window, or not a project; any other byte is
+// no answer.
+TEST(Instance, TheSecondStartLearnsWhetherItsRequestWasTaken)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    EnvScope scope("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QObject owner;
+    QLocalServer *server = instance::listenForHandOffs(&owner);
+    ASSERT_NE(server, nullptr);
+    for (const instance::HandOff answer :
+         {instance::HandOff::Taken, instance::HandOff::Busy, instance::HandOff::NotAProject}) {
+        // The second start runs beside the listener, as another process would.
+        auto start = std::async(std::launch::async, [] {
+            return instance::handToRunningInstance(QStringLiteral("/tmp/p.vpj"), 2000, 5000);
+        });
+        ASSERT_TRUE(server->waitForNewConnection(5000));
+        QLocalSocket *peer = server->nextPendingConnection();
+        QByteArray buffer;
+        std::optional<QString> message;
+        while (!message && (peer->bytesAvailable() > 0 || peer->waitForReadyRead(5000))) {
+            buffer += peer->readAll();
+            message = instance::takeHandOffMessage(buffer);
+        }
+        EXPECT_EQ(message, QStringLiteral("/tmp/p.vpj"));
+        const char byte = instance::handOffAnswerByte(answer);
+        peer->write(&byte, 1);
+        peer->waitForBytesWritten(2000);
+        EXPECT_EQ(start.get(), answer);
+        delete peer;
+    }
+    EXPECT_EQ(instance::handOffFromAnswerByte('x'), instance::HandOff::NoAnswer);
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -342,5 +343,117 @@ TEST(VantorAuthor, ASaveToAFullDiskSaysWhy)
         EXPECT_EQ(run.code, 1) << name;
         EXPECT_TRUE(run.errors.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << run.errors.toStdString();
         EXPECT_EQ(fileContents(disk.filePath(name)), "old");
+    }
+}
+
+// A project that is not there is called missing, not invalid, and names
+// the file.
+TEST(VantorAuthor, AMissingProjectIsSaidToBeMissing)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("gone.vpj");
+    for (const QStringList &args : {QStringList{missing, "--save", dir.filePath("out.vpj")},
+                                    QStringList{missing, dir.filePath("m.swf")}}) {
+        const AuthorRun run = runAuthor(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("ファイルが見つかりません。"))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(missing)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("ファイルは本ソフト用ではない可能性があります。")));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A read-only movie is refused as a read-only project file is, with the
+// same reason, and stays as it was; in either kind of movie.
+TEST(VantorAuthor, AReadOnlyMovieIsRefusedAsAReadOnlyProjectIs)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.vpj"), movie = dir.filePath("m.swf");
+    for (const QString &name : {project, movie}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const AuthorRun save = runAuthor({kMovieProject, "--save", project});
+    EXPECT_EQ(save.code, 1);
+    const QString reason = QStringLiteral("書き込む権限がありません。");
+    ASSERT_TRUE(save.errors.contains(reason)) << save.errors.toStdString();
+    for (const QStringList &args : {QStringList{kMovieProject, movie}, QStringList{kMovieProject, movie, "--edit-frame", "1"}}) {
+        const AuthorRun run = runAuthor(args);
+        EXPECT_EQ(run.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(movie)) << run.errors.toStdString();
+        EXPECT_EQ(fileContents(movie), QByteArray("old"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"m.swf", "p.vpj"}));
+}
+
+// A movie that does not fit on the disk names the movie, not a temporary
+// file of the save, and the movie that was there stays.
+TEST(VantorAuthor, AMovieOnAFullDiskNamesTheMovie)
+{
+    vantor::test::ScratchMount disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk";
+    const QString movie = disk.filePath("m.swf");
+    {
+        QFile old(movie);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QFile filler(disk.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    for (const QStringList &args : {QStringList{kMovieProject, movie}, QStringList{kMovieProject, movie, "--edit-frame", "1"}}) {
+        const AuthorRun run = runAuthor(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(movie)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral(".vantor-"))) << run.errors.toStdString();
+        EXPECT_EQ(fileContents(movie), "old");
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "m.swf"}));
+}
+
+// Runs killed at any moment of their work leave nothing beside the movie:
+// its temporary is made only when the bytes are ready, and the next run's
+// save clears what a kill in that moment left.
+TEST(VantorAuthor, KilledRunsLeaveNoTemporariesBesideTheMovie)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath("m.swf");
+    constexpr int Runs = 12;
+    for (int i = 0; i < Runs; ++i) {
+        QProcess p;
+        p.start(QStringLiteral(VANTOR_PROGRAM_DIR "/vantor-author"), {kMovieProject, movie});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        // Killed at moments spread over the start, the reading and the work.
+        p.waitForFinished(10 + i * 15);
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    ASSERT_EQ(runAuthor({kMovieProject, movie}).code, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.swf"});
+}
+
+// A movie written again keeps the rights the old file had, in either kind;
+// a new one gets those of a new file.
+TEST(VantorAuthor, AMovieWrittenAgainKeepsItsRights)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath("m.swf");
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const QStringList &args : {QStringList{kMovieProject, movie}, QStringList{kMovieProject, movie, "--edit-frame", "1"}}) {
+        QFile::remove(movie);
+        ASSERT_EQ(runAuthor(args).code, 0);
+        EXPECT_TRUE(QFile::permissions(movie) & QFile::ReadOther) << args.join(' ').toStdString();
+        ASSERT_TRUE(QFile::setPermissions(movie, kept));
+        ASSERT_EQ(runAuthor(args).code, 0);
+        EXPECT_EQ(QFile::permissions(movie) & 0x7077, kept) << args.join(' ').toStdString();
     }
 }

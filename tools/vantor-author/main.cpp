@@ -34,10 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <exception>
 #include <memory>
 #include <new>
@@ -76,75 +72,47 @@ QString storedPath(const QString &argument)
     return vantor::toStoredPath(QFileInfo(argument).absoluteFilePath());
 }
 
-// Runs write (which writes the movie to the stored path it is given and
-// answers the exit code) into a scratch file beside out, named as the
-// program's own temporaries are, and puts it in out's place only when the
-// run succeeded; otherwise the scratch file goes and out stays as it was.
-int writeThenRename(const QString &out, const std::function<int(const QString &)> &write)
+// The movie file's refusals are the project save's: the movie named, the
+// system's reason (a read-only movie is refused, never replaced).
+int movieRefused(const QString &shown, int err)
 {
-    // A link stays a link: the file it names is the one replaced.
-    QFileInfo info(vantor::toHostPath(out));
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
-        info = QFileInfo(info.symLinkTarget());
-    const QString host = info.absoluteFilePath();
-    QByteArray scratch =
-        QFile::encodeName(info.absolutePath() + QLatin1Char('/') + vantor::saveTemporaryPrefix(info.fileName()))
-        + "XXXXXX";
-    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        std::fprintf(stderr, "cannot author %s: %s\n", qUtf8Printable(host),
-                     qUtf8Printable(vantor::systemErrorText(err)));
-        return 1;
-    }
-    ::close(fd);
-    int code = 1;
-    try {
-        code = write(vantor::toStoredPath(QFile::decodeName(scratch)));
-    } catch (...) {
-        ::unlink(scratch.constData());
-        throw;
-    }
-    // A run that wrote nothing leaves the empty scratch file: no movie either.
-    struct stat st {};
-    if (code == 0 && (::stat(scratch.constData(), &st) != 0 || st.st_size == 0))
-        code = 1;
-    // The movie gets the rights the old one had, else those of a new file.
-    if (code == 0) {
-        struct stat old {};
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        const mode_t mode = ::stat(QFile::encodeName(host).constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                                 : (0666 & ~mask);
-        ::chmod(scratch.constData(), mode);
-    }
-    if (code == 0 && ::rename(scratch.constData(), QFile::encodeName(host).constData()) != 0) {
-        std::fprintf(stderr, "cannot author %s: %s\n", qUtf8Printable(host),
-                     qUtf8Printable(vantor::systemErrorText(errno)));
-        code = 1;
-    }
-    if (code != 0)
-        ::unlink(scratch.constData());
-    return code;
+    std::fprintf(stderr, "cannot author %s: %s\n", qUtf8Printable(shown), qUtf8Printable(vantor::systemErrorText(err)));
+    return 1;
 }
 
-// The movie as the Authoring command compiles it.
+// Puts the movie's bytes in out's place as every save of the program does:
+// a temporary beside it, made only now that the bytes are ready, renamed
+// over it.
+int writeMovieFile(const QString &out, const QString &shown, const QByteArray &bytes)
+{
+    if (const int err = vantor::saveFileBytes(vantor::toHostPath(out), bytes))
+        return movieRefused(shown, err);
+    return 0;
+}
+
+// The movie as the Authoring command compiles it, written only when the run
+// succeeded; otherwise the movie that was there stays as it was.
 int author(vantor::ProjectState &state, const QString &out, const QString &shown, const PrintingMessageSink &sink)
 {
     vantor::StringBuffer anchors;
+    QByteArray movie;
     try {
-        vantor::MakeSWF(state.MainWidth() * 20, state.MainHeight() * 20, state.ProjectFrameRate(), *state.colSymbol(),
-                        *state.colMainLayer(), state.inFontAdmin(), out, nullptr, vantor::GetFlgSWFCompress(),
-                        0xFFFFFF, &anchors, true, false);
+        movie = vantor::MakeSWFBytes(state.MainWidth() * 20, state.MainHeight() * 20, state.ProjectFrameRate(),
+                                     *state.colSymbol(), *state.colMainLayer(), state.inFontAdmin(), nullptr,
+                                     vantor::GetFlgSWFCompress(), 0xFFFFFF, &anchors, true, false);
     } catch (const vantor::VantorError &e) {
         std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(shown), e.number(),
                      qUtf8Printable(e.description()));
         return 1;
     }
-    return sink.scriptFailed ? 1 : 0;
+    if (sink.scriptFailed)
+        return 1;
+    return writeMovieFile(out, shown, movie);
 }
 
-// The canvas movie of one frame of the main timeline, all layers shown.
+// The canvas movie of one frame of the main timeline, all layers shown,
+// written as the canvas writes its own: its temporary beside it once the
+// bytes are ready, then renamed over it (links to movies beside it show).
 int editFrame(vantor::ProjectState &state, const QString &out, int frame, const PrintingMessageSink &sink)
 {
     vantor::clsSWFAdmin movie;
@@ -169,6 +137,14 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
     vantor::LoadFontNameList();
     vantor::ProjectState state;
     const QString path = storedPath(project);
+    // A file that is not there is missing, not invalid: said as the window
+    // says it.
+    if (!QFileInfo::exists(QFileInfo(project).absoluteFilePath())) {
+        vantor::MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + project, vantor::Msg::Exclamation,
+                       QStringLiteral("Vantor"));
+        std::fprintf(stderr, "cannot open %s: no such file\n", qUtf8Printable(project));
+        return 1;
+    }
     if (!vantor::LoadProjectFile(state, path)) {
         std::fprintf(stderr, "cannot open %s\n", qUtf8Printable(project));
         return 1;
@@ -177,9 +153,11 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
 
     if (!movieOut.isEmpty()) {
         vantor::SetTargetSWFVersion(state.SWFVersion());
-        return writeThenRename(storedPath(movieOut), [&](const QString &scratch) {
-            return frame ? editFrame(state, scratch, frame, *sink) : author(state, scratch, movieOut, *sink);
-        });
+        const QString out = storedPath(movieOut);
+        // Refused before the work, as the project save refuses its file.
+        if (const int err = vantor::saveRefusal(vantor::toHostPath(out)))
+            return movieRefused(movieOut, err);
+        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut, *sink);
     }
 
     std::optional<vantor::VantorError> error;

@@ -114,9 +114,9 @@ void clsPropertyText::Load(clsCSV &csv)
     m_initialText = take(csv);
     m_defineText = take(csv);
     m_fontName = take(csv);
-    m_width = takeInt(csv);
-    m_height = takeInt(csv);
-    m_fontSize = takeInt(csv);
+    setWidth(takeInt(csv));
+    setHeight(takeInt(csv));
+    setFontSize(takeInt(csv));
     m_fontLeading = takeSingle(csv);
     m_fontCharSpace = takeSingle(csv);
     m_bold = takeBool(csv);

@@ -8,6 +8,8 @@
 #include "model/library/SymbolDefinition.h"
 
 #include <QVector>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct CharOutline;
 
 class clsPropertyText : public SymbolDefinition {
 public:
+    // Sizes in pixels that stay whole numbers of twips (× 20) in 32 bits:
+    // a file's text box 10^9 wide is kept at the widest the movie can say,
+    // so no later "× 20" overflows.
+    static constexpr qint32 MaxTwipsPixels = std::numeric_limits<qint32>::max() / 20;
+    static constexpr qint32 InTwipsRange(qint32 v) { return std::clamp(v, -MaxTwipsPixels, MaxTwipsPixels); }
     clsPropertyText();
     ~clsPropertyText() override;
 
@@ -35,7 +42,7 @@ public:
     QString FontName() const override { return m_fontName; }
     void setFontName(const QString &v) { m_fontName = v; }
     qint32 FontSize() const { return m_fontSize; }
-    void setFontSize(qint32 v) { m_fontSize = v; }
+    void setFontSize(qint32 v) { m_fontSize = InTwipsRange(v); }
     float FontLeading() const { return m_fontLeading; }
     void setFontLeading(float v) { m_fontLeading = v; }
     float FontCharSpace() const { return m_fontCharSpace; }
@@ -61,9 +68,9 @@ public:
     void setTextIndexes(const std::vector<qint32> &v) { m_textIndexes = v; }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
+    void setWidth(qint32 v) { m_width = InTwipsRange(v); }
     qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
+    void setHeight(qint32 v) { m_height = InTwipsRange(v); }
     bool blWordWrap() const { return m_wordWrap; }
     void setblWordWrap(bool v) { m_wordWrap = v; }
     bool blAutoSize() const { return m_autoSize; }

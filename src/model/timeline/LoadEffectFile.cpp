@@ -30,9 +30,16 @@ namespace {
 // An effect file is a small project: no larger than a project may be.
 constexpr qint64 kMaxEffectFileBytes = qint64(64) << 20;
 
-bool failA(const QString &description = QString())
+// The refusals name the template file: the effect lists read many.
+QString namedFile(const QString &path)
 {
-    MsgBox(QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。") + description,
+    return QStringLiteral("\r\n\r\n") + toDisplayPath(path);
+}
+
+bool failA(const QString &path, const QString &description = QString())
+{
+    MsgBox(QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。") + description
+               + namedFile(path),
            Msg::Exclamation, QStringLiteral("ファイルが不正です"));
     return false;
 }
@@ -72,7 +79,7 @@ qint32 versionCode(clsCSV &csv)
 
 // The records after the header: symbols, sprite timelines, main timeline.
 // False after message B.
-bool readTemplate(clsCSV &csv, clsEffectData &effect, const QString &baseFolder, bool full)
+bool readTemplate(clsCSV &csv, clsEffectData &effect, const QString &path, const QString &baseFolder, bool full)
 {
     SetProjectFileVersion(versionCode(csv));
     csv.SetPosition(0, 2);
@@ -108,7 +115,8 @@ bool readTemplate(clsCSV &csv, clsEffectData &effect, const QString &baseFolder,
         symbols.Add(std::move(symbol));
     }
     if (!haveSprite) {
-        MsgBox(QStringLiteral("不正なエフェクトファイルです。\r\nスプライトが最低１つは必要です。"), Msg::Exclamation);
+        MsgBox(QStringLiteral("不正なエフェクトファイルです。\r\nスプライトが最低１つは必要です。") + namedFile(path),
+               Msg::Exclamation);
         return false;
     }
     for (qint32 i = 0; i < extraRows; ++i)
@@ -202,37 +210,37 @@ bool LoadEffectFile(const QString &path, clsEffectData &effect, qint32 kind, boo
 
     QByteArray head(4, '\0');
     if (ReadFileHead(head, path) < 4)
-        return failA();
+        return failA(path);
     try {
         if (codepage::fromAnsi(head).toUpper() != QLatin1String("VPJZ")) {
             csv.LoadFromFile(path);
         } else {
             QByteArray bytes;
             if (!ReadFileBytesUpTo(bytes, path, kMaxEffectFileBytes) || bytes.size() < 8)
-                return failA();
+                return failA(path);
             const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
             bytes.remove(0, 8);
             if (UncompressBytes(bytes, length) != 0)
-                return failA();
+                return failA(path);
             csv.setText(codepage::fromAnsi(bytes));
         }
     } catch (const VantorError &e) {
-        return failA(e.description());
+        return failA(path, e.description());
     }
     csv.SetPosition(0, 0);
     if (csv.Value() != QLatin1String("VPJ"))
-        return failA();
+        return failA(path);
 
     try {
-        if (!readTemplate(csv, effect, GetFolderPath(path), full))
+        if (!readTemplate(csv, effect, path, GetFolderPath(path), full))
             return false;
         if (!full)
             return true;
         if (effect.colLayer()->isEmpty())
-            return failA();
+            return failA(path);
         placeLayers(effect, kind);
     } catch (const VantorError &e) {
-        return failA(e.description());
+        return failA(path, e.description());
     }
     return true;
 }

@@ -30,6 +30,7 @@
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
 #include "project/KeyFrameEdits.h"
 #include "project/MainState.h"
+#include "platform/instance.h"
 #include "project/ProjectState.h"
 #include "ui/main/CanvasGeometry.h"
 #include "ui/main/LayerTableRows.h"
@@ -518,7 +519,8 @@ private:
     bool openProjectFile(const QString &path);
     void readHandOffs();
     // One whole message of a later start: opened after the socket's handler.
-    void takeHandOff(const QString &message);
+    // Queues the request's opening and answers whether it was taken.
+    instance::HandOff takeHandOff(const QString &message);
     // A modal window is open or the window is loading.
     bool handOffsRefused() const;
     void setActiveUndoRedo(const std::shared_ptr<clsUndoRedo> &history);

@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -374,8 +375,14 @@ void frmMain::readHandOffs()
         auto buffer = std::make_shared<QByteArray>();
         const auto read = [this, socket, buffer] {
             buffer->append(socket->readAll());
-            while (const auto message = instance::takeHandOffMessage(*buffer))
-                takeHandOff(*message);
+            while (const auto message = instance::takeHandOffMessage(*buffer)) {
+                // The second start waits for this answer and tells it.
+                const char answer = instance::handOffAnswerByte(takeHandOff(*message));
+                if (socket->state() == QLocalSocket::ConnectedState) {
+                    socket->write(&answer, 1);
+                    socket->flush();
+                }
+            }
         };
         connect(socket, &QLocalSocket::readyRead, socket, read);
         connect(socket, &QLocalSocket::disconnected, socket, [socket, read] {
@@ -386,11 +393,20 @@ void frmMain::readHandOffs()
     }
 }
 
-void frmMain::takeHandOff(const QString &message)
+instance::HandOff frmMain::takeHandOff(const QString &message)
 {
-    // A hand-off that meets a modal window is accepted and dropped.
+    // A hand-off that meets a modal window is dropped, and the second start
+    // learns it.
     if (handOffsRefused())
-        return;
+        return instance::HandOff::Busy;
+    // A text that names no project, or names a pipe, a folder or a device
+    // (whose reading could hang the window), is not taken. A file that is
+    // not there is taken: the window says it is missing.
+    const QString path = CommandLinePath::ProjectPath(message);
+    if (path.isEmpty())
+        return instance::HandOff::NotAProject;
+    if (const QFileInfo file(toHostPath(path)); file.exists() && !file.isFile())
+        return instance::HandOff::NotAProject;
     // Opening asks questions and shows messages, whose event loops must not
     // run under the socket's handler (the socket may go meanwhile): the
     // project opens once the handler has returned.
@@ -400,6 +416,7 @@ void frmMain::takeHandOff(const QString &message)
             guarded(QStringLiteral("Sub Form_LinkExecute()"), [&] { Form_LinkExecute(message); });
         },
         Qt::QueuedConnection);
+    return instance::HandOff::Taken;
 }
 
 // ---- shutdown ----

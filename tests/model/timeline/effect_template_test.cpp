@@ -184,7 +184,9 @@ TEST_F(TemplateReading, FailuresShowTheirMessages)
         EXPECT_FALSE(LoadEffectFile(fixture("in/nosprite.vpj"), effect, 0, full));
     }
     ASSERT_EQ(sink->entries.size(), 2u);
-    EXPECT_EQ(sink->entries[0].text, QStringLiteral("不正なエフェクトファイルです。\r\nスプライトが最低１つは必要です。"));
+    // Every refusal names the template it refused: the lists read many.
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("不正なエフェクトファイルです。\r\nスプライトが最低１つは必要です。\r\n\r\n")
+                                         + toDisplayPath(fixture("in/nosprite.vpj")));
     EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
 
     for (const char *file : {"out/broken.vpj", "out/short.vpj", "out/missing.vpj"}) {
@@ -192,7 +194,7 @@ TEST_F(TemplateReading, FailuresShowTheirMessages)
         clsEffectData effect;
         EXPECT_FALSE(LoadEffectFile(fixture(file), effect, 1, true)) << file;
         ASSERT_EQ(sink->entries.size(), 1u) << file;
-        EXPECT_EQ(sink->entries[0].text, kMessageA);
+        EXPECT_EQ(sink->entries[0].text, kMessageA + QStringLiteral("\r\n\r\n") + toDisplayPath(fixture(file)));
         EXPECT_EQ(sink->entries[0].title, QStringLiteral("ファイルが不正です"));
         EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
     }
@@ -218,8 +220,10 @@ TEST_F(TemplateReading, FailuresShowTheirMessages)
         clsEffectData effect;
         EXPECT_FALSE(LoadEffectFile(toStoredPath(path), effect, 0, true)) << b.name;
         ASSERT_EQ(sink->entries.size(), 1u) << b.name;
+        const QString named = QStringLiteral("\r\n\r\n") + toDisplayPath(toStoredPath(path));
         EXPECT_TRUE(sink->entries[0].text.startsWith(kMessageA));
-        EXPECT_EQ(sink->entries[0].text.size() > kMessageA.size(), b.withDescription) << b.name;
+        EXPECT_TRUE(sink->entries[0].text.endsWith(named)) << sink->entries[0].text.toStdString();
+        EXPECT_EQ(sink->entries[0].text.size() > kMessageA.size() + named.size(), b.withDescription) << b.name;
     }
 }
 

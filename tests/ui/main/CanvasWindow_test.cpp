@@ -5,10 +5,12 @@
 // as our player's own tool renders it.
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
+#include "ResidentMemory.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
 #include "foundation/SettingKeys.h"
+#include "model/library/clsPropertyText.h"
 #include "model/timeline/clsLayerObject.h"
 #include "player/SwfPlayer.h"
 #include "project/ProjectFile.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QProcess>
@@ -393,3 +396,93 @@ TEST_F(CanvasWindow, TheCanvasMenusAndTheMovementPointSwitch)
 }
 
 } // namespace
+
+// A hostile project of one kilobyte: a text box 10^9 pixels wide (its
+// height too), selected when it opens, so that its frame and handles run
+// far beyond the canvas, and another layer's outline hovered. The window
+// opens it at once and in the memory of an ordinary project.
+TEST_F(CanvasWindow, ATextBoxAThousandMillionPixelsWideOpensInLittleMemory)
+{
+    ProjectState fixture;
+    buildCanvasProject(fixture, dir.path());
+    auto text = std::make_shared<clsSymbolData>();
+    text->setEType(SymbolTypeCode::Text);
+    text->setID(3);
+    auto definition = text->PropertyAs<clsPropertyText>();
+    definition->setInitialText(QStringLiteral("wide"));
+    definition->setFontSize(12);
+    definition->setblAutoSize(false);
+    // Marks for the cells the file then gets its hostile sizes in.
+    definition->setWidth(24681);
+    definition->setHeight(13579);
+    fixture.colSymbol()->Add(text);
+    text->setIndex(3);
+    fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("hostile.vpj")));
+    ASSERT_TRUE(SaveProjectFile(fixture, path));
+    QFile file(toHostPath(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains(",24681,13579,"));
+    bytes.replace(",24681,13579,", ",1000000000,1000000000,");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    frmMain &w = start();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    const qint64 before = vantor::test::startPeak();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(w.OpenProject(path));
+    QApplication::processEvents();
+    ASSERT_EQ(w.state().SelIndex1, 1);
+    // The pointer over the rectangles beneath: their outlines are drawn too.
+    hoverAt(w, onCanvas(w, 80, 68));
+    hoverAt(w, onCanvas(w, 20, 20));
+    const qint64 grown = vantor::test::peakResidentBytes() - before;
+    std::printf("opened in %lld ms, peak %.1f MB above the window\n", static_cast<long long>(clock.elapsed()),
+                double(grown) / 1e6);
+    EXPECT_LT(grown, qint64(1) << 30);
+    // The frame of the text box runs along the top and left of its place.
+    EXPECT_NE(stageAt(w, 150, 10), StageColor);
+    shot(w, QStringLiteral("canvas-hostile-wide-text"));
+}
+
+// A text of a million characters, as a paste may bring: its box runs a
+// million character widths beyond the canvas. The window opens it with the
+// canvas's drawing bounded by the canvas, not by the text.
+TEST_F(CanvasWindow, AMillionCharacterTextOpensWithItsFrameDrawn)
+{
+    ProjectState fixture;
+    buildCanvasProject(fixture, dir.path());
+    auto text = std::make_shared<clsSymbolData>();
+    text->setEType(SymbolTypeCode::Text);
+    text->setID(3);
+    auto definition = text->PropertyAs<clsPropertyText>();
+    definition->setInitialText(QString(1000000, QLatin1Char('A')));
+    definition->setFontSize(12);
+    fixture.colSymbol()->Add(text);
+    text->setIndex(3);
+    fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("long.vpj")));
+    ASSERT_TRUE(SaveProjectFile(fixture, path));
+
+    frmMain &w = start();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    const qint64 before = vantor::test::startPeak();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(w.OpenProject(path));
+    QApplication::processEvents();
+    hoverAt(w, onCanvas(w, 80, 68));
+    const qint64 grown = vantor::test::peakResidentBytes() - before;
+    std::printf("opened in %lld ms, peak %.1f MB above the window, text %d pixels wide\n",
+                static_cast<long long>(clock.elapsed()), double(grown) / 1e6,
+                AsSymbolData(w.project().colSymbol()->Item(3))->PropertyData()->Width());
+    EXPECT_LT(grown, qint64(1) << 30);
+    EXPECT_NE(stageAt(w, 150, 10), StageColor);
+}

@@ -11,6 +11,9 @@
 #include <QLocalServer>
 #include <QTest>
 
+#include <future>
+#include <sys/stat.h>
+
 using namespace vantor;
 using vantor::testing::MainWindowTest;
 
@@ -52,6 +55,16 @@ protected:
         };
         return w;
     }
+    // A second start of the program, run beside this window as another
+    // process would be (the window answers from this thread's events); its
+    // own time limits bound the wait.
+    static instance::HandOff secondStart(const QString &text)
+    {
+        auto start = std::async(std::launch::async, [text] { return instance::handToRunningInstance(text); });
+        while (start.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return start.get();
+    }
     QStringList opened;
 };
 
@@ -85,14 +98,24 @@ TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
     frmMain &w = startRecording();
     ASSERT_TRUE(w.listenForHandOffs());
-    ASSERT_TRUE(instance::handToRunningInstance(QStringLiteral("\"/tmp/a b.vpj\"")));
+    EXPECT_EQ(secondStart(QStringLiteral("\"/tmp/a b.vpj\"")), instance::HandOff::Taken);
     ASSERT_EVENTUALLY_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("\\tmp\\a b.vpj"));
+    // Dropped while a modal window is open: the second start hears it.
     {
         ModalScope modal(&w);
-        ASSERT_TRUE(instance::handToRunningInstance(QStringLiteral("/tmp/dropped.vpj")));
+        EXPECT_EQ(secondStart(QStringLiteral("/tmp/dropped.vpj")), instance::HandOff::Busy);
         QTest::qWait(200);
     }
+    EXPECT_EQ(opened.size(), 1);
+    // A pipe or a folder named as the project is not opened, and not said
+    // to be; nor a text that names no project.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.vpj"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(secondStart(pipe), instance::HandOff::NotAProject);
+    EXPECT_EQ(secondStart(dir.path()), instance::HandOff::NotAProject);
+    EXPECT_EQ(secondStart(QStringLiteral("-x")), instance::HandOff::NotAProject);
+    QTest::qWait(200);
     EXPECT_EQ(opened.size(), 1);
     window.reset();
     qunsetenv("XDG_RUNTIME_DIR");

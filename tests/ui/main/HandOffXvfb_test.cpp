@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+
+#include <future>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -147,13 +149,17 @@ protected:
     }
 
     // A second start of the program naming the file (host path); it hands
-    // the file over and ends.
-    void secondStart(const QString &storedPath)
+    // the file over and ends, successfully only when the window took it.
+    void secondStart(const QString &storedPath, instance::HandOff expected = instance::HandOff::Taken)
     {
         const QString program = QStringLiteral(VANTOR_PROGRAM_DIR "/vantor");
         if (!QFileInfo(program).isExecutable()) {
             // The program is not laid out: the hand-off it would send.
-            ASSERT_TRUE(instance::handToRunningInstance(toHostPath(storedPath)));
+            const QString text = toHostPath(storedPath);
+            auto start = std::async(std::launch::async, [text] { return instance::handToRunningInstance(text); });
+            while (start.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            ASSERT_EQ(start.get(), expected);
             return;
         }
         QProcess second;
@@ -167,7 +173,11 @@ protected:
         // The running window answers while the second start waits on it.
         ASSERT_EVENTUALLY_WITHIN(second.state() == QProcess::NotRunning, 20000);
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.exitCode(), expected == instance::HandOff::Taken ? 0 : 1);
+        // Offscreen, the second start's message goes to its error stream.
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        if (expected == instance::HandOff::Busy)
+            EXPECT_TRUE(said.contains(QStringLiteral("ダイアログを表示している"))) << said.toStdString();
     }
 
     // Every text the library's grid shows.
@@ -350,7 +360,8 @@ TEST_F(HandOffXvfbTest, XvfbAHandOffWhileADialogIsOpenIsDropped)
     bool handedOver = false;
     QTimer::singleShot(0, &w, [&] {
         QTimer::singleShot(200, &w, [&] {
-            secondStart(b);
+            // Dropped, and the second start says so.
+            secondStart(b, instance::HandOff::Busy);
             handedOver = true;
             QTest::qWait(200);
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))

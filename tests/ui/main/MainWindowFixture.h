@@ -36,6 +36,7 @@ protected:
         setProgramFolder(dir.path());
         copyShipped(QStringLiteral("icons"));
         copyShipped(QStringLiteral("load"));
+        copyShipped(QStringLiteral("shortcut/default"));
         previous = setMessageSink(sink);
         frmLoad::setTimeLimitForTests(0);
         StartupLog::setInjectedFailure(-1);

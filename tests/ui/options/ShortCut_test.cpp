@@ -17,6 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
+#include <sys/stat.h>
+
 using namespace vantor;
 
 namespace {
@@ -88,6 +91,68 @@ TEST_F(ShortCutTest, BindingShowsTheCombinationAfterATabAndReadsTheDefaultCopyOn
     InitShortCutMenus(tables, lookup());
     EXPECT_EQ(quit->text(), QStringLiteral("終了(&X)"));
     EXPECT_EQ(fresh->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
+}
+
+// A user copy that cannot be read (garbled bytes, a folder or a pipe of its
+// name, a link to nothing) would take every key away: the default keys hold
+// instead, and the message names the refused file. So for a default copy
+// that is broken or missing.
+TEST_F(ShortCutTest, ABrokenShortCutFileFallsBackToTheDefaultKeysAndSaysWhichFile)
+{
+    putFile(ShortCutDefaultPath(), QStringLiteral("[終了(&X)]\r\nShift=0\r\nCtrl=1\r\nAlt=0\r\nVKey=88\r\n"));
+    QAction *quit = action(QStringLiteral("mnuUnloadMain"), QStringLiteral("終了(&X)"));
+    const QString user = ShortCutUserPath();
+    QDir().mkpath(QFileInfo(user).absolutePath());
+    const struct {
+        const char *name;
+        std::function<void()> make;
+    } brokenCopies[] = {
+        {"garbled bytes", [&] {
+             QFile f(user);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+         }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(user)); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(user).constData(), 0600), 0); }},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(user + QStringLiteral(".gone"), user)); }},
+    };
+    for (const auto &copy : brokenCopies) {
+        SCOPED_TRACE(copy.name);
+        QFile::remove(user);
+        QDir().rmdir(user);
+        copy.make();
+        sink->entries.clear();
+        InitShortCutMenus(tables, lookup());
+        EXPECT_EQ(quit->text(), QStringLiteral("終了(&X)\tCtrl+X"));
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(sink->entries[0].text.contains(user)) << sink->entries[0].text.toStdString();
+        EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("既定のショートカットキーを使います。")));
+    }
+    QFile::remove(user);
+    // A readable user copy, even one without any key, is taken as it is.
+    putFile(user, QString());
+    sink->entries.clear();
+    InitShortCutMenus(tables, lookup());
+    EXPECT_EQ(quit->text(), QStringLiteral("終了(&X)"));
+    EXPECT_TRUE(sink->entries.empty());
+    // A garbled or missing default copy is named, and the keys it ships
+    // with hold all the same: the program carries its own copy of them.
+    QFile::remove(user);
+    QAction *fresh = action(QStringLiteral("mnuNew"), QStringLiteral("新規作成(&N)"));
+    for (const bool garbled : {true, false}) {
+        SCOPED_TRACE(garbled ? "garbled" : "missing");
+        QFile::remove(ShortCutDefaultPath());
+        if (garbled) {
+            QFile f(ShortCutDefaultPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\0\0\0garbage", 10));
+        }
+        sink->entries.clear();
+        InitShortCutMenus(tables, lookup());
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(sink->entries[0].text.contains(ShortCutDefaultPath()));
+        EXPECT_EQ(fresh->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
+    }
 }
 
 TEST_F(ShortCutTest, SectionsAreCaptionAndGroupSuffixAndKeyZeroDeletesOne)
