@@ -65,6 +65,10 @@ struct SwfDisplayItem {
     double xscale = 1, yscale = 1, rotation = 0;
     // _focusrect of this object (SWF 6 and later); unset, the root's holds.
     std::optional<bool> focusRect;
+    // A script moved, scaled, turned, faded or coloured it (or swapped its
+    // depth): from then on the timeline's PlaceObject tags leave its matrix,
+    // colour, ratio, blend mode and filters alone, on loops and gotos too.
+    bool scriptTransformed = false;
 };
 
 class SwfTimelineInstance {
@@ -179,6 +183,9 @@ private:
     // Goes back to an earlier frame (or loops to the first) as Flash Player
     // does: what the timeline placed at or before it stays, with its state.
     void rewindTo(int frame);
+    // The move that brings an item a rewind keeps back to how the timeline
+    // shows it at the frame gone to: its PlaceObject and the moves since.
+    static SwfPlace rewoundPlace(const QVector<const SwfPlace *> &tags);
     void collectFrame(int frame);
     void place(const SwfPlace &p);
     void attach(SwfDisplayItem &item);
