@@ -69,6 +69,8 @@ frmPreView::frmPreView(QWidget *owner) : QDialog(owner)
     connect(&m_view->player(), &SwfPlayer::fsCommand, this, [this](const QString &c, const QString &a) {
         guarded(QStringLiteral("Sub ShockwaveFlash1_FSCommand()"), [&] { onCommand(c, a); });
     });
+    // The movie has the keys while the window is active, as in the stand-alone player.
+    m_view->setFocus(Qt::OtherFocusReason);
 
     connect(&m_timer, &QTimer::timeout, this,
             [this] { guarded(QStringLiteral("Sub Timer1_Timer()"), [this] { Timer1_Timer(); }); });
@@ -106,6 +108,7 @@ void frmPreView::LoadSwf(const QString &path)
     m_slider->setMaximum(std::max(0, player.totalFrames() - 1));
     RefreshPlayButton();
     m_timer.start(kTickMs);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int height)
@@ -154,6 +157,7 @@ void frmPreView::onPlayClick()
         player.play();
     }
     RefreshPlayButton();
+    m_view->setFocus(Qt::MouseFocusReason); // the keys go back to the movie
 }
 
 void frmPreView::onSliderChange(int value)

@@ -1,13 +1,19 @@
 #include "ui/player/SwfPlayerView.h"
 
+#include "player/SwfKeyCodes.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace vantor {
 
 SwfPlayerView::SwfPlayerView(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    // A click gives the movie the keys, as the stand-alone player has them.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_player, &SwfPlayer::updated, this, qOverload<>(&QWidget::update));
 }
@@ -49,6 +55,61 @@ void SwfPlayerView::leaveEvent(QEvent *event)
 {
     m_player.pointerLeave();
     QWidget::leaveEvent(event);
+}
+
+namespace {
+// A notch of the wheel is 120 eighths of a degree; the movie hears it as
+// three lines, as Flash Player reports one with Windows' own setting.
+constexpr int EighthsPerNotch = 120;
+constexpr int LinesPerNotch = 3;
+} // namespace
+
+void SwfPlayerView::wheelEvent(QWheelEvent *event)
+{
+    m_player.setSize(size());
+    m_wheelEighths += event->angleDelta().y();
+    const int notches = m_wheelEighths / EighthsPerNotch;
+    m_wheelEighths -= notches * EighthsPerNotch;
+    if (notches != 0)
+        m_player.pointerWheel(event->position(), notches * LinesPerNotch);
+    event->accept();
+}
+
+void SwfPlayerView::keyPressEvent(QKeyEvent *event)
+{
+    const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
+    if (k.code != 0 || k.ascii != 0)
+        m_player.keyPress(k.code, k.ascii);
+    event->accept();
+}
+
+void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
+{
+    // A held key repeats its presses; it is let go once, at the end.
+    if (!event->isAutoRepeat()) {
+        const SwfKeyCodes::Key k =
+            SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
+        if (k.code != 0 || k.ascii != 0)
+            m_player.keyRelease(k.code, k.ascii);
+    }
+    event->accept();
+}
+
+bool SwfPlayerView::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool SwfPlayerView::focusNextPrevChild(bool)
+{
+    return false; // the focus stays with the movie
 }
 
 } // namespace vantor

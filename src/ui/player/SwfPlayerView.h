@@ -1,7 +1,9 @@
 #pragma once
 // A window that shows a player: paints its current frame fitted into the
-// widget and passes the pointer on to the movie's buttons. The player can
-// also be driven and painted while this widget is hidden.
+// widget and passes the pointer, the wheel and the keys on to the movie, as
+// the stand-alone Flash Player does while its window has the focus (every
+// key, Tab and Escape included, goes to the movie). The player can also be
+// driven and painted while this widget is hidden.
 #include "player/SwfPlayer.h"
 
 #include <QWidget>
@@ -23,9 +25,16 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab reach the movie instead of moving the focus on.
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     SwfPlayer m_player;
+    int m_wheelEighths = 0; // what the wheel turned short of a whole notch
 };
 
 } // namespace vantor
