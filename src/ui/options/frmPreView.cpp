@@ -69,7 +69,9 @@ frmPreView::frmPreView(QWidget *owner) : QDialog(owner)
     connect(&m_view->player(), &SwfPlayer::fsCommand, this, [this](const QString &c, const QString &a) {
         guarded(QStringLiteral("Sub ShockwaveFlash1_FSCommand()"), [&] { onCommand(c, a); });
     });
-    // The movie has the keys while the window is active, as in the stand-alone player.
+    // The movie has the keys while the window is active, as in the stand-alone
+    // player, and a click into it gives them back.
+    m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->setFocus(Qt::OtherFocusReason);
 
     connect(&m_timer, &QTimer::timeout, this,

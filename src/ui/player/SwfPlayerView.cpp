@@ -12,8 +12,6 @@ namespace vantor {
 SwfPlayerView::SwfPlayerView(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    // A click gives the movie the keys, as the stand-alone player has them.
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_player, &SwfPlayer::updated, this, qOverload<>(&QWidget::update));
 }

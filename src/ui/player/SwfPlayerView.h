@@ -2,8 +2,10 @@
 // A window that shows a player: paints its current frame fitted into the
 // widget and passes the pointer, the wheel and the keys on to the movie, as
 // the stand-alone Flash Player does while its window has the focus (every
-// key, Tab and Escape included, goes to the movie). The player can also be
-// driven and painted while this widget is hidden.
+// key, Tab and Escape included, goes to the movie). It takes the focus only
+// where its window lets it (a focus policy set by the window: a preview
+// inside a dialog stays out of the dialog's Tab order). The player can also
+// be driven and painted while this widget is hidden.
 #include "player/SwfPlayer.h"
 
 #include <QWidget>

@@ -76,6 +76,7 @@ TEST(SwfPlayerView, KeysAndTheWheelReachTheMovieAndTabStaysWithIt)
     layout->addWidget(view);
     layout->addWidget(after);
     view->setMinimumSize(100, 100);
+    view->setFocusPolicy(Qt::StrongFocus); // as the preview window lets it take the keys
     const vantor::ActionCodeResult script = vantor::compileActionScript(
         QStringLiteral("k = {onKeyDown: function () { trace(\"down \" + Key.getCode() + \" \" + Key.getAscii()); },"
                        "onKeyUp: function () { trace(\"up \" + Key.getCode() + \" \" + Key.isDown(Key.getCode())); }};"
