@@ -76,8 +76,11 @@ void SwfPlayerView::wheelEvent(QWheelEvent *event)
 void SwfPlayerView::keyPressEvent(QKeyEvent *event)
 {
     const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
-    if (k.code != 0 || k.ascii != 0)
+    if (k.code != 0 || k.ascii != 0) {
+        if (!event->isAutoRepeat() && k.code != 0 && !m_held.contains(std::pair(k.code, k.ascii)))
+            m_held.append({k.code, k.ascii});
         m_player.keyPress(k.code, k.ascii);
+    }
     event->accept();
 }
 
@@ -87,10 +90,21 @@ void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
     if (!event->isAutoRepeat()) {
         const SwfKeyCodes::Key k =
             SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
-        if (k.code != 0 || k.ascii != 0)
+        if (k.code != 0 || k.ascii != 0) {
+            m_held.removeIf([&](const std::pair<int, int> &h) { return h.first == k.code; });
             m_player.keyRelease(k.code, k.ascii);
+        }
     }
     event->accept();
+}
+
+void SwfPlayerView::focusOutEvent(QFocusEvent *event)
+{
+    // The key-up goes to whichever window has the focus now; the movie would
+    // see the key held for ever.
+    for (const auto &[code, ascii] : std::exchange(m_held, {}))
+        m_player.keyRelease(code, ascii);
+    QWidget::focusOutEvent(event);
 }
 
 bool SwfPlayerView::event(QEvent *event)

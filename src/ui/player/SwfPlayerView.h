@@ -8,7 +8,10 @@
 // be driven and painted while this widget is hidden.
 #include "player/SwfPlayer.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 namespace vantor {
 
@@ -33,10 +36,13 @@ protected:
     // Tab and Shift+Tab reach the movie instead of moving the focus on.
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // Keys held while the focus leaves are let go, so none stays down in the movie.
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     SwfPlayer m_player;
     int m_wheelEighths = 0; // what the wheel turned short of a whole notch
+    QList<std::pair<int, int>> m_held; // the keys down (code, character), in the order pressed
 };
 
 } // namespace vantor

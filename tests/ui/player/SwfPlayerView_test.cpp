@@ -116,6 +116,15 @@ TEST(SwfPlayerView, KeysAndTheWheelReachTheMovieAndTabStaysWithIt)
     QTest::keyRelease(window.windowHandle(), Qt::Key_Space);
     EXPECT_EQ(traced, QStringList({"down 32 32", "down 32 32", "up 32 false"}));
 
+    // A key held while the focus goes elsewhere is let go then.
+    traced.clear();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Up);
+    QTest::mouseClick(after, Qt::LeftButton);
+    ASSERT_EQ(window.focusWidget(), after);
+    EXPECT_EQ(traced, QStringList({"down 38 0", "up 38 false"}));
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Up); // the box's, not the movie's
+    EXPECT_EQ(traced.size(), 2);
+
     // Half a notch is kept until the other half comes; a notch towards the person is -3.
     traced.clear();
     for (int eighths : {60, 60, -120}) {
