@@ -478,6 +478,10 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.filters = p.filters;
     if (p.hasBlend && !held)
         item.blendMode = p.blendMode;
+    // Players before 11 read no visibility from the timeline.
+    constexpr int FirstVersionWithVisibility = 11;
+    if (p.hasVisible && !held && m_movie->version >= FirstVersionWithVisibility)
+        item.visible = p.visible;
     // The name, the mask depth and the clip events are the placement's own:
     // a move keeps them.
     if (!p.move) {

@@ -71,6 +71,12 @@ SwfPlace readPlace(SWFBitReader &t, int code)
     }
     if (f2 & 0x04)
         t.u8(); // cache as bitmap
+    if (f2 & 0x20) {
+        p.hasVisible = true;
+        p.visible = t.u8() != 0;
+    }
+    if (f2 & 0x40)
+        t.u32(); // background colour (RGBA)
     if (f & 0x80)
         p.clipActions = t.rest();
     return p;

@@ -189,3 +189,28 @@ TEST(SwfAvm1ScriptTransformRules, TheRewindPutsAnUntouchedClipBackAsItsTagsShowI
     p.advance();
     EXPECT_EQ(r.out, QStringList({"255 20", "255 5", "0 5"}));
 }
+
+TEST(SwfAvm1ScriptTransformRules, PlaceObject3sVisibilityCountsFromSwf11AndItsClipEventsStillRun)
+{
+    // The clip placed hidden, with a background colour, and a load handler after both.
+    for (int version : {8, 10, 11, 15}) {
+        Bits b;
+        b.u8(0x02 | 0x20 | 0x80); // a character, a name, clip actions
+        b.u8(0x20 | 0x40);        // visibility, background colour
+        b.u16(1);
+        b.u16(ClipSprite);
+        b.str("mc");
+        b.u8(0); // hidden
+        b.u32(0xFF0000FFu);
+        b.bytes(clipActions({{0x01, compiled(QStringLiteral("trace(\"loaded \" + this._visible);"), version)}}));
+        const QByteArray swf = movie(rectShape(Square, Qt::red, 0, 0, 400, 400)
+                                         + sprite(ClipSprite, 1, place(Square, 1) + showFrame())
+                                         + tag(70, b.out, true) + showFrame(),
+                                     2000, 2000, 1, version);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(swf)) << p.lastError().toStdString();
+        EXPECT_EQ(r.out, QStringList({version >= 11 ? "loaded false" : "loaded true"})) << "SWF " << version;
+    }
+}
