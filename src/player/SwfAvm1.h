@@ -307,6 +307,8 @@ public:
     QStringList enumerate(const SwfAvm1Value &v);
     // A clip named by a target path from a clip; null when there is none.
     SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
+    // The clip the running code targets (the root outside any code).
+    SwfAvm1Object *runningTarget();
     // getURL: "FSCommand:" addresses become commands, others go to the host
     // (a new window always as "_blank").
     void openAddress(const QString &url, const QString &target);

@@ -39,10 +39,25 @@ SwfTimelineInstance::~SwfTimelineInstance()
         script->clip = nullptr;
         script->clearProperties();
     }
+    setMasker(nullptr);
+    if (maskee)
+        maskee->masker = nullptr;
     clearItems(false);
     m_departed.clear();
     m_budget.unloading.removeAll(this);
     m_budget.departed.removeAll(this);
+}
+
+void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
+{
+    if (masker)
+        masker->maskee = nullptr;
+    masker = mask;
+    if (!mask)
+        return;
+    if (mask->maskee && mask->maskee != this)
+        mask->maskee->masker = nullptr; // a mask shows one clip
+    mask->maskee = this;
 }
 
 void SwfTimelineInstance::clear()

@@ -166,6 +166,14 @@ public:
     QSet<int> initDone;
     // What scripts drew into the clip, under its children.
     std::unique_ptr<SwfDrawing> drawing;
+    // setMask: the clip whose shapes this one shows through (null: none), and
+    // for a clip that is such a mask, the clip it shows (a mask is not drawn
+    // itself). Each side forgets the other when either goes.
+    SwfTimelineInstance *masker = nullptr;
+    SwfTimelineInstance *maskee = nullptr;
+    // Makes mask (null: none) this clip's mask; what either showed or was
+    // shown through before is let go.
+    void setMasker(SwfTimelineInstance *mask);
 
 private:
     friend struct SwfInstanceBudget; // lets the trees it keeps go

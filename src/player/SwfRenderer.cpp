@@ -74,6 +74,8 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     p.fillRect(target, background);
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
+    m_stageTransform = m;
+    m_rootMatrix = rootItem ? rootItem->matrix : QTransform();
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
@@ -117,7 +119,13 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         }
         if (!item.visible)
             continue; // hidden by a script
-        if (masks.isEmpty()) {
+        if (item.children && item.children->maskee)
+            continue; // the mask of another clip is not drawn itself
+        QPainterPath shownThrough;
+        shownThrough.setFillRule(Qt::WindingFill);
+        const bool scriptMasked =
+            item.children && item.children->masker && scriptMaskPath(*item.children->masker, shownThrough);
+        if (masks.isEmpty() && !scriptMasked) {
             drawItem(p, item, m, cx, nesting, inLayer);
             continue;
         }
@@ -125,9 +133,29 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         p.resetTransform();
         for (const Mask &mk : masks)
             p.setClipPath(mk.path, Qt::IntersectClip);
+        if (scriptMasked)
+            p.setClipPath(shownThrough, Qt::IntersectClip);
         drawItem(p, item, m, cx, nesting, inLayer);
         p.restore();
     }
+}
+
+bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const
+{
+    if (!mask.owner || !mask.parent || mask.leaving())
+        return false;
+    // The mask's parent's transform to the device: the matrices up to the
+    // root (or a level), then the stage's.
+    QTransform parent;
+    const SwfTimelineInstance *c = mask.parent;
+    int n = 0;
+    for (; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
+        parent = parent * c->owner->matrix;
+    if (c->parent)
+        return false; // deeper than any clip is drawn
+    parent = parent * (c->level == 0 ? m_rootMatrix * m_stageTransform : m_stageTransform);
+    addClipPath(out, *mask.owner, parent, 0);
+    return true;
 }
 
 void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &parent, const SwfCxForm &pcx,
@@ -688,6 +716,8 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
     }
     case SwfCharacter::Sprite:
     case SwfCharacter::Button:
+        if (item.children && item.children->drawing && !item.children->drawing->empty())
+            addGeometry(item.children->drawing->geometry()); // what scripts drew masks too
         if (item.children)
             for (const auto &[d, child] : item.children->items)
                 if (child.clipDepth == 0)
