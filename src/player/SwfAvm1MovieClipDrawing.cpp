@@ -144,6 +144,30 @@ V movieClipClear(SwfAvm1 &, const V &self, const Args &)
     return {};
 }
 
+// opaqueBackground: the colour filling the clip's bounds under it, or
+// undefined; null or undefined takes it away, anything else is a colour.
+V clipOpaqueBackgroundGet(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner || !c->owner->opaqueBackground)
+        return {};
+    return V::number(*c->owner->opaqueBackground);
+}
+
+V clipOpaqueBackgroundSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner)
+        return {};
+    constexpr quint32 RgbBits = 0xFFFFFF;
+    const V v = arg(a, 0);
+    if (v.isNil())
+        c->owner->opaqueBackground.reset();
+    else
+        c->owner->opaqueBackground = quint32(vm.toInt32(v)) & RgbBits;
+    return {};
+}
+
 } // namespace
 
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
@@ -155,6 +179,10 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
     vm.method(cp, "lineTo", movieClipLineTo, 2);
     vm.method(cp, "curveTo", movieClipCurveTo, 4);
     vm.method(cp, "clear", movieClipClear);
+    SwfAvm1Object::Property &background =
+        cp->set(QStringLiteral("opaqueBackground"), V(), SwfAvm1Object::DontEnum | OnlyFromSwf8);
+    background.getter = vm.newNative(clipOpaqueBackgroundGet);
+    background.setter = vm.newNative(clipOpaqueBackgroundSet, 1);
 }
 
 } // namespace vantor::avm1builtins

@@ -313,7 +313,10 @@ SwfPlace SwfTimelineInstance::rewoundPlace(const QVector<const SwfPlace *> &tags
         merged.filters.clear();
     if (!merged.hasBlend)
         merged.blendMode = 0;
+    if (!merged.hasBackground)
+        merged.background = 0;
     merged.hasMatrix = merged.hasCx = merged.hasRatio = merged.hasFilters = merged.hasBlend = true;
+    merged.hasBackground = true;
     for (int i = 1; i < tags.size(); ++i) {
         const SwfPlace &m = *tags[i];
         if (m.hasChar) {
@@ -330,6 +333,8 @@ SwfPlace SwfTimelineInstance::rewoundPlace(const QVector<const SwfPlace *> &tags
             merged.filters = m.filters;
         if (m.hasBlend)
             merged.blendMode = m.blendMode;
+        if (m.hasBackground)
+            merged.background = m.background;
     }
     return merged;
 }
@@ -497,6 +502,13 @@ void SwfTimelineInstance::place(const SwfPlace &p)
     constexpr int FirstVersionWithVisibility = 11;
     if (p.hasVisible && !held && m_movie->version >= FirstVersionWithVisibility)
         item.visible = p.visible;
+    if (p.hasBackground && !held && m_movie->version >= FirstVersionWithVisibility) {
+        constexpr quint32 AlphaBits = 0xFF;
+        if (p.background & AlphaBits)
+            item.opaqueBackground = p.background >> 8;
+        else
+            item.opaqueBackground.reset();
+    }
     // The name, the mask depth and the clip events are the placement's own:
     // a move keeps them.
     if (!p.move) {

@@ -69,6 +69,8 @@ struct SwfDisplayItem {
     // depth): from then on the timeline's PlaceObject tags leave its matrix,
     // colour, ratio, blend mode and filters alone, on loops and gotos too.
     bool scriptTransformed = false;
+    // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
+    std::optional<quint32> opaqueBackground;
 };
 
 class SwfTimelineInstance {

@@ -140,6 +140,44 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
     }
 }
 
+QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, int nesting) const
+{
+    if (!item.character || nesting > SwfInstanceBudget::MaxNesting)
+        return {};
+    QRectF local;
+    const SwfCharacter *c = item.character;
+    switch (c->kind) {
+    case SwfCharacter::Shape:
+        local = static_cast<const SwfShapeChar *>(c)->shape.bounds;
+        break;
+    case SwfCharacter::Morph:
+        local = static_cast<const SwfMorphChar *>(c)->boundsAt(item.ratio);
+        break;
+    case SwfCharacter::Text:
+        local = static_cast<const SwfTextChar *>(c)->bounds;
+        break;
+    case SwfCharacter::EditText:
+        local = static_cast<const SwfEditTextChar *>(c)->bounds;
+        break;
+    case SwfCharacter::Sprite:
+    case SwfCharacter::Button: {
+        QRectF all;
+        if (item.children && item.children->drawing && !item.children->drawing->empty())
+            all = m.mapRect(item.children->drawing->bounds());
+        if (item.children)
+            for (const auto &[d, child] : item.children->items) {
+                const QRectF b = boundsOf(child, child.matrix * m, nesting + 1);
+                if (!b.isEmpty())
+                    all = all.isEmpty() ? b : all.united(b);
+            }
+        return all;
+    }
+    default:
+        break;
+    }
+    return local.isEmpty() ? QRectF() : m.mapRect(local);
+}
+
 bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const
 {
     if (!mask.owner || !mask.parent || mask.leaving())
@@ -165,6 +203,19 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         return;
     const QTransform m = item.matrix * parent;
     const SwfCxForm cx = pcx.after(item.cx);
+    if (item.opaqueBackground) {
+        // Its whole upright box is filled first, the colour as it was set.
+        const QRectF b = boundsOf(item, m, nesting);
+        // On whole device pixels, as the player clears it.
+        const QRectF box(QPointF(std::round(b.left()), std::round(b.top())),
+                         QPointF(std::round(b.right()), std::round(b.bottom())));
+        if (!box.isEmpty()) {
+            p.save();
+            p.resetTransform();
+            p.fillRect(box, QColor::fromRgb(QRgb(0xFF000000u | *item.opaqueBackground)));
+            p.restore();
+        }
+    }
     bool known = false;
     const QPainter::CompositionMode mode = blendMode(item.blendMode, inLayer, &known);
     bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
@@ -575,7 +626,27 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             }
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
+            // A line a pixel wide or thinner covers whole pixels, as Flash
+            // Player draws it: its points go to the nearest pixel centre
+            // (halfway ones to the centre before).
+            constexpr double ThinLine = 1.5; // device pixels
+            if (w * s <= ThinLine) {
+                QPainterPath dev = m.map(path);
+                auto snap = [](double v) { return std::ceil(v - 0.5) + 0.5; };
+                for (int k = 0; k < dev.elementCount(); ++k) {
+                    const QPainterPath::Element e = dev.elementAt(k);
+                    dev.setElementPositionAt(k, snap(e.x), snap(e.y));
+                }
+                QPen devPen = pen;
+                if (!pen.isCosmetic())
+                    devPen.setWidthF(w * s);
+                p.setWorldTransform(QTransform());
+                p.setPen(devPen);
+                p.drawPath(dev);
+                p.setWorldTransform(m);
+            } else {
+                p.drawPath(path);
+            }
             p.setPen(Qt::NoPen);
             if (l.join == 2 && !pen.isCosmetic()) {
                 const QPainterPath cuts =

@@ -63,6 +63,9 @@ private:
     // Where a clip made a mask by setMask has shapes, in device coordinates;
     // false when it is not on the stage (what it masks shows whole).
     bool scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const;
+    // The item's bounds through m (its shapes with their strokes, its
+    // children's and its drawing's), upright; empty when it shows nothing.
+    QRectF boundsOf(const SwfDisplayItem &item, const QTransform &m, int nesting) const;
 
     const SwfMovie &m_stage;
     const SwfMovie *m_movie; // the movie of the list being drawn

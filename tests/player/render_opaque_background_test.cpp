@@ -1,0 +1,112 @@
+// Drawing as Flash Player draws: a clip's opaque background (set by a script
+// from SWF 8, or by PlaceObject3 from SWF 11) fills its upright bounds on
+// whole pixels under it, and a line a pixel wide covers whole pixels, its
+// points moved to the nearest pixel centre.
+#include "Avm1Support.h"
+
+#include <QImage>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+QImage playedImage(const QString &script, int version, const QByteArray &more = {})
+{
+    SwfPlayer p;
+    EXPECT_TRUE(p.loadBytes(movie(background(Qt::white) + more + doAction(compiled(script, version)) + showFrame(),
+                                  2000, 2000, 1, version)));
+    EXPECT_EQ(p.scriptError(), QString());
+    return p.renderImage(QSize(100, 100));
+}
+
+// The rows of column x that are not white, as "first-last".
+QString paintedRows(const QImage &img, int x)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return QStringLiteral("%1-%2").arg(first).arg(last);
+}
+
+} // namespace
+
+TEST(RenderOpaqueBackground, WhatScriptsReadAndSet)
+{
+    const TraceRow rows[] = {
+        {"mc.opaqueBackground", "undefined"},
+        {"(mc.opaqueBackground = 0xFF8000, mc.opaqueBackground)", "16744448"},
+        {"(mc.opaqueBackground = 0x12345678, mc.opaqueBackground)", "3430008"},
+        {"(mc.opaqueBackground = \"255\", mc.opaqueBackground)", "255"},
+        {"(mc.opaqueBackground = null, mc.opaqueBackground)", "undefined"},
+        {"(mc.opaqueBackground = 1, mc.opaqueBackground = undefined, mc.opaqueBackground)", "undefined"},
+    };
+    expectTraceRows("createEmptyMovieClip(\"mc\", 1);", rows, std::size(rows), 8, 8);
+}
+
+TEST(RenderOpaqueBackground, TheBackgroundFillsTheClipsBoundsOnWholePixels)
+{
+    // A drawn cross of lines from (20, 20) to (60.5, 70) with a green background.
+    const QImage img = playedImage(
+        QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.lineStyle(0, 0xFF0000);"
+                       "mc.moveTo(20, 20); mc.lineTo(60.5, 20); mc.moveTo(40, 20); mc.lineTo(40, 70);"
+                       "mc.opaqueBackground = 0x00FF00;"),
+        8);
+    EXPECT_EQ(QColor(img.pixel(30, 50)), QColor(Qt::green));
+    EXPECT_EQ(QColor(img.pixel(19, 50)), QColor(Qt::white));
+    EXPECT_EQ(QColor(img.pixel(30, 71)), QColor(Qt::white));
+    EXPECT_EQ(QColor(img.pixel(61, 50)), QColor(Qt::white));
+    // Taken away again, only the lines show.
+    const QImage plain = playedImage(
+        QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.lineStyle(0, 0xFF0000); mc.moveTo(20, 20);"
+                       "mc.lineTo(60, 20); mc.opaqueBackground = 0x00FF00; mc.opaqueBackground = null;"),
+        8);
+    EXPECT_EQ(QColor(plain.pixel(30, 50)), QColor(Qt::white));
+}
+
+TEST(RenderOpaqueBackground, PlaceObject3sBackgroundCountsFromSwf11)
+{
+    // A sprite of two 10 px squares, at its corners 40 px apart, placed at
+    // (10, 10) with a blue background: the background shows between them.
+    for (int version : {10, 11}) {
+        Bits placed;
+        placed.u8(0x02 | 0x04); // a character, a matrix
+        placed.u8(0x40);        // a background colour
+        placed.u16(1);
+        placed.u16(10);
+        matrix(placed, 1, 1, 0, 0, 200, 200);
+        placed.bytes(QByteArray("\x00\x00\xff\xff", 4)); // red 0, green 0, blue 255, alpha 255
+        SwfPlayer p;
+        ASSERT_TRUE(p.loadBytes(movie(background(Qt::white) + rectShape(1, Qt::red, 0, 0, 200, 200)
+                                          + sprite(10, 1, place(1, 1) + place(1, 2, 600, 600) + showFrame())
+                                          + tag(70, placed.out) + showFrame(),
+                                      2000, 2000, 1, version)));
+        const QImage img = p.renderImage(QSize(100, 100));
+        EXPECT_EQ(QColor(img.pixel(15, 15)), QColor(Qt::red)) << "SWF " << version;
+        EXPECT_EQ(QColor(img.pixel(30, 30)), version >= 11 ? QColor(Qt::blue) : QColor(Qt::white)) << "SWF " << version;
+        EXPECT_EQ(QColor(img.pixel(55, 55)), QColor(Qt::white)) << "SWF " << version;
+    }
+}
+
+TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
+{
+    struct Row {
+        const char *y;
+        const char *rows;
+    };
+    // The line's middle goes to the nearest pixel centre; halfway goes up.
+    const Row rows[] = {{"30", "30-30"}, {"30.25", "30-30"}, {"30.5", "30-30"}, {"30.75", "31-31"}, {"31", "31-31"}};
+    for (const Row &r : rows)
+        for (const char *width : {"0", "1"}) {
+            const QImage img = playedImage(QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.lineStyle(%1, 0);"
+                                                          "mc.moveTo(10, %2); mc.lineTo(90, %2);")
+                                               .arg(QLatin1String(width), QLatin1String(r.y)),
+                                           8);
+            EXPECT_EQ(paintedRows(img, 50), QString::fromLatin1(r.rows)) << "y " << r.y << ", width " << width;
+            EXPECT_EQ(QColor(img.pixel(50, r.rows[1] == '1' ? 31 : 30)), QColor(Qt::black)) << "y " << r.y;
+        }
+}
