@@ -110,3 +110,89 @@ TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
             EXPECT_EQ(QColor(img.pixel(50, r.rows[1] == '1' ? 31 : 30)), QColor(Qt::black)) << "y " << r.y;
         }
 }
+
+namespace {
+
+// A 100 x 20 px box at (0, 40) filled by beginGradientFill with the arguments given.
+QImage gradientBox(const QString &arguments, int version = 8)
+{
+    return playedImage(QStringLiteral("createEmptyMovieClip(\"g\", 1); g.beginGradientFill(%1);"
+                                      "g.moveTo(0, 40); g.lineTo(100, 40); g.lineTo(100, 60); g.lineTo(0, 60);"
+                                      "g.endFill();")
+                           .arg(arguments),
+                       version);
+}
+
+int red(const QImage &img, int x) { return qRed(img.pixel(x, 50)); }
+int blue(const QImage &img, int x) { return qBlue(img.pixel(x, 50)); }
+
+} // namespace
+
+TEST(RenderDrawingGradients, BeginGradientFillSpreadsTheStopsOverItsBox)
+{
+    const QString stops = QStringLiteral("[0xFF0000, 0x0000FF], [100, 100], [0, 255]");
+    for (const QString &matrix : {QStringLiteral("{matrixType: \"box\", x: 0, y: 0, w: 100, h: 100, r: 0}"),
+                                  // The same box as a matrix: 100 px over the 32768 units of a gradient.
+                                  QStringLiteral("{a: 100 / 1638.4, b: 0, c: 0, d: 100 / 1638.4, tx: 50, ty: 50}")}) {
+        const QImage img = gradientBox(QStringLiteral("\"linear\", %1, %2").arg(stops, matrix));
+        EXPECT_GT(red(img, 2), 240) << matrix.toStdString();
+        EXPECT_LT(blue(img, 2), 15) << matrix.toStdString();
+        EXPECT_GT(blue(img, 97), 240) << matrix.toStdString();
+        EXPECT_NEAR(red(img, 50), 128, 12) << matrix.toStdString();
+        EXPECT_NEAR(blue(img, 50), 128, 12) << matrix.toStdString();
+    }
+    // A box half as wide pads its last stop on the right.
+    const QImage half = gradientBox(
+        QStringLiteral("\"linear\", %1, {matrixType: \"box\", x: 0, y: 0, w: 50, h: 100, r: 0}").arg(stops));
+    EXPECT_GT(blue(half, 75), 240);
+    // Turned a quarter, the gradient runs down: the same colour along the box.
+    const QImage turned = gradientBox(
+        QStringLiteral("\"linear\", %1, {matrixType: \"box\", x: 0, y: 0, w: 100, h: 100, r: Math.PI / 2}").arg(stops));
+    EXPECT_EQ(turned.pixel(5, 50), turned.pixel(95, 50));
+    // Reflect: past its box the gradient comes back.
+    const QImage reflected = gradientBox(
+        QStringLiteral("\"linear\", %1, {matrixType: \"box\", x: 0, y: 0, w: 50, h: 100, r: 0}, \"reflect\"").arg(stops));
+    EXPECT_GT(red(reflected, 98), 200);
+}
+
+TEST(RenderDrawingGradients, AGradientThatDoesNotFitLeavesTheShapeUnfilled)
+{
+    const QString box = QStringLiteral("{matrixType: \"box\", x: 0, y: 0, w: 100, h: 100, r: 0}");
+    const struct {
+        const char *what;
+        QString arguments;
+        int version;
+    } cases[] = {
+        {"an unknown type", QStringLiteral("\"conic\", [0xFF0000, 0xFF0000], [100, 100], [0, 255], %1").arg(box), 8},
+        {"arrays of other lengths", QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100], [0, 255], %1").arg(box), 8},
+        {"too few arguments", QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100, 100], [0, 255]"), 8},
+        {"a spread method before SWF 8",
+         QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100, 100], [0, 255], %1, \"pad\"").arg(box), 7},
+        {"no type", QStringLiteral("undefined, [0xFF0000, 0xFF0000], [100, 100], [0, 255], %1").arg(box), 8},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QColor(gradientBox(c.arguments, c.version).pixel(50, 50)), QColor(Qt::white)) << c.what;
+    // The same arguments that fit fill it.
+    EXPECT_EQ(QColor(gradientBox(QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100, 100], [0, 255], %1").arg(box), 7)
+                         .pixel(50, 50)),
+              QColor(Qt::red));
+}
+
+TEST(RenderDrawingGradients, LineGradientStyleDrawsTheLinesOnWithAGradient)
+{
+    const QString gradient = QStringLiteral(
+        "\"linear\", [0xFF0000, 0x0000FF], [100, 100], [0, 255], {matrixType: \"box\", x: 0, y: 0, w: 100, h: 100, r: 0}");
+    const QImage img = playedImage(QStringLiteral("createEmptyMovieClip(\"g\", 1); g.lineStyle(10, 0x00FF00);"
+                                                  "g.lineGradientStyle(%1); g.moveTo(5, 50); g.lineTo(95, 50);")
+                                       .arg(gradient),
+                                   8);
+    EXPECT_GT(red(img, 8), 220);
+    EXPECT_GT(blue(img, 92), 220);
+    EXPECT_EQ(qGreen(img.pixel(50, 50)), 0);
+    // Without lines on, there is nothing for it to colour.
+    const QImage off = playedImage(QStringLiteral("createEmptyMovieClip(\"g\", 1); g.lineGradientStyle(%1);"
+                                                  "g.moveTo(5, 50); g.lineTo(95, 50);")
+                                       .arg(gradient),
+                                   8);
+    EXPECT_EQ(QColor(off.pixel(50, 50)), QColor(Qt::white));
+}
