@@ -81,14 +81,15 @@ V movieClipBeginFill(SwfAvm1 &vm, const V &self, const Args &a)
 // The gradient of beginGradientFill and lineGradientStyle (fillType,
 // colors, alphas, ratios, matrix, spreadMethod, interpolationMethod,
 // focalPointRatio); none when an argument is missing or does not fit.
-std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a)
+// lines: for lineGradientStyle, which takes all its arguments in any version.
+std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
 {
     constexpr qsizetype BasicArguments = 5, AllArguments = 8, FirstVersionOfAll = 8;
     constexpr qsizetype MaxStops = 15;
     constexpr double Percent = 100, FullAlpha = 255, LastRatio = 255;
     constexpr double GradientSquare = 32768 / TwipsPerPixel; // the gradient's 32768 units across, in pixels
     if (a.size() < BasicArguments || a.size() > AllArguments
-        || (a.size() > BasicArguments && vm.version() < FirstVersionOfAll))
+        || (!lines && a.size() > BasicArguments && vm.version() < FirstVersionOfAll))
         return std::nullopt;
     SwfFillStyle f;
     const QString type = vm.toString(a[0]);
@@ -107,6 +108,8 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a)
         const quint32 rgb = quint32(vm.toInt32(vm.getMember(a[1], at)));
         const double alpha = vm.toNumber(vm.getMember(a[2], at));
         const double ratio = vm.toNumber(vm.getMember(a[3], at));
+        if (ratio <= -1 || ratio >= LastRatio + 1)
+            return std::nullopt; // one ratio out of range and there is no gradient at all
         QColor c(QRgb(0xFF000000u | (rgb & 0xFFFFFF)));
         c.setAlpha(int(std::isnan(alpha) ? 0 : qBound(0.0, alpha, Percent) / Percent * FullAlpha));
         f.gradient.stops.push_back({int(std::isnan(ratio) ? 0 : qBound(0.0, ratio, LastRatio)), c});
@@ -148,7 +151,7 @@ V movieClipBeginGradientFill(SwfAvm1 &vm, const V &self, const Args &a)
         d->endFill(); // no type: no fill
         return {};
     }
-    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a))
+    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, false))
         d->beginFill(*f);
     return {};
 }
@@ -159,7 +162,7 @@ V movieClipLineGradientStyle(SwfAvm1 &vm, const V &self, const Args &a)
     SwfDrawing *d = drawingOf(vm, self);
     if (!d || !d->currentLine())
         return {};
-    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a)) {
+    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, true)) {
         SwfLineStyle line = *d->currentLine();
         line.hasFill = true;
         line.fill = *f;

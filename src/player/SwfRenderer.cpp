@@ -509,12 +509,33 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             return QBrush(cx.apply(stops.first().color));
         QGradientStops qs;
         double last = -1;
-        for (const auto &s : stops) {
-            double pos = qBound(0.0, s.ratio / 255.0, 1.0);
+        auto add = [&](double pos, const QColor &c) {
             if (pos <= last) // Qt wants rising positions; keep hard steps hard
                 pos = qMin(1.0, last + 1e-6);
             last = pos;
-            qs.push_back({pos, cx.apply(s.color)});
+            qs.push_back({pos, c});
+        };
+        // Linear RGB: the colours between two stops mix as light does, so
+        // steps between them are given in sRGB for Qt to join.
+        constexpr int LinearSteps = 16;
+        auto toLinear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        auto toSrgb = [](double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; };
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            const double pos = qBound(0.0, stops[i].ratio / 255.0, 1.0);
+            const QColor c = cx.apply(stops[i].color);
+            if (f.gradient.interpolation == 1 && i > 0) {
+                const double from = qBound(0.0, stops[i - 1].ratio / 255.0, 1.0);
+                const QColor a = cx.apply(stops[i - 1].color);
+                for (int k = 1; k < LinearSteps && pos > from; ++k) {
+                    const double t = double(k) / LinearSteps;
+                    auto mix = [&](double x, double y) { return toSrgb(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
+                    add(from + (pos - from) * t,
+                        QColor::fromRgbF(float(mix(a.redF(), c.redF())), float(mix(a.greenF(), c.greenF())),
+                                         float(mix(a.blueF(), c.blueF())),
+                                         float(a.alphaF() + (c.alphaF() - a.alphaF()) * t)));
+                }
+            }
+            add(pos, c);
         }
         QGradient g;
         if (f.type == SwfFillStyle::Linear) {

@@ -1,7 +1,8 @@
 // Drawing as Flash Player draws: a clip's opaque background (set by a script
 // from SWF 8, or by PlaceObject3 from SWF 11) fills its upright bounds on
-// whole pixels under it, and a line a pixel wide covers whole pixels, its
-// points moved to the nearest pixel centre.
+// whole pixels under it; a line a pixel wide covers whole pixels, its points
+// moved to the nearest pixel centre; the drawing API's gradients (fills and
+// lines, boxes and matrices, spread, linear RGB, arguments that do not fit).
 #include "Avm1Support.h"
 
 #include <QImage>
@@ -172,6 +173,13 @@ TEST(RenderDrawingGradients, AGradientThatDoesNotFitLeavesTheShapeUnfilled)
     };
     for (const auto &c : cases)
         EXPECT_EQ(QColor(gradientBox(c.arguments, c.version).pixel(50, 50)), QColor(Qt::white)) << c.what;
+    // One ratio out of 0 ... 255 and there is no gradient.
+    for (const char *ratios : {"[0, 256]", "[-1, 255]"})
+        EXPECT_EQ(QColor(gradientBox(QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100, 100], %1, %2")
+                                         .arg(QLatin1String(ratios), box))
+                             .pixel(50, 50)),
+                  QColor(Qt::white))
+            << ratios;
     // The same arguments that fit fill it.
     EXPECT_EQ(QColor(gradientBox(QStringLiteral("\"linear\", [0xFF0000, 0xFF0000], [100, 100], [0, 255], %1").arg(box), 7)
                          .pixel(50, 50)),
@@ -195,4 +203,19 @@ TEST(RenderDrawingGradients, LineGradientStyleDrawsTheLinesOnWithAGradient)
                                        .arg(gradient),
                                    8);
     EXPECT_EQ(QColor(off.pixel(50, 50)), QColor(Qt::white));
+}
+
+TEST(RenderDrawingGradients, LinearRgbMixesTheStopsAsLightDoes)
+{
+    const QString gradient = QStringLiteral("\"linear\", [0xFF0000, 0x0000FF], [100, 100], [0, 255],"
+                                            "{matrixType: \"box\", x: 0, y: 0, w: 100, h: 100, r: 0}, \"pad\", \"%1\"");
+    // Halfway, each channel is half the light: 188 in sRGB, not 128.
+    const QImage linear = gradientBox(gradient.arg(QStringLiteral("linearRGB")));
+    EXPECT_NEAR(red(linear, 50), 188, 8);
+    EXPECT_NEAR(blue(linear, 50), 188, 8);
+    const QImage rgb = gradientBox(gradient.arg(QStringLiteral("RGB")));
+    EXPECT_NEAR(red(rgb, 50), 128, 12);
+    // The ends stay the stops' own colours.
+    EXPECT_GT(red(linear, 1), 245);
+    EXPECT_GT(blue(linear, 98), 245);
 }
