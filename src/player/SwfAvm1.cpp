@@ -40,6 +40,7 @@ SwfAvm1::SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &bu
     m_clock.start();
     m_laterSide = movie.version >= FirstVersionOfOwnClasses;
     SwfAvm1Builtins::install(*this, m_global);
+    setVariable(QStringLiteral("$version"), SwfAvm1Value::string(QString::fromLatin1(PlayerVersion)));
     // Clips the timeline takes away leave their references to the next clip on their path.
     m_budget.leaving = [this](SwfTimelineInstance *clip) { detachClip(clip); };
     m_budget.leavingOwner = this;
@@ -288,11 +289,11 @@ void SwfAvm1::removeListener(bool key, SwfAvm1Object *listener)
     (key ? m_keyListeners : m_mouseListeners).removeAll(listener);
 }
 
-void SwfAvm1::notifyListeners(bool key, const QString &name)
+void SwfAvm1::notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args)
 {
     const QVector<SwfAvm1Object *> list = key ? m_keyListeners : m_mouseListeners; // a copy: handlers may change it
     for (SwfAvm1Object *o : list)
-        callHandler(o, name);
+        callHandler(o, name, args);
 }
 
 void SwfAvm1::setKey(int code, int ascii, bool down)

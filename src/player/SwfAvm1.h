@@ -86,6 +86,9 @@ public:
     static constexpr qsizetype MaxArrayLength = 1 << 22;
     // Bytes (roughly) that scripts may allocate between two collections.
     static constexpr qint64 MaxGrowth = 512LL * 1024 * 1024;
+    // What the player tells scripts it is ($version of _level0, getVersion(),
+    // System.capabilities.version): Flash Player 8 on Linux.
+    static constexpr const char *PlayerVersion = "LNX 8,0,0,0";
 
     SwfAvm1(SwfAvm1Host &host, const SwfMovie &movie, SwfInstanceBudget &budget, SwfTimelineInstance &root);
     ~SwfAvm1();
@@ -201,7 +204,7 @@ public:
     // (Windows virtual-key codes, as Key.isDown takes them).
     void addListener(bool key, SwfAvm1Object *listener);
     void removeListener(bool key, SwfAvm1Object *listener);
-    void notifyListeners(bool key, const QString &name);
+    void notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args = {});
     void setKey(int code, int ascii, bool down);
     bool keyDown(int code) const { return m_keysDown.contains(code); }
     int lastKey() const { return m_lastKey; }
@@ -304,6 +307,8 @@ public:
     QStringList enumerate(const SwfAvm1Value &v);
     // A clip named by a target path from a clip; null when there is none.
     SwfAvm1Object *resolveTarget(const QString &path, SwfAvm1Object *from);
+    // The clip the running code targets (the root outside any code).
+    SwfAvm1Object *runningTarget();
     // getURL: "FSCommand:" addresses become commands, others go to the host
     // (a new window always as "_blank").
     void openAddress(const QString &url, const QString &target);

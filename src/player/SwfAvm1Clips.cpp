@@ -357,6 +357,20 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
     QTransform &m = item->matrix;
     switch (index) {
     case clipprop::X:
+    case clipprop::Y:
+    case clipprop::XScale:
+    case clipprop::YScale:
+    case clipprop::Rotation:
+    case clipprop::Alpha:
+    case clipprop::Width:
+    case clipprop::Height:
+        item->scriptTransformed = true; // the timeline no longer moves it
+        break;
+    default:
+        break;
+    }
+    switch (index) {
+    case clipprop::X:
     case clipprop::Y: {
         // Positions are whole twips.
         const double twips = storedInt(n * 20);

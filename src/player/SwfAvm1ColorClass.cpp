@@ -52,6 +52,7 @@ V colorSetRGB(SwfAvm1 &vm, const V &self, const Args &a)
     if (!item || a.isEmpty())
         return {};
     const qint32 rgb = vm.toInt32(a[0]);
+    item->scriptTransformed = true;
     constexpr int Shifts[3] = {16, 8, 0};
     for (int i = 0; i < 3; ++i) {
         item->cx.mult[i] = 0;
@@ -88,6 +89,7 @@ V colorSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
     SwfDisplayItem *item = targetItem(vm, self);
     if (!item || !arg(a, 0).isObject())
         return {};
+    item->scriptTransformed = true;
     for (int i = 0; i < Channels; ++i) {
         const QString m = QString::fromLatin1(Multipliers[i]), o = QString::fromLatin1(Offsets[i]);
         const V multiplier = vm.getMember(a[0], m), offset = vm.getMember(a[0], o);

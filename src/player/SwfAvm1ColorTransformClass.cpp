@@ -78,6 +78,7 @@ V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
     const V from = arg(a, 0);
     if (!item || !from.isObject())
         return V();
+    item->scriptTransformed = true;
     for (int i = 0; i < 2 * Channels; ++i) {
         const double v = vm.toNumber(vm.getMember(from, QString::fromLatin1(Members[i])));
         (i < Channels ? item->cx.mult[i] : item->cx.add[i - Channels]) = v;

@@ -193,6 +193,12 @@ V globalUpdateAfterEvent(SwfAvm1 &, const V &, const Args &)
     return {};
 }
 
+// getVersion(): the player's version as $version tells it.
+V globalGetVersion(SwfAvm1 &, const V &, const Args &)
+{
+    return V::string(QString::fromLatin1(SwfAvm1::PlayerVersion));
+}
+
 V globalClearInterval(SwfAvm1 &vm, const V &, const Args &a)
 {
     vm.clearInterval(vm.toInt32(arg(a, 0)));
@@ -235,6 +241,7 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
     g->find(QStringLiteral("clearTimeout"))->flags |= OnlyFromSwf8;
     vm.method(g, "clearInterval", globalClearInterval, 1);
     vm.method(g, "updateAfterEvent", globalUpdateAfterEvent);
+    vm.method(g, "getVersion", globalGetVersion);
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
 }
 

@@ -262,6 +262,7 @@ void hideNewerMembers(SwfAvm1Object *cp)
         {"moveTo", OnlyFromSwf6},               {"lineTo", OnlyFromSwf6},         {"curveTo", OnlyFromSwf6},
         {"clear", OnlyFromSwf6},                {"getNextHighestDepth", OnlyFromSwf7},
         {"getInstanceAtDepth", OnlyFromSwf7},   {"getSWFVersion", OnlyFromSwf6},  {"getRect", OnlyFromSwf8},
+        {"setMask", OnlyFromSwf6},              {"lineGradientStyle", OnlyFromSwf8},
     };
     for (const auto &m : newer)
         if (SwfAvm1Object::Property *p = cp->find(QString::fromLatin1(m.name)))

@@ -113,6 +113,29 @@ V movieClipUnloadMovie(SwfAvm1 &vm, const V &self, const Args &)
     return {};
 }
 
+// setMask(mask): the clip shows only where the mask clip (a clip, or a
+// path from the code's target) has shapes; null or undefined takes the mask
+// away. Answers whether it did; nothing at all without an argument.
+V movieClipSetMask(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || a.isEmpty())
+        return {};
+    SwfTimelineInstance *mask = nullptr;
+    if (!a[0].isNil()) {
+        SwfAvm1Object *o = a[0].isObject() && a[0].o->kind == SwfAvm1Object::Clip
+                               ? a[0].o
+                               : vm.resolveTarget(vm.toString(a[0]), vm.runningTarget());
+        mask = o ? o->clip : nullptr;
+        if (!mask)
+            return V::boolean(false);
+    }
+    if (c->owner)
+        c->owner->clipDepth = 0; // a clip shown through a mask masks nothing itself
+    c->setMasker(mask);
+    return V::boolean(true);
+}
+
 } // namespace
 
 void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
@@ -121,6 +144,7 @@ void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
     vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
     vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
     vm.method(cp, "swapDepths", movieClipSwapDepths, 1);
+    vm.method(cp, "setMask", movieClipSetMask, 1);
     vm.method(cp, "getSWFVersion", movieClipGetSWFVersion);
     vm.method(cp, "loadMovie", movieClipLoadMovie, 1);
     vm.method(cp, "unloadMovie", movieClipUnloadMovie);

@@ -78,6 +78,99 @@ V movieClipBeginFill(SwfAvm1 &vm, const V &self, const Args &a)
     return {};
 }
 
+// The gradient of beginGradientFill and lineGradientStyle (fillType,
+// colors, alphas, ratios, matrix, spreadMethod, interpolationMethod,
+// focalPointRatio); none when an argument is missing or does not fit.
+// lines: for lineGradientStyle, which takes all its arguments in any version.
+std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
+{
+    constexpr qsizetype BasicArguments = 5, AllArguments = 8, FirstVersionOfAll = 8;
+    constexpr qsizetype MaxStops = 15;
+    constexpr double Percent = 100, FullAlpha = 255, LastRatio = 255;
+    constexpr double GradientSquare = 32768 / TwipsPerPixel; // the gradient's 32768 units across, in pixels
+    if (a.size() < BasicArguments || a.size() > AllArguments
+        || (!lines && a.size() > BasicArguments && vm.version() < FirstVersionOfAll))
+        return std::nullopt;
+    SwfFillStyle f;
+    const QString type = vm.toString(a[0]);
+    if (type == QLatin1String("linear"))
+        f.type = SwfFillStyle::Linear;
+    else if (type == QLatin1String("radial"))
+        f.type = SwfFillStyle::Radial;
+    else
+        return std::nullopt;
+    auto length = [&](const V &v) { return v.isObject() ? vm.toInt32(vm.getMember(v, QStringLiteral("length"))) : -1; };
+    const qint32 n = length(a[1]);
+    if (n < 0 || n != length(a[2]) || n != length(a[3]))
+        return std::nullopt;
+    for (qint32 i = 0; i < qMin<qint32>(n, MaxStops); ++i) {
+        const QString at = QString::number(i);
+        const quint32 rgb = quint32(vm.toInt32(vm.getMember(a[1], at)));
+        const double alpha = vm.toNumber(vm.getMember(a[2], at));
+        const double ratio = vm.toNumber(vm.getMember(a[3], at));
+        if (ratio <= -1 || ratio >= LastRatio + 1)
+            return std::nullopt; // one ratio out of range and there is no gradient at all
+        QColor c(QRgb(0xFF000000u | (rgb & 0xFFFFFF)));
+        c.setAlpha(int(std::isnan(alpha) ? 0 : qBound(0.0, alpha, Percent) / Percent * FullAlpha));
+        f.gradient.stops.push_back({int(std::isnan(ratio) ? 0 : qBound(0.0, ratio, LastRatio)), c});
+    }
+    const V m = a[4];
+    if (m.isObject()) {
+        auto number = [&](const char *name) {
+            const double v = vm.toNumber(vm.getMember(m, QString::fromLatin1(name)));
+            return std::isnan(v) ? 0.0 : v;
+        };
+        if (vm.toString(vm.getMember(m, QStringLiteral("matrixType"))) == QLatin1String("box")) {
+            // A box of w by h at (x, y) turned by r radians.
+            const double w = number("w"), h = number("h"), r = number("r");
+            const double sx = w / GradientSquare, sy = h / GradientSquare;
+            f.matrix = QTransform(sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r),
+                                  (number("x") + w / 2) * TwipsPerPixel, (number("y") + h / 2) * TwipsPerPixel);
+        } else {
+            f.matrix = QTransform(number("a"), number("b"), number("c"), number("d"), number("tx") * TwipsPerPixel,
+                                  number("ty") * TwipsPerPixel);
+        }
+    }
+    const QString spread = a.size() > 5 ? vm.toString(a[5]) : QString();
+    f.gradient.spread = spread == QLatin1String("reflect") ? 1 : spread == QLatin1String("repeat") ? 2 : 0;
+    f.gradient.interpolation = a.size() > 6 && vm.toString(a[6]) == QLatin1String("linearRGB") ? 1 : 0;
+    const double focal = a.size() > 7 ? vm.toNumber(a[7]) : 0;
+    if (f.type == SwfFillStyle::Radial && !std::isnan(focal) && focal != 0) {
+        f.type = SwfFillStyle::Focal;
+        f.gradient.focal = qBound(-1.0, focal, 1.0);
+    }
+    return f;
+}
+
+V movieClipBeginGradientFill(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfDrawing *d = drawingOf(vm, self);
+    if (!d)
+        return {};
+    if (a.isEmpty() || a[0].type == V::Undefined) {
+        d->endFill(); // no type: no fill
+        return {};
+    }
+    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, false))
+        d->beginFill(*f);
+    return {};
+}
+
+// The lines from now on are drawn with a gradient (while lines are on).
+V movieClipLineGradientStyle(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfDrawing *d = drawingOf(vm, self);
+    if (!d || !d->currentLine())
+        return {};
+    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, true)) {
+        SwfLineStyle line = *d->currentLine();
+        line.hasFill = true;
+        line.fill = *f;
+        d->lineStyle(line);
+    }
+    return {};
+}
+
 V movieClipEndFill(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SwfDrawing *d = drawingOf(vm, self))
@@ -144,6 +237,30 @@ V movieClipClear(SwfAvm1 &, const V &self, const Args &)
     return {};
 }
 
+// opaqueBackground: the colour filling the clip's bounds under it, or
+// undefined; null or undefined takes it away, anything else is a colour.
+V clipOpaqueBackgroundGet(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner || !c->owner->opaqueBackground)
+        return {};
+    return V::number(*c->owner->opaqueBackground);
+}
+
+V clipOpaqueBackgroundSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner)
+        return {};
+    constexpr quint32 RgbBits = 0xFFFFFF;
+    const V v = arg(a, 0);
+    if (v.isNil())
+        c->owner->opaqueBackground.reset();
+    else
+        c->owner->opaqueBackground = quint32(vm.toInt32(v)) & RgbBits;
+    return {};
+}
+
 } // namespace
 
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
@@ -155,6 +272,12 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
     vm.method(cp, "lineTo", movieClipLineTo, 2);
     vm.method(cp, "curveTo", movieClipCurveTo, 4);
     vm.method(cp, "clear", movieClipClear);
+    vm.method(cp, "beginGradientFill", movieClipBeginGradientFill, 8);
+    vm.method(cp, "lineGradientStyle", movieClipLineGradientStyle, 8);
+    SwfAvm1Object::Property &background =
+        cp->set(QStringLiteral("opaqueBackground"), V(), SwfAvm1Object::DontEnum | OnlyFromSwf8);
+    background.getter = vm.newNative(clipOpaqueBackgroundGet);
+    background.setter = vm.newNative(clipOpaqueBackgroundSet, 1);
 }
 
 } // namespace vantor::avm1builtins

@@ -5,6 +5,8 @@
 
 #include "player/SwfDisplayList.h"
 
+#include <QRegularExpression>
+
 namespace vantor {
 
 using namespace avm1detail;
@@ -95,6 +97,12 @@ SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)
     return clip ? SwfAvm1Value::object(clip) : SwfAvm1Value();
 }
 
+SwfAvm1Object *SwfAvm1::runningTarget()
+{
+    SwfAvm1Object *t = m_frame ? frameTarget(*m_frame) : nullptr;
+    return t ? t : clipObject(&m_root);
+}
+
 SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
 {
     if (!from)
@@ -105,6 +113,15 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
         return resolveSlashTarget(path, from);
     SwfAvm1Object *cur = from;
     QString rest = path;
+    // A colon parts names as a slash does ("_level0:mc"); leading ones are
+    // skipped and a run of them counts once.
+    if (rest.contains(u':')) {
+        static const QRegularExpression colons(QStringLiteral(":+"));
+        qsizetype lead = 0;
+        while (lead < rest.size() && rest.at(lead) == u':')
+            ++lead;
+        rest = rest.mid(lead).replace(colons, QStringLiteral("/"));
+    }
     if (rest.startsWith(u'/')) {
         cur = clipObject(rootOf(cur->clip));
         rest = rest.mid(1);

@@ -25,7 +25,7 @@ V systemNothing(SwfAvm1 &, const V &, const Args &)
 
 // What the player reports of itself and the machine, by the names of the
 // capabilities object and in the order of its server string.
-constexpr const char *PlayerVersion = "LNX 9,0,280,0";
+constexpr const char *PlayerVersion = SwfAvm1::PlayerVersion;
 constexpr const char *Manufacturer = "Adobe Linux";
 constexpr const char *Language = "ja";
 constexpr double ScreenWidth = 1920, ScreenHeight = 1080, ScreenDpi = 72;

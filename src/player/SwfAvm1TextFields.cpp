@@ -139,6 +139,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         if (std::isnan(n) || std::isinf(n) || n < 0)
             return;
         const double twips = std::round(n * 20);
+        item->scriptTransformed = true; // the timeline no longer moves or sizes it
         if (index == clipprop::Width)
             field->edit.bounds.setWidth(twips);
         else
@@ -151,6 +152,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         if (std::isnan(n) || std::isinf(n))
             return;
         QTransform &m = item->matrix;
+        item->scriptTransformed = true;
         const double x = index == clipprop::X ? std::trunc(n * 20) - field->edit.bounds.left() : m.dx();
         const double y = index == clipprop::Y ? std::trunc(n * 20) - field->edit.bounds.top() : m.dy();
         m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);

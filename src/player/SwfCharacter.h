@@ -20,6 +20,9 @@ struct SwfPlace {
     bool move = false;
     bool hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false, hasName = false;
     bool hasClipDepth = false, hasFilters = false, hasBlend = false;
+    bool hasVisible = false, visible = true; // PlaceObject3's visibility (heeded from SWF 11)
+    bool hasBackground = false;              // and its opaque background colour (likewise)
+    quint32 background = 0;                  // 0xRRGGBBAA; no alpha: none
     quint16 charId = 0;
     QTransform matrix;
     SwfCxForm cx;

@@ -39,10 +39,25 @@ SwfTimelineInstance::~SwfTimelineInstance()
         script->clip = nullptr;
         script->clearProperties();
     }
+    setMasker(nullptr);
+    if (maskee)
+        maskee->masker = nullptr;
     clearItems(false);
     m_departed.clear();
     m_budget.unloading.removeAll(this);
     m_budget.departed.removeAll(this);
+}
+
+void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
+{
+    if (masker)
+        masker->maskee = nullptr;
+    masker = mask;
+    if (!mask)
+        return;
+    if (mask->maskee && mask->maskee != this)
+        mask->maskee->masker = nullptr; // a mask shows one clip
+    mask->maskee = this;
 }
 
 void SwfTimelineInstance::clear()
@@ -265,26 +280,63 @@ void SwfTimelineInstance::rewindTo(int frame)
         it = keep ? std::next(it) : dropItem(it);
     }
     for (const auto &[depth, w] : wanted) {
-        const bool kept = items.count(depth) > 0;
-        for (int i = kept ? 1 : 0; i < w.tags.size(); ++i) {
-            if (i == 0) {
-                place(*w.tags[0]);
-                if (auto it = items.find(depth); it != items.end())
-                    it->second.placedAt = w.placedAt;
-            } else {
-                SwfPlace move = *w.tags[i];
-                move.move = true;
-                place(move);
-            }
+        if (items.count(depth)) { // kept: back to how the timeline shows it there
+            place(rewoundPlace(w.tags));
+            continue;
         }
-        if (kept && w.tags.size() == 1) { // back to how its PlaceObject set it
-            SwfPlace again = *w.tags[0];
-            again.move = true;
-            again.hasChar = false;
-            place(again);
+        place(*w.tags[0]);
+        if (auto it = items.find(depth); it != items.end())
+            it->second.placedAt = w.placedAt;
+        for (int i = 1; i < w.tags.size(); ++i) {
+            SwfPlace move = *w.tags[i];
+            move.move = true;
+            place(move);
         }
     }
     collectFrame(frame);
+}
+
+SwfPlace SwfTimelineInstance::rewoundPlace(const QVector<const SwfPlace *> &tags)
+{
+    // The PlaceObject that made the item, with what it leaves out at its
+    // defaults (the item may have moved since), then each move after it.
+    SwfPlace merged = *tags.first();
+    merged.move = true;
+    merged.hasChar = false;
+    if (!merged.hasMatrix)
+        merged.matrix = QTransform();
+    if (!merged.hasCx)
+        merged.cx = SwfCxForm();
+    if (!merged.hasRatio)
+        merged.ratio = 0;
+    if (!merged.hasFilters)
+        merged.filters.clear();
+    if (!merged.hasBlend)
+        merged.blendMode = 0;
+    if (!merged.hasBackground)
+        merged.background = 0;
+    merged.hasMatrix = merged.hasCx = merged.hasRatio = merged.hasFilters = merged.hasBlend = true;
+    merged.hasBackground = true;
+    for (int i = 1; i < tags.size(); ++i) {
+        const SwfPlace &m = *tags[i];
+        if (m.hasChar) {
+            merged.hasChar = true;
+            merged.charId = m.charId;
+        }
+        if (m.hasMatrix)
+            merged.matrix = m.matrix;
+        if (m.hasCx)
+            merged.cx = m.cx;
+        if (m.hasRatio)
+            merged.ratio = m.ratio;
+        if (m.hasFilters)
+            merged.filters = m.filters;
+        if (m.hasBlend)
+            merged.blendMode = m.blendMode;
+        if (m.hasBackground)
+            merged.background = m.background;
+    }
+    return merged;
 }
 
 void SwfTimelineInstance::collectFrame(int frame)
@@ -432,24 +484,40 @@ void SwfTimelineInstance::place(const SwfPlace &p)
     }
     SwfDisplayItem &item = it->second;
     item.depth = p.depth;
-    if (p.hasMatrix) {
+    // A script's transform holds over the timeline's later moves of the item.
+    const bool held = p.move && item.scriptTransformed;
+    if (p.hasMatrix && !held) {
         item.matrix = p.matrix;
         item.partsSet = false;
     }
-    if (p.hasCx)
+    if (p.hasCx && !held)
         item.cx = p.cx;
-    if (p.hasRatio)
+    if (p.hasRatio && !held)
         item.ratio = p.ratio;
-    if (p.hasName)
-        item.name = p.name;
-    if (p.hasClipDepth)
-        item.clipDepth = p.clipDepth;
-    if (p.hasFilters)
+    if (p.hasFilters && !held)
         item.filters = p.filters;
-    if (p.hasBlend)
+    if (p.hasBlend && !held)
         item.blendMode = p.blendMode;
-    if (!p.move)
+    // Players before 11 read no visibility from the timeline.
+    constexpr int FirstVersionWithVisibility = 11;
+    if (p.hasVisible && !held && m_movie->version >= FirstVersionWithVisibility)
+        item.visible = p.visible;
+    if (p.hasBackground && !held && m_movie->version >= FirstVersionWithVisibility) {
+        constexpr quint32 AlphaBits = 0xFF;
+        if (p.background & AlphaBits)
+            item.opaqueBackground = p.background >> 8;
+        else
+            item.opaqueBackground.reset();
+    }
+    // The name, the mask depth and the clip events are the placement's own:
+    // a move keeps them.
+    if (!p.move) {
+        if (p.hasName)
+            item.name = p.name;
+        if (p.hasClipDepth)
+            item.clipDepth = p.clipDepth;
         item.clipActions = p.clipActions;
+    }
     if (p.hasChar && (!p.move || item.charId != p.charId || !item.character)) {
         item.charId = p.charId;
         nameUnnamed(item); // before what it holds, as they are numbered in that order
@@ -603,6 +671,7 @@ bool SwfTimelineInstance::swapDepths(int from, int to)
     moving.key() = to;
     moving.mapped().depth = to;
     moving.mapped().placedAt = -1;
+    moving.mapped().scriptTransformed = true; // the timeline no longer moves the one a script swapped
     items.insert(std::move(moving));
     return true;
 }

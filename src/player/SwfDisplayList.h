@@ -65,6 +65,12 @@ struct SwfDisplayItem {
     double xscale = 1, yscale = 1, rotation = 0;
     // _focusrect of this object (SWF 6 and later); unset, the root's holds.
     std::optional<bool> focusRect;
+    // A script moved, scaled, turned, faded or coloured it (or swapped its
+    // depth): from then on the timeline's PlaceObject tags leave its matrix,
+    // colour, ratio, blend mode and filters alone, on loops and gotos too.
+    bool scriptTransformed = false;
+    // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
+    std::optional<quint32> opaqueBackground;
 };
 
 class SwfTimelineInstance {
@@ -162,6 +168,14 @@ public:
     QSet<int> initDone;
     // What scripts drew into the clip, under its children.
     std::unique_ptr<SwfDrawing> drawing;
+    // setMask: the clip whose shapes this one shows through (null: none), and
+    // for a clip that is such a mask, the clip it shows (a mask is not drawn
+    // itself). Each side forgets the other when either goes.
+    SwfTimelineInstance *masker = nullptr;
+    SwfTimelineInstance *maskee = nullptr;
+    // Makes mask (null: none) this clip's mask; what either showed or was
+    // shown through before is let go.
+    void setMasker(SwfTimelineInstance *mask);
 
 private:
     friend struct SwfInstanceBudget; // lets the trees it keeps go
@@ -179,6 +193,9 @@ private:
     // Goes back to an earlier frame (or loops to the first) as Flash Player
     // does: what the timeline placed at or before it stays, with its state.
     void rewindTo(int frame);
+    // The move that brings an item a rewind keeps back to how the timeline
+    // shows it at the frame gone to: its PlaceObject and the moves since.
+    static SwfPlace rewoundPlace(const QVector<const SwfPlace *> &tags);
     void collectFrame(int frame);
     void place(const SwfPlace &p);
     void attach(SwfDisplayItem &item);

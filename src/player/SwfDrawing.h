@@ -19,6 +19,8 @@ public:
     void endFill();
     // The lines from now on (none when not given).
     void lineStyle(const std::optional<SwfLineStyle> &line);
+    // The lines' style now (none when lines are off).
+    const std::optional<SwfLineStyle> &currentLine() const { return m_line; }
     // In twips.
     void moveTo(const QPointF &to);
     void lineTo(const QPointF &to);

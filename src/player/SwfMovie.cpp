@@ -71,6 +71,15 @@ SwfPlace readPlace(SWFBitReader &t, int code)
     }
     if (f2 & 0x04)
         t.u8(); // cache as bitmap
+    if (f2 & 0x20) {
+        p.hasVisible = true;
+        p.visible = t.u8() != 0;
+    }
+    if (f2 & 0x40) {
+        p.hasBackground = true;
+        const quint32 r = t.u8(), g = t.u8(), b = t.u8(), a = t.u8();
+        p.background = (r << 24) | (g << 16) | (b << 8) | a;
+    }
     if (f & 0x80)
         p.clipActions = t.rest();
     return p;

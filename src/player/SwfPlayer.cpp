@@ -850,6 +850,7 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
         return;
     m_vm->setKey(keyCode, ascii, true);
     clipEvent(0x40, QStringLiteral("onKeyDown"), true);
+    Q_EMIT updated(); // what the handlers moved shows before the next frame
     if (m_vm && !m_runningActions) { // the focused input field takes what is typed
         m_vm->beginFrame();
         if (m_vm->typeIntoFocusedField(keyCode, ascii)) {
@@ -889,6 +890,20 @@ void SwfPlayer::keyRelease(int keyCode, int ascii)
         return;
     m_vm->setKey(keyCode, ascii, false);
     clipEvent(0x80, QStringLiteral("onKeyUp"), true);
+    Q_EMIT updated(); // what the handlers moved shows before the next frame
+}
+
+void SwfPlayer::pointerWheel(const QPointF &pos, int lines)
+{
+    m_pointer = pos;
+    m_pointerIn = true;
+    if (!m_vm || m_runningActions || lines == 0)
+        return;
+    m_vm->beginFrame();
+    // The second argument names the object scrolled; no text field scrolls here.
+    m_vm->notifyListeners(false, QStringLiteral("onMouseWheel"), {SwfAvm1Value::number(lines), SwfAvm1Value()});
+    runActions();
+    Q_EMIT updated();
 }
 
 void SwfPlayer::pointerLeave()

@@ -108,6 +108,9 @@ public:
     void pointerPress(const QPointF &pos);
     void pointerRelease(const QPointF &pos);
     void pointerLeave();
+    // The wheel turned over the player by `lines` (positive: away from the
+    // person): the Mouse listeners' onMouseWheel hears it.
+    void pointerWheel(const QPointF &pos, int lines);
     // Keys as Windows virtual-key codes (Key.isDown, Key.getCode) with the
     // character they type (Key.getAscii), for key events and buttons' key presses.
     void keyPress(int keyCode, int ascii);

@@ -74,6 +74,8 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     p.fillRect(target, background);
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
+    m_stageTransform = m;
+    m_rootMatrix = rootItem ? rootItem->matrix : QTransform();
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
@@ -117,7 +119,13 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         }
         if (!item.visible)
             continue; // hidden by a script
-        if (masks.isEmpty()) {
+        if (item.children && item.children->maskee)
+            continue; // the mask of another clip is not drawn itself
+        QPainterPath shownThrough;
+        shownThrough.setFillRule(Qt::WindingFill);
+        const bool scriptMasked =
+            item.children && item.children->masker && scriptMaskPath(*item.children->masker, shownThrough);
+        if (masks.isEmpty() && !scriptMasked) {
             drawItem(p, item, m, cx, nesting, inLayer);
             continue;
         }
@@ -125,9 +133,67 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         p.resetTransform();
         for (const Mask &mk : masks)
             p.setClipPath(mk.path, Qt::IntersectClip);
+        if (scriptMasked)
+            p.setClipPath(shownThrough, Qt::IntersectClip);
         drawItem(p, item, m, cx, nesting, inLayer);
         p.restore();
     }
+}
+
+QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, int nesting) const
+{
+    if (!item.character || nesting > SwfInstanceBudget::MaxNesting)
+        return {};
+    QRectF local;
+    const SwfCharacter *c = item.character;
+    switch (c->kind) {
+    case SwfCharacter::Shape:
+        local = static_cast<const SwfShapeChar *>(c)->shape.bounds;
+        break;
+    case SwfCharacter::Morph:
+        local = static_cast<const SwfMorphChar *>(c)->boundsAt(item.ratio);
+        break;
+    case SwfCharacter::Text:
+        local = static_cast<const SwfTextChar *>(c)->bounds;
+        break;
+    case SwfCharacter::EditText:
+        local = static_cast<const SwfEditTextChar *>(c)->bounds;
+        break;
+    case SwfCharacter::Sprite:
+    case SwfCharacter::Button: {
+        QRectF all;
+        if (item.children && item.children->drawing && !item.children->drawing->empty())
+            all = m.mapRect(item.children->drawing->bounds());
+        if (item.children)
+            for (const auto &[d, child] : item.children->items) {
+                const QRectF b = boundsOf(child, child.matrix * m, nesting + 1);
+                if (!b.isEmpty())
+                    all = all.isEmpty() ? b : all.united(b);
+            }
+        return all;
+    }
+    default:
+        break;
+    }
+    return local.isEmpty() ? QRectF() : m.mapRect(local);
+}
+
+bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const
+{
+    if (!mask.owner || !mask.parent || mask.leaving())
+        return false;
+    // The mask's parent's transform to the device: the matrices up to the
+    // root (or a level), then the stage's.
+    QTransform parent;
+    const SwfTimelineInstance *c = mask.parent;
+    int n = 0;
+    for (; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
+        parent = parent * c->owner->matrix;
+    if (c->parent)
+        return false; // deeper than any clip is drawn
+    parent = parent * (c->level == 0 ? m_rootMatrix * m_stageTransform : m_stageTransform);
+    addClipPath(out, *mask.owner, parent, 0);
+    return true;
 }
 
 void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &parent, const SwfCxForm &pcx,
@@ -137,6 +203,19 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         return;
     const QTransform m = item.matrix * parent;
     const SwfCxForm cx = pcx.after(item.cx);
+    if (item.opaqueBackground) {
+        // Its whole upright box is filled first, the colour as it was set.
+        const QRectF b = boundsOf(item, m, nesting);
+        // On whole device pixels, as the player clears it.
+        const QRectF box(QPointF(std::round(b.left()), std::round(b.top())),
+                         QPointF(std::round(b.right()), std::round(b.bottom())));
+        if (!box.isEmpty()) {
+            p.save();
+            p.resetTransform();
+            p.fillRect(box, QColor::fromRgb(QRgb(0xFF000000u | *item.opaqueBackground)));
+            p.restore();
+        }
+    }
     bool known = false;
     const QPainter::CompositionMode mode = blendMode(item.blendMode, inLayer, &known);
     bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
@@ -430,12 +509,33 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             return QBrush(cx.apply(stops.first().color));
         QGradientStops qs;
         double last = -1;
-        for (const auto &s : stops) {
-            double pos = qBound(0.0, s.ratio / 255.0, 1.0);
+        auto add = [&](double pos, const QColor &c) {
             if (pos <= last) // Qt wants rising positions; keep hard steps hard
                 pos = qMin(1.0, last + 1e-6);
             last = pos;
-            qs.push_back({pos, cx.apply(s.color)});
+            qs.push_back({pos, c});
+        };
+        // Linear RGB: the colours between two stops mix as light does, so
+        // steps between them are given in sRGB for Qt to join.
+        constexpr int LinearSteps = 16;
+        auto toLinear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        auto toSrgb = [](double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; };
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            const double pos = qBound(0.0, stops[i].ratio / 255.0, 1.0);
+            const QColor c = cx.apply(stops[i].color);
+            if (f.gradient.interpolation == 1 && i > 0) {
+                const double from = qBound(0.0, stops[i - 1].ratio / 255.0, 1.0);
+                const QColor a = cx.apply(stops[i - 1].color);
+                for (int k = 1; k < LinearSteps && pos > from; ++k) {
+                    const double t = double(k) / LinearSteps;
+                    auto mix = [&](double x, double y) { return toSrgb(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
+                    add(from + (pos - from) * t,
+                        QColor::fromRgbF(float(mix(a.redF(), c.redF())), float(mix(a.greenF(), c.greenF())),
+                                         float(mix(a.blueF(), c.blueF())),
+                                         float(a.alphaF() + (c.alphaF() - a.alphaF()) * t)));
+                }
+            }
+            add(pos, c);
         }
         QGradient g;
         if (f.type == SwfFillStyle::Linear) {
@@ -547,7 +647,27 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             }
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
+            // A line a pixel wide or thinner covers whole pixels, as Flash
+            // Player draws it: its points go to the nearest pixel centre
+            // (halfway ones to the centre before).
+            constexpr double ThinLine = 1.5; // device pixels
+            if (w * s <= ThinLine) {
+                QPainterPath dev = m.map(path);
+                auto snap = [](double v) { return std::ceil(v - 0.5) + 0.5; };
+                for (int k = 0; k < dev.elementCount(); ++k) {
+                    const QPainterPath::Element e = dev.elementAt(k);
+                    dev.setElementPositionAt(k, snap(e.x), snap(e.y));
+                }
+                QPen devPen = pen;
+                if (!pen.isCosmetic())
+                    devPen.setWidthF(w * s);
+                p.setWorldTransform(QTransform());
+                p.setPen(devPen);
+                p.drawPath(dev);
+                p.setWorldTransform(m);
+            } else {
+                p.drawPath(path);
+            }
             p.setPen(Qt::NoPen);
             if (l.join == 2 && !pen.isCosmetic()) {
                 const QPainterPath cuts =
@@ -688,6 +808,8 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
     }
     case SwfCharacter::Sprite:
     case SwfCharacter::Button:
+        if (item.children && item.children->drawing && !item.children->drawing->empty())
+            addGeometry(item.children->drawing->geometry()); // what scripts drew masks too
         if (item.children)
             for (const auto &[d, child] : item.children->items)
                 if (child.clipDepth == 0)

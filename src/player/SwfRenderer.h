@@ -60,6 +60,12 @@ private:
     QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
     // The item's outline in device coordinates, for masking.
     void addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m, int nesting) const;
+    // Where a clip made a mask by setMask has shapes, in device coordinates;
+    // false when it is not on the stage (what it masks shows whole).
+    bool scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const;
+    // The item's bounds through m (its shapes with their strokes, its
+    // children's and its drawing's), upright; empty when it shows nothing.
+    QRectF boundsOf(const SwfDisplayItem &item, const QTransform &m, int nesting) const;
 
     const SwfMovie &m_stage;
     const SwfMovie *m_movie; // the movie of the list being drawn
@@ -68,6 +74,8 @@ private:
     int m_layersLeft = 64;   // offscreen layers one picture may use
     bool m_blendedOnStage = false; // a mode other than source over was drawn onto the stage
     const QHash<QString, QString> *m_vars = nullptr;
+    // The stage's transform to the device, and the root clip's own matrix.
+    QTransform m_stageTransform, m_rootMatrix;
 };
 
 } // namespace vantor

@@ -41,12 +41,12 @@ TEST(SwfAvm1SystemRules, CapabilitiesOfAStandAloneLinuxPlayer)
         "hasEmbeddedVideo boolean true", "hasMP3 boolean true", "hasAudioEncoder boolean true",
         "hasVideoEncoder boolean true", "hasAccessibility boolean false", "hasPrinting boolean true",
         "hasScreenPlayback boolean false", "hasScreenBroadcast boolean false", "isDebugger boolean false",
-        "version string LNX 9,0,280,0", "manufacturer string Adobe Linux", "screenResolutionX number 1920",
+        "version string LNX 8,0,0,0", "manufacturer string Adobe Linux", "screenResolutionX number 1920",
         "screenResolutionY number 1080", "screenDPI number 72", "screenColor string color",
         "pixelAspectRatio number 1", "os string Linux", "language string ja", "playerType string StandAlone",
         "avHardwareDisable boolean false", "localFileReadDisable boolean false", "windowlessDisable boolean false",
         "hasIME boolean false",
-        "A=t&SA=t&SV=t&EV=t&MP3=t&AE=t&VE=t&ACC=f&PR=t&SP=f&SB=f&DEB=f&V=LNX%209%2C0%2C280%2C0&M=Adobe%20Linux"
+        "A=t&SA=t&SV=t&EV=t&MP3=t&AE=t&VE=t&ACC=f&PR=t&SP=f&SB=f&DEB=f&V=LNX%208%2C0%2C0%2C0&M=Adobe%20Linux"
         "&R=1920x1080&DP=72&COL=color&AR=1.0&OS=Linux&L=ja&PT=StandAlone&AVD=f&LFD=f&WD=f&IME=f",
         "Linux ja"};
     for (int version = 6; version <= 8; ++version)

@@ -74,6 +74,10 @@ frmPreView::frmPreView(QWidget *owner) : QDialog(owner)
     connect(&m_view->player(), &SwfPlayer::fsCommand, this, [this](const QString &c, const QString &a) {
         guarded(QStringLiteral("Sub ShockwaveFlash1_FSCommand()"), [&] { onCommand(c, a); });
     });
+    // The movie has the keys while the window is active, as in the stand-alone
+    // player, and a click into it gives them back.
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->setFocus(Qt::OtherFocusReason);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
@@ -169,6 +173,7 @@ void frmPreView::LoadSwf(const QString &path)
     RefreshPlayButton();
     ReportScriptStop();
     m_timer.start(kTickMs);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int height)
@@ -217,6 +222,7 @@ void frmPreView::onPlayClick()
         player.play();
     }
     RefreshPlayButton();
+    m_view->setFocus(Qt::MouseFocusReason); // the keys go back to the movie
 }
 
 void frmPreView::onSliderChange(int value)

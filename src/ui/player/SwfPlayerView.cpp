@@ -1,7 +1,11 @@
 #include "ui/player/SwfPlayerView.h"
 
+#include "player/SwfKeyCodes.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace vantor {
 
@@ -49,6 +53,75 @@ void SwfPlayerView::leaveEvent(QEvent *event)
 {
     m_player.pointerLeave();
     QWidget::leaveEvent(event);
+}
+
+namespace {
+// A notch of the wheel is 120 eighths of a degree; the movie hears it as
+// three lines, as Flash Player reports one with Windows' own setting.
+constexpr int EighthsPerNotch = 120;
+constexpr int LinesPerNotch = 3;
+} // namespace
+
+void SwfPlayerView::wheelEvent(QWheelEvent *event)
+{
+    m_player.setSize(size());
+    m_wheelEighths += event->angleDelta().y();
+    const int notches = m_wheelEighths / EighthsPerNotch;
+    m_wheelEighths -= notches * EighthsPerNotch;
+    if (notches != 0)
+        m_player.pointerWheel(event->position(), notches * LinesPerNotch);
+    event->accept();
+}
+
+void SwfPlayerView::keyPressEvent(QKeyEvent *event)
+{
+    const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
+    if (k.code != 0 || k.ascii != 0) {
+        if (!event->isAutoRepeat() && k.code != 0 && !m_held.contains(std::pair(k.code, k.ascii)))
+            m_held.append({k.code, k.ascii});
+        m_player.keyPress(k.code, k.ascii);
+    }
+    event->accept();
+}
+
+void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
+{
+    // A held key repeats its presses; it is let go once, at the end.
+    if (!event->isAutoRepeat()) {
+        const SwfKeyCodes::Key k =
+            SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
+        if (k.code != 0 || k.ascii != 0) {
+            m_held.removeIf([&](const std::pair<int, int> &h) { return h.first == k.code; });
+            m_player.keyRelease(k.code, k.ascii);
+        }
+    }
+    event->accept();
+}
+
+void SwfPlayerView::focusOutEvent(QFocusEvent *event)
+{
+    // The key-up goes to whichever window has the focus now; the movie would
+    // see the key held for ever.
+    for (const auto &[code, ascii] : std::exchange(m_held, {}))
+        m_player.keyRelease(code, ascii);
+    QWidget::focusOutEvent(event);
+}
+
+bool SwfPlayerView::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool SwfPlayerView::focusNextPrevChild(bool)
+{
+    return false; // the focus stays with the movie
 }
 
 } // namespace vantor

@@ -1,10 +1,17 @@
 #pragma once
 // A window that shows a player: paints its current frame fitted into the
-// widget and passes the pointer on to the movie's buttons. The player can
-// also be driven and painted while this widget is hidden.
+// widget and passes the pointer, the wheel and the keys on to the movie, as
+// the stand-alone Flash Player does while its window has the focus (every
+// key, Tab and Escape included, goes to the movie). It takes the focus only
+// where its window lets it (a focus policy set by the window: a preview
+// inside a dialog stays out of the dialog's Tab order). The player can also
+// be driven and painted while this widget is hidden.
 #include "player/SwfPlayer.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 namespace vantor {
 
@@ -23,9 +30,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab reach the movie instead of moving the focus on.
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    // Keys held while the focus leaves are let go, so none stays down in the movie.
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     SwfPlayer m_player;
+    int m_wheelEighths = 0; // what the wheel turned short of a whole notch
+    QList<std::pair<int, int>> m_held; // the keys down (code, character), in the order pressed
 };
 
 } // namespace vantor

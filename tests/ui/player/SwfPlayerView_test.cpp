@@ -1,10 +1,15 @@
 #include "ui/ensureApplication.h"
 #include "ui/player/SwfPlayerView.h"
+#include "ascompiler/ActionCompiler.h"
 #include "player/SwfBuilder.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace vantor;
@@ -56,4 +61,76 @@ TEST(SwfPlayerView, ThePointerReachesTheMoviesButtons)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&view, &leave);
     EXPECT_EQ(colourAt20(), QColor(Qt::red));
+}
+
+TEST(SwfPlayerView, KeysAndTheWheelReachTheMovieAndTabStaysWithIt)
+{
+    ensureApplication();
+    // The player between two boxes, as a window holds it.
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *view = new SwfPlayerView(&window);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    view->setMinimumSize(100, 100);
+    view->setFocusPolicy(Qt::StrongFocus); // as the preview window lets it take the keys
+    const vantor::ActionCodeResult script = vantor::compileActionScript(
+        QStringLiteral("k = {onKeyDown: function () { trace(\"down \" + Key.getCode() + \" \" + Key.getAscii()); },"
+                       "onKeyUp: function () { trace(\"up \" + Key.getCode() + \" \" + Key.isDown(Key.getCode())); }};"
+                       "Key.addListener(k);"
+                       "m = {onMouseWheel: function (d) { trace(\"wheel \" + d); }}; Mouse.addListener(m); stop();"),
+        8);
+    ASSERT_TRUE(script.ok) << script.errorText.toStdString();
+    QStringList traced;
+    QObject::connect(&view->player(), &SwfPlayer::fsCommand,
+                     [&](const QString &, const QString &text) { traced << text; });
+    ASSERT_TRUE(view->player().loadBytes(
+        swfb::movie(swfb::tag(12, script.bytes + '\0', true) + swfb::showFrame(), 2000, 2000, 1, 8)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // A click gives the movie the keys.
+    QTest::mouseClick(before, Qt::LeftButton);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(window.focusWidget(), view);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(window.windowHandle(), 'Z', Qt::ShiftModifier);
+    // Shift is a key of its own: down before the other key, up after it.
+    EXPECT_EQ(traced, QStringList({"down 39 0", "up 39 false", "down 9 9", "up 9 false", "down 16 0", "down 9 9",
+                                   "up 9 false", "up 16 false", "down 16 0", "down 90 90", "up 90 false",
+                                   "up 16 false"}));
+    EXPECT_EQ(window.focusWidget(), view); // Tab and Shift+Tab were the movie's
+
+    // A held key repeats its presses and is let go once.
+    traced.clear();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Space);
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(view, &repeatUp);
+    QCoreApplication::sendEvent(view, &repeatDown);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(traced, QStringList({"down 32 32", "down 32 32", "up 32 false"}));
+
+    // A key held while the focus goes elsewhere is let go then.
+    traced.clear();
+    QTest::keyPress(window.windowHandle(), Qt::Key_Up);
+    QTest::mouseClick(after, Qt::LeftButton);
+    ASSERT_EQ(window.focusWidget(), after);
+    EXPECT_EQ(traced, QStringList({"down 38 0", "up 38 false"}));
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Up); // the box's, not the movie's
+    EXPECT_EQ(traced.size(), 2);
+
+    // Half a notch is kept until the other half comes; a notch towards the person is -3.
+    traced.clear();
+    for (int eighths : {60, 60, -120}) {
+        QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, eighths),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &wheel);
+    }
+    EXPECT_EQ(traced, QStringList({"wheel 3", "wheel -3"}));
 }

@@ -1,0 +1,132 @@
+// What a window hands the movie, as the stand-alone Flash Player 8 delivers
+// it: keys (down and up, Key.isDown, getCode and getAscii, listeners, clip
+// key events, buttons' key presses) as the window's keys translate, the
+// mouse wheel to the Mouse listeners, and the version the player tells.
+#include "Avm1Support.h"
+
+#include "player/SwfAvm1.h"
+#include "player/SwfKeyCodes.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+constexpr const char *Version = "LNX 8,0,0,0";
+
+// A button that traces "button " and its key for each key condition given
+// (a character, or a button key code: 1 left ... 19 escape).
+QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys, int version)
+{
+    Bits btn;
+    btn.u16(id);
+    btn.u8(0);
+    Bits rec;
+    rec.u8(0x0F);
+    rec.u16(1);
+    rec.u16(1);
+    matrix(rec);
+    cxform(rec, {}, {});
+    btn.u16(2 + int(rec.out.size()) + 1);
+    btn.bytes(rec.out);
+    btn.u8(0);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QByteArray code = compiled(QStringLiteral("trace(\"button %1\");").arg(keys[i].second), version) + '\0';
+        btn.u16(i + 1 < keys.size() ? int(code.size()) + 4 : 0);
+        btn.u16(keys[i].first << 9);
+        btn.bytes(code);
+    }
+    return tag(34, btn.out);
+}
+
+} // namespace
+
+TEST(SwfAvm1PlayerInputRules, ThePlayerTellsScriptsItIsFlashPlayer8OnLinux)
+{
+    EXPECT_STREQ(SwfAvm1::PlayerVersion, Version);
+    const TraceRow rows[] = {
+        {"$version", Version},
+        {"_root.$version", Version},
+        {"_level0.$version", Version},
+        {"getVersion()", Version},
+        {"typeof(getVersion)", "function"},
+    };
+    expectTraceRows("", rows, std::size(rows), kFirstTableVersion, kLastTableVersion);
+    const TraceRow capabilities[] = {{"System.capabilities.version", Version}};
+    expectTraceRows("", capabilities, std::size(capabilities), 6, kLastTableVersion);
+}
+
+TEST(SwfAvm1PlayerInputRules, KeysReachListenersClipsAndButtonsAsTheWindowTranslatesThem)
+{
+    struct Press {
+        const char *what;
+        int qtKey;
+        bool keypad;
+        const char16_t *text;
+        QStringList traced; // on the press, then on the release
+    };
+    const Press presses[] = {
+        {"a", Qt::Key_A, false, u"a",
+         {"clip down 65", "down 65 97 true", "button a", "clip up", "up 65 97 false"}},
+        {"Shift+A", Qt::Key_A, false, u"A", {"clip down 65", "down 65 65 true", "clip up", "up 65 65 false"}},
+        {"Left", Qt::Key_Left, false, u"",
+         {"clip down 37", "down 37 0 true", "button <Left>", "clip up", "up 37 0 false"}},
+        {"Enter", Qt::Key_Return, false, u"\r",
+         {"clip down 13", "down 13 13 true", "button <Enter>", "clip up", "up 13 13 false"}},
+        {"keypad 5", Qt::Key_5, true, u"5", {"clip down 101", "down 101 53 true", "clip up", "up 101 53 false"}},
+        {"Escape", Qt::Key_Escape, false, u"\x1b",
+         {"clip down 27", "down 27 27 true", "button <Escape>", "clip up", "up 27 27 false"}},
+        {"Tab", Qt::Key_Tab, false, u"\t", {"clip down 9", "down 9 9 true", "clip up", "up 9 9 false"}},
+    };
+    for (int v = 6; v <= kLastTableVersion; ++v) {
+        const QByteArray events = clipActions({{0x40, compiled("trace(\"clip down \" + Key.getCode());", v)},
+                                               {0x80, compiled("trace(\"clip up\");", v)}});
+        const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100)
+                                + keyButton(30, {{'a', "a"}, {1, "<Left>"}, {13, "<Enter>"}, {19, "<Escape>"}}, v)
+                                + place(30, 2) + sprite(10, 1, showFrame()) + placeNamed(10, 1, "mc", 0, 0, events);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(
+            defs
+                + doAction(compiled(
+                    "k = {};"
+                    "k.onKeyDown = function () { var c = Key.getCode();"
+                    "  trace(\"down \" + c + \" \" + Key.getAscii() + \" \" + Key.isDown(c)); };"
+                    "k.onKeyUp = function () { var c = Key.getCode();"
+                    "  trace(\"up \" + c + \" \" + Key.getAscii() + \" \" + Key.isDown(c)); };"
+                    "Key.addListener(k); stop();",
+                    v))
+                + showFrame(),
+            2000, 2000, 1, v)));
+        for (const Press &press : presses) {
+            r.out.clear();
+            const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(press.qtKey, press.keypad, QString::fromUtf16(press.text));
+            p.keyPress(k.code, k.ascii);
+            p.keyRelease(k.code, k.ascii);
+            EXPECT_EQ(r.out, press.traced) << press.what << " in SWF " << v;
+        }
+        EXPECT_EQ(p.scriptError(), QString());
+    }
+}
+
+TEST(SwfAvm1PlayerInputRules, TheWheelReachesTheMouseListeners)
+{
+    for (int v = 6; v <= kLastTableVersion; ++v) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(
+            doAction(compiled("m = {onMouseWheel: function (delta, target) {"
+                              "  trace(\"wheel \" + delta + \" \" + arguments.length + \" \" + typeof(target)); }};"
+                              "Mouse.addListener(m); stop();",
+                              v))
+                + showFrame(),
+            2000, 2000, 1, v)));
+        p.pointerWheel(QPointF(10, 10), 3);
+        p.pointerWheel(QPointF(10, 10), -6);
+        p.pointerWheel(QPointF(10, 10), 0); // nothing turned: nothing heard
+        EXPECT_EQ(r.out, QStringList({"wheel 3 2 undefined", "wheel -6 2 undefined"})) << "SWF " << v;
+    }
+}
