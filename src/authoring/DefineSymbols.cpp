@@ -295,7 +295,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
             return 0;
         movie.AddTag(frame, movie.GetNewImport(link->URL(), link->SymbolName()), true);
         const qint32 id = movie.DefineID;
-        if (link->eTypeEx() == 15 && LinkageNamesByClass()) {
+        if (link->eTypeEx() == SymbolTypeCode::Class && LinkageNamesByClass()) {
             const QString name = link->SymbolName();
             const qsizetype dot = name.indexOf(QLatin1Char('.'));
             StringBuffer lines;
@@ -408,9 +408,9 @@ void DefineExportSymbols(clsSWFAdmin &movie, const SymbolCollection &library, qi
         const SymbolPtr s = AsSymbolData(library.Item(i));
         if (!s || !s->blExportEx())
             continue;
-        if (s->eTypeEx() == 1)
+        if (s->eTypeEx() == SymbolTypeCode::BackGround)
             continue;
-        if (s->eTypeEx() == 15) {
+        if (s->eTypeEx() == SymbolTypeCode::Class) {
             deferred.push_back(s);
             continue;
         }

@@ -35,23 +35,14 @@ constexpr qint32 kMorphEnd = 65535;
 
 bool showsObjects(qint32 type)
 {
-    switch (type) {
-    case SymbolTypeCode::BackGround:
-    case SymbolTypeCode::FrameLabel:
-    case SymbolTypeCode::Sound:
-    case SymbolTypeCode::FrameAction:
-    case SymbolTypeCode::LayerFolder:
-        return false;
-    default:
-        return true;
-    }
+    return SymbolTypeCode::HasKeyFrames(type) && !SymbolTypeCode::IsFrameEvent(type);
 }
 
 // A button shows its up state and a frame sequence its image, so neither
 // type is placed itself.
 bool placesType(qint32 type)
 {
-    return IsPlacedType(type) && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma;
+    return SymbolTypeCode::IsPlacedOrLink(type) && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma;
 }
 
 // The index of the span that shows at frame, 0 for none: a frame before the
@@ -179,7 +170,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         }
         qint32 type = symbol->eType();
 
-        if ((type == SymbolTypeCode::Movie || type == SymbolTypeCode::MovieEmpty) && TargetSWFVersion() < 6) {
+        if (SymbolTypeCode::IsMovie(type) && TargetSWFVersion() < 6) {
             MsgBox(QStringLiteral("SWF") + QString::number(TargetSWFVersion()) +
                    QStringLiteral("ではFLVビデオは使用できません。"));
             endLayer();

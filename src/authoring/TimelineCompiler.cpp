@@ -32,24 +32,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-bool IsPlacedType(qint32 type)
-{
-    switch (type) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Button:
-    case SymbolTypeCode::Koma:
-    case SymbolTypeCode::LinkSymbol:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 // The version gates: a failing one shows its message and the layer is left
@@ -58,7 +40,7 @@ qint32 gatedType(const clsLayer &layer, const SymbolPtr &symbol)
 {
     const qint32 type = symbol ? symbol->eType() : (layer.SymbolData() ? layer.SymbolData()->eType() : 0);
     const QString version = QString::number(TargetSWFVersion());
-    if ((type == SymbolTypeCode::Movie || type == SymbolTypeCode::MovieEmpty) && TargetSWFVersion() < 6) {
+    if (SymbolTypeCode::IsMovie(type) && TargetSWFVersion() < 6) {
         MsgBox(QStringLiteral("FLVビデオ再生はSWF6以降の機能です。") + kCrLf + QStringLiteral("SWF") + version +
                    QStringLiteral("では使用できません。") + kCrLf + QStringLiteral("動画（") +
                    layer.LayerNameView() + QStringLiteral("）"),
@@ -179,7 +161,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
         }
         const SymbolPtr symbol = AsSymbolData(layer->SymbolData());
         const qint32 type = gatedType(*layer, symbol);
-        const bool placed = IsPlacedType(type);
+        const bool placed = SymbolTypeCode::IsPlacedOrLink(type);
         qint32 depthCount = placed ? 1 : 0;
         qint32 depthStep = depthCount;
 

@@ -29,10 +29,6 @@ constexpr qint32 kBottomDepth = 257;
 void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmin *held, const POINT &origin,
                   ProgressDisplay *progress, StringBuffer *anchors);
 
-// The layer types whose spans place objects (bitmap, text, vector, sprite,
-// movie, empty movie, button, frame sequence, link symbol).
-bool IsPlacedType(qint32 type);
-
 // How many depths the n layers listed before index take (0 for n 0, at
 // least n); a mask layer's ClippingDepth is such an n.
 qint32 GetDepthOffset(const LayerCollection &layers, qint32 index, qint32 n);

@@ -42,7 +42,7 @@ public:
     void Add(T item, const QString &key = QString(), int before = 0, int after = 0)
     {
         if (!key.isEmpty() && indexOfKey(key) > 0)
-            raiseError(457, QStringLiteral("Collection"),
+            raiseError(ErrNo::DuplicateKey, QStringLiteral("Collection"),
                        QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
         std::size_t at = m_items.size();
         if (before > 0) {

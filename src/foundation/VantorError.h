@@ -20,8 +20,12 @@ constexpr int FileIO = 57;             // device or read/write failure
 constexpr int InputPastEnd = 62;       // a read found no (more) data
 constexpr int PermissionDenied = 70;
 constexpr int PathNotFound = 76;
+constexpr int ObjectNotSet = 91;       // an object the call needs is missing (null)
 constexpr int InvalidPattern = 93;     // a malformed Like pattern
 constexpr int BadFileFormat = 321;     // a damaged or foreign file
+constexpr int ResourceNotFound = 326;  // no resource of that number
+constexpr int NotSupported = 438;      // the object does not support that property or method
+constexpr int DuplicateKey = 457;      // the key is already held by an item of the collection
 constexpr int ObjectError = static_cast<int>(0x80040000u); // base of class errors
 } // namespace ErrNo
 

@@ -14,8 +14,9 @@ namespace vantor {
 
 namespace {
 
-// Each sprite holds at most this many frames; a movie at most this many tags,
-// so that a hostile header cannot make us loop or allocate for long.
+// Each timeline (the root and every sprite) reads at most this many tags, so
+// that a hostile file cannot make us loop or allocate for long; a sprite's
+// frames are bounded by MaxSpriteFrames.
 constexpr int MaxTags = 4 * 1024 * 1024;
 
 QString errorText(const QString &why)

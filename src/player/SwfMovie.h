@@ -1,7 +1,9 @@
 #pragma once
 // A parsed movie: the header, the dictionary of characters and the root
-// timeline. Parsing is all-or-nothing: a damaged or hostile file is refused
-// with a reason, never half-loaded.
+// timeline. A damaged record in any tag but a sound or video one refuses
+// the whole file with a reason; a damaged sound or video tag is skipped and
+// noted in warnings. A file that ends between two tags before its End tag
+// is kept with the frames that arrived (the root's framesArrived).
 #include "player/SwfCharacter.h"
 
 #include <QStringList>

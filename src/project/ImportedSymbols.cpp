@@ -75,7 +75,7 @@ bool isEmptyHolder(const Symbol &symbol)
 
 bool isFolderOrClass(const TimelineSymbol &symbol)
 {
-    return symbol.eType() == SymbolTypeCode::SymbolFolder || symbol.eType() == SymbolTypeCode::Class;
+    return SymbolTypeCode::IsLibraryOnly(symbol.eType());
 }
 
 // Folders and the open and closed folder codes count as one type.

@@ -104,8 +104,7 @@ bool shift(clsLayer &layer, qint32 a, qint32 b, bool right)
 
 bool IsKeyFrameLayer(const clsLayer &layer)
 {
-    const qint32 type = typeOf(layer);
-    return type != SymbolTypeCode::BackGround && type != SymbolTypeCode::LayerFolder;
+    return SymbolTypeCode::HasKeyFrames(typeOf(layer));
 }
 
 bool AddKeyFrame(clsLayer &layer, qint32 selFrame1, qint32 lastFrame)

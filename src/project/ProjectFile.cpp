@@ -288,22 +288,21 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
 
 namespace {
 
-// The file is damaged or not a project: the invalid-file exit.
-struct InvalidFile {};
-// A medium was missing and not replaced, or could not be read.
-struct SymbolFailed {};
-// The project file itself could not be read: the system's reason.
-struct UnreadableFile {
-    QString reason;
-};
-// A sprite or button contains itself: the loop warning's text.
-struct LoopFound {
+// Why a read stopped, thrown out of the reader and told once by runReader.
+struct ProjectReadFailure {
+    enum Kind {
+        InvalidFile,    // damaged or not a project: the invalid-file report
+        MediumFailed,   // a medium was missing and not replaced, or could not be read (already told)
+        UnreadableFile, // the file itself could not be read; text: the system's reason
+        LoopFound,      // a sprite or button contains itself; text: the loop warning
+    };
+    Kind kind;
     QString text;
 };
 
 [[noreturn]] void invalid()
 {
-    throw InvalidFile{};
+    throw ProjectReadFailure{ProjectReadFailure::InvalidFile, {}};
 }
 
 qint32 takeCount(clsCSV &csv)
@@ -376,7 +375,7 @@ public:
     {
     }
 
-    // Throws InvalidFile, SymbolFailed or the errors of the records. Nothing
+    // Throws ProjectReadFailure or the errors of the records. Nothing
     // outside the reader changes: the open project and its work files stay
     // as they are until the caller adopts what was read.
     void read();
@@ -429,7 +428,7 @@ void ProjectReader::loadTable(clsCSV &csv) const
     // eight bytes of head before it), whatever size the file system reports.
     FileBytes file = readRegularFile(toHostPath(m_path), MaxProjectTextBytes + 8);
     if (file.refusal == FileRefusal::Unreadable || file.refusal == FileRefusal::NotRegular)
-        throw UnreadableFile{refusalText(file)};
+        throw ProjectReadFailure{ProjectReadFailure::UnreadableFile, refusalText(file)};
     if (!file.ok() || file.bytes.size() < 4)
         invalid();
     QByteArray bytes = std::move(file.bytes);
@@ -614,14 +613,14 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
                                                   QStringLiteral("ファイル選択"), 0,
                                                   OFN::FileMustExist | OFN::HideReadOnly);
         if (chosen.isEmpty())
-            throw SymbolFailed{};
+            throw ProjectReadFailure{ProjectReadFailure::MediumFailed, {}};
         symbol.setFilePathName(chosen);
     }
     if (!rereadMedium(symbol)) {
         // A refused WAVE file has had its one message.
         if (!(symbol.eType() == SymbolTypeCode::Sound && WaveRefusalTold()))
             MsgBox(TakeLoadFailureText(symbol.FilePathName()), Msg::Critical, QStringLiteral("読み込みエラー"));
-        throw SymbolFailed{};
+        throw ProjectReadFailure{ProjectReadFailure::MediumFailed, {}};
     }
 }
 
@@ -830,10 +829,11 @@ void ProjectReader::refuseLoop() const
     for (const auto &entry : *symbols) {
         const SymbolPtr symbol = AsSymbolData(entry);
         QString chain;
-        if (symbol && SymbolHasLoop(*symbol, chain))
-            throw LoopFound{LoopText(m_import ? QStringLiteral("インポートできません。")
-                                              : QStringLiteral("プロジェクトを開けません。"),
-                                     symbol->Value(), chain)};
+        if (symbol && SymbolHasLoop(*symbol, chain)) {
+            const QString verdict =
+                m_import ? QStringLiteral("インポートできません。") : QStringLiteral("プロジェクトを開けません。");
+            throw ProjectReadFailure{ProjectReadFailure::LoopFound, LoopText(verdict, symbol->Value(), chain)};
+        }
     }
     invalid();
 }
@@ -972,16 +972,20 @@ bool runReader(ProjectReader &reader)
         reader.read();
         reader.makeWaveforms();
         return true;
-    } catch (const SymbolFailed &) {
-        MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
-        return false;
-    } catch (const UnreadableFile &e) {
-        MsgBox(UnreadableProjectFileText() + e.reason, Msg::Exclamation);
-        return false;
-    } catch (const LoopFound &e) {
-        MsgBox(e.text, Msg::Exclamation, LoopTitle());
-        return false;
-    } catch (const InvalidFile &) {
+    } catch (const ProjectReadFailure &e) {
+        switch (e.kind) {
+        case ProjectReadFailure::MediumFailed:
+            MsgBox(QStringLiteral("プロジェクトを開けませんでした。"), Msg::Exclamation);
+            return false;
+        case ProjectReadFailure::UnreadableFile:
+            MsgBox(UnreadableProjectFileText() + e.text, Msg::Exclamation);
+            return false;
+        case ProjectReadFailure::LoopFound:
+            MsgBox(e.text, Msg::Exclamation, LoopTitle());
+            return false;
+        case ProjectReadFailure::InvalidFile:
+            break;
+        }
     } catch (const VantorError &) {
     } catch (const std::bad_alloc &) {
     } catch (const std::exception &) {

@@ -63,9 +63,10 @@ struct ImportedProject {
 // Open mode: reads the file and, only when all of it was read, makes it the
 // project (library, main timeline, size, frame rate, SWF version, fonts,
 // file version code; ProjectPath is the caller's). A damaged file shows
-// the invalid-file message; a missing or unreadable medium its own
-// messages. A failure anywhere leaves the project, the settings and the
-// sound work files as they were; only a whole read replaces them.
+// the invalid-file message; a file the system cannot read, a library that
+// contains itself and a missing or unreadable medium their own messages.
+// A failure anywhere leaves the project, the settings and the sound work
+// files as they were; only a whole read replaces them.
 bool LoadProjectFile(ProjectState &project, const QString &path);
 
 // Import mode: reads the file into out; the project is not changed (its

@@ -140,7 +140,7 @@ bool ScriptTextSearch::SeekSymbolScripts(qint32 from, qint32 to, bool forward, S
         if (s < 1 || s > symbols.Count())
             return false;
         const auto &symbol = symbols.Item(s);
-        if (symbol->eType() != SymbolTypeCode::Sprite && symbol->eType() != SymbolTypeCode::Class)
+        if (!SymbolTypeCode::HasTimeline(symbol->eType()))
             return false;
         const auto layers = symbol->PropertyData() ? symbol->PropertyData()->colLayer() : nullptr;
         if (!layers)

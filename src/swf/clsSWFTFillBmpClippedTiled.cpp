@@ -7,7 +7,7 @@ namespace vantor {
 void clsSWFTFillBmpClippedTiled::Save(mdlSWFTag &out, int, const SWFFillBody *end) const
 {
     if (!objBitmap)
-        raiseError(91, QStringLiteral("clsSWFTFillBmpClippedTiled"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSWFTFillBmpClippedTiled"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     out.SetBytes(2, objBitmap->ID());
     WriteFillMatrix(out, false);

@@ -10,7 +10,7 @@ namespace vantor {
 
 void clsSWFTFillStyle::raiseMissingMember()
 {
-    raiseError(438, QStringLiteral("clsSWFTFillStyle"),
+    raiseError(ErrNo::NotSupported, QStringLiteral("clsSWFTFillStyle"),
                QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
 }
 

@@ -86,7 +86,7 @@ void clsSWFTShapeRecords::AddRecordCollection(const std::shared_ptr<SWFShapeReco
             auto *lastChange = static_cast<clsSWFTShapeStyleChange *>(last.get());
             const auto *head = dynamic_cast<const clsSWFTShapeStyleChange *>(records->Item(1).get());
             if (!head)
-                raiseError(438, QStringLiteral("clsSWFTShapeRecords"),
+                raiseError(ErrNo::NotSupported, QStringLiteral("clsSWFTShapeRecords"),
                            QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
             lastChange->setMoveX(head->MoveX());
             lastChange->setMoveY(head->MoveY());

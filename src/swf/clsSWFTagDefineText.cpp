@@ -40,7 +40,7 @@ void clsSWFTagDefineText::recomputeAdvances()
 SWFRect clsSWFTagDefineText::LayoutText(bool recompute)
 {
     if (!FontObject && !m_text.isEmpty())
-        raiseError(91, QStringLiteral("clsSWFTagDefineText[LayoutText]"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSWFTagDefineText[LayoutText]"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     m_lines.assign(1, Line{});
     m_letters.clear();

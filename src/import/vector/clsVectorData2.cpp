@@ -30,7 +30,7 @@ std::shared_ptr<clsVectorData2> clsVectorData2::TransformShapeData(int32_t width
 {
     // The mapping divides by the box; a zero box has no meaningful image.
     if (width == 0 || height == 0)
-        raiseError(5, QStringLiteral("clsVectorData2[TransformShapeData]"),
+        raiseError(ErrNo::InvalidCall, QStringLiteral("clsVectorData2[TransformShapeData]"),
                    QStringLiteral("変形する画像の大きさが0です。"));
     BoxWidth = width;
     BoxHeight = height;

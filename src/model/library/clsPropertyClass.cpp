@@ -21,7 +21,7 @@ std::shared_ptr<clsObjFrameAction> frameAction(const std::shared_ptr<clsLayer> &
     auto span = layer ? layer->Object(1) : nullptr;
     auto action = span ? span->ObjectAs<clsObjFrameAction>() : nullptr;
     if (!action)
-        raiseError(91, QStringLiteral("clsPropertyClass"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsPropertyClass"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     return action;
 }

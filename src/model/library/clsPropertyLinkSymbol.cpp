@@ -10,7 +10,7 @@ QString clsPropertyLinkSymbol::TypeText() const { return QStringLiteral("ﾘﾝ�
 const SymbolDefinition &clsPropertyLinkSymbol::inner() const
 {
     if (!m_inner)
-        raiseError(91, QStringLiteral("clsPropertyLinkSymbol"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsPropertyLinkSymbol"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     return *m_inner;
 }

@@ -15,7 +15,7 @@ QString clsPropertyMovie::TypeText() const { return QStringLiteral("動画"); }
 const clsMovie &clsPropertyMovie::movie() const
 {
     if (!m_movie)
-        raiseError(91, QStringLiteral("clsPropertyMovie"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsPropertyMovie"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     return *m_movie;
 }

@@ -340,7 +340,7 @@ void clsSymbolData::InitDefineID()
 SymbolPtr clsSymbolData::Copy() const
 {
     if (!m_property)
-        raiseError(91, QStringLiteral("clsSymbolData[Copy]"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSymbolData[Copy]"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     auto copy = std::make_shared<clsSymbolData>();
     copy->setEType(m_type);

@@ -51,7 +51,7 @@ std::shared_ptr<T> firstObject(const clsLayer &layer)
     auto span = layer.FastObject();
     auto object = span ? span->ObjectAs<T>() : nullptr;
     if (!object)
-        raiseError(91, QStringLiteral("LoadEffectFile"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("LoadEffectFile"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     return object;
 }
@@ -168,7 +168,7 @@ void placeLayers(clsEffectData &effect, qint32 kind)
     auto anchorSpan = kind == 1 ? first->FastObject() : first->EndObject();
     auto anchor = anchorSpan ? anchorSpan->Element() : nullptr;
     if (!anchor)
-        raiseError(91, QStringLiteral("LoadEffectFile"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("LoadEffectFile"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     const float dx = anchor->X(), dy = anchor->Y();
 

@@ -75,7 +75,7 @@ void clsEffectElement::merge(const EffectParamCollection &templateParams, bool o
 void clsEffectElement::ReflashParam()
 {
     if (!m_params)
-        raiseError(91, QStringLiteral("clsEffectElement"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsEffectElement"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     for (int i = m_params->Count(); i >= 1; --i)
         if (m_params->Item(i)->Value() == m_params->Item(i)->Name())

@@ -69,7 +69,7 @@ void clsUndoRedo::SetUndoRedoData(const clsUndoRedoData &data)
 void clsUndoRedo::Change(const clsUndoRedoData &data, qint32 setIndex)
 {
     if (!m_history)
-        raiseError(91, QStringLiteral("clsUndoRedo"),
+        raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsUndoRedo"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     if (setIndex != 0) {
         SetUndoRedoData(data);
@@ -236,7 +236,7 @@ void clsUndoRedo::ApplySnapshot(Snapshot &undoData, SymbolCollection &symbols)
     if (const auto &sprite = entry->inSprite()) {
         auto *def = sprite->PropertyData();
         if (!def || !def->hasColLayer())
-            raiseError(438, QStringLiteral("clsUndoRedo"),
+            raiseError(ErrNo::NotSupported, QStringLiteral("clsUndoRedo"),
                        QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
         def->setColLayer(restored->colEditLayer());
         RelinkMissingSymbol(symbols, sprite);

@@ -62,7 +62,7 @@ QImage *clsPicture::LoadRes(int resourceNumber, const QString &format)
     const QString path = QStringLiteral(":/vantor/%1.%2").arg(resourceNumber).arg(format.toLower());
     QImage image;
     if (!image.load(path) || image.isNull())
-        raiseError(326, QStringLiteral("clsPicture"),
+        raiseError(ErrNo::ResourceNotFound, QStringLiteral("clsPicture"),
                    QStringLiteral("リソース %1 は見つかりません。").arg(resourceNumber));
     adopt(image, false);
     return &m_image;

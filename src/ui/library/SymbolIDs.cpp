@@ -9,7 +9,7 @@ namespace vantor {
 namespace {
 bool renumbered(const std::shared_ptr<TimelineSymbol> &s)
 {
-    return s->eType() != SymbolTypeCode::SymbolFolder && s->eType() != SymbolTypeCode::Class;
+    return !SymbolTypeCode::IsLibraryOnly(s->eType());
 }
 } // namespace
 

@@ -411,8 +411,7 @@ bool frmSymbolList::CheckSelReLoad() const
     const SymbolPtr symbol = currentSymbol();
     if (!symbol)
         return false;
-    const qint32 t = symbol->eType();
-    return t == SymbolTypeCode::Bitmap || t == SymbolTypeCode::Vector || t == SymbolTypeCode::Movie;
+    return SymbolTypeCode::IsReloadable(symbol->eType());
 }
 
 void frmSymbolList::RefreshFgrdSymbol()

@@ -280,7 +280,7 @@ bool frmSymbolList::folderIconPressed(int x, int y)
 {
     qint32 row = 0, column = 0, icon = 0;
     if (m_grid->Rows() > 0 && m_grid->CheckIcon(x, y, row, column, icon)
-        && (icon == SymbolTypeCode::SymbolFolder || icon == SymbolTypeCode::SymbolFolderOpen)) {
+        && SymbolTypeCode::IsSymbolFolder(icon)) {
         m_clickSFolderIndex = rowIndex(row);
         return true;
     }

@@ -35,20 +35,8 @@ CanvasHitTest::Box CanvasHitTest::ObjectBox(const std::shared_ptr<TimelineSymbol
     if (!data)
         return box;
     const SymbolDefinition *definition = data->PropertyData();
-    switch (data->eType()) {
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Button:
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Koma:
-    case SymbolTypeCode::LinkSymbol:
-        break;
-    default:
+    if (!SymbolTypeCode::IsPlacedOrLink(data->eType()))
         return box;
-    }
     if (definition) {
         box.w = float(definition->Width());
         box.h = float(definition->height());

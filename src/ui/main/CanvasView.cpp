@@ -142,24 +142,11 @@ bool CanvasView::EditBoundsSize(const std::shared_ptr<TimelineSymbol> &symbol, f
     const SymbolPtr data = AsSymbolData(symbol);
     if (!data)
         return false;
-    switch (data->eType()) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Button:
-    case SymbolTypeCode::Koma:
-        break;
-    case SymbolTypeCode::LinkSymbol:
-        // A link to a sound places nothing to frame.
-        if (data->eTypeEx() == SymbolTypeCode::Sound)
-            return false;
-        break;
-    default:
+    if (!SymbolTypeCode::IsPlacedOrLink(data->eType()))
         return false;
-    }
+    // A link to a sound places nothing to frame.
+    if (data->eType() == SymbolTypeCode::LinkSymbol && data->eTypeEx() == SymbolTypeCode::Sound)
+        return false;
     if (const SymbolDefinition *definition = data->PropertyData()) {
         width = float(definition->Width());
         height = float(definition->height());

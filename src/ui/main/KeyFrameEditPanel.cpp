@@ -36,18 +36,6 @@ constexpr int LabelLeft = 6, LabelWidth = 108, BoxLeft = 116, BoxWidth = 56;
 constexpr int VisibleLeft = 182, FixedLeft = 240, CheckWidth = 84;
 constexpr int StepLeft = 330, CopyLeft = 356, ButtonWidth = 24;
 
-bool isPlacedObjectType(qint32 type)
-{
-    switch (type) {
-    case SymbolTypeCode::Bitmap: case SymbolTypeCode::Text: case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite: case SymbolTypeCode::Movie: case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Button: case SymbolTypeCode::Koma:
-        return true;
-    default:
-        return false;
-    }
-}
-
 qint32 layerTypeEx(const clsLayer &layer)
 {
     return layer.SymbolData() ? layer.SymbolData()->eTypeEx() : 0;
@@ -220,7 +208,7 @@ void KeyFrameEditPanel::setStripState(qint32 type)
         m_chkTween->setEnabled(false);
         m_txtFrameCnt->setEnabled(false);
         m_txtSFrame->setEnabled(true);
-    } else if (isPlacedObjectType(type)) {
+    } else if (SymbolTypeCode::IsPlaced(type)) {
         m_chkObjVisible->setEnabled(true);
         m_chkFixed->setEnabled(true);
         m_txtSFrame->setEnabled(true);
@@ -289,7 +277,7 @@ void KeyFrameEditPanel::chkTween_Click(bool userClick)
     const std::shared_ptr<clsLayer> layer = m_main.state().EditLayer;
     if (!layer || !selectedSpan())
         return;
-    if (isPlacedObjectType(layerTypeEx(*layer)))
+    if (SymbolTypeCode::IsPlaced(layerTypeEx(*layer)))
         if (FramePanel *panel = framePanel(FramePanelKind::Bitmap))
             panel->ChangeblTween();
     applyTween(m_chkTween->isChecked());
@@ -346,7 +334,7 @@ void KeyFrameEditPanel::cmdCopyLObject_Click(int index)
 // when the neighbour's values differ.
 bool KeyFrameEditPanel::copyNeighbour(clsLayer &layer, clsLayerObject &span, const clsLayerObject &from)
 {
-    if (isPlacedObjectType(layerTypeEx(layer))) {
+    if (SymbolTypeCode::IsPlaced(layerTypeEx(layer))) {
         const auto own = span.Element();
         const auto theirs = from.Element();
         if (!own || !theirs)

@@ -1,5 +1,6 @@
 #include "ui/main/LayerTableRows.h"
 
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 
@@ -10,8 +11,6 @@
 namespace vantor {
 
 namespace {
-constexpr qint32 BackgroundType = 1;
-constexpr qint32 FolderType = 16;
 
 // The folder-tree table: one entry a nesting level, each the rows still to
 // come at that level; level 0 never runs out.
@@ -57,7 +56,7 @@ qint32 memberCount(const clsLayer &layer, qint32 index, qint32 n)
 
 bool isFolder(const clsLayer &layer)
 {
-    return layer.SymbolData() && layer.SymbolData()->eType() == FolderType;
+    return layer.SymbolData() && layer.SymbolData()->eType() == SymbolTypeCode::LayerFolder;
 }
 
 bool isCollapsedFolder(const clsLayer &layer)
@@ -236,7 +235,7 @@ LayerTableRows::Indicator LayerTableRows::IndicatorAt(const LayerCollection &lay
     }
     // Nothing goes below the background layer.
     if (!mark.box && part >= 3 && t == n && layers.Item(n)->SymbolData() &&
-        layers.Item(n)->SymbolData()->eType() == BackgroundType)
+        layers.Item(n)->SymbolData()->eType() == SymbolTypeCode::BackGround)
         mark.y = layers.Item(n)->Top() + 2;
     return mark;
 }
@@ -259,7 +258,7 @@ LayerTableRows::DropPosition LayerTableRows::DropAt(const LayerCollection &layer
     }
     auto isBackground = [&](qint32 i) {
         return i >= 1 && i <= n && layers.Item(i)->SymbolData() &&
-               layers.Item(i)->SymbolData()->eType() == BackgroundType;
+               layers.Item(i)->SymbolData()->eType() == SymbolTypeCode::BackGround;
     };
     if (zone == Zone::Below && isBackground(t))
         zone = Zone::Above;

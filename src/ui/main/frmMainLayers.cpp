@@ -220,8 +220,7 @@ qint32 frmMain::placeSymbolLayers(qint32 position, const QList<qint32> &symbolId
                 if (symbols.Item(i)->ID() == id)
                     symbol = symbols.Item(i);
             // Classes are no layers; symbol folders are placed by the library itself.
-            if (!symbol || symbol->eType() == SymbolTypeCode::Class || symbol->eType() == SymbolTypeCode::SymbolFolder ||
-                symbol->eType() == SymbolTypeCode::SymbolFolderOpen)
+            if (!symbol || SymbolTypeCode::IsLibraryOnly(symbol->eType()))
                 continue;
             auto layer = std::make_shared<clsLayer>();
             layer->setSymbolData(symbol);

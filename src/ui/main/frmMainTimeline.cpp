@@ -295,8 +295,7 @@ bool frmMain::CanCopyKeyFrames() const
     const auto &layer = m_state.EditLayer;
     if (!layer || !layer->SymbolData())
         return false;
-    const qint32 type = layer->SymbolData()->eType();
-    return type != SymbolTypeCode::BackGround && type != SymbolTypeCode::LayerFolder;
+    return SymbolTypeCode::HasKeyFrames(layer->SymbolData()->eType());
 }
 
 bool frmMain::CanPasteKeyFrames() const

@@ -39,16 +39,6 @@ constexpr VbColor ScrubLine = vbRGB(255, 0, 0);
 
 int whole(float v) { return int(std::lround(v)); }
 
-bool isPlacedObjectType(qint32 type)
-{
-    switch (type) {
-    case 3: case 4: case 6: case 7: case 8: case 9: case 11: case 12:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString spanTimeLineText(const clsLayerObject &span)
 {
     if (auto label = span.ObjectAs<clsObjFrameLabel>())
@@ -67,12 +57,12 @@ QString keyFrameTip(const clsLayer &layer, const clsLayerObject &span)
     if (!symbol)
         return QString();
     const qint32 type = symbol->eTypeEx();
-    if (type == SymbolTypeCode::BackGround || type == SymbolTypeCode::LayerFolder)
+    if (!SymbolTypeCode::HasKeyFrames(type))
         return QString();
     QString text = symbol->TypeTextEx() + QStringLiteral(" [%1(%2)]").arg(span.StartFrame()).arg(span.DispCount());
-    if (type == SymbolTypeCode::FrameLabel || type == SymbolTypeCode::Sound || type == SymbolTypeCode::FrameAction) {
+    if (SymbolTypeCode::IsFrameEvent(type)) {
         text += QStringLiteral("\n[") + spanTimeLineText(span) + QLatin1Char(']');
-    } else if (isPlacedObjectType(type)) {
+    } else if (SymbolTypeCode::IsPlaced(type)) {
         if (const auto element = span.Element())
             text += QStringLiteral("\nX：") + QString::number(double(element->X()), 'g', 7) + QStringLiteral(" Y：") +
                     QString::number(double(element->Y()), 'g', 7);

@@ -241,7 +241,7 @@ bool frmMain::IsProjectModified() const
     if (m_project.UndoRedoType() != 1)
         return false;
     for (const auto &symbol : *m_project.colSymbol()) {
-        if (symbol->eType() != SymbolTypeCode::Sprite && symbol->eType() != SymbolTypeCode::Class)
+        if (!SymbolTypeCode::HasTimeline(symbol->eType()))
             continue;
         if (TimelineDefinition *def = timelineDefinition(symbol))
             if (def->cUndoRedo() && def->cUndoRedo()->IsModified())
@@ -256,7 +256,7 @@ void frmMain::ClearModifiedState()
     if (m_state.mainUndoRedo)
         m_state.mainUndoRedo->MarkSaved();
     for (const auto &symbol : *m_project.colSymbol()) {
-        if (symbol->eType() != SymbolTypeCode::Sprite && symbol->eType() != SymbolTypeCode::Class)
+        if (!SymbolTypeCode::HasTimeline(symbol->eType()))
             continue;
         if (TimelineDefinition *def = timelineDefinition(symbol))
             if (def->cUndoRedo())

@@ -186,8 +186,7 @@ void frmTextView::buildRows()
             depth -= 1;
         } else {
             const qint32 type = layer.SymbolData() ? layer.SymbolData()->eType() : 0;
-            if (type == SymbolTypeCode::FrameLabel || type == SymbolTypeCode::Sound ||
-                type == SymbolTypeCode::FrameAction)
+            if (SymbolTypeCode::IsFrameEvent(type))
                 depth -= 1;
         }
     }

@@ -49,20 +49,20 @@ void LoadFramePanels()
 bool FramePanelOfType(qint32 symbolType, FramePanelKind &kind)
 {
     switch (symbolType) {
-    case 1: kind = FramePanelKind::BackGround; return true;
-    case 2: kind = FramePanelKind::Label; return true;
-    case 5: kind = FramePanelKind::Sound; return true;
-    case 10: kind = FramePanelKind::Action; return true;
-    case 3: case 4: case 6: case 7: case 8: case 9: case 11: case 12:
+    case SymbolTypeCode::BackGround: kind = FramePanelKind::BackGround; return true;
+    case SymbolTypeCode::FrameLabel: kind = FramePanelKind::Label; return true;
+    case SymbolTypeCode::Sound: kind = FramePanelKind::Sound; return true;
+    case SymbolTypeCode::FrameAction: kind = FramePanelKind::Action; return true;
+    default:
+        if (!SymbolTypeCode::IsPlaced(symbolType))
+            return false;
         kind = FramePanelKind::Bitmap;
         return true;
-    default: return false;
     }
 }
 
 FramePanel *DockSelectedSpan(bool classTimeline)
 {
-    constexpr qint32 LayerFolderType = 16;
     constexpr int NoScriptKind = 4;
     for (FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
                                 FramePanelKind::Action, FramePanelKind::Sound})
@@ -72,7 +72,7 @@ FramePanel *DockSelectedSpan(bool classTimeline)
     const std::shared_ptr<clsLayer> layer = main ? main->EditLayer() : nullptr;
     const std::shared_ptr<clsLayerObject> span = layer ? layer->SelectObject() : nullptr;
     const auto symbol = layer ? std::dynamic_pointer_cast<clsSymbolData>(layer->SymbolData()) : nullptr;
-    const bool folder = layer && layer->SymbolData() && layer->SymbolData()->eType() == LayerFolderType;
+    const bool folder = layer && layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder;
     if (!layer || (folder && !classTimeline)) {
         if (ScriptEditorLink *editor = scriptEditorLink()) {
             editor->setFrmFrame(nullptr);

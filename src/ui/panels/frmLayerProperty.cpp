@@ -28,28 +28,6 @@ constexpr int MaxClippingDepth = 999;
 const QString DisabledBox = QStringLiteral("background-color: rgb(224, 224, 224);");
 const QString EnabledBox = QStringLiteral("background-color: rgb(255, 255, 255);");
 
-bool isDisplayType(qint32 t)
-{
-    switch (t) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Button:
-    case SymbolTypeCode::Koma:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool masks(qint32 t)
-{
-    return t == SymbolTypeCode::Bitmap || t == SymbolTypeCode::Text || t == SymbolTypeCode::Vector
-           || t == SymbolTypeCode::Sprite || t == SymbolTypeCode::Button || t == SymbolTypeCode::Koma;
-}
 } // namespace
 
 frmLayerProperty::frmLayerProperty(QWidget *owner) : ModalDialog(owner)
@@ -147,7 +125,7 @@ void frmLayerProperty::SetLayerType(const clsLayer &layer, std::shared_ptr<Symbo
     if (t == SymbolTypeCode::LayerFolder)
         m_fraLayerName->setTitle(QStringLiteral("フォルダ名"));
 
-    const bool mask = masks(t);
+    const bool mask = SymbolTypeCode::CanMask(t);
     m_fraMask->setEnabled(mask);
     m_txtClippingDepth->setStyleSheet(mask ? EnabledBox : DisabledBox);
 
@@ -159,7 +137,7 @@ void frmLayerProperty::SetLayerType(const clsLayer &layer, std::shared_ptr<Symbo
     m_txtInstanceName->setStyleSheet(instance ? EnabledBox : DisabledBox);
 
     m_cboSymbolID->clear();
-    const bool display = isDisplayType(t);
+    const bool display = SymbolTypeCode::IsPlaced(t);
     const bool sound = t == SymbolTypeCode::Sound;
     if ((display || sound) && m_symbols) {
         for (const auto &item : *m_symbols) {
@@ -167,7 +145,7 @@ void frmLayerProperty::SetLayerType(const clsLayer &layer, std::shared_ptr<Symbo
             if (!s)
                 continue;
             const qint32 type = s->eTypeEx();
-            if ((display && isDisplayType(type)) || (sound && type == SymbolTypeCode::Sound))
+            if ((display && SymbolTypeCode::IsPlaced(type)) || (sound && type == SymbolTypeCode::Sound))
                 m_cboSymbolID->addItem(SymbolListTextEx(*s), s->Index());
         }
         m_fraSymbolID->setEnabled(true);

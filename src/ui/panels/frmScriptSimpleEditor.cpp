@@ -22,7 +22,6 @@ namespace vantor {
 
 namespace {
 constexpr int JumpMode = 2, URLMode = 5;
-constexpr int FrameLabelType = 2;
 constexpr int GroupWidth = 346, GroupHeight = 158;
 constexpr int Margin = 6;
 constexpr int RowHeight = 22;
@@ -179,7 +178,7 @@ void frmScriptSimpleEditor::SetLabelTbl(const LayerCollection &layers)
     QStringList names;
     for (qint32 i = 1; i <= layers.Count(); ++i) {
         const std::shared_ptr<clsLayer> &layer = layers.Item(i);
-        if (!layer || !layer->SymbolData() || layer->SymbolData()->eType() != FrameLabelType)
+        if (!layer || !layer->SymbolData() || layer->SymbolData()->eType() != SymbolTypeCode::FrameLabel)
             continue;
         for (qint32 k = 1; k <= layer->ObjectCount(); ++k)
             if (auto label = layer->Object(k)->ObjectAs<clsObjFrameLabel>())

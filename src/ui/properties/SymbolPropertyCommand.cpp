@@ -90,20 +90,7 @@ void refreshByType(MainWindowServices &main, const QList<SymbolPtr> &edited, con
 
 bool EditsSeveralSymbols(qint32 type)
 {
-    switch (type) {
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Text:
-    case SymbolTypeCode::Sound:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Movie:
-    case SymbolTypeCode::MovieEmpty:
-    case SymbolTypeCode::Button:
-    case SymbolTypeCode::Koma:
-        return true;
-    default:
-        return false;
-    }
+    return SymbolTypeCode::IsPlaced(type) || type == SymbolTypeCode::Sound;
 }
 
 QList<SymbolPtr> GatherPropertySymbols(const SymbolCollection &symbols, qint32 currentIndex, qint32 otherEndIndex)

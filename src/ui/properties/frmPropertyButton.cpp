@@ -41,12 +41,6 @@ constexpr int DropItems = 24;
 constexpr int Twips = 20;
 constexpr quint32 WhiteBackground = 0xFFFFFF;
 
-bool listedType(qint32 typeEx)
-{
-    return typeEx == SymbolTypeCode::Bitmap || typeEx == SymbolTypeCode::Text || typeEx == SymbolTypeCode::Vector
-           || typeEx == SymbolTypeCode::Sprite;
-}
-
 // Takes the states as they were before a refused write.
 struct KeptStates {
     explicit KeptStates(const clsPropertyButton &b)
@@ -175,7 +169,7 @@ void frmPropertyButton::fillList(QComboBox *list, bool withEmpty)
     if (m_colSymbol)
         for (qint32 pos = 1; pos <= m_colSymbol->Count(); ++pos) {
             const SymbolPtr s = AsSymbolData(m_colSymbol->Item(pos));
-            if (s && listedType(s->eTypeEx()))
+            if (s && SymbolTypeCode::CanBeButtonState(s->eTypeEx()))
                 list->addItem(SymbolListTextEx(*s), pos);
         }
     list->setCurrentIndex(-1);

@@ -19,12 +19,6 @@ constexpr int MaxID = 9999;
 constexpr int MaxFrames = 32767;
 constexpr int ListWidth = 260;
 
-bool mayBeShown(const clsSymbolData &symbol)
-{
-    const qint32 type = symbol.eTypeEx();
-    return type == SymbolTypeCode::Bitmap || type == SymbolTypeCode::Text || type == SymbolTypeCode::Vector;
-}
-
 QPushButton *arrowButton(const QString &caption, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
@@ -96,7 +90,7 @@ void frmPropertyKoma::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
         return;
     for (int i = 1; i <= m_colSymbol->Count(); ++i) {
         const SymbolPtr symbol = AsSymbolData(m_colSymbol->Item(i));
-        if (!symbol || !mayBeShown(*symbol))
+        if (!symbol || !SymbolTypeCode::CanBeKomaFrame(symbol->eTypeEx()))
             continue;
         auto *item = new QListWidgetItem(SymbolListTextEx(*symbol), m_symbolList);
         item->setData(Qt::UserRole, i);

@@ -12,6 +12,7 @@
 #include "ui/controls/clsPicture.h"
 #include "ui/controls/mToolTips.h"
 #include "ui/main/MainToolBar.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
@@ -1406,7 +1407,7 @@ void frmScriptEditor::InsertTargetPath()
     // A clip's script runs inside the clip: relative paths start there.
     if (const std::shared_ptr<clsLayer> layer = main->EditLayer()) {
         const std::shared_ptr<TimelineSymbol> &symbol = layer->SymbolData();
-        if (symbol && symbol->eType() == 7 && symbol->PropertyData() && symbol->PropertyData()->colLayer())
+        if (symbol && symbol->eType() == SymbolTypeCode::Sprite && symbol->PropertyData() && symbol->PropertyData()->colLayer())
             edit = symbol->PropertyData()->colLayer();
     }
     picker.setColEditLayer(edit);

@@ -1,6 +1,7 @@
 #include "ui/script/frmTargetList.h"
 #include "platform/imaging.h"
 
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "swf/mdlSWFTag.h"
 #include "ui/main/MainToolBar.h"
@@ -24,7 +25,6 @@ namespace vantor {
 namespace {
 
 constexpr int IconCell = 13;
-constexpr int SpriteType = 7;
 constexpr int KeyRole = Qt::UserRole + 1;
 const QString RootKey = QStringLiteral("r");
 
@@ -205,7 +205,7 @@ void frmTargetList::addInstances(QTreeWidgetItem *node, const std::shared_ptr<La
         const QString key = iconKeyOf(symbol ? symbol->eTypeEx() : 0);
         child->setData(0, KeyRole, key);
         child->setIcon(0, icon(key));
-        if (symbol && symbol->eType() == SpriteType && symbol->PropertyData()) {
+        if (symbol && symbol->eType() == SymbolTypeCode::Sprite && symbol->PropertyData()) {
             addInstances(child, symbol->PropertyData()->colLayer(), path);
             if (child->childCount() > 0)
                 child->setExpanded(true);
