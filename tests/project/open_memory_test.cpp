@@ -1,7 +1,9 @@
 // The memory an open takes beside the file's text, whatever the project's
 // shape: the bulk of layers of a real project, sprites of a label layer
-// each, and very many layers of one label. Counted in bytes (the heap in
+// each, very many layers of one label, and libraries of very many symbols of
+// one cheap kind. Counted in bytes (the heap in
 // use after the open, and the resident peak during it), never timed.
+#include "LibraryShapes.h"
 #include "ProjectFixture.h"
 #include "RepeatedLayerMovie.h"
 #include "ResidentMemory.h"
@@ -91,6 +93,9 @@ struct Bound {
 constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
+// Every symbol and its definition are objects of their own beside a record
+// of a few dozen bytes.
+constexpr Bound kLibraryOfOneKind{5.0, 5.0};
 
 void expectWithin(const OpenCost &cost, const Bound &bound)
 {
@@ -139,3 +144,14 @@ TEST_F(OpenMemoryTest, VeryManySmallLayersTakeASmallMultipleOfTheirText)
     });
     expectWithin(cost, kManyLayers);
 }
+
+class LibraryOpenMemoryTest : public OpenMemoryTest, public ::testing::WithParamInterface<LibraryShape> {};
+
+TEST_P(LibraryOpenMemoryTest, ALibraryOfOneCheapKindTakesASmallMultipleOfItsText)
+{
+    const OpenCost cost = openCost([](ProjectState &project) { fillLibrary(project, GetParam().type, 100000); });
+    expectWithin(cost, kLibraryOfOneKind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LibraryOpenMemoryTest, ::testing::ValuesIn(kLibraryShapes),
+                         [](const ::testing::TestParamInfo<LibraryShape> &info) { return info.param.name; });
