@@ -25,6 +25,9 @@ bool clsPropertySprite::CkHasLoop(QString &path, qint32 depth, const LayerCollec
     LoopWalk own;
     if (!rootLayers) {
         path.clear();
+        // A timeline without layers reaches nothing.
+        if (!m_layers)
+            return false;
         rootLayers = m_layers.get();
         walk = &own;
     } else if (!walk) {
@@ -109,10 +112,13 @@ void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
     t->m_baseY = m_baseY;
     t->m_9scale = m_9scale;
     t->m_scale9 = m_scale9;
-    auto layers = std::make_shared<LayerCollection>();
-    for (const auto &layer : *m_layers)
-        layers->Add(layer->Copy());
-    LinkAllLayerFolders(*layers);
+    std::shared_ptr<LayerCollection> layers;
+    if (m_layers) {
+        layers = std::make_shared<LayerCollection>();
+        for (const auto &layer : *m_layers)
+            layers->Add(layer->Copy());
+        LinkAllLayerFolders(*layers);
+    }
     t->m_layers = layers;
     t->m_undo.reset();
 }
