@@ -781,6 +781,7 @@ void ProjectReader::readLinkRows(clsCSV &csv)
         default:
             break;
         }
+        csv.ReleaseRowsAbove(csv.Y());
     }
 }
 
@@ -797,6 +798,8 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
         timeline->Add(layer);
         csv.ReleaseRowsAbove(csv.Y());
     }
+    // A timeline without layers is its count row alone.
+    csv.ReleaseRowsAbove(csv.Y());
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
         return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
     });

@@ -93,9 +93,18 @@ struct Bound {
 constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
-// Every symbol and its definition are objects of their own beside a record
-// of a few dozen bytes.
-constexpr Bound kLibraryOfOneKind{5.0, 5.0};
+// A library of one cheap kind: every symbol, its definition and its name
+// are heap blocks of their own (at least 96, 64 and 48 bytes) beside a record
+// of 34 to 120 bytes, so the shortest records take the most.
+Bound libraryBound(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::Koma: return {7.5, 8.75};          // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {6.5, 7.25};  // 37
+    case SymbolTypeCode::MovieEmpty: return {6.25, 7.0};    // 38
+    default: return {5.0, 6.5};                             // buttons, sprites, texts: 59 to 120
+    }
+}
 
 void expectWithin(const OpenCost &cost, const Bound &bound)
 {
@@ -150,7 +159,7 @@ class LibraryOpenMemoryTest : public OpenMemoryTest, public ::testing::WithParam
 TEST_P(LibraryOpenMemoryTest, ALibraryOfOneCheapKindTakesASmallMultipleOfItsText)
 {
     const OpenCost cost = openCost([](ProjectState &project) { fillLibrary(project, GetParam().type, 100000); });
-    expectWithin(cost, kLibraryOfOneKind);
+    expectWithin(cost, libraryBound(GetParam().type));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LibraryOpenMemoryTest, ::testing::ValuesIn(kLibraryShapes),

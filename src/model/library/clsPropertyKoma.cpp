@@ -7,17 +7,30 @@
 
 namespace vantor {
 
+static_assert(sizeof(clsPropertyKoma) <= 56);
+
 const std::shared_ptr<SymbolCollection> &clsPropertyKoma::Komas() const
 {
     if (!m_komas)
-        m_komas = std::make_shared<SymbolCollection>();
-    return m_komas;
+        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
+    if (!*m_komas)
+        *m_komas = std::make_shared<SymbolCollection>();
+    return *m_komas;
+}
+
+void clsPropertyKoma::setKomas(const std::shared_ptr<SymbolCollection> &v)
+{
+    if (!v && !m_komas)
+        return;
+    if (!m_komas)
+        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
+    *m_komas = v;
 }
 
 const SymbolCollection &clsPropertyKoma::pictures() const
 {
     static const SymbolCollection none;
-    return m_komas ? *m_komas : none;
+    return m_komas && *m_komas ? **m_komas : none;
 }
 
 std::vector<std::shared_ptr<TimelineSymbol>> clsPropertyKoma::colKomas() const { return pictures().items(); }
@@ -47,7 +60,7 @@ void clsPropertyKoma::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
     auto t = CopyTarget<clsPropertyKoma>(target);
     t->m_name = m_name;
-    t->m_komas = m_komas ? std::make_shared<SymbolCollection>(*m_komas) : nullptr;
+    t->setKomas(m_komas && *m_komas ? std::make_shared<SymbolCollection>(**m_komas) : nullptr);
 }
 
 // Two cells, the cursor left on the second.

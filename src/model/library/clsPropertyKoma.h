@@ -20,7 +20,7 @@ public:
     // The list is made when first asked for: a sequence read without
     // pictures holds none.
     const std::shared_ptr<SymbolCollection> &Komas() const;
-    void setKomas(const std::shared_ptr<SymbolCollection> &v) { m_komas = v; }
+    void setKomas(const std::shared_ptr<SymbolCollection> &v);
     std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const override;
     // The pictures, without making a list.
     auto begin() const { return pictures().begin(); }
@@ -45,7 +45,10 @@ private:
     const SymbolCollection &pictures() const;
 
     QString m_name;
-    mutable std::shared_ptr<SymbolCollection> m_komas;
+    // The list's owner, held a pointer's width away: a library may hold a
+    // million sequences, and so the definition and its control block keep
+    // to one heap block of 80 bytes.
+    mutable std::unique_ptr<std::shared_ptr<SymbolCollection>> m_komas;
     qint32 m_dispCount = 1;
     qint32 m_width = 0;
     qint32 m_height = 0;
