@@ -16,8 +16,8 @@
 
 #include <QString>
 
-#include <iterator>
 #include <memory>
+#include <ostream>
 
 namespace vantor::test {
 
@@ -34,6 +34,12 @@ inline constexpr LibraryShape kLibraryShapes[] = {
     {"EmptyMovies", SymbolTypeCode::MovieEmpty, 1000000}, {"Sprites", SymbolTypeCode::Sprite, 1000000},
     {"Texts", SymbolTypeCode::Text, 500000},           {"Folders", SymbolTypeCode::SymbolFolder, 1000000},
 };
+
+// The shape by its name in test listings.
+inline void PrintTo(const LibraryShape &shape, std::ostream *out)
+{
+    *out << shape.name;
+}
 
 // Names the definition as its kind's dialog would, with a text of its own.
 inline void nameLibrarySymbol(clsSymbolData &symbol, const QString &name)

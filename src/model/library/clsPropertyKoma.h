@@ -10,7 +10,6 @@ namespace vantor {
 
 class clsPropertyKoma : public SymbolDefinition {
 public:
-
     qint32 eType() const override { return 12; }
     QString TypeText() const override;
 
