@@ -15,6 +15,10 @@ namespace {
 constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
+// A library may hold a million buttons: the definition and its control
+// block keep to one heap block of 160 bytes.
+static_assert(sizeof(clsPropertyButton) <= 136);
+
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
 
 const SymbolDefinition *clsPropertyButton::upDefinition() const
@@ -167,8 +171,8 @@ void clsPropertyButton::Save(clsCSV &csv) const
     using namespace record;
     put(csv, m_name);
     putBool(csv, m_autoHitTest);
-    putBool(csv, m_9scale);
-    SaveScale9Cells(csv, m_scale9);
+    putBool(csv, m_scale9.on());
+    SaveScale9Cells(csv, m_scale9.rect());
     SaveMatrix(csv, &States::down);
     SaveMatrix(csv, &States::over);
 }
@@ -180,8 +184,8 @@ void clsPropertyButton::Load(clsCSV &csv)
     m_autoHitTest = takeBool(csv);
     if (atEmptyCell(csv))
         return;
-    m_9scale = takeBool(csv);
-    m_scale9 = LoadScale9Cells(csv);
+    m_scale9.setOn(takeBool(csv));
+    m_scale9.setRect(LoadScale9Cells(csv));
     if (ProjectFileVersion() >= kStateMatrixCells) {
         LoadMatrix(csv, &States::down);
         LoadMatrix(csv, &States::over);

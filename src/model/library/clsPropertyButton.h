@@ -4,6 +4,7 @@
 // up symbol), the over and down state transforms, and a 9-slice rectangle.
 // The state symbols are stored by the project writer's index rows.
 #include "foundation/ValueTypes.h"
+#include "model/library/Scale9Setting.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsButtonMatrix.h"
 #include "model/library/clsSymbolData.h"
@@ -52,8 +53,8 @@ public:
     void SetNewHitRect();
     bool blAutoHitTest() const { return m_autoHitTest; }
     void setblAutoHitTest(bool v) { m_autoHitTest = v; }
-    bool bl9Scale() const { return m_9scale; }
-    void setbl9Scale(bool v) { m_9scale = v; }
+    bool bl9Scale() const { return m_scale9.on(); }
+    void setbl9Scale(bool v) { m_scale9.setOn(v); }
     // The state transforms, each made when first asked for: a button read
     // with untransformed states holds none.
     const std::shared_ptr<clsButtonMatrix> &matrixUP() const { return made(states().up); }
@@ -63,8 +64,8 @@ public:
     const std::shared_ptr<clsButtonMatrix> &matrixOver() const { return made(states().over); }
     void setMatrixOver(const std::shared_ptr<clsButtonMatrix> &v) { states().over = v; }
     // Left (XMin), top (YMin), right (XMax), bottom (YMax), twips.
-    RECT Scale9Rect() const { return m_scale9; }
-    void setScale9Rect(const RECT &r) { m_scale9 = r; }
+    RECT Scale9Rect() const { return m_scale9.rect(); }
+    void setScale9Rect(const RECT &r) { m_scale9.setRect(r); }
 
     // True when a sprite shown in the states (up, over, down, hit area)
     // reaches itself; from a sprite's walk (target given), also when a state
@@ -103,9 +104,8 @@ private:
     std::shared_ptr<TimelineSymbol> m_up, m_down, m_over, m_hit;
     SymbolPtr m_autoHit;
     mutable std::unique_ptr<States> m_states;
-    RECT m_scale9{};
+    Scale9Setting m_scale9;
     bool m_autoHitTest = false;
-    bool m_9scale = false;
 };
 
 } // namespace vantor

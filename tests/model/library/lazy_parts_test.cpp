@@ -1,7 +1,7 @@
 // The parts of a definition made only when first used (state transforms,
-// picture lists, layer collections, a symbol's rare texts) keep the
-// accessors' contracts: what is asked for is there, stays the same object,
-// and records and copies read as though it had always been made.
+// 9-slice settings, picture lists, layer collections, a symbol's rare texts)
+// keep the accessors' contracts: what is asked for is there, stays the same
+// object, and records and copies read as though it had always been made.
 #include "LibraryRecord.h"
 
 #include "model/library/clsButtonMatrix.h"
@@ -154,4 +154,23 @@ TEST(LazyParts, TheTypeAndTheDefineSlotKeepWhatIsSet)
     EXPECT_EQ(symbol.DefineID(), 102);
     symbol.setDefineNum(0);
     EXPECT_EQ(symbol.DefineID(), 100);
+}
+
+TEST(LazyParts, NineSliceSettingsAreTheSpritesOwnInEveryCopy)
+{
+    clsPropertySprite sprite;
+    EXPECT_FALSE(sprite.bl9Scale());
+    EXPECT_EQ(sprite.Scale9Rect(), RECT{});
+    sprite.setScale9Rect(RECT{10, 20, 30, 40});
+    EXPECT_FALSE(sprite.bl9Scale());
+    sprite.setbl9Scale(true);
+    auto target = std::make_shared<clsPropertySprite>();
+    SymbolDefinitionPtr t = target;
+    sprite.CopyTo(t);
+    sprite.setbl9Scale(false);
+    sprite.setScale9Rect(RECT{});
+    EXPECT_TRUE(target->bl9Scale());
+    EXPECT_EQ(target->Scale9Rect(), (RECT{10, 20, 30, 40}));
+    EXPECT_EQ(savedDefinition(*target), QStringLiteral(",0,0,0,0,True,10,30,20,40"));
+    EXPECT_EQ(savedDefinition(sprite), QStringLiteral(",0,0,0,0,False,0,0,0,0"));
 }
