@@ -102,7 +102,7 @@ Bound libraryBound(qint32 type)
     case SymbolTypeCode::Koma: return {7.5, 8.75};          // 34-byte records
     case SymbolTypeCode::SymbolFolder: return {6.5, 7.25};  // 37
     case SymbolTypeCode::MovieEmpty: return {6.25, 7.0};    // 38
-    default: return {5.0, 6.5};                             // buttons, sprites, texts: 59 to 120
+    default: return {5.0, 6.0};                             // buttons, sprites, texts: 59 to 120
     }
 }
 
