@@ -4,8 +4,10 @@
 // project keeps). Three shapes: the authoring fixture's movie with its
 // tweened rectangle layer repeated until the text reaches the size asked
 // for (20 MB), the bulk of a real project being such layers; sprites with
-// a label layer each; and a million small layers.
+// a label layer each; a million small layers; and libraries of a million
+// symbols of one cheap kind each.
 #include "../../tests/ResidentMemory.h"
+#include "../../tests/project/LibraryShapes.h"
 #include "../../tests/project/RepeatedLayerMovie.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <malloc.h>
 
@@ -167,5 +170,23 @@ void BM_OpenManyLayers(benchmark::State &state)
     }));
 }
 BENCHMARK(BM_OpenManyLayers)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A library of very many symbols of one cheap kind: the records are a few
+// dozen bytes, each symbol and its definition objects of their own.
+void BM_OpenLibrary(benchmark::State &state, qint32 type)
+{
+    const qint32 symbols = qint32(state.range(0));
+    measureOpen(state, savedProject([&](ProjectState &project) { test::fillLibrary(project, type, symbols); }));
+}
+
+const bool kLibraryShapesRegistered = [] {
+    for (const test::LibraryShape &shape : test::kLibraryShapes)
+        benchmark::RegisterBenchmark((std::string("BM_OpenLibraryOf") + shape.name).c_str(), BM_OpenLibrary,
+                                     shape.type)
+            ->Arg(shape.most)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace

@@ -170,7 +170,7 @@ void writeLinkRow(clsCSV &csv, const clsSymbolData &symbol)
         break;
     case SymbolTypeCode::Koma:
         if (auto koma = symbol.PropertyAs<clsPropertyKoma>())
-            for (const auto &frame : *koma->Komas())
+            for (const auto &frame : *koma)
                 putCell(csv, QString::number(frame ? frame->Index() : 0));
         break;
     default:
@@ -221,8 +221,11 @@ clsCSV buildProjectTable(const ProjectState &project, const QString &folder)
         writeLinkRow(csv, *AsSymbolData(symbol));
     for (const auto &symbol : symbols)
         if (symbol->eType() == SymbolTypeCode::Sprite)
-            if (auto sprite = AsSymbolData(symbol)->PropertyAs<clsPropertySprite>())
-                writeLayers(csv, *sprite->colLayer());
+            if (auto sprite = AsSymbolData(symbol)->PropertyAs<clsPropertySprite>()) {
+                static const LayerCollection noLayers;
+                const LayerCollection *layers = sprite->layersIfMade();
+                writeLayers(csv, layers ? *layers : noLayers);
+            }
     writeLayers(csv, *project.colMainLayer());
     return csv;
 }
@@ -761,9 +764,13 @@ void ProjectReader::readLinkRows(clsCSV &csv)
             break;
         }
         case SymbolTypeCode::Koma: {
-            auto frames = std::make_shared<SymbolCollection>();
-            for (; !csv.Value().isEmpty(); csv.Right())
+            // A sequence without pictures is given no list of them.
+            std::shared_ptr<SymbolCollection> frames;
+            for (; !csv.Value().isEmpty(); csv.Right()) {
+                if (!frames)
+                    frames = std::make_shared<SymbolCollection>();
                 frames->Add(symbolAt(csv.Value()));
+            }
             csv.CrLf();
             auto koma = symbol->PropertyAs<clsPropertyKoma>();
             koma->setKomas(frames);
@@ -773,6 +780,7 @@ void ProjectReader::readLinkRows(clsCSV &csv)
         default:
             break;
         }
+        csv.ReleaseRowsAbove(csv.Y());
     }
 }
 
@@ -789,6 +797,8 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
         timeline->Add(layer);
         csv.ReleaseRowsAbove(csv.Y());
     }
+    // A timeline without layers is its count row alone.
+    csv.ReleaseRowsAbove(csv.Y());
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
         return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
     });
@@ -863,15 +873,16 @@ void ProjectReader::checkContainment() const
         first[std::size_t(i)] = targets.size();
         const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
         if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
-            for (const auto &layer : *sprite->colLayer())
-                add(layer->SymbolData());
+            if (const LayerCollection *layers = sprite->layersIfMade())
+                for (const auto &layer : *layers)
+                    add(layer->SymbolData());
         } else if (auto button = symbol->PropertyAs<clsPropertyButton>()) {
             add(button->HitTestSymbol());
             add(button->DownSymbol());
             add(button->OverSymbol());
             add(button->UpSymbol());
         } else if (auto koma = symbol->PropertyAs<clsPropertyKoma>()) {
-            for (const auto &frame : *koma->Komas())
+            for (const auto &frame : *koma)
                 add(frame);
         } else if (auto vector = symbol->PropertyAs<clsPropertyVector>()) {
             if (!isVector(vector->MorphSymbol()))
@@ -930,7 +941,9 @@ void ProjectReader::read()
         if (entry->eType() != SymbolTypeCode::Sprite)
             continue;
         auto sprite = AsSymbolData(entry)->PropertyAs<clsPropertySprite>();
-        sprite->setColLayer(readTimeline(csv));
+        // A timeline without layers is given no collection of them.
+        std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
+        sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));
         if (m_project.UndoRedoType() == 1) {
             auto history = std::make_shared<clsUndoRedo>();
             history->setMaxHistory(GetUndoRedoMaxCount());
@@ -942,6 +955,9 @@ void ProjectReader::read()
         }
     }
     layers = readTimeline(csv);
+    // Every layer has its symbol: the index by ID goes back before the
+    // containment walk makes its own tables.
+    std::vector<std::pair<qint32, qint32>>().swap(m_symbolIDs);
     checkContainment();
 }
 

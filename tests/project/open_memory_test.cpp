@@ -1,7 +1,9 @@
 // The memory an open takes beside the file's text, whatever the project's
 // shape: the bulk of layers of a real project, sprites of a label layer
-// each, and very many layers of one label. Counted in bytes (the heap in
+// each, very many layers of one label, and libraries of very many symbols of
+// one cheap kind. Counted in bytes (the heap in
 // use after the open, and the resident peak during it), never timed.
+#include "LibraryShapes.h"
 #include "ProjectFixture.h"
 #include "RepeatedLayerMovie.h"
 #include "ResidentMemory.h"
@@ -91,6 +93,18 @@ struct Bound {
 constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
+// A library of one cheap kind: every symbol, its definition and its name
+// are heap blocks of their own (at least 96, 64 and 48 bytes) beside a record
+// of 34 to 120 bytes, so the shortest records take the most.
+Bound libraryBound(qint32 type)
+{
+    switch (type) {
+    case SymbolTypeCode::Koma: return {7.5, 8.75};          // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {6.5, 7.25};  // 37
+    case SymbolTypeCode::MovieEmpty: return {6.25, 7.0};    // 38
+    default: return {5.0, 6.0};                             // buttons, sprites, texts: 59 to 120
+    }
+}
 
 void expectWithin(const OpenCost &cost, const Bound &bound)
 {
@@ -139,3 +153,14 @@ TEST_F(OpenMemoryTest, VeryManySmallLayersTakeASmallMultipleOfTheirText)
     });
     expectWithin(cost, kManyLayers);
 }
+
+class LibraryOpenMemoryTest : public OpenMemoryTest, public ::testing::WithParamInterface<LibraryShape> {};
+
+TEST_P(LibraryOpenMemoryTest, ALibraryOfOneCheapKindTakesASmallMultipleOfItsText)
+{
+    const OpenCost cost = openCost([](ProjectState &project) { fillLibrary(project, GetParam().type, 100000); });
+    expectWithin(cost, libraryBound(GetParam().type));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LibraryOpenMemoryTest, ::testing::ValuesIn(kLibraryShapes),
+                         [](const ::testing::TestParamInfo<LibraryShape> &info) { return info.param.name; });

@@ -1,5 +1,6 @@
 // The project file container: the rows a save writes, the two file kinds,
 // the version gate, and every way a damaged file is refused.
+#include "LibraryShapes.h"
 #include "ProjectFixture.h"
 
 #include "foundation/Compression.h"
@@ -119,6 +120,52 @@ TEST_F(ProjectFileTest, EverySymbolKindSurvivesSaveAndReopenInBothKinds)
         EXPECT_EQ(main.Item(1)->LayerName(), QStringLiteral("ボタン, \"押す\""));
         EXPECT_EQ(main.Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround);
     }
+}
+
+TEST_F(ProjectFileTest, CheapSymbolsReopenToTheSameBytesWithTheirPartsAtHand)
+{
+    // A few of every cheap kind, one sequence with pictures and one button
+    // with a transformed state among them.
+    ProjectState project;
+    for (const LibraryShape &shape : kLibraryShapes)
+        fillLibrary(project, shape.type, 3);
+    SymbolCollection &symbols = *project.colSymbol();
+    for (qint32 i = 1; i <= symbols.Count(); ++i)
+        AsSymbolData(symbols.Item(i))->setID(i);
+    auto pictures = AsSymbolData(symbols.Item(1))->PropertyAs<clsPropertyKoma>();
+    pictures->Komas()->Add(symbols.Item(10));
+    pictures->Komas()->Add(symbols.Item(11));
+    AsSymbolData(symbols.Item(5))->PropertyAs<clsPropertyButton>()->matrixOver()->setTranslatePosX(6);
+    // Texts are given their size at the first opening: the bytes compared
+    // are those of a project opened before.
+    ProjectState opened;
+    saved(project, QStringLiteral("cheap.vpj"));
+    ASSERT_TRUE(LoadProjectFile(opened, path(QStringLiteral("cheap.vpj")))) << messages().join("|").toStdString();
+    const QByteArray first = saved(opened, QStringLiteral("opened.vpj"));
+
+    ProjectState reopened;
+    ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("opened.vpj")))) << messages().join("|").toStdString();
+    EXPECT_EQ(saved(reopened, QStringLiteral("again.vpj")), first);
+    const SymbolCollection &back = *reopened.colSymbol();
+    ASSERT_EQ(back.Count(), 18);
+    EXPECT_EQ(AsSymbolData(back.Item(1))->PropertyAs<clsPropertyKoma>()->Komas()->Item(2), back.Item(11));
+    auto empty = AsSymbolData(back.Item(2))->PropertyAs<clsPropertyKoma>();
+    ASSERT_NE(empty->Komas(), nullptr);
+    empty->Komas()->Add(back.Item(10));
+    EXPECT_EQ(AsSymbolData(back.Item(5))->PropertyAs<clsPropertyButton>()->matrixOver()->TranslatePosX(), 6);
+    EXPECT_TRUE(AsSymbolData(back.Item(4))->PropertyAs<clsPropertyButton>()->matrixDown()->fltEditColor->CkDefault());
+    auto sprite = AsSymbolData(back.Item(10))->PropertyAs<clsPropertySprite>();
+    ASSERT_NE(sprite->colLayer(), nullptr);
+    EXPECT_EQ(sprite->colLayer()->Count(), 0);
+
+    // What is added after the opening is written as any other part.
+    sprite->colLayer()->Add(reopened.colMainLayer()->Item(1)->Copy());
+    saved(reopened, QStringLiteral("changed.vpj"));
+    ProjectState changed;
+    ASSERT_TRUE(LoadProjectFile(changed, path(QStringLiteral("changed.vpj")))) << messages().join("|").toStdString();
+    EXPECT_EQ(AsSymbolData(changed.colSymbol()->Item(2))->PropertyAs<clsPropertyKoma>()->Komas()->Item(1),
+              changed.colSymbol()->Item(10));
+    EXPECT_EQ(AsSymbolData(changed.colSymbol()->Item(10))->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
 }
 
 TEST_F(ProjectFileTest, LinkRowsNameSymbolsByPosition)

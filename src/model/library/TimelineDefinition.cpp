@@ -6,7 +6,14 @@
 
 namespace vantor {
 
-TimelineDefinition::TimelineDefinition() : m_layers(std::make_shared<LayerCollection>()) {}
+TimelineDefinition::TimelineDefinition() = default;
+
+std::shared_ptr<LayerCollection> TimelineDefinition::colLayer() const
+{
+    if (!m_layers)
+        m_layers = std::make_shared<LayerCollection>();
+    return m_layers;
+}
 
 TimelineDefinition::~TimelineDefinition()
 {

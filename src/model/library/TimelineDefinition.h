@@ -15,8 +15,13 @@ public:
     ~TimelineDefinition() override;
 
     bool hasColLayer() const override { return true; }
-    std::shared_ptr<LayerCollection> colLayer() const override { return m_layers; }
+    // The layers, made when first asked for: a timeline read without layers
+    // holds no collection.
+    std::shared_ptr<LayerCollection> colLayer() const override;
     void setColLayer(std::shared_ptr<LayerCollection> layers) override { m_layers = std::move(layers); }
+    // The layers where made, none otherwise: for the walks over a whole
+    // library, which must not make a collection for every timeline.
+    const LayerCollection *layersIfMade() const { return m_layers.get(); }
     const std::shared_ptr<clsUndoRedo> &cUndoRedo() const { return m_undo; }
     void setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v) { m_undo = v; }
 
@@ -24,7 +29,7 @@ protected:
     // Starts with an empty timeline.
     TimelineDefinition();
 
-    std::shared_ptr<LayerCollection> m_layers;
+    mutable std::shared_ptr<LayerCollection> m_layers;
     std::shared_ptr<clsUndoRedo> m_undo;
 };
 

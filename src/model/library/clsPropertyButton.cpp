@@ -15,6 +15,10 @@ namespace {
 constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
+// A library may hold a million buttons: the definition and its control
+// block keep to one heap block of 160 bytes.
+static_assert(sizeof(clsPropertyButton) <= 136);
+
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
 
 const SymbolDefinition *clsPropertyButton::upDefinition() const
@@ -68,7 +72,7 @@ bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollec
         auto sprite = symbol->PropertyAs<clsPropertySprite>();
         if (!sprite)
             continue;
-        const bool found = target ? (sprite->colLayer().get() == target || sprite->CkHasLoop(path, level, target, walk))
+        const bool found = target ? (sprite->layersIfMade() == target || sprite->CkHasLoop(path, level, target, walk))
                                   : sprite->CkHasLoop(path, 0, nullptr);
         if (found)
             return true;
@@ -76,15 +80,44 @@ bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollec
     return false;
 }
 
-bool clsPropertyButton::IsMatrixSet(const clsButtonMatrix &matrix)
+clsPropertyButton::States &clsPropertyButton::states() const
 {
-    return matrix.TranslatePosX() != 0 || matrix.TranslatePosY() != 0 || !matrix.fltEditColor->CkDefault();
+    if (!m_states)
+        m_states = std::make_unique<States>();
+    return *m_states;
 }
 
-void clsPropertyButton::CopyMatrix(clsButtonMatrix &dest, const clsButtonMatrix &source)
+const std::shared_ptr<clsButtonMatrix> &clsPropertyButton::made(std::shared_ptr<clsButtonMatrix> &matrix)
 {
-    dest.setTranslatePos(source.TranslatePos());
-    source.fltEditColor->CopyTo(dest.fltEditColor);
+    if (!matrix)
+        matrix = std::make_shared<clsButtonMatrix>();
+    return matrix;
+}
+
+// A transform not yet made is the untransformed state.
+bool clsPropertyButton::IsMatrixSet(const clsButtonMatrix *matrix)
+{
+    return matrix
+           && (matrix->TranslatePosX() != 0 || matrix->TranslatePosY() != 0 || !matrix->fltEditColor->CkDefault());
+}
+
+const clsButtonMatrix *clsPropertyButton::matrixIfMade(MatrixSlot which) const
+{
+    return m_states ? (m_states.get()->*which).get() : nullptr;
+}
+
+void clsPropertyButton::CopyMatrix(clsPropertyButton &target, MatrixSlot which) const
+{
+    const clsButtonMatrix *source = matrixIfMade(which);
+    // A transform not yet made on both sides is the untransformed state
+    // already.
+    if (!source && !target.matrixIfMade(which))
+        return;
+    static const clsButtonMatrix untransformed;
+    const clsButtonMatrix &from = source ? *source : untransformed;
+    const std::shared_ptr<clsButtonMatrix> &dest = made(target.states().*which);
+    dest->setTranslatePos(from.TranslatePos());
+    from.fltEditColor->CopyTo(dest->fltEditColor);
 }
 
 void clsPropertyButton::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
@@ -96,35 +129,41 @@ void clsPropertyButton::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
     t->m_over = m_over;
     t->m_up = m_up;
     t->m_autoHitTest = m_autoHitTest;
-    CopyMatrix(*t->m_matrixDown, *m_matrixDown);
-    CopyMatrix(*t->m_matrixOver, *m_matrixOver);
+    CopyMatrix(*t, &States::down);
+    CopyMatrix(*t, &States::over);
 }
 
-void clsPropertyButton::SaveMatrix(clsCSV &csv, const clsButtonMatrix &matrix)
+void clsPropertyButton::SaveMatrix(clsCSV &csv, MatrixSlot which) const
 {
     using namespace record;
+    const clsButtonMatrix *matrix = matrixIfMade(which);
     if (!IsMatrixSet(matrix)) {
         putBool(csv, false);
         return;
     }
     putBool(csv, true);
-    putInt(csv, matrix.TranslatePosX());
-    putInt(csv, matrix.TranslatePosY());
-    matrix.fltEditColor->Save(csv);
+    putInt(csv, matrix->TranslatePosX());
+    putInt(csv, matrix->TranslatePosY());
+    matrix->fltEditColor->Save(csv);
 }
 
-void clsPropertyButton::LoadMatrix(clsCSV &csv, clsButtonMatrix &matrix)
+void clsPropertyButton::LoadMatrix(clsCSV &csv, MatrixSlot which)
 {
     using namespace record;
-    clsFilterEditColor &c = *matrix.fltEditColor;
     if (!takeBool(csv)) {
-        matrix.setTranslatePos(POINT{0, 0});
-        c.SetDefault();
+        // An untransformed state: a transform made before is set back, none
+        // is made for it.
+        if (m_states && m_states.get()->*which) {
+            clsButtonMatrix &matrix = *(m_states.get()->*which);
+            matrix.setTranslatePos(POINT{0, 0});
+            matrix.fltEditColor->SetDefault();
+        }
         return;
     }
+    clsButtonMatrix &matrix = *made(states().*which);
     matrix.setTranslatePosX(takeInt(csv));
     matrix.setTranslatePosY(takeInt(csv));
-    c.Load(csv);
+    matrix.fltEditColor->Load(csv);
 }
 
 void clsPropertyButton::Save(clsCSV &csv) const
@@ -132,10 +171,10 @@ void clsPropertyButton::Save(clsCSV &csv) const
     using namespace record;
     put(csv, m_name);
     putBool(csv, m_autoHitTest);
-    putBool(csv, m_9scale);
-    SaveScale9Cells(csv, m_scale9);
-    SaveMatrix(csv, *m_matrixDown);
-    SaveMatrix(csv, *m_matrixOver);
+    putBool(csv, m_scale9.on());
+    SaveScale9Cells(csv, m_scale9.rect());
+    SaveMatrix(csv, &States::down);
+    SaveMatrix(csv, &States::over);
 }
 
 void clsPropertyButton::Load(clsCSV &csv)
@@ -145,11 +184,11 @@ void clsPropertyButton::Load(clsCSV &csv)
     m_autoHitTest = takeBool(csv);
     if (atEmptyCell(csv))
         return;
-    m_9scale = takeBool(csv);
-    m_scale9 = LoadScale9Cells(csv);
+    m_scale9.setOn(takeBool(csv));
+    m_scale9.setRect(LoadScale9Cells(csv));
     if (ProjectFileVersion() >= kStateMatrixCells) {
-        LoadMatrix(csv, *m_matrixDown);
-        LoadMatrix(csv, *m_matrixOver);
+        LoadMatrix(csv, &States::down);
+        LoadMatrix(csv, &States::over);
     }
 }
 

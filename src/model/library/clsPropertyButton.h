@@ -4,6 +4,7 @@
 // up symbol), the over and down state transforms, and a 9-slice rectangle.
 // The state symbols are stored by the project writer's index rows.
 #include "foundation/ValueTypes.h"
+#include "model/library/Scale9Setting.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsButtonMatrix.h"
 #include "model/library/clsSymbolData.h"
@@ -27,14 +28,15 @@ public:
     qint32 DownIndex() const { return indexOf(m_down); }
     qint32 OverIndex() const { return indexOf(m_over); }
     qint32 HitTestIndex() const { return indexOf(m_hit); }
-    qint32 UpID() const { return m_upId; }
-    void setUpID(qint32 v) { m_upId = v; }
-    qint32 DownID() const { return m_downId; }
-    void setDownID(qint32 v) { m_downId = v; }
-    qint32 OverID() const { return m_overId; }
-    void setOverID(qint32 v) { m_overId = v; }
-    qint32 HitTestID() const { return m_hitId; }
-    void setHitTestID(qint32 v) { m_hitId = v; }
+    // The state symbols' character IDs in the movie being written.
+    qint32 UpID() const { return m_states ? m_states->upId : 0; }
+    void setUpID(qint32 v) { states().upId = v; }
+    qint32 DownID() const { return m_states ? m_states->downId : 0; }
+    void setDownID(qint32 v) { states().downId = v; }
+    qint32 OverID() const { return m_states ? m_states->overId : 0; }
+    void setOverID(qint32 v) { states().overId = v; }
+    qint32 HitTestID() const { return m_states ? m_states->hitId : 0; }
+    void setHitTestID(qint32 v) { states().hitId = v; }
     std::shared_ptr<TimelineSymbol> UpSymbol() const override { return m_up; }
     void setUpSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_up = v; }
     const std::shared_ptr<TimelineSymbol> &DownSymbol() const { return m_down; }
@@ -51,17 +53,19 @@ public:
     void SetNewHitRect();
     bool blAutoHitTest() const { return m_autoHitTest; }
     void setblAutoHitTest(bool v) { m_autoHitTest = v; }
-    bool bl9Scale() const { return m_9scale; }
-    void setbl9Scale(bool v) { m_9scale = v; }
-    const std::shared_ptr<clsButtonMatrix> &matrixUP() const { return m_matrixUp; }
-    void setMatrixUP(const std::shared_ptr<clsButtonMatrix> &v) { m_matrixUp = v; }
-    const std::shared_ptr<clsButtonMatrix> &matrixDown() const { return m_matrixDown; }
-    void setMatrixDown(const std::shared_ptr<clsButtonMatrix> &v) { m_matrixDown = v; }
-    const std::shared_ptr<clsButtonMatrix> &matrixOver() const { return m_matrixOver; }
-    void setMatrixOver(const std::shared_ptr<clsButtonMatrix> &v) { m_matrixOver = v; }
+    bool bl9Scale() const { return m_scale9.on(); }
+    void setbl9Scale(bool v) { m_scale9.setOn(v); }
+    // The state transforms, each made when first asked for: a button read
+    // with untransformed states holds none.
+    const std::shared_ptr<clsButtonMatrix> &matrixUP() const { return made(states().up); }
+    void setMatrixUP(const std::shared_ptr<clsButtonMatrix> &v) { states().up = v; }
+    const std::shared_ptr<clsButtonMatrix> &matrixDown() const { return made(states().down); }
+    void setMatrixDown(const std::shared_ptr<clsButtonMatrix> &v) { states().down = v; }
+    const std::shared_ptr<clsButtonMatrix> &matrixOver() const { return made(states().over); }
+    void setMatrixOver(const std::shared_ptr<clsButtonMatrix> &v) { states().over = v; }
     // Left (XMin), top (YMin), right (XMax), bottom (YMax), twips.
-    RECT Scale9Rect() const { return m_scale9; }
-    void setScale9Rect(const RECT &r) { m_scale9 = r; }
+    RECT Scale9Rect() const { return m_scale9.rect(); }
+    void setScale9Rect(const RECT &r) { m_scale9.setRect(r); }
 
     // True when a sprite shown in the states (up, over, down, hit area)
     // reaches itself; from a sprite's walk (target given), also when a state
@@ -78,23 +82,30 @@ public:
     void Save(clsCSV &csv) const override;
 
 private:
+    // What only a transformed or written button needs, made when first
+    // set or asked for: a library may hold a million buttons.
+    struct States {
+        std::shared_ptr<clsButtonMatrix> up, down, over;
+        qint32 upId = 0, downId = 0, overId = 0, hitId = 0;
+    };
+    using MatrixSlot = std::shared_ptr<clsButtonMatrix> States::*;
+    States &states() const;
+    // The transform where made, none otherwise.
+    const clsButtonMatrix *matrixIfMade(MatrixSlot which) const;
+    static const std::shared_ptr<clsButtonMatrix> &made(std::shared_ptr<clsButtonMatrix> &matrix);
     static qint32 indexOf(const std::shared_ptr<TimelineSymbol> &symbol) { return symbol ? symbol->Index() : 0; }
     const SymbolDefinition *upDefinition() const;
-    static bool IsMatrixSet(const clsButtonMatrix &matrix);
-    static void CopyMatrix(clsButtonMatrix &dest, const clsButtonMatrix &source);
-    static void LoadMatrix(clsCSV &csv, clsButtonMatrix &matrix);
-    static void SaveMatrix(clsCSV &csv, const clsButtonMatrix &matrix);
+    static bool IsMatrixSet(const clsButtonMatrix *matrix);
+    void CopyMatrix(clsPropertyButton &target, MatrixSlot which) const;
+    void LoadMatrix(clsCSV &csv, MatrixSlot which);
+    void SaveMatrix(clsCSV &csv, MatrixSlot which) const;
 
     QString m_name;
     std::shared_ptr<TimelineSymbol> m_up, m_down, m_over, m_hit;
-    bool m_autoHitTest = false;
     SymbolPtr m_autoHit;
-    qint32 m_upId = 0, m_downId = 0, m_overId = 0, m_hitId = 0;
-    std::shared_ptr<clsButtonMatrix> m_matrixUp = std::make_shared<clsButtonMatrix>();
-    std::shared_ptr<clsButtonMatrix> m_matrixDown = std::make_shared<clsButtonMatrix>();
-    std::shared_ptr<clsButtonMatrix> m_matrixOver = std::make_shared<clsButtonMatrix>();
-    bool m_9scale = false;
-    RECT m_scale9{};
+    mutable std::unique_ptr<States> m_states;
+    Scale9Setting m_scale9;
+    bool m_autoHitTest = false;
 };
 
 } // namespace vantor

@@ -30,7 +30,7 @@ std::shared_ptr<clsObjFrameAction> frameAction(const std::shared_ptr<clsLayer> &
 
 clsPropertyClass::clsPropertyClass()
 {
-    m_layers->Add(NewScriptLayer());
+    colLayer()->Add(NewScriptLayer());
 }
 
 QString clsPropertyClass::TypeText() const { return QStringLiteral("ｸﾗｽ"); }
@@ -61,8 +61,8 @@ void clsPropertyClass::Save(clsCSV &csv) const
     csv.Right();
     csv.setValue(m_extends);
     csv.Right();
-    csv.setValue(QString::number(m_layers->Count()));
-    for (const auto &layer : *m_layers) {
+    csv.setValue(QString::number(colLayer()->Count()));
+    for (const auto &layer : *colLayer()) {
         auto action = frameAction(layer);
         csv.CrLf();
         csv.setValue(action->Comment());
@@ -83,9 +83,9 @@ void clsPropertyClass::Load(clsCSV &csv)
         raiseBadFile(QStringLiteral("clsPropertyClass"),
                      QStringLiteral("ファイルが壊れています。(個数 %1 がデータと合いません)").arg(count));
     for (qint32 i = 1; i <= count; ++i) {
-        if (i > m_layers->Count())
-            m_layers->Add(NewScriptLayer());
-        auto action = frameAction(m_layers->Item(i));
+        if (i > colLayer()->Count())
+            colLayer()->Add(NewScriptLayer());
+        auto action = frameAction(colLayer()->Item(i));
         csv.CrLf();
         action->setComment(csv.Value());
         csv.Right();

@@ -7,14 +7,40 @@
 
 namespace vantor {
 
-clsPropertyKoma::clsPropertyKoma() : m_komas(std::make_shared<SymbolCollection>()) {}
+static_assert(sizeof(clsPropertyKoma) <= 56);
+
+const std::shared_ptr<SymbolCollection> &clsPropertyKoma::Komas() const
+{
+    if (!m_komas)
+        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
+    if (!*m_komas)
+        *m_komas = std::make_shared<SymbolCollection>();
+    return *m_komas;
+}
+
+void clsPropertyKoma::setKomas(const std::shared_ptr<SymbolCollection> &v)
+{
+    if (!v && !m_komas)
+        return;
+    if (!m_komas)
+        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
+    *m_komas = v;
+}
+
+const SymbolCollection &clsPropertyKoma::pictures() const
+{
+    static const SymbolCollection none;
+    return m_komas && *m_komas ? **m_komas : none;
+}
+
+std::vector<std::shared_ptr<TimelineSymbol>> clsPropertyKoma::colKomas() const { return pictures().items(); }
 
 QString clsPropertyKoma::TypeText() const { return QStringLiteral("ｺﾏ動画"); }
 
 void clsPropertyKoma::SetSize()
 {
     qint32 w = 0, h = 0;
-    for (const auto &picture : *m_komas) {
+    for (const auto &picture : pictures()) {
         const SymbolPtr symbol = AsSymbolData(picture);
         if (!symbol || !symbol->PropertyData())
             continue;
@@ -34,7 +60,7 @@ void clsPropertyKoma::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
     auto t = CopyTarget<clsPropertyKoma>(target);
     t->m_name = m_name;
-    t->m_komas = std::make_shared<SymbolCollection>(*m_komas);
+    t->setKomas(m_komas && *m_komas ? std::make_shared<SymbolCollection>(**m_komas) : nullptr);
 }
 
 // Two cells, the cursor left on the second.

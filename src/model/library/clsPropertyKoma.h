@@ -10,19 +10,20 @@ namespace vantor {
 
 class clsPropertyKoma : public SymbolDefinition {
 public:
-    clsPropertyKoma();
-
     qint32 eType() const override { return 12; }
     QString TypeText() const override;
 
     const QString &KomaName() const { return m_name; }
     void setKomaName(const QString &v) { m_name = v; }
     // The pictures in display order; the same symbol may come more than once.
-    const std::shared_ptr<SymbolCollection> &Komas() const { return m_komas; }
-    void setKomas(const std::shared_ptr<SymbolCollection> &v) { m_komas = v; }
-    std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const override { return m_komas->items(); }
-    auto begin() const { return m_komas->begin(); }
-    auto end() const { return m_komas->end(); }
+    // The list is made when first asked for: a sequence read without
+    // pictures holds none.
+    const std::shared_ptr<SymbolCollection> &Komas() const;
+    void setKomas(const std::shared_ptr<SymbolCollection> &v);
+    std::vector<std::shared_ptr<TimelineSymbol>> colKomas() const override;
+    // The pictures, without making a list.
+    auto begin() const { return pictures().begin(); }
+    auto end() const { return pictures().end(); }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
     void setWidth(qint32 v) { m_width = v; }
@@ -40,9 +41,14 @@ public:
     void Save(clsCSV &csv) const override;
 
 private:
+    const SymbolCollection &pictures() const;
+
     QString m_name;
+    // The list's owner, held a pointer's width away: a library may hold a
+    // million sequences, and so the definition and its control block keep
+    // to one heap block of 80 bytes.
+    mutable std::unique_ptr<std::shared_ptr<SymbolCollection>> m_komas;
     qint32 m_dispCount = 1;
-    std::shared_ptr<SymbolCollection> m_komas;
     qint32 m_width = 0;
     qint32 m_height = 0;
 };

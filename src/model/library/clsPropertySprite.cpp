@@ -16,6 +16,10 @@
 
 namespace vantor {
 
+// A library may hold a million sprites: the definition and its control
+// block keep to one heap block of 112 bytes.
+static_assert(sizeof(clsPropertySprite) <= 88);
+
 clsPropertySprite::clsPropertySprite() = default;
 
 QString clsPropertySprite::TypeText() const { return QStringLiteral("ｽﾌﾟﾗｲﾄ"); }
@@ -25,6 +29,9 @@ bool clsPropertySprite::CkHasLoop(QString &path, qint32 depth, const LayerCollec
     LoopWalk own;
     if (!rootLayers) {
         path.clear();
+        // A timeline without layers reaches nothing.
+        if (!m_layers)
+            return false;
         rootLayers = m_layers.get();
         walk = &own;
     } else if (!walk) {
@@ -107,12 +114,14 @@ void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
     t->m_height = m_height;
     t->m_baseX = m_baseX;
     t->m_baseY = m_baseY;
-    t->m_9scale = m_9scale;
     t->m_scale9 = m_scale9;
-    auto layers = std::make_shared<LayerCollection>();
-    for (const auto &layer : *m_layers)
-        layers->Add(layer->Copy());
-    LinkAllLayerFolders(*layers);
+    std::shared_ptr<LayerCollection> layers;
+    if (m_layers) {
+        layers = std::make_shared<LayerCollection>();
+        for (const auto &layer : *m_layers)
+            layers->Add(layer->Copy());
+        LinkAllLayerFolders(*layers);
+    }
     t->m_layers = layers;
     t->m_undo.reset();
 }
@@ -125,8 +134,8 @@ void clsPropertySprite::Save(clsCSV &csv) const
     putInt(csv, m_height);
     putInt(csv, m_baseX);
     putInt(csv, m_baseY);
-    putBool(csv, m_9scale);
-    SaveScale9Cells(csv, m_scale9);
+    putBool(csv, m_scale9.on());
+    SaveScale9Cells(csv, m_scale9.rect());
 }
 
 void clsPropertySprite::Load(clsCSV &csv)
@@ -139,8 +148,8 @@ void clsPropertySprite::Load(clsCSV &csv)
     m_baseY = takeInt(csv);
     if (atEmptyCell(csv))
         return;
-    m_9scale = takeBool(csv);
-    m_scale9 = LoadScale9Cells(csv);
+    m_scale9.setOn(takeBool(csv));
+    m_scale9.setRect(LoadScale9Cells(csv));
 }
 
 } // namespace vantor

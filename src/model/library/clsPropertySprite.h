@@ -4,6 +4,7 @@
 // undo history used while its timeline is edited. The layers themselves are
 // stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
+#include "model/library/Scale9Setting.h"
 #include "model/library/TimelineDefinition.h"
 
 #include <memory>
@@ -37,11 +38,11 @@ public:
         m_baseX = p.x;
         m_baseY = p.y;
     }
-    bool bl9Scale() const { return m_9scale; }
-    void setbl9Scale(bool v) { m_9scale = v; }
+    bool bl9Scale() const { return m_scale9.on(); }
+    void setbl9Scale(bool v) { m_scale9.setOn(v); }
     // Left, top, right, bottom in twips on the sprite's canvas.
-    RECT Scale9Rect() const { return m_scale9; }
-    void setScale9Rect(const RECT &r) { m_scale9 = r; }
+    RECT Scale9Rect() const { return m_scale9.rect(); }
+    void setScale9Rect(const RECT &r) { m_scale9.setRect(r); }
 
     // True when the sprite reaches itself through the sprites and buttons
     // placed on its layers; path then lists the way, outermost first.
@@ -72,8 +73,7 @@ private:
     qint32 m_height = 0;
     qint32 m_baseX = 0;
     qint32 m_baseY = 0;
-    bool m_9scale = false;
-    RECT m_scale9{};
+    Scale9Setting m_scale9;
 };
 
 } // namespace vantor

@@ -4,6 +4,8 @@
 
 namespace vantor {
 
+static_assert(sizeof(clsPropertySymbolFolder) <= 40);
+
 QString clsPropertySymbolFolder::TypeText() const { return QStringLiteral("Sﾌｫﾙﾀﾞ"); }
 
 void clsPropertySymbolFolder::CopyTo(std::shared_ptr<SymbolDefinition> &target) const

@@ -4,6 +4,8 @@
 // nested folders included), and whether the list shows it open.
 #include "model/library/SymbolDefinition.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 class clsPropertySymbolFolder : public SymbolDefinition {
@@ -16,8 +18,9 @@ public:
     qint32 LayerCount() const { return m_count; }
     void setLayerCount(qint32 v) { m_count = v; }
     // Kept for the record of old callers; the depth shown is the symbol's own.
+    // A nesting depth, kept within a short's range.
     qint32 FolderDepth() const { return m_depth; }
-    void setFolderDepth(qint32 v) { m_depth = v; }
+    void setFolderDepth(qint32 v) { m_depth = qint16(std::clamp<qint32>(v, -32768, 32767)); }
     bool Expand() const { return m_expand; }
     void setExpand(bool v) { m_expand = v; }
 
@@ -26,9 +29,11 @@ public:
     void Save(clsCSV &csv) const override;
 
 private:
+    // A library may hold a million folders: the definition and its control
+    // block keep to one heap block of 64 bytes.
     QString m_name;
-    qint32 m_depth = 0;
     qint32 m_count = 0;
+    qint16 m_depth = 0;
     bool m_expand = true;
 };
 

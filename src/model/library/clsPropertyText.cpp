@@ -11,6 +11,17 @@ namespace vantor {
 namespace {
 // Files from this version on carry the fit-to-shape cells.
 constexpr qint32 kFitShapeCells = FileVersionCode(0, 6, 3);
+
+// The texts of a project mostly use a few fonts: a name equal to the one
+// read before shares its string, so a library of many texts holds each name
+// about once.
+QString sharedFontName(const QString &name)
+{
+    thread_local QString last;
+    if (name != last)
+        last = name;
+    return last;
+}
 } // namespace
 
 clsPropertyText::clsPropertyText() : m_fontName(GetDefaultFont()) {}
@@ -113,7 +124,7 @@ void clsPropertyText::Load(clsCSV &csv)
     using namespace record;
     m_initialText = take(csv);
     m_defineText = take(csv);
-    m_fontName = take(csv);
+    m_fontName = sharedFontName(take(csv));
     setWidth(takeInt(csv));
     setHeight(takeInt(csv));
     setFontSize(takeInt(csv));

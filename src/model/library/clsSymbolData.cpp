@@ -27,6 +27,10 @@
 
 namespace vantor {
 
+// A symbol and its control block in one heap block of 96 bytes: a library
+// may hold a million of them.
+static_assert(sizeof(clsSymbolData) <= 72);
+
 namespace {
 
 // Files from this version on hold the linkage class name in cell 5.
@@ -118,7 +122,8 @@ qint32 SymbolTypeFromText(const QString &text)
 
 void clsSymbolData::setEType(qint32 type)
 {
-    m_type = type;
+    // The codes fit a byte; an unknown code stays unknown.
+    m_type = qint8(std::clamp<qint32>(type, -128, 127));
     m_property = NewSymbolDefinition(type);
     if (type == SymbolTypeCode::Class)
         m_id = -5;
@@ -166,7 +171,7 @@ void clsSymbolData::AddInFolder(qint32 n)
 QString clsSymbolData::FileNamePart() const
 {
     QString folder, file;
-    SplitFolderAndFile(folder, file, m_filePathName);
+    SplitFolderAndFile(folder, file, FilePathName());
     return file;
 }
 
@@ -344,7 +349,7 @@ SymbolPtr clsSymbolData::Copy() const
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     auto copy = std::make_shared<clsSymbolData>();
     copy->setEType(m_type);
-    copy->m_filePathName = m_filePathName;
+    copy->setFilePathName(FilePathName());
     m_property->CopyTo(copy->m_property);
     return copy;
 }
@@ -367,7 +372,7 @@ void clsSymbolData::Save(clsCSV &csv, const QString &folder) const
         csv.Right();
     };
     put(QString::number(m_id));
-    put(m_filePathName.isEmpty() ? QString() : MakeRelativePath(folder, m_filePathName));
+    put(FilePathName().isEmpty() ? QString() : MakeRelativePath(folder, FilePathName()));
     put(TypeText());
     put(ObjectName());
     put(LinkClassName());
@@ -387,11 +392,11 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
     m_id = vb::CLng(take());
     const QString path = take();
     if (path.isEmpty())
-        m_filePathName.clear();
+        setFilePathName(QString());
     else if (isAbsoluteStoredPath(path))
-        m_filePathName = path;
+        setFilePathName(path);
     else
-        m_filePathName = CanonicalizePath(folder + path);
+        setFilePathName(CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
     setEType(SymbolTypeFromText(take()));
     const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
@@ -442,33 +447,44 @@ const QString &noName()
 
 } // namespace
 
-clsSymbolData::ExportNames &clsSymbolData::exportNames()
+clsSymbolData::RareTexts &clsSymbolData::rareTexts()
 {
-    if (!m_exportNames)
-        m_exportNames = std::make_unique<ExportNames>();
-    return *m_exportNames;
+    if (!m_rareTexts)
+        m_rareTexts = std::make_unique<RareTexts>();
+    return *m_rareTexts;
 }
 
 const QString &clsSymbolData::ObjectName() const
 {
-    return m_exportNames ? m_exportNames->objectName : noName();
+    return m_rareTexts ? m_rareTexts->objectName : noName();
 }
 
 void clsSymbolData::setObjectName(const QString &v)
 {
-    if (!v.isEmpty() || m_exportNames)
-        exportNames().objectName = v;
+    if (!v.isEmpty() || m_rareTexts)
+        rareTexts().objectName = v;
 }
 
 const QString &clsSymbolData::LinkClassName() const
 {
-    return m_exportNames ? m_exportNames->linkClassName : noName();
+    return m_rareTexts ? m_rareTexts->linkClassName : noName();
 }
 
 void clsSymbolData::setLinkClassName(const QString &v)
 {
-    if (!v.isEmpty() || m_exportNames)
-        exportNames().linkClassName = v;
+    if (!v.isEmpty() || m_rareTexts)
+        rareTexts().linkClassName = v;
+}
+
+const QString &clsSymbolData::FilePathName() const
+{
+    return m_rareTexts ? m_rareTexts->filePathName : noName();
+}
+
+void clsSymbolData::setFilePathName(const QString &v)
+{
+    if (!v.isEmpty() || m_rareTexts)
+        rareTexts().filePathName = v;
 }
 
 SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol)

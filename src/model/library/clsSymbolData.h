@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -42,8 +43,10 @@ public:
     // any other value the third.
     qint32 DefineID() const { return m_defineIds[slot()]; }
     void setDefineID(qint32 v) { m_defineIds[slot()] = v; }
+    // Kept as a small number: a value beyond a byte's range selects the
+    // third slot as any other does.
     qint32 DefineNum() const { return m_defineNum; }
-    void setDefineNum(qint32 v) { m_defineNum = v; }
+    void setDefineNum(qint32 v) { m_defineNum = qint8(std::clamp<qint32>(v, -128, 127)); }
 
     bool blExport() const { return m_export; }
     void setblExport(bool v) { m_export = v; }
@@ -64,8 +67,8 @@ public:
     // another class than the current one; none counts as a class of its own.
     void setPropertyData(const SymbolDefinitionPtr &definition);
 
-    const QString &FilePathName() const { return m_filePathName; }
-    void setFilePathName(const QString &v) { m_filePathName = v; }
+    const QString &FilePathName() const;
+    void setFilePathName(const QString &v);
 
     // The symbol folder that holds this symbol; none at the top level. Held
     // weakly: the library owns every symbol, the folder owns none.
@@ -111,24 +114,27 @@ private:
     QString FileNamePart() const;
     QString TextValue() const;
 
-    // The export names, which few symbols have: made when one is set.
-    struct ExportNames {
+    // The texts only some symbols have (the export names; the source file
+    // of media symbols): made when one is set. A library may hold a million
+    // symbols, so each keeps to a few dozen bytes.
+    struct RareTexts {
         QString objectName;
         QString linkClassName;
+        QString filePathName;
     };
-    ExportNames &exportNames();
+    RareTexts &rareTexts();
 
-    qint32 m_index = 0;
-    qint32 m_id = -1;
-    qint32 m_type = 0;
-    bool m_export = false;
-    bool m_exportTop = true;
-    QString m_filePathName;
-    std::unique_ptr<ExportNames> m_exportNames;
     SymbolDefinitionPtr m_property;
     std::weak_ptr<TimelineSymbol> m_parentFolder;
+    std::unique_ptr<RareTexts> m_rareTexts;
+    qint32 m_index = 0;
+    qint32 m_id = -1;
     std::array<qint32, 3> m_defineIds{0, 0, 0};
-    qint32 m_defineNum = 0;
+    // The type codes and the slot choice fit a byte each.
+    qint8 m_type = 0;
+    qint8 m_defineNum = 0;
+    bool m_export = false;
+    bool m_exportTop = true;
 };
 
 // A definition of the symbol type's class, none for the types without one.
