@@ -29,7 +29,7 @@ int32_t clsSWFTLineStyle::GetLineWidth(int version) const
 {
     const int32_t w = Width;
     const bool square = StartCapStyle == 2 || EndCapStyle == 2;
-    const int32_t diagonal = RoundHalfEven(double(w) * 0.71);
+    const int32_t diagonal = RoundHalfEvenInt32(double(w) * 0.71);
     const int32_t miter = int32_t(uint32_t(w) * uint32_t(MiterLimitFactor)) / 512;
     if (version < 4)
         return w / 2;

@@ -1,0 +1,130 @@
+// The record writers beside their readers: for each record a table of
+// values and the bytes they are written as. The bytes written must be the
+// table's, and reading them must give the value back (or, for a value the
+// fields cannot carry, the value kept to the field's range).
+#include "swf/SWFTestUtil.h"
+#include "swf/format/SWFRecordWriter.h"
+#include "swf/format/SWFStyleRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <vector>
+
+using namespace vantor;
+using namespace vantor::swftest;
+
+namespace {
+
+constexpr int kSwfVersion = 8;
+
+// The bytes a writer packs: room for the record's most bytes, cut to the
+// bits it says it wrote.
+template <class Write>
+QByteArray written(int maxBytes, Write write)
+{
+    std::vector<uint8_t> room(std::size_t(maxBytes) + 1, 0xAA); // clear bits must be cleared by the writer
+    const int bits = write(room.data());
+    EXPECT_LE(bits, maxBytes * 8);
+    return QByteArray(reinterpret_cast<const char *>(room.data()), (bits + 7) / 8);
+}
+
+SWFMatrix matrixOf(int32_t sx, int32_t sy, int32_t r0, int32_t r1, int32_t tx, int32_t ty)
+{
+    return SWFMatrix{sx, sy, r0, r1, tx, ty};
+}
+
+SWFColorTransform transformOf(std::array<int32_t, 4> mult, std::array<int32_t, 4> add)
+{
+    return SWFColorTransform{mult[0], mult[1], mult[2], mult[3], add[0], add[1], add[2], add[3]};
+}
+
+} // namespace
+
+TEST(SWFRecordWriter, RectWritesTheTableBytesAndReadsBack)
+{
+    struct Case {
+        const char *name;
+        SWFRect value;
+        const char *bytes;
+        std::optional<SWFRect> readBack; // when the fields keep the value to their range
+    } cases[] = {
+        {"empty: one bit per edge", {0, 0, 0, 0}, "08 00", {}},
+        {"a 550 x 400 stage", {0, 0, 11000, 8000}, "78 00 05 5F 00 00 0F A0 00", {}},
+        {"negative edges", {-1, -20, 1, 20}, "37 E0 D8 A0", {}},
+        {"edges beyond 31 bits are kept to them", {INT_MIN, 0, INT_MAX, 0},
+         "FC 00 00 00 07 FF FF FF E0 00 00 00 00 00 00 00 00", SWFRect{SB31Min, 0, SB31Max, 0}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes =
+            written(swfrecord::RectBytesMax, [&](uint8_t *at) { return swfrecord::writeRect(at, c.value); });
+        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
+        SWFBitReader r(bytes, kSwfVersion);
+        EXPECT_EQ(swfrecord::readRect(r), c.readBack.value_or(c.value)) << c.name;
+    }
+}
+
+TEST(SWFRecordWriter, MatrixWritesTheTableBytesAndReadsBack)
+{
+    struct Case {
+        const char *name;
+        SWFMatrix value;
+        const char *bytes;
+        std::optional<SWFMatrix> readBack;
+    } cases[] = {
+        {"identity: translation only, one bit each", SWFMatrix{}, "02 00", {}},
+        {"translated", matrixOf(65536, 65536, 0, 0, 20, -40), "0E 52 C0", {}},
+        {"scaled twice and translated", matrixOf(131072, 131072, 0, 0, 100, 100), "CD 00 00 20 00 02 19 19 00", {}},
+        {"turned a quarter", matrixOf(0, 0, 65536, -65536, -1, 0), "84 C9 00 00 C0 00 03 00", {}},
+        {"terms beyond 31 bits are kept to them", matrixOf(INT_MAX, 65536, 0, 0, INT_MIN, 0),
+         "FD FF FF FF F8 00 10 00 07 E0 00 00 00 00 00 00 00", matrixOf(SB31Max, 65536, 0, 0, SB31Min, 0)},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes =
+            written(swfrecord::MatrixBytesMax, [&](uint8_t *at) { return swfrecord::writeMatrix(at, c.value); });
+        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
+        SWFBitReader r(bytes, kSwfVersion);
+        EXPECT_EQ(swfrecord::readMatrix(r), c.readBack.value_or(c.value)) << c.name;
+    }
+}
+
+// A scale that merely rounds to 1.0 still writes its part; it reads as the
+// identity's.
+TEST(SWFRecordWriter, MatrixPartGivenWritesItsIdentityValues)
+{
+    const QByteArray bytes = written(swfrecord::MatrixBytesMax, [](uint8_t *at) {
+        return swfrecord::writeMatrix(at, SWFMatrix{}, true, false);
+    });
+    EXPECT_EQ(bytes, hex("C9 00 00 40 00 01 00"));
+    SWFBitReader r(bytes, kSwfVersion);
+    EXPECT_EQ(swfrecord::readMatrix(r), SWFMatrix{});
+}
+
+TEST(SWFRecordWriter, ColourTransformWritesTheTableBytesAndReadsBack)
+{
+    struct Case {
+        const char *name;
+        bool withAlpha; // CXFORMWITHALPHA (PlaceObject2 on) or CXFORM (PlaceObject, button colour)
+        SWFColorTransform value;
+        const char *bytes;
+        std::optional<SWFColorTransform> readBack;
+    } cases[] = {
+        {"neutral: the flags and a width of 0", true, SWFColorTransform{}, "00", {}},
+        {"multipliers only", true, transformOf({128, 256, 256, 255}, {0, 0, 0, 0}), "68 80 40 10 03 FC", {}},
+        {"additions only", true, transformOf({256, 256, 256, 256}, {-255, 0, 255, 0}), "A6 02 00 7F 80 00", {}},
+        {"without alpha: three terms each", false, transformOf({512, 256, 256, 256}, {10, 20, 30, 0}),
+         "ED 00 10 02 00 02 80 A0 1E", {}},
+        {"terms beyond 15 bits are kept to them", true, transformOf({40000, 256, 256, 256}, {0, 0, 0, -40000}),
+         "FD FF F8 10 00 20 00 40 00 00 00 00 00 01 00 00",
+         transformOf({SB15Max, 256, 256, 256}, {0, 0, 0, SB15Min})},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = written(swfrecord::CxFormBytesMax, [&](uint8_t *at) {
+            return swfrecord::writeCxForm(at, c.value, c.withAlpha);
+        });
+        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
+        SWFBitReader r(bytes, kSwfVersion);
+        EXPECT_EQ(swfrecord::readCxForm(r, c.withAlpha), c.readBack.value_or(c.value)) << c.name;
+    }
+}
