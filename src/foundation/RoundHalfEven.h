@@ -7,6 +7,14 @@
 #include <cstdint>
 
 namespace vantor {
+
+// The rule itself: nearbyint rounds in the default mode, to nearest with
+// halves to even. A zero result keeps the value's sign (-0.3 gives -0).
+inline double NearestHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
+
 namespace vb {
 
 // The nearest integer as a double; NaN and the infinities come back as they
@@ -14,17 +22,17 @@ namespace vb {
 // keeps its sign), so that it never prints as "-0".
 inline double RoundHalfEven(double value)
 {
-    // nearbyint rounds in the default mode: to nearest, halves to even.
-    const double r = std::nearbyint(value);
+    const double r = NearestHalfEven(value);
     return r == 0.0 && value != 0.0 ? 0.0 : r;
 }
 
 } // namespace vb
 
-// The same, held in 32 bits: beyond the range the nearest end of it, NaN 0.
+// The nearest integer held in 32 bits: beyond the range the nearest end of
+// it, NaN 0. (An integer has no signed zero, so it rounds by the rule alone.)
 inline int32_t RoundHalfEvenInt32(double value)
 {
-    const double r = vb::RoundHalfEven(value);
+    const double r = NearestHalfEven(value);
     if (r >= 2147483647.0)
         return INT32_MAX;
     if (r <= -2147483648.0)

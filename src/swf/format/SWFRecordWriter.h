@@ -5,12 +5,12 @@
 //
 // Each writer packs its record from a byte boundary into room the caller
 // has made (at least the record's ...BytesMax bytes), top bit first as the
-// reader reads it, with one check for room for the whole record instead of
-// one per field. It returns the number of bits written; the unused low bits
-// of a last, partly written byte are clear.
+// reader reads it, and returns the number of bits written; the unused low
+// bits of a last, partly written byte are clear. Inline, as the packing
+// was inside the buffer: every placement writes its matrix and colours.
+#include "swf/format/SWFBitPacker.h"
 #include "swf/format/SWFRecordTypes.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace vantor {
@@ -30,13 +30,6 @@ inline int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
 
 namespace swfrecord {
 
-// The bits a signed field needs for value, its sign bit included (a
-// negative value needs what its complement does).
-inline int signedWidth(int32_t value)
-{
-    return std::bit_width(uint32_t(value ^ (value >> 31))) + 1;
-}
-
 // The most bytes a record can take: a RECT of four 31-bit edges, a MATRIX
 // of two parts of two 31-bit values and its translation, a colour
 // transform of eight 15-bit terms.
@@ -44,16 +37,103 @@ constexpr int RectBytesMax = (5 + 4 * 31 + 7) / 8;
 constexpr int MatrixBytesMax = (2 * (1 + 5 + 2 * 31) + 5 + 2 * 31 + 7) / 8;
 constexpr int CxFormBytesMax = (2 + 4 + 8 * 15 + 7) / 8;
 
-int writeRect(uint8_t *at, const SWFRect &rect);
-// The scale and rotate-skew parts are left out where they hold the
-// identity's values.
-int writeMatrix(uint8_t *at, const SWFMatrix &m);
-// The same with the parts given: a part may be written although it holds
-// the identity's values (a term that merely rounds to them).
-int writeMatrix(uint8_t *at, const SWFMatrix &m, bool hasScale, bool hasRotate);
+namespace writer {
+constexpr int RectWidthBits = 5;
+constexpr int CxFormWidthBits = 4;
+constexpr int32_t UnitScale = 65536;     // 1.0 in 16.16
+constexpr int32_t UnitMultiplier = 256;  // 1.0 in 8.8
+
+inline int32_t clamp31(int32_t v)
+{
+    return ClampSigned(v, SB31Min, SB31Max);
+}
+
+inline int32_t clamp15(int32_t v)
+{
+    return ClampSigned(v, SB15Min, SB15Max);
+}
+
+inline SWFMatrix clamped(const SWFMatrix &m)
+{
+    return SWFMatrix{clamp31(m.ScaleX),      clamp31(m.ScaleY),     clamp31(m.RotateSkew0),
+                     clamp31(m.RotateSkew1), clamp31(m.TranslateX), clamp31(m.TranslateY)};
+}
+
+// A MATRIX of values already within their fields.
+inline int packMatrix(uint8_t *at, const SWFMatrix &m, bool hasScale, bool hasRotate)
+{
+    SWFBitPacker p(at);
+    p.matrixPart(hasScale, m.ScaleX, m.ScaleY);
+    p.matrixPart(hasRotate, m.RotateSkew0, m.RotateSkew1);
+    p.widthPair(m.TranslateX, m.TranslateY);
+    return p.finish();
+}
+} // namespace writer
+
+inline int writeRect(uint8_t *at, const SWFRect &rect)
+{
+    using namespace writer;
+    // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
+    const int32_t v[4] = {clamp31(rect.Xmin), clamp31(rect.Xmax), clamp31(rect.Ymin), clamp31(rect.Ymax)};
+    int n = 1;
+    for (int32_t x : v)
+        n = std::max(n, signedWidth(x));
+    SWFBitPacker p(at);
+    p.put(RectWidthBits, n);
+    for (int32_t x : v)
+        p.put(n, x);
+    return p.finish();
+}
+
+// The parts given: a part may be written although it holds the identity's
+// values (a term that merely rounds to them).
+inline int writeMatrix(uint8_t *at, const SWFMatrix &m, bool hasScale, bool hasRotate)
+{
+    return writer::packMatrix(at, writer::clamped(m), hasScale, hasRotate);
+}
+
+// The scale and rotate-skew parts left out where they hold the identity's
+// values.
+inline int writeMatrix(uint8_t *at, const SWFMatrix &m)
+{
+    const SWFMatrix c = writer::clamped(m);
+    return writer::packMatrix(at, c, c.ScaleX != writer::UnitScale || c.ScaleY != writer::UnitScale,
+                              c.RotateSkew0 != 0 || c.RotateSkew1 != 0);
+}
+
 // CXFORMWITHALPHA, or CXFORM without the alpha terms; the multipliers and
 // the additions are left out where they are neutral.
-int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha);
+inline int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha)
+{
+    using namespace writer;
+    // Each term must fit the widths a 4-bit field can give (15 bits).
+    const int terms = withAlpha ? 4 : 3;
+    const int32_t mult[4] = {clamp15(t.MultRed), clamp15(t.MultGreen), clamp15(t.MultBlue), clamp15(t.MultAlpha)};
+    const int32_t add[4] = {clamp15(t.AddRed), clamp15(t.AddGreen), clamp15(t.AddBlue), clamp15(t.AddAlpha)};
+    bool hasMult = false, hasAdd = false;
+    for (int i = 0; i < terms; ++i) {
+        hasMult = hasMult || mult[i] != UnitMultiplier;
+        hasAdd = hasAdd || add[i] != 0;
+    }
+    int n = 0;
+    for (int i = 0; i < terms; ++i) {
+        if (hasMult)
+            n = std::max(n, signedWidth(mult[i]));
+        if (hasAdd)
+            n = std::max(n, signedWidth(add[i]));
+    }
+    SWFBitPacker p(at);
+    p.put(1, hasAdd ? 1 : 0);
+    p.put(1, hasMult ? 1 : 0);
+    p.put(CxFormWidthBits, n);
+    if (hasMult)
+        for (int i = 0; i < terms; ++i)
+            p.put(n, mult[i]);
+    if (hasAdd)
+        for (int i = 0; i < terms; ++i)
+            p.put(n, add[i]);
+    return p.finish();
+}
 
 } // namespace swfrecord
 } // namespace vantor
