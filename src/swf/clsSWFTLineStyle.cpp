@@ -77,9 +77,9 @@ void clsSWFTLineStyle::Save(mdlSWFTag &out, int version, const clsSWFTLineStyle 
         if (JoinStyle == 2)
             out.SetBytes(2, MiterLimitFactor);
         if (!inFillStyle) {
-            out.SetBytes(4, int32_t(Color));
+            out.WriteRGBA(Color);
             if (end)
-                out.SetBytes(4, int32_t(end->Color));
+                out.WriteRGBA(end->Color);
         } else {
             inFillStyle->Save(out, version, end ? end->inFillStyle.get() : nullptr);
         }

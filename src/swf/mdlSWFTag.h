@@ -125,6 +125,15 @@ public:
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     void WriteCXFormWithAlpha(const SWFColorTransform &t);
+    // A colour as SWFColour holds it (red in the low byte): RGB or RGBA.
+    void WriteRGB(SWFColour c)
+    {
+        packRecord(swfrecord::RGBBytes, [c](uint8_t *at) { return swfrecord::writeRGB(at, c); });
+    }
+    void WriteRGBA(SWFColour c)
+    {
+        packRecord(swfrecord::RGBABytes, [c](uint8_t *at) { return swfrecord::writeRGBA(at, c); });
+    }
     void WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode);
     void WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode);
     // One BUTTONRECORD: the state flags, character and depth, the state's

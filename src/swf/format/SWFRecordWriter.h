@@ -1,7 +1,8 @@
 #pragma once
-// The writers of the records SWFStyleRecords reads that the movie writer
-// packs bit by bit: RECT, MATRIX, CXFORM and CXFORMWITHALPHA. One writer per
-// record; the movie buffer (mdlSWFTag) writes every such record through them.
+// The writers of records SWFStyleRecords reads: RECT, MATRIX, CXFORM and
+// CXFORMWITHALPHA, which the movie writer packs bit by bit, and the RGB and
+// RGBA colours. One writer per record; the movie buffer (mdlSWFTag) writes
+// every such record through them.
 //
 // Each writer packs its record from a byte boundary into room the caller
 // has made (at least the record's ...BytesMax bytes), top bit first as the
@@ -36,6 +37,7 @@ namespace swfrecord {
 constexpr int RectBytesMax = (5 + 4 * 31 + 7) / 8;
 constexpr int MatrixBytesMax = (2 * (1 + 5 + 2 * 31) + 5 + 2 * 31 + 7) / 8;
 constexpr int CxFormBytesMax = (2 + 4 + 8 * 15 + 7) / 8;
+constexpr int RGBBytes = 3, RGBABytes = 4;
 
 namespace writer {
 constexpr int RectWidthBits = 5;
@@ -133,6 +135,22 @@ inline int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha)
         for (int i = 0; i < terms; ++i)
             p.put(n, add[i]);
     return p.finish();
+}
+
+// RGB: red, green, blue (the colour's alpha is not written). RGBA: the four
+// bytes low first, red to alpha.
+inline int writeRGB(uint8_t *at, SWFColour c)
+{
+    for (int i = 0; i < RGBBytes; ++i)
+        at[i] = uint8_t(c >> (8 * i));
+    return RGBBytes * 8;
+}
+
+inline int writeRGBA(uint8_t *at, SWFColour c)
+{
+    for (int i = 0; i < RGBABytes; ++i)
+        at[i] = uint8_t(c >> (8 * i));
+    return RGBABytes * 8;
 }
 
 } // namespace swfrecord

@@ -3,6 +3,8 @@
 // table's, and reading them must give the value back (or, for a value the
 // fields cannot carry, the value kept to the field's range).
 #include "swf/SWFTestUtil.h"
+#include "swf/SWFStyleArrays.h"
+#include "swf/mdlSWFTag.h"
 #include "swf/format/SWFRecordWriter.h"
 #include "swf/format/SWFStyleRecords.h"
 
@@ -126,5 +128,29 @@ TEST(SWFRecordWriter, ColourTransformWritesTheTableBytesAndReadsBack)
         EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
         SWFBitReader r(bytes, kSwfVersion);
         EXPECT_EQ(swfrecord::readCxForm(r, c.withAlpha), c.readBack.value_or(c.value)) << c.name;
+    }
+}
+
+// A shape's colours: RGB in DefineShape and DefineShape2, RGBA from
+// DefineShape3 on, written as the shape writer writes them.
+TEST(SWFRecordWriter, ShapeColourWritesTheTableBytesAndReadsBack)
+{
+    struct Case {
+        int shapeVersion;
+        SWFColour value;
+        const char *bytes;
+        SWFColour readBack; // RGB reads with an opaque alpha
+    } cases[] = {
+        {1, 0xFF332211u, "11 22 33", 0xFF332211u},
+        {2, 0x80332211u, "11 22 33", 0xFF332211u},
+        {3, 0x80332211u, "11 22 33 80", 0x80332211u},
+        {4, 0x00000000u, "00 00 00 00", 0x00000000u},
+    };
+    for (const Case &c : cases) {
+        mdlSWFTag out(kSwfVersion);
+        WriteShapeColor(out, c.shapeVersion, c.value);
+        EXPECT_EQ(out.bytes(), hex(c.bytes)) << c.shapeVersion;
+        SWFBitReader r(out.bytes(), kSwfVersion);
+        EXPECT_EQ(swfrecord::readShapeColour(r, c.shapeVersion), c.readBack) << c.shapeVersion;
     }
 }
