@@ -32,6 +32,26 @@ QByteArray written(int maxBytes, Write write)
     return QByteArray(reinterpret_cast<const char *>(room.data()), (bits + 7) / 8);
 }
 
+// One row of a record's table: the value is written as the bytes, and the
+// bytes read give the value, or readBack where the fields keep the value to
+// their range.
+template <class Value>
+struct Row {
+    const char *name;
+    Value value;
+    const char *bytes;
+    std::optional<Value> readBack = {};
+};
+
+template <class Value, class Write, class Read>
+void expectTwoWay(const Row<Value> &row, int maxBytes, Write write, Read read)
+{
+    const QByteArray got = written(maxBytes, [&](uint8_t *at) { return write(at, row.value); });
+    EXPECT_EQ(got, hex(row.bytes)) << row.name;
+    SWFBitReader r(got, kSwfVersion);
+    EXPECT_EQ(read(r), row.readBack.value_or(row.value)) << row.name;
+}
+
 SWFMatrix matrixOf(int32_t sx, int32_t sy, int32_t r0, int32_t r1, int32_t tx, int32_t ty)
 {
     return SWFMatrix{sx, sy, r0, r1, tx, ty};
@@ -46,35 +66,20 @@ SWFColorTransform transformOf(std::array<int32_t, 4> mult, std::array<int32_t, 4
 
 TEST(SWFRecordWriter, RectWritesTheTableBytesAndReadsBack)
 {
-    struct Case {
-        const char *name;
-        SWFRect value;
-        const char *bytes;
-        std::optional<SWFRect> readBack; // when the fields keep the value to their range
-    } cases[] = {
+    const Row<SWFRect> rows[] = {
         {"empty: one bit per edge", {0, 0, 0, 0}, "08 00", {}},
         {"a 550 x 400 stage", {0, 0, 11000, 8000}, "78 00 05 5F 00 00 0F A0 00", {}},
         {"negative edges", {-1, -20, 1, 20}, "37 E0 D8 A0", {}},
         {"edges beyond 31 bits are kept to them", {INT_MIN, 0, INT_MAX, 0},
          "FC 00 00 00 07 FF FF FF E0 00 00 00 00 00 00 00 00", SWFRect{SB31Min, 0, SB31Max, 0}},
     };
-    for (const Case &c : cases) {
-        const QByteArray bytes =
-            written(swfrecord::RectBytesMax, [&](uint8_t *at) { return swfrecord::writeRect(at, c.value); });
-        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
-        SWFBitReader r(bytes, kSwfVersion);
-        EXPECT_EQ(swfrecord::readRect(r), c.readBack.value_or(c.value)) << c.name;
-    }
+    for (const auto &row : rows)
+        expectTwoWay(row, swfrecord::RectBytesMax, swfrecord::writeRect, swfrecord::readRect);
 }
 
 TEST(SWFRecordWriter, MatrixWritesTheTableBytesAndReadsBack)
 {
-    struct Case {
-        const char *name;
-        SWFMatrix value;
-        const char *bytes;
-        std::optional<SWFMatrix> readBack;
-    } cases[] = {
+    const Row<SWFMatrix> rows[] = {
         {"identity: translation only, one bit each", SWFMatrix{}, "02 00", {}},
         {"translated", matrixOf(65536, 65536, 0, 0, 20, -40), "0E 52 C0", {}},
         {"scaled twice and translated", matrixOf(131072, 131072, 0, 0, 100, 100), "CD 00 00 20 00 02 19 19 00", {}},
@@ -82,57 +87,47 @@ TEST(SWFRecordWriter, MatrixWritesTheTableBytesAndReadsBack)
         {"terms beyond 31 bits are kept to them", matrixOf(INT_MAX, 65536, 0, 0, INT_MIN, 0),
          "FD FF FF FF F8 00 10 00 07 E0 00 00 00 00 00 00 00", matrixOf(SB31Max, 65536, 0, 0, SB31Min, 0)},
     };
-    for (const Case &c : cases) {
-        const QByteArray bytes =
-            written(swfrecord::MatrixBytesMax, [&](uint8_t *at) { return swfrecord::writeMatrix(at, c.value); });
-        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
-        SWFBitReader r(bytes, kSwfVersion);
-        EXPECT_EQ(swfrecord::readMatrix(r), c.readBack.value_or(c.value)) << c.name;
-    }
+    const auto write = [](uint8_t *at, const SWFMatrix &m) { return swfrecord::writeMatrix(at, m); };
+    for (const auto &row : rows)
+        expectTwoWay(row, swfrecord::MatrixBytesMax, write, swfrecord::readMatrix);
 }
 
 // A scale that merely rounds to 1.0 still writes its part; it reads as the
 // identity's.
 TEST(SWFRecordWriter, MatrixPartGivenWritesItsIdentityValues)
 {
-    const QByteArray bytes = written(swfrecord::MatrixBytesMax, [](uint8_t *at) {
-        return swfrecord::writeMatrix(at, SWFMatrix{}, true, false);
-    });
-    EXPECT_EQ(bytes, hex("C9 00 00 40 00 01 00"));
-    SWFBitReader r(bytes, kSwfVersion);
-    EXPECT_EQ(swfrecord::readMatrix(r), SWFMatrix{});
+    expectTwoWay(
+        Row<SWFMatrix>{"scale given", SWFMatrix{}, "C9 00 00 40 00 01 00"}, swfrecord::MatrixBytesMax,
+        [](uint8_t *at, const SWFMatrix &m) { return swfrecord::writeMatrix(at, m, true, false); },
+        swfrecord::readMatrix);
 }
 
 TEST(SWFRecordWriter, ColourTransformWritesTheTableBytesAndReadsBack)
 {
-    struct Case {
-        const char *name;
-        bool withAlpha; // CXFORMWITHALPHA (PlaceObject2 on) or CXFORM (PlaceObject, button colour)
-        SWFColorTransform value;
-        const char *bytes;
-        std::optional<SWFColorTransform> readBack;
-    } cases[] = {
-        {"neutral: the flags and a width of 0", true, SWFColorTransform{}, "00", {}},
-        {"multipliers only", true, transformOf({128, 256, 256, 255}, {0, 0, 0, 0}), "68 80 40 10 03 FC", {}},
-        {"additions only", true, transformOf({256, 256, 256, 256}, {-255, 0, 255, 0}), "A6 02 00 7F 80 00", {}},
-        {"without alpha: three terms each", false, transformOf({512, 256, 256, 256}, {10, 20, 30, 0}),
-         "ED 00 10 02 00 02 80 A0 1E", {}},
-        {"terms beyond 15 bits are kept to them", true, transformOf({40000, 256, 256, 256}, {0, 0, 0, -40000}),
-         "FD FF F8 10 00 20 00 40 00 00 00 00 00 01 00 00",
-         transformOf({SB15Max, 256, 256, 256}, {0, 0, 0, SB15Min})},
-    };
-    for (const Case &c : cases) {
-        const QByteArray bytes = written(swfrecord::CxFormBytesMax, [&](uint8_t *at) {
-            return swfrecord::writeCxForm(at, c.value, c.withAlpha);
-        });
-        EXPECT_EQ(bytes, hex(c.bytes)) << c.name;
-        SWFBitReader r(bytes, kSwfVersion);
-        EXPECT_EQ(swfrecord::readCxForm(r, c.withAlpha), c.readBack.value_or(c.value)) << c.name;
+    // CXFORMWITHALPHA (PlaceObject2 on, DefineButton2) or CXFORM (PlaceObject, the button's colour tag).
+    for (const bool withAlpha : {true, false}) {
+        const std::vector<Row<SWFColorTransform>> rows =
+            withAlpha ? std::vector<Row<SWFColorTransform>>{
+                            {"neutral: the flags and a width of 0", SWFColorTransform{}, "00"},
+                            {"multipliers only", transformOf({128, 256, 256, 255}, {0, 0, 0, 0}), "68 80 40 10 03 FC"},
+                            {"additions only", transformOf({256, 256, 256, 256}, {-255, 0, 255, 0}), "A6 02 00 7F 80 00"},
+                            {"terms beyond 15 bits are kept to them",
+                             transformOf({40000, 256, 256, 256}, {0, 0, 0, -40000}),
+                             "FD FF F8 10 00 20 00 40 00 00 00 00 00 01 00 00",
+                             transformOf({SB15Max, 256, 256, 256}, {0, 0, 0, SB15Min})},
+                        }
+                      : std::vector<Row<SWFColorTransform>>{
+                            {"without alpha: three terms each", transformOf({512, 256, 256, 256}, {10, 20, 30, 0}),
+                             "ED 00 10 02 00 02 80 A0 1E"},
+                        };
+        for (const auto &row : rows)
+            expectTwoWay(
+                row, swfrecord::CxFormBytesMax,
+                [&](uint8_t *at, const SWFColorTransform &t) { return swfrecord::writeCxForm(at, t, withAlpha); },
+                [&](SWFBitReader &r) { return swfrecord::readCxForm(r, withAlpha); });
     }
 }
 
-// A shape's colours: RGB in DefineShape and DefineShape2, RGBA from
-// DefineShape3 on, written as the shape writer writes them.
 TEST(SWFRecordWriter, ShapeColourWritesTheTableBytesAndReadsBack)
 {
     struct Case {
