@@ -320,8 +320,8 @@ void MakeLetterEffectSprite(EffectSpriteBuild &build)
             const auto firstSpan = first->FastObject();
             const auto element = firstSpan ? firstSpan->Element() : nullptr;
             if (element)
-                layers.Add(holdLayer(first->SymbolData(), 1, start - 1, float(RoundHalfEven(element->X())),
-                                     float(RoundHalfEven(element->Y())), element->Angle()),
+                layers.Add(holdLayer(first->SymbolData(), 1, start - 1, float(RoundHalfEvenInt32(element->X())),
+                                     float(RoundHalfEvenInt32(element->Y())), element->Angle()),
                            QString(), k + 1);
         }
     }

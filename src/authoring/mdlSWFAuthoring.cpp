@@ -10,6 +10,7 @@
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsEffectData.h"
+#include "model/timeline/TimelineLength.h"
 #include "model/timeline/clsLayer.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
@@ -75,26 +76,6 @@ void initDefineIDs(const SymbolCollection &library)
 
 } // namespace
 
-qint32 TimelineFrameCount(const LayerCollection &layers)
-{
-    qint32 count = 0;
-    for (int i = 1; i <= layers.Count(); ++i) {
-        const auto &layer = layers.Item(i);
-        if (!layer || !layer->Visible(false))
-            continue;
-        for (qint32 k = layer->ObjectCount(); k >= 1; --k) {
-            const auto span = layer->Object(k);
-            if (span && span->blVisible()) {
-                // Counted wide, so that a hostile span's end cannot wrap past the frame limit.
-                const qint64 end = qint64(span->StartFrame()) + span->DispCount() - 1;
-                count = qint32(std::clamp<qint64>(end, count, INT_MAX));
-                break;
-            }
-        }
-    }
-    return count;
-}
-
 namespace {
 // The whole movie of a MakeSWF run, ready to be written while the run lasts.
 std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint32 height, float frameRate,
@@ -103,7 +84,7 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
                                           bool blCompress, qint32 backColor, StringBuffer *anchors, bool blExport,
                                           bool blExportTop)
 {
-    const qint32 frameCount = TimelineFrameCount(layers);
+    const qint32 frameCount = LastShownFrame(layers);
     // Refused before the movie allocates its frames.
     if (frameCount > clsSWFAdmin::MaxFrameCount)
         clsSWFAdmin::RaiseFrameCountOverflow(QStringLiteral("MakeSWF"), frameCount);

@@ -79,10 +79,6 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   ProgressDisplay *progress, bool *succeeded = nullptr,
                                                   QString *failure = nullptr);
 
-// The frame count of a timeline: the end of the last shown span of each
-// shown layer, the largest of them (0 when none shows anything).
-qint32 TimelineFrameCount(const LayerCollection &layers);
-
 // A Windows RGB value (red in the low byte) from 0xRRGGBB, and back.
 constexpr qint32 SwapRedBlue(qint32 color)
 {

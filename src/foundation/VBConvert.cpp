@@ -522,19 +522,6 @@ float CSng(double value)
 
 // ---- rounding and integer arithmetic -------------------------------------
 
-double RoundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    const double fl = std::floor(value);
-    const double diff = value - fl;
-    if (diff < 0.5)
-        return fl;
-    if (diff > 0.5)
-        return fl + 1;
-    return std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
-}
-
 double RoundDecimals(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

@@ -10,6 +10,8 @@
 // Conversions from text raise the type-mismatch error (ErrNo::TypeMismatch)
 // for a text that is not a number, and ErrNo::Overflow for a number that
 // does not fit the target type.
+#include "foundation/RoundHalfEven.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -76,8 +78,7 @@ float CSng(double value);
 
 // ---- rounding and integer arithmetic -------------------------------------
 
-// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double RoundHalfEven(double value);
+// RoundHalfEven (nearest integer, halves to even) is in foundation/RoundHalfEven.h.
 // value × 10^decimals rounded halves to even, divided back ("rounded to four decimals").
 double RoundDecimals(double value, int decimals);
 // The same for a single: the product is a single, as the runtime multiplies

@@ -6,6 +6,7 @@
 #include "player/SwfBitmapDecoder.h"
 #include "player/SwfInflate.h"
 #include "player/SwfShapeCache.h"
+#include "swf/format/SWFStyleRecords.h"
 #include "swf/format/SWFTagCode.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ SwfPlace readPlace(SWFBitReader &t, int code)
         p.hasChar = p.hasMatrix = true;
         p.charId = t.u16();
         p.depth = t.u16();
-        p.matrix = swfrec::readMatrix(t);
+        p.matrix = swfrec::transformOf(swfrecord::readMatrix(t));
         if (!t.atEnd()) {
             p.hasCx = true;
             p.cx = swfrec::readCxForm(t, false);
@@ -53,7 +54,7 @@ SwfPlace readPlace(SWFBitReader &t, int code)
     if (p.hasChar)
         p.charId = t.u16();
     if (p.hasMatrix)
-        p.matrix = swfrec::readMatrix(t);
+        p.matrix = swfrec::transformOf(swfrecord::readMatrix(t));
     if (p.hasCx)
         p.cx = swfrec::readCxForm(t, true);
     if (p.hasRatio)
@@ -499,7 +500,7 @@ void SwfMovie::defineText(int code, SWFBitReader &t)
     auto x = std::make_shared<SwfTextChar>();
     x->id = t.u16();
     x->bounds = swfrec::readRect(t);
-    x->matrix = swfrec::readMatrix(t);
+    x->matrix = swfrec::transformOf(swfrecord::readMatrix(t));
     const int glyphBits = t.u8(), advanceBits = t.u8();
     SwfTextChar::Run style;
     for (;;) {
@@ -595,7 +596,7 @@ void SwfMovie::defineButton(int code, SWFBitReader &t)
         rec.states = flags & 0x0f;
         rec.charId = t.u16();
         rec.depth = t.u16();
-        rec.matrix = swfrec::readMatrix(t);
+        rec.matrix = swfrec::transformOf(swfrecord::readMatrix(t));
         if (code == swftag::DefineButton2) {
             rec.cx = swfrec::readCxForm(t, true);
             if (flags & 0x10)

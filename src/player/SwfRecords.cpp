@@ -52,12 +52,6 @@ QColor colourOf(SWFColour c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24));
 }
 
-QTransform transformOf(const SWFMatrix &m)
-{
-    return QTransform(m.ScaleX / kFixed16, m.RotateSkew0 / kFixed16, m.RotateSkew1 / kFixed16, m.ScaleY / kFixed16,
-                      m.TranslateX, m.TranslateY);
-}
-
 SwfGradient gradientOf(const SWFGradientRecord &g)
 {
     SwfGradient out;
@@ -111,11 +105,10 @@ QRectF readRect(SWFBitReader &r)
     return QRectF(QPointF(rect.Xmin, rect.Ymin), QPointF(rect.Xmax, rect.Ymax));
 }
 
-QTransform readMatrix(SWFBitReader &r)
+QTransform transformOf(const SWFMatrix &m)
 {
-    const SWFMatrix m = swfrecord::readMatrix(r);
-    r.align();
-    return transformOf(m);
+    return QTransform(m.ScaleX / kFixed16, m.RotateSkew0 / kFixed16, m.RotateSkew1 / kFixed16, m.ScaleY / kFixed16,
+                      m.TranslateX, m.TranslateY);
 }
 
 QColor readRGB(SWFBitReader &r)

@@ -1,7 +1,9 @@
 #pragma once
 // The player's forms of the records tags share (rects, matrices, colours, cx
 // forms, fill/line styles: from the shared swfrecord parser; filters).
+// A matrix is read by the shared parser itself and turned by transformOf.
 #include "swf/format/SWFBitReader.h"
+#include "swf/format/SWFRecordTypes.h"
 
 #include <QColor>
 #include <QRectF>
@@ -77,7 +79,8 @@ struct SwfFilter {
 namespace swfrec {
 
 QRectF readRect(SWFBitReader &r);
-QTransform readMatrix(SWFBitReader &r);
+// A MATRIX as the player draws it (read by swfrecord::readMatrix).
+QTransform transformOf(const SWFMatrix &m);
 QColor readRGB(SWFBitReader &r);
 QColor readRGBA(SWFBitReader &r);
 // CXFORM (withAlpha false) or CXFORMWITHALPHA.

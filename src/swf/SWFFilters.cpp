@@ -16,17 +16,17 @@ void rgba(mdlSWFTag &out, int32_t rgb, int alphaPercent)
 
 void fixed(mdlSWFTag &out, float v)
 {
-    out.SetBytes(4, RoundHalfEven(double(v) * 65536.0));
+    out.SetBytes(4, RoundHalfEvenInt32(double(v) * 65536.0));
 }
 
 void angle(mdlSWFTag &out, float degrees)
 {
-    out.SetBytes(4, RoundHalfEven(double(degrees) * 3.14159265358979 / 180.0 * 65536.0));
+    out.SetBytes(4, RoundHalfEvenInt32(double(degrees) * 3.14159265358979 / 180.0 * 65536.0));
 }
 
 void fixed8(mdlSWFTag &out, float v)
 {
-    out.SetBytes(2, ClampSigned(RoundHalfEven(double(v) * 256.0), 0, 65535));
+    out.SetBytes(2, ClampSigned(RoundHalfEvenInt32(double(v) * 256.0), 0, 65535));
 }
 
 // The shadow-like filters' last byte: inner, knockout and composite flags
@@ -305,7 +305,6 @@ std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsF
 namespace {
 using filtervalues::blend;
 using filtervalues::blurClamp;
-using filtervalues::roundHalfEven;
 using filtervalues::strengthClamp;
 
 // A colour (red low) and its alpha blended channel by channel.
@@ -327,7 +326,7 @@ void blendShape(F &r, const F &s, double wS, const F &e, double wE)
     r.BlurX = blurClamp(float(blend(s.BlurX, wS, e.BlurX, wE)));
     r.BlurY = blurClamp(float(blend(s.BlurY, wS, e.BlurY, wE)));
     r.Strength = strengthClamp(float(blend(s.Strength, wS, e.Strength, wE)));
-    r.Passes = roundHalfEven(blend(s.Passes, wS, e.Passes, wE));
+    r.Passes = RoundHalfEvenInt32(blend(s.Passes, wS, e.Passes, wE));
     r.blInner = s.blInner;
     r.blKnockout = s.blKnockout;
     r.blCompositeSource = s.blCompositeSource;
@@ -356,7 +355,7 @@ SWFFilterSet SWFFilterSet::Morphing(const SWFFilterSet &s, double wS, double wE)
         auto &f = r.fltBlur;
         f.BlurX = blurClamp(float(blend(s.fltBlur.BlurX, wS, fltBlur.BlurX, wE)));
         f.BlurY = blurClamp(float(blend(s.fltBlur.BlurY, wS, fltBlur.BlurY, wE)));
-        f.Passes = roundHalfEven(blend(s.fltBlur.Passes, wS, fltBlur.Passes, wE));
+        f.Passes = RoundHalfEvenInt32(blend(s.fltBlur.Passes, wS, fltBlur.Passes, wE));
     }
     if ((r.blGlow = blGlow)) {
         auto &f = r.fltGlow;

@@ -14,13 +14,10 @@ void WriteStyleCount(mdlSWFTag &out, int n)
 
 void WriteShapeColor(mdlSWFTag &out, int version, uint32_t rgba)
 {
-    if (version == 1 || version == 2) {
-        out.SetBytes(1, int32_t(rgba & 0xFF));
-        out.SetBytes(1, int32_t((rgba >> 8) & 0xFF));
-        out.SetBytes(1, int32_t((rgba >> 16) & 0xFF));
-    } else {
-        out.SetBytes(4, int32_t(rgba));
-    }
+    if (version == 1 || version == 2)
+        out.WriteRGB(rgba);
+    else
+        out.WriteRGBA(rgba);
 }
 
 void WriteStyleArray(mdlSWFTag &out, const SWFFillStyles &styles, int version)

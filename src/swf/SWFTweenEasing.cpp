@@ -39,9 +39,9 @@ bool SWFTweenEasing::makeCurve(const clsLayerObjElement &element, bool parameter
 
 void SWFTweenEasing::Ratios(float t, int32_t &position, int32_t &parameter)
 {
-    const int32_t linear = RoundHalfEven(double(t) * 65535.0);
+    const int32_t linear = RoundHalfEvenInt32(double(t) * 65535.0);
     if (!m_custom) {
-        position = parameter = RoundHalfEven((double(m_k) * std::sin(double(t) * kPi) + double(t)) * 65535.0);
+        position = parameter = RoundHalfEvenInt32((double(m_k) * std::sin(double(t) * kPi) + double(t)) * 65535.0);
         return;
     }
     if (!m_a.empty()) {

@@ -23,7 +23,7 @@ public:
         const SWFLineStyles *lines = nullptr;
         int shapeVersion = 0;
         bool nonScalingStrokes = false, scalingStrokes = false;
-        int writtenVersion = 0, targetVersion = 0;
+        int writtenVersion = 0; // the buffer's target version, which the styles follow
         bool operator==(const Source &) const = default;
     };
 

@@ -16,6 +16,7 @@
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
+#include "model/timeline/TimelineLength.h"
 #include "model/timeline/clsLayerObject.h"
 #include "swf/clsSWFTagDefineButton.h"
 #include "swf/clsSWFTagDefineSprite.h"
@@ -210,24 +211,6 @@ std::shared_ptr<clsSWFTagRemoveObject> clsSWFAdmin::GetNewRemoveObject(int depth
     return t;
 }
 
-int clsSWFAdmin::SpriteFrameCount(const LayerCollection &layers)
-{
-    int count = 1;
-    for (const auto &layer : layers) {
-        if (!layer || !layer->Visible(false))
-            continue;
-        for (int i = layer->ObjectCount(); i >= 1; --i) {
-            const auto span = layer->Object(i);
-            if (span && span->blVisible()) {
-                const qint64 end = qint64(span->StartFrame()) + span->DispCount() - 1;
-                count = int(std::clamp<qint64>(end, count, INT_MAX));
-                break;
-            }
-        }
-    }
-    return count;
-}
-
 std::shared_ptr<clsSWFAdmin> clsSWFAdmin::newInnerWriter() const
 {
     auto inner = std::make_shared<clsSWFAdmin>();
@@ -259,7 +242,7 @@ std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewSprite(const clsProper
     const auto layers = sprite.colLayer();
     auto inner = newInnerWriter();
     inner->SetDimension(0, sprite.Width(), 0, sprite.height(), 0);
-    inner->setFrameCount(layers ? SpriteFrameCount(*layers) : 1);
+    inner->setFrameCount(layers ? std::max(1, int(LastShownFrame(*layers))) : 1);
     auto tag = std::make_shared<clsSWFTagDefineSprite>();
     if (layers)
         svc.MakeTimeline(*inner, layers, parent, sprite.BasePoint());
@@ -436,8 +419,8 @@ std::shared_ptr<clsSWFTagDefineText> clsSWFAdmin::GetNewText(int version, const 
     t->Ver = version;
     t->m_fontID = index;
     t->FontSize = text.FontSize() * 20;
-    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
-    t->FontCharSpace = RoundHalfEven(double(text.FontCharSpace()) * 20.0);
+    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * 20.0);
+    t->FontCharSpace = RoundHalfEvenInt32(double(text.FontCharSpace()) * 20.0);
     t->setFontColor(text.FontColor());
     t->Alignment = text.Alignment();
     t->FontObject = font;
@@ -481,7 +464,7 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     t->FontSize = text.FontSize() * 20;
     t->setFontColor(text.FontColor());
     t->Alignment = text.Alignment();
-    t->FontLeading = RoundHalfEven(double(text.FontLeading()) * 20.0);
+    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * 20.0);
     t->VariableName = text.VariableName();
     t->setInitialText(text.InitialText());
     AddDefineObj(t);
@@ -719,7 +702,7 @@ std::shared_ptr<clsSWFTagSoundStreamHead> clsSWFAdmin::GetNewSoundStreamHead(con
     t->blStereo = sound.blStereo();
     t->Is16bits = sound.bl16Bits();
     // A frame rate below one half still gives every frame its samples.
-    t->SamplesSize = t->sampleRate / std::max(RoundHalfEven(FrameRate), 1);
+    t->SamplesSize = t->sampleRate / std::max(RoundHalfEvenInt32(FrameRate), 1);
     return t;
 }
 
@@ -975,7 +958,7 @@ void clsSWFAdmin::writeMovie(mdlSWFTag &out)
     out.WriteRect(FrameRect.Xmin, FrameRect.Xmax, FrameRect.Ymin, FrameRect.Ymax);
     // The header fields are 16 bits: a rate of 256 or more, or more than
     // 65535 frames, is kept at the largest value they hold.
-    out.SetBytes(2, ClampSigned(RoundHalfEven(double(FrameRate) * 256.0), 0, 65535));
+    out.SetBytes(2, ClampSigned(RoundHalfEvenInt32(double(FrameRate) * 256.0), 0, 65535));
     out.SetBytes(2, ClampSigned(FrameCount(), 0, 65535));
     if (Ver >= 8)
         clsSWFTagFileAttributes().Save(out);
@@ -1035,11 +1018,11 @@ int32_t clsSWFAdmin::EasedRatio(float x, std::span<const SWFEaseSegment> curve, 
         return 0;
     // At or before the curve's start: its first value.
     if (segment == 0)
-        return RoundHalfEven(double(curve[0].y0) * 65535.0);
+        return RoundHalfEvenInt32(double(curve[0].y0) * 65535.0);
     const SWFEaseSegment &s = curve[std::size_t(segment - 1)];
     const double t = SolveQuadraticT(x, s.a, s.b, s.c);
     const float y = float((1 - t) * (1 - t) * s.y0 + 2 * (1 - t) * t * s.y1 + t * t * s.y2);
-    return RoundHalfEven(double(y) * 65535.0);
+    return RoundHalfEvenInt32(double(y) * 65535.0);
 }
 
 void clsSWFAdmin::Save(const QString &fileName)

@@ -130,9 +130,6 @@ public:
     // A DefineButton2 from the state IDs the compiler stored in the
     // definition (UpID ...) and its state transforms, at the placement's depth.
     std::shared_ptr<clsSWFTagDefineButton> GetNewButton(const clsPropertyButton &button, int depth);
-    // The frames a sprite's layers need: the last visible span of each
-    // visible layer; at least 1.
-    static int SpriteFrameCount(const LayerCollection &layers);
     std::shared_ptr<clsSWFTagImport> GetNewImport(const QString &url, const QString &name);
 
     // Shape tags (each takes the next character ID). Without data the tag

@@ -16,7 +16,7 @@ void clsSWFTFillFocalRadial::Save(mdlSWFTag &out, int version, const SWFFillBody
     out.SetBits(4, u + 1);
     for (int i = 0; i <= u; ++i) {
         out.SetBytes(1, int32_t(ColorPosValue(i)));
-        out.SetBytes(4, int32_t(ColorValue(i)));
+        out.WriteRGBA(uint32_t(ColorValue(i)));
     }
     out.SetBytes(2, FocalPoint);
 }

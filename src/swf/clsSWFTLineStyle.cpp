@@ -29,7 +29,7 @@ int32_t clsSWFTLineStyle::GetLineWidth(int version) const
 {
     const int32_t w = Width;
     const bool square = StartCapStyle == 2 || EndCapStyle == 2;
-    const int32_t diagonal = RoundHalfEven(double(w) * 0.71);
+    const int32_t diagonal = RoundHalfEvenInt32(double(w) * 0.71);
     const int32_t miter = int32_t(uint32_t(w) * uint32_t(MiterLimitFactor)) / 512;
     if (version < 4)
         return w / 2;
@@ -77,9 +77,9 @@ void clsSWFTLineStyle::Save(mdlSWFTag &out, int version, const clsSWFTLineStyle 
         if (JoinStyle == 2)
             out.SetBytes(2, MiterLimitFactor);
         if (!inFillStyle) {
-            out.SetBytes(4, int32_t(Color));
+            out.WriteRGBA(Color);
             if (end)
-                out.SetBytes(4, int32_t(end->Color));
+                out.WriteRGBA(end->Color);
         } else {
             inFillStyle->Save(out, version, end ? end->inFillStyle.get() : nullptr);
         }

@@ -88,8 +88,7 @@ bool clsSWFTagDefineShape::saveKeptBody(mdlSWFTag &out)
     if (!KeptBody || morph || !ShapeRecords || !colFillStyles || !colLineStyles)
         return false;
     const ShapeBodyBytes::Source source{ShapeRecords.get(), colFillStyles.get(), colLineStyles.get(), Ver,
-                                        blUsesNonScalingStrokes, blUsesScalingStrokes, out.TargetVersion(),
-                                        TargetSWFVersion()};
+                                        blUsesNonScalingStrokes, blUsesScalingStrokes, out.TargetVersion()};
     if (const QByteArray *kept = KeptBody->find(source)) {
         out.WriteByteArray(*kept);
         return true;

@@ -17,7 +17,7 @@ int32_t clsSWFTagDefineSound::SamplesCount2() const
 {
     if (sampleRate == 0)
         return 0;
-    return RoundHalfEven(44100.0 / sampleRate * SamplesCount);
+    return RoundHalfEvenInt32(44100.0 / sampleRate * SamplesCount);
 }
 
 int clsSWFTagDefineSound::GetRateCode(int32_t rate)

@@ -240,13 +240,13 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(
         }
         auto mix = [&](float a, float b) { return float(double(a) * wS + double(b) * wE); };
         n->SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
-                     RoundHalfEven(double(at.x)), RoundHalfEven(double(at.y)),
-                     RoundHalfEven(double(CtrlX) * wS + double(e.CtrlX) * wE),
-                     RoundHalfEven(double(CtrlY) * wS + double(e.CtrlY) * wE), mix(SkewX, e.SkewX),
+                     RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)),
+                     RoundHalfEvenInt32(double(CtrlX) * wS + double(e.CtrlX) * wE),
+                     RoundHalfEvenInt32(double(CtrlY) * wS + double(e.CtrlY) * wE), mix(SkewX, e.SkewX),
                      mix(SkewY, e.SkewY));
     }
     if (e.blColorMorphing()) {
-        auto mix = [&](int32_t a, int32_t b) { return RoundHalfEven(double(a) * wS + double(b) * wE); };
+        auto mix = [&](int32_t a, int32_t b) { return RoundHalfEvenInt32(double(a) * wS + double(b) * wE); };
         const SWFColorTransform &s = Color, &c = e.Color;
         n->SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
                              mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),

@@ -20,8 +20,8 @@ std::vector<clsSWFTagStartSound::EnvelopePoint> clsSWFTagStartSound::Envelope() 
         constexpr float kFull = 16000000.0f;
         const PointF c = IntersectLines({0, 0}, {float(FadeInTime), kFull}, {float(FadeOutTime), kFull},
                                         {float(EndPoint), 0}, {0, 0}, {float(EndPoint), kFull});
-        const int32_t x = RoundHalfEven(c.x);
-        const int32_t h = RoundHalfEven(c.y);
+        const int32_t x = RoundHalfEvenInt32(c.x);
+        const int32_t h = RoundHalfEvenInt32(c.y);
         middle = {{x, h < 16000000 ? int32_t(int64_t(h) * 100 / 16000000) : 100}};
     }
     if (middle.front().Pos44 != 0)

@@ -21,79 +21,6 @@ constexpr std::size_t kFirstCapacity = 1048576;
 {
     raiseError(SWFBufferError, QString::fromLatin1(source), QString());
 }
-
-// The bits a signed field needs for value, its sign bit included (a
-// negative value needs what its complement does).
-int signedWidth(int32_t value)
-{
-    return std::bit_width(uint32_t(value ^ (value >> 31))) + 1;
-}
-} // namespace
-
-// A record's bit fields stored as SetBits stores them (top bit first, whole
-// bytes, the unused low bits of a last partly written byte clear), with one
-// check for room for the whole record instead of one for every field.
-class mdlSWFTag::Fields {
-public:
-    // From the next whole byte, with room for maxBytes.
-    Fields(mdlSWFTag &out, int maxBytes) : m_out(out)
-    {
-        out.ByteAlign();
-        out.EnsureBufferSpace(maxBytes);
-        m_at = out.m_buf.get() + out.BytePos;
-    }
-
-    // n (1 to 32) low bits of value.
-    void put(int n, int32_t value)
-    {
-        m_word = (m_word << n) | (uint64_t(uint32_t(value)) & ((uint64_t(1) << n) - 1));
-        m_bits += n;
-        while (m_bits >= 8) {
-            m_bits -= 8;
-            *m_at++ = uint8_t(m_word >> m_bits);
-        }
-    }
-
-    // Both values in one width, the width first in five bits.
-    void widthPair(int32_t a, int32_t b)
-    {
-        const int n = std::max(signedWidth(a), signedWidth(b));
-        put(5, n);
-        put(n, a);
-        put(n, b);
-    }
-
-    // A MATRIX part: its presence bit, then its pair.
-    void matrixPart(bool present, int32_t a, int32_t b)
-    {
-        put(1, present ? 1 : 0);
-        if (present)
-            widthPair(a, b);
-    }
-
-    // The buffer's position after the fields.
-    void finish()
-    {
-        if (m_bits)
-            *m_at = uint8_t(m_word << (8 - m_bits));
-        m_out.BytePos = int(m_at - m_out.m_buf.get());
-        m_out.BitPos = 7 - m_bits;
-    }
-
-private:
-    mdlSWFTag &m_out;
-    uint8_t *m_at = nullptr;
-    uint64_t m_word = 0; // the pending bits in the low m_bits, below them bits already stored
-    int m_bits = 0;
-};
-
-namespace {
-// The largest records in bytes: a MATRIX of two parts of two 31-bit values
-// and its translation, a CXFORMWITHALPHA of eight 15-bit terms, a RECT of
-// four 31-bit edges.
-constexpr int kMatrixBytesMax = (2 * (1 + 5 + 2 * 31) + 5 + 2 * 31 + 7) / 8;
-constexpr int kColorTransformBytesMax = (2 + 4 + 8 * 15 + 7) / 8;
-constexpr int kRectBytesMax = (5 + 4 * 31 + 7) / 8;
 } // namespace
 
 mdlSWFTag::mdlSWFTag()
@@ -209,7 +136,7 @@ int mdlSWFTag::GetBitCount(int32_t value, bool blUnsigned)
     // Unsigned, a positive value needs no sign bit; zero still takes one bit.
     if (blUnsigned && value > 0)
         return std::bit_width(uint32_t(value));
-    return signedWidth(value);
+    return swfrecord::signedWidth(value);
 }
 
 QByteArray mdlSWFTag::SWFStringBytes(const QString &text, bool blUTF8, int targetVersion)
@@ -285,29 +212,13 @@ void mdlSWFTag::EndShortTag(int headerPos, int code)
 
 void mdlSWFTag::WriteRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 {
-    // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
-    const int32_t v[4] = {ClampSigned(xmin, SB31Min, SB31Max), ClampSigned(xmax, SB31Min, SB31Max),
-                          ClampSigned(ymin, SB31Min, SB31Max), ClampSigned(ymax, SB31Min, SB31Max)};
-    int n = 1;
-    for (int32_t x : v)
-        n = std::max(n, signedWidth(x));
-    Fields f(*this, kRectBytesMax);
-    f.put(5, n);
-    for (int32_t x : v)
-        f.put(n, x);
-    f.finish();
+    const SWFRect rect{xmin, ymin, xmax, ymax};
+    packRecord(swfrecord::RectBytesMax, [&](uint8_t *at) { return swfrecord::writeRect(at, rect); });
 }
 
-void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &in)
+void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &m)
 {
-    auto c = [](int32_t v) { return ClampSigned(v, SB31Min, SB31Max); };
-    const SWFMatrix m{c(in.ScaleX), c(in.ScaleY), c(in.RotateSkew0),
-                      c(in.RotateSkew1), c(in.TranslateX), c(in.TranslateY)};
-    Fields f(*this, kMatrixBytesMax);
-    f.matrixPart(!(m.ScaleX == 65536 && m.ScaleY == 65536), m.ScaleX, m.ScaleY);
-    f.matrixPart(!(m.RotateSkew0 == 0 && m.RotateSkew1 == 0), m.RotateSkew0, m.RotateSkew1);
-    f.widthPair(m.TranslateX, m.TranslateY);
-    f.finish();
+    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) { return swfrecord::writeMatrix(at, m); });
 }
 
 namespace {
@@ -315,7 +226,7 @@ namespace {
 // (a scale of about ±16384).
 int32_t FX(float v)
 {
-    return ClampSigned(RoundHalfEven(double(v) * 65536.0), SB31Min, SB31Max);
+    return ClampSigned(RoundHalfEvenInt32(double(v) * 65536.0), SB31Min, SB31Max);
 }
 } // namespace
 
@@ -352,8 +263,8 @@ MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint tr
         tx = t.A * px + t.C * py;
         ty = t.B * px + t.D * py;
     }
-    t.TX = ClampSigned(RoundHalfEven(double(tx) + double(translate.x)), SB31Min, SB31Max);
-    t.TY = ClampSigned(RoundHalfEven(double(ty) + double(translate.y)), SB31Min, SB31Max);
+    t.TX = ClampSigned(RoundHalfEvenInt32(double(tx) + double(translate.x)), SB31Min, SB31Max);
+    t.TY = ClampSigned(RoundHalfEvenInt32(double(ty) + double(translate.y)), SB31Min, SB31Max);
     return t;
 }
 } // namespace
@@ -383,39 +294,15 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
     const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
-    Fields f(*this, kMatrixBytesMax);
-    f.matrixPart(scaled, scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0);
-    f.matrixPart(turned, turned ? FX(t.B) : 0, turned ? FX(t.C) : 0);
-    f.widthPair(t.TX, t.TY);
-    f.finish();
+    const SWFMatrix m{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
+                      turned ? FX(t.C) : 0, t.TX, t.TY};
+    packRecord(swfrecord::MatrixBytesMax,
+               [&](uint8_t *at) { return swfrecord::writeMatrix(at, m, scaled, turned); });
 }
 
-void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &in)
+void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)
 {
-    // Each term must fit the widths a 4-bit field can give (15 bits).
-    auto c = [](int32_t v) { return ClampSigned(v, SB15Min, SB15Max); };
-    const int32_t mult[4] = {c(in.MultRed), c(in.MultGreen), c(in.MultBlue), c(in.MultAlpha)};
-    const int32_t add[4] = {c(in.AddRed), c(in.AddGreen), c(in.AddBlue), c(in.AddAlpha)};
-    const bool hasMult = mult[0] != 256 || mult[1] != 256 || mult[2] != 256 || mult[3] != 256;
-    const bool hasAdd = add[0] != 0 || add[1] != 0 || add[2] != 0 || add[3] != 0;
-    int n = 0;
-    if (hasMult)
-        for (int32_t v : mult)
-            n = std::max(n, signedWidth(v));
-    if (hasAdd)
-        for (int32_t v : add)
-            n = std::max(n, signedWidth(v));
-    Fields f(*this, kColorTransformBytesMax);
-    f.put(1, hasAdd ? 1 : 0);
-    f.put(1, hasMult ? 1 : 0);
-    f.put(4, n);
-    if (hasMult)
-        for (int32_t v : mult)
-            f.put(n, v);
-    if (hasAdd)
-        for (int32_t v : add)
-            f.put(n, v);
-    f.finish();
+    packRecord(swfrecord::CxFormBytesMax, [&](uint8_t *at) { return swfrecord::writeCxForm(at, t, true); });
 }
 
 void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)

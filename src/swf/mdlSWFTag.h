@@ -1,12 +1,14 @@
 #pragma once
 // The SWF output buffer: one growable byte array with a byte and a bit
-// position, the byte/bit/array/string writers, tag headers, RECT, and the
-// shared records (MATRIX, CXFORMWITHALPHA, clip and button actions).
+// position, the byte/bit/array/string writers, tag headers, and the shared
+// records (RECT, MATRIX and CXFORMWITHALPHA, packed in place by the record
+// writers of swf/format beside their readers; clip and button actions).
 //
 // A movie's Save creates one buffer and hands it to every tag it writes;
 // nested sprites write into the same one. Reading SWF files is SWFReader's
 // business and never goes through this buffer.
-#include "swf/format/SWFRecordTypes.h"
+#include "foundation/RoundHalfEven.h"
+#include "swf/format/SWFRecordWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,12 +30,6 @@ void SetTargetSWFVersion(int version);
 // Error number of the buffer's own errors ("SetBytes", "SetBits", "GetUI",
 // "GetString"): the first application-defined error number.
 constexpr int SWFBufferError = static_cast<int>(0x80040000u);
-
-// Largest magnitudes the variable-width fields can carry: a width kept in a
-// 5-bit field (RECT, MATRIX, shape moves) holds at most 31 bits, one kept in
-// a 4-bit field (colour transforms) at most 15.
-constexpr int32_t SB31Max = 1073741823, SB31Min = -1073741824;
-constexpr int32_t SB15Max = 16383, SB15Min = -16384;
 
 class mdlSWFTag {
 public:
@@ -129,6 +125,15 @@ public:
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     void WriteCXFormWithAlpha(const SWFColorTransform &t);
+    // A colour as SWFColour holds it (red in the low byte): RGB or RGBA.
+    void WriteRGB(SWFColour c)
+    {
+        packRecord(swfrecord::RGBBytes, [c](uint8_t *at) { return swfrecord::writeRGB(at, c); });
+    }
+    void WriteRGBA(SWFColour c)
+    {
+        packRecord(swfrecord::RGBABytes, [c](uint8_t *at) { return swfrecord::writeRGBA(at, c); });
+    }
     void WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode);
     void WriteButtonCondAction(uint32_t conditions, const QByteArray &actions, uint8_t keyCode);
     // One BUTTONRECORD: the state flags, character and depth, the state's
@@ -148,8 +153,17 @@ private:
     // Bytes past the position are never assumed clear (bit writes store
     // whole bytes), so growing need not clear them.
     void reserveAtLeast(std::size_t needed);
-    // The bit fields of one record, packed in place from the next whole byte.
-    class Fields;
+    // One record packed by its writer in place from the next whole byte:
+    // write(at) packs it at the position and returns the bits it took.
+    template <class Write>
+    void packRecord(int maxBytes, Write write)
+    {
+        ByteAlign();
+        EnsureBufferSpace(maxBytes);
+        const int bits = write(m_buf.get() + BytePos);
+        BytePos += bits / 8;
+        BitPos = 7 - bits % 8;
+    }
 
     struct FreeBytes {
         void operator()(uint8_t *p) const { std::free(p); }
@@ -160,26 +174,5 @@ private:
     std::size_t m_capacity = 0;
     int m_targetVersion = 0;
 };
-
-// v rounded to the nearest integer, halves to even, held in 32 bits. Inline:
-// every matrix, colour and filter field a movie writes passes through it.
-inline int32_t RoundHalfEven(double v)
-{
-    // nearbyint rounds in the default mode, to nearest with halves to even.
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0)
-        return INT32_MAX;
-    if (r <= -2147483648.0)
-        return INT32_MIN;
-    if (std::isnan(r))
-        return 0;
-    return static_cast<int32_t>(r);
-}
-
-// v brought into the signed range of a field of the given width.
-inline int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
-{
-    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
-}
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 #include "AuthoringFixture.h"
 
 #include "authoring/mdlSWFAuthoring.h"
+#include "model/timeline/TimelineLength.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "foundation/VantorError.h"
@@ -22,9 +23,9 @@ TEST_F(Entries, FrameCountEndsWithTheLastShownSpanOfEachShownLayer)
     auto b = layerOf(std::make_shared<PseudoSymbol>(2), {{1, 20}});
     auto hidden = layerOf(std::make_shared<PseudoSymbol>(2), {{1, 50}});
     hidden->setVisible(true, false);
-    EXPECT_EQ(TimelineFrameCount(layersOf({a, b, hidden})), 20);
-    EXPECT_EQ(TimelineFrameCount(layersOf({hidden})), 0);
-    EXPECT_EQ(TimelineFrameCount(LayerCollection()), 0);
+    EXPECT_EQ(LastShownFrame(layersOf({a, b, hidden})), 20);
+    EXPECT_EQ(LastShownFrame(layersOf({hidden})), 0);
+    EXPECT_EQ(LastShownFrame(LayerCollection()), 0);
 }
 
 // A movie holds at most 65535 frames: a longer timeline is refused before a
@@ -46,7 +47,7 @@ TEST_F(Entries, ATimelineLongerThanAMovieHoldsIsRefused)
     }
     auto far = layerOf(std::make_shared<PseudoSymbol>(2), {{2000000000, 2000000000}});
     far->Object(1)->setDispCount(2000000000);
-    EXPECT_EQ(TimelineFrameCount(layersOf({far})), INT_MAX);
+    EXPECT_EQ(LastShownFrame(layersOf({far})), INT_MAX);
 }
 
 TEST_F(Entries, HeaderSizeRateVersionCountAndColour)

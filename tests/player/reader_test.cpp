@@ -1,5 +1,6 @@
 #include "foundation/VantorError.h"
 #include "swf/format/SWFBitReader.h"
+#include "swf/format/SWFStyleRecords.h"
 #include "player/SwfRecords.h"
 #include "SwfBuilder.h"
 
@@ -63,7 +64,7 @@ TEST(SwfRecords, MatrixAndColourTransformRoundTripTheBuilder)
     swfb::matrix(w, 2, 0.5, 0.25, -0.75, -300, 4000);
     swfb::cxform(w, {128, 256, 512, 64}, {10, -20, 30, 0});
     SWFBitReader r(w.out, 8);
-    const QTransform m = swfrec::readMatrix(r);
+    const QTransform m = swfrec::transformOf(swfrecord::readMatrix(r));
     EXPECT_DOUBLE_EQ(m.m11(), 2);
     EXPECT_DOUBLE_EQ(m.m22(), 0.5);
     EXPECT_DOUBLE_EQ(m.m12(), 0.25);

@@ -12,6 +12,7 @@
 #include "model/library/SymbolPreviewFile.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/TimelineLength.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "player/SwfMovie.h"
@@ -64,10 +65,10 @@ TEST(SpriteDefinition, FrameCountFollowsTheLastVisibleSpanOfVisibleLayers)
         std::vector<bool> layerVisible;
         int frames;
     } cases[] = {
-        {"no layers", {}, {}, 1},
+        {"no layers", {}, {}, 0},
         {"one span", {{{1, 5, true}}}, {true}, 5},
         {"hidden last span skipped", {{{1, 4, true}, {5, 6, false}}}, {true}, 4},
-        {"no visible span", {{{1, 9, false}}}, {true}, 1},
+        {"no visible span", {{{1, 9, false}}}, {true}, 0},
         {"hidden layer adds nothing", {{{1, 3, true}}, {{1, 20, true}}}, {true, false}, 3},
         {"largest layer wins", {{{1, 3, true}}, {{2, 7, true}}}, {true, true}, 8},
     };
@@ -84,7 +85,7 @@ TEST(SpriteDefinition, FrameCountFollowsTheLastVisibleSpanOfVisibleLayers)
             layer->setVisible(true, c.layerVisible[i]);
             layers->Add(layer);
         }
-        EXPECT_EQ(clsSWFAdmin::SpriteFrameCount(*layers), c.frames) << c.what;
+        EXPECT_EQ(LastShownFrame(*layers), c.frames) << c.what;
     }
 }
 

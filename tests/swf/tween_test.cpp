@@ -228,7 +228,7 @@ TEST(Tween, WithMovementPointsEveryFrameFollowsThePath)
         const auto p = placesIn(tw.movie, f).at(0);
         ASSERT_TRUE(p->blHasMatrix) << f;
         const float t = float(f - 1) / 8.0f;
-        const int ratio = RoundHalfEven((double(k) * std::sin(double(t) * 3.14159265358979) + double(t)) * 65535.0);
+        const int ratio = RoundHalfEvenInt32((double(k) * std::sin(double(t) * 3.14159265358979) + double(t)) * 65535.0);
         const PointF want = alongLines(tw.path, double(tw.path.back().cumulative) * ratio / 65535.0);
         EXPECT_NEAR(p->TranslateX, want.x, 1.0) << f;
         EXPECT_NEAR(p->TranslateY, want.y, 1.0) << f;
@@ -394,7 +394,7 @@ TEST(Tween, AThirtyFrameEasedTweenAlongMovementPointsIsReadBack)
         if (f == 1 || f == 31)
             continue;
         const float t = float(f - 1) / 30.0f;
-        const int ratio = RoundHalfEven((double(k) * std::sin(double(t) * 3.14159265358979) + double(t)) * 65535.0);
+        const int ratio = RoundHalfEvenInt32((double(k) * std::sin(double(t) * 3.14159265358979) + double(t)) * 65535.0);
         const double d = double(tw.path.back().cumulative) * ratio / 65535.0;
         if (d <= tw.path[0].cumulative) { // the first straight stretch
             EXPECT_NEAR(p.matrix.dx(), 200 + d, 2) << f;

@@ -29,7 +29,7 @@ void FilterShape::blendShapeInto(FilterShape &r, double w1, const FilterShape &o
     r.m_inner = m_inner;
     r.m_knockout = m_knockout;
     r.m_compositeSource = m_compositeSource;
-    r.setPasses(roundHalfEven(blend(m_passes, w1, o.m_passes, w2)));
+    r.setPasses(RoundHalfEvenInt32(blend(m_passes, w1, o.m_passes, w2)));
 }
 
 void FilterShape::copyShapeTo(FilterShape &dest) const

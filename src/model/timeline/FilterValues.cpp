@@ -8,13 +8,6 @@
 
 namespace vantor::filtervalues {
 
-int roundHalfEven(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(vb::RoundHalfEven(std::clamp(v, -2147483648.0, 2147483647.0)));
-}
-
 float roundFourDecimals(float v)
 {
     // A whole number of at most 1024 comes back as it is (times 10000 it is
@@ -75,10 +68,10 @@ void FilterColor::setChannels(int red, int green, int blue)
 FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2) const
 {
     FilterColor r;
-    r.setChannels(roundHalfEven(blend(m_r, w1, other.m_r, w2)),
-                  roundHalfEven(blend(m_g, w1, other.m_g, w2)),
-                  roundHalfEven(blend(m_b, w1, other.m_b, w2)));
-    r.setAlpha(roundHalfEven(blend(m_a, w1, other.m_a, w2)));
+    r.setChannels(RoundHalfEvenInt32(blend(m_r, w1, other.m_r, w2)),
+                  RoundHalfEvenInt32(blend(m_g, w1, other.m_g, w2)),
+                  RoundHalfEvenInt32(blend(m_b, w1, other.m_b, w2)));
+    r.setAlpha(RoundHalfEvenInt32(blend(m_a, w1, other.m_a, w2)));
     return r;
 }
 

@@ -3,6 +3,8 @@
 // the colour held as blue, green, red and alpha bytes, and the rounding of
 // blended values. The SWF writer stores blur and distance as 16.16 and
 // strength as 8.8 fixed point, hence the bounds.
+#include "foundation/RoundHalfEven.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,9 +18,6 @@ constexpr float kBlurMin = -32768.0f;
 constexpr float kBlurMax = 32767.99f;      // 32767.990234375 as a single
 constexpr float kStrengthMin = 0.0f;
 constexpr float kStrengthMax = 255.99f;    // 255.99000549316406 as a single
-
-// Nearest integer, halves to even (the integer conversion of the runtime).
-int roundHalfEven(double v);
 
 // value x 10000 (a single product), rounded halves to even, / 10000, as a single.
 float roundFourDecimals(float v);

@@ -21,7 +21,7 @@ std::shared_ptr<clsFilterBlur> clsFilterBlur::Morphing(const clsFilterBlur &o, d
     auto r = std::make_shared<clsFilterBlur>();
     r->setBlurX(float(blend(m_blurX, w1, o.m_blurX, w2)));
     r->setBlurY(float(blend(m_blurY, w1, o.m_blurY, w2)));
-    r->setPasses(roundHalfEven(blend(m_passes, w1, o.m_passes, w2)));
+    r->setPasses(RoundHalfEvenInt32(blend(m_passes, w1, o.m_passes, w2)));
     return r;
 }
 

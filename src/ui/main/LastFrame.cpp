@@ -9,21 +9,7 @@ namespace vantor {
 
 qint32 StretchToLastFrame(LayerCollection &layers)
 {
-    qint32 last = 1;
-    for (const auto &layer : layers) {
-        // A layer inside a hidden folder counts as hidden.
-        if (!layer->Visible(false))
-            continue;
-        const qint32 count = layer->ObjectCount();
-        for (qint32 i = count; i >= 1; --i) {
-            const auto span = layer->Object(i);
-            if (!span->blVisible())
-                continue;
-            const qint32 reach = (i == count && span->blFixed()) ? span->StartFrame() : span->endFrame();
-            last = std::max(last, reach);
-            break;
-        }
-    }
+    const qint32 last = std::max(1, LastShownFrame(layers, FixedLastSpan::ReachesItsStart));
     for (const auto &layer : layers) {
         if (layer->ObjectCount() == 0)
             continue;

@@ -2,7 +2,7 @@
 // The length of an edited timeline: the last frame its shown spans reach.
 // A fixed last span (a background that runs to the end) is stretched to it
 // and never lengthens the timeline itself.
-#include "model/timeline/TimelineSymbol.h"
+#include "model/timeline/TimelineLength.h"
 
 namespace vantor {
 

@@ -1,5 +1,7 @@
 #include "ui/main/MainLayout.h"
 
+#include "foundation/RoundHalfEven.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +17,6 @@ constexpr int DesignSplitter4Top = 374;
 int drawn(int v)
 {
     return std::max(1, v);
-}
-
-int roundHalfEven(double v)
-{
-    return int(std::nearbyint(v));
 }
 } // namespace
 
@@ -142,7 +139,7 @@ void MainLayout::MovefraCanvasSize(MainGeometry &g)
         g.splitter5Visible = true;
         // The split follows the kept ratio; the ratio changes only when the
         // bar is dragged (or has to make room), so no pass re-enters another.
-        int pos = roundHalfEven(panelH * double(g.editorRatio));
+        int pos = RoundHalfEvenInt32(panelH * double(g.editorRatio));
         g.splitter5Max = panelH - g.scriptBoxTop - Splitter5Thickness;
         if (pos > g.splitter5Max && g.splitter5Max > BackCanvasTop) {
             pos = g.splitter5Max;
