@@ -20,19 +20,25 @@ namespace {
 }
 
 // printf's %.*G, without the locale: "1E+20", "1.5E-05", "0.1".
-QString generalText(double value, int precision)
+QLatin1StringView generalChars(double value, int precision, char *buf, std::size_t size)
 {
     if (value == 0)
-        return QStringLiteral("0");
+        return QLatin1StringView("0");
     if (std::isnan(value))
-        return QStringLiteral("-1.#IND");
+        return QLatin1StringView("-1.#IND");
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
+        return value < 0 ? QLatin1StringView("-1.#INF") : QLatin1StringView("1.#INF");
+    auto r = std::to_chars(buf, buf + size, value, std::chars_format::general, precision);
+    for (char *p = buf; p != r.ptr; ++p)
+        if (*p == 'e')
+            *p = 'E';
+    return QLatin1StringView(buf, r.ptr - buf);
+}
+
+QString generalText(double value, int precision)
+{
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-    QString out = QString::fromLatin1(buf, r.ptr - buf);
-    out.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return out;
+    return QString(generalChars(value, precision, buf, sizeof buf));
 }
 
 // A non-negative decimal: 0.digits × 10^exp10, digits without leading zeros
@@ -375,6 +381,10 @@ qint32 toLong(double value, const char *source)
 // ---- number to text -------------------------------------------------------
 
 QString CStr(float value) { return generalText(double(value), 7); }
+QLatin1StringView CStrChars(float value, NumberChars &buf)
+{
+    return generalChars(double(value), 7, buf.data, sizeof buf.data);
+}
 QString CStr(double value) { return generalText(value, 15); }
 QString CStr(int value) { return QString::number(value); }
 QString CStr(qint64 value) { return QString::number(value); }

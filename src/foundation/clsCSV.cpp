@@ -45,6 +45,10 @@ constexpr char16_t kNoChar = 0xFFFF;
 // small table of this many entries (a power of two).
 constexpr qsizetype kDecodedFieldLength = 12;
 constexpr std::size_t kDecodedFields = 4096;
+// Rows are encoded for a file this many characters at a time.
+constexpr qsizetype kEncodedBlock = 65536;
+// A stream's bytes grow by at least this much.
+constexpr qsizetype kStreamStep = 1 << 20;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
 
@@ -179,6 +183,7 @@ void clsCSV::setQuoteCode(qint32 code)
 {
     if (code < 0 || code > 255)
         raiseRange();
+    settleStream(); // the rows so far are written with the code they had
     m_quoteCode = code;
 }
 
@@ -186,6 +191,7 @@ void clsCSV::setSeparateCode(qint32 code)
 {
     if (code < 0 || code > 255)
         raiseRange();
+    settleStream();
     m_separateCode = code;
 }
 
@@ -207,6 +213,36 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
         row = m_y;
     if (col < 0 || row < 0)
         return false;
+    if (m_streaming && row < m_streamRow)
+        settleStream(); // back to a finished row
+    if (m_streaming) {
+        if (row > m_streamRow)
+            advanceStream(row);
+        StreamCell *cell = streamCell(col, value.isEmpty());
+        if (!cell)
+            return true;
+        // Plain ASCII goes in as its bytes.
+        const qsizetype n = value.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(value.constData());
+        const std::size_t at = m_rowBytes.size();
+        m_rowBytes.resize(at + std::size_t(n));
+        char *to = m_rowBytes.data() + at;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t ch = u[i];
+            if (ch >= 0x80 || !((m_streamPlain[ch >> 6] >> (ch & 63)) & 1))
+                break;
+            to[i] = char(ch);
+        }
+        if (i == n) {
+            *cell = StreamCell{quint32(at), quint32(at + std::size_t(n)), -1};
+        } else {
+            m_rowBytes.resize(at);
+            *cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
+            m_rowTexts.push_back(value);
+        }
+        return true;
+    }
     // A released row written again is kept from then on with the rest.
     if (std::size_t(row) < m_releasedRows)
         m_keepRowRecords = true;
@@ -229,6 +265,53 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
     releasePlace(cell);
     cell = placeOf(value);
     return true;
+}
+
+void clsCSV::setLatin1Value(QLatin1StringView value)
+{
+    if (!m_streaming || m_y < m_streamRow) {
+        SetValue(QString(value), m_x, m_y);
+        return;
+    }
+    if (m_y > m_streamRow)
+        advanceStream(m_y);
+    StreamCell *cell = streamCell(m_x, value.isEmpty());
+    if (!cell)
+        return;
+    const char *p = value.data();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar ch = uchar(p[i]);
+        if (ch >= 0x80 || !((m_streamPlain[ch >> 6] >> (ch & 63)) & 1)) {
+            *cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
+            m_rowTexts.push_back(QString(value));
+            return;
+        }
+    }
+    const std::size_t at = m_rowBytes.size();
+    m_rowBytes.append(p, std::size_t(n));
+    *cell = StreamCell{quint32(at), quint32(at + std::size_t(n)), -1};
+}
+
+clsCSV::StreamCell *clsCSV::streamCell(qint32 col, bool empty)
+{
+    if (col >= m_streamSize)
+        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+    if (m_colS < col + 1)
+        m_colS = col + 1;
+    if (m_streamCells.size() <= std::size_t(col)) {
+        if (empty)
+            return nullptr; // padding
+        m_streamCells.resize(std::size_t(col) + 1);
+    }
+    return &m_streamCells[std::size_t(col)];
+}
+
+QString clsCSV::streamCellText(const StreamCell &cell) const
+{
+    if (cell.text >= 0)
+        return m_rowTexts[std::size_t(cell.text)];
+    return QString::fromLatin1(m_rowBytes.data() + cell.begin, qsizetype(cell.end - cell.begin));
 }
 
 std::vector<quint32> &clsCSV::ownCells(Row &row)
@@ -329,7 +412,7 @@ bool plainBooleanOf(const Text &text, bool &out)
 
 bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
 {
-    if (std::size_t(m_y) >= m_rows.size())
+    if (m_streaming || std::size_t(m_y) >= m_rows.size())
         return false;
     const Row &row = m_rows[std::size_t(m_y)];
     if (row.owned())
@@ -483,14 +566,25 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
         col = m_x;
     if (row == -1)
         row = m_y;
-    if (col < 0 || row < 0 || std::size_t(row) >= m_rows.size())
+    if (col < 0 || row < 0)
+        return QString();
+    if (m_streaming) {
+        if (row > m_streamRow)
+            return QString();
+        if (row == m_streamRow)
+            return std::size_t(col) < m_streamCells.size() ? streamCellText(m_streamCells[std::size_t(col)]) : QString();
+        settleForReading();
+    }
+    if (std::size_t(row) >= m_rows.size())
         return QString();
     return cellAt(m_rows[std::size_t(row)], col);
 }
 
 qint32 clsCSV::RowCells(qint32 row) const
 {
-    if (row < 0 || std::size_t(row) >= m_rows.size())
+    if (m_streaming && row >= 0 && row <= m_streamRow)
+        return row == m_streamRow ? m_streamSize : m_streamSizes[std::size_t(row)];
+    if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size())
         return 0;
     return m_rows[std::size_t(row)].size;
 }
@@ -521,10 +615,22 @@ void clsCSV::Clear()
     m_colS = 1;
     m_x = 0;
     m_y = 0;
+    m_streaming = false;
+    m_stream = QByteArray();
+    m_streamUsed = 0;
+    std::vector<qint32>().swap(m_streamSizes);
+    std::vector<KeptCell>().swap(m_streamKept);
+    m_streamRow = 0;
+    m_streamSize = 1;
+    std::vector<StreamCell>().swap(m_streamCells);
+    std::string().swap(m_rowBytes);
+    std::vector<QString>().swap(m_rowTexts);
+    m_streamMiss.reset();
 }
 
 void clsCSV::ReleaseRowsAbove(qint32 row)
 {
+    settleStream();
     const std::size_t end = std::min<std::size_t>(std::size_t(std::max(row, 0)), m_rows.size());
     // Rows given up before are passed over, so that a reader releasing as
     // it goes costs each row once.
@@ -557,6 +663,7 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
 {
+    settleStream();
     if (row == -1)
         row = m_y;
     if (row < 0 || row >= Rows() || count <= 0)
@@ -569,6 +676,7 @@ void clsCSV::InsertRows(qint32 row, qint32 count)
 
 void clsCSV::DeleteRows(qint32 row, qint32 count)
 {
+    settleStream();
     if (row == -1)
         row = m_y;
     if (row < 0 || row >= Rows() || count <= 0)
@@ -588,6 +696,7 @@ void clsCSV::DeleteRows(qint32 row, qint32 count)
 
 void clsCSV::DeleteColumns(qint32 col, qint32 count)
 {
+    settleStream();
     if (col == -1)
         col = m_x;
     if (col < 0 || col >= m_colS || count <= 0)
@@ -633,6 +742,7 @@ void clsCSV::DeleteColumns(qint32 col, qint32 count)
 
 bool clsCSV::NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const
 {
+    settleForReading(); // every caller reads a range of rows
     const qint32 lastRow = Rows() - 1;
     if (col1 < 0)
         col1 = 0;
@@ -653,6 +763,7 @@ bool clsCSV::NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 
 
 qint32 clsCSV::SeekColumn(const QString &pattern, qint32 col, qint32 row, bool backwards) const
 {
+    settleForReading();
     if (col == -1)
         col = m_x;
     if (row == -1)
@@ -732,24 +843,28 @@ void clsCSV::appendRow(QString &out, const Row &row, qint32 first, qint32 last) 
             out += sep;
         if (c >= stored)
             continue; // padding: empty cells to the row's end
-        const QString cell = cellAt(row, c);
-        if (cell.isEmpty())
-            continue;
-        if (cell.contains(quote)) {
-            // Each quote doubled, in one pass over the cell.
+        appendCell(out, cellAt(row, c), quote, sep);
+    }
+}
+
+void clsCSV::appendCell(QString &out, const QString &cell, QChar quote, QChar sep) const
+{
+    if (cell.isEmpty())
+        return;
+    if (cell.contains(quote)) {
+        // Each quote doubled, in one pass over the cell.
+        out += quote;
+        qsizetype from = 0;
+        for (qsizetype at; (at = cell.indexOf(quote, from)) >= 0; from = at + 1) {
+            out += QStringView(cell).sliced(from, at + 1 - from);
             out += quote;
-            qsizetype from = 0;
-            for (qsizetype at; (at = cell.indexOf(quote, from)) >= 0; from = at + 1) {
-                out += QStringView(cell).sliced(from, at + 1 - from);
-                out += quote;
-            }
-            out += QStringView(cell).sliced(from);
-            out += quote;
-        } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
-            out += quote + cell + quote;
-        } else {
-            out += cell;
         }
+        out += QStringView(cell).sliced(from);
+        out += quote;
+    } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
+        out += quote + cell + quote;
+    } else {
+        out += cell;
     }
 }
 
@@ -1059,6 +1174,32 @@ bool clsCSV::SaveToFile(const QString &path)
     if (const int refused = saveRefusal(host))
         raiseFile(SaveErrorNumber(refused), systemErrorText(refused), host);
 
+    int err = 0;
+    if (m_streaming) {
+        // The cursor's row goes after the finished ones for this write alone.
+        struct Restore {
+            clsCSV &table;
+            qsizetype used;
+            std::optional<char32_t> miss;
+            ~Restore()
+            {
+                table.m_streamUsed = used;
+                table.m_streamMiss = miss;
+            }
+        } restore{*this, m_streamUsed, m_streamMiss};
+        writeStreamRow(nullptr);
+        m_firstUnmappable = m_streamMiss;
+        err = saveFileBytes(host, QByteArray::fromRawData(m_stream.constData(), m_streamUsed));
+    } else {
+        err = saveFileBytes(host, tableBytes());
+    }
+    if (err)
+        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
+    return true;
+}
+
+QByteArray clsCSV::tableBytes()
+{
     // Every cell of every row, padding included; encoded a block of rows at a time.
     m_firstUnmappable.reset();
     QByteArray bytes;
@@ -1073,14 +1214,166 @@ bool clsCSV::SaveToFile(const QString &path)
     for (const Row &row : m_rows) {
         appendRow(block, row, 0, row.size - 1);
         block += QLatin1String("\r\n");
-        if (block.size() >= 65536)
+        if (block.size() >= kEncodedBlock)
             flush();
     }
     flush();
+    return bytes;
+}
 
-    if (const int err = saveFileBytes(host, bytes))
-        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
-    return true;
+void clsCSV::BeginStream()
+{
+    Clear();
+    m_streaming = true;
+    m_streamPlain[0] = m_streamPlain[1] = 0;
+    for (int c = 0; c < 0x80; ++c)
+        if (isPlainByte(uchar(c)) && c != m_quoteCode && c != m_separateCode && c != '\r' && c != '\n')
+            m_streamPlain[c >> 6] |= quint64(1) << (c & 63);
+}
+
+QByteArray clsCSV::EndStream()
+{
+    if (!m_streaming) {
+        QByteArray bytes = tableBytes();
+        Clear();
+        return bytes;
+    }
+    writeStreamRow(nullptr);
+    m_firstUnmappable = m_streamMiss;
+    QByteArray bytes = std::move(m_stream);
+    bytes.truncate(m_streamUsed);
+    Clear();
+    return bytes;
+}
+
+char *clsCSV::streamRoom(qsizetype n)
+{
+    if (m_streamUsed + n > m_stream.size())
+        m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
+    return m_stream.data() + m_streamUsed;
+}
+
+void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
+{
+    const qint32 stored = qint32(m_streamCells.size());
+    const char sep = char(m_separateCode);
+    auto putBytes = [this](const QByteArray &bytes) {
+        std::memcpy(streamRoom(bytes.size()), bytes.constData(), std::size_t(bytes.size()));
+        m_streamUsed += bytes.size();
+    };
+    auto encode = [this](const QString &text) {
+        std::optional<char32_t> miss;
+        QByteArray bytes = encodeAnsi(text, &miss);
+        if (miss && !m_streamMiss)
+            m_streamMiss = miss;
+        return bytes;
+    };
+    // The quote and the separator are bytes of their own, or each row goes
+    // the way SaveToFile takes.
+    if (!isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode))) {
+        QString line;
+        const QChar quote = quoteChar(), separator = separateChar();
+        for (qint32 c = 0; c < m_streamSize; ++c) {
+            if (c > 0)
+                line += separator;
+            if (c >= stored)
+                continue;
+            const QString text = streamCellText(m_streamCells[std::size_t(c)]);
+            appendCell(line, text, quote, separator);
+            if (kept && !text.isEmpty())
+                kept->push_back({m_streamRow, c, text});
+        }
+        line += QLatin1String("\r\n");
+        putBytes(encode(line));
+        return;
+    }
+    for (qint32 c = 0; c < stored; ++c) {
+        if (c > 0) {
+            *streamRoom(1) = sep;
+            ++m_streamUsed;
+        }
+        const StreamCell &cell = m_streamCells[std::size_t(c)];
+        if (cell.text < 0) {
+            const qsizetype n = qsizetype(cell.end - cell.begin);
+            std::memcpy(streamRoom(n), m_rowBytes.data() + cell.begin, std::size_t(n));
+            m_streamUsed += n;
+            continue;
+        }
+        // Anything but plain ASCII is quoted and encoded as SaveToFile does it.
+        const QString &text = m_rowTexts[std::size_t(cell.text)];
+        QString piece;
+        appendCell(piece, text, quoteChar(), separateChar());
+        putBytes(encode(piece));
+        if (kept)
+            kept->push_back({m_streamRow, c, text});
+    }
+    // Padding: empty cells to the row's end.
+    const qint64 padding = qint64(m_streamSize) - std::max(stored, 1);
+    if (padding > 0) {
+        std::memset(streamRoom(qsizetype(padding)), sep, std::size_t(padding));
+        m_streamUsed += qsizetype(padding);
+    }
+    char *end = streamRoom(2);
+    end[0] = '\r';
+    end[1] = '\n';
+    m_streamUsed += 2;
+}
+
+void clsCSV::advanceStream(qint32 row)
+{
+    writeStreamRow(&m_streamKept);
+    m_streamSizes.push_back(m_streamSize);
+    m_streamCells.clear();
+    m_rowBytes.clear();
+    m_rowTexts.clear();
+    m_streamSize = 1;
+    // The rows passed over hold nothing: an empty cell each.
+    for (qint32 r = m_streamRow + 1; r < row; ++r) {
+        char *end = streamRoom(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        m_streamUsed += 2;
+        m_streamSizes.push_back(1);
+    }
+    m_streamRow = row;
+}
+
+void clsCSV::settleStream()
+{
+    if (!m_streaming)
+        return;
+    // The finished rows read back from their bytes, their sizes and the
+    // cells the bytes changed put back, and the cursor's row set again.
+    QByteArray bytes = std::move(m_stream);
+    bytes.truncate(m_streamUsed);
+    const std::vector<qint32> sizes = std::move(m_streamSizes);
+    const std::vector<KeptCell> kept = std::move(m_streamKept);
+    std::vector<QString> cells;
+    for (const StreamCell &cell : m_streamCells)
+        cells.push_back(streamCellText(cell));
+    const qint32 row = m_streamRow, size = m_streamSize, colS = m_colS, x = m_x, y = m_y;
+    const std::optional<char32_t> unmappable = m_firstUnmappable;
+    auto progress = std::move(m_progress);
+    m_progress = nullptr;
+    if (bytes.isEmpty())
+        Clear();
+    else
+        parseAnsiBytes(std::move(bytes)); // ends the stream with its Clear
+    m_progress = std::move(progress);
+    m_firstUnmappable = unmappable;
+    if (m_rows.size() < std::size_t(row) + 1)
+        m_rows.resize(std::size_t(row) + 1);
+    for (std::size_t r = 0; r < sizes.size() && r < m_rows.size(); ++r)
+        m_rows[r].size = sizes[r];
+    m_rows[std::size_t(row)].size = size;
+    for (const KeptCell &cell : kept)
+        SetValue(cell.text, cell.col, cell.row);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].isEmpty())
+            SetValue(cells[c], qint32(c), row);
+    m_colS = colS;
+    m_x = x;
+    m_y = y;
 }
 
 bool clsCSV::LoadFromFile(const QString &path)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantor {
@@ -31,6 +32,9 @@ public:
     // The cell under the cursor; "" outside the table.
     QString Value() const { return GetValue(m_x, m_y); }
     void setValue(const QString &value) { SetValue(value, m_x, m_y); }
+    // The same for a text of Latin-1 characters (a number's, a word's),
+    // which a streaming table takes without making a string of it.
+    void setLatin1Value(QLatin1StringView value);
     // The cell under the cursor when it is a plain integer (an optional
     // minus and one to nine digits, "-0" aside) or the word "True" /
     // "False", read without making its text into value; false for any
@@ -41,7 +45,7 @@ public:
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
     void setSeparateCode(qint32 code);
-    qint32 Rows() const { return qint32(m_rows.size()); }
+    qint32 Rows() const { return m_streaming ? m_streamRow + 1 : qint32(m_rows.size()); }
     // One more than the highest column index set since the last Clear.
     qint32 colS() const { return m_colS; }
     // Cells by which a row grows when a cell past its end is set.
@@ -86,6 +90,20 @@ public:
     // target and renamed over it, creating missing folders. Returns True;
     // a failure raises its error and leaves an existing file as it was.
     bool SaveToFile(const QString &path);
+
+    // A table that a writer fills row after row, as the records do, need
+    // not keep its cells: from BeginStream on (the table emptied) each row
+    // is encoded into the bytes SaveToFile writes as soon as a cell of a
+    // later row is set, and only the cursor's row is held. Every call still
+    // works as on any table: one that goes back to a finished row, or takes
+    // the table as a whole, first makes it an ordinary table again, holding
+    // every cell as it was set. SaveToFile writes the rows so far and the
+    // cursor's row.
+    void BeginStream();
+    bool Streaming() const { return m_streaming; }
+    // The bytes SaveToFile would write of the table; the table is empty and
+    // ordinary afterwards. FirstUnmappable tells what the encoding met.
+    QByteArray EndStream();
     // False when there is no such file (the table unchanged); a read
     // failure (an empty file included) raises its error.
     bool LoadFromFile(const QString &path);
@@ -151,6 +169,40 @@ private:
     void appendRow(QString &out, const Row &row, qint32 first, qint32 last) const;
     QChar quoteChar() const;
     QChar separateChar() const;
+    // A cell as appendRow writes it: quoted where it must be.
+    void appendCell(QString &out, const QString &cell, QChar quote, QChar sep) const;
+
+    // The cursor's row of a stream, encoded onto m_stream; the cells whose
+    // bytes do not read back as they were set are noted in kept, when given.
+    struct KeptCell {
+        qint32 row;
+        qint32 col;
+        QString text;
+    };
+    void writeStreamRow(std::vector<KeptCell> *kept);
+    // A cell of the cursor's row: bytes begin..end of m_rowBytes, or the
+    // text m_rowTexts[text].
+    struct StreamCell {
+        quint32 begin = 0;
+        quint32 end = 0;
+        qint32 text = -1;
+    };
+    // Encodes the cursor's row and begins row `row` of the stream.
+    void advanceStream(qint32 row);
+    // The cursor row's cell col of a stream, made ready to be set (the
+    // row grown as SetValue grows it); null for an empty cell past the
+    // cells kept, which stays padding.
+    StreamCell *streamCell(qint32 col, bool empty);
+    QString streamCellText(const StreamCell &cell) const;
+    // The stream made an ordinary table of the same cells, sizes and cursor.
+    void settleStream();
+    // The same for the calls that only read (a const table never streams:
+    // only BeginStream, which is not const, starts one).
+    void settleForReading() const { const_cast<clsCSV *>(this)->settleStream(); }
+    // Room for n more bytes at the end of the stream.
+    char *streamRoom(qsizetype n);
+    // Every row encoded as SaveToFile writes them (FirstUnmappable set).
+    QByteArray tableBytes();
 
     std::vector<Row> m_rows;
     // The bytes of the text last parsed, and the ends of its fields.
@@ -192,6 +244,27 @@ private:
     qint32 m_defColSize = 1;
     std::optional<char32_t> m_firstUnmappable;
     std::function<void(qint32, qint32)> m_progress;
+
+    // The stream: the finished rows' bytes and sizes, the cells of theirs
+    // the bytes do not give back as they were (those with characters past
+    // plain ASCII, or quoted), and the cursor's row, whose cells are kept
+    // up to the last one set.
+    bool m_streaming = false;
+    QByteArray m_stream; // written up to m_streamUsed
+    qsizetype m_streamUsed = 0;
+    // The ASCII codes a cell may hold to be copied as they are: those CP932
+    // keeps, but the quote, the separator and the line breaks.
+    quint64 m_streamPlain[2] = {0, 0};
+    std::vector<qint32> m_streamSizes;
+    std::vector<KeptCell> m_streamKept;
+    qint32 m_streamRow = 0;
+    qint32 m_streamSize = 1;
+    // The cursor row's cells: plain ASCII ones as bytes of m_rowBytes, the
+    // others as texts of m_rowTexts.
+    std::vector<StreamCell> m_streamCells;
+    std::string m_rowBytes;
+    std::vector<QString> m_rowTexts;
+    std::optional<char32_t> m_streamMiss;
 };
 
 } // namespace vantor
