@@ -28,6 +28,13 @@ QLatin1StringView generalChars(double value, int precision, char *buf, std::size
         return QLatin1StringView("-1.#IND");
     if (std::isinf(value))
         return value < 0 ? QLatin1StringView("-1.#INF") : QLatin1StringView("1.#INF");
+    // A whole number of fewer digits than the precision is its digits (the
+    // common case, and many times quicker than the general conversion).
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (precision < int(std::size(kPowers)) && std::fabs(value) < kPowers[precision] && value == std::trunc(value)) {
+        auto r = std::to_chars(buf, buf + size, qint64(value));
+        return QLatin1StringView(buf, r.ptr - buf);
+    }
     auto r = std::to_chars(buf, buf + size, value, std::chars_format::general, precision);
     for (char *p = buf; p != r.ptr; ++p)
         if (*p == 'e')

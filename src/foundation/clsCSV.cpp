@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -218,29 +219,7 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
     if (m_streaming) {
         if (row > m_streamRow)
             advanceStream(row);
-        StreamCell *cell = streamCell(col, value.isEmpty());
-        if (!cell)
-            return true;
-        // Plain ASCII goes in as its bytes.
-        const qsizetype n = value.size();
-        const char16_t *u = reinterpret_cast<const char16_t *>(value.constData());
-        const std::size_t at = m_rowBytes.size();
-        m_rowBytes.resize(at + std::size_t(n));
-        char *to = m_rowBytes.data() + at;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const char16_t ch = u[i];
-            if (ch >= 0x80 || !((m_streamPlain[ch >> 6] >> (ch & 63)) & 1))
-                break;
-            to[i] = char(ch);
-        }
-        if (i == n) {
-            *cell = StreamCell{quint32(at), quint32(at + std::size_t(n)), -1};
-        } else {
-            m_rowBytes.resize(at);
-            *cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
-            m_rowTexts.push_back(value);
-        }
+        streamSet(col, reinterpret_cast<const char16_t *>(value.constData()), value.size(), &value);
         return true;
     }
     // A released row written again is kept from then on with the rest.
@@ -265,53 +244,6 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
     releasePlace(cell);
     cell = placeOf(value);
     return true;
-}
-
-void clsCSV::setLatin1Value(QLatin1StringView value)
-{
-    if (!m_streaming || m_y < m_streamRow) {
-        SetValue(QString(value), m_x, m_y);
-        return;
-    }
-    if (m_y > m_streamRow)
-        advanceStream(m_y);
-    StreamCell *cell = streamCell(m_x, value.isEmpty());
-    if (!cell)
-        return;
-    const char *p = value.data();
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar ch = uchar(p[i]);
-        if (ch >= 0x80 || !((m_streamPlain[ch >> 6] >> (ch & 63)) & 1)) {
-            *cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
-            m_rowTexts.push_back(QString(value));
-            return;
-        }
-    }
-    const std::size_t at = m_rowBytes.size();
-    m_rowBytes.append(p, std::size_t(n));
-    *cell = StreamCell{quint32(at), quint32(at + std::size_t(n)), -1};
-}
-
-clsCSV::StreamCell *clsCSV::streamCell(qint32 col, bool empty)
-{
-    if (col >= m_streamSize)
-        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
-    if (m_colS < col + 1)
-        m_colS = col + 1;
-    if (m_streamCells.size() <= std::size_t(col)) {
-        if (empty)
-            return nullptr; // padding
-        m_streamCells.resize(std::size_t(col) + 1);
-    }
-    return &m_streamCells[std::size_t(col)];
-}
-
-QString clsCSV::streamCellText(const StreamCell &cell) const
-{
-    if (cell.text >= 0)
-        return m_rowTexts[std::size_t(cell.text)];
-    return QString::fromLatin1(m_rowBytes.data() + cell.begin, qsizetype(cell.end - cell.begin));
 }
 
 std::vector<quint32> &clsCSV::ownCells(Row &row)
@@ -572,7 +504,7 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
         if (row > m_streamRow)
             return QString();
         if (row == m_streamRow)
-            return std::size_t(col) < m_streamCells.size() ? streamCellText(m_streamCells[std::size_t(col)]) : QString();
+            return streamRowCell(col);
         settleForReading();
     }
     if (std::size_t(row) >= m_rows.size())
@@ -622,6 +554,10 @@ void clsCSV::Clear()
     std::vector<KeptCell>().swap(m_streamKept);
     m_streamRow = 0;
     m_streamSize = 1;
+    m_rowStart = 0;
+    m_rowCount = 0;
+    m_rowAsCells = false;
+    m_streamLines = false;
     std::vector<StreamCell>().swap(m_streamCells);
     std::string().swap(m_rowBytes);
     std::vector<QString>().swap(m_rowTexts);
@@ -1229,6 +1165,10 @@ void clsCSV::BeginStream()
     for (int c = 0; c < 0x80; ++c)
         if (isPlainByte(uchar(c)) && c != m_quoteCode && c != m_separateCode && c != '\r' && c != '\n')
             m_streamPlain[c >> 6] |= quint64(1) << (c & 63);
+    // A quote or separator that is no byte of its own takes each row the
+    // way SaveToFile does.
+    m_streamLines = !isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode));
+    m_rowAsCells = m_streamLines;
 }
 
 QByteArray clsCSV::EndStream()
@@ -1246,6 +1186,17 @@ QByteArray clsCSV::EndStream()
     return bytes;
 }
 
+void clsCSV::setLatin1Value(QLatin1StringView value)
+{
+    if (!m_streaming || m_y < m_streamRow) {
+        SetValue(QString(value), m_x, m_y);
+        return;
+    }
+    if (m_y > m_streamRow)
+        advanceStream(m_y);
+    streamSet(m_x, value.data(), value.size(), nullptr);
+}
+
 char *clsCSV::streamRoom(qsizetype n)
 {
     if (m_streamUsed + n > m_stream.size())
@@ -1253,9 +1204,101 @@ char *clsCSV::streamRoom(qsizetype n)
     return m_stream.data() + m_streamUsed;
 }
 
+template <typename Char>
+void clsCSV::streamSet(qint32 col, const Char *chars, qsizetype n, const QString *text)
+{
+    using Code = std::make_unsigned_t<Char>;
+    auto plain = [this](Code ch) { return ch < 0x80 && ((m_streamPlain[ch >> 6] >> (ch & 63)) & 1); };
+    if (col >= m_streamSize)
+        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+    if (m_colS < col + 1)
+        m_colS = col + 1;
+    if (!m_rowAsCells && col >= m_rowCount) {
+        // The next cells in turn: plain ones go straight into the bytes,
+        // after the separators of the empty cells passed over.
+        if (n == 0)
+            return; // padding
+        const qsizetype seps = qsizetype(col - m_rowCount) + (m_rowCount > 0 ? 1 : 0);
+        char *to = streamRoom(seps + n);
+        std::memset(to, m_separateCode, std::size_t(seps));
+        char *cell = to + seps;
+        qsizetype i = 0;
+        while (i < n && plain(Code(chars[i]))) {
+            cell[i] = char(chars[i]);
+            ++i;
+        }
+        if (i == n) {
+            m_streamUsed += seps + n;
+            m_rowCount = col + 1;
+            return;
+        }
+    }
+    if (!m_rowAsCells)
+        streamRowAsCells();
+    if (m_streamCells.size() <= std::size_t(col)) {
+        if (n == 0)
+            return;
+        m_streamCells.resize(std::size_t(col) + 1);
+    }
+    StreamCell &cell = m_streamCells[std::size_t(col)];
+    qsizetype i = 0;
+    while (i < n && plain(Code(chars[i])))
+        ++i;
+    if (i == n) {
+        const std::size_t at = m_rowBytes.size();
+        for (qsizetype k = 0; k < n; ++k)
+            m_rowBytes += char(chars[k]);
+        cell = StreamCell{quint32(at), quint32(m_rowBytes.size()), -1};
+        return;
+    }
+    cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
+    if constexpr (std::is_same_v<Char, char>)
+        m_rowTexts.push_back(QString::fromLatin1(chars, n));
+    else
+        m_rowTexts.push_back(*text);
+}
+
+void clsCSV::streamRowAsCells()
+{
+    // The cells written so far are plain, no separator among their bytes.
+    const char sep = char(m_separateCode);
+    m_rowBytes.assign(m_stream.constData() + m_rowStart, std::size_t(m_streamUsed - m_rowStart));
+    m_streamCells.clear();
+    if (m_rowCount > 0) {
+        quint32 begin = 0;
+        for (std::size_t i = 0; i <= m_rowBytes.size(); ++i)
+            if (i == m_rowBytes.size() || m_rowBytes[i] == sep) {
+                m_streamCells.push_back({begin, quint32(i), -1});
+                begin = quint32(i + 1);
+            }
+    }
+    m_streamUsed = m_rowStart;
+    m_rowAsCells = true;
+}
+
+QString clsCSV::streamCellText(const StreamCell &cell) const
+{
+    if (cell.text >= 0)
+        return m_rowTexts[std::size_t(cell.text)];
+    return QString::fromLatin1(m_rowBytes.data() + cell.begin, qsizetype(cell.end - cell.begin));
+}
+
+QString clsCSV::streamRowCell(qint32 col) const
+{
+    if (m_rowAsCells)
+        return std::size_t(col) < m_streamCells.size() ? streamCellText(m_streamCells[std::size_t(col)]) : QString();
+    if (col >= m_rowCount)
+        return QString();
+    const char *p = m_stream.constData() + m_rowStart;
+    const char *end = m_stream.constData() + m_streamUsed;
+    for (qint32 c = 0; c < col; ++c)
+        p = static_cast<const char *>(std::memchr(p, m_separateCode, std::size_t(end - p))) + 1;
+    const void *next = std::memchr(p, m_separateCode, std::size_t(end - p));
+    return QString::fromLatin1(p, (next ? static_cast<const char *>(next) : end) - p);
+}
+
 void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
 {
-    const qint32 stored = qint32(m_streamCells.size());
     const char sep = char(m_separateCode);
     auto putBytes = [this](const QByteArray &bytes) {
         std::memcpy(streamRoom(bytes.size()), bytes.constData(), std::size_t(bytes.size()));
@@ -1268,11 +1311,11 @@ void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
             m_streamMiss = miss;
         return bytes;
     };
-    // The quote and the separator are bytes of their own, or each row goes
-    // the way SaveToFile takes.
-    if (!isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode))) {
+    qint32 stored = m_rowCount;
+    if (m_streamLines) {
         QString line;
         const QChar quote = quoteChar(), separator = separateChar();
+        stored = qint32(m_streamCells.size());
         for (qint32 c = 0; c < m_streamSize; ++c) {
             if (c > 0)
                 line += separator;
@@ -1287,33 +1330,37 @@ void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
         putBytes(encode(line));
         return;
     }
-    for (qint32 c = 0; c < stored; ++c) {
-        if (c > 0) {
-            *streamRoom(1) = sep;
-            ++m_streamUsed;
+    if (m_rowAsCells) {
+        stored = qint32(m_streamCells.size());
+        for (qint32 c = 0; c < stored; ++c) {
+            if (c > 0) {
+                *streamRoom(1) = sep;
+                ++m_streamUsed;
+            }
+            const StreamCell &cell = m_streamCells[std::size_t(c)];
+            if (cell.text < 0) {
+                const qsizetype n = qsizetype(cell.end - cell.begin);
+                std::memcpy(streamRoom(n), m_rowBytes.data() + cell.begin, std::size_t(n));
+                m_streamUsed += n;
+                continue;
+            }
+            // Anything but plain ASCII is quoted and encoded as SaveToFile does it.
+            const QString &text = m_rowTexts[std::size_t(cell.text)];
+            QString piece;
+            appendCell(piece, text, quoteChar(), separateChar());
+            putBytes(encode(piece));
+            if (kept)
+                kept->push_back({m_streamRow, c, text});
         }
-        const StreamCell &cell = m_streamCells[std::size_t(c)];
-        if (cell.text < 0) {
-            const qsizetype n = qsizetype(cell.end - cell.begin);
-            std::memcpy(streamRoom(n), m_rowBytes.data() + cell.begin, std::size_t(n));
-            m_streamUsed += n;
-            continue;
-        }
-        // Anything but plain ASCII is quoted and encoded as SaveToFile does it.
-        const QString &text = m_rowTexts[std::size_t(cell.text)];
-        QString piece;
-        appendCell(piece, text, quoteChar(), separateChar());
-        putBytes(encode(piece));
-        if (kept)
-            kept->push_back({m_streamRow, c, text});
     }
     // Padding: empty cells to the row's end.
     const qint64 padding = qint64(m_streamSize) - std::max(stored, 1);
+    char *end = streamRoom(qsizetype(std::max<qint64>(padding, 0)) + 2);
     if (padding > 0) {
-        std::memset(streamRoom(qsizetype(padding)), sep, std::size_t(padding));
+        std::memset(end, sep, std::size_t(padding));
+        end += padding;
         m_streamUsed += qsizetype(padding);
     }
-    char *end = streamRoom(2);
     end[0] = '\r';
     end[1] = '\n';
     m_streamUsed += 2;
@@ -1336,6 +1383,9 @@ void clsCSV::advanceStream(qint32 row)
         m_streamSizes.push_back(1);
     }
     m_streamRow = row;
+    m_rowStart = m_streamUsed;
+    m_rowCount = 0;
+    m_rowAsCells = m_streamLines;
 }
 
 void clsCSV::settleStream()
@@ -1344,6 +1394,8 @@ void clsCSV::settleStream()
         return;
     // The finished rows read back from their bytes, their sizes and the
     // cells the bytes changed put back, and the cursor's row set again.
+    if (!m_rowAsCells)
+        streamRowAsCells();
     QByteArray bytes = std::move(m_stream);
     bytes.truncate(m_streamUsed);
     const std::vector<qint32> sizes = std::move(m_streamSizes);

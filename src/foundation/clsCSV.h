@@ -189,11 +189,16 @@ private:
     };
     // Encodes the cursor's row and begins row `row` of the stream.
     void advanceStream(qint32 row);
-    // The cursor row's cell col of a stream, made ready to be set (the
-    // row grown as SetValue grows it); null for an empty cell past the
-    // cells kept, which stays padding.
-    StreamCell *streamCell(qint32 col, bool empty);
+    // Sets cell col of the cursor's row of a stream to the n characters at
+    // chars (UTF-16, or Latin-1 bytes), text being their string when there
+    // is one; the row grows as SetValue grows a row.
+    template <typename Char>
+    void streamSet(qint32 col, const Char *chars, qsizetype n, const QString *text);
+    // The cursor's row, so far written straight into the bytes, kept as
+    // cells instead: for a cell set out of turn or one that is no plain ASCII.
+    void streamRowAsCells();
     QString streamCellText(const StreamCell &cell) const;
+    QString streamRowCell(qint32 col) const;
     // The stream made an ordinary table of the same cells, sizes and cursor.
     void settleStream();
     // The same for the calls that only read (a const table never streams:
@@ -259,8 +264,16 @@ private:
     std::vector<KeptCell> m_streamKept;
     qint32 m_streamRow = 0;
     qint32 m_streamSize = 1;
-    // The cursor row's cells: plain ASCII ones as bytes of m_rowBytes, the
-    // others as texts of m_rowTexts.
+    // The cursor's row begins at m_rowStart of the bytes. While its cells
+    // come in turn and are plain ASCII, the first m_rowCount of them are
+    // written there with their separators; else (m_rowAsCells) they are
+    // kept here, plain ones as bytes of m_rowBytes, the others as texts.
+    qsizetype m_rowStart = 0;
+    qint32 m_rowCount = 0;
+    bool m_rowAsCells = false;
+    // Every row is kept as cells and encoded as a line of text (a quote or
+    // separator that is no byte of its own).
+    bool m_streamLines = false;
     std::vector<StreamCell> m_streamCells;
     std::string m_rowBytes;
     std::vector<QString> m_rowTexts;
