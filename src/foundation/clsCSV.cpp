@@ -1161,10 +1161,9 @@ void clsCSV::BeginStream()
 {
     Clear();
     m_streaming = true;
-    m_streamPlain[0] = m_streamPlain[1] = 0;
-    for (int c = 0; c < 0x80; ++c)
-        if (isPlainByte(uchar(c)) && c != m_quoteCode && c != m_separateCode && c != '\r' && c != '\n')
-            m_streamPlain[c >> 6] |= quint64(1) << (c & 63);
+    for (int c = 0; c < 256; ++c)
+        m_streamPlain[c] = c < 0x80 && isPlainByte(uchar(c)) && c != m_quoteCode && c != m_separateCode && c != '\r'
+                           && c != '\n';
     // A quote or separator that is no byte of its own takes each row the
     // way SaveToFile does.
     m_streamLines = !isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode));
@@ -1197,9 +1196,9 @@ void clsCSV::setLatin1Value(QLatin1StringView value)
     streamSet(m_x, value.data(), value.size(), nullptr);
 }
 
-char *clsCSV::streamRoom(qsizetype n)
+inline char *clsCSV::streamRoom(qsizetype n)
 {
-    if (m_streamUsed + n > m_stream.size())
+    if (m_streamUsed + n > m_stream.size()) [[unlikely]]
         m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
     return m_stream.data() + m_streamUsed;
 }
@@ -1208,7 +1207,12 @@ template <typename Char>
 void clsCSV::streamSet(qint32 col, const Char *chars, qsizetype n, const QString *text)
 {
     using Code = std::make_unsigned_t<Char>;
-    auto plain = [this](Code ch) { return ch < 0x80 && ((m_streamPlain[ch >> 6] >> (ch & 63)) & 1); };
+    auto plain = [this](Code ch) {
+        if constexpr (sizeof(Char) == 1)
+            return m_streamPlain[ch];
+        else
+            return m_streamPlain[ch & 0x7F] & (ch < 0x80);
+    };
     if (col >= m_streamSize)
         m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
     if (m_colS < col + 1)
@@ -1219,15 +1223,16 @@ void clsCSV::streamSet(qint32 col, const Char *chars, qsizetype n, const QString
         if (n == 0)
             return; // padding
         const qsizetype seps = qsizetype(col - m_rowCount) + (m_rowCount > 0 ? 1 : 0);
-        char *to = streamRoom(seps + n);
-        std::memset(to, m_separateCode, std::size_t(seps));
-        char *cell = to + seps;
-        qsizetype i = 0;
-        while (i < n && plain(Code(chars[i]))) {
+        char *cell = streamRoom(seps + n);
+        for (qsizetype k = 0; k < seps; ++k) // mostly one
+            *cell++ = char(m_separateCode);
+        // Copied first and looked at once: cells are a few characters.
+        bool allPlain = true;
+        for (qsizetype i = 0; i < n; ++i) {
             cell[i] = char(chars[i]);
-            ++i;
+            allPlain &= plain(Code(chars[i]));
         }
-        if (i == n) {
+        if (allPlain) {
             m_streamUsed += seps + n;
             m_rowCount = col + 1;
             return;
@@ -1463,12 +1468,6 @@ void clsCSV::Down()
 {
     if (m_y < std::numeric_limits<qint32>::max())
         ++m_y;
-}
-
-void clsCSV::Right()
-{
-    if (m_x < std::numeric_limits<qint32>::max())
-        ++m_x;
 }
 
 void clsCSV::Left()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,7 +115,11 @@ public:
 
     void Up();
     void Down();
-    void Right();
+    void Right()
+    {
+        if (m_x < std::numeric_limits<qint32>::max())
+            ++m_x;
+    }
     void Left();
     void CrLf();
     void SetPosition(qint32 col, qint32 row);
@@ -259,7 +264,7 @@ private:
     qsizetype m_streamUsed = 0;
     // The ASCII codes a cell may hold to be copied as they are: those CP932
     // keeps, but the quote, the separator and the line breaks.
-    quint64 m_streamPlain[2] = {0, 0};
+    bool m_streamPlain[256] = {};
     std::vector<qint32> m_streamSizes;
     std::vector<KeptCell> m_streamKept;
     qint32 m_streamRow = 0;
