@@ -44,6 +44,13 @@ QLatin1StringView generalChars(double value, int precision, char *buf, std::size
 
 QString generalText(double value, int precision)
 {
+    // The fixed words are shared literals, never a string of their own.
+    if (value == 0)
+        return QStringLiteral("0");
+    if (std::isnan(value))
+        return QStringLiteral("-1.#IND");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
     char buf[64];
     return QString(generalChars(value, precision, buf, sizeof buf));
 }
