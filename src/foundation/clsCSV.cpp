@@ -1185,7 +1185,7 @@ QByteArray clsCSV::EndStream()
     return bytes;
 }
 
-void clsCSV::setLatin1Value(QLatin1StringView value)
+void clsCSV::setLatin1ValueOutOfTurn(QLatin1StringView value)
 {
     if (!m_streaming || m_y < m_streamRow) {
         SetValue(QString(value), m_x, m_y);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -35,7 +36,7 @@ public:
     void setValue(const QString &value) { SetValue(value, m_x, m_y); }
     // The same for a text of Latin-1 characters (a number's, a word's),
     // which a streaming table takes without making a string of it.
-    void setLatin1Value(QLatin1StringView value);
+    inline void setLatin1Value(QLatin1StringView value);
     // The cell under the cursor when it is a plain integer (an optional
     // minus and one to nine digits, "-0" aside) or the word "True" /
     // "False", read without making its text into value; false for any
@@ -211,6 +212,7 @@ private:
     void settleForReading() const { const_cast<clsCSV *>(this)->settleStream(); }
     // Room for n more bytes at the end of the stream.
     char *streamRoom(qsizetype n);
+    void setLatin1ValueOutOfTurn(QLatin1StringView value);
     // Every row encoded as SaveToFile writes them (FirstUnmappable set).
     QByteArray tableBytes();
 
@@ -284,5 +286,37 @@ private:
     std::vector<QString> m_rowTexts;
     std::optional<char32_t> m_streamMiss;
 };
+
+// A project's millions of numbers are the next cells in turn of a streamed
+// row: written here, without a call.
+inline void clsCSV::setLatin1Value(QLatin1StringView value)
+{
+    const qint32 col = m_x;
+    const qsizetype n = value.size();
+    if (m_streaming && m_y == m_streamRow && !m_rowAsCells && col >= m_rowCount && n > 0) {
+        const qsizetype seps = qsizetype(col - m_rowCount) + (m_rowCount > 0 ? 1 : 0);
+        if (m_streamUsed + seps + n <= m_stream.size()) {
+            char *to = m_stream.data() + m_streamUsed;
+            for (qsizetype k = 0; k < seps; ++k)
+                to[k] = char(m_separateCode);
+            const char *from = value.data();
+            bool plain = true;
+            for (qsizetype i = 0; i < n; ++i) {
+                to[seps + i] = from[i];
+                plain &= m_streamPlain[uchar(from[i])];
+            }
+            if (plain) {
+                m_streamUsed += seps + n;
+                m_rowCount = col + 1;
+                if (col >= m_streamSize) // the row grows as SetValue grows it
+                    m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+                if (m_colS < col + 1)
+                    m_colS = col + 1;
+                return;
+            }
+        }
+    }
+    setLatin1ValueOutOfTurn(value);
+}
 
 } // namespace vantor

@@ -5,6 +5,7 @@
 #include "foundation/clsCSV.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace vantor::record {
 
@@ -27,6 +28,11 @@ void putLatin1(clsCSV &csv, QLatin1StringView text)
 
 void putSingle(clsCSV &csv, float v)
 {
+    // Whole numbers of up to seven digits (most of them) are their digits.
+    if (std::fabs(v) < 1e7f && v == std::trunc(v)) {
+        putInt(csv, qint32(v));
+        return;
+    }
     vb::NumberChars chars;
     putLatin1(csv, vb::CStrChars(v, chars));
 }
