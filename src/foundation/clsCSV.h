@@ -178,13 +178,14 @@ private:
     // A cell as appendRow writes it: quoted where it must be.
     void appendCell(QString &out, const QString &cell, QChar quote, QChar sep) const;
 
-    // The cursor's row of a stream, encoded onto m_stream; the cells whose
-    // bytes do not read back as they were set are noted in kept, when given.
+    // A cell of a finished row that its bytes do not give back as it was set.
     struct KeptCell {
         qint32 row;
         qint32 col;
         QString text;
     };
+    // The cursor's row of a stream, encoded onto m_stream; the cells whose
+    // bytes do not read back as they were set are noted in kept, when given.
     void writeStreamRow(std::vector<KeptCell> *kept);
     // A cell of the cursor's row: bytes begin..end of m_rowBytes, or the
     // text m_rowTexts[text].
