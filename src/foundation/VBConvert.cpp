@@ -20,8 +20,31 @@ namespace {
 }
 
 // printf's %.*G, without the locale: "1E+20", "1.5E-05", "0.1".
+QLatin1StringView generalChars(double value, int precision, char *buf, std::size_t size)
+{
+    if (value == 0)
+        return QLatin1StringView("0");
+    if (std::isnan(value))
+        return QLatin1StringView("-1.#IND");
+    if (std::isinf(value))
+        return value < 0 ? QLatin1StringView("-1.#INF") : QLatin1StringView("1.#INF");
+    // A whole number of fewer digits than the precision is its digits (the
+    // common case, and many times quicker than the general conversion).
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (precision < int(std::size(kPowers)) && std::fabs(value) < kPowers[precision] && value == std::trunc(value)) {
+        auto r = std::to_chars(buf, buf + size, qint64(value));
+        return QLatin1StringView(buf, r.ptr - buf);
+    }
+    auto r = std::to_chars(buf, buf + size, value, std::chars_format::general, precision);
+    for (char *p = buf; p != r.ptr; ++p)
+        if (*p == 'e')
+            *p = 'E';
+    return QLatin1StringView(buf, r.ptr - buf);
+}
+
 QString generalText(double value, int precision)
 {
+    // The fixed words are shared literals, never a string of their own.
     if (value == 0)
         return QStringLiteral("0");
     if (std::isnan(value))
@@ -29,10 +52,7 @@ QString generalText(double value, int precision)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-    QString out = QString::fromLatin1(buf, r.ptr - buf);
-    out.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return out;
+    return QString(generalChars(value, precision, buf, sizeof buf));
 }
 
 // A non-negative decimal: 0.digits × 10^exp10, digits without leading zeros
@@ -375,6 +395,10 @@ qint32 toLong(double value, const char *source)
 // ---- number to text -------------------------------------------------------
 
 QString CStr(float value) { return generalText(double(value), 7); }
+QLatin1StringView CStrChars(float value, NumberChars &buf)
+{
+    return generalChars(double(value), 7, buf.data, sizeof buf.data);
+}
 QString CStr(double value) { return generalText(value, 15); }
 QString CStr(int value) { return QString::number(value); }
 QString CStr(qint64 value) { return QString::number(value); }

@@ -23,6 +23,11 @@ namespace vantor::vb {
 // Single: at most 7 significant digits, shortest form, exponent form
 // "1E+20", "-1.5E-05" below 1E-04 and from 1E+07 on. Zero is "0".
 QString CStr(float value);
+// The same text in chars of buf, for writers of many numbers (no string made).
+struct NumberChars {
+    char data[32];
+};
+QLatin1StringView CStrChars(float value, NumberChars &buf);
 // Double: the same with 15 significant digits.
 QString CStr(double value);
 QString CStr(int value);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -45,6 +46,10 @@ constexpr char16_t kNoChar = 0xFFFF;
 // small table of this many entries (a power of two).
 constexpr qsizetype kDecodedFieldLength = 12;
 constexpr std::size_t kDecodedFields = 4096;
+// Rows are encoded for a file this many characters at a time.
+constexpr qsizetype kEncodedBlock = 65536;
+// A stream's bytes grow by at least this much.
+constexpr qsizetype kStreamStep = 1 << 20;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
 
@@ -179,6 +184,7 @@ void clsCSV::setQuoteCode(qint32 code)
 {
     if (code < 0 || code > 255)
         raiseRange();
+    settleStream(); // the rows so far are written with the code they had
     m_quoteCode = code;
 }
 
@@ -186,6 +192,7 @@ void clsCSV::setSeparateCode(qint32 code)
 {
     if (code < 0 || code > 255)
         raiseRange();
+    settleStream();
     m_separateCode = code;
 }
 
@@ -207,6 +214,14 @@ bool clsCSV::SetValue(const QString &value, qint32 col, qint32 row)
         row = m_y;
     if (col < 0 || row < 0)
         return false;
+    if (m_streaming && row < m_streamRow)
+        settleStream(); // back to a finished row
+    if (m_streaming) {
+        if (row > m_streamRow)
+            advanceStream(row);
+        streamSet(col, reinterpret_cast<const char16_t *>(value.constData()), value.size(), &value);
+        return true;
+    }
     // A released row written again is kept from then on with the rest.
     if (std::size_t(row) < m_releasedRows)
         m_keepRowRecords = true;
@@ -329,7 +344,7 @@ bool plainBooleanOf(const Text &text, bool &out)
 
 bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
 {
-    if (std::size_t(m_y) >= m_rows.size())
+    if (m_streaming || std::size_t(m_y) >= m_rows.size())
         return false;
     const Row &row = m_rows[std::size_t(m_y)];
     if (row.owned())
@@ -483,14 +498,25 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
         col = m_x;
     if (row == -1)
         row = m_y;
-    if (col < 0 || row < 0 || std::size_t(row) >= m_rows.size())
+    if (col < 0 || row < 0)
+        return QString();
+    if (m_streaming) {
+        if (row > m_streamRow)
+            return QString();
+        if (row == m_streamRow)
+            return streamRowCell(col);
+        settleForReading();
+    }
+    if (std::size_t(row) >= m_rows.size())
         return QString();
     return cellAt(m_rows[std::size_t(row)], col);
 }
 
 qint32 clsCSV::RowCells(qint32 row) const
 {
-    if (row < 0 || std::size_t(row) >= m_rows.size())
+    if (m_streaming && row >= 0 && row <= m_streamRow)
+        return row == m_streamRow ? m_streamSize : m_streamSizes[std::size_t(row)];
+    if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size())
         return 0;
     return m_rows[std::size_t(row)].size;
 }
@@ -521,10 +547,26 @@ void clsCSV::Clear()
     m_colS = 1;
     m_x = 0;
     m_y = 0;
+    m_streaming = false;
+    m_stream = QByteArray();
+    m_streamUsed = 0;
+    std::vector<qint32>().swap(m_streamSizes);
+    std::vector<KeptCell>().swap(m_streamKept);
+    m_streamRow = 0;
+    m_streamSize = 1;
+    m_rowStart = 0;
+    m_rowCount = 0;
+    m_rowAsCells = false;
+    m_streamLines = false;
+    std::vector<StreamCell>().swap(m_streamCells);
+    std::string().swap(m_rowBytes);
+    std::vector<QString>().swap(m_rowTexts);
+    m_streamMiss.reset();
 }
 
 void clsCSV::ReleaseRowsAbove(qint32 row)
 {
+    settleStream();
     const std::size_t end = std::min<std::size_t>(std::size_t(std::max(row, 0)), m_rows.size());
     // Rows given up before are passed over, so that a reader releasing as
     // it goes costs each row once.
@@ -557,6 +599,7 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
 {
+    settleStream();
     if (row == -1)
         row = m_y;
     if (row < 0 || row >= Rows() || count <= 0)
@@ -569,6 +612,7 @@ void clsCSV::InsertRows(qint32 row, qint32 count)
 
 void clsCSV::DeleteRows(qint32 row, qint32 count)
 {
+    settleStream();
     if (row == -1)
         row = m_y;
     if (row < 0 || row >= Rows() || count <= 0)
@@ -588,6 +632,7 @@ void clsCSV::DeleteRows(qint32 row, qint32 count)
 
 void clsCSV::DeleteColumns(qint32 col, qint32 count)
 {
+    settleStream();
     if (col == -1)
         col = m_x;
     if (col < 0 || col >= m_colS || count <= 0)
@@ -633,6 +678,7 @@ void clsCSV::DeleteColumns(qint32 col, qint32 count)
 
 bool clsCSV::NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const
 {
+    settleForReading(); // every caller reads a range of rows
     const qint32 lastRow = Rows() - 1;
     if (col1 < 0)
         col1 = 0;
@@ -653,6 +699,7 @@ bool clsCSV::NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 
 
 qint32 clsCSV::SeekColumn(const QString &pattern, qint32 col, qint32 row, bool backwards) const
 {
+    settleForReading();
     if (col == -1)
         col = m_x;
     if (row == -1)
@@ -732,24 +779,28 @@ void clsCSV::appendRow(QString &out, const Row &row, qint32 first, qint32 last) 
             out += sep;
         if (c >= stored)
             continue; // padding: empty cells to the row's end
-        const QString cell = cellAt(row, c);
-        if (cell.isEmpty())
-            continue;
-        if (cell.contains(quote)) {
-            // Each quote doubled, in one pass over the cell.
+        appendCell(out, cellAt(row, c), quote, sep);
+    }
+}
+
+void clsCSV::appendCell(QString &out, const QString &cell, QChar quote, QChar sep) const
+{
+    if (cell.isEmpty())
+        return;
+    if (cell.contains(quote)) {
+        // Each quote doubled, in one pass over the cell.
+        out += quote;
+        qsizetype from = 0;
+        for (qsizetype at; (at = cell.indexOf(quote, from)) >= 0; from = at + 1) {
+            out += QStringView(cell).sliced(from, at + 1 - from);
             out += quote;
-            qsizetype from = 0;
-            for (qsizetype at; (at = cell.indexOf(quote, from)) >= 0; from = at + 1) {
-                out += QStringView(cell).sliced(from, at + 1 - from);
-                out += quote;
-            }
-            out += QStringView(cell).sliced(from);
-            out += quote;
-        } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
-            out += quote + cell + quote;
-        } else {
-            out += cell;
         }
+        out += QStringView(cell).sliced(from);
+        out += quote;
+    } else if (cell.contains(sep) || cell.contains(u'\n') || cell.contains(u'\r')) {
+        out += quote + cell + quote;
+    } else {
+        out += cell;
     }
 }
 
@@ -1059,6 +1110,32 @@ bool clsCSV::SaveToFile(const QString &path)
     if (const int refused = saveRefusal(host))
         raiseFile(SaveErrorNumber(refused), systemErrorText(refused), host);
 
+    int err = 0;
+    if (m_streaming) {
+        // The cursor's row goes after the finished ones for this write alone.
+        struct Restore {
+            clsCSV &table;
+            qsizetype used;
+            std::optional<char32_t> miss;
+            ~Restore()
+            {
+                table.m_streamUsed = used;
+                table.m_streamMiss = miss;
+            }
+        } restore{*this, m_streamUsed, m_streamMiss};
+        writeStreamRow(nullptr);
+        m_firstUnmappable = m_streamMiss;
+        err = saveFileBytes(host, QByteArray::fromRawData(m_stream.constData(), m_streamUsed));
+    } else {
+        err = saveFileBytes(host, tableBytes());
+    }
+    if (err)
+        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
+    return true;
+}
+
+QByteArray clsCSV::tableBytes()
+{
     // Every cell of every row, padding included; encoded a block of rows at a time.
     m_firstUnmappable.reset();
     QByteArray bytes;
@@ -1073,14 +1150,287 @@ bool clsCSV::SaveToFile(const QString &path)
     for (const Row &row : m_rows) {
         appendRow(block, row, 0, row.size - 1);
         block += QLatin1String("\r\n");
-        if (block.size() >= 65536)
+        if (block.size() >= kEncodedBlock)
             flush();
     }
     flush();
+    return bytes;
+}
 
-    if (const int err = saveFileBytes(host, bytes))
-        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
-    return true;
+void clsCSV::BeginStream()
+{
+    Clear();
+    m_streaming = true;
+    for (int c = 0; c < 256; ++c)
+        m_streamPlain[c] = c < 0x80 && isPlainByte(uchar(c)) && c != m_quoteCode && c != m_separateCode && c != '\r'
+                           && c != '\n';
+    // A quote or separator that is no byte of its own takes each row the
+    // way SaveToFile does.
+    m_streamLines = !isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode));
+    m_rowAsCells = m_streamLines;
+}
+
+QByteArray clsCSV::EndStream()
+{
+    if (!m_streaming) {
+        QByteArray bytes = tableBytes();
+        Clear();
+        return bytes;
+    }
+    writeStreamRow(nullptr);
+    m_firstUnmappable = m_streamMiss;
+    QByteArray bytes = std::move(m_stream);
+    bytes.truncate(m_streamUsed);
+    Clear();
+    return bytes;
+}
+
+void clsCSV::setLatin1ValueOutOfTurn(QLatin1StringView value)
+{
+    if (!m_streaming || m_y < m_streamRow) {
+        SetValue(QString(value), m_x, m_y);
+        return;
+    }
+    if (m_y > m_streamRow)
+        advanceStream(m_y);
+    streamSet(m_x, value.data(), value.size(), nullptr);
+}
+
+inline char *clsCSV::streamRoom(qsizetype n)
+{
+    if (m_streamUsed + n > m_stream.size()) [[unlikely]]
+        m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
+    return m_stream.data() + m_streamUsed;
+}
+
+template <typename Char>
+void clsCSV::streamSet(qint32 col, const Char *chars, qsizetype n, const QString *text)
+{
+    using Code = std::make_unsigned_t<Char>;
+    auto plain = [this](Code ch) {
+        if constexpr (sizeof(Char) == 1)
+            return m_streamPlain[ch];
+        else
+            return m_streamPlain[ch & 0x7F] & (ch < 0x80);
+    };
+    if (col >= m_streamSize)
+        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+    if (m_colS < col + 1)
+        m_colS = col + 1;
+    if (!m_rowAsCells && col >= m_rowCount) {
+        // The next cells in turn: plain ones go straight into the bytes,
+        // after the separators of the empty cells passed over.
+        if (n == 0)
+            return; // padding
+        const qsizetype seps = qsizetype(col - m_rowCount) + (m_rowCount > 0 ? 1 : 0);
+        char *cell = streamRoom(seps + n);
+        for (qsizetype k = 0; k < seps; ++k) // mostly one
+            *cell++ = char(m_separateCode);
+        // Copied first and looked at once: cells are a few characters.
+        bool allPlain = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            cell[i] = char(chars[i]);
+            allPlain &= plain(Code(chars[i]));
+        }
+        if (allPlain) {
+            m_streamUsed += seps + n;
+            m_rowCount = col + 1;
+            return;
+        }
+    }
+    if (!m_rowAsCells)
+        streamRowAsCells();
+    if (m_streamCells.size() <= std::size_t(col)) {
+        if (n == 0)
+            return;
+        m_streamCells.resize(std::size_t(col) + 1);
+    }
+    StreamCell &cell = m_streamCells[std::size_t(col)];
+    qsizetype i = 0;
+    while (i < n && plain(Code(chars[i])))
+        ++i;
+    if (i == n) {
+        const std::size_t at = m_rowBytes.size();
+        for (qsizetype k = 0; k < n; ++k)
+            m_rowBytes += char(chars[k]);
+        cell = StreamCell{quint32(at), quint32(m_rowBytes.size()), -1};
+        return;
+    }
+    cell = StreamCell{0, 0, qint32(m_rowTexts.size())};
+    if constexpr (std::is_same_v<Char, char>)
+        m_rowTexts.push_back(QString::fromLatin1(chars, n));
+    else
+        m_rowTexts.push_back(*text);
+}
+
+void clsCSV::streamRowAsCells()
+{
+    // The cells written so far are plain, no separator among their bytes.
+    const char sep = char(m_separateCode);
+    m_rowBytes.assign(m_stream.constData() + m_rowStart, std::size_t(m_streamUsed - m_rowStart));
+    m_streamCells.clear();
+    if (m_rowCount > 0) {
+        quint32 begin = 0;
+        for (std::size_t i = 0; i <= m_rowBytes.size(); ++i)
+            if (i == m_rowBytes.size() || m_rowBytes[i] == sep) {
+                m_streamCells.push_back({begin, quint32(i), -1});
+                begin = quint32(i + 1);
+            }
+    }
+    m_streamUsed = m_rowStart;
+    m_rowAsCells = true;
+}
+
+QString clsCSV::streamCellText(const StreamCell &cell) const
+{
+    if (cell.text >= 0)
+        return m_rowTexts[std::size_t(cell.text)];
+    return QString::fromLatin1(m_rowBytes.data() + cell.begin, qsizetype(cell.end - cell.begin));
+}
+
+QString clsCSV::streamRowCell(qint32 col) const
+{
+    if (m_rowAsCells)
+        return std::size_t(col) < m_streamCells.size() ? streamCellText(m_streamCells[std::size_t(col)]) : QString();
+    if (col >= m_rowCount)
+        return QString();
+    const char *p = m_stream.constData() + m_rowStart;
+    const char *end = m_stream.constData() + m_streamUsed;
+    for (qint32 c = 0; c < col; ++c)
+        p = static_cast<const char *>(std::memchr(p, m_separateCode, std::size_t(end - p))) + 1;
+    const void *next = std::memchr(p, m_separateCode, std::size_t(end - p));
+    return QString::fromLatin1(p, (next ? static_cast<const char *>(next) : end) - p);
+}
+
+void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
+{
+    const char sep = char(m_separateCode);
+    auto putBytes = [this](const QByteArray &bytes) {
+        std::memcpy(streamRoom(bytes.size()), bytes.constData(), std::size_t(bytes.size()));
+        m_streamUsed += bytes.size();
+    };
+    auto encode = [this](const QString &text) {
+        std::optional<char32_t> miss;
+        QByteArray bytes = encodeAnsi(text, &miss);
+        if (miss && !m_streamMiss)
+            m_streamMiss = miss;
+        return bytes;
+    };
+    qint32 stored = m_rowCount;
+    if (m_streamLines) {
+        QString line;
+        const QChar quote = quoteChar(), separator = separateChar();
+        stored = qint32(m_streamCells.size());
+        for (qint32 c = 0; c < m_streamSize; ++c) {
+            if (c > 0)
+                line += separator;
+            if (c >= stored)
+                continue;
+            const QString text = streamCellText(m_streamCells[std::size_t(c)]);
+            appendCell(line, text, quote, separator);
+            if (kept && !text.isEmpty())
+                kept->push_back({m_streamRow, c, text});
+        }
+        line += QLatin1String("\r\n");
+        putBytes(encode(line));
+        return;
+    }
+    if (m_rowAsCells) {
+        stored = qint32(m_streamCells.size());
+        for (qint32 c = 0; c < stored; ++c) {
+            if (c > 0) {
+                *streamRoom(1) = sep;
+                ++m_streamUsed;
+            }
+            const StreamCell &cell = m_streamCells[std::size_t(c)];
+            if (cell.text < 0) {
+                const qsizetype n = qsizetype(cell.end - cell.begin);
+                std::memcpy(streamRoom(n), m_rowBytes.data() + cell.begin, std::size_t(n));
+                m_streamUsed += n;
+                continue;
+            }
+            // Anything but plain ASCII is quoted and encoded as SaveToFile does it.
+            const QString &text = m_rowTexts[std::size_t(cell.text)];
+            QString piece;
+            appendCell(piece, text, quoteChar(), separateChar());
+            putBytes(encode(piece));
+            if (kept)
+                kept->push_back({m_streamRow, c, text});
+        }
+    }
+    // Padding: empty cells to the row's end.
+    const qint64 padding = qint64(m_streamSize) - std::max(stored, 1);
+    char *end = streamRoom(qsizetype(std::max<qint64>(padding, 0)) + 2);
+    if (padding > 0) {
+        std::memset(end, sep, std::size_t(padding));
+        end += padding;
+        m_streamUsed += qsizetype(padding);
+    }
+    end[0] = '\r';
+    end[1] = '\n';
+    m_streamUsed += 2;
+}
+
+void clsCSV::advanceStream(qint32 row)
+{
+    writeStreamRow(&m_streamKept);
+    m_streamSizes.push_back(m_streamSize);
+    m_streamCells.clear();
+    m_rowBytes.clear();
+    m_rowTexts.clear();
+    m_streamSize = 1;
+    // The rows passed over hold nothing: an empty cell each.
+    for (qint32 r = m_streamRow + 1; r < row; ++r) {
+        char *end = streamRoom(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        m_streamUsed += 2;
+        m_streamSizes.push_back(1);
+    }
+    m_streamRow = row;
+    m_rowStart = m_streamUsed;
+    m_rowCount = 0;
+    m_rowAsCells = m_streamLines;
+}
+
+void clsCSV::settleStream()
+{
+    if (!m_streaming)
+        return;
+    // The finished rows read back from their bytes, their sizes and the
+    // cells the bytes changed put back, and the cursor's row set again.
+    if (!m_rowAsCells)
+        streamRowAsCells();
+    QByteArray bytes = std::move(m_stream);
+    bytes.truncate(m_streamUsed);
+    const std::vector<qint32> sizes = std::move(m_streamSizes);
+    const std::vector<KeptCell> kept = std::move(m_streamKept);
+    std::vector<QString> cells;
+    for (const StreamCell &cell : m_streamCells)
+        cells.push_back(streamCellText(cell));
+    const qint32 row = m_streamRow, size = m_streamSize, colS = m_colS, x = m_x, y = m_y;
+    const std::optional<char32_t> unmappable = m_firstUnmappable;
+    auto progress = std::move(m_progress);
+    m_progress = nullptr;
+    if (bytes.isEmpty())
+        Clear();
+    else
+        parseAnsiBytes(std::move(bytes)); // ends the stream with its Clear
+    m_progress = std::move(progress);
+    m_firstUnmappable = unmappable;
+    if (m_rows.size() < std::size_t(row) + 1)
+        m_rows.resize(std::size_t(row) + 1);
+    for (std::size_t r = 0; r < sizes.size() && r < m_rows.size(); ++r)
+        m_rows[r].size = sizes[r];
+    m_rows[std::size_t(row)].size = size;
+    for (const KeptCell &cell : kept)
+        SetValue(cell.text, cell.col, cell.row);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].isEmpty())
+            SetValue(cells[c], qint32(c), row);
+    m_colS = colS;
+    m_x = x;
+    m_y = y;
 }
 
 bool clsCSV::LoadFromFile(const QString &path)
@@ -1118,12 +1468,6 @@ void clsCSV::Down()
 {
     if (m_y < std::numeric_limits<qint32>::max())
         ++m_y;
-}
-
-void clsCSV::Right()
-{
-    if (m_x < std::numeric_limits<qint32>::max())
-        ++m_x;
 }
 
 void clsCSV::Left()

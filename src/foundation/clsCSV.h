@@ -10,9 +10,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantor {
@@ -31,6 +34,9 @@ public:
     // The cell under the cursor; "" outside the table.
     QString Value() const { return GetValue(m_x, m_y); }
     void setValue(const QString &value) { SetValue(value, m_x, m_y); }
+    // The same for a text of Latin-1 characters (a number's, a word's),
+    // which a streaming table takes without making a string of it.
+    inline void setLatin1Value(QLatin1StringView value);
     // The cell under the cursor when it is a plain integer (an optional
     // minus and one to nine digits, "-0" aside) or the word "True" /
     // "False", read without making its text into value; false for any
@@ -41,7 +47,7 @@ public:
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
     void setSeparateCode(qint32 code);
-    qint32 Rows() const { return qint32(m_rows.size()); }
+    qint32 Rows() const { return m_streaming ? m_streamRow + 1 : qint32(m_rows.size()); }
     // One more than the highest column index set since the last Clear.
     qint32 colS() const { return m_colS; }
     // Cells by which a row grows when a cell past its end is set.
@@ -86,6 +92,20 @@ public:
     // target and renamed over it, creating missing folders. Returns True;
     // a failure raises its error and leaves an existing file as it was.
     bool SaveToFile(const QString &path);
+
+    // A table that a writer fills row after row, as the records do, need
+    // not keep its cells: from BeginStream on (the table emptied) each row
+    // is encoded into the bytes SaveToFile writes as soon as a cell of a
+    // later row is set, and only the cursor's row is held. Every call still
+    // works as on any table: one that goes back to a finished row, or takes
+    // the table as a whole, first makes it an ordinary table again, holding
+    // every cell as it was set. SaveToFile writes the rows so far and the
+    // cursor's row.
+    void BeginStream();
+    bool Streaming() const { return m_streaming; }
+    // The bytes SaveToFile would write of the table; the table is empty and
+    // ordinary afterwards. FirstUnmappable tells what the encoding met.
+    QByteArray EndStream();
     // False when there is no such file (the table unchanged); a read
     // failure (an empty file included) raises its error.
     bool LoadFromFile(const QString &path);
@@ -96,7 +116,11 @@ public:
 
     void Up();
     void Down();
-    void Right();
+    void Right()
+    {
+        if (m_x < std::numeric_limits<qint32>::max())
+            ++m_x;
+    }
     void Left();
     void CrLf();
     void SetPosition(qint32 col, qint32 row);
@@ -151,6 +175,47 @@ private:
     void appendRow(QString &out, const Row &row, qint32 first, qint32 last) const;
     QChar quoteChar() const;
     QChar separateChar() const;
+    // A cell as appendRow writes it: quoted where it must be.
+    void appendCell(QString &out, const QString &cell, QChar quote, QChar sep) const;
+
+    // A cell of a finished row that its bytes do not give back as it was set.
+    struct KeptCell {
+        qint32 row;
+        qint32 col;
+        QString text;
+    };
+    // The cursor's row of a stream, encoded onto m_stream; the cells whose
+    // bytes do not read back as they were set are noted in kept, when given.
+    void writeStreamRow(std::vector<KeptCell> *kept);
+    // A cell of the cursor's row: bytes begin..end of m_rowBytes, or the
+    // text m_rowTexts[text].
+    struct StreamCell {
+        quint32 begin = 0;
+        quint32 end = 0;
+        qint32 text = -1;
+    };
+    // Encodes the cursor's row and begins row `row` of the stream.
+    void advanceStream(qint32 row);
+    // Sets cell col of the cursor's row of a stream to the n characters at
+    // chars (UTF-16, or Latin-1 bytes), text being their string when there
+    // is one; the row grows as SetValue grows a row.
+    template <typename Char>
+    void streamSet(qint32 col, const Char *chars, qsizetype n, const QString *text);
+    // The cursor's row, so far written straight into the bytes, kept as
+    // cells instead: for a cell set out of turn or one that is no plain ASCII.
+    void streamRowAsCells();
+    QString streamCellText(const StreamCell &cell) const;
+    QString streamRowCell(qint32 col) const;
+    // The stream made an ordinary table of the same cells, sizes and cursor.
+    void settleStream();
+    // The same for the calls that only read (a const table never streams:
+    // only BeginStream, which is not const, starts one).
+    void settleForReading() const { const_cast<clsCSV *>(this)->settleStream(); }
+    // Room for n more bytes at the end of the stream.
+    char *streamRoom(qsizetype n);
+    void setLatin1ValueOutOfTurn(QLatin1StringView value);
+    // Every row encoded as SaveToFile writes them (FirstUnmappable set).
+    QByteArray tableBytes();
 
     std::vector<Row> m_rows;
     // The bytes of the text last parsed, and the ends of its fields.
@@ -192,6 +257,67 @@ private:
     qint32 m_defColSize = 1;
     std::optional<char32_t> m_firstUnmappable;
     std::function<void(qint32, qint32)> m_progress;
+
+    // The stream: the finished rows' bytes and sizes, the cells of theirs
+    // the bytes do not give back as they were (those with characters past
+    // plain ASCII, or quoted), and the cursor's row, whose cells are kept
+    // up to the last one set.
+    bool m_streaming = false;
+    QByteArray m_stream; // written up to m_streamUsed
+    qsizetype m_streamUsed = 0;
+    // The ASCII codes a cell may hold to be copied as they are: those CP932
+    // keeps, but the quote, the separator and the line breaks.
+    bool m_streamPlain[256] = {};
+    std::vector<qint32> m_streamSizes;
+    std::vector<KeptCell> m_streamKept;
+    qint32 m_streamRow = 0;
+    qint32 m_streamSize = 1;
+    // The cursor's row begins at m_rowStart of the bytes. While its cells
+    // come in turn and are plain ASCII, the first m_rowCount of them are
+    // written there with their separators; else (m_rowAsCells) they are
+    // kept here, plain ones as bytes of m_rowBytes, the others as texts.
+    qsizetype m_rowStart = 0;
+    qint32 m_rowCount = 0;
+    bool m_rowAsCells = false;
+    // Every row is kept as cells and encoded as a line of text (a quote or
+    // separator that is no byte of its own).
+    bool m_streamLines = false;
+    std::vector<StreamCell> m_streamCells;
+    std::string m_rowBytes;
+    std::vector<QString> m_rowTexts;
+    std::optional<char32_t> m_streamMiss;
 };
+
+// A project's millions of numbers are the next cells in turn of a streamed
+// row: written here, without a call.
+inline void clsCSV::setLatin1Value(QLatin1StringView value)
+{
+    const qint32 col = m_x;
+    const qsizetype n = value.size();
+    if (m_streaming && m_y == m_streamRow && !m_rowAsCells && col >= m_rowCount && n > 0) {
+        const qsizetype seps = qsizetype(col - m_rowCount) + (m_rowCount > 0 ? 1 : 0);
+        if (m_streamUsed + seps + n <= m_stream.size()) {
+            char *to = m_stream.data() + m_streamUsed;
+            for (qsizetype k = 0; k < seps; ++k)
+                to[k] = char(m_separateCode);
+            const char *from = value.data();
+            bool plain = true;
+            for (qsizetype i = 0; i < n; ++i) {
+                to[seps + i] = from[i];
+                plain &= m_streamPlain[uchar(from[i])];
+            }
+            if (plain) {
+                m_streamUsed += seps + n;
+                m_rowCount = col + 1;
+                if (col >= m_streamSize) // the row grows as SetValue grows it
+                    m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+                if (m_colS < col + 1)
+                    m_colS = col + 1;
+                return;
+            }
+        }
+    }
+    setLatin1ValueOutOfTurn(value);
+}
 
 } // namespace vantor

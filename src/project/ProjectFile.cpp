@@ -187,9 +187,10 @@ void writeLayers(clsCSV &csv, const LayerCollection &layers)
         layer->Save(csv);
 }
 
-clsCSV buildProjectTable(const ProjectState &project, const QString &folder)
+} // namespace
+
+void WriteProjectRows(clsCSV &csv, const ProjectState &project, const QString &folder)
 {
-    clsCSV csv;
     const ProgramVersionNumber &v = ProgramVersion;
     QStringList header{QStringLiteral("VPJ"), QString::number(v.major), QString::number(v.minor),
                        QString::number(v.build)};
@@ -227,10 +228,7 @@ clsCSV buildProjectTable(const ProjectState &project, const QString &folder)
                 writeLayers(csv, layers ? *layers : noLayers);
             }
     writeLayers(csv, *project.colMainLayer());
-    return csv;
 }
-
-} // namespace
 
 bool WriteVPJZFile(const QByteArray &bytes, const QString &path, int *systemError)
 {
@@ -256,11 +254,16 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
             symbol->setIndex(++position);
         const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
         const QString folder = cut < 0 ? QString() : path.left(cut);
-        clsCSV csv = buildProjectTable(project, folder);
+        // The rows are encoded as they are written, none of them kept (the
+        // writers keep DefColSize 1, so the bytes are the table's text too).
+        clsCSV csv;
+        csv.BeginStream();
+        WriteProjectRows(csv, project, folder);
 
         std::optional<char32_t> unmappable;
         if (isCompressedName(path)) {
-            const QByteArray bytes = codepage::toAnsi(csv.Text(), &unmappable);
+            const QByteArray bytes = csv.EndStream();
+            unmappable = csv.FirstUnmappable();
             int err = 0;
             if (!WriteVPJZFile(bytes, path, &err)) {
                 // The system's reason where there is one ("Unknown error" tells nobody anything).

@@ -23,6 +23,7 @@
 
 namespace vantor {
 
+class clsCSV;
 class clsFontAdmin;
 class ProjectState;
 
@@ -44,6 +45,10 @@ QString UnreadableProjectFileText(); // "ファイルを読み込めませんで
 // Characters CP932 lacks are written as "?", and the save warns once,
 // naming the first of them.
 bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error = nullptr);
+
+// The project's rows (as described above) written into csv from its
+// cursor on; SaveProjectFile makes every symbol's Index its position first.
+void WriteProjectRows(clsCSV &csv, const ProjectState &project, const QString &folder);
 
 // Compresses the table bytes and writes the "VPJZ" file. False when the
 // compression or the write failed; an existing file then stays as it was,

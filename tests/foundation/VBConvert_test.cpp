@@ -25,9 +25,15 @@ TEST(VBConvert, CStrOfSingleHasSevenDigitsInTheRuntimeForm)
         {12345678.0f, "1.234568E+07"}, {-0.0f, "0"},        {0.0f, "0"},
         {1.2346f, "1.2346"},     {29.97f, "29.97"},         {3.402823e38f, "3.402823E+38"},
         {-32768.0f, "-32768"},   {1.0f / 3.0f, "0.3333333"},
+        // Whole numbers on both sides of seven digits.
+        {9999999.0f, "9999999"}, {-9999999.0f, "-9999999"}, {10000000.0f, "1E+07"},
+        {-10000000.0f, "-1E+07"}, {16777216.0f, "1.677722E+07"}, {1.0f, "1"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(vb::CStr(c.value), QString::fromLatin1(c.text)) << c.text;
+        vb::NumberChars chars;
+        EXPECT_EQ(vb::CStrChars(c.value, chars), QLatin1StringView(c.text)) << c.text;
+    }
 }
 
 TEST(VBConvert, CStrOfDoubleIntegerAndBoolean)
@@ -43,6 +49,10 @@ TEST(VBConvert, CStrOfDoubleIntegerAndBoolean)
         {3.14159265358979, "3.14159265358979"},
         {-2.5e-7, "-2.5E-07"},
         {double(32767.99f), "32767.990234375"},
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {1e15, "1E+15"},
+        {4503599627370497.0, "4.5035996273705E+15"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(vb::CStr(c.value), QString::fromLatin1(c.text)) << c.text;

@@ -11,6 +11,7 @@
 #include "model/library/clsPropertySprite.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjFrameLabel.h"
+#include "platform/codepage.h"
 
 #include <QFile>
 #include <QList>
@@ -56,6 +57,9 @@ protected:
         OpenCost cost;
         cost.text = QFileInfo(host(file)).size();
         ProjectState project;
+        // The CP932 tables are loaded once a process, by whatever converts
+        // first (a save that met no Japanese converts nothing): not the open's.
+        (void)codepage::fromAnsi(QByteArray("\x82\xa0"));
         const qint64 residentBefore = startPeak();
         const qint64 heapBefore = heapInUse();
         EXPECT_TRUE(LoadProjectFile(project, file)) << messages().join(QLatin1Char('\n')).toStdString();

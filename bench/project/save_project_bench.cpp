@@ -1,0 +1,121 @@
+// Saving a whole project: the time SaveProjectFile takes, beside its floor
+// measured in the same run, writing the same bytes to a file the same way
+// (beside the target, synced and renamed over it). Counters: "floor_ms",
+// "per_floor" (the save as a multiple of the floor) and "text_bytes". The
+// generated project of the authoring benchmarks at 1, 4 and 16 times its
+// layers, to show that the time grows with the bytes alone. The files go
+// to the temporary folder (TMPDIR).
+#include "../BenchProject.h"
+#include "foundation/AppFolder.h"
+#include "platform/MessageSink.h"
+#include "platform/SaveFile.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectState.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+using namespace vantor;
+
+namespace {
+
+class QuietSink : public MessageSink {
+public:
+    int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
+};
+
+void startApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_project";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    setMessageSink(std::make_shared<QuietSink>());
+}
+
+// The generated project with scale times its layers, over the state's own
+// background layer. Only one is kept: the largest holds gigabytes.
+ProjectState &scaledProject(int scale)
+{
+    static std::unique_ptr<ProjectState> state;
+    static int made = 0;
+    if (made != scale) {
+        state.reset();
+        state = std::make_unique<ProjectState>();
+        bench::Project generated = bench::makeProject(bench::kLayers * scale);
+        for (const auto &symbol : generated.library)
+            state->colSymbol()->Add(symbol);
+        for (const auto &layer : generated.layers)
+            state->colMainLayer()->Add(layer);
+        made = scale;
+    }
+    return *state;
+}
+
+double secondsOf(const std::chrono::steady_clock::duration &d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void BM_SaveProject(benchmark::State &state)
+{
+    startApplication();
+    ProjectState &project = scaledProject(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.vpj"));
+    const QString floorFile = dir.filePath(QStringLiteral("floor.vpj"));
+    double floorSeconds = 0;
+    double saveSeconds = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = SaveProjectFile(project, toStoredPath(saved));
+        const auto saveEnd = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("the project was not saved");
+            return;
+        }
+        // The floor: the same bytes, written the way every save writes.
+        QFile file(saved);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the saved project cannot be read");
+            return;
+        }
+        const QByteArray text = file.readAll();
+        file.close();
+        bytes = text.size();
+        const auto floorStart = std::chrono::steady_clock::now();
+        const int err = saveFileBytes(floorFile, text);
+        const auto floorEnd = std::chrono::steady_clock::now();
+        if (err != 0) {
+            state.SkipWithError("the floor file was not written");
+            return;
+        }
+        state.SetIterationTime(secondsOf(saveEnd - start));
+        saveSeconds += secondsOf(saveEnd - start);
+        floorSeconds += secondsOf(floorEnd - floorStart);
+    }
+    const double n = double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["text_bytes"] = double(bytes);
+    state.counters["floor_ms"] = floorSeconds / n * 1000.0;
+    state.counters["per_floor"] = floorSeconds > 0 ? saveSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_SaveProject)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,242 @@
+// A streaming table against an ordinary one given the same calls: the same
+// bytes, the same first unmappable character, and, once a call goes back
+// to a finished row, the same cells, sizes and cursor.
+#include "foundation/clsCSV.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vantor;
+
+namespace {
+
+QByteArray saveBytes(clsCSV &csv, const QString &path)
+{
+    EXPECT_TRUE(csv.SaveToFile(path));
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Pieces of cells: plain ASCII, the dialect's marks, line breaks, Japanese,
+// and characters CP932 lacks (one of them a surrogate pair).
+const QStringList kPieces{QStringLiteral("a"),  QStringLiteral("123"), QStringLiteral("True"), QStringLiteral(","),
+                          QStringLiteral("\""), QStringLiteral("\r\n"), QStringLiteral("\n"),   QStringLiteral(" "),
+                          QStringLiteral("日本"), QStringLiteral("ｶﾅ"),  QStringLiteral("é"),     QStringLiteral("😀"),
+                          QStringLiteral("\t"), QStringLiteral("-0.5"), QStringLiteral(";")};
+
+// Calls a record writer could make, drawn from a seed; the same on both tables.
+class Script {
+public:
+    explicit Script(unsigned seed) : m_random(seed) {}
+
+    void step(clsCSV &a, clsCSV &b)
+    {
+        const int kind = pick(100);
+        if (kind < 40) {
+            const QString text = cell();
+            a.setValue(text);
+            b.setValue(text);
+        } else if (kind < 55) {
+            const QByteArray text = pick(4) == 0 ? QByteArray("\xe9t\xe9") : QByteArray::number(pick(100000) - 500);
+            a.setLatin1Value(QLatin1StringView(text));
+            b.setLatin1Value(QLatin1StringView(text));
+        } else if (kind < 75) {
+            for (int n = 1 + pick(2); n > 0; --n) {
+                a.Right();
+                b.Right();
+            }
+        } else if (kind < 85) {
+            a.CrLf();
+            b.CrLf();
+        } else if (kind < 88) {
+            a.Down();
+            b.Down();
+        } else if (kind < 91) {
+            a.Left();
+            b.Left();
+        } else if (kind < 94) {
+            QStringList cells;
+            for (int n = 1 + pick(4); n > 0; --n)
+                cells << cell();
+            a.setClip(cells);
+            b.setClip(cells);
+        } else if (kind < 97) {
+            const qint32 col = pick(6);
+            const QString text = pick(2) ? QString() : cell();
+            a.SetValue(text, col, -1);
+            b.SetValue(text, col, -1);
+        } else {
+            const qint32 size = 1 + pick(4);
+            a.setDefColSize(size);
+            b.setDefColSize(size);
+        }
+    }
+
+    int pick(int n) { return int(m_random() % unsigned(n)); }
+
+private:
+    QString cell()
+    {
+        if (pick(6) == 0)
+            return QString();
+        QString text;
+        for (int n = 1 + pick(3); n > 0; --n)
+            text += kPieces[pick(int(kPieces.size()))];
+        return text;
+    }
+
+    std::mt19937 m_random;
+};
+
+void expectSameCells(const clsCSV &a, const clsCSV &b)
+{
+    ASSERT_EQ(a.Rows(), b.Rows());
+    EXPECT_EQ(a.colS(), b.colS());
+    EXPECT_EQ(a.X(), b.X());
+    EXPECT_EQ(a.Y(), b.Y());
+    for (qint32 r = 0; r < a.Rows(); ++r) {
+        ASSERT_EQ(a.RowCells(r), b.RowCells(r)) << "row " << r;
+        for (qint32 c = 0; c < a.RowCells(r) + 1; ++c)
+            ASSERT_EQ(a.GetValue(c, r), b.GetValue(c, r)) << "row " << r << " col " << c;
+    }
+}
+
+struct Dialect {
+    qint32 quote;
+    qint32 separator;
+};
+
+class StreamedTable : public ::testing::TestWithParam<Dialect> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (clsCSV *t : {&ordinary, &streamed}) {
+            t->setQuoteCode(GetParam().quote);
+            t->setSeparateCode(GetParam().separator);
+        }
+        streamed.BeginStream();
+    }
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    clsCSV ordinary;
+    clsCSV streamed;
+};
+
+TEST_P(StreamedTable, WritesTheBytesOfTheOrdinaryTable)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ordinary.Clear();
+        ordinary.setDefColSize(1);
+        streamed.setDefColSize(1);
+        streamed.BeginStream();
+        Script script(seed);
+        for (int i = 0; i < 300; ++i) {
+            script.step(ordinary, streamed);
+            // The cursor's row and what lies past it read as they were set.
+            ASSERT_EQ(ordinary.Value(), streamed.Value());
+            ASSERT_EQ(ordinary.Rows(), streamed.Rows());
+            ASSERT_EQ(ordinary.RowCells(ordinary.Y()), streamed.RowCells(streamed.Y()));
+            if (i == 150) {
+                // A save halfway writes the rows so far, and the stream goes on.
+                EXPECT_EQ(saveBytes(ordinary, file("a.csv")), saveBytes(streamed, file("b.csv")));
+                EXPECT_EQ(ordinary.FirstUnmappable(), streamed.FirstUnmappable());
+                EXPECT_TRUE(streamed.Streaming());
+            }
+        }
+        EXPECT_EQ(saveBytes(ordinary, file("a.csv")), saveBytes(streamed, file("b.csv")));
+        EXPECT_EQ(ordinary.FirstUnmappable(), streamed.FirstUnmappable());
+        const QByteArray bytes = streamed.EndStream();
+        EXPECT_EQ(bytes, saveBytes(ordinary, file("a.csv")));
+        EXPECT_EQ(streamed.FirstUnmappable(), ordinary.FirstUnmappable());
+        EXPECT_FALSE(streamed.Streaming());
+        EXPECT_EQ(streamed.Rows(), 1);
+    }
+}
+
+TEST_P(StreamedTable, GoingBackMakesItAnOrdinaryTableOfTheSameCells)
+{
+    // Each way back: reading a finished row, writing one, a whole-table call.
+    const std::vector<std::function<void(clsCSV &)>> goBack{
+        [](clsCSV &t) { (void)t.GetValue(0, 0); },
+        [](clsCSV &t) { t.SetValue(QStringLiteral("back"), 1, 0); },
+        [](clsCSV &t) { (void)t.Text(); },
+        [](clsCSV &t) { t.DeleteRows(1, 1); },
+        [](clsCSV &t) { t.setSeparateCode(9); },
+    };
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        ordinary.Clear();
+        ordinary.setDefColSize(1);
+        streamed.setDefColSize(1);
+        streamed.BeginStream();
+        Script script(seed);
+        for (int i = 0; i < 200; ++i)
+            script.step(ordinary, streamed);
+        const auto &back = goBack[seed % goBack.size()];
+        back(ordinary);
+        back(streamed);
+        EXPECT_FALSE(streamed.Streaming());
+        expectSameCells(ordinary, streamed);
+        for (int i = 0; i < 50; ++i)
+            script.step(ordinary, streamed);
+        expectSameCells(ordinary, streamed);
+        EXPECT_EQ(saveBytes(ordinary, file("a.csv")), saveBytes(streamed, file("b.csv")));
+        EXPECT_EQ(ordinary.Text(), streamed.Text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, StreamedTable,
+                         ::testing::Values(Dialect{34, 44}, Dialect{39, 59}, Dialect{34, 9},
+                                           // a separator that is no plain byte (a half-width kana)
+                                           Dialect{34, 0xA5}));
+
+TEST(clsCSVStream, AnEmptyStreamIsTheEmptyTable)
+{
+    clsCSV ordinary;
+    clsCSV streamed;
+    streamed.BeginStream();
+    EXPECT_EQ(streamed.EndStream(), QByteArray("\r\n"));
+    // Rows passed over are empty rows; padding set by an empty cell counts.
+    streamed.BeginStream();
+    for (clsCSV *t : {&ordinary, &streamed}) {
+        t->SetValue(QStringLiteral("x"), 0, 0);
+        t->SetValue(QString(), 3, 0);
+        t->setDefColSize(3);
+        t->SetValue(QStringLiteral("y"), 1, 4);
+        t->SetValue(QString(), 2, 6);
+    }
+    const QByteArray bytes = streamed.EndStream();
+    EXPECT_EQ(bytes, QByteArray("x,,,\r\n\r\n\r\n\r\n,y,,\r\n\r\n,,,,\r\n"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(ordinary.SaveToFile(dir.filePath(QStringLiteral("a.csv"))));
+    QFile f(dir.filePath(QStringLiteral("a.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST(clsCSVStream, ControlCharactersCp932ExchangesAreEncodedAsTheFileWritesThem)
+{
+    // U+001A, U+001C and U+007F are no bytes of their own in CP932.
+    clsCSV ordinary;
+    clsCSV streamed;
+    streamed.BeginStream();
+    const QString cell = QStringLiteral("a") + QChar(0x1A) + QChar(0x1C) + QChar(0x7F) + QStringLiteral("b");
+    for (clsCSV *t : {&ordinary, &streamed}) {
+        t->setValue(cell);
+        t->Right();
+        t->setLatin1Value(QLatin1StringView("\x7f"));
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(ordinary.SaveToFile(dir.filePath(QStringLiteral("a.csv"))));
+    QFile f(dir.filePath(QStringLiteral("a.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(streamed.EndStream(), f.readAll());
+}
+
+} // namespace
