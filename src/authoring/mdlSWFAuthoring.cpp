@@ -98,7 +98,7 @@ qint32 TimelineFrameCount(const LayerCollection &layers)
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop)
+             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile)
 {
     InstallAuthoringServices();
     MakeSWFRun run;
@@ -126,7 +126,10 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
     MakeTimeline(*movie, layers, movie.get(), POINT{}, progress, anchors);
     CurrentSWFAdmin = nullptr;
 
-    movie->Save(outputPath);
+    if (blWorkFile)
+        movie->SaveWorkFile(outputPath);
+    else
+        movie->Save(outputPath);
 }
 
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
