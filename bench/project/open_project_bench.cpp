@@ -113,7 +113,8 @@ void BM_OpenLargeProject(benchmark::State &state)
 {
     measureOpen(state, largeProject(state.range(0)));
 }
-BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Also at three times the size: four would pass the largest project read.
+BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Arg(60 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The text of a project saved from the model made by fill.
 QByteArray savedProject(const std::function<void(ProjectState &)> &fill)
