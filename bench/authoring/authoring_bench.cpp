@@ -1,7 +1,9 @@
 // Authoring a generated project: hundreds of vector symbols on hundreds of
 // layers over thousands of frames, most spans tweening to the next; the
-// canvas movie of one frame inside the tweens; and, as the reference, the
-// time zlib alone takes to compress the movie that authoring writes.
+// canvas movie of one frame inside the tweens; and, as the floors, the time
+// libdeflate (and zlib) alone take to compress the movie that authoring
+// writes.
+#include "../BenchFloor.h"
 #include "../BenchProject.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -44,16 +46,42 @@ Quiet &quiet()
     return q;
 }
 
+// The plain movie that BM_MakeSWF writes, as the compressors' input.
+QByteArray plainMovieBytes()
+{
+    Project &p = project();
+    MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, quiet().path("plain.swf"), nullptr, false,
+            0xFFFFFF, nullptr, false, false);
+    QFile f(quiet().dir.filePath(QStringLiteral("plain.swf")));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Authoring the project into a movie file, plain (0) or compressed (1).
+// The compressed movie is measured against its floor, libdeflate alone
+// packing the same body (counters "floor_ms", "ratio", "cpu_ratio").
 void BM_MakeSWF(benchmark::State &state)
 {
     Project &p = project();
     const QString out = quiet().path("bench.swf");
     const bool compress = state.range(0) != 0;
+    RunTimes runs;
     for (auto _ : state)
-        MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, out, nullptr, compress, 0xFFFFFF, nullptr,
-                false, false);
+        runs.time([&] {
+            MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, out, nullptr, compress, 0xFFFFFF,
+                    nullptr, false, false);
+        });
     QFile f(quiet().dir.filePath(QStringLiteral("bench.swf")));
     state.counters["bytes"] = double(f.size());
+    if (!compress)
+        return;
+    const QByteArray plain = plainMovieBytes();
+    const RunTimes floor = floorTimes(kFloorRuns, [&] {
+        QByteArray packed;
+        DeflateWhole(plain.constData() + 8, plain.size() - 8, packed);
+        benchmark::DoNotOptimize(packed.size());
+    });
+    reportAgainstFloor(state, runs, floor);
 }
 // The real time is what the user waits for; the CPU time counts every
 // thread of the process. The first save of a project also fills the
@@ -81,17 +109,6 @@ void BM_MakeEditSWF(benchmark::State &state)
         benchmark::DoNotOptimize(MakeEditSWF(movie, p.library, p.layers, 1, kFrames / 2 + 7, out, 1, -1, others, nullptr));
 }
 BENCHMARK(BM_MakeEditSWF)->Unit(benchmark::kMillisecond);
-
-// The plain movie that BM_MakeSWF writes, as the compressors' input.
-QByteArray plainMovieBytes()
-{
-    Project &p = project();
-    MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, quiet().path("plain.swf"), nullptr, false,
-            0xFFFFFF, nullptr, false, false);
-    QFile f(quiet().dir.filePath(QStringLiteral("plain.swf")));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // The reference: zlib compressing the plain movie that BM_MakeSWF writes.
 void BM_ZlibAlone(benchmark::State &state)

@@ -5,13 +5,18 @@
 // tweened rectangle layer repeated until the text reaches the size asked
 // for (20 MB), the bulk of a real project being such layers; sprites with
 // a label layer each; a million small layers; and libraries of a million
-// symbols of one cheap kind each.
+// symbols of one cheap kind each. Each against its floor: reading the same
+// file and decoding its text, nothing more (counters "floor_ms", "ratio",
+// "cpu_ratio").
 #include "../../tests/ResidentMemory.h"
 #include "../../tests/project/LibraryShapes.h"
+#include "../BenchFloor.h"
 #include "../../tests/project/RepeatedLayerMovie.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
+#include "platform/codepage.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 #include "model/library/clsPropertySprite.h"
@@ -72,6 +77,7 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     }
     qint64 peak = 0;
     qint64 held = 0;
+    vantor::bench::RunTimes runs;
     for (auto _ : state) {
         // The clock runs for the opening alone: the memory readings, the
         // trims they need and letting the opened project go again are the
@@ -80,7 +86,8 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
         auto project = std::make_unique<ProjectState>();
         const qint64 before = test::startPeak();
         state.ResumeTiming();
-        const bool ok = LoadProjectFile(*project, toStoredPath(path));
+        bool ok = false;
+        runs.time([&] { ok = LoadProjectFile(*project, toStoredPath(path)); });
         state.PauseTiming();
         peak = std::max(peak, test::peakResidentBytes() - before);
         malloc_trim(0); // what the project holds, not what the heap kept
@@ -93,6 +100,11 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
         project.reset();
         state.ResumeTiming();
     }
+    const auto floor = vantor::bench::floorTimes(vantor::bench::kFloorRuns, [&] {
+        const FileBytes file = readRegularFile(path, text.size() + 1);
+        benchmark::DoNotOptimize(codepage::fromAnsi(file.bytes).size());
+    });
+    vantor::bench::reportAgainstFloor(state, runs, floor);
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["text_bytes"] = double(text.size());
     state.counters["peak_bytes"] = double(peak);
@@ -104,7 +116,8 @@ void BM_OpenLargeProject(benchmark::State &state)
 {
     measureOpen(state, largeProject(state.range(0)));
 }
-BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Also at three times the size: four would pass the largest project read.
+BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Arg(60 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The text of a project saved from the model made by fill.
 QByteArray savedProject(const std::function<void(ProjectState &)> &fill)

@@ -74,9 +74,6 @@ void initDefineIDs(const SymbolCollection &library)
             symbol->InitDefineID();
 }
 
-} // namespace
-
-namespace {
 // The whole movie of a MakeSWF run, ready to be written while the run lasts.
 std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint32 height, float frameRate,
                                           const SymbolCollection &library, const LayerCollection &layers,
@@ -114,13 +111,16 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop)
+             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile)
 {
     InstallAuthoringServices();
     const MakeSWFRun run;
-    compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress, backColor, anchors,
-                 blExport, blExportTop)
-        ->Save(outputPath);
+    const auto movie = compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress,
+                                    backColor, anchors, blExport, blExportTop);
+    if (blWorkFile)
+        movie->SaveWorkFile(outputPath);
+    else
+        movie->Save(outputPath);
 }
 
 QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,

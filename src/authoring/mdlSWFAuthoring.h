@@ -51,11 +51,13 @@ extern bool blShowScriptError;
 // blExportTop, else into frame 2 (frame 1 in a one-frame movie). Errors
 // reach the caller; the run state is cleared on every exit. A timeline of
 // more frames than a movie holds (clsSWFAdmin::MaxFrameCount) is refused
-// (ErrNo::Overflow) before anything is made.
+// (ErrNo::Overflow) before anything is made. blWorkFile writes a movie the
+// program makes again whenever it needs it (the previews') as a work file:
+// not forced to the disk before it is renamed into place.
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop);
+             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile = false);
 // The same movie as bytes, for a caller that decides itself whether and
 // where they are written.
 QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,

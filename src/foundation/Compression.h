@@ -15,9 +15,10 @@ int CompressBytes(QByteArray &bytes);
 
 // Appends a standard zlib stream of data[0, size) to out, made by libdeflate,
 // which packs a whole buffer several times faster than zlib at a like ratio;
-// any inflater reads the result. For the project file (a movie is packed
-// in parts by ParallelDeflate::Whole), whose bytes are only ever inflated; what must stay byte for byte as zlib writes
-// it (the bitmaps inside a movie) keeps CompressBytes. 0, or Z_MEM_ERROR.
+// any inflater reads the result. For the project file and a movie's body,
+// whose bytes are only ever inflated; what must stay byte for byte as zlib
+// writes it (the bitmaps inside a movie) keeps CompressBytes. 0, or
+// Z_MEM_ERROR.
 int DeflateWhole(const char *data, qsizetype size, QByteArray &out);
 
 // Uncompresses the whole array, in place, given the uncompressed length

@@ -3,7 +3,6 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Geometry.h"
-#include "foundation/ParallelDeflate.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
@@ -997,9 +996,10 @@ QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 QByteArray clsSWFAdmin::compressSWF(const char *plain, qsizetype size)
 {
     // The 8 header bytes stay as they are (the length is the plain one); the
-    // rest becomes one zlib stream.
+    // rest becomes one zlib stream, packed by one call straight from the
+    // writer's buffer into the room after the header.
     QByteArray out(plain, std::min<qsizetype>(size, 8));
-    const int rc = size < 8 ? Z_BUF_ERROR : ParallelDeflate::Whole(plain + 8, size - 8, out);
+    const int rc = size < 8 ? Z_BUF_ERROR : DeflateWhole(plain + 8, size - 8, out);
     if (rc != 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
                    QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));

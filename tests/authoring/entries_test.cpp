@@ -8,6 +8,8 @@
 #include "swf/clsSWFTagPlaceObject.h"
 #include "foundation/VantorError.h"
 
+#include <QDir>
+
 #include <climits>
 
 using namespace vantor;
@@ -117,6 +119,31 @@ TEST_F(Entries, MakeEditSWFShowsAFailureAndSetsTheOutputFolder)
     EXPECT_EQ(messages->entries[0].style, Msg::Exclamation);
     EXPECT_TRUE(messages->entries[0].text.startsWith(QStringLiteral("Err Number：57\r\n")))
         << messages->entries[0].text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class WorkFileMovies : public AuthoringTest {};
+
+// A preview movie is written as a work file: the same bytes as the saved
+// movie, replacing the one before, and nothing else left in the folder.
+TEST_F(WorkFileMovies, HoldTheSavedMoviesBytesAndLeaveNothingBeside)
+{
+    auto labels = layerOf(std::make_shared<PseudoSymbol>(2), {{1, 5}});
+    const LayerCollection layers = layersOf({labels});
+    MakeSWF(2000, 2000, 12.0f, SymbolCollection(), layers, nullptr, storedPath("saved.swf"), nullptr, false, 0,
+            nullptr, true, false);
+    QFile old(dir.filePath(QStringLiteral("work.swf")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older preview");
+    old.close();
+    MakeSWF(2000, 2000, 12.0f, SymbolCollection(), layers, nullptr, storedPath("work.swf"), nullptr, false, 0,
+            nullptr, true, false, true);
+    EXPECT_EQ(fileBytes("work.swf"), fileBytes("saved.swf"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*work*")}, QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("work.swf")});
 }
 
 } // namespace

@@ -126,9 +126,10 @@ QString frmMain::MkPreviewSWF(StringBuffer *anchors)
         const qint32 height = whole ? m_project.MainHeight() : CanvasHeight();
         const bool exportTop = !whole && editIndex() != -1;
         CanvasProgress status(m_picStatus);
+        // The preview movie is made again at every preview: a work file.
         MakeSWF(width * TwipsPerMoviePixel, height * TwipsPerMoviePixel, m_project.ProjectFrameRate(), *m_project.colSymbol(),
                 layers, m_project.inFontAdmin(), path, &status, false, qint32(canvasBackgroundColor() & White),
-                anchors, true, exportTop);
+                anchors, true, exportTop, true);
         ShowStatusText(elapsedText(clock.elapsed()));
         result = path;
     });

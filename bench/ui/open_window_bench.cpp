@@ -1,0 +1,102 @@
+// Opening the generated project of the authoring bench (hundreds of layers
+// over thousands of frames, saved as a project file) in a started main
+// window, as the open command does, until the window has drawn; against its
+// floor, reading the same file into a project alone (counters "floor_ms",
+// "ratio", "cpu_ratio").
+#include "../BenchFloor.h"
+#include "../BenchProject.h"
+#include "BenchWidgetsApp.h"
+#include "foundation/AppFolder.h"
+#include "foundation/FontList.h"
+#include "platform/MessageSink.h"
+#include "model/library/clsSymbolData.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectState.h"
+#include "ui/main/frmLoad.h"
+#include "ui/main/frmMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vantor;
+using namespace vantor::bench;
+
+namespace {
+
+constexpr int WindowWidth = 1024, WindowHeight = 768;
+
+struct SavedProject {
+    SavedProject()
+    {
+        setProgramFolder(dir.path());
+        setMessageSink(messages);
+        LoadFontNameList();
+        ProjectState made;
+        Project &p = project();
+        made.setColSymbol(std::make_shared<SymbolCollection>(p.library));
+        made.setColMainLayer(std::make_shared<LayerCollection>(p.layers));
+        made.setMainWidth(550);
+        made.setMainHeight(400);
+        // Each symbol's picture is read from its file when the project opens.
+        QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
+        for (int s = 1; s <= p.library.Count(); ++s)
+            AsSymbolData(p.library.Item(s))->setFilePathName(QStringLiteral(".\\box.svg"));
+        ok = SaveProjectFile(made, path);
+        for (int s = 1; s <= p.library.Count(); ++s)
+            AsSymbolData(p.library.Item(s))->setFilePathName(QString());
+        bytes = QFile(toHostPath(path)).size();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("generated.vpj")));
+    bool ok = false;
+    qint64 bytes = 0;
+};
+
+void BM_OpenInWindow(benchmark::State &state)
+{
+    if (!widgetsApp()) {
+        state.SkipWithError("another benchmark made a plain application first");
+        return;
+    }
+    static SavedProject saved;
+    if (!saved.ok) {
+        state.SkipWithError("the project was not saved");
+        return;
+    }
+    frmLoad::setTimeLimitForTests(0);
+    frmMain window;
+    window.Form_Load(QString());
+    window.resize(WindowWidth, WindowHeight);
+    window.show();
+    QApplication::processEvents();
+    RunTimes runs;
+    for (auto _ : state) {
+        // Each open is into a window just started: the project opened
+        // before goes untimed.
+        state.PauseTiming();
+        window.mnuNew_Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        runs.time([&] {
+            if (!window.OpenProject(saved.path)) {
+                const auto &said = saved.messages->entries;
+                state.SkipWithError(said.empty() ? "the project did not open" : qPrintable(said.back().text));
+            }
+            window.repaint(); // the first frame drawn
+        });
+    }
+    // The projects read go after the timing too.
+    std::vector<std::unique_ptr<ProjectState>> read;
+    const RunTimes floor = floorTimes(kFloorRuns, [&] {
+        read.push_back(std::make_unique<ProjectState>());
+        benchmark::DoNotOptimize(LoadProjectFile(*read.back(), saved.path));
+    });
+    read.clear();
+    state.counters["text_bytes"] = double(saved.bytes);
+    reportAgainstFloor(state, runs, floor);
+}
+BENCHMARK(BM_OpenInWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+
+} // namespace
