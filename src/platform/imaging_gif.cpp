@@ -193,7 +193,9 @@ std::optional<GifImage> GIFtoDIB(const QByteArray &file)
         return std::nullopt;
     // The logical screen holds the image; a zero screen takes the image's size.
     const qint64 width = sw > 0 ? sw : iw, height = sh > 0 ? sh : ih;
-    if (!sizeAllowed(width, height, 8) || iw <= 0 || ih <= 0)
+    // The frame's indexes are decoded whole before they are placed on the
+    // screen: a frame past the size a screen may have is refused as one.
+    if (!sizeAllowed(width, height, 8) || !sizeAllowed(iw, ih, 8))
         return std::nullopt;
     const std::vector<unsigned char> idx = decodeLzw(in.blocks(), minCode, qint64(iw) * ih);
     if (idx.empty())

@@ -141,3 +141,42 @@ TEST(Imaging, TheLastDecodeFailureIsTheLastFilesOwn)
     EXPECT_FALSE(imaging::JPGtoDIB(words));
     EXPECT_FALSE(imaging::LastDecodeFailure().isEmpty());
 }
+
+namespace {
+// A GIF of a 2 × 2 screen holding one frame of the given size, its LZW data
+// a clear code and one literal (minimum code size 2).
+QByteArray gifWithFrame(quint16 width, quint16 height)
+{
+    QByteArray b("GIF89a");
+    auto word = [&b](quint16 v) {
+        b.append(char(v & 0xFF));
+        b.append(char(v >> 8));
+    };
+    word(2);
+    word(2);
+    b.append(char(0x80)); // a global table of two colours
+    b.append(char(0));
+    b.append(char(0));
+    b.append(QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6));
+    b.append(',');
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    b.append(char(0));
+    b.append(char(2));                          // minimum code size
+    b.append(QByteArray("\x02\x0C\x05\x00", 4)); // clear, 1, end of information
+    b.append(';');
+    return b;
+}
+} // namespace
+
+TEST(Imaging, AGifFrameIsRefusedAtTheSizeAScreenMayHave)
+{
+    // A frame a little larger than its screen is drawn clipped; one of more
+    // pixels than any screen may hold is refused before its indexes are
+    // made, however small the screen.
+    EXPECT_TRUE(imaging::GIFtoDIB(gifWithFrame(3, 3)));
+    EXPECT_FALSE(imaging::GIFtoDIB(gifWithFrame(40000, 40000)));
+    EXPECT_FALSE(imaging::GIFtoDIB(gifWithFrame(65535, 65535)));
+}
