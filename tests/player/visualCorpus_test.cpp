@@ -34,6 +34,7 @@ const char *const kKnownFailures = "visual_known_failures.txt";
 constexpr double kMostMeanDifference = 3.0;
 constexpr int kOutlierDifference = 48;
 constexpr double kMostOutlierShare = 0.005;
+constexpr int kPicturesQuality = 0; // low: no antialiasing
 
 QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("visual"), "VANTOR_VISUAL_CASES"); }
 
@@ -102,6 +103,25 @@ Figures compare(const QImage &ours, const QImage &theirs)
     return f;
 }
 
+// Ours, theirs, and where they differ (brighter the more), side by side.
+QImage sideBySide(const QImage &ours, const QImage &expected)
+{
+    const QImage theirs = onWhite(expected);
+    const int w = theirs.width(), h = theirs.height();
+    QImage out(w * 3, h, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    p.drawImage(0, 0, ours);
+    p.drawImage(w, 0, theirs);
+    p.end();
+    for (int y = 0; y < h && y < ours.height(); ++y)
+        for (int x = 0; x < w && x < ours.width(); ++x) {
+            const int d = std::min(255, 4 * channelDifference(ours.pixel(x, y), theirs.pixel(x, y)));
+            out.setPixel(2 * w + x, y, qRgb(d, d, d));
+        }
+    return out;
+}
+
 struct CaseResult {
     bool played = false;
     Figures figures;
@@ -120,6 +140,9 @@ CaseResult play(const QString &folder)
     try {
         SwfPlayer player;
         player.setSoundEnabled(false);
+        // The pictures were drawn without antialiasing (every edge of them
+        // is a hard step), as the player draws at its low quality.
+        player.setQuality(kPicturesQuality);
         player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
         if (!player.isLoaded()) {
             r.why = QStringLiteral("not loaded: ") + player.lastError();
@@ -179,7 +202,8 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
             continue;
         }
         if (!r.picture.isNull())
-            r.picture.save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+            sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
+                .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (!known.contains(name))
             failing << name + QLatin1Char(' ') + line.trimmed();
     }
