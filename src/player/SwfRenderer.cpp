@@ -18,6 +18,8 @@ double scaleOf(const QTransform &m)
     return std::sqrt(std::abs(m.m11() * m.m22() - m.m12() * m.m21()));
 }
 
+constexpr int BlendAlpha = 11, BlendErase = 12;
+
 QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
 {
     *known = true;
@@ -45,6 +47,24 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
     }
     *known = mode == 2; // layer
     return QPainter::CompositionMode_SourceOver;
+}
+
+// The smallest box of pixels that hold anything.
+QRect coveredBox(const QImage &layer)
+{
+    int left = layer.width(), right = -1, top = layer.height(), bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -137,6 +157,10 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         return;
     const QTransform m = item.matrix * parent;
     const SwfCxForm cx = pcx.after(item.cx);
+    // Alpha and erase act on the layer that encloses them; with none they
+    // have nothing to act on, and the item leaves no mark.
+    if ((item.blendMode == BlendAlpha || item.blendMode == BlendErase) && !inLayer)
+        return;
     bool known = false;
     const QPainter::CompositionMode mode = blendMode(item.blendMode, inLayer, &known);
     bool layered = (known && item.blendMode >= 2) || !item.filters.isEmpty();
@@ -197,6 +221,16 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
             p.drawImage(0, 0, white);
         }
     } else {
+        if (item.blendMode == BlendAlpha) {
+            // The item's alpha replaces the layer's only over the item's own
+            // box; beyond it the layer stays as it is.
+            const QRect box = coveredBox(layer);
+            if (box.isEmpty()) {
+                p.restore();
+                return;
+            }
+            p.setClipRect(QRectF(QPointF(box.topLeft()) / ratio, QSizeF(box.size()) / ratio), Qt::IntersectClip);
+        }
         p.setCompositionMode(mode);
         p.drawImage(0, 0, layer);
     }
