@@ -2,6 +2,7 @@
 
 #include "player/SwfDrawing.h"
 #include "player/SwfFilters.h"
+#include "player/SwfGradientRamp.h"
 #include "player/SwfTextLayout.h"
 
 #include <QtMath>
@@ -462,15 +463,14 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             return QBrush();
         if (stops.size() == 1)
             return QBrush(cx.apply(stops.first().color));
+        // The painter runs through the player's own ramp of colours, so
+        // that stops sharing a ratio, out of order or in linear light come
+        // out as the player works them out.
+        const SwfGradientRamp::Colours ramp = SwfGradientRamp::colours(f.gradient);
         QGradientStops qs;
-        double last = -1;
-        for (const auto &s : stops) {
-            double pos = qBound(0.0, s.ratio / 255.0, 1.0);
-            if (pos <= last) // Qt wants rising positions; keep hard steps hard
-                pos = qMin(1.0, last + 1e-6);
-            last = pos;
-            qs.push_back({pos, cx.apply(s.color)});
-        }
+        qs.reserve(SwfGradientRamp::Entries);
+        for (int k = 0; k < SwfGradientRamp::Entries; ++k)
+            qs.push_back({double(k) / (SwfGradientRamp::Entries - 1), cx.apply(ramp[size_t(k)])});
         QGradient g;
         if (f.type == SwfFillStyle::Linear) {
             g = QLinearGradient(-16384, 0, 16384, 0);
