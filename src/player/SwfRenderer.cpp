@@ -629,6 +629,44 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
     }
 }
 
+QRect SwfRenderer::fieldPixels(const QRectF &bounds, const QTransform &m)
+{
+    const QRectF d = m.mapRect(bounds);
+    auto snap = [](double v) { return int(std::floor(v + 0.5)); };
+    const int x0 = snap(d.left()), y0 = snap(d.top());
+    return QRect(x0, y0, snap(d.right()) - x0, snap(d.bottom()) - y0);
+}
+
+void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransform &m, const QColor &border,
+                               const QColor &background)
+{
+    const bool square = m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0 && m.isAffine();
+    if (!square) { // turned or sheared: the box as a path, the frame a hairline just inside it
+        const double half = 0.5 / qMax(1e-9, scaleOf(m));
+        p.setPen(border.isValid() ? QPen(border, 0) : QPen(Qt::NoPen));
+        p.setBrush(background.isValid() ? QBrush(background) : QBrush(Qt::NoBrush));
+        p.drawRect(bounds.adjusted(half, half, -half, -half));
+        return;
+    }
+    // On the pixels: the box's edges snap to the nearest pixel edges, the
+    // background fills the pixels between them, and the frame is a pixel
+    // line along the top and left edges and just past the bottom and right
+    // ones (all but the bottom right corner).
+    const QRect box = fieldPixels(bounds, m);
+    p.save();
+    p.resetTransform();
+    if (background.isValid() && !box.isEmpty())
+        p.fillRect(box, background);
+    if (border.isValid() && box.width() >= 0 && box.height() >= 0) {
+        const int x0 = box.left(), y0 = box.top(), w = box.width(), h = box.height();
+        p.fillRect(QRect(x0, y0, w + 1, 1), border);
+        p.fillRect(QRect(x0, y0 + h, w, 1), border);
+        p.fillRect(QRect(x0, y0, 1, h), border);
+        p.fillRect(QRect(x0 + w, y0, 1, h), border);
+    }
+    p.restore();
+}
+
 void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx,
                                const QString *shown)
 {
@@ -645,13 +683,8 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
     const auto *font = e.hasFont ? m_movie->characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
     p.save();
     p.setWorldTransform(m);
-    if (e.border) {
-        // A one-pixel frame just inside the bounds.
-        const double half = 0.5 / qMax(1e-9, scaleOf(m));
-        p.setPen(QPen(cx.apply(Qt::black), 0));
-        p.setBrush(cx.apply(Qt::white));
-        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
-    }
+    if (e.border)
+        drawFieldBox(p, e.bounds, m, cx.apply(Qt::black), cx.apply(Qt::white));
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);
     p.restore();
@@ -666,12 +699,9 @@ void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTrans
     }
     p.save();
     p.setWorldTransform(m);
-    if (e.border || t.background) {
-        const double half = 0.5 / qMax(1e-9, scaleOf(m));
-        p.setPen(e.border ? QPen(cx.apply(QColor::fromRgb(t.borderColor)), 0) : QPen(Qt::NoPen));
-        p.setBrush(t.background ? QBrush(cx.apply(QColor::fromRgb(t.backgroundColor))) : QBrush(Qt::NoBrush));
-        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
-    }
+    if (e.border || t.background)
+        drawFieldBox(p, e.bounds, m, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
+                     t.background ? cx.apply(QColor::fromRgb(t.backgroundColor)) : QColor());
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::drawField(p, t, cx);
     p.restore();

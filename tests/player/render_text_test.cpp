@@ -164,7 +164,8 @@ TEST(SwfText, EditTextShowsItsBoundVariable)
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(swf));
     const QRect inside(3, 3, 94, 24);
-    const int border = darkPixels(p.renderImage({100, 100}), QRect(0, 0, 100, 30));
+    // The frame's bottom lies just past the box; its right side past the picture.
+    const int border = darkPixels(p.renderImage({100, 100}), QRect(0, 0, 100, 31));
     EXPECT_GT(border, 150); // the black frame alone
     EXPECT_EQ(darkPixels(p.renderImage({100, 100}), inside), 0);
     p.setVariable("msg", "WWWW");
