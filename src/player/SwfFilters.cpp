@@ -299,8 +299,8 @@ void SwfFilters::bevel(QImage &img, const SwfFilter &f, double scale)
                 b = scaled(b, sa);
             else if (!f.onTop)
                 b = scaled(b, 255 - sa);
-            if (f.knockout) {
-                d[x] = f.inner ? b : scaled(b, 255 - sa);
+            if (f.knockout) { // the bevel alone, where its kind puts it
+                d[x] = b;
                 continue;
             }
             // The bevel over the source.
