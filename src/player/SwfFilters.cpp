@@ -186,7 +186,7 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
         }
     }
     const double rad = f.angle; // radians
-    const QPointF offset(std::cos(rad) * f.distance * scale, std::sin(rad) * f.distance * scale);
+    const QPointF offset(std::round(std::cos(rad) * f.distance * scale), std::round(std::sin(rad) * f.distance * scale));
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);

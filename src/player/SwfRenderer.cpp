@@ -693,10 +693,6 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
 void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx)
 {
     const SwfEditTextChar &e = t.edit;
-    if (e.html && !t.html.isNull()) { // html text drawn as it came
-        drawEditText(p, e, m, cx, &t.html);
-        return;
-    }
     p.save();
     p.setWorldTransform(m);
     if (e.border || t.background)
