@@ -28,6 +28,10 @@ struct SwfPlace {
     int clipDepth = 0;
     QVector<SwfFilter> filters;
     int blendMode = 0;
+    bool hasCacheAsBitmap = false, cacheAsBitmap = false;
+    bool hasVisible = false, visible = true;
+    bool hasBackground = false;
+    QColor background; // opaque background (PlaceObject3, SWF 11 on)
     QByteArray clipActions; // kept for the action runner
 };
 

@@ -69,8 +69,20 @@ SwfPlace readPlace(SWFBitReader &t, int code)
         p.hasBlend = true;
         p.blendMode = t.u8();
     }
-    if (f2 & 0x04)
-        t.u8(); // cache as bitmap
+    if (f2 & 0x04) {
+        p.hasCacheAsBitmap = true;
+        p.cacheAsBitmap = t.u8() != 0;
+    }
+    // From SWF 11: shown or hidden, and an opaque background. Both come
+    // before the clip actions, which would be misread past them.
+    if (f2 & 0x20) {
+        p.hasVisible = true;
+        p.visible = t.u8() != 0;
+    }
+    if (f2 & 0x40) {
+        p.hasBackground = true;
+        p.background = swfrec::readRGBA(t);
+    }
     if (f & 0x80)
         p.clipActions = t.rest();
     return p;
