@@ -11,7 +11,7 @@ namespace vantor {
 
 namespace {
 
-constexpr int MaxBlur = 1024; // pixels, at the device's scale
+constexpr int MaxBlur = 1024; // pixels
 constexpr int MaxPasses = 15;
 constexpr int MaxKernel = 15 * 15;
 
@@ -67,23 +67,28 @@ void boxPass(QImage &img, int width, bool horizontal)
 // add up: one pass spreads a blur of b over b pixels, two over 2.1 b, …
 constexpr double kPassSpread[MaxPasses] = {1.0, 2.1, 2.7, 3.1, 3.5, 3.8, 4.0, 4.2, 4.4, 4.6, 5.0, 6.0, 6.0, 7.0, 7.0};
 
-// The width of the box of pass `pass` (0-based) for a blur of `blur` pixels.
-int passWidth(double blur, int pass)
+// The width in device pixels of the box of pass `pass` (0-based) for a blur
+// of `blur` stage pixels. The box is the pixel itself and a reach beyond it
+// on each side; the reach grows with the stage's scale, the pixel does not.
+int passWidth(double blur, int pass, double scale)
 {
     const double step = kPassSpread[pass] - (pass > 0 ? kPassSpread[pass - 1] : 0.0);
-    return int(std::lround(std::clamp(blur, 0.0, double(MaxBlur)) * step));
+    const double width = std::clamp(blur, 0.0, double(MaxBlur)) * step;
+    if (width <= 1)
+        return 1;
+    return int(std::lround(std::min((width - 1) * std::max(scale, 0.0) + 1, double(MaxBlur))));
 }
 
 std::vector<QRgb> gradientTable(const SwfFilter &f);
 
 } // namespace
 
-void SwfFilters::blur(QImage &img, double bx, double by, int passes)
+void SwfFilters::blur(QImage &img, double bx, double by, int passes, double scale)
 {
     passes = std::clamp(passes, 1, MaxPasses);
     for (int i = 0; i < passes; ++i) {
-        boxPass(img, passWidth(bx, i), true);
-        boxPass(img, passWidth(by, i), false);
+        boxPass(img, passWidth(bx, i, scale), true);
+        boxPass(img, passWidth(by, i, scale), false);
     }
 }
 
@@ -165,7 +170,7 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
             d[x] = qPremultiply(qRgba(col.red(), col.green(), col.blue(), sa));
         }
     }
-    blur(sh, f.blurX * scale, f.blurY * scale, f.passes);
+    blur(sh, f.blurX, f.blurY, f.passes, scale);
     if (f.type == SwfFilter::GradientGlow) { // the blurred alpha picks a colour along the gradient
         const std::vector<QRgb> table = gradientTable(f);
         for (int y = 0; y < h; ++y) {
@@ -229,7 +234,7 @@ std::vector<int> blurredAlpha(const QImage &img, const SwfFilter &f, double scal
         for (int x = 0; x < img.width(); ++x)
             d[x] = qRgba(0, 0, 0, qAlpha(s[x]));
     }
-    SwfFilters::blur(a, f.blurX * scale, f.blurY * scale, f.passes);
+    SwfFilters::blur(a, f.blurX, f.blurY, f.passes, scale);
     std::vector<int> out(std::size_t(img.width()) * std::size_t(img.height()));
     for (int y = 0; y < img.height(); ++y) {
         const QRgb *s = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -317,7 +322,7 @@ void SwfFilters::apply(QImage &layer, const QVector<SwfFilter> &filters, double 
     for (const SwfFilter &f : filters) {
         switch (f.type) {
         case SwfFilter::Blur:
-            blur(layer, f.blurX * scale, f.blurY * scale, f.passes);
+            blur(layer, f.blurX, f.blurY, f.passes, scale);
             break;
         case SwfFilter::DropShadow:
         case SwfFilter::Glow:

@@ -1,7 +1,7 @@
-// The filters' blur: a box as wide as the blur (in device pixels, so a blur
-// grows with the stage's scale), an even width taking half of each end
-// pixel, a width of one or less leaving the picture as it is, and each
-// further pass widening the blur as the player's passes do. And the bevel's
+// The filters' blur: a box as wide as the blur, an even width taking half
+// of each end pixel, a width of one or less leaving the picture as it is,
+// and each further pass widening the blur as the player's passes do. On a
+// stage drawn larger the box's reach beyond its pixel grows with the scale. And the bevel's
 // knockout: the bevel alone, inside, outside or over the whole shape.
 #include "player/SwfFilters.h"
 
@@ -48,7 +48,11 @@ TEST(SwfFilterRules, BlurIsABoxAsWideAsTheBlur)
         {"less than one: nothing moves", 0.4, 1, 1, {0, 0, 0, 255, 0, 0, 0}},
         {"two wide: half of each end", 2, 1, 1, {0, 0, 64, 128, 64, 0, 0}},
         {"three wide: a third each", 3, 1, 1, {0, 0, 85, 85, 85, 0, 0}},
-        {"a blur of one on a stage drawn twice as large is two wide", 1, 1, 2, {0, 0, 64, 128, 64, 0, 0}},
+        // The box is the pixel and a reach each side; the reach grows with the stage, the pixel does not.
+        {"a blur of one on a stage drawn twice as large: still the pixel alone", 1, 1, 2, {0, 0, 0, 255, 0, 0, 0}},
+        {"a blur of two on a stage drawn twice as large is three wide", 2, 1, 2, {0, 0, 85, 85, 85, 0, 0}},
+        {"a blur of 1.5 on a stage drawn twice as large is two wide", 1.5, 1, 2, {0, 0, 64, 128, 64, 0, 0}},
+        {"a blur of three on a stage drawn twice as large is five wide", 3, 1, 2, {0, 51, 51, 51, 51, 51, 0}},
         {"a second pass of two runs the box again", 2, 2, 1, {0, 16, 64, 96, 64, 16, 0}},
         {"a third pass is narrower: 0.6 of the blur", 3, 3, 1, {7, 28, 57, 71, 57, 28, 7}},
     };
