@@ -74,9 +74,10 @@ int passWidth(double blur, int pass, double scale)
 {
     const double step = kPassSpread[pass] - (pass > 0 ? kPassSpread[pass - 1] : 0.0);
     const double width = std::clamp(blur, 0.0, double(MaxBlur)) * step;
-    if (width <= 1)
+    const double scaled = (width - 1) * std::max(scale, 0.0) + 1;
+    if (!(width > 1) || !(scaled > 1)) // NaN too
         return 1;
-    return int(std::lround(std::min((width - 1) * std::max(scale, 0.0) + 1, double(MaxBlur))));
+    return int(std::lround(std::min(scaled, double(MaxBlur))));
 }
 
 std::vector<QRgb> gradientTable(const SwfFilter &f);

@@ -632,7 +632,11 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
 QRect SwfRenderer::fieldPixels(const QRectF &bounds, const QTransform &m)
 {
     const QRectF d = m.mapRect(bounds);
-    auto snap = [](double v) { return int(std::floor(v + 0.5)); };
+    auto snap = [](double v) {
+        // Far off the picture a box needs no more than to stay off it.
+        const double farOff = double(1 << 24);
+        return std::isnan(v) ? 0 : int(std::floor(std::clamp(v, -farOff, farOff) + 0.5));
+    };
     const int x0 = snap(d.left()), y0 = snap(d.top());
     return QRect(x0, y0, snap(d.right()) - x0, snap(d.bottom()) - y0);
 }

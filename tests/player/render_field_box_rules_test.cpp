@@ -40,6 +40,7 @@ TEST(SwfFieldBoxRules, TheBoxSnapsToTheNearestPixelEdges)
         {QRectF(110, 200, 205, 200), 1 / 20.0, QRect(6, 10, 10, 10)},  // 5.5 → 6, 15.75 → 16
         {QRectF(-40, -40, 20, 20), 1 / 20.0, QRect(-2, -2, 1, 1)},
         {QRectF(100, 100, 0, 0), 1 / 20.0, QRect(5, 5, 0, 0)},
+        {QRectF(0, 0, 1e30, 20), 1 / 20.0, QRect(0, 0, 1 << 24, 1)}, // far past the picture: stops far off it
     };
     for (const Case &c : cases) {
         const QRect got = SwfRenderer::fieldPixels(c.bounds, QTransform::fromScale(c.scale, c.scale));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace vantor;
@@ -54,6 +55,8 @@ TEST(SwfFilterRules, BlurIsABoxAsWideAsTheBlur)
         {"a blur of 1.5 on a stage drawn twice as large is two wide", 1.5, 1, 2, {0, 0, 64, 128, 64, 0, 0}},
         {"a blur of three on a stage drawn twice as large is five wide", 3, 1, 2, {0, 51, 51, 51, 51, 51, 0}},
         {"a second pass of two runs the box again", 2, 2, 1, {0, 16, 64, 96, 64, 16, 0}},
+        {"no blur at all", 0, 1, 1, {0, 0, 0, 255, 0, 0, 0}},
+        {"a blur that is not a number leaves the picture", std::nan(""), 1, 1, {0, 0, 0, 255, 0, 0, 0}},
         {"a third pass is narrower: 0.6 of the blur", 3, 3, 1, {7, 28, 57, 71, 57, 28, 7}},
     };
     for (const Case &c : cases)
