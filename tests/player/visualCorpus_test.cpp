@@ -10,7 +10,8 @@
 // are listed beside this file with a word of why; the list may only shrink.
 //
 // Each case's figures go to build/visual-corpus/report.txt, and our picture
-// of each case that fails beside it; VANTOR_VISUAL_FIGURES=1 prints them too.
+// of each case that fails beside it (ours, the picture, and where they
+// differ); VANTOR_VISUAL_FIGURES=1 prints them too.
 #include "OutsideCases.h"
 
 #include "player/SwfPlayer.h"
@@ -142,7 +143,10 @@ CaseResult play(const QString &folder)
         player.setSoundEnabled(false);
         // The pictures were drawn without antialiasing (every edge of them
         // is a hard step), as the player draws at its low quality.
-        player.setQuality(kPicturesQuality);
+        // VANTOR_VISUAL_QUALITY=1 measures the antialiased picture instead.
+        player.setQuality(qEnvironmentVariableIsSet("VANTOR_VISUAL_QUALITY")
+                              ? qEnvironmentVariableIntValue("VANTOR_VISUAL_QUALITY")
+                              : kPicturesQuality);
         player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
         if (!player.isLoaded()) {
             r.why = QStringLiteral("not loaded: ") + player.lastError();
