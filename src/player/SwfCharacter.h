@@ -31,6 +31,7 @@ struct SwfPlace {
     int clipDepth = 0;
     QVector<SwfFilter> filters;
     int blendMode = 0;
+    bool hasCacheAsBitmap = false, cacheAsBitmap = false;
     QByteArray clipActions; // kept for the action runner
 };
 

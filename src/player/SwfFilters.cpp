@@ -4,63 +4,92 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace vantor {
 
 namespace {
 
-constexpr int MaxRadius = 512;
+constexpr int MaxBlur = 1024; // pixels
 constexpr int MaxPasses = 15;
 constexpr int MaxKernel = 15 * 15;
 
-// One box pass along rows (horizontal) or columns over premultiplied pixels.
-void boxPass(QImage &img, int radius, bool horizontal)
+// One box pass along rows (horizontal) or columns over premultiplied
+// pixels: the box is `width` pixels wide, centred on the pixel; an even
+// width takes half of each of its two end pixels.
+void boxPass(QImage &img, int width, bool horizontal)
 {
-    if (radius <= 0)
-        return;
+    if (width <= 1)
+        return; // a box of one pixel is the pixel itself
     const int w = img.width(), h = img.height();
     const int n = horizontal ? w : h, lines = horizontal ? h : w;
-    std::vector<QRgb> src(n);
-    const int window = 2 * radius + 1;
+    const int reach = (width - 1) / 2;  // pixels each side taken whole
+    const bool halfEnds = width % 2 == 0; // and half a pixel beyond them
+    std::vector<QRgb> src(std::size_t(n) + 1);
+    // Sums of the line up to each pixel, per channel.
+    std::vector<std::array<qint64, 4>> sums(std::size_t(n) + 1);
+    const qint64 divisor = 2 * qint64(width);
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> QRgb & {
             return horizontal ? reinterpret_cast<QRgb *>(img.scanLine(l))[i]
                               : reinterpret_cast<QRgb *>(img.scanLine(i))[l];
         };
-        for (int i = 0; i < n; ++i)
-            src[i] = at(i);
-        long sa = 0, sr = 0, sg = 0, sb = 0;
-        auto addPx = [&](int i, int sign) {
-            if (i < 0 || i >= n)
-                return;
-            const QRgb c = src[i];
-            sa += sign * qAlpha(c);
-            sr += sign * qRed(c);
-            sg += sign * qGreen(c);
-            sb += sign * qBlue(c);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            addPx(i, 1);
+        sums[0] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i) {
-            at(i) = qRgba(int(sr / window), int(sg / window), int(sb / window), int(sa / window));
-            addPx(i - radius, -1);
-            addPx(i + radius + 1, 1);
+            src[std::size_t(i)] = at(i);
+            const QRgb c = src[std::size_t(i)];
+            sums[std::size_t(i) + 1] = {sums[std::size_t(i)][0] + qRed(c), sums[std::size_t(i)][1] + qGreen(c),
+                                        sums[std::size_t(i)][2] + qBlue(c), sums[std::size_t(i)][3] + qAlpha(c)};
+        }
+        auto channelAt = [&](int i, int k) -> qint64 {
+            if (i < 0 || i >= n)
+                return 0;
+            const QRgb c = src[std::size_t(i)];
+            return k == 0 ? qRed(c) : k == 1 ? qGreen(c) : k == 2 ? qBlue(c) : qAlpha(c);
+        };
+        for (int i = 0; i < n; ++i) {
+            const int lo = std::max(0, i - reach), hi = std::min(n, i + reach + 1);
+            int v[4];
+            for (int k = 0; k < 4; ++k) {
+                qint64 twice = 2 * (sums[std::size_t(hi)][std::size_t(k)] - sums[std::size_t(lo)][std::size_t(k)]);
+                if (halfEnds)
+                    twice += channelAt(i - reach - 1, k) + channelAt(i + reach + 1, k);
+                v[k] = int((twice + divisor / 2) / divisor);
+            }
+            // Premultiplied: no channel may pass the alpha.
+            at(i) = qRgba(std::min(v[0], v[3]), std::min(v[1], v[3]), std::min(v[2], v[3]), v[3]);
         }
     }
+}
+
+// How much wider each further pass makes the blur, as the player's passes
+// add up: one pass spreads a blur of b over b pixels, two over 2.1 b, …
+constexpr double kPassSpread[MaxPasses] = {1.0, 2.1, 2.7, 3.1, 3.5, 3.8, 4.0, 4.2, 4.4, 4.6, 5.0, 6.0, 6.0, 7.0, 7.0};
+
+// The width in device pixels of the box of pass `pass` (0-based) for a blur
+// of `blur` stage pixels. The box is the pixel itself and a reach beyond it
+// on each side; the reach grows with the stage's scale, the pixel does not.
+int passWidth(double blur, int pass, double scale)
+{
+    const double step = kPassSpread[pass] - (pass > 0 ? kPassSpread[pass - 1] : 0.0);
+    const double width = std::clamp(blur, 0.0, double(MaxBlur)) * step;
+    const double scaled = (width - 1) * std::max(scale, 0.0) + 1;
+    if (!(width > 1) || !(scaled > 1)) // NaN too
+        return 1;
+    return int(std::lround(std::min(scaled, double(MaxBlur))));
 }
 
 std::vector<QRgb> gradientTable(const SwfFilter &f);
 
 } // namespace
 
-void SwfFilters::blur(QImage &img, double rx, double ry, int passes)
+void SwfFilters::blur(QImage &img, double bx, double by, int passes, double scale)
 {
-    const int ix = std::clamp(int(rx), 0, MaxRadius), iy = std::clamp(int(ry), 0, MaxRadius);
     passes = std::clamp(passes, 1, MaxPasses);
     for (int i = 0; i < passes; ++i) {
-        boxPass(img, ix, true);
-        boxPass(img, iy, false);
+        boxPass(img, passWidth(bx, i, scale), true);
+        boxPass(img, passWidth(by, i, scale), false);
     }
 }
 
@@ -142,7 +171,7 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
             d[x] = qPremultiply(qRgba(col.red(), col.green(), col.blue(), sa));
         }
     }
-    blur(sh, f.blurX * scale / 2, f.blurY * scale / 2, f.passes);
+    blur(sh, f.blurX, f.blurY, f.passes, scale);
     if (f.type == SwfFilter::GradientGlow) { // the blurred alpha picks a colour along the gradient
         const std::vector<QRgb> table = gradientTable(f);
         for (int y = 0; y < h; ++y) {
@@ -163,7 +192,7 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
         }
     }
     const double rad = f.angle; // radians
-    const QPointF offset(std::cos(rad) * f.distance * scale, std::sin(rad) * f.distance * scale);
+    const QPointF offset(std::round(std::cos(rad) * f.distance * scale), std::round(std::sin(rad) * f.distance * scale));
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
@@ -206,7 +235,7 @@ std::vector<int> blurredAlpha(const QImage &img, const SwfFilter &f, double scal
         for (int x = 0; x < img.width(); ++x)
             d[x] = qRgba(0, 0, 0, qAlpha(s[x]));
     }
-    SwfFilters::blur(a, f.blurX * scale / 2, f.blurY * scale / 2, f.passes);
+    SwfFilters::blur(a, f.blurX, f.blurY, f.passes, scale);
     std::vector<int> out(std::size_t(img.width()) * std::size_t(img.height()));
     for (int y = 0; y < img.height(); ++y) {
         const QRgb *s = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -276,8 +305,8 @@ void SwfFilters::bevel(QImage &img, const SwfFilter &f, double scale)
                 b = scaled(b, sa);
             else if (!f.onTop)
                 b = scaled(b, 255 - sa);
-            if (f.knockout) {
-                d[x] = f.inner ? b : scaled(b, 255 - sa);
+            if (f.knockout) { // the bevel alone, where its kind puts it
+                d[x] = b;
                 continue;
             }
             // The bevel over the source.
@@ -294,7 +323,7 @@ void SwfFilters::apply(QImage &layer, const QVector<SwfFilter> &filters, double 
     for (const SwfFilter &f : filters) {
         switch (f.type) {
         case SwfFilter::Blur:
-            blur(layer, f.blurX * scale / 2, f.blurY * scale / 2, f.passes);
+            blur(layer, f.blurX, f.blurY, f.passes, scale);
             break;
         case SwfFilter::DropShadow:
         case SwfFilter::Glow:

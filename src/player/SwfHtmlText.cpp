@@ -31,6 +31,8 @@ struct Tag {
     }
 };
 
+constexpr int KeepsLoneSpacesFromVersion = 9;
+
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
@@ -188,16 +190,22 @@ public:
         m_kinds.append(Flowing);
     }
 
-    void text(QString s)
+    // wholeElement: the text is all an element holds (between its opening
+    // tag and its own closing one).
+    void text(QString s, bool wholeElement)
     {
         if (m_options.condenseWhite) {
             s = condensed(s);
         } else {
-            // A text of white space alone, between tags, is dropped.
-            bool blank = true;
-            for (QChar c : s)
+            // A text of white space alone between tags is dropped; from
+            // SWF 9 on, spaces that are all their element holds stay
+            // ("<b> </b>" is a bold space there, and nothing up to SWF 8).
+            bool blank = true, breaks = false;
+            for (QChar c : s) {
                 blank = blank && isSpace(c);
-            if (blank)
+                breaks = breaks || c == u'\n' || c == u'\r';
+            }
+            if (blank && !(wholeElement && !breaks && m_options.version >= KeepsLoneSpacesFromVersion))
                 return;
             s.replace(QLatin1String("\r\n"), QLatin1String("\r"));
             s.replace(u'\n', u'\r');
@@ -431,10 +439,20 @@ SwfHtmlText::Result SwfHtmlText::parse(const QString &html, const SwfTextFormat 
     Reader r(html);
     QString text;
     Tag tag;
+    QString opened; // the element whose opening tag came last, if the last thing read was one
     while (!r.atEnd()) {
         if (!r.next(text, tag)) {
-            b.text(text);
+            bool wholeElement = false;
+            if (!opened.isEmpty() && !r.atEnd()) {
+                Reader ahead = r;
+                QString nextText;
+                Tag nextTag;
+                wholeElement = ahead.next(nextText, nextTag) && nextTag.closing && nextTag.name == opened;
+            }
+            b.text(text, wholeElement);
+            opened.clear();
         } else if (!tag.name.isEmpty()) {
+            opened = tag.closing || tag.empty ? QString() : tag.name;
             if (tag.closing)
                 b.close(tag.name);
             else

@@ -71,8 +71,12 @@ SwfPlace readPlace(SWFBitReader &t, int code)
         p.hasBlend = true;
         p.blendMode = t.u8();
     }
-    if (f2 & 0x04)
-        t.u8(); // cache as bitmap
+    if (f2 & 0x04) {
+        p.hasCacheAsBitmap = true;
+        p.cacheAsBitmap = t.u8() != 0;
+    }
+    // From SWF 11: shown or hidden, and an opaque background. Both come
+    // before the clip actions, which would be misread past them.
     if (f2 & 0x20) {
         p.hasVisible = true;
         p.visible = t.u8() != 0;

@@ -2,6 +2,7 @@
 
 #include "player/SwfDrawing.h"
 #include "player/SwfFilters.h"
+#include "player/SwfGradientRamp.h"
 #include "player/SwfTextLayout.h"
 
 #include <QtMath>
@@ -17,6 +18,8 @@ double scaleOf(const QTransform &m)
 {
     return std::sqrt(std::abs(m.m11() * m.m22() - m.m12() * m.m21()));
 }
+
+constexpr int BlendAlpha = 11, BlendErase = 12;
 
 QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
 {
@@ -45,6 +48,24 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
     }
     *known = mode == 2; // layer
     return QPainter::CompositionMode_SourceOver;
+}
+
+// The smallest box of pixels that hold anything.
+QRect coveredBox(const QImage &layer)
+{
+    int left = layer.width(), right = -1, top = layer.height(), bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -203,6 +224,10 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
         return;
     const QTransform m = item.matrix * parent;
     const SwfCxForm cx = pcx.after(item.cx);
+    // Alpha and erase act on the layer that encloses them; with none they
+    // have nothing to act on, and the item leaves no mark.
+    if ((item.blendMode == BlendAlpha || item.blendMode == BlendErase) && !inLayer)
+        return;
     if (item.opaqueBackground) {
         // Its whole upright box is filled first, the colour as it was set.
         const QRectF b = boundsOf(item, m, nesting);
@@ -276,6 +301,16 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
             p.drawImage(0, 0, white);
         }
     } else {
+        if (item.blendMode == BlendAlpha) {
+            // The item's alpha replaces the layer's only over the item's own
+            // box; beyond it the layer stays as it is.
+            const QRect box = coveredBox(layer);
+            if (box.isEmpty()) {
+                p.restore();
+                return;
+            }
+            p.setClipRect(QRectF(QPointF(box.topLeft()) / ratio, QSizeF(box.size()) / ratio), Qt::IntersectClip);
+        }
         p.setCompositionMode(mode);
         p.drawImage(0, 0, layer);
     }
@@ -507,36 +542,14 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             return QBrush();
         if (stops.size() == 1)
             return QBrush(cx.apply(stops.first().color));
+        // The painter runs through the player's own ramp of colours, so
+        // that stops sharing a ratio, out of order or in linear light come
+        // out as the player works them out.
+        const SwfGradientRamp::Colours ramp = SwfGradientRamp::colours(f.gradient);
         QGradientStops qs;
-        double last = -1;
-        auto add = [&](double pos, const QColor &c) {
-            if (pos <= last) // Qt wants rising positions; keep hard steps hard
-                pos = qMin(1.0, last + 1e-6);
-            last = pos;
-            qs.push_back({pos, c});
-        };
-        // Linear RGB: the colours between two stops mix as light does, so
-        // steps between them are given in sRGB for Qt to join.
-        constexpr int LinearSteps = 16;
-        auto toLinear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        auto toSrgb = [](double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; };
-        for (qsizetype i = 0; i < stops.size(); ++i) {
-            const double pos = qBound(0.0, stops[i].ratio / 255.0, 1.0);
-            const QColor c = cx.apply(stops[i].color);
-            if (f.gradient.interpolation == 1 && i > 0) {
-                const double from = qBound(0.0, stops[i - 1].ratio / 255.0, 1.0);
-                const QColor a = cx.apply(stops[i - 1].color);
-                for (int k = 1; k < LinearSteps && pos > from; ++k) {
-                    const double t = double(k) / LinearSteps;
-                    auto mix = [&](double x, double y) { return toSrgb(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
-                    add(from + (pos - from) * t,
-                        QColor::fromRgbF(float(mix(a.redF(), c.redF())), float(mix(a.greenF(), c.greenF())),
-                                         float(mix(a.blueF(), c.blueF())),
-                                         float(a.alphaF() + (c.alphaF() - a.alphaF()) * t)));
-                }
-            }
-            add(pos, c);
-        }
+        qs.reserve(SwfGradientRamp::Entries);
+        for (int k = 0; k < SwfGradientRamp::Entries; ++k)
+            qs.push_back({double(k) / (SwfGradientRamp::Entries - 1), cx.apply(ramp[size_t(k)])});
         QGradient g;
         if (f.type == SwfFillStyle::Linear) {
             g = QLinearGradient(-16384, 0, 16384, 0);
@@ -715,6 +728,48 @@ void SwfRenderer::drawText(QPainter &p, const SwfTextChar &t, const QTransform &
     }
 }
 
+QRect SwfRenderer::fieldPixels(const QRectF &bounds, const QTransform &m)
+{
+    const QRectF d = m.mapRect(bounds);
+    auto snap = [](double v) {
+        // Far off the picture a box needs no more than to stay off it.
+        const double farOff = double(1 << 24);
+        return std::isnan(v) ? 0 : int(std::floor(std::clamp(v, -farOff, farOff) + 0.5));
+    };
+    const int x0 = snap(d.left()), y0 = snap(d.top());
+    return QRect(x0, y0, snap(d.right()) - x0, snap(d.bottom()) - y0);
+}
+
+void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransform &m, const QColor &border,
+                               const QColor &background)
+{
+    const bool square = m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0 && m.isAffine();
+    if (!square) { // turned or sheared: the box as a path, the frame a hairline just inside it
+        const double half = 0.5 / qMax(1e-9, scaleOf(m));
+        p.setPen(border.isValid() ? QPen(border, 0) : QPen(Qt::NoPen));
+        p.setBrush(background.isValid() ? QBrush(background) : QBrush(Qt::NoBrush));
+        p.drawRect(bounds.adjusted(half, half, -half, -half));
+        return;
+    }
+    // On the pixels: the box's edges snap to the nearest pixel edges, the
+    // background fills the pixels between them, and the frame is a pixel
+    // line along the top and left edges and just past the bottom and right
+    // ones (all but the bottom right corner).
+    const QRect box = fieldPixels(bounds, m);
+    p.save();
+    p.resetTransform();
+    if (background.isValid() && !box.isEmpty())
+        p.fillRect(box, background);
+    if (border.isValid() && box.width() >= 0 && box.height() >= 0) {
+        const int x0 = box.left(), y0 = box.top(), w = box.width(), h = box.height();
+        p.fillRect(QRect(x0, y0, w + 1, 1), border);
+        p.fillRect(QRect(x0, y0 + h, w, 1), border);
+        p.fillRect(QRect(x0, y0, 1, h), border);
+        p.fillRect(QRect(x0 + w, y0, 1, h), border);
+    }
+    p.restore();
+}
+
 void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTransform &m, const SwfCxForm &cx,
                                const QString *shown)
 {
@@ -731,13 +786,8 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
     const auto *font = e.hasFont ? m_movie->characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
     p.save();
     p.setWorldTransform(m);
-    if (e.border) {
-        // A one-pixel frame just inside the bounds.
-        const double half = 0.5 / qMax(1e-9, scaleOf(m));
-        p.setPen(QPen(cx.apply(Qt::black), 0));
-        p.setBrush(cx.apply(Qt::white));
-        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
-    }
+    if (e.border)
+        drawFieldBox(p, e.bounds, m, cx.apply(Qt::black), cx.apply(Qt::white));
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);
     p.restore();
@@ -746,18 +796,11 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
 void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx)
 {
     const SwfEditTextChar &e = t.edit;
-    if (e.html && !t.html.isNull()) { // html text drawn as it came
-        drawEditText(p, e, m, cx, &t.html);
-        return;
-    }
     p.save();
     p.setWorldTransform(m);
-    if (e.border || t.background) {
-        const double half = 0.5 / qMax(1e-9, scaleOf(m));
-        p.setPen(e.border ? QPen(cx.apply(QColor::fromRgb(t.borderColor)), 0) : QPen(Qt::NoPen));
-        p.setBrush(t.background ? QBrush(cx.apply(QColor::fromRgb(t.backgroundColor))) : QBrush(Qt::NoBrush));
-        p.drawRect(e.bounds.adjusted(half, half, -half, -half));
-    }
+    if (e.border || t.background)
+        drawFieldBox(p, e.bounds, m, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
+                     t.background ? cx.apply(QColor::fromRgb(t.backgroundColor)) : QColor());
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::drawField(p, t, cx);
     p.restore();

@@ -36,6 +36,10 @@ public:
     // and without antialiasing the two round half-covered pixels differently.
     static bool fillsAsRectangle(const QTransform &m, bool antialiased);
 
+    // The pixels an edit text's box covers under m (not turned): its edges
+    // snapped to the nearest pixel edges.
+    static QRect fieldPixels(const QRectF &bounds, const QTransform &m);
+
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
                   int nesting, bool inLayer);
@@ -56,6 +60,9 @@ private:
                       const QString *shown = nullptr);
     // A field as it plays: its text, formats and scroll.
     void drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx);
+    // An edit text's frame and background (an invalid colour: none of it).
+    static void drawFieldBox(QPainter &p, const QRectF &bounds, const QTransform &m, const QColor &border,
+                             const QColor &background);
     QBrush fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const;
     QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
     // The item's outline in device coordinates, for masking.

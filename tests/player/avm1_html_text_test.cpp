@@ -51,6 +51,28 @@ TEST(SwfHtmlText, ReadsParagraphsBreaksAndWhiteSpace)
     }
 }
 
+TEST(SwfHtmlText, WhiteSpaceThatIsAllItsElementHoldsStaysFromSwf9)
+{
+    const struct {
+        const char *html;
+        int version;
+        const char *text;
+    } cases[] = {
+        {"a<b> </b>b", 8, "ab"},
+        {"a<b> </b>b", 9, "a b"},
+        {"a<font face=\"Sans\"><b> </b></font>b", 15, "a b"},
+        {"<b>a</b> <b>b</b>", 15, "ab"},       // between two elements it still goes
+        {"a<b>\n</b>b", 15, "ab"},              // a line end alone is the html's own layout
+        {"a<b> <i>x</i></b>b", 15, "axb"},       // not all the element holds
+    };
+    for (const auto &c : cases) {
+        SwfHtmlText::Options o;
+        o.version = c.version;
+        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), o);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text)) << c.html << " in SWF " << c.version;
+    }
+}
+
 TEST(SwfHtmlText, ReadsFontAttributesAsFlashPlayerDoes)
 {
     const struct {

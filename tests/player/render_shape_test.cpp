@@ -178,6 +178,38 @@ TEST(SwfRender, GradientsRunAlongTheirMatrix)
     }
 }
 
+TEST(SwfRender, GradientsPadReflectOrRepeatBeyondTheirSquare)
+{
+    // Black to white over the middle half of the stage (500..1500 twips,
+    // 25..75 pixels); the rest is the spread's.
+    auto render = [](int spread) {
+        Bits f;
+        f.u8(0x10);
+        matrix(f, 1000.0 / 32768, 1000.0 / 32768, 0, 0, 1000, 1000);
+        f.u8((spread << 6) | 2);
+        f.u8(0);
+        f.rgba(Qt::black);
+        f.u8(255);
+        f.rgba(Qt::white);
+        ShapeWriter s;
+        s.style(-1, 1, -1).rect(0, 0, 2000, 2000);
+        return renderMovie(movie(defineShape(1, 3, {f.out}, {}, s.end()) + place(1, 1) + showFrame()), {100, 100});
+    };
+    struct Case {
+        const char *what;
+        int spread, x, grey;
+    } cases[] = {
+        {"pad: white past the end", 0, 85, 255},   {"pad: black before the start", 0, 10, 0},
+        {"reflect: back down past the end", 1, 85, 204}, {"reflect: back up before the start", 1, 10, 77},
+        {"repeat: again from black past the end", 2, 85, 51}, {"repeat: the end's run before the start", 2, 10, 178},
+        {"inside: the run itself", 1, 50, 128},
+    };
+    for (const Case &c : cases) {
+        const QColor got = pixel(render(c.spread), c.x, 50);
+        EXPECT_NEAR(got.red(), c.grey, 8) << c.what;
+    }
+}
+
 TEST(SwfRender, ColourTransformsMultiplyAndAdd)
 {
     Bits po;

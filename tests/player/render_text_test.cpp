@@ -164,7 +164,8 @@ TEST(SwfText, EditTextShowsItsBoundVariable)
     SwfPlayer p;
     ASSERT_TRUE(p.loadBytes(swf));
     const QRect inside(3, 3, 94, 24);
-    const int border = darkPixels(p.renderImage({100, 100}), QRect(0, 0, 100, 30));
+    // The frame's bottom lies just past the box; its right side past the picture.
+    const int border = darkPixels(p.renderImage({100, 100}), QRect(0, 0, 100, 31));
     EXPECT_GT(border, 150); // the black frame alone
     EXPECT_EQ(darkPixels(p.renderImage({100, 100}), inside), 0);
     p.setVariable("msg", "WWWW");
@@ -223,4 +224,20 @@ TEST(SwfText, DeviceFontNamesResolveToInstalledFamilies)
         EXPECT_EQ(SwfTextLayout::deviceFamily(name), want) << c.name;
     }
     EXPECT_EQ(SwfTextLayout::plainOfHtml("<p>a &amp; b</p><p>c<br/>d</p>"), QStringLiteral("a & b\nc\nd"));
+}
+
+TEST(SwfText, AnHtmlFieldDrawsEachRunInItsOwnEmbeddedFont)
+{
+    // "Sq" in two faces: the plain one holds only A, the bold one only B.
+    QByteArray bold = squareFont(2, QStringLiteral("B"));
+    bold[8] = char(quint8(bold[8]) | 0x01); // the flags byte of the long tag's body: bold
+    const QByteArray swf =
+        movie(background(Qt::white) + squareFont(1, QStringLiteral("A")) + bold
+                  + editText(21, QRect(0, 0, 2000, 800), "<p><font face=\"Sq\">A<b>B</b></font></p>", 1, 400, true,
+                             true)
+                  + place(21, 1) + showFrame(),
+              2000, 2000, 1, 9);
+    const QImage img = renderMovie(swf, {100, 100});
+    EXPECT_GT(darkPixels(img, QRect(2, 2, 12, 24)), 40);  // A, plain
+    EXPECT_GT(darkPixels(img, QRect(17, 2, 12, 24)), 40); // B, bold
 }

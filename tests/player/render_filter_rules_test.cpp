@@ -1,0 +1,107 @@
+// The filters' blur: a box as wide as the blur, an even width taking half
+// of each end pixel, a width of one or less leaving the picture as it is,
+// and each further pass widening the blur as the player's passes do. On a
+// stage drawn larger the box's reach beyond its pixel grows with the scale. And the bevel's
+// knockout: the bevel alone, inside, outside or over the whole shape.
+#include "player/SwfFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace vantor;
+
+namespace {
+
+constexpr int kRow = 21, kCentre = 10;
+
+// The alphas of a row after blurring one opaque white pixel in its middle.
+std::vector<int> blurredDot(double blur, int passes, double stageScale = 1)
+{
+    QImage img(kRow, 1, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    img.setPixel(kCentre, 0, qRgba(255, 255, 255, 255));
+    SwfFilter f;
+    f.type = SwfFilter::Blur;
+    f.blurX = blur;
+    f.blurY = 0;
+    f.passes = passes;
+    SwfFilters::apply(img, {f}, stageScale);
+    std::vector<int> out;
+    for (int x = kCentre - 3; x <= kCentre + 3; ++x)
+        out.push_back(qAlpha(img.pixel(x, 0)));
+    return out;
+}
+
+} // namespace
+
+TEST(SwfFilterRules, BlurIsABoxAsWideAsTheBlur)
+{
+    struct Case {
+        const char *what;
+        double blur;
+        int passes;
+        double stageScale;
+        std::vector<int> expected; // alphas from three left of the dot to three right
+    } cases[] = {
+        {"one pixel wide: nothing moves", 1, 1, 1, {0, 0, 0, 255, 0, 0, 0}},
+        {"less than one: nothing moves", 0.4, 1, 1, {0, 0, 0, 255, 0, 0, 0}},
+        {"two wide: half of each end", 2, 1, 1, {0, 0, 64, 128, 64, 0, 0}},
+        {"three wide: a third each", 3, 1, 1, {0, 0, 85, 85, 85, 0, 0}},
+        // The box is the pixel and a reach each side; the reach grows with the stage, the pixel does not.
+        {"a blur of one on a stage drawn twice as large: still the pixel alone", 1, 1, 2, {0, 0, 0, 255, 0, 0, 0}},
+        {"a blur of two on a stage drawn twice as large is three wide", 2, 1, 2, {0, 0, 85, 85, 85, 0, 0}},
+        {"a blur of 1.5 on a stage drawn twice as large is two wide", 1.5, 1, 2, {0, 0, 64, 128, 64, 0, 0}},
+        {"a blur of three on a stage drawn twice as large is five wide", 3, 1, 2, {0, 51, 51, 51, 51, 51, 0}},
+        {"a second pass of two runs the box again", 2, 2, 1, {0, 16, 64, 96, 64, 16, 0}},
+        {"no blur at all", 0, 1, 1, {0, 0, 0, 255, 0, 0, 0}},
+        {"a blur that is not a number leaves the picture", std::nan(""), 1, 1, {0, 0, 0, 255, 0, 0, 0}},
+        {"a third pass is narrower: 0.6 of the blur", 3, 3, 1, {7, 28, 57, 71, 57, 28, 7}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(blurredDot(c.blur, c.passes, c.stageScale), c.expected) << c.what;
+}
+
+TEST(SwfFilterRules, AKnockedOutBevelKeepsOnlyTheBevelWhereItsKindPutsIt)
+{
+    // A red square in the middle of a transparent picture; the bevel's light
+    // falls from the top left (highlight white, shadow black).
+    auto bevelled = [](bool inner, bool onTop) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x)
+                img.setPixel(x, y, qRgba(255, 0, 0, 255));
+        SwfFilter f;
+        f.type = SwfFilter::Bevel;
+        f.color = Qt::white;
+        f.color2 = Qt::black;
+        f.blurX = f.blurY = 4;
+        f.distance = 3;
+        f.angle = M_PI / 4;
+        f.strength = 1;
+        f.inner = inner;
+        f.onTop = onTop;
+        f.knockout = true;
+        SwfFilters::apply(img, {f}, 1);
+        return img;
+    };
+    struct Case {
+        const char *what;
+        bool inner, onTop;
+        bool insideLit, outsideLit;
+    } cases[] = {
+        {"inner: inside the edge only", true, false, true, false},
+        {"outer: outside the edge only", false, false, false, true},
+        {"full: on both sides", false, true, true, true},
+    };
+    for (const Case &c : cases) {
+        const QImage img = bevelled(c.inner, c.onTop);
+        // Just inside and just outside the bottom right edge, where the shadow falls.
+        EXPECT_EQ(qAlpha(img.pixel(28, 20)) > 0, c.insideLit) << c.what;
+        EXPECT_EQ(qAlpha(img.pixel(31, 20)) > 0, c.outsideLit) << c.what;
+        // The square itself is knocked out: no red remains in its middle.
+        EXPECT_EQ(qRed(img.pixel(20, 20)), qGreen(img.pixel(20, 20))) << c.what;
+    }
+}

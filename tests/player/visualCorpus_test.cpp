@@ -1,0 +1,258 @@
+// Pictures that look like Flash Player's: every case of the outside picture
+// suite (a movie with the picture the real Flash Player drew of its last
+// frame) is played frame by frame, as on the player's timer, and its last
+// frame drawn at the picture's size must come close to that picture. Close
+// means: both laid on white, the largest channel difference of a pixel
+// averages below 3, and under half a percent of our pixels differ by more
+// than 48 from every pixel of the picture's 3 × 3 neighbourhood around it
+// (antialiasing and half-pixel offsets stay inside that; a wrong colour,
+// blend, filter or missing shape does not). Cases that do not come close yet
+// are listed beside this file with a word of why; the list may only shrink.
+//
+// Each case's figures go to build/visual-corpus/report.txt, and our picture
+// of each case that fails beside it (ours, the picture, and where they
+// differ); VANTOR_VISUAL_FIGURES=1 prints them too.
+#include "OutsideCases.h"
+
+#include "player/SwfPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace vantor {
+namespace {
+
+const char *const kKnownFailures = "visual_known_failures.txt";
+constexpr double kMostMeanDifference = 3.0;
+constexpr int kOutlierDifference = 48;
+constexpr double kMostOutlierShare = 0.005;
+constexpr int kPicturesQuality = 0; // low: no antialiasing
+
+QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("visual"), "VANTOR_VISUAL_CASES"); }
+
+QString knownFailuresPath() { return QStringLiteral(VANTOR_TEST_DATA "/../player/") + QLatin1String(kKnownFailures); }
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int framesToPlay(const QString &folder)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*num_frames\\s*=\\s*(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    const auto m = line.match(fileText(folder + QStringLiteral("/test.toml")));
+    return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
+}
+
+// A picture laid over white, as both pictures are compared.
+QImage onWhite(const QImage &picture)
+{
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, picture);
+    return out;
+}
+
+int channelDifference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+struct Figures {
+    double mean = 0;         // the mean of each pixel's largest channel difference
+    double outlierShare = 0; // the share of pixels off by more than the outlier difference
+    bool close() const { return mean < kMostMeanDifference && outlierShare < kMostOutlierShare; }
+};
+
+Figures compare(const QImage &ours, const QImage &theirs)
+{
+    Figures f;
+    const int w = theirs.width(), h = theirs.height();
+    if (w == 0 || h == 0)
+        return f;
+    double sum = 0;
+    qint64 outliers = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(ours.constScanLine(y));
+        const QRgb *their = reinterpret_cast<const QRgb *>(theirs.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            sum += channelDifference(row[x], their[x]);
+            int best = 255;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1) && best > kOutlierDifference; ++ny) {
+                const QRgb *near = reinterpret_cast<const QRgb *>(theirs.constScanLine(ny));
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                    best = std::min(best, channelDifference(row[x], near[nx]));
+            }
+            if (best > kOutlierDifference)
+                ++outliers;
+        }
+    }
+    f.mean = sum / (double(w) * h);
+    f.outlierShare = double(outliers) / (double(w) * h);
+    return f;
+}
+
+// Ours, theirs, and where they differ (brighter the more), side by side.
+QImage sideBySide(const QImage &ours, const QImage &expected)
+{
+    const QImage theirs = onWhite(expected);
+    const int w = theirs.width(), h = theirs.height();
+    QImage out(w * 3, h, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    p.drawImage(0, 0, ours);
+    p.drawImage(w, 0, theirs);
+    p.end();
+    for (int y = 0; y < h && y < ours.height(); ++y)
+        for (int x = 0; x < w && x < ours.width(); ++x) {
+            const int d = std::min(255, 4 * channelDifference(ours.pixel(x, y), theirs.pixel(x, y)));
+            out.setPixel(2 * w + x, y, qRgb(d, d, d));
+        }
+    return out;
+}
+
+struct CaseResult {
+    bool played = false;
+    Figures figures;
+    QImage picture;
+    QString why;
+};
+
+CaseResult play(const QString &folder)
+{
+    CaseResult r;
+    const QImage expected(folder + QStringLiteral("/output.expected.png"));
+    if (expected.isNull()) {
+        r.why = QStringLiteral("no picture");
+        return r;
+    }
+    try {
+        SwfPlayer player;
+        player.setSoundEnabled(false);
+        // The pictures were drawn without antialiasing (every edge of them
+        // is a hard step), as the player draws at its low quality.
+        // VANTOR_VISUAL_QUALITY=1 measures the antialiased picture instead.
+        player.setQuality(qEnvironmentVariableIsSet("VANTOR_VISUAL_QUALITY")
+                              ? qEnvironmentVariableIntValue("VANTOR_VISUAL_QUALITY")
+                              : kPicturesQuality);
+        player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
+        if (!player.isLoaded()) {
+            r.why = QStringLiteral("not loaded: ") + player.lastError();
+            return r;
+        }
+        // The first frame runs as the movie loads; each later one is a tick.
+        for (int frame = 2; frame <= framesToPlay(folder); ++frame)
+            player.advance();
+        r.picture = onWhite(player.renderImage(expected.size()));
+    } catch (const std::exception &e) {
+        r.why = QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
+        return r;
+    }
+    r.played = true;
+    r.figures = compare(r.picture, onWhite(expected));
+    return r;
+}
+
+QStringList caseNames(const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral("/test.swf")))
+            names << name;
+    return names;
+}
+
+TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
+{
+    const QString folder = casesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the outside picture cases are not here";
+    const auto known = testing::readKnownFailures(knownFailuresPath());
+    const QString out = QStringLiteral(VANTOR_BINARY_DIR "/visual-corpus");
+    QDir().mkpath(out);
+    QFile report(out + QStringLiteral("/report.txt"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
+    const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
+    int passed = 0, total = 0;
+    QStringList failing, mended;
+    for (const QString &name : caseNames(folder)) {
+        ++total;
+        const CaseResult r = play(folder + QLatin1Char('/') + name);
+        const bool close = r.played && r.figures.close();
+        const QString line = QStringLiteral("%1 mean %2 outliers %3% %4 %5\n")
+                                 .arg(close ? QStringLiteral("pass") : QStringLiteral("FAIL"))
+                                 .arg(r.figures.mean, 6, 'f', 2)
+                                 .arg(r.figures.outlierShare * 100, 6, 'f', 2)
+                                 .arg(name, r.why);
+        report.write(line.toUtf8());
+        if (printFigures)
+            std::fputs(qPrintable(line), stdout);
+        if (close) {
+            ++passed;
+            if (known.contains(name))
+                mended << name;
+            continue;
+        }
+        if (!r.picture.isNull())
+            sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
+                .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (!known.contains(name))
+            failing << name + QLatin1Char(' ') + line.trimmed();
+    }
+    std::printf("Picture cases: %d of %d look like what Flash Player drew\n", passed, total);
+    for (const QString &f : failing)
+        ADD_FAILURE() << "no longer looks like what Flash Player drew: " << f.toStdString();
+    for (const QString &m : mended)
+        ADD_FAILURE() << "now looks like what Flash Player drew; take it off " << kKnownFailures << ": "
+                      << m.toStdString();
+}
+
+TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
+{
+    const QString folder = casesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the outside picture cases are not here";
+    const auto known = testing::readKnownFailures(knownFailuresPath());
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + it.key() + QStringLiteral("/test.swf")))
+            << it.key().toStdString();
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
+    }
+}
+
+// The measure itself: one picture against itself, shifted by a pixel, and
+// against a wrong colour.
+TEST(VisualCorpus, MeasureForgivesAShiftedEdgeButNotAWrongColour)
+{
+    QImage a(40, 40, QImage::Format_RGB32), shifted(40, 40, QImage::Format_RGB32), wrong(40, 40, QImage::Format_RGB32);
+    a.fill(Qt::white);
+    shifted.fill(Qt::white);
+    wrong.fill(Qt::white);
+    {
+        QPainter p(&a), q(&shifted), r(&wrong);
+        p.fillRect(10, 10, 20, 20, Qt::black);
+        q.fillRect(11, 10, 20, 20, Qt::black);
+        r.fillRect(10, 10, 20, 20, QColor(0, 0, 200));
+    }
+    EXPECT_TRUE(compare(a, a).close());
+    EXPECT_EQ(compare(a, a).mean, 0);
+    const Figures nudged = compare(shifted, a);
+    EXPECT_EQ(nudged.outlierShare, 0);
+    EXPECT_GT(nudged.mean, 0);
+    EXPECT_FALSE(compare(wrong, a).close());
+}
+
+} // namespace
+} // namespace vantor
