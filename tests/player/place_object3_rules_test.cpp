@@ -62,7 +62,9 @@ TEST(SwfPlaceObject3Rules, VisibleAndBackgroundComeBeforeTheClipActions)
         EXPECT_EQ(p.visible, c.visible) << c.f2;
         EXPECT_EQ(p.hasBackground, bool(c.f2 & kBackground)) << c.f2;
         if (c.f2 & kBackground)
-            EXPECT_EQ(p.background.rgba(), c.background.rgba()) << c.f2;
+            EXPECT_EQ(p.background, quint32(c.background.red()) << 24 | quint32(c.background.green()) << 16 |
+                                        quint32(c.background.blue()) << 8 | quint32(c.background.alpha()))
+                << c.f2;
         EXPECT_EQ(p.hasCacheAsBitmap, bool(c.f2 & kCacheAsBitmap)) << c.f2;
         EXPECT_EQ(p.clipActions, kClipActions) << c.f2;
     }
