@@ -8,6 +8,9 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vantor {
 
 namespace {
@@ -27,15 +30,31 @@ const SymbolDefinition *clsPropertyButton::upDefinition() const
     return up ? up->PropertyData() : nullptr;
 }
 
+const SymbolDefinition *clsPropertyButton::sizeDefinition() const
+{
+    // Down the up states to the first that is no button. A damaged file can
+    // make the chain come back to a button met before: such a button has no
+    // size (asking the next button in turn would never end).
+    std::vector<const clsPropertyButton *> met{this};
+    const SymbolDefinition *d = upDefinition();
+    while (const auto *button = dynamic_cast<const clsPropertyButton *>(d)) {
+        if (std::find(met.begin(), met.end(), button) != met.end())
+            return nullptr;
+        met.push_back(button);
+        d = button->upDefinition();
+    }
+    return d;
+}
+
 qint32 clsPropertyButton::Width() const
 {
-    const SymbolDefinition *d = upDefinition();
+    const SymbolDefinition *d = sizeDefinition();
     return d ? d->Width() : 0;
 }
 
 qint32 clsPropertyButton::height() const
 {
-    const SymbolDefinition *d = upDefinition();
+    const SymbolDefinition *d = sizeDefinition();
     return d ? d->height() : 0;
 }
 

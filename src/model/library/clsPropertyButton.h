@@ -95,6 +95,8 @@ private:
     static const std::shared_ptr<clsButtonMatrix> &made(std::shared_ptr<clsButtonMatrix> &matrix);
     static qint32 indexOf(const std::shared_ptr<TimelineSymbol> &symbol) { return symbol ? symbol->Index() : 0; }
     const SymbolDefinition *upDefinition() const;
+    // The definition whose size the button takes: none for a loop of buttons.
+    const SymbolDefinition *sizeDefinition() const;
     static bool IsMatrixSet(const clsButtonMatrix *matrix);
     void CopyMatrix(clsPropertyButton &target, MatrixSlot which) const;
     void LoadMatrix(clsCSV &csv, MatrixSlot which);

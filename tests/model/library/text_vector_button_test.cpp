@@ -262,6 +262,32 @@ TEST(PropertyButton, StateBlocksAndTheirGates)
     EXPECT_TRUE(bare->matrixOver()->fltEditColor->CkDefault());
 }
 
+TEST(PropertyButton, SizeComesFromTheFirstUpStateThatIsNoButton)
+{
+    auto text = newSymbol(4);
+    text->PropertyAs<clsPropertyText>()->setWidth(120);
+    text->PropertyAs<clsPropertyText>()->setHeight(40);
+    auto a = newSymbol(11), b = newSymbol(11), c = newSymbol(11);
+    auto *pa = a->PropertyAs<clsPropertyButton>().get();
+    auto *pb = b->PropertyAs<clsPropertyButton>().get();
+    auto *pc = c->PropertyAs<clsPropertyButton>().get();
+
+    // A chain of buttons ends at the text.
+    pa->setUpSymbol(b);
+    pb->setUpSymbol(c);
+    pc->setUpSymbol(text);
+    EXPECT_EQ(pa->Width(), 120);
+    EXPECT_EQ(pa->height(), 40);
+
+    // A damaged file can close the chain on itself: no button of the loop
+    // has a size, and asking ends.
+    pc->setUpSymbol(a);
+    EXPECT_EQ(pa->Width(), 0);
+    EXPECT_EQ(pb->height(), 0);
+    pa->setUpSymbol(a);
+    EXPECT_EQ(pa->Width(), 0);
+}
+
 TEST(PropertyButton, SizeIndexesAndCopy)
 {
     clsPropertyButton b;
