@@ -614,7 +614,13 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + toDisplayPath(symbol.FilePathName()), Msg::Exclamation);
+        // A folder, pipe or device of that name is there, but is no file to read.
+        const QString host = toHostPath(symbol.FilePathName());
+        const bool there = !host.isEmpty() && QFileInfo::exists(host) && !isRegularFile(host);
+        MsgBox((there ? QStringLiteral("通常のファイルではありません。\r\n\r\n")
+                      : QStringLiteral("ファイルが見つかりません。\r\n\r\n"))
+                   + toDisplayPath(symbol.FilePathName()),
+               Msg::Exclamation);
         const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),
                                                   QStringLiteral("ファイル選択"), 0,
                                                   OFN::FileMustExist | OFN::HideReadOnly);

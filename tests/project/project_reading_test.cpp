@@ -97,6 +97,21 @@ TEST_F(ProjectReadingTest, AMovedFileIsAskedForAndItsNewPathSaved)
     EXPECT_TRUE(readFile(again).contains(".\\new.png"));
 }
 
+TEST_F(ProjectReadingTest, AFolderInAMediumsPlaceIsCalledNoFileAndAnotherAskedFor)
+{
+    const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("old.png"));
+    QFile::remove(host(path(QStringLiteral("old.png"))));
+    ASSERT_TRUE(QDir().mkdir(host(path(QStringLiteral("old.png")))));
+    shellFake->fileAnswers.push_back({});
+    ProjectState project;
+    EXPECT_FALSE(LoadProjectFile(project, file));
+    ASSERT_FALSE(sink->entries.empty());
+    // It is there, so "not found" would be untrue.
+    EXPECT_EQ(sink->entries[0].text,
+              QStringLiteral("通常のファイルではありません。\r\n\r\n") + host(path(QStringLiteral("old.png"))));
+    EXPECT_EQ(shellFake->requests.size(), 1u);
+}
+
 TEST_F(ProjectReadingTest, DialogFilterByType)
 {
     struct Case {
