@@ -614,7 +614,8 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        // A folder, pipe or device of that name is there, but is no file to read.
+        // A folder of that name is there, but it is no file to read (pipes
+        // and devices go on to the reading, which says why it refuses them).
         const QString host = toHostPath(symbol.FilePathName());
         const bool there = !host.isEmpty() && QFileInfo::exists(host) && !isRegularFile(host);
         MsgBox((there ? QStringLiteral("通常のファイルではありません。\r\n\r\n")
