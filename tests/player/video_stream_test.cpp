@@ -69,11 +69,13 @@ QByteArray flvOf(const QVector<QByteArray> &bodies, int msApart)
     return flv;
 }
 
-// The raw BGRA picture composited on white, as the stage shows it.
+// A raw BGRA picture of ffmpeg composited on white as Flash Player shows a
+// VP6 picture with alpha: its colours taken as multiplied by the alpha
+// already (no channel above it).
 QRgb onWhite(const char *bgra)
 {
     const int a = uint8_t(bgra[3]);
-    auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    auto mix = [a](int c) { return std::min(c, a) + (255 * (255 - a) + 127) / 255; };
     return qRgb(mix(uint8_t(bgra[2])), mix(uint8_t(bgra[1])), mix(uint8_t(bgra[0])));
 }
 
