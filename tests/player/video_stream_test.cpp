@@ -288,11 +288,15 @@ AlphaClip alphaClip(StreamMovie &m, int cutRight)
     return c;
 }
 
+// Whether a picture has see-through pixels brighter than their alpha,
+// where taking the colours as multiplied by it shows.
 bool hasSeeThrough(const QByteArray &bgra)
 {
-    for (qsizetype i = 3; i < bgra.size(); i += 4)
-        if (uint8_t(bgra[i]) < 0xF0)
+    for (qsizetype i = 3; i < bgra.size(); i += 4) {
+        const int a = uint8_t(bgra[i]);
+        if (a < 0xF0 && std::max({uint8_t(bgra[i - 3]), uint8_t(bgra[i - 2]), uint8_t(bgra[i - 1])}) > a + 8)
             return true;
+    }
     return false;
 }
 
@@ -305,7 +309,7 @@ TEST(StreamedVideoAlpha, AVp6AlphaStreamIsDrawnWithItsAlphaAndCutToItsSize)
     const AlphaClip c = alphaClip(m, Cut);
     const qsizetype bytes = qsizetype(Shown) * Height * 4;
     ASSERT_EQ(c.pictures.size(), 4 * bytes);
-    ASSERT_TRUE(hasSeeThrough(c.pictures)) << "the fixture must hold see-through pixels";
+    ASSERT_TRUE(hasSeeThrough(c.pictures)) << "the fixture must hold see-through pixels brighter than their alpha";
     ASSERT_TRUE(m.start(Shown, Height, 5));
     m.frames(1);
     for (int frame : {0, 2, 3, 1}) {
@@ -324,6 +328,7 @@ TEST(StreamedVideoAlpha, EmbeddedVp6AlphaFramesAreDrawnWithTheirAlpha)
     const AlphaClip c = alphaClip(m, 0);
     const qsizetype bytes = qsizetype(Width) * Height * 4;
     ASSERT_EQ(c.pictures.size(), 4 * bytes);
+    ASSERT_TRUE(hasSeeThrough(c.pictures)) << "the fixture must hold see-through pixels brighter than their alpha";
     // In the movie a packet carries no adjustment byte.
     QByteArray tags = background(Qt::white) + defineVideo(1, Width, Height, 5, int(c.packets.size()));
     for (int i = 0; i < c.packets.size(); ++i) {
