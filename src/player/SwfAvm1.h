@@ -126,6 +126,8 @@ public:
                     const QVector<SwfAvm1Value> &args, bool once = false);
     void clearInterval(int id);
     void runIntervals();
+    // The movie's clock in ms, as intervals read it (at least a frame's time a tick).
+    double clockTime() const { return movieTime(); }
     // loadVariables: the pairs of a file beside the movie become variables of
     // a clip (or properties of an object) on delivery, once the frame's
     // scripts have run.

@@ -5,6 +5,12 @@
 #include "player/SwfAvm1.h"
 
 #include <limits>
+#include <memory>
+
+namespace vantor {
+class SwfVideoFeed;
+struct SwfDisplayItem;
+} // namespace vantor
 
 namespace vantor::avm1builtins {
 
@@ -179,6 +185,12 @@ void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g);
 void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g);
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g);
+// The video a NetStream plays, for a Video object to show; null for what is no stream.
+std::shared_ptr<SwfVideoFeed> netStreamVideo(const V &stream);
+void installVideo(SwfAvm1 &vm, SwfAvm1Object *g);
+// A video placed in a clip under a name, and the object standing for it (made on first use).
+SwfDisplayItem *childVideo(SwfAvm1 &vm, SwfTimelineInstance *clip, const QString &name);
+SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 void installColor(SwfAvm1 &vm, SwfAvm1Object *g);
 // The members XML.prototype and LoadVars.prototype share (bytes loaded, content type).

@@ -86,6 +86,7 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installExternalInterface(vm, g);
     avm1builtins::installNetConnection(vm, g);
     avm1builtins::installNetStream(vm, g);
+    avm1builtins::installVideo(vm, g);
     avm1builtins::installTextFormat(vm, g);
     avm1builtins::installTextField(vm, g);
     if (const SwfAvm1Object::Property *tf = g->find(QStringLiteral("TextField")); tf && tf->value.isObject())

@@ -1,5 +1,6 @@
 // Objects, their members (with what arrays, strings and clips answer) and the conversions that ask valueOf and toString.
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1Frame.h"
 
@@ -115,7 +116,7 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
         return false;
     if (o->kind == SwfAvm1Object::Clip && o->clip) {
         if (o->find(name) || childClip(o->clip, name) || childTextField(o->clip, name) || propertyIndex(name) >= 0
-            || buttonItem(o->clip, name))
+            || buttonItem(o->clip, name) || avm1builtins::childVideo(*this, o->clip, name))
             return true;
         if (name.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0)
             return parentClip(o->clip) != nullptr;
@@ -177,6 +178,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
                 return SwfAvm1Value::object(clipObject(c));
             if (SwfTextField *t = childTextField(o->clip, name))
                 return SwfAvm1Value::object(textFieldObject(t));
+            if (SwfDisplayItem *video = avm1builtins::childVideo(*this, o->clip, name))
+                return SwfAvm1Value::object(avm1builtins::videoObject(*this, *video));
             const int index = propertyIndex(name);
             if (index >= 0)
                 return clipProperty(o->clip, index);

@@ -1,14 +1,18 @@
 // NetStream over a NetConnection connected to nothing (connect(null)): play()
-// reads an FLV file beside the movie. The preview draws no video; the stream
-// tells its onStatus what Flash Player tells it: the start and a full buffer
-// once the file is read, and when its last tag's time has passed, the
-// buffer's flush, the stop and the empty buffer. A file that cannot be read
-// (or is no FLV) is not found.
+// reads an FLV file beside the movie, whose video a Video object shows once
+// attached (attachVideo), frame by frame as the stream's time passes on the
+// movie's clock. The stream tells its onStatus what Flash Player tells it:
+// the start and a full buffer once the file is read, and when its last
+// tag's time has passed, the buffer's flush, the stop and the empty buffer.
+// A file that cannot be read (or is no FLV) is not found.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfVideoFeed.h"
 
 #include <QtEndian>
+
+#include <cmath>
 
 namespace vantor::avm1builtins {
 
@@ -18,9 +22,14 @@ constexpr double DefaultBufferTime = 0.1; // seconds
 
 struct StreamState : SwfAvm1NativeState {
     SwfAvm1Object *connection = nullptr;
-    int endTimer = 0; // the interval that ends the playing file, 0 when none
+    int ticker = 0; // the interval that moves the playing file on each frame, 0 when none
     double bufferTime = DefaultBufferTime;
     qint64 bytes = 0;
+    double startedAt = 0; // the clock's time at the file's time 0
+    double duration = 0;  // ms: the time of its last tag
+    double pausedAt = -1; // the clock's time it was paused at, -1 while it plays
+    double time = 0;      // ms: where the file has got to
+    std::shared_ptr<SwfVideoFeed> feed = std::make_shared<SwfVideoFeed>();
     void references(std::vector<SwfAvm1Object *> &out) const override
     {
         if (connection)
@@ -62,15 +71,27 @@ void tellStatus(SwfAvm1 &vm, SwfAvm1Object *stream, const char *level, const cha
 
 void stopTimer(SwfAvm1 &vm, StreamState *s)
 {
-    if (s->endTimer)
-        vm.clearInterval(std::exchange(s->endTimer, 0));
+    if (s->ticker)
+        vm.clearInterval(std::exchange(s->ticker, 0));
 }
 
-V streamEnded(SwfAvm1 &vm, const V &, const Args &a)
+// The file's time now, held while paused and at its end.
+double streamTime(SwfAvm1 &vm, const StreamState *s)
+{
+    const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
+    return qBound(0.0, now - s->startedAt, s->duration);
+}
+
+// Each frame: the video shows the file's time; past its last tag it ends.
+V streamTick(SwfAvm1 &vm, const V &, const Args &a)
 {
     SwfAvm1Object *stream = selfObject(arg(a, 0));
     StreamState *s = streamOf(arg(a, 0));
     if (!s)
+        return V();
+    s->time = streamTime(vm, s);
+    s->feed->setTime(s->time);
+    if (s->pausedAt >= 0 || vm.clockTime() - s->startedAt < s->duration)
         return V();
     stopTimer(vm, s);
     for (const char *code : {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"})
@@ -89,10 +110,15 @@ void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, boo
         return;
     }
     s->bytes = data.size();
+    s->feed->setFlv(data);
+    s->startedAt = vm.clockTime();
+    s->duration = duration;
+    s->pausedAt = -1;
+    s->time = 0;
     tellStatus(vm, into, "status", "NetStream.Play.Start");
     tellStatus(vm, into, "status", "NetStream.Buffer.Full");
     stopTimer(vm, s);
-    s->endTimer = vm.addInterval(V::object(vm.newNative(streamEnded)), V(), QString(), duration, {V::object(into)});
+    s->ticker = vm.addInterval(V::object(vm.newNative(streamTick)), V(), QString(), 0, {V::object(into)});
 }
 
 V netStreamConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -146,9 +172,44 @@ V netStreamBytes(SwfAvm1 &, const V &self, const Args &)
     return s ? V::number(double(s->bytes)) : V();
 }
 
-V nothing(SwfAvm1 &, const V &, const Args &)
+// pause(): toggles; pause(true) holds the file where it is, pause(false) goes on.
+V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    StreamState *s = streamOf(self);
+    if (!s || !s->ticker)
+        return V();
+    const bool paused = s->pausedAt >= 0;
+    const bool pause = a.isEmpty() || arg(a, 0).type == V::Undefined ? !paused : vm.toBool(a[0]);
+    if (pause && !paused) {
+        s->pausedAt = vm.clockTime();
+    } else if (!pause && paused) {
+        s->startedAt += vm.clockTime() - s->pausedAt;
+        s->pausedAt = -1;
+    }
     return V();
+}
+
+// seek(seconds): the file goes on from that time (within its length).
+V netStreamSeek(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StreamState *s = streamOf(self);
+    const double to = vm.toNumber(arg(a, 0));
+    if (!s || !s->ticker || std::isnan(to))
+        return V();
+    constexpr double MsPerSecond = 1000;
+    const double ms = qBound(0.0, to * MsPerSecond, s->duration);
+    const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
+    s->startedAt = now - ms;
+    s->time = ms;
+    s->feed->setTime(ms);
+    return V();
+}
+
+V netStreamTime(SwfAvm1 &, const V &self, const Args &)
+{
+    const StreamState *s = streamOf(self);
+    constexpr double MsPerSecond = 1000;
+    return s ? V::number(s->time / MsPerSecond) : V();
 }
 
 } // namespace
@@ -159,12 +220,19 @@ void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g)
     ctor(vm, g, "NetStream", netStreamConstructor, sp);
     vm.method(sp, "play", netStreamPlay, 1);
     vm.method(sp, "close", netStreamClose);
-    vm.method(sp, "pause", nothing); // nothing is drawn, so nothing to hold
-    vm.method(sp, "seek", nothing, 1);
+    vm.method(sp, "pause", netStreamPause);
+    vm.method(sp, "seek", netStreamSeek, 1);
     vm.method(sp, "setBufferTime", netStreamSetBufferTime, 1);
     nativeProperty(vm, sp, "bufferTime", netStreamBufferTime);
     nativeProperty(vm, sp, "bytesLoaded", netStreamBytes);
     nativeProperty(vm, sp, "bytesTotal", netStreamBytes);
+    nativeProperty(vm, sp, "time", netStreamTime);
+}
+
+std::shared_ptr<SwfVideoFeed> netStreamVideo(const V &stream)
+{
+    const StreamState *s = streamOf(stream);
+    return s ? s->feed : nullptr;
 }
 
 } // namespace vantor::avm1builtins

@@ -3,6 +3,7 @@
 // shown state of a button), advanced frame by frame.
 #include "player/SwfMovie.h"
 #include "player/SwfTextField.h"
+#include "player/SwfVideoSlot.h"
 
 #include <QSet>
 
@@ -71,6 +72,8 @@ struct SwfDisplayItem {
     bool scriptTransformed = false;
     // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
     std::optional<quint32> opaqueBackground;
+    // A video's stream attached by a script, and how it is drawn (made on first use).
+    std::shared_ptr<SwfVideoSlot> video;
 };
 
 class SwfTimelineInstance {

@@ -1,6 +1,9 @@
-// Embedded video: the placement's ratio is the frame number shown.
+// Video: embedded, the placement's ratio is the frame number shown; with a
+// stream attached by a script, the stream's picture at its time. Either is
+// drawn over the video's size.
 #include "player/SwfRenderer.h"
 
+#include "player/SwfVideoFeed.h"
 #include "player/SwfVideoFrames.h"
 
 namespace vantor {
@@ -8,14 +11,23 @@ namespace vantor {
 namespace {
 constexpr double TwipsPerPixel = 20.0;
 const QColor NoPictureGrey(64, 64, 64);
+constexpr int NoDeblocking = 1; // Video.deblocking
 } // namespace
 
 void SwfRenderer::drawVideo(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx)
 {
     const auto *v = static_cast<const SwfVideoChar *>(item.character);
     const QRectF area(0, 0, v->width * TwipsPerPixel, v->height * TwipsPerPixel);
-    QImage picture = v->frames ? v->frames->picture(item.ratio) : QImage();
+    const SwfVideoSlot *slot = item.video.get();
+    const bool streamed = slot && slot->feed;
+    QImage picture;
+    if (streamed)
+        picture = slot->feed->picture(slot->deblocking != NoDeblocking);
+    else if (v->frames)
+        picture = v->frames->picture(item.ratio);
     p.setWorldTransform(m);
+    if (picture.isNull() && streamed)
+        return; // no frame of the stream yet: nothing shows
     if (picture.isNull()) {
         // No frame to show (an empty stream, a codec we lack): where the video would be.
         p.fillRect(area, cx.apply(NoPictureGrey));
@@ -30,8 +42,9 @@ void SwfRenderer::drawVideo(QPainter &p, const SwfDisplayItem &item, const QTran
         }
     }
     p.save();
-    // The stream's smoothing flag, as the player's quality allows it.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, v->smoothing && m_high);
+    // The stream's (or the script's) smoothing, as the player's quality allows it.
+    const bool smoothing = v->smoothing || (slot && slot->smoothing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing && m_high);
     p.drawImage(area, picture);
     p.restore();
 }

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -98,8 +99,20 @@ struct AvVideoDecoder::Impl {
         uint8_t *dst[4] = {img.bits(), nullptr, nullptr, nullptr};
         int dstStride[4] = {int(img.bytesPerLine()), 0, 0, 0};
         sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
-        // Pictures without an alpha plane come out opaque.
-        return std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        if (!desc || !(desc->flags & AV_PIX_FMT_FLAG_ALPHA)) // pictures without an alpha plane come out opaque
+            return std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Flash Player takes a VP6 picture's colours as already multiplied
+        // by its alpha plane, each channel no more than the alpha.
+        for (int y = 0; y < h; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int a = qAlpha(line[x]);
+                line[x] = qRgba(qMin(qRed(line[x]), a), qMin(qGreen(line[x]), a), qMin(qBlue(line[x]), a), a);
+            }
+        }
+        img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        return img;
     }
 };
 

@@ -19,8 +19,9 @@ public:
     AvVideoDecoder &operator=(const AvVideoDecoder &) = delete;
 
     bool isOpen() const;
-    // Decodes one frame: its picture (ARGB32 premultiplied), or a null image
-    // for damaged data. keyFrame tells whether it stood on its own.
+    // Decodes one frame: its picture (ARGB32 premultiplied; an alpha plane's
+    // colours are taken as multiplied by it already), or a null image for
+    // damaged data. keyFrame tells whether it stood on its own.
     QImage decode(const QByteArray &packet, bool *keyFrame = nullptr);
     // Forgets the frames before, for decoding anew from a key frame.
     void reset();
