@@ -10,6 +10,8 @@
 #include "player/SwfBitmapPixels.h"
 #include "player/SwfFilters.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfMovie.h"
+#include "player/SwfCharacter.h"
 #include "player/SwfRenderer.h"
 
 #include <QImage>
@@ -431,6 +433,38 @@ V bitmapApplyFilter(SwfAvm1 &vm, const V &self, const Args &a)
     return V::number(0);
 }
 
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise
+// [, channelOptions, grayScale, offsets]): offsets is an array of points, one
+// for each octave.
+V bitmapPerlinNoise(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int AllColours = 7;
+    constexpr int MaxOctaves = 64;
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    swfbitmap::PerlinNoise n;
+    n.baseX = vm.toNumber(arg(a, 0));
+    n.baseY = vm.toNumber(arg(a, 1));
+    n.octaves = std::clamp(vm.toInt32(arg(a, 2)), 0, MaxOctaves);
+    n.seed = vm.toInt32(arg(a, 3));
+    n.stitch = vm.toBool(arg(a, 4));
+    n.fractal = vm.toBool(arg(a, 5));
+    n.channels = a.size() > 6 ? vm.toInt32(a[6]) : AllColours;
+    n.grayScale = vm.toBool(arg(a, 7));
+    const V offsets = arg(a, 8);
+    if (offsets.isObject())
+        for (int i = 0; i < n.octaves; ++i) {
+            const V p = vm.getMember(offsets, QString::number(i));
+            n.offsets.append(p.isObject() ? QPointF(number(vm, p, "x"), number(vm, p, "y")) : QPointF());
+        }
+    vm.spend(qint64(n.octaves) * s->image().width() * s->image().height() / PixelsPerStep);
+    if (vm.aborted())
+        return V();
+    swfbitmap::perlinNoise(s->image(), s->transparent, n);
+    return V();
+}
+
 // --- draw ---
 
 // The matrix a script gave (none places the source as it is); false when
@@ -577,6 +611,31 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// BitmapData.loadBitmap(linkageId): a new transparent bitmap holding the
+// pixels of the movie's bitmap exported under that name; undefined when
+// there is none.
+V bitmapLoadBitmap(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const SwfMovie &movie = vm.movie();
+    const auto id = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
+    if (id == movie.exports.constEnd())
+        return V();
+    const auto *bitmap = movie.characterAs<SwfBitmapChar>(*id, SwfCharacter::Bitmap);
+    if (!bitmap || bitmap->image.isNull())
+        return V();
+    vm.grow(qint64(bitmap->image.width()) * bitmap->image.height() * qint64(sizeof(quint32)));
+    if (!charged(vm, bitmap->image.rect()))
+        return V();
+    SwfAvm1Object *loaded = vm.newObject();
+    const V proto = vm.getMember(self, QStringLiteral("prototype"));
+    if (proto.isObject())
+        loaded->proto = proto.o;
+    auto state = std::make_unique<BitmapState>();
+    *state->pixels = bitmap->image.convertToFormat(swfbitmap::KeptFormat);
+    loaded->state = std::move(state);
+    return V::object(loaded);
+}
+
 } // namespace
 
 std::shared_ptr<const QImage> bitmapPixels(const V &v)
@@ -589,7 +648,8 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *display = packageObject(vm, g, QStringLiteral("flash.display"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, display, "BitmapData", bitmapDataConstructor, proto);
+    SwfAvm1Object *constructor = ctor(vm, display, "BitmapData", bitmapDataConstructor, proto);
+    vm.method(constructor, "loadBitmap", bitmapLoadBitmap, 1);
     nativeProperty(vm, proto, "width", bitmapWidth);
     nativeProperty(vm, proto, "height", bitmapHeight);
     nativeProperty(vm, proto, "transparent", bitmapTransparent);
@@ -607,6 +667,7 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "colorTransform", bitmapColorTransform, 2);
     vm.method(proto, "clone", bitmapClone);
     vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
+    vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
     vm.method(proto, "dispose", bitmapDispose);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <QSizeF>
 
 namespace vantor::swfbitmap {
 
@@ -222,6 +224,166 @@ qint32 dissolveOrder(qint64 pixels, qint32 seed, qint64 count, const std::functi
         visit(index);
     }
     return qint32(raw);
+}
+
+namespace {
+
+// The noise's random numbers: Park and Miller's minimal standard generator.
+constexpr qint64 RandomModulus = 2147483647, RandomFactor = 16807, RandomQuotient = 127773, RandomRemainder = 2836;
+constexpr int LatticeSize = 0x100, LatticeMask = 0xFF, LatticeOffset = 0x1000;
+constexpr int NoiseChannels = 4;
+
+qint64 firstSeed(qint64 seed)
+{
+    if (seed <= 0)
+        seed = -(seed % (RandomModulus - 1)) + 1;
+    return std::min(seed, RandomModulus - 1);
+}
+
+qint64 nextRandom(qint64 seed)
+{
+    const qint64 r = RandomFactor * (seed % RandomQuotient) - RandomRemainder * (seed / RandomQuotient);
+    return r <= 0 ? r + RandomModulus : r;
+}
+
+struct Stitch {
+    int width, height, wrapX, wrapY;
+};
+
+class Turbulence {
+public:
+    explicit Turbulence(qint64 seed)
+    {
+        seed = firstSeed(seed);
+        for (auto &channel : m_gradient)
+            for (int i = 0; i < LatticeSize; ++i) {
+                for (double &g : channel[i]) {
+                    seed = nextRandom(seed);
+                    g = double((seed % (2 * LatticeSize)) - LatticeSize) / LatticeSize;
+                }
+                const double length = std::hypot(channel[i][0], channel[i][1]);
+                channel[i][0] /= length;
+                channel[i][1] /= length;
+            }
+        for (int i = 0; i < LatticeSize; ++i)
+            m_lattice[i] = i;
+        for (int i = LatticeSize - 1; i > 0; --i) {
+            seed = nextRandom(seed);
+            std::swap(m_lattice[i], m_lattice[seed % LatticeSize]);
+        }
+        for (int i = 0; i < LatticeSize + 2; ++i) {
+            m_lattice[LatticeSize + i] = m_lattice[i];
+            for (auto &channel : m_gradient)
+                channel[LatticeSize + i] = channel[i];
+        }
+    }
+
+    double turbulence(int channel, QPointF point, double freqX, double freqY, const PerlinNoise &n, QSizeF tile) const
+    {
+        std::optional<Stitch> stitch;
+        if (n.stitch) {
+            // Frequencies nudged so that the tile's edges meet.
+            auto nudged = [](double freq, double size) {
+                if (freq == 0)
+                    return freq;
+                const double lo = std::floor(size * freq) / size, hi = std::ceil(size * freq) / size;
+                return freq / lo < hi / freq ? lo : hi;
+            };
+            freqX = nudged(freqX, tile.width());
+            freqY = nudged(freqY, tile.height());
+            const int w = int(tile.width() * freqX + 0.5), h = int(tile.height() * freqY + 0.5);
+            stitch = Stitch{w, h, LatticeOffset + w, LatticeOffset + h};
+        }
+        double sum = 0, ratio = 1;
+        for (int octave = 0; octave < n.octaves; ++octave) {
+            const QPointF offset = octave < n.offsets.size() ? n.offsets[octave] : QPointF();
+            const double noise = noise2(channel, (point.x() + offset.x()) * freqX * ratio,
+                                        (point.y() + offset.y()) * freqY * ratio, stitch);
+            sum += (n.fractal ? noise : std::abs(noise)) / ratio;
+            ratio *= 2;
+            if (stitch) {
+                stitch->width *= 2;
+                stitch->wrapX = 2 * stitch->wrapX - LatticeOffset;
+                stitch->height *= 2;
+                stitch->wrapY = 2 * stitch->wrapY - LatticeOffset;
+            }
+        }
+        return sum;
+    }
+
+private:
+    static double sCurve(double t) { return t * t * (3 - 2 * t); }
+    static double lerp(double t, double a, double b) { return a + t * (b - a); }
+
+    double noise2(int channel, double vx, double vy, const std::optional<Stitch> &stitch) const
+    {
+        const double tx = vx + LatticeOffset, ty = vy + LatticeOffset;
+        int bx0 = int(tx), by0 = int(ty);
+        int bx1 = bx0 + 1, by1 = by0 + 1;
+        const double rx0 = tx - int(tx), ry0 = ty - int(ty);
+        const double rx1 = rx0 - 1, ry1 = ry0 - 1;
+        if (stitch) {
+            bx0 -= bx0 >= stitch->wrapX ? stitch->width : 0;
+            bx1 -= bx1 >= stitch->wrapX ? stitch->width : 0;
+            by0 -= by0 >= stitch->wrapY ? stitch->height : 0;
+            by1 -= by1 >= stitch->wrapY ? stitch->height : 0;
+        }
+        bx0 &= LatticeMask;
+        bx1 &= LatticeMask;
+        by0 &= LatticeMask;
+        by1 &= LatticeMask;
+        const int i = m_lattice[bx0], j = m_lattice[bx1];
+        const auto &g = m_gradient[channel];
+        auto dot = [](const std::array<double, 2> &q, double x, double y) { return x * q[0] + y * q[1]; };
+        const double sx = sCurve(rx0), sy = sCurve(ry0);
+        const double a = lerp(sx, dot(g[m_lattice[i + by0]], rx0, ry0), dot(g[m_lattice[j + by0]], rx1, ry0));
+        const double b = lerp(sx, dot(g[m_lattice[i + by1]], rx0, ry1), dot(g[m_lattice[j + by1]], rx1, ry1));
+        return lerp(sy, a, b);
+    }
+
+    std::array<int, 2 * LatticeSize + 2> m_lattice{};
+    std::array<std::array<std::array<double, 2>, 2 * LatticeSize + 2>, NoiseChannels> m_gradient{};
+};
+
+// A channel's noise as a byte, rounded the way Flash Player rounds it
+// (before halving, for fractal noise); out of range saturates.
+quint32 noiseByte(double noise, bool fractal)
+{
+    const double v = fractal ? ((noise * MaxByte + MaxByte) + 0.5) / 2 : noise * MaxByte + 0.5;
+    return std::isfinite(v) ? quint32(std::clamp(std::trunc(v), 0.0, double(MaxByte))) : 0;
+}
+
+} // namespace
+
+void perlinNoise(QImage &image, bool transparent, const PerlinNoise &n)
+{
+    const Turbulence turbulence(n.seed);
+    const double freqX = n.baseX == 0 ? 0 : 1 / n.baseX, freqY = n.baseY == 0 ? 0 : 1 / n.baseY;
+    const QSizeF tile(image.width(), image.height());
+    constexpr int AlphaChannel = 8;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF at(x, y);
+            double noise[NoiseChannels];
+            if (n.grayScale) {
+                noise[0] = noise[1] = noise[2] = turbulence.turbulence(0, at, freqX, freqY, n, tile);
+                noise[3] = (n.channels & AlphaChannel) ? turbulence.turbulence(1, at, freqX, freqY, n, tile) : 1;
+            } else {
+                // A channel left out takes no noise of its own: the next
+                // one asked uses its place.
+                int next = 0;
+                for (int c = 0; c < NoiseChannels; ++c) {
+                    noise[c] = c == 3 ? 1 : -1;
+                    if (n.channels & (1 << c))
+                        noise[c] = turbulence.turbulence(next++, at, freqX, freqY, n, tile);
+                }
+            }
+            quint32 bytes[NoiseChannels];
+            for (int c = 0; c < NoiseChannels; ++c)
+                bytes[c] = noiseByte(noise[c], n.fractal);
+            // Flash Player keeps the noise as it comes, not premultiplied.
+            keep(image, x, y, argbOf(transparent ? bytes[3] : MaxByte, bytes[0], bytes[1], bytes[2]));
+        }
 }
 
 } // namespace vantor::swfbitmap

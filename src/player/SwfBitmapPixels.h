@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
+#include <QVector>
 #include <QRect>
 #include <QtGlobal>
 #include <functional>
@@ -60,6 +62,20 @@ void colorTransform(QImage &image, bool transparent, const QRect &area, const Sw
 // pixels that starts after `seed`; answers where the permutation stopped
 // (the seed that goes on).
 qint32 dissolveOrder(qint64 pixels, qint32 seed, qint64 count, const std::function<void(qint64)> &visit);
+
+// perlinNoise: the usual gradient noise (as SVG's feTurbulence makes it)
+// summed over octaves, one noise for each channel asked.
+struct PerlinNoise {
+    double baseX = 0, baseY = 0;
+    int octaves = 0;
+    qint64 seed = 0;
+    bool stitch = false;
+    bool fractal = false;
+    int channels = 7; // 1 red, 2 green, 4 blue, 8 alpha
+    bool grayScale = false;
+    QVector<QPointF> offsets; // by octave; missing ones are (0, 0)
+};
+void perlinNoise(QImage &image, bool transparent, const PerlinNoise &noise);
 
 } // namespace swfbitmap
 } // namespace vantor
