@@ -185,3 +185,47 @@ TEST(Avm1BitmapDataPixelsRules, BeforeSwf8ThereIsNoBitmapDataNorAttachBitmap)
     };
     expectTraceRows("", rows, std::size(rows), 6, 7);
 }
+
+TEST(Avm1BitmapDataPixelsRules, PerlinNoiseFollowsItsSeedChannelsAndKind)
+{
+    // At a lattice point (the top left, without offsets) the noise is 0:
+    // half way for fractal noise, nothing for turbulence.
+    const char *setUp =
+        "function noisy(w, seed, fractal, channels, gray) { var b = new BitmapData(w, w, false, 0);"
+        " b.perlinNoise(8, 8, 2, seed, false, fractal, channels, gray); return b; }"
+        "function same(p, q) { for (var y = 0; y < p.height; y++) for (var x = 0; x < p.width; x++)"
+        " if (p.getPixel32(x, y) != q.getPixel32(x, y)) return false; return true; }"
+        "function all(b, test) { for (var y = 0; y < b.height; y++) for (var x = 0; x < b.width; x++)"
+        " if (!test(b.getPixel(x, y))) return false; return true; }"
+        "var f = noisy(16, 7, true, 7, false); var g = noisy(16, 7, true, 7, false); var h = noisy(16, 8, true, 7, false);"
+        "var red = noisy(16, 7, false, 1, false); var grey = noisy(16, 7, true, 7, true);";
+    const TraceRow rows[] = {
+        {"hex(f.getPixel(0, 0))", "7f7f7f"},
+        {"noisy(4, 3, false, 7, false).getPixel(0, 0)", "0"},
+        {"same(f, g)", "true"},
+        {"same(f, h)", "false"},
+        {"all(red, function (c) { return (c & 0xFFFF) == 0; })", "true"},
+        {"all(red, function (c) { return c != 0; })", "false"},
+        {"all(grey, function (c) { return (c >> 16) == (c & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF); })", "true"},
+        {"hex(f.getPixel32(3, 3) >>> 24)", "ff"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataPixelsRules, AnAttachedBitmapSnappedToWholePixelsFillsThemWhole)
+{
+    // A one-pixel bitmap at half a pixel fills one whole pixel when snapped:
+    // always, or by default when it is neither scaled nor turned.
+    for (const char *snapping : {"auto", "always"}) {
+        SwfPlayer player;
+        const QString script = QString::fromUtf8(kImports)
+                               + QStringLiteral("var b = new BitmapData(1, 1, false, 0x000000);"
+                                                "var c = createEmptyMovieClip('c', 1); c._x = 10.5; c._y = 10;"
+                                                "c.attachBitmap(b, 1, '%1', true);")
+                                     .arg(QLatin1String(snapping));
+        ASSERT_TRUE(player.loadBytes(movie(doAction(compiled(script, 8)) + showFrame(), 2000, 2000, 1, 8)));
+        const QImage shown = player.renderImage(QSize(100, 100));
+        const int left = qGray(shown.pixel(10, 10)), right = qGray(shown.pixel(11, 10));
+        EXPECT_TRUE((left == 0 && right == 255) || (left == 255 && right == 0)) << snapping << left << " " << right;
+    }
+}
