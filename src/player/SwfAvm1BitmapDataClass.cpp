@@ -552,6 +552,27 @@ QPainter::CompositionMode compositionOf(int mode)
     }
 }
 
+constexpr int NormalBlend = 1, LayerBlend = 2;
+
+// A bitmap drawn neither scaled nor turned goes in pixel for pixel at the
+// whole pixel its offset falls in, blended over what is there with Flash
+// Player's own rounding (a transformed colour always blends; an opaque
+// source's pixels replace).
+void copyUnscaled(BitmapState &dest, const BitmapState &source, QPoint at, const QRect &area, const SwfCxForm &cx)
+{
+    const QImage pixels = source.image().copy(); // it may be drawn into itself
+    const QRect r = area.intersected(pixels.rect().translated(at));
+    const bool transform = !cx.isIdentity();
+    const bool blend = transform || source.transparent;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            quint32 c = swfbitmap::kept(pixels, x - at.x(), y - at.y());
+            if (transform)
+                c = swfbitmap::premultiplied(swfbitmap::transformed(swfbitmap::unmultiplied(c), cx), true);
+            dest.setKept(x, y, blend ? swfbitmap::blendOver(dest.pixel(x, y), c) : c);
+        }
+}
+
 // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): a
 // bitmap or a clip (its contents, without its own placement) painted over
 // these pixels through the blend mode; only the clip rectangle changes when
@@ -577,6 +598,11 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     const int mode = blendModeOf(vm, arg(a, 3));
     if (bitmap && (mode == AlphaBlend || mode == EraseBlend))
         return V();
+    if (bitmap && (mode == NormalBlend || mode == LayerBlend) && placed.m11() == 1 && placed.m12() == 0
+        && placed.m21() == 0 && placed.m22() == 1) {
+        copyUnscaled(*s, *bitmap, QPoint(int(std::floor(placed.dx())), int(std::floor(placed.dy()))), area, cx);
+        return V();
+    }
     // The source is painted whole first, then blended in at once, so a
     // clip's shapes blend as one picture.
     const QPainter::CompositionMode composition = compositionOf(mode);

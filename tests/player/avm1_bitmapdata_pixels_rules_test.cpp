@@ -134,11 +134,18 @@ TEST(Avm1BitmapDataPixelsRules, DrawBlendsTheSourceThroughItsBlendMode)
 {
     const char *setUp = "var src = new BitmapData(1, 1, false, 0x404040);"
                         "function drawn(mode) { var b = new BitmapData(1, 1, false, 0x808080);"
-                        " b.draw(src, null, null, mode); return hex(b.getPixel(0, 0)); }";
+                        " b.draw(src, null, null, mode); return hex(b.getPixel(0, 0)); }"
+                        "var half = new BitmapData(1, 1, true, 0x80FF0000);"
+                        "function over(tx, ty, ct) { var b = new BitmapData(2, 1, false, 0x0000FF);"
+                        " b.draw(half, new Matrix(1, 0, 0, 1, tx, ty), ct); return hex(b.getPixel(0, 0)) + ',' + hex(b.getPixel(1, 0)); }";
     const TraceRow rows[] = {
         {"drawn('normal')", "404040"},     {"drawn('difference')", "404040"}, {"drawn(7)", "404040"},
         {"drawn('add')", "c0c0c0"},        {"drawn('lighten')", "808080"},    {"drawn('darken')", "404040"},
         {"drawn('alpha')", "808080"},      {"drawn('erase')", "808080"},      {"drawn('nonsense')", "404040"},
+        // Unscaled, a half transparent bitmap blends in with Flash Player's rounding, at the whole
+        // pixel its offset falls in.
+        {"over(0, 0, null)", "80007f,ff"}, {"over(0.7, 0, null)", "80007f,ff"}, {"over(1, 0, null)", "ff,80007f"},
+        {"over(0, 0, new ColorTransform(1, 1, 1, 1, 0, 255, 0, 0))", "80807f,ff"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
