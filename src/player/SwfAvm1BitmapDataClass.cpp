@@ -533,8 +533,10 @@ int blendModeOf(SwfAvm1 &vm, const V &v)
     return 1;
 }
 
+constexpr int SubtractBlend = 9, InvertBlend = 10;
+
 // The painter's composition for a blend mode; subtract and invert have
-// none and draw as normal.
+// none and are composed by hand.
 QPainter::CompositionMode compositionOf(int mode)
 {
     switch (mode) {
@@ -553,6 +555,29 @@ QPainter::CompositionMode compositionOf(int mode)
 }
 
 constexpr int NormalBlend = 1, LayerBlend = 2;
+
+// Subtract takes the source's colour from what is there, invert turns what
+// is there round; either as far as the source covers it, the alpha there
+// kept.
+void composeByHand(BitmapState &dest, const QImage &layer, const QRect &area, bool invert)
+{
+    constexpr int Full = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const quint32 source = swfbitmap::kept(layer, x, y);
+            const int coverage = int(source >> AlphaShift);
+            if (coverage == 0)
+                continue;
+            const QColor d = QColor::fromRgba(swfbitmap::unmultiplied(dest.pixel(x, y)));
+            const QColor s = QColor::fromRgba(swfbitmap::unmultiplied(source));
+            auto mixed = [&](int was, int from) {
+                const int changed = invert ? Full - was : std::max(0, was - from);
+                return was + (changed - was) * coverage / Full;
+            };
+            const QColor out(mixed(d.red(), s.red()), mixed(d.green(), s.green()), mixed(d.blue(), s.blue()), d.alpha());
+            dest.setPixel(x, y, out.rgba());
+        }
+}
 
 // A bitmap drawn neither scaled nor turned goes in pixel for pixel at the
 // whole pixel its offset falls in, blended over what is there with Flash
@@ -606,7 +631,8 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     // The source is painted whole first, then blended in at once, so a
     // clip's shapes blend as one picture.
     const QPainter::CompositionMode composition = compositionOf(mode);
-    const bool layered = composition != QPainter::CompositionMode_SourceOver;
+    const bool byHand = mode == SubtractBlend || mode == InvertBlend;
+    const bool layered = byHand || composition != QPainter::CompositionMode_SourceOver;
     QImage layer;
     if (layered) {
         layer = QImage(s->image().size(), swfbitmap::KeptFormat);
@@ -624,7 +650,9 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
                               false);
         }
     }
-    if (layered) {
+    if (byHand)
+        composeByHand(*s, layer, area, mode == InvertBlend);
+    else if (layered) {
         QPainter p(&s->image());
         p.setClipRect(area);
         p.setCompositionMode(composition);

@@ -141,6 +141,7 @@ TEST(Avm1BitmapDataPixelsRules, DrawBlendsTheSourceThroughItsBlendMode)
     const TraceRow rows[] = {
         {"drawn('normal')", "404040"},     {"drawn('difference')", "404040"}, {"drawn(7)", "404040"},
         {"drawn('add')", "c0c0c0"},        {"drawn('lighten')", "808080"},    {"drawn('darken')", "404040"},
+        {"drawn('subtract')", "404040"},   {"drawn('invert')", "7f7f7f"},     {"drawn(9)", "404040"},
         {"drawn('alpha')", "808080"},      {"drawn('erase')", "808080"},      {"drawn('nonsense')", "404040"},
         // Unscaled, a half transparent bitmap blends in with Flash Player's rounding, at the whole
         // pixel its offset falls in.
