@@ -6,7 +6,12 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1BitmapFilter.h"
+#include "player/SwfBitmapPixels.h"
+#include "player/SwfFilters.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfMovie.h"
+#include "player/SwfCharacter.h"
 #include "player/SwfRenderer.h"
 
 #include <QImage>
@@ -32,16 +37,24 @@ constexpr double NoBitmap = -1;
 constexpr qint64 PixelsPerStep = 1024;
 
 struct BitmapState : SwfAvm1NativeState {
-    QImage image; // ARGB32 when transparent, RGB32 (alpha always full) when not; null when of a bad size
+    // Premultiplied ARGB (alpha always full when not transparent); null
+    // when of a bad size.
+    // Shared with the clips a script attached the bitmap to, which show it
+    // as it changes.
+    std::shared_ptr<QImage> pixels = std::make_shared<QImage>();
     bool transparent = true;
 
-    bool valid() const { return !image.isNull(); }
-    bool contains(int x, int y) const { return valid() && x >= 0 && y >= 0 && x < image.width() && y < image.height(); }
-    quint32 pixel(int x, int y) const { return reinterpret_cast<const quint32 *>(image.constScanLine(y))[x]; }
-    void setPixel(int x, int y, quint32 argb)
-    {
-        reinterpret_cast<quint32 *>(image.scanLine(y))[x] = transparent ? argb : (argb | Opaque);
-    }
+    QImage &image() { return *pixels; }
+    const QImage &image() const { return *pixels; }
+
+    bool valid() const { return !image().isNull(); }
+    bool contains(int x, int y) const { return valid() && x >= 0 && y >= 0 && x < image().width() && y < image().height(); }
+    // The pixel as kept (premultiplied) and as a script reads it.
+    quint32 pixel(int x, int y) const { return swfbitmap::kept(image(), x, y); }
+    quint32 argb(int x, int y) const { return swfbitmap::unmultiplied(pixel(x, y)); }
+    // A colour as a script gives it, kept premultiplied.
+    void setPixel(int x, int y, quint32 argb) { setKept(x, y, swfbitmap::premultiplied(argb, transparent)); }
+    void setKept(int x, int y, quint32 value) { swfbitmap::keep(image(), x, y, transparent ? value : (value | Opaque)); }
 };
 
 BitmapState *stateOf(const V &v)
@@ -105,8 +118,8 @@ V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
         vm.grow(qint64(width) * height * qint64(sizeof(quint32)));
         if (!charged(vm, QRect(0, 0, width, height)))
             return V();
-        s->image = QImage(width, height, s->transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        s->image.fill(s->transparent ? fill : (fill | Opaque));
+        s->image() = QImage(width, height, swfbitmap::KeptFormat);
+        s->image().fill(swfbitmap::premultiplied(fill, s->transparent));
     }
     self.o->state = std::move(s);
     return self;
@@ -115,13 +128,13 @@ V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 V bitmapWidth(SwfAvm1 &, const V &self, const Args &)
 {
     const BitmapState *s = validState(self);
-    return V::number(s ? s->image.width() : NoBitmap);
+    return V::number(s ? s->image().width() : NoBitmap);
 }
 
 V bitmapHeight(SwfAvm1 &, const V &self, const Args &)
 {
     const BitmapState *s = validState(self);
-    return V::number(s ? s->image.height() : NoBitmap);
+    return V::number(s ? s->image().height() : NoBitmap);
 }
 
 V bitmapTransparent(SwfAvm1 &, const V &self, const Args &)
@@ -135,7 +148,7 @@ V bitmapRectangle(SwfAvm1 &vm, const V &self, const Args &)
     const BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    return V::object(newRectangle(vm, 0, 0, s->image.width(), s->image.height()));
+    return V::object(newRectangle(vm, 0, 0, s->image().width(), s->image().height()));
 }
 
 // getPixel (rgb) and getPixel32 (argb, a signed 32-bit number); 0 outside.
@@ -147,11 +160,12 @@ template <bool WithAlpha> V bitmapGetPixel(SwfAvm1 &vm, const V &self, const Arg
     const int x = whole(vm.toNumber(arg(a, 0))), y = whole(vm.toNumber(arg(a, 1)));
     if (!s->contains(x, y))
         return V::number(0);
-    const quint32 p = s->pixel(x, y);
+    const quint32 p = s->argb(x, y);
     return V::number(WithAlpha ? double(qint32(p)) : double(p & ~Opaque));
 }
 
-// setPixel keeps the pixel's alpha; setPixel32 sets it too (in a transparent bitmap).
+// setPixel keeps the pixel's alpha; setPixel32 sets it too (in a transparent
+// bitmap). Both keep the colour premultiplied by the alpha.
 template <bool WithAlpha> V bitmapSetPixel(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
@@ -169,7 +183,7 @@ V bitmapFillRect(SwfAvm1 &vm, const V &self, const Args &a)
     BitmapState *s = validState(self);
     if (!s)
         return V();
-    const QRect r = rectOf(vm, arg(a, 0)).intersected(s->image.rect());
+    const QRect r = rectOf(vm, arg(a, 0)).intersected(s->image().rect());
     const quint32 c = argbOf(vm, arg(a, 1));
     if (!charged(vm, r))
         return V();
@@ -182,7 +196,7 @@ V bitmapFillRect(SwfAvm1 &vm, const V &self, const Args &a)
 V bitmapDispose(SwfAvm1 &, const V &self, const Args &)
 {
     if (BitmapState *s = stateOf(self))
-        s->image = QImage();
+        s->image() = QImage();
     return V();
 }
 
@@ -198,7 +212,7 @@ bool opaqueEnough(const BitmapState &s, int x, int y, int threshold)
 
 bool anyOpaque(const BitmapState &s, const QRect &area, int threshold)
 {
-    const QRect r = area.intersected(s.image.rect());
+    const QRect r = area.intersected(s.image().rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             if (opaqueEnough(s, x, y, threshold))
@@ -210,7 +224,7 @@ bool anyOpaque(const BitmapState &s, const QRect &area, int threshold)
 bool bitmapsHit(const BitmapState &first, QPoint firstAt, int firstThreshold, const BitmapState &second,
                 QPoint secondAt, int secondThreshold)
 {
-    const QRect overlap = first.image.rect().translated(firstAt).intersected(second.image.rect().translated(secondAt));
+    const QRect overlap = first.image().rect().translated(firstAt).intersected(second.image().rect().translated(secondAt));
     for (int y = overlap.top(); y <= overlap.bottom(); ++y)
         for (int x = overlap.left(); x <= overlap.right(); ++x)
             if (opaqueEnough(first, x - firstAt.x(), y - firstAt.y(), firstThreshold)
@@ -229,7 +243,7 @@ V bitmapHitTest(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     const QPoint at = pointOf(vm, arg(a, 0));
     const int threshold = vm.toInt32(arg(a, 1));
-    if (!charged(vm, s->image.rect()))
+    if (!charged(vm, s->image().rect()))
         return V();
     if (const BitmapState *other = validState(second)) {
         const int otherThreshold = a.size() > 4 ? vm.toInt32(a[4]) : 1;
@@ -271,7 +285,7 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
     const BitmapState *source = validState(arg(a, 0));
     if (!s || !source)
         return V::number(0);
-    const QRect from = rectOf(vm, arg(a, 1)).intersected(source->image.rect());
+    const QRect from = rectOf(vm, arg(a, 1)).intersected(source->image().rect());
     if (!charged(vm, from))
         return V::number(0);
     const QPoint shift = pointOf(vm, arg(a, 2)) - from.topLeft();
@@ -281,67 +295,35 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
     const quint32 color = a.size() > 5 ? argbOf(vm, a[5]) : 0;
     const bool copySource = a.size() > 7 && vm.toBool(a[7]);
     // Read the source whole first: it may be this bitmap.
-    const QImage pixels = source->image.copy(from);
+    const QImage pixels = source->image().copy(from);
     int passed = 0;
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x) {
-            const quint32 p = reinterpret_cast<const quint32 *>(pixels.constScanLine(y))[x];
+            const quint32 p = swfbitmap::unmultiplied(swfbitmap::kept(pixels, x, y));
             bool known = false;
             const bool pass = compares(op, p & mask, against, known);
             if (!known)
                 return V::number(0);
             passed += pass ? 1 : 0;
             const int dx = from.left() + x + shift.x(), dy = from.top() + y + shift.y();
+            // The colours go in as given, not premultiplied, as Flash
+            // Player writes them.
             if (s->contains(dx, dy) && (pass || copySource))
-                s->setPixel(dx, dy, pass ? color : p);
+                s->setKept(dx, dy, pass ? color : p);
         }
     return V::number(passed);
 }
 
 // --- pixelDissolve ---
 
-// The pixels of a rectangle are visited in the order of a maximal-length
-// linear feedback shift register over their indices: one state for each
-// number from 1 to 2^bits - 1, every one met once before the first comes
-// back, so dissolving on with the seed each call answers reaches every
-// pixel exactly once and then begins again. The register is the smallest
-// whose states outnumber the pixels; states past the last pixel are passed
-// over. Feedback masks by register width (bits 2 to 24).
-constexpr quint32 DissolveTaps[] = {0,       0,       0x3,     0x6,      0xC,      0x14,     0x30,    0x60,   0xB8,
-                                    0x110,   0x240,   0x500,   0x829,    0x100D,   0x2015,   0x6000,  0xD008, 0x12000,
-                                    0x20400, 0x40023, 0x90000, 0x140000, 0x300000, 0x420000, 0xE10000};
-constexpr int MinDissolveBits = 2;
-constexpr int MaxDissolveBits = 24;
 // Without a count, a thirtieth of the rectangle's pixels go in one call.
 constexpr int DefaultDissolveShare = 30;
 
-struct DissolveOrder {
-    quint32 taps = 0;
-    quint32 period = 0; // the register's states: 2^bits - 1
-
-    explicit DissolveOrder(qint64 pixels)
-    {
-        int bits = MinDissolveBits;
-        while (bits < MaxDissolveBits && (qint64(1) << bits) - 1 < pixels)
-            ++bits;
-        taps = DissolveTaps[bits];
-        period = (quint32(1) << bits) - 1;
-    }
-    // The seed names a state: any whole number, taken round the period.
-    quint32 stateOf(double seed) const
-    {
-        const double s = std::isfinite(seed) ? std::fmod(std::trunc(seed), double(period)) : 0;
-        return quint32(s < 0 ? s + period : s) + 1;
-    }
-    double seedOf(quint32 state) const { return double(state - 1); }
-    quint32 next(quint32 state) const { return (state >> 1) ^ ((state & 1) ? taps : 0); }
-};
-
 // pixelDissolve(source, sourceRect, destPoint [, randomSeed, numPixels, fillColor]):
-// numPixels pixels of the rectangle, in the register's order from the seed,
-// are copied from the source to their place at destPoint; when the source
-// is this bitmap they are filled with fillColor instead, in place. Answers
-// the seed to go on from.
+// the rectangle's first pixel and numPixels more, in an order the seed
+// decides, are copied from the source to their place at destPoint; when the
+// source is this bitmap they are filled with fillColor instead. Answers the
+// seed to go on from, which reaches every pixel once before any comes back.
 V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
@@ -350,32 +332,137 @@ V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
     const BitmapState *source = validState(arg(a, 0));
     if (!source)
         return V::number(0);
-    const QRect from = rectOf(vm, arg(a, 1)).intersected(source->image.rect());
-    const double seed = vm.toNumber(arg(a, 3));
-    if (from.isEmpty() || !charged(vm, from))
-        return V::number(std::isfinite(seed) ? std::trunc(seed) : 0);
-    const qint64 pixels = qint64(from.width()) * from.height();
-    const DissolveOrder order(pixels);
+    QRect from = rectOf(vm, arg(a, 1));
+    QPoint to = pointOf(vm, arg(a, 2));
+    const QRect landed = swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect());
+    if (landed.isEmpty() || !charged(vm, landed))
+        return V::number(0);
+    const qint64 pixels = qint64(landed.width()) * landed.height();
     const double asked = a.size() > 4 ? vm.toNumber(a[4]) : double(pixels / DefaultDissolveShare);
     const qint64 count = std::isfinite(asked) ? qint64(std::clamp(std::trunc(asked), 0.0, double(pixels))) : 0;
     const bool inPlace = source == s;
-    const quint32 fill = argbOf(vm, arg(a, 5));
-    const QPoint to = inPlace ? from.topLeft() : pointOf(vm, arg(a, 2));
-    const QImage pixelsBefore = inPlace ? QImage() : source->image.copy(from);
-    quint32 state = order.stateOf(seed);
-    for (qint64 done = 0; done < count;) {
-        const quint32 index = state - 1;
-        state = order.next(state);
-        if (index >= quint64(pixels))
-            continue;
-        ++done;
-        const int x = int(index % quint32(from.width())), y = int(index / quint32(from.width()));
-        const int dx = to.x() + x, dy = to.y() + y;
-        if (!s->contains(dx, dy))
-            continue;
-        s->setPixel(dx, dy, inPlace ? fill : reinterpret_cast<const quint32 *>(pixelsBefore.constScanLine(y))[x]);
+    const quint32 fill = swfbitmap::premultiplied(argbOf(vm, arg(a, 5)), s->transparent);
+    const QImage before = inPlace ? QImage() : source->image().copy(from);
+    const int width = landed.width();
+    return V::number(swfbitmap::dissolveOrder(pixels, vm.toInt32(arg(a, 3)), count, [&](qint64 index) {
+        const int x = int(index % width), y = int(index / width);
+        s->setKept(to.x() + x, to.y() + y, inPlace ? fill : swfbitmap::kept(before, x, y));
+    }));
+}
+
+// --- copyPixels, colorTransform, clone, applyFilter ---
+
+// copyPixels(source, sourceRect, destPoint [, alphaBitmap, alphaPoint, mergeAlpha])
+V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    const BitmapState *source = validState(arg(a, 0));
+    if (!s || !source)
+        return V();
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!charged(vm, from.intersected(source->image().rect())))
+        return V();
+    swfbitmap::CopyAlpha alpha;
+    const BitmapState *alphaBitmap = validState(arg(a, 3));
+    const QPoint alphaAt = pointOf(vm, arg(a, 4));
+    // The source as its own alpha at the rectangle's corner is a plain copy.
+    if (alphaBitmap && !(alphaBitmap == source && alphaAt == from.topLeft())) {
+        alpha.image = &alphaBitmap->image();
+        alpha.transparent = alphaBitmap->transparent;
+        alpha.at = alphaAt;
     }
-    return V::number(order.seedOf(state));
+    swfbitmap::copyPixels(s->image(), s->transparent, source->image(), source->transparent, from, pointOf(vm, arg(a, 2)),
+                          alpha, vm.toBool(arg(a, 5)));
+    return V();
+}
+
+SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c);
+
+// colorTransform(rect, colorTransform)
+V bitmapColorTransform(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s || !arg(a, 1).isObject())
+        return V();
+    const QRect area = rectOf(vm, arg(a, 0)).intersected(s->image().rect());
+    if (!charged(vm, area))
+        return V();
+    swfbitmap::colorTransform(s->image(), s->transparent, area, colorTransformOf(vm, arg(a, 1)));
+    return V();
+}
+
+// clone(): a new bitmap of the same size, transparency and pixels.
+V bitmapClone(SwfAvm1 &vm, const V &self, const Args &)
+{
+    const BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    vm.grow(qint64(s->image().width()) * s->image().height() * qint64(sizeof(quint32)));
+    if (!charged(vm, s->image().rect()))
+        return V();
+    SwfAvm1Object *copy = vm.newObject();
+    copy->proto = self.o->proto;
+    auto state = std::make_unique<BitmapState>();
+    *state->pixels = s->image().copy();
+    state->transparent = s->transparent;
+    copy->state = std::move(state);
+    return V::object(copy);
+}
+
+// applyFilter(source, sourceRect, destPoint, filter): the source rectangle
+// run through the filter the player draws clips with, put at destPoint.
+V bitmapApplyFilter(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    const BitmapState *source = validState(arg(a, 0));
+    const SwfAvm1BitmapFilter *filter = filterOf(arg(a, 3));
+    if (!s || !source || !filter)
+        return V::number(0);
+    QRect from = rectOf(vm, arg(a, 1));
+    QPoint to = pointOf(vm, arg(a, 2));
+    if (swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect()).isEmpty() || !charged(vm, from))
+        return V::number(0);
+    QImage layer = source->image().copy(from);
+    SwfFilter record;
+    if (filterRecord(*filter, record))
+        SwfFilters::apply(layer, {record}, 1);
+    layer = layer.convertToFormat(swfbitmap::KeptFormat);
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            s->setKept(to.x() + x, to.y() + y, swfbitmap::kept(layer, x, y));
+    return V::number(0);
+}
+
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise
+// [, channelOptions, grayScale, offsets]): offsets is an array of points, one
+// for each octave.
+V bitmapPerlinNoise(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int AllColours = 7;
+    constexpr int MaxOctaves = 64;
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    swfbitmap::PerlinNoise n;
+    n.baseX = vm.toNumber(arg(a, 0));
+    n.baseY = vm.toNumber(arg(a, 1));
+    n.octaves = std::clamp(vm.toInt32(arg(a, 2)), 0, MaxOctaves);
+    n.seed = vm.toInt32(arg(a, 3));
+    n.stitch = vm.toBool(arg(a, 4));
+    n.fractal = vm.toBool(arg(a, 5));
+    n.channels = a.size() > 6 ? vm.toInt32(a[6]) : AllColours;
+    n.grayScale = vm.toBool(arg(a, 7));
+    const V offsets = arg(a, 8);
+    if (offsets.isObject())
+        for (int i = 0; i < n.octaves; ++i) {
+            const V p = vm.getMember(offsets, QString::number(i));
+            n.offsets.append(p.isObject() ? QPointF(number(vm, p, "x"), number(vm, p, "y")) : QPointF());
+        }
+    vm.spend(qint64(n.octaves) * s->image().width() * s->image().height() / PixelsPerStep);
+    if (vm.aborted())
+        return V();
+    swfbitmap::perlinNoise(s->image(), s->transparent, n);
+    return V();
 }
 
 // --- draw ---
@@ -414,19 +501,108 @@ SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c)
 void paintBitmap(QPainter &p, const QImage &source, const SwfCxForm &cx, bool smooth)
 {
     QImage image = source;
-    if (!cx.isIdentity()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
+    if (!cx.isIdentity())
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixelColor(x, y, cx.apply(image.pixelColor(x, y)));
-    }
+                swfbitmap::keep(image, x, y,
+                                swfbitmap::premultiplied(
+                                    swfbitmap::transformed(swfbitmap::unmultiplied(swfbitmap::kept(image, x, y)), cx),
+                                    true));
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p.drawImage(QPointF(0, 0), image);
 }
 
+// The blend modes by number and by name, as a script may give either.
+const char *const BlendModeNames[] = {nullptr,  "normal", "layer", "multiply", "screen",   "lighten", "darken",  "difference",
+                                      "add",    "subtract", "invert", "alpha", "erase", "overlay", "hardlight"};
+constexpr int AlphaBlend = 11, EraseBlend = 12;
+constexpr int BlendModeCount = int(std::size(BlendModeNames));
+
+int blendModeOf(SwfAvm1 &vm, const V &v)
+{
+    if (v.type == V::Undefined || v.type == V::Null)
+        return 1;
+    if (v.type == V::Number) {
+        const int n = vm.toInt32(v);
+        return n > 0 && n < BlendModeCount ? n : 1;
+    }
+    const QString name = vm.toString(v);
+    for (int i = 1; i < BlendModeCount; ++i)
+        if (name == QLatin1String(BlendModeNames[i]))
+            return i;
+    return 1;
+}
+
+constexpr int SubtractBlend = 9, InvertBlend = 10;
+
+// The painter's composition for a blend mode; subtract and invert have
+// none and are composed by hand.
+QPainter::CompositionMode compositionOf(int mode)
+{
+    switch (mode) {
+    case 3: return QPainter::CompositionMode_Multiply;
+    case 4: return QPainter::CompositionMode_Screen;
+    case 5: return QPainter::CompositionMode_Lighten;
+    case 6: return QPainter::CompositionMode_Darken;
+    case 7: return QPainter::CompositionMode_Difference;
+    case 8: return QPainter::CompositionMode_Plus;
+    case AlphaBlend: return QPainter::CompositionMode_DestinationIn;
+    case EraseBlend: return QPainter::CompositionMode_DestinationOut;
+    case 13: return QPainter::CompositionMode_Overlay;
+    case 14: return QPainter::CompositionMode_HardLight;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+constexpr int NormalBlend = 1, LayerBlend = 2;
+
+// Subtract takes the source's colour from what is there, invert turns what
+// is there round; either as far as the source covers it, the alpha there
+// kept.
+void composeByHand(BitmapState &dest, const QImage &layer, const QRect &area, bool invert)
+{
+    constexpr int Full = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const quint32 source = swfbitmap::kept(layer, x, y);
+            const int coverage = int(source >> AlphaShift);
+            if (coverage == 0)
+                continue;
+            const QColor d = QColor::fromRgba(swfbitmap::unmultiplied(dest.pixel(x, y)));
+            const QColor s = QColor::fromRgba(swfbitmap::unmultiplied(source));
+            auto mixed = [&](int was, int from) {
+                const int changed = invert ? Full - was : std::max(0, was - from);
+                return was + (changed - was) * coverage / Full;
+            };
+            const QColor out(mixed(d.red(), s.red()), mixed(d.green(), s.green()), mixed(d.blue(), s.blue()), d.alpha());
+            dest.setPixel(x, y, out.rgba());
+        }
+}
+
+// A bitmap drawn neither scaled nor turned goes in pixel for pixel at the
+// whole pixel its offset falls in, blended over what is there with Flash
+// Player's own rounding (a transformed colour always blends; an opaque
+// source's pixels replace).
+void copyUnscaled(BitmapState &dest, const BitmapState &source, QPoint at, const QRect &area, const SwfCxForm &cx)
+{
+    const QImage pixels = source.image().copy(); // it may be drawn into itself
+    const QRect r = area.intersected(pixels.rect().translated(at));
+    const bool transform = !cx.isIdentity();
+    const bool blend = transform || source.transparent;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            quint32 c = swfbitmap::kept(pixels, x - at.x(), y - at.y());
+            if (transform)
+                c = swfbitmap::premultiplied(swfbitmap::transformed(swfbitmap::unmultiplied(c), cx), true);
+            dest.setKept(x, y, blend ? swfbitmap::blendOver(dest.pixel(x, y), c) : c);
+        }
+}
+
 // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): a
 // bitmap or a clip (its contents, without its own placement) painted over
-// these pixels; only the clip rectangle changes when one is given.
+// these pixels through the blend mode; only the clip rectangle changes when
+// one is given. A bitmap drawn as alpha or erase changes nothing, as in
+// Flash Player.
 V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
@@ -438,31 +614,96 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     if (!bitmap && !clip)
         return V();
     const SwfCxForm cx = colorTransformOf(vm, arg(a, 2));
-    const QRect area = arg(a, 4).isObject() ? rectOf(vm, arg(a, 4)).intersected(s->image.rect()) : s->image.rect();
+    const QRect area = arg(a, 4).isObject() ? rectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
     QTransform placed;
     if (area.isEmpty() || !matrixOf(vm, arg(a, 1), placed))
         return V();
-    if (!charged(vm, area) || (bitmap && !cx.isIdentity() && !charged(vm, bitmap->image.rect())))
+    if (!charged(vm, area) || (bitmap && !cx.isIdentity() && !charged(vm, bitmap->image().rect())))
         return V();
-    QPainter p(&s->image);
-    p.setClipRect(area);
-    if (bitmap) {
-        p.setTransform(placed);
-        paintBitmap(p, bitmap->image, cx, vm.toBool(arg(a, 5)));
-    } else {
-        SwfRenderer renderer(vm.movie(), true);
-        renderer.drawList(p, *clip, QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed, cx, 0, false);
+    const int mode = blendModeOf(vm, arg(a, 3));
+    if (bitmap && (mode == AlphaBlend || mode == EraseBlend))
+        return V();
+    if (bitmap && (mode == NormalBlend || mode == LayerBlend) && placed.m11() == 1 && placed.m12() == 0
+        && placed.m21() == 0 && placed.m22() == 1) {
+        copyUnscaled(*s, *bitmap, QPoint(int(std::floor(placed.dx())), int(std::floor(placed.dy()))), area, cx);
+        return V();
     }
+    // The source is painted whole first, then blended in at once, so a
+    // clip's shapes blend as one picture.
+    const QPainter::CompositionMode composition = compositionOf(mode);
+    const bool byHand = mode == SubtractBlend || mode == InvertBlend;
+    const bool layered = byHand || composition != QPainter::CompositionMode_SourceOver;
+    QImage layer;
+    if (layered) {
+        layer = QImage(s->image().size(), swfbitmap::KeptFormat);
+        layer.fill(Qt::transparent);
+    }
+    {
+        QPainter p(layered ? &layer : &s->image());
+        p.setClipRect(area);
+        if (bitmap) {
+            p.setTransform(placed);
+            paintBitmap(p, bitmap->image(), cx, vm.toBool(arg(a, 5)));
+        } else {
+            SwfRenderer renderer(vm.movie(), true);
+            renderer.drawList(p, *clip, QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed, cx, 0,
+                              false);
+        }
+    }
+    if (byHand)
+        composeByHand(*s, layer, area, mode == InvertBlend);
+    else if (layered) {
+        QPainter p(&s->image());
+        p.setClipRect(area);
+        p.setCompositionMode(composition);
+        p.drawImage(0, 0, layer);
+    }
+    if (!s->transparent)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                s->setKept(x, y, s->pixel(x, y));
     return V();
 }
 
+// BitmapData.loadBitmap(linkageId): a new transparent bitmap holding the
+// pixels of the movie's bitmap exported under that name; undefined when
+// there is none.
+V bitmapLoadBitmap(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const SwfMovie &movie = vm.movie();
+    const auto id = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
+    if (id == movie.exports.constEnd())
+        return V();
+    const auto *bitmap = movie.characterAs<SwfBitmapChar>(*id, SwfCharacter::Bitmap);
+    if (!bitmap || bitmap->image.isNull())
+        return V();
+    vm.grow(qint64(bitmap->image.width()) * bitmap->image.height() * qint64(sizeof(quint32)));
+    if (!charged(vm, bitmap->image.rect()))
+        return V();
+    SwfAvm1Object *loaded = vm.newObject();
+    const V proto = vm.getMember(self, QStringLiteral("prototype"));
+    if (proto.isObject())
+        loaded->proto = proto.o;
+    auto state = std::make_unique<BitmapState>();
+    *state->pixels = bitmap->image.convertToFormat(swfbitmap::KeptFormat);
+    loaded->state = std::move(state);
+    return V::object(loaded);
+}
+
 } // namespace
+
+std::shared_ptr<const QImage> bitmapPixels(const V &v)
+{
+    const BitmapState *s = validState(v);
+    return s ? s->pixels : nullptr;
+}
 
 void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *display = packageObject(vm, g, QStringLiteral("flash.display"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, display, "BitmapData", bitmapDataConstructor, proto);
+    SwfAvm1Object *constructor = ctor(vm, display, "BitmapData", bitmapDataConstructor, proto);
+    vm.method(constructor, "loadBitmap", bitmapLoadBitmap, 1);
     nativeProperty(vm, proto, "width", bitmapWidth);
     nativeProperty(vm, proto, "height", bitmapHeight);
     nativeProperty(vm, proto, "transparent", bitmapTransparent);
@@ -476,6 +717,11 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "threshold", bitmapThreshold, 8);
     vm.method(proto, "draw", bitmapDraw, 6);
     vm.method(proto, "pixelDissolve", bitmapPixelDissolve, 6);
+    vm.method(proto, "copyPixels", bitmapCopyPixels, 6);
+    vm.method(proto, "colorTransform", bitmapColorTransform, 2);
+    vm.method(proto, "clone", bitmapClone);
+    vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
+    vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
     vm.method(proto, "dispose", bitmapDispose);
 }
 

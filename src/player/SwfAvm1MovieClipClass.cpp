@@ -263,6 +263,7 @@ void hideNewerMembers(SwfAvm1Object *cp)
         {"clear", OnlyFromSwf6},                {"getNextHighestDepth", OnlyFromSwf7},
         {"getInstanceAtDepth", OnlyFromSwf7},   {"getSWFVersion", OnlyFromSwf6},  {"getRect", OnlyFromSwf8},
         {"setMask", OnlyFromSwf6},              {"lineGradientStyle", OnlyFromSwf8},
+        {"attachBitmap", OnlyFromSwf8},
     };
     for (const auto &m : newer)
         if (SwfAvm1Object::Property *p = cp->find(QString::fromLatin1(m.name)))

@@ -10,6 +10,9 @@
 
 namespace vantor::avm1builtins {
 
+// The pixels of a script's BitmapData, or null.
+std::shared_ptr<const QImage> bitmapPixels(const V &v);
+
 namespace {
 
 // Depths as scripts count them start at 0 where the timeline's end.
@@ -32,6 +35,29 @@ V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
     SwfAvm1Object *o = vm.clipObject(item->children.get());
     vm.announceClip(o);
     return V::object(o);
+}
+
+// attachBitmap(bitmap, depth [, pixelSnapping, smoothing]) (SWF 8 on): the
+// bitmap shown at the depth as it is and as it goes on changing.
+V movieClipAttachBitmap(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    std::shared_ptr<const QImage> pixels = bitmapPixels(arg(a, 0));
+    const double depth = vm.toNumber(arg(a, 1));
+    if (!c || !pixels || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+        return {};
+    vm.detachAt(c, int(depth) + ScriptDepthBase);
+    SwfDisplayItem *item = c->placeEmptyClip(int(depth) + ScriptDepthBase, QString());
+    if (!item || !item->children)
+        return {};
+    item->children->loaded = true;
+    item->children->bitmap = std::move(pixels);
+    const QString snapping = vm.toString(arg(a, 2));
+    item->children->bitmapSnapping = snapping == QLatin1String("always") ? SwfTimelineInstance::PixelSnapping::Always
+                                     : snapping == QLatin1String("never") ? SwfTimelineInstance::PixelSnapping::Never
+                                                                          : SwfTimelineInstance::PixelSnapping::Auto;
+    item->children->bitmapSmoothing = vm.toBool(arg(a, 3));
+    return {};
 }
 
 V movieClipGetNextHighestDepth(SwfAvm1 &, const V &self, const Args &)
@@ -142,6 +168,7 @@ void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
 {
     vm.method(cp, "createEmptyMovieClip", movieClipCreateEmptyMovieClip, 2);
     vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
+    vm.method(cp, "attachBitmap", movieClipAttachBitmap, 4);
     vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
     vm.method(cp, "swapDepths", movieClipSwapDepths, 1);
     vm.method(cp, "setMask", movieClipSetMask, 1);

@@ -171,6 +171,14 @@ public:
     QSet<int> initDone;
     // What scripts drew into the clip, under its children.
     std::unique_ptr<SwfDrawing> drawing;
+    // attachBitmap: the pixels (premultiplied) this clip shows over its
+    // drawing, shared with the script's bitmap so they show its changes;
+    // smoothed when scaled if asked, and placed on whole pixels by its
+    // snapping ("auto": when neither scaled nor turned).
+    enum class PixelSnapping { Auto, Always, Never };
+    std::shared_ptr<const QImage> bitmap;
+    bool bitmapSmoothing = false;
+    PixelSnapping bitmapSnapping = PixelSnapping::Auto;
     // setMask: the clip whose shapes this one shows through (null: none), and
     // for a clip that is such a mask, the clip it shows (a mask is not drawn
     // itself). Each side forgets the other when either goes.

@@ -21,6 +21,32 @@ double scaleOf(const QTransform &m)
 
 constexpr int BlendAlpha = 11, BlendErase = 12;
 
+constexpr double TwipsPerBitmapPixel = 20;
+
+// A bitmap a script attached to a clip, one pixel to twenty twips, its
+// colours through the clip's colour transform.
+void drawAttachedBitmap(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx)
+{
+    QImage image = *list.bitmap;
+    if (!cx.isIdentity()) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, cx.apply(image.pixelColor(x, y)));
+    }
+    QTransform placed = QTransform::fromScale(TwipsPerBitmapPixel, TwipsPerBitmapPixel) * m;
+    const bool plain = placed.type() <= QTransform::TxTranslate;
+    if (list.bitmapSnapping == SwfTimelineInstance::PixelSnapping::Always
+        || (list.bitmapSnapping == SwfTimelineInstance::PixelSnapping::Auto && plain))
+        placed = QTransform(placed.m11(), placed.m12(), placed.m21(), placed.m22(), std::round(placed.dx()),
+                            std::round(placed.dy()));
+    p.save();
+    p.setWorldTransform(placed);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, list.bitmapSmoothing);
+    p.drawImage(QPointF(0, 0), image);
+    p.restore();
+}
+
 QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
 {
     *known = true;
@@ -123,6 +149,8 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
     } scope{m_movie, std::exchange(m_movie, &list.movie())};
     if (list.drawing && !list.drawing->empty())
         drawGeometry(p, list.drawing->geometry(), m, cx);
+    if (list.bitmap && !list.bitmap->isNull())
+        drawAttachedBitmap(p, list, m, cx);
     struct Mask {
         int clipDepth;
         QPainterPath path;
@@ -185,6 +213,8 @@ QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, in
         QRectF all;
         if (item.children && item.children->drawing && !item.children->drawing->empty())
             all = m.mapRect(item.children->drawing->bounds());
+        if (item.children && item.children->bitmap && !item.children->bitmap->isNull())
+            all |= m.mapRect(QRectF(QPointF(0, 0), QSizeF(item.children->bitmap->size()) * TwipsPerBitmapPixel));
         if (item.children)
             for (const auto &[d, child] : item.children->items) {
                 const QRectF b = boundsOf(child, child.matrix * m, nesting + 1);

@@ -57,7 +57,7 @@ TEST(Avm1BitmapData, KeepsPixelsAsArgbWords)
         {"b = new BitmapData(2, 2, true, 0x80000000); b.setPixel(1, 0, 0xFF00FF); trace(b.getPixel32(1, 0).toString(16));"
          "b.setPixel32(5, 5, 0xFFFFFFFF); trace(b.getPixel32(5, 5)); trace(b.getPixel(-1, 0));"
          "b.setPixel32(1.9, 1.9, 0x01020304); trace(b.getPixel32(1, 1));",
-         {"-7f00ff01", "0", "0", "16909060"}},
+         {"-7f00ff01", "0", "0", "16777216"}}, // alpha 1 keeps no colour
         {"b = new BitmapData(5, 5, true, 0); b.fillRect(new Rectangle(3, 3, 10, 10), 0xFF00FF00);"
          "trace(b.getPixel32(2, 2) + ' ' + b.getPixel32(3, 3).toString(16) + ' ' + b.getPixel32(4, 4).toString(16));",
          {"0 -ff0100 -ff0100"}},

@@ -1,9 +1,10 @@
 // BitmapData.pixelDissolve by its rules (SWF 8): each call changes the
-// number of pixels asked (a thirtieth of the rectangle without a count), in
-// an order the seed decides, and answers the seed to go on from; going on
-// reaches every pixel of the rectangle exactly once. From another bitmap
-// the pixels are copied to their place at the destination point; from the
-// bitmap itself they are filled with the colour, in place.
+// rectangle's first pixel and the number of pixels asked (a thirtieth of the
+// rectangle without a count), in an order the seed decides, and answers the
+// seed to go on from; going on reaches every pixel of the rectangle exactly
+// once. From another bitmap the pixels are copied to their place at the
+// destination point; from the bitmap itself they are filled with the colour
+// there.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -33,9 +34,9 @@ TEST(Avm1PixelDissolveRules, GoingOnFromTheAnsweredSeedReachesEveryPixelOnce)
                         "var differs = false; for (var y = 0; y < 7; y++) for (var x = 0; x < 10; x++)"
                         " if (again.getPixel32(x, y) != other.getPixel32(x, y)) differs = true;";
     const TraceRow rows[] = {
-        {"counts.join(',')", "10,20,30,40,50,60,70"},
+        {"counts.join(',')", "11,21,31,41,51,61,70"},
         {"typeof seed", "number"},
-        {"count(again, green)", "10"},
+        {"count(again, green)", "11"},
         {"differs", "true"},
         {"count(b, red)", "0"},
     };
@@ -66,9 +67,10 @@ TEST(Avm1PixelDissolveRules, WithoutACountAThirtiethOfTheRectangleGoes)
                         "var part = new BitmapData(30, 20, false, red);"
                         "part.pixelDissolve(part, new Rectangle(10, 10, 5, 4), new Point(0, 0), 0, 100, green);";
     const TraceRow rows[] = {
-        {"once", "20"},
+        {"once", "21"},
         {"count(part, green)", "20"},
-        {"part.getPixel32(0, 0) == red", "true"},
+        {"part.getPixel32(0, 0) == green", "true"},
+        {"part.getPixel32(12, 12) == red", "true"},
     };
     expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
 }
