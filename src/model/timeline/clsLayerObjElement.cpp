@@ -4,14 +4,22 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
+#include <cmath>
+
 namespace vantor {
 
 using namespace record;
 
 namespace {
 
+// Whole numbers well inside a single's exact integers come back from the
+// formatting as they went in; a project's positions mostly are such.
+constexpr float kExactWhole = 1e7f;
+
 float roundOneDecimal(float v)
 {
+    if (std::fabs(v) < kExactWhole && v == std::trunc(v) && !std::signbit(v))
+        return v;
     return vb::RoundByFormat(v, QStringLiteral("#0.0"));
 }
 
@@ -140,8 +148,9 @@ void clsLayerObjElement::copyElementTo(clsLayerObjElement &dest, bool withTweenP
     dest.setEdging(m_edging);
     dest.setBlCustomEdging(m_customEdging);
     dest.setEdgingAllMode(m_edgingAllMode);
-    dest.m_tblXY->setEdgingPointTbl(m_tblXY->EdgingPointTbl());
-    dest.m_tblPrm->setEdgingPointTbl(m_tblPrm->EdgingPointTbl());
+    // Assigned in place: the copy's curves keep their room.
+    *dest.m_tblXY = *m_tblXY;
+    *dest.m_tblPrm = *m_tblPrm;
     dest.setEBlend(m_blend);
     if (withTweenPoints)
         TPCopyTo(dest);
