@@ -43,11 +43,22 @@ constexpr float kSkewHigh = 89.0f;
 
 } // namespace
 
-clsLayerObjElement::clsLayerObjElement()
-    : m_tblXY(std::make_shared<clsEdgingTable>()),
-      m_tblPrm(std::make_shared<clsEdgingTable>()),
-      m_filter(std::make_shared<clsFilterData>())
+namespace {
+
+// The two curves of a new element, made in one allocation (each pointer
+// shares its ownership): there is an element for every placed span.
+struct CurvePair {
+    clsEdgingTable xy;
+    clsEdgingTable prm;
+};
+
+} // namespace
+
+clsLayerObjElement::clsLayerObjElement() : m_filter(std::make_shared<clsFilterData>())
 {
+    const auto curves = std::make_shared<CurvePair>();
+    m_tblXY = std::shared_ptr<clsEdgingTable>(curves, &curves->xy);
+    m_tblPrm = std::shared_ptr<clsEdgingTable>(curves, &curves->prm);
 }
 
 void clsLayerObjElement::setX(float v) { m_x = roundOneDecimal(v); }
