@@ -372,6 +372,8 @@ TEST_F(ProjectCommandsTest, UndoingTheFirstEditAfterOpeningGivesBackTheOpenedPro
     EXPECT_EQ(savedBytes(w.project(), file("undone.vpj")), opened);
     EXPECT_FALSE(w.IsProjectModified());
     EXPECT_FALSE(w.toolBar().button(MainToolBar::Undo)->Enabled());
+    EXPECT_TRUE(w.lblEditName()->text().startsWith(QStringLiteral("メイン(SWF")));
+    screenshot(w, QStringLiteral("undo-first-edit-after-open"));
     // The restored layers are copies: the history still holds the edit.
     click(w, MainToolBar::Redo);
     EXPECT_EQ(savedBytes(w.project(), file("redone.vpj")), edited);
