@@ -1,6 +1,7 @@
 #include "model/timeline/clsLayerObjElement.h"
 
 #include "foundation/VBConvert.h"
+#include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
@@ -250,7 +251,8 @@ void clsLayerObjElement::loadElement(clsCSV &csv)
 
     // A number here is the blend mode of the old layout, without easing
     // mode, curves or row end.
-    if (!vb::IsNumeric(peek(csv))) {
+    // (a plain integer is numeric without making its text)
+    if (qint32 number; !csv.PlainInteger(number) && !vb::IsNumeric(peek(csv))) {
         const QString word = take(csv);
         if (word == QLatin1String("NON"))
             m_edgingAllMode = 0;
