@@ -363,7 +363,7 @@ bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
     return true;
 }
 
-bool clsCSV::PlainInteger(qint32 &value) const
+bool clsCSV::plainIntegerOfCell(qint32 &value) const
 {
     QByteArrayView bytes;
     if (plainCellBytes(bytes))
@@ -372,7 +372,7 @@ bool clsCSV::PlainInteger(qint32 &value) const
     return plainIntegerOf(QStringView(text), value);
 }
 
-bool clsCSV::PlainBoolean(bool &value) const
+bool clsCSV::plainBooleanOfCell(bool &value) const
 {
     QByteArrayView bytes;
     if (plainCellBytes(bytes))

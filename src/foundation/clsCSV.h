@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -41,8 +42,8 @@ public:
     // minus and one to nine digits, "-0" aside) or the word "True" /
     // "False", read without making its text into value; false for any
     // other cell.
-    bool PlainInteger(qint32 &value) const;
-    bool PlainBoolean(bool &value) const;
+    inline bool PlainInteger(qint32 &value) const;
+    inline bool PlainBoolean(bool &value) const;
     qint32 QuoteCode() const { return m_quoteCode; }
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
@@ -150,6 +151,12 @@ private:
         bool owned() const { return count == kOwned; }
     };
     QString cellAt(const Row &row, qint32 i) const;
+    // The cursor cell's bytes when it is a field of a read row (its quotes
+    // not looked at); false for any other cell.
+    inline bool readFieldBytes(const char *&begin, const char *&end) const;
+    // PlainInteger and PlainBoolean for every cell.
+    bool plainIntegerOfCell(qint32 &value) const;
+    bool plainBooleanOfCell(bool &value) const;
     // The cursor cell's bytes when it is a read field with no quote; false
     // for an owned or quoted cell.
     bool plainCellBytes(QByteArrayView &bytes) const;
@@ -287,6 +294,57 @@ private:
     std::vector<QString> m_rowTexts;
     std::optional<char32_t> m_streamMiss;
 };
+
+// A project's millions of numbers and flags are read fields with no quote:
+// those are read here, any other cell by the general reading.
+inline bool clsCSV::readFieldBytes(const char *&begin, const char *&end) const
+{
+    if (m_streaming || std::size_t(m_y) >= m_rows.size())
+        return false;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned() || quint32(m_x) >= row.count)
+        return false;
+    const quint32 *ends = m_ends.get() + row.first + quint32(m_x);
+    const char *p = m_source.constData();
+    begin = p + (m_x == 0 ? row.start : ends[-1] + 1);
+    end = p + ends[0];
+    return true;
+}
+
+inline bool clsCSV::PlainInteger(qint32 &value) const
+{
+    if (const char *b, *e; readFieldBytes(b, e)) {
+        // The plain form: an optional minus, one to nine digits, not "-0".
+        const bool negative = b < e && *b == '-';
+        const char *d = b + (negative ? 1 : 0);
+        if (e - d >= 1 && e - d <= 9) {
+            qint32 v = 0;
+            const char *q = d;
+            for (; q < e && uchar(*q - '0') < 10; ++q)
+                v = v * 10 + qint32(*q - '0');
+            if (q == e && !(negative && v == 0)) {
+                value = negative ? -v : v;
+                return true;
+            }
+        }
+    }
+    return plainIntegerOfCell(value);
+}
+
+inline bool clsCSV::PlainBoolean(bool &value) const
+{
+    if (const char *b, *e; readFieldBytes(b, e)) {
+        if (e - b == 4 && std::memcmp(b, "True", 4) == 0) {
+            value = true;
+            return true;
+        }
+        if (e - b == 5 && std::memcmp(b, "False", 5) == 0) {
+            value = false;
+            return true;
+        }
+    }
+    return plainBooleanOfCell(value);
+}
 
 // A project's millions of numbers are the next cells in turn of a streamed
 // row: written here, without a call.

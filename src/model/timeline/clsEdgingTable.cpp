@@ -15,8 +15,8 @@ void clsEdgingTable::Save(clsCSV &csv) const
         return;
     endRow(csv);
     for (qint32 i = 0; i < n; ++i) {
-        putSingle(csv, m_points[std::size_t(i)].x);
-        putSingle(csv, m_points[std::size_t(i)].y);
+        putSingle(csv, m_points[qsizetype(i)].x);
+        putSingle(csv, m_points[qsizetype(i)].y);
     }
 }
 
@@ -26,15 +26,16 @@ void clsEdgingTable::Load(clsCSV &csv)
     if (n != 0) {
         checkCountOnNextRow(csv, n, 2, QStringLiteral("clsEdgingTable"));
         endRow(csv);
-        m_points.assign(std::size_t(n) + 1, PointF{});
+        m_points.clear();
+        m_points.resize(qsizetype(n) + 1);
         for (qint32 i = 0; i < n; ++i) {
-            m_points[std::size_t(i)].x = takeSingle(csv);
-            m_points[std::size_t(i)].y = takeSingle(csv);
+            m_points[qsizetype(i)].x = takeSingle(csv);
+            m_points[qsizetype(i)].y = takeSingle(csv);
         }
     } else if (m_points.size() != 1) {
-        m_points.assign(1, PointF{});
+        m_points.resize(1);
     }
-    m_points[std::size_t(n)] = PointF{1, 1};
+    m_points[qsizetype(n)] = PointF{1, 1};
 }
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 // n, the end point (1, 1). With no stored points the easing is linear.
 #include "foundation/ValueTypes.h"
 
+#include <QVarLengthArray>
 #include <vector>
 
 namespace vantor {
@@ -19,11 +20,17 @@ public:
 
     // The whole array, elements 0 to n, copied both ways. The setter takes the
     // array as it is: only creation and Load put (1, 1) at the end.
-    std::vector<PointF> EdgingPointTbl() const { return m_points; }
-    void setEdgingPointTbl(const std::vector<PointF> &points) { m_points = points; }
+    std::vector<PointF> EdgingPointTbl() const { return std::vector<PointF>(m_points.begin(), m_points.end()); }
+    void setEdgingPointTbl(const std::vector<PointF> &points)
+    {
+        m_points.clear();
+        m_points.append(points.data(), qsizetype(points.size()));
+    }
 
 private:
-    std::vector<PointF> m_points;
+    // Most curves are the linear one, only the end point: held in place,
+    // as there is a curve pair for every placed span.
+    QVarLengthArray<PointF, 1> m_points;
 };
 
 } // namespace vantor

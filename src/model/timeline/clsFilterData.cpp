@@ -4,15 +4,33 @@
 
 namespace vantor {
 
+namespace {
+
+// The seven parameter objects of a new set, made in one allocation: a
+// project holds a set for every placed span, and an undo step copies them
+// all. Each member pointer shares the block's ownership.
+struct ParameterBlock {
+    clsFilterEditColor editColor;
+    clsFilterDropShadow dropShadow;
+    clsFilterBlur blur;
+    clsFilterGlow glow;
+    clsFilterBevel bevel;
+    clsFilterConvolution convolution;
+    clsFilterColorMatrix colorMatrix;
+};
+
+} // namespace
+
 clsFilterData::clsFilterData()
-    : m_editColor(std::make_shared<clsFilterEditColor>()),
-      m_dropShadow(std::make_shared<clsFilterDropShadow>()),
-      m_blur(std::make_shared<clsFilterBlur>()),
-      m_glow(std::make_shared<clsFilterGlow>()),
-      m_bevel(std::make_shared<clsFilterBevel>()),
-      m_convolution(std::make_shared<clsFilterConvolution>()),
-      m_colorMatrix(std::make_shared<clsFilterColorMatrix>())
 {
+    const auto block = std::make_shared<ParameterBlock>();
+    m_editColor = std::shared_ptr<clsFilterEditColor>(block, &block->editColor);
+    m_dropShadow = std::shared_ptr<clsFilterDropShadow>(block, &block->dropShadow);
+    m_blur = std::shared_ptr<clsFilterBlur>(block, &block->blur);
+    m_glow = std::shared_ptr<clsFilterGlow>(block, &block->glow);
+    m_bevel = std::shared_ptr<clsFilterBevel>(block, &block->bevel);
+    m_convolution = std::shared_ptr<clsFilterConvolution>(block, &block->convolution);
+    m_colorMatrix = std::shared_ptr<clsFilterColorMatrix>(block, &block->colorMatrix);
 }
 
 bool clsFilterData::CkUpDate(const clsFilterData &o) const
@@ -80,11 +98,12 @@ void authorDefault(bool on, const F &mine, bool otherOn, bool &outOn, std::share
 }
 
 // A parameter object set back to the values of a new one; one that another
-// holds too is replaced by a new one instead.
+// holds too is replaced by a new one instead. The set's own members that
+// share one allocation with it are no other holders.
 template <typename F>
-void resetParameters(std::shared_ptr<F> &p)
+void resetParameters(const clsFilterData &set, std::shared_ptr<F> &p)
 {
-    if (p && p.use_count() == 1)
+    if (p && p.use_count() == set.ownHoldersOf(p))
         *p = F();
     else
         p = std::make_shared<F>();
@@ -101,13 +120,13 @@ std::shared_ptr<clsFilterData> clsFilterData::AuthoringCopy(const clsFilterData 
 
 void clsFilterData::AuthoringCopyInto(clsFilterData &r, const clsFilterData *other) const
 {
-    resetParameters(r.m_editColor);
-    resetParameters(r.m_dropShadow);
-    resetParameters(r.m_blur);
-    resetParameters(r.m_glow);
-    resetParameters(r.m_bevel);
-    resetParameters(r.m_convolution);
-    resetParameters(r.m_colorMatrix);
+    resetParameters(r, r.m_editColor);
+    resetParameters(r, r.m_dropShadow);
+    resetParameters(r, r.m_blur);
+    resetParameters(r, r.m_glow);
+    resetParameters(r, r.m_bevel);
+    resetParameters(r, r.m_convolution);
+    resetParameters(r, r.m_colorMatrix);
     r.m_blEditColor = m_blEditColor;
     if (m_blEditColor)
         m_editColor->CopyTo(r.m_editColor);

@@ -49,6 +49,15 @@ public:
     const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const { return m_colorMatrix; }
     void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { m_colorMatrix = std::move(v); }
 
+    // How many of the seven parameter pointers share ownership with p.
+    template <typename T>
+    long ownHoldersOf(const std::shared_ptr<T> &p) const
+    {
+        const auto same = [&p](const auto &member) { return !member.owner_before(p) && !p.owner_before(member); };
+        return long(same(m_editColor)) + same(m_dropShadow) + same(m_blur) + same(m_glow) + same(m_bevel)
+            + same(m_convolution) + same(m_colorMatrix);
+    }
+
     // True when anything differs, in a filter that is off too.
     bool CkUpDate(const clsFilterData &other) const;
     std::shared_ptr<clsFilterData> Copy() const;

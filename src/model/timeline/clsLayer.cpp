@@ -559,6 +559,7 @@ template <typename Spans>
 SpanList copiesOf(const Spans &spans)
 {
     SpanList copies;
+    copies.reserve(int(spans.Count()));
     for (const auto &span : spans)
         copies.Add(span->Copy());
     return copies;

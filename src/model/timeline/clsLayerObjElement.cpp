@@ -1,8 +1,11 @@
 #include "model/timeline/clsLayerObjElement.h"
 
 #include "foundation/VBConvert.h"
+#include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
+
+#include <cmath>
 
 namespace vantor {
 
@@ -10,8 +13,14 @@ using namespace record;
 
 namespace {
 
+// Whole numbers well inside a single's exact integers come back from the
+// formatting as they went in; a project's positions mostly are such.
+constexpr float kExactWhole = 1e7f;
+
 float roundOneDecimal(float v)
 {
+    if (std::fabs(v) < kExactWhole && v == std::trunc(v) && !std::signbit(v))
+        return v;
     return vb::RoundByFormat(v, QStringLiteral("#0.0"));
 }
 
@@ -35,11 +44,22 @@ constexpr float kSkewHigh = 89.0f;
 
 } // namespace
 
-clsLayerObjElement::clsLayerObjElement()
-    : m_tblXY(std::make_shared<clsEdgingTable>()),
-      m_tblPrm(std::make_shared<clsEdgingTable>()),
-      m_filter(std::make_shared<clsFilterData>())
+namespace {
+
+// The two curves of a new element, made in one allocation (each pointer
+// shares its ownership): there is an element for every placed span.
+struct CurvePair {
+    clsEdgingTable xy;
+    clsEdgingTable prm;
+};
+
+} // namespace
+
+clsLayerObjElement::clsLayerObjElement() : m_filter(std::make_shared<clsFilterData>())
 {
+    const auto curves = std::make_shared<CurvePair>();
+    m_tblXY = std::shared_ptr<clsEdgingTable>(curves, &curves->xy);
+    m_tblPrm = std::shared_ptr<clsEdgingTable>(curves, &curves->prm);
 }
 
 void clsLayerObjElement::setX(float v) { m_x = roundOneDecimal(v); }
@@ -140,8 +160,9 @@ void clsLayerObjElement::copyElementTo(clsLayerObjElement &dest, bool withTweenP
     dest.setEdging(m_edging);
     dest.setBlCustomEdging(m_customEdging);
     dest.setEdgingAllMode(m_edgingAllMode);
-    dest.m_tblXY->setEdgingPointTbl(m_tblXY->EdgingPointTbl());
-    dest.m_tblPrm->setEdgingPointTbl(m_tblPrm->EdgingPointTbl());
+    // Assigned in place: the copy's curves keep their room.
+    *dest.m_tblXY = *m_tblXY;
+    *dest.m_tblPrm = *m_tblPrm;
     dest.setEBlend(m_blend);
     if (withTweenPoints)
         TPCopyTo(dest);
@@ -230,7 +251,8 @@ void clsLayerObjElement::loadElement(clsCSV &csv)
 
     // A number here is the blend mode of the old layout, without easing
     // mode, curves or row end.
-    if (!vb::IsNumeric(peek(csv))) {
+    // (a plain integer is numeric without making its text)
+    if (qint32 number; !csv.PlainInteger(number) && !vb::IsNumeric(peek(csv))) {
         const QString word = take(csv);
         if (word == QLatin1String("NON"))
             m_edgingAllMode = 0;

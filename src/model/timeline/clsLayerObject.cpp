@@ -191,7 +191,12 @@ void clsLayerObject::CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarg
 {
     if (!dest) {
         dest = std::make_shared<clsLayerObject>();
-        dest->setSymbolType(m_type);
+        // A new copy takes a copy of the object below: a default object made
+        // first would be thrown away at once.
+        if (keepTarget || !hasObject())
+            dest->setSymbolType(m_type);
+        else
+            dest->m_type = m_type;
     }
     dest->setStartFrame(m_start);
     dest->setDispCount(m_count);

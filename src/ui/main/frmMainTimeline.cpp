@@ -89,10 +89,13 @@ qint32 frmMain::editIndex() const
 
 void frmMain::setEditNameBackColor(VbColor color)
 {
-    m_lblEditName->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1,%2,%3); padding-left: 2px; }")
-                                     .arg(color & 0xFF)
-                                     .arg((color >> 8) & 0xFF)
-                                     .arg((color >> 16) & 0xFF));
+    const QString sheet = QStringLiteral("QLabel { background-color: rgb(%1,%2,%3); padding-left: 2px; }")
+                              .arg(color & 0xFF)
+                              .arg((color >> 8) & 0xFF)
+                              .arg((color >> 16) & 0xFF);
+    // A style sheet set again is parsed and the label polished again.
+    if (m_lblEditName->styleSheet() != sheet)
+        m_lblEditName->setStyleSheet(sheet);
     m_editNameBack = color;
 }
 

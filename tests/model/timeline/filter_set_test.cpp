@@ -231,4 +231,21 @@ TEST(FilterSet, AuthoringCopyIntoLeavesParameterObjectsOthersHold)
     EXPECT_EQ(held->BlurX(), 5.0f);
     EXPECT_NE(target.fltBlur(), held);
     EXPECT_EQ(target.fltBlur()->BlurX(), 20.0f);
+
+    // A parameter object of a new set, which shares its allocation with the
+    // set's other six: held outside, it is left too; held by none, reused.
+    clsFilterData fresh;
+    const auto heldOwn = fresh.fltBlur();
+    heldOwn->setBlurX(5);
+    source.AuthoringCopyInto(fresh, nullptr);
+    EXPECT_EQ(heldOwn->BlurX(), 5.0f);
+    EXPECT_NE(fresh.fltBlur(), heldOwn);
+    EXPECT_EQ(fresh.fltBlur()->BlurX(), 20.0f);
+    clsFilterData unheld;
+    const clsFilterBlur *blur = unheld.fltBlur().get();
+    const clsFilterGlow *glow = unheld.fltGlow().get();
+    source.AuthoringCopyInto(unheld, nullptr);
+    EXPECT_EQ(unheld.fltBlur().get(), blur);
+    EXPECT_EQ(unheld.fltGlow().get(), glow);
+    EXPECT_EQ(unheld.fltBlur()->BlurX(), 20.0f);
 }

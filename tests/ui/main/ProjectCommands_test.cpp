@@ -8,6 +8,10 @@
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsTweenPointData.h"
+#include "project/ProjectFile.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsFlexGrid.h"
@@ -317,4 +321,61 @@ TEST_F(ProjectCommandsTest, AFreshProjectFromTheModelShowsTheStartCaption)
     EXPECT_TRUE(w.project().ProjectPath().isEmpty());
     EXPECT_FALSE(w.IsProjectModified());
     EXPECT_EQ(w.colEditLayer(), w.project().colMainLayer());
+}
+
+namespace {
+
+QByteArray savedBytes(ProjectState &project, const QString &hostPath)
+{
+    if (!SaveProjectFile(project, toStoredPath(hostPath)))
+        return QByteArray();
+    QFile f(hostPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ProjectCommandsTest, UndoingTheFirstEditAfterOpeningGivesBackTheOpenedProject)
+{
+    // The movie's tweened rectangle: a placed span with its filters and curves.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj"), file("movie.vpj")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), file("box.svg")));
+    frmMain &w = start();
+    answer(file("movie.vpj"));
+    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("movie.vpj") + QLatin1Char(']'));
+    const QByteArray opened = savedBytes(w.project(), file("opened.vpj"));
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_FALSE(w.IsProjectModified());
+
+    // The first edit changes every part of a placed element that a copy holds.
+    std::shared_ptr<clsLayerObjElement> element;
+    for (const auto &layer : *w.colEditLayer())
+        for (qint32 i = 1; i <= layer->ObjectCount() && !element; ++i)
+            element = layer->Object(i)->Element();
+    ASSERT_TRUE(element);
+    element->setX(element->X() + 12.5f);
+    element->setScaleX(2.5f);
+    element->inFilter()->setBlBlur(!element->inFilter()->blBlur());
+    element->inFilter()->fltBlur()->setBlurX(7.25f);
+    element->inFilter()->fltGlow()->setStrength(3.5f);
+    element->EdgingTblXY()->setEdgingPointTbl({PointF{0.25f, 0.75f}, PointF{1, 1}});
+    auto point = std::make_shared<clsTweenPointData>();
+    point->setPointXY(PointF{40, 50});
+    element->Addtp(point);
+    w.AddUndoRedoData(1, QString());
+    const QByteArray edited = savedBytes(w.project(), file("edited.vpj"));
+    ASSERT_NE(edited, opened);
+    ASSERT_TRUE(w.IsProjectModified());
+
+    click(w, MainToolBar::Undo);
+    EXPECT_EQ(savedBytes(w.project(), file("undone.vpj")), opened);
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_FALSE(w.toolBar().button(MainToolBar::Undo)->Enabled());
+    EXPECT_TRUE(w.lblEditName()->text().startsWith(QStringLiteral("メイン(SWF")));
+    screenshot(w, QStringLiteral("undo-first-edit-after-open"));
+    // The restored layers are copies: the history still holds the edit.
+    click(w, MainToolBar::Redo);
+    EXPECT_EQ(savedBytes(w.project(), file("redone.vpj")), edited);
+    EXPECT_TRUE(sink->entries.empty());
 }
