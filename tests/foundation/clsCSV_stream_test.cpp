@@ -34,44 +34,40 @@ public:
 
     void step(clsCSV &a, clsCSV &b)
     {
+        // Each step does the same to both.
+        const auto both = [&](const auto &change) {
+            change(a);
+            change(b);
+        };
         const int kind = pick(100);
         if (kind < 40) {
             const QString text = cell();
-            a.setValue(text);
-            b.setValue(text);
+            both([&](clsCSV &c) { c.setValue(text); });
         } else if (kind < 55) {
             const QByteArray text = pick(4) == 0 ? QByteArray("\xe9t\xe9") : QByteArray::number(pick(100000) - 500);
-            a.setLatin1Value(QLatin1StringView(text));
-            b.setLatin1Value(QLatin1StringView(text));
+            both([&](clsCSV &c) { c.setLatin1Value(QLatin1StringView(text)); });
         } else if (kind < 75) {
             for (int n = 1 + pick(2); n > 0; --n) {
-                a.Right();
-                b.Right();
+                both([&](clsCSV &c) { c.Right(); });
             }
         } else if (kind < 85) {
-            a.CrLf();
-            b.CrLf();
+            both([&](clsCSV &c) { c.CrLf(); });
         } else if (kind < 88) {
-            a.Down();
-            b.Down();
+            both([&](clsCSV &c) { c.Down(); });
         } else if (kind < 91) {
-            a.Left();
-            b.Left();
+            both([&](clsCSV &c) { c.Left(); });
         } else if (kind < 94) {
             QStringList cells;
             for (int n = 1 + pick(4); n > 0; --n)
                 cells << cell();
-            a.setClip(cells);
-            b.setClip(cells);
+            both([&](clsCSV &c) { c.setClip(cells); });
         } else if (kind < 97) {
             const qint32 col = pick(6);
             const QString text = pick(2) ? QString() : cell();
-            a.SetValue(text, col, -1);
-            b.SetValue(text, col, -1);
+            both([&](clsCSV &c) { c.SetValue(text, col, -1); });
         } else {
             const qint32 size = 1 + pick(4);
-            a.setDefColSize(size);
-            b.setDefColSize(size);
+            both([&](clsCSV &c) { c.setDefColSize(size); });
         }
     }
 
