@@ -117,6 +117,15 @@ protected:
         streamed.BeginStream();
     }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Both tables afresh (the streamed one streaming again), and the script of the seed.
+    Script startOver(unsigned seed)
+    {
+        ordinary.Clear();
+        ordinary.setDefColSize(1);
+        streamed.setDefColSize(1);
+        streamed.BeginStream();
+        return Script(seed);
+    }
 
     QTemporaryDir dir;
     clsCSV ordinary;
@@ -127,11 +136,7 @@ TEST_P(StreamedTable, WritesTheBytesOfTheOrdinaryTable)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        ordinary.Clear();
-        ordinary.setDefColSize(1);
-        streamed.setDefColSize(1);
-        streamed.BeginStream();
-        Script script(seed);
+        Script script = startOver(seed);
         for (int i = 0; i < 300; ++i) {
             script.step(ordinary, streamed);
             // The cursor's row and what lies past it read as they were set.
@@ -167,11 +172,7 @@ TEST_P(StreamedTable, GoingBackMakesItAnOrdinaryTableOfTheSameCells)
     };
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
-        ordinary.Clear();
-        ordinary.setDefColSize(1);
-        streamed.setDefColSize(1);
-        streamed.BeginStream();
-        Script script(seed);
+        Script script = startOver(seed);
         for (int i = 0; i < 200; ++i)
             script.step(ordinary, streamed);
         const auto &back = goBack[seed % goBack.size()];

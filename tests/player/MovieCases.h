@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace vantor::testing {
 
 inline QString caseFileText(const QString &path)
@@ -53,5 +55,41 @@ inline void expectKnownFailuresNameMovieCasesWithAReason(const QString &suiteFol
         EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
     }
 }
+
+// The cases' outcome against the known-failures list: a case off the list
+// that fails, or one on it that passes, fails the run.
+class CaseTally {
+public:
+    explicit CaseTally(const QMap<QString, QString> &known) : m_known(known) {}
+
+    void passed(const QString &name)
+    {
+        ++m_total;
+        ++m_passed;
+        if (m_known.contains(name))
+            m_mended << name;
+    }
+    void failed(const QString &name, const QString &detail)
+    {
+        ++m_total;
+        if (!m_known.contains(name))
+            m_failing << name + QLatin1Char(' ') + detail;
+    }
+    // Prints "<title>: N of M <theyDo>" and fails for each case that
+    // changed, in the words of itDoes.
+    void report(const char *title, const char *theyDo, const char *itDoes, const char *listName) const
+    {
+        std::printf("%s: %d of %d %s\n", title, m_passed, m_total, theyDo);
+        for (const QString &f : m_failing)
+            ADD_FAILURE() << "no longer " << itDoes << ": " << f.toStdString();
+        for (const QString &m : m_mended)
+            ADD_FAILURE() << "now " << itDoes << "; take it off " << listName << ": " << m.toStdString();
+    }
+
+private:
+    QMap<QString, QString> m_known;
+    int m_passed = 0, m_total = 0;
+    QStringList m_failing, m_mended;
+};
 
 } // namespace vantor::testing

@@ -157,32 +157,22 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     QFile report(out + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
     QTextStream lines(&report);
-    int passed = 0, total = 0;
-    QStringList failing, mended;
+    testing::CaseTally tally(known);
     const RecordingZone zone;
     for (const QString &name : testing::movieCaseNames(folder)) {
-        ++total;
         const CaseResult r = play(folder + QLatin1Char('/') + name);
         lines << (r.passed ? "pass " : "FAIL ") << name << ' ' << r.why << '\n';
         if (r.passed) {
-            ++passed;
-            if (known.contains(name))
-                mended << name;
+            tally.passed(name);
             continue;
         }
         // What we traced, for comparing with the case's output.txt.
         QFile traced(out + QLatin1Char('/') + name + QStringLiteral(".txt"));
         if (traced.open(QIODevice::WriteOnly))
             traced.write(r.traced.toUtf8());
-        if (!known.contains(name))
-            failing << name + QLatin1Char(' ') + r.why;
+        tally.failed(name, r.why);
     }
-    std::printf("AVM1 cases: %d of %d trace what Flash Player traced\n", passed, total);
-    for (const QString &f : failing)
-        ADD_FAILURE() << "no longer traces what Flash Player traced: " << f.toStdString();
-    for (const QString &m : mended)
-        ADD_FAILURE() << "now traces what Flash Player traced; take it off " << kKnownFailures << ": "
-                      << m.toStdString();
+    tally.report("AVM1 cases", "trace what Flash Player traced", "traces what Flash Player traced", kKnownFailures);
 }
 
 TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)

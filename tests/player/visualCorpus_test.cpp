@@ -162,10 +162,8 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     QFile report(out + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
-    int passed = 0, total = 0;
-    QStringList failing, mended;
+    testing::CaseTally tally(known);
     for (const QString &name : testing::movieCaseNames(folder)) {
-        ++total;
         const CaseResult r = play(folder + QLatin1Char('/') + name);
         const bool close = r.played && r.figures.close();
         const QString line = QStringLiteral("%1 mean %2 outliers %3% %4 %5\n")
@@ -177,23 +175,15 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
         if (printFigures)
             std::fputs(qPrintable(line), stdout);
         if (close) {
-            ++passed;
-            if (known.contains(name))
-                mended << name;
+            tally.passed(name);
             continue;
         }
         if (!r.picture.isNull())
             sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
                 .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
-        if (!known.contains(name))
-            failing << name + QLatin1Char(' ') + line.trimmed();
+        tally.failed(name, line.trimmed());
     }
-    std::printf("Picture cases: %d of %d look like what Flash Player drew\n", passed, total);
-    for (const QString &f : failing)
-        ADD_FAILURE() << "no longer looks like what Flash Player drew: " << f.toStdString();
-    for (const QString &m : mended)
-        ADD_FAILURE() << "now looks like what Flash Player drew; take it off " << kKnownFailures << ": "
-                      << m.toStdString();
+    tally.report("Picture cases", "look like what Flash Player drew", "looks like what Flash Player drew", kKnownFailures);
 }
 
 TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
