@@ -10,13 +10,9 @@
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "player/SwfSoundPlayback.h"
-#include "ui/filters/frmColorEdit.h"
 #include "ui/main/frmMain.h"
-#include "ui/options/OptionWindowCommands.h"
-#include "ui/options/PreviewWindowCommands.h"
+#include "ui/main/ProgramWindows.h"
 #include "ui/panels/FramePanels.h"
-#include "ui/properties/PropertyDialogs.h"
-#include "ui/script/ScriptEditorCommands.h"
 #include "ui/shell/JapaneseSystemLocale.h"
 #include "ui/shell/QtTranslations.h"
 #include "ui/shell/WidgetMessageSink.h"
@@ -134,19 +130,8 @@ int main(int argc, char *argv[])
     // Movie players: each movie with sounds opens the output while it plays.
     SwfSoundPlayback::setDefaultSink([] { return sound::openDeviceAudioSink(); });
 
-    // The symbol property dialogs the library window's commands open.
-    registerPropertyDialogs();
-    // Their colour swatches open the program's colour chooser.
-    frmColorEdit::RegisterAsColorPicker();
-    // The Window menu's preview and trace windows.
-    RegisterPreviewWindowCommands();
-    // The Edit menu's script editor.
-    RegisterScriptEditorCommands();
-    // The options, movie properties and other windows of the Tools, Window
-    // and Help menus.
-    RegisterOptionWindowCommands();
-    // The key-frame panels, hidden until a span of their kind is selected.
-    LoadFramePanels();
+    // The windows the menus open, and the key-frame panels.
+    RegisterProgramWindows();
     // Unloaded on every way out, while the application still stands.
     const struct PanelsUnload {
         ~PanelsUnload() { UnloadFramePanels(); }

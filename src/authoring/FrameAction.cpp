@@ -45,6 +45,18 @@ CompilerError compilerAnswer(const clsSWFAdmin &target, const QString &text)
     return ReadCompilerError(out);
 }
 
+// The frame's script compiled into a DoAction tag and filed in the frame
+// (whatever tag the movie writer made); false when the compiler refused it.
+bool fileDoAction(clsSWFAdmin &target, qint32 frame, const QString &script)
+{
+    std::shared_ptr<clsSWFTagDoAction> tag;
+    bool frameOk = true;
+    target.GetNewDoAction(script, frameOk, tag);
+    if (tag)
+        target.AddTag(frame, tag, false);
+    return frameOk;
+}
+
 // Any failed compilation counts, the init action's as well as the frame's:
 // a frame whose init code was refused must not pass as compiled.
 bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, FrameFailure &failure)
@@ -84,12 +96,7 @@ bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, FrameFailu
             }
         }
         if (!script.isEmpty()) {
-            std::shared_ptr<clsSWFTagDoAction> tag;
-            bool frameOk = true;
-            target.GetNewDoAction(script, frameOk, tag);
-            if (tag)
-                target.AddTag(frame, tag, false);
-            if (!frameOk && ok) {
+            if (!fileDoAction(target, frame, script) && ok) {
                 ok = false;
                 failure.compiler = compilerAnswer(target, script);
                 const int l = failure.compiler.line;
@@ -99,12 +106,7 @@ bool compileFrame(clsSWFAdmin &target, qint32 frame, QString &script, FrameFailu
         return ok;
     }
     if (!script.isEmpty()) {
-        std::shared_ptr<clsSWFTagDoAction> tag;
-        bool frameOk = true;
-        target.GetNewDoAction(script, frameOk, tag);
-        if (tag)
-            target.AddTag(frame, tag, false);
-        if (!frameOk) {
+        if (!fileDoAction(target, frame, script)) {
             failure.compiler = compilerAnswer(target, script);
             failure.line = failure.compiler.line;
             return false;

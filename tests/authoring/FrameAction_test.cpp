@@ -21,6 +21,15 @@ using namespace vantor;
 
 namespace {
 
+std::shared_ptr<clsLayer> scriptLayer(const QString &script, bool visible = true)
+{
+    auto layer = clsPropertyClass::NewScriptLayer();
+    layer->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->setScript(script);
+    layer->Object(1)->ObjectAs<clsObjFrameAction>()->setEScriptMode(-1);
+    layer->setVisible(true, visible);
+    return layer;
+}
+
 class FrameActions : public authoringtest::AuthoringTest {
 protected:
     void SetUp() override
@@ -42,6 +51,20 @@ protected:
         EXPECT_TRUE(CompileActionScript(out, script, version, true));
         return out;
     }
+    // The inner movie as the movie of a class of that name.
+    void makeClassMovie(const QString &className)
+    {
+        auto cls = std::make_shared<clsPropertyClass>();
+        cls->setClassName(className);
+        inner.inClass = cls;
+    }
+    // The class's code made from one script layer of its body.
+    void makeClassActionOf(const QString &body)
+    {
+        LayerCollection layers;
+        layers.Add(scriptLayer(body));
+        MakeClassAction(inner, layers);
+    }
     // The DoAction tags filed in a frame.
     static std::vector<QByteArray> frameActions(clsSWFAdmin &movie, int frame)
     {
@@ -56,15 +79,6 @@ protected:
 
     clsSWFAdmin outer, inner;
 };
-
-std::shared_ptr<clsLayer> scriptLayer(const QString &script, bool visible = true)
-{
-    auto layer = clsPropertyClass::NewScriptLayer();
-    layer->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->setScript(script);
-    layer->Object(1)->ObjectAs<clsObjFrameAction>()->setEScriptMode(-1);
-    layer->setVisible(true, visible);
-    return layer;
-}
 
 const QString kInitScript = QStringLiteral("#initclip 2\r\nx = 1;\r\n#endinitclip\r\nstop();");
 
@@ -158,12 +172,8 @@ TEST_F(FrameActions, ClassLayersJoinInTheSettingsOrder)
 
 TEST_F(FrameActions, ClassMovieGetsPrototypeCodeAsInitAction)
 {
-    auto cls = std::make_shared<clsPropertyClass>();
-    cls->setClassName(QStringLiteral("Ball"));
-    inner.inClass = cls;
-    LayerCollection layers;
-    layers.Add(scriptLayer(QStringLiteral("function Ball() {}\r\nfunction hit() { return 1; }")));
-    MakeClassAction(inner, layers);
+    makeClassMovie(QStringLiteral("Ball"));
+    makeClassActionOf(QStringLiteral("function Ball() {}\r\nfunction hit() { return 1; }"));
     EXPECT_TRUE(messages->entries.empty());
     ASSERT_EQ(inner.colInitAction().size(), 1u);
     EXPECT_EQ(inner.colInitAction()[0]->OrderNum, -1);
@@ -189,9 +199,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // editor's syntax check shows them.
 TEST_F(FrameActions, ClassScriptErrorsNameTheClassAndTheLine)
 {
-    auto cls = std::make_shared<clsPropertyClass>();
-    cls->setClassName(QStringLiteral("com.example.Ball"));
-    inner.inClass = cls;
+    makeClassMovie(QStringLiteral("com.example.Ball"));
     struct Case {
         const char *body;
         int line;
@@ -203,9 +211,7 @@ TEST_F(FrameActions, ClassScriptErrorsNameTheClassAndTheLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body);
         messages->entries.clear();
-        LayerCollection layers;
-        layers.Add(scriptLayer(QString::fromUtf8(c.body)));
-        MakeClassAction(inner, layers);
+        makeClassActionOf(QString::fromUtf8(c.body));
         ASSERT_EQ(messages->entries.size(), 1u);
         const QString text = messages->entries[0].text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("文法に誤りがあります。（行番号：%1）\r\nクラス（com.example.Ball）\r\n\r\n").arg(c.line)))
@@ -222,21 +228,15 @@ TEST_F(FrameActions, ClassScriptErrorsNameTheClassAndTheLine)
 // were whole; it is an error of its line.
 TEST_F(FrameActions, AClassMemberThatCannotBeReadIsAnErrorNotLeftOut)
 {
-    auto cls = std::make_shared<clsPropertyClass>();
-    cls->setClassName(QStringLiteral("Ball"));
-    inner.inClass = cls;
-    LayerCollection layers;
-    layers.Add(scriptLayer(QStringLiteral("function Ball() {}\r\n\r\nfunction roll() {\r\n  x = 1;\r\n")));
-    MakeClassAction(inner, layers);
+    makeClassMovie(QStringLiteral("Ball"));
+    makeClassActionOf(QStringLiteral("function Ball() {}\r\n\r\nfunction roll() {\r\n  x = 1;\r\n"));
     ASSERT_EQ(messages->entries.size(), 1u);
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。（行番号：3）\r\nクラス（Ball）"));
     EXPECT_TRUE(inner.colInitAction().empty());
 
     // Comments and blank lines after the last member are no member.
     messages->entries.clear();
-    LayerCollection whole;
-    whole.Add(scriptLayer(QStringLiteral("function Ball() {}\r\nvar n = 1;\r\n// the end\r\n/* really */\r\n\r\n")));
-    MakeClassAction(inner, whole);
+    makeClassActionOf(QStringLiteral("function Ball() {}\r\nvar n = 1;\r\n// the end\r\n/* really */\r\n\r\n"));
     EXPECT_TRUE(messages->entries.empty()) << messages->entries[0].text.toStdString();
     EXPECT_EQ(inner.colInitAction().size(), 1u);
 }

@@ -34,44 +34,40 @@ public:
 
     void step(clsCSV &a, clsCSV &b)
     {
+        // Each step does the same to both.
+        const auto both = [&](const auto &change) {
+            change(a);
+            change(b);
+        };
         const int kind = pick(100);
         if (kind < 40) {
             const QString text = cell();
-            a.setValue(text);
-            b.setValue(text);
+            both([&](clsCSV &c) { c.setValue(text); });
         } else if (kind < 55) {
             const QByteArray text = pick(4) == 0 ? QByteArray("\xe9t\xe9") : QByteArray::number(pick(100000) - 500);
-            a.setLatin1Value(QLatin1StringView(text));
-            b.setLatin1Value(QLatin1StringView(text));
+            both([&](clsCSV &c) { c.setLatin1Value(QLatin1StringView(text)); });
         } else if (kind < 75) {
             for (int n = 1 + pick(2); n > 0; --n) {
-                a.Right();
-                b.Right();
+                both([&](clsCSV &c) { c.Right(); });
             }
         } else if (kind < 85) {
-            a.CrLf();
-            b.CrLf();
+            both([&](clsCSV &c) { c.CrLf(); });
         } else if (kind < 88) {
-            a.Down();
-            b.Down();
+            both([&](clsCSV &c) { c.Down(); });
         } else if (kind < 91) {
-            a.Left();
-            b.Left();
+            both([&](clsCSV &c) { c.Left(); });
         } else if (kind < 94) {
             QStringList cells;
             for (int n = 1 + pick(4); n > 0; --n)
                 cells << cell();
-            a.setClip(cells);
-            b.setClip(cells);
+            both([&](clsCSV &c) { c.setClip(cells); });
         } else if (kind < 97) {
             const qint32 col = pick(6);
             const QString text = pick(2) ? QString() : cell();
-            a.SetValue(text, col, -1);
-            b.SetValue(text, col, -1);
+            both([&](clsCSV &c) { c.SetValue(text, col, -1); });
         } else {
             const qint32 size = 1 + pick(4);
-            a.setDefColSize(size);
-            b.setDefColSize(size);
+            both([&](clsCSV &c) { c.setDefColSize(size); });
         }
     }
 
@@ -121,6 +117,15 @@ protected:
         streamed.BeginStream();
     }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Both tables afresh (the streamed one streaming again), and the script of the seed.
+    Script startOver(unsigned seed)
+    {
+        ordinary.Clear();
+        ordinary.setDefColSize(1);
+        streamed.setDefColSize(1);
+        streamed.BeginStream();
+        return Script(seed);
+    }
 
     QTemporaryDir dir;
     clsCSV ordinary;
@@ -131,11 +136,7 @@ TEST_P(StreamedTable, WritesTheBytesOfTheOrdinaryTable)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        ordinary.Clear();
-        ordinary.setDefColSize(1);
-        streamed.setDefColSize(1);
-        streamed.BeginStream();
-        Script script(seed);
+        Script script = startOver(seed);
         for (int i = 0; i < 300; ++i) {
             script.step(ordinary, streamed);
             // The cursor's row and what lies past it read as they were set.
@@ -171,11 +172,7 @@ TEST_P(StreamedTable, GoingBackMakesItAnOrdinaryTableOfTheSameCells)
     };
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
-        ordinary.Clear();
-        ordinary.setDefColSize(1);
-        streamed.setDefColSize(1);
-        streamed.BeginStream();
-        Script script(seed);
+        Script script = startOver(seed);
         for (int i = 0; i < 200; ++i)
             script.step(ordinary, streamed);
         const auto &back = goBack[seed % goBack.size()];

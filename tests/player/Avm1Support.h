@@ -111,6 +111,31 @@ inline QByteArray placeNamed(int id, int depth, const char *name, int tx = 0, in
     return swfb::tag(26, b.out, true);
 }
 
+// A button that traces "button " and its key for each key condition given
+// (a character, or a button key code: 1 left ... 19 escape).
+inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys, int version)
+{
+    swfb::Bits btn;
+    btn.u16(id);
+    btn.u8(0);
+    swfb::Bits rec;
+    rec.u8(0x0F);
+    rec.u16(1);
+    rec.u16(1);
+    swfb::matrix(rec);
+    swfb::cxform(rec, {}, {});
+    btn.u16(2 + int(rec.out.size()) + 1);
+    btn.bytes(rec.out);
+    btn.u8(0);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QByteArray code = compiled(QStringLiteral("trace(\"button %1\");").arg(keys[i].second), version) + '\0';
+        btn.u16(i + 1 < keys.size() ? int(code.size()) + 4 : 0);
+        btn.u16(keys[i].first << 9);
+        btn.bytes(code);
+    }
+    return swfb::tag(34, btn.out);
+}
+
 // What one frame of the script traces in a movie of `version`; the script
 // must run without an error.
 inline QStringList playedScript(const QString &script, int version)

@@ -4,7 +4,7 @@
 // timer, and must trace exactly those lines. Cases that do not yet are
 // listed beside this file with a word of why; the list may only shrink, so a
 // listed case that starts to pass fails the run until it is taken off.
-#include "OutsideCases.h"
+#include "MovieCases.h"
 #include "ScriptedSocketTransport.h"
 
 #include "player/SwfPlayer.h"
@@ -30,12 +30,6 @@ QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("avm1"
 
 QString knownFailuresPath() { return QStringLiteral(VANTOR_TEST_DATA "/../player/") + QLatin1String(kKnownFailures); }
 
-QString fileText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // What a case's trace comes to for comparing: carriage returns and trailing
 // blank lines do not count.
 QString normalised(QString text)
@@ -44,15 +38,6 @@ QString normalised(QString text)
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
-}
-
-// The frames the case plays ("num_frames = N" of its test.toml); 1 where none is given.
-int framesToPlay(const QString &folder)
-{
-    static const QRegularExpression line(QStringLiteral("^\\s*num_frames\\s*=\\s*(\\d+)"),
-                                         QRegularExpression::MultilineOption);
-    const auto m = line.match(fileText(folder + QStringLiteral("/test.toml")));
-    return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
 }
 
 // The cases' traces were recorded on a clock five hours and three quarters
@@ -144,7 +129,7 @@ CaseResult play(const QString &folder)
             return r;
         }
         // The first frame runs as the movie loads; each later one is a tick.
-        for (int frame = 2; frame <= framesToPlay(folder); ++frame)
+        for (int frame = 2; frame <= testing::caseFramesToPlay(folder); ++frame)
             player.advance();
         r.why = player.scriptError();
         if (peer && !peer->fault().isEmpty())
@@ -157,17 +142,8 @@ CaseResult play(const QString &folder)
     r.why.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A movie that did not talk as its peer expected fails whatever it traced.
     const bool talked = !peer || peer->fault().isEmpty();
-    r.passed = talked && r.traced == normalised(fileText(folder + QStringLiteral("/output.txt")));
+    r.passed = talked && r.traced == normalised(testing::caseFileText(folder + QStringLiteral("/output.txt")));
     return r;
-}
-
-QStringList caseNames(const QString &folder)
-{
-    QStringList names;
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral("/test.swf")))
-            names << name;
-    return names;
 }
 
 TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
@@ -181,32 +157,22 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     QFile report(out + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
     QTextStream lines(&report);
-    int passed = 0, total = 0;
-    QStringList failing, mended;
+    testing::CaseTally tally(known);
     const RecordingZone zone;
-    for (const QString &name : caseNames(folder)) {
-        ++total;
+    for (const QString &name : testing::movieCaseNames(folder)) {
         const CaseResult r = play(folder + QLatin1Char('/') + name);
         lines << (r.passed ? "pass " : "FAIL ") << name << ' ' << r.why << '\n';
         if (r.passed) {
-            ++passed;
-            if (known.contains(name))
-                mended << name;
+            tally.passed(name);
             continue;
         }
         // What we traced, for comparing with the case's output.txt.
         QFile traced(out + QLatin1Char('/') + name + QStringLiteral(".txt"));
         if (traced.open(QIODevice::WriteOnly))
             traced.write(r.traced.toUtf8());
-        if (!known.contains(name))
-            failing << name + QLatin1Char(' ') + r.why;
+        tally.failed(name, r.why);
     }
-    std::printf("AVM1 cases: %d of %d trace what Flash Player traced\n", passed, total);
-    for (const QString &f : failing)
-        ADD_FAILURE() << "no longer traces what Flash Player traced: " << f.toStdString();
-    for (const QString &m : mended)
-        ADD_FAILURE() << "now traces what Flash Player traced; take it off " << kKnownFailures << ": "
-                      << m.toStdString();
+    tally.report("AVM1 cases", "trace what Flash Player traced", "traces what Flash Player traced", kKnownFailures);
 }
 
 TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)
@@ -215,11 +181,7 @@ TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside AVM1 cases are not here";
     const auto known = testing::readKnownFailures(knownFailuresPath());
-    for (auto it = known.cbegin(); it != known.cend(); ++it) {
-        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + it.key() + QStringLiteral("/test.swf")))
-            << it.key().toStdString();
-        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
-    }
+    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, known);
 }
 
 } // namespace

@@ -15,31 +15,6 @@ namespace {
 
 constexpr const char *Version = "LNX 8,0,0,0";
 
-// A button that traces "button " and its key for each key condition given
-// (a character, or a button key code: 1 left ... 19 escape).
-QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys, int version)
-{
-    Bits btn;
-    btn.u16(id);
-    btn.u8(0);
-    Bits rec;
-    rec.u8(0x0F);
-    rec.u16(1);
-    rec.u16(1);
-    matrix(rec);
-    cxform(rec, {}, {});
-    btn.u16(2 + int(rec.out.size()) + 1);
-    btn.bytes(rec.out);
-    btn.u8(0);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QByteArray code = compiled(QStringLiteral("trace(\"button %1\");").arg(keys[i].second), version) + '\0';
-        btn.u16(i + 1 < keys.size() ? int(code.size()) + 4 : 0);
-        btn.u16(keys[i].first << 9);
-        btn.bytes(code);
-    }
-    return tag(34, btn.out);
-}
-
 } // namespace
 
 TEST(SwfAvm1PlayerInputRules, ThePlayerTellsScriptsItIsFlashPlayer8OnLinux)

@@ -357,23 +357,8 @@ TEST(SwfAvm1Timeline, KeysAndListeners)
     const int v = 8;
     const QByteArray events = clipActions({{0x40, compiled("trace(\"clip down \" + Key.getCode());", v)},
                                            {0x80, compiled("trace(\"clip up\");", v)}});
-    // A button whose only condition is the key "a" (ASCII 97 in the upper bits).
-    Bits btn;
-    btn.u16(30);
-    btn.u8(0);
-    Bits rec;
-    rec.u8(0x0F);
-    rec.u16(1);
-    rec.u16(1);
-    matrix(rec);
-    cxform(rec, {}, {});
-    btn.u16(2 + int(rec.out.size()) + 1);
-    btn.bytes(rec.out);
-    btn.u8(0);
-    btn.u16(0);
-    btn.u16(97 << 9);
-    btn.bytes(compiled("trace(\"button a\");", v) + '\0');
-    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100) + tag(34, btn.out) + place(30, 2)
+    // A button whose only condition is the key "a".
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100) + keyButton(30, {{'a', "a"}}, v) + place(30, 2)
                             + spriteTag({{}}) + placeNamed(10, 1, "mc", 0, 0, events);
     SwfPlayer p;
     Recorder r;

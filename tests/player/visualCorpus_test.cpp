@@ -12,7 +12,7 @@
 // Each case's figures go to build/visual-corpus/report.txt, and our picture
 // of each case that fails beside it (ours, the picture, and where they
 // differ); VANTOR_VISUAL_FIGURES=1 prints them too.
-#include "OutsideCases.h"
+#include "MovieCases.h"
 
 #include "player/SwfPlayer.h"
 
@@ -40,20 +40,6 @@ constexpr int kPicturesQuality = 0; // low: no antialiasing
 QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("visual"), "VANTOR_VISUAL_CASES"); }
 
 QString knownFailuresPath() { return QStringLiteral(VANTOR_TEST_DATA "/../player/") + QLatin1String(kKnownFailures); }
-
-QString fileText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-int framesToPlay(const QString &folder)
-{
-    static const QRegularExpression line(QStringLiteral("^\\s*num_frames\\s*=\\s*(\\d+)"),
-                                         QRegularExpression::MultilineOption);
-    const auto m = line.match(fileText(folder + QStringLiteral("/test.toml")));
-    return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
-}
 
 // A picture laid over white, as both pictures are compared.
 QImage onWhite(const QImage &picture)
@@ -153,7 +139,7 @@ CaseResult play(const QString &folder)
             return r;
         }
         // The first frame runs as the movie loads; each later one is a tick.
-        for (int frame = 2; frame <= framesToPlay(folder); ++frame)
+        for (int frame = 2; frame <= testing::caseFramesToPlay(folder); ++frame)
             player.advance();
         r.picture = onWhite(player.renderImage(expected.size()));
     } catch (const std::exception &e) {
@@ -163,15 +149,6 @@ CaseResult play(const QString &folder)
     r.played = true;
     r.figures = compare(r.picture, onWhite(expected));
     return r;
-}
-
-QStringList caseNames(const QString &folder)
-{
-    QStringList names;
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral("/test.swf")))
-            names << name;
-    return names;
 }
 
 TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
@@ -185,10 +162,8 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     QFile report(out + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
-    int passed = 0, total = 0;
-    QStringList failing, mended;
-    for (const QString &name : caseNames(folder)) {
-        ++total;
+    testing::CaseTally tally(known);
+    for (const QString &name : testing::movieCaseNames(folder)) {
         const CaseResult r = play(folder + QLatin1Char('/') + name);
         const bool close = r.played && r.figures.close();
         const QString line = QStringLiteral("%1 mean %2 outliers %3% %4 %5\n")
@@ -200,23 +175,15 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
         if (printFigures)
             std::fputs(qPrintable(line), stdout);
         if (close) {
-            ++passed;
-            if (known.contains(name))
-                mended << name;
+            tally.passed(name);
             continue;
         }
         if (!r.picture.isNull())
             sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
                 .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
-        if (!known.contains(name))
-            failing << name + QLatin1Char(' ') + line.trimmed();
+        tally.failed(name, line.trimmed());
     }
-    std::printf("Picture cases: %d of %d look like what Flash Player drew\n", passed, total);
-    for (const QString &f : failing)
-        ADD_FAILURE() << "no longer looks like what Flash Player drew: " << f.toStdString();
-    for (const QString &m : mended)
-        ADD_FAILURE() << "now looks like what Flash Player drew; take it off " << kKnownFailures << ": "
-                      << m.toStdString();
+    tally.report("Picture cases", "look like what Flash Player drew", "looks like what Flash Player drew", kKnownFailures);
 }
 
 TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
@@ -225,11 +192,7 @@ TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside picture cases are not here";
     const auto known = testing::readKnownFailures(knownFailuresPath());
-    for (auto it = known.cbegin(); it != known.cend(); ++it) {
-        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + it.key() + QStringLiteral("/test.swf")))
-            << it.key().toStdString();
-        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
-    }
+    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, known);
 }
 
 // The measure itself: one picture against itself, shifted by a pixel, and

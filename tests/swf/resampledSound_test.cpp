@@ -3,6 +3,7 @@
 // count, samples per frame and the tone's pitch all agreeing; sounds the
 // tags fit are written as before.
 #include "SWFTestUtil.h"
+#include "StoredTempFile.h"
 #include "foundation/AppFolder.h"
 #include "media/sound/CarriedPcm.h"
 #include "model/library/clsPropertySound.h"
@@ -58,15 +59,6 @@ QByteArray toneWave(int channels, int rate, int bits, double seconds = kSeconds)
         + le(quint32(align), 2) + le(quint32(bits), 2);
     const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(quint32(data.size()), 4) + data;
     return "RIFF" + le(quint32(body.size()), 4) + body;
-}
-
-QString writeTemp(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return toStoredPath(path);
 }
 
 // The facts the sound reader gives such a file.

@@ -1,6 +1,7 @@
 // Sound streaming: the head, blocks, the cutting of MP3 frames and PCM data
 // into per-frame blocks, and the filing of a stream into a movie's frames.
 #include "SWFTestUtil.h"
+#include "StoredTempFile.h"
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
@@ -67,15 +68,6 @@ std::shared_ptr<clsSymbolData> soundSymbol(const QString &path, int format, int 
     s->setblStereo(stereo);
     s->setBitRate(bitRate);
     return symbol;
-}
-
-QString writeTemp(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return toStoredPath(path);
 }
 
 // Tags of a movie's body up to End, after the header.

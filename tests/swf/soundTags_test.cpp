@@ -1,6 +1,7 @@
 // Event sound tags: DefineSound's header and data by format, and
 // StartSound's SOUNDINFO with loops, in and out points and envelopes.
 #include "SWFTestUtil.h"
+#include "StoredTempFile.h"
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertySound.h"
 #include "swf/clsSWFAdmin.h"
@@ -23,15 +24,6 @@ QByteArray longBody(const QByteArray &tag, int code)
     EXPECT_EQ(int(uint8_t(tag[0]) | uint8_t(tag[1]) << 8), code << 6 | 63);
     EXPECT_EQ(int(uint8_t(tag[2]) | uint8_t(tag[3]) << 8), tag.size() - 6);
     return tag.mid(6);
-}
-
-QString writeTemp(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return toStoredPath(path);
 }
 
 clsPropertySound soundFacts(int format, int subFormat, int rate, bool bits16, bool stereo, int samples)

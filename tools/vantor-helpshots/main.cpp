@@ -39,8 +39,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/main/frmLoad.h"
 #include "ui/main/frmMain.h"
-#include "ui/options/OptionWindowCommands.h"
-#include "ui/options/PreviewWindowCommands.h"
+#include "ui/main/ProgramWindows.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/panels/frmCustomEdging.h"
 #include "ui/panels/frmFrameAction.h"
@@ -51,7 +50,6 @@
 #include "ui/panels/frmLayerProperty.h"
 #include "ui/panels/frmScriptSimpleEditor.h"
 #include "ui/player/frmSoundPlay.h"
-#include "ui/properties/PropertyDialogs.h"
 #include "ui/properties/frm9ScaleEdit.h"
 #include "ui/properties/frmButtonMatrix.h"
 #include "ui/properties/frmFreeTransformation.h"
@@ -66,7 +64,6 @@
 #include "ui/properties/frmPropertySprite.h"
 #include "ui/properties/frmPropertyText.h"
 #include "ui/properties/frmPropertyVector.h"
-#include "ui/script/ScriptEditorCommands.h"
 #include "ui/script/frmTargetList.h"
 #include "ui/shell/JapaneseSystemLocale.h"
 #include "ui/shell/ModalDialog.h"
@@ -577,12 +574,7 @@ int main(int argc, char **argv)
     setShell(g_shell);
     setRunModalHook(saveModal);
     InstallAuthoringServices();
-    registerPropertyDialogs();
-    frmColorEdit::RegisterAsColorPicker();
-    RegisterPreviewWindowCommands();
-    RegisterScriptEditorCommands();
-    RegisterOptionWindowCommands();
-    LoadFramePanels();
+    RegisterProgramWindows();
 
     const QString projectPath = home.filePath(QStringLiteral("sample.vpj"));
     ProjectState project;

@@ -168,6 +168,18 @@ public:
     QLineEdit *box;
     QString stored;
 };
+
+// The dialog up and active, and text typed over the box's number after a
+// click into the box.
+void showAndTypeIntoTheBox(OneNumberDialog &dlg, const QString &text)
+{
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTest::mouseClick(dlg.box, Qt::LeftButton);
+    ASSERT_TRUE(dlg.box->hasFocus());
+    dlg.box->selectAll();
+    QTest::keyClicks(dlg.box, text);
+}
 } // namespace
 
 TEST(NumberBoxDialog, EnterIsOKAndEscapeIsCancelOnceTheBoxIsDone)
@@ -177,12 +189,7 @@ TEST(NumberBoxDialog, EnterIsOKAndEscapeIsCancelOnceTheBoxIsDone)
     auto previous = setMessageSink(sink);
     {
         OneNumberDialog dlg;
-        dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        QTest::mouseClick(dlg.box, Qt::LeftButton);
-        ASSERT_TRUE(dlg.box->hasFocus());
-        dlg.box->selectAll();
-        QTest::keyClicks(dlg.box, QStringLiteral("250"));
+        ASSERT_NO_FATAL_FAILURE(showAndTypeIntoTheBox(dlg, QStringLiteral("250")));
         QTest::keyClick(dlg.box, Qt::Key_Return); // out of range: refused, the dialog stays
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(sink->entries.size(), 1u);
@@ -198,12 +205,7 @@ TEST(NumberBoxDialog, EnterIsOKAndEscapeIsCancelOnceTheBoxIsDone)
     }
     {
         OneNumberDialog dlg;
-        dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        QTest::mouseClick(dlg.box, Qt::LeftButton);
-        ASSERT_TRUE(dlg.box->hasFocus());
-        dlg.box->selectAll();
-        QTest::keyClicks(dlg.box, QStringLiteral("42"));
+        ASSERT_NO_FATAL_FAILURE(showAndTypeIntoTheBox(dlg, QStringLiteral("42")));
         QTest::keyClick(dlg.box, Qt::Key_Escape);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_TRUE(dlg.blCancel());

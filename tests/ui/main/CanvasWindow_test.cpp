@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+
 using namespace vantor;
 using namespace vantor::testing;
 
@@ -98,6 +100,50 @@ protected:
         screenshot(w, name);
         QDir().mkpath(QStringLiteral("/tmp/shots/canvas"));
         w.grab().save(QStringLiteral("/tmp/shots/canvas/") + name + QStringLiteral(".png"));
+    }
+    // Symbol 3: a text box in 12-point type showing the given text.
+    static std::shared_ptr<clsSymbolData> textSymbol(const QString &initialText)
+    {
+        auto text = std::make_shared<clsSymbolData>();
+        text->setEType(SymbolTypeCode::Text);
+        text->setID(3);
+        auto definition = text->PropertyAs<clsPropertyText>();
+        definition->setInitialText(initialText);
+        definition->setFontSize(12);
+        return text;
+    }
+    // The text box on a layer of its own above the canvas project's rectangles.
+    static void addOnItsOwnLayer(ProjectState &fixture, const std::shared_ptr<clsSymbolData> &text)
+    {
+        fixture.colSymbol()->Add(text);
+        text->setIndex(3);
+        fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    }
+    // How a project file opens in a window of 1024 × 768 (what the test does
+    // with it while open counts too): the peak memory it grew by, in bytes,
+    // and the time it took.
+    struct Opening {
+        bool opened = false;
+        qint64 grownBytes = 0;
+        qint64 milliseconds = 0;
+    };
+    Opening openMeasured(const QString &path, const std::function<void(frmMain &)> &whileOpen)
+    {
+        frmMain &w = start();
+        w.resize(1024, 768);
+        QApplication::processEvents();
+        const qint64 before = vantor::test::startPeak();
+        QElapsedTimer clock;
+        clock.start();
+        Opening opening;
+        opening.opened = w.OpenProject(path);
+        if (!opening.opened)
+            return opening;
+        QApplication::processEvents();
+        whileOpen(w);
+        opening.grownBytes = vantor::test::peakResidentBytes() - before;
+        opening.milliseconds = clock.elapsed();
+        return opening;
     }
 };
 
@@ -405,19 +451,13 @@ TEST_F(CanvasWindow, ATextBoxAThousandMillionPixelsWideOpensInLittleMemory)
 {
     ProjectState fixture;
     buildCanvasProject(fixture, dir.path());
-    auto text = std::make_shared<clsSymbolData>();
-    text->setEType(SymbolTypeCode::Text);
-    text->setID(3);
+    auto text = textSymbol(QStringLiteral("wide"));
     auto definition = text->PropertyAs<clsPropertyText>();
-    definition->setInitialText(QStringLiteral("wide"));
-    definition->setFontSize(12);
     definition->setblAutoSize(false);
     // Marks for the cells the file then gets its hostile sizes in.
     definition->setWidth(24681);
     definition->setHeight(13579);
-    fixture.colSymbol()->Add(text);
-    text->setIndex(3);
-    fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    addOnItsOwnLayer(fixture, text);
     const QString path = toStoredPath(dir.filePath(QStringLiteral("hostile.vpj")));
     ASSERT_TRUE(SaveProjectFile(fixture, path));
     QFile file(toHostPath(path));
@@ -430,23 +470,20 @@ TEST_F(CanvasWindow, ATextBoxAThousandMillionPixelsWideOpensInLittleMemory)
     file.write(bytes);
     file.close();
 
-    frmMain &w = start();
-    w.resize(1024, 768);
-    QApplication::processEvents();
-    const qint64 before = vantor::test::startPeak();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(w.OpenProject(path));
-    QApplication::processEvents();
-    ASSERT_EQ(w.state().SelIndex1, 1);
-    // The pointer over the rectangles beneath: their outlines are drawn too.
-    hoverAt(w, onCanvas(w, 80, 68));
-    hoverAt(w, onCanvas(w, 20, 20));
-    const qint64 grown = vantor::test::peakResidentBytes() - before;
-    std::printf("opened in %lld ms, peak %.1f MB above the window\n", static_cast<long long>(clock.elapsed()),
-                double(grown) / 1e6);
-    EXPECT_LT(grown, qint64(1) << 30);
+    int selected = 0;
+    const Opening opening = openMeasured(path, [&](frmMain &w) {
+        selected = w.state().SelIndex1;
+        // The pointer over the rectangles beneath: their outlines are drawn too.
+        hoverAt(w, onCanvas(w, 80, 68));
+        hoverAt(w, onCanvas(w, 20, 20));
+    });
+    ASSERT_TRUE(opening.opened);
+    ASSERT_EQ(selected, 1);
+    std::printf("opened in %lld ms, peak %.1f MB above the window\n", static_cast<long long>(opening.milliseconds),
+                double(opening.grownBytes) / 1e6);
+    EXPECT_LT(opening.grownBytes, qint64(1) << 30);
     // The frame of the text box runs along the top and left of its place.
+    frmMain &w = *window;
     EXPECT_NE(stageAt(w, 150, 10), StageColor);
     shot(w, QStringLiteral("canvas-hostile-wide-text"));
 }
@@ -458,31 +495,16 @@ TEST_F(CanvasWindow, AMillionCharacterTextOpensWithItsFrameDrawn)
 {
     ProjectState fixture;
     buildCanvasProject(fixture, dir.path());
-    auto text = std::make_shared<clsSymbolData>();
-    text->setEType(SymbolTypeCode::Text);
-    text->setID(3);
-    auto definition = text->PropertyAs<clsPropertyText>();
-    definition->setInitialText(QString(1000000, QLatin1Char('A')));
-    definition->setFontSize(12);
-    fixture.colSymbol()->Add(text);
-    text->setIndex(3);
-    fixture.colMainLayer()->Add(rectangleLayer(text, 10, 10), QString(), 1);
+    addOnItsOwnLayer(fixture, textSymbol(QString(1000000, QLatin1Char('A'))));
     const QString path = toStoredPath(dir.filePath(QStringLiteral("long.vpj")));
     ASSERT_TRUE(SaveProjectFile(fixture, path));
 
-    frmMain &w = start();
-    w.resize(1024, 768);
-    QApplication::processEvents();
-    const qint64 before = vantor::test::startPeak();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(w.OpenProject(path));
-    QApplication::processEvents();
-    hoverAt(w, onCanvas(w, 80, 68));
-    const qint64 grown = vantor::test::peakResidentBytes() - before;
+    const Opening opening = openMeasured(path, [&](frmMain &w) { hoverAt(w, onCanvas(w, 80, 68)); });
+    ASSERT_TRUE(opening.opened);
+    frmMain &w = *window;
     std::printf("opened in %lld ms, peak %.1f MB above the window, text %d pixels wide\n",
-                static_cast<long long>(clock.elapsed()), double(grown) / 1e6,
+                static_cast<long long>(opening.milliseconds), double(opening.grownBytes) / 1e6,
                 AsSymbolData(w.project().colSymbol()->Item(3))->PropertyData()->Width());
-    EXPECT_LT(grown, qint64(1) << 30);
+    EXPECT_LT(opening.grownBytes, qint64(1) << 30);
     EXPECT_NE(stageAt(w, 150, 10), StageColor);
 }

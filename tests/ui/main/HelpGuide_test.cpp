@@ -5,6 +5,7 @@
 // lays out shows only pictures and pages it holds, and every window it
 // pictures was drawn by this build.
 #include "MainWindowFixture.h"
+#include "ShortCutWindowFixture.h"
 #include "ShortCutFiles.h"
 #include "WaitFor.h"
 #include "ui/activateAsUser.h"
@@ -32,7 +33,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::ShortCutWindowTest;
 
 namespace {
 
@@ -58,22 +59,8 @@ bool realDisplay()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-class HelpGuideTest : public MainWindowTest {
+class HelpGuideTest : public ShortCutWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        previousShell = setShell(recording);
-        ShortCutTables::instance() = ShortCutTables();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ShortCutTables::instance() = ShortCutTables();
-        InitShortCutIniPath();
-        setShell(previousShell);
-        MainWindowTest::TearDown();
-    }
     // The guide's first page in the test's program folder (a stand-in page
     // where the build laid out none).
     QString putGuide()
@@ -108,6 +95,22 @@ protected:
             out << r.kind + QLatin1Char(' ') + r.url.toLocalFile();
         return out;
     }
+    // F1, as a person presses it in the active window once its keys are
+    // bound, opens the guide's first page with the desktop, quietly.
+    void pressF1InTheActiveWindow()
+    {
+    const QString page = putGuide();
+    putShippedKeys();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    // The first activation binds the keys of the shortcut file.
+    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+    EXPECT_TRUE(sink->entries.empty());
+    }
     // Opens the Help menu with the mouse and chooses its help item.
     void chooseHelpFromTheMenuBar(frmMain &w)
     {
@@ -122,9 +125,6 @@ protected:
         QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(item).center());
         ASSERT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, vantor::test::WaitBoundMs));
     }
-
-    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
-    std::shared_ptr<Shell> previousShell;
 };
 
 } // namespace
@@ -252,17 +252,7 @@ TEST_F(HelpGuideTest, EveryCommandOfTheMainAndLibraryMenusIsInTheGuide)
 
 TEST_F(HelpGuideTest, F1InTheActiveWindowOpensTheGuideWithTheDesktop)
 {
-    const QString page = putGuide();
-    putShippedKeys();
-    frmMain &w = start();
-    w.resize(1024, 768);
-    ASSERT_TRUE(vantor::test::activateAsUser(&w));
-    // The first activation binds the keys of the shortcut file.
-    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
-    ASSERT_EVENTUALLY(w.hotKeys().registered());
-    QTest::keyClick(&w, Qt::Key_F1);
-    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
-    EXPECT_TRUE(sink->entries.empty());
+    pressF1InTheActiveWindow();
 }
 
 // ---- with a real window system ----
@@ -271,15 +261,5 @@ TEST_F(HelpGuideTest, XvfbF1OpensTheGuideWithTheDesktop)
 {
     if (!realDisplay())
         GTEST_SKIP() << "needs an X server";
-    const QString page = putGuide();
-    putShippedKeys();
-    frmMain &w = start();
-    w.resize(1024, 768);
-    ASSERT_TRUE(vantor::test::activateAsUser(&w));
-    // The first activation binds the keys of the shortcut file.
-    ASSERT_EVENTUALLY_EQ(w.menus().action(QStringLiteral("mnuHelpShow"))->text(), QStringLiteral("ヘルプ(&H)\tF1"));
-    ASSERT_EVENTUALLY(w.hotKeys().registered());
-    QTest::keyClick(&w, Qt::Key_F1);
-    ASSERT_EVENTUALLY_EQ(shown(), QStringList{QStringLiteral("url ") + page});
-    EXPECT_TRUE(sink->entries.empty());
+    pressF1InTheActiveWindow();
 }

@@ -5,6 +5,7 @@
 // the jump. Tests named Xvfb need a real window system (activation and key
 // presses) and skip elsewhere.
 #include "MainWindowFixture.h"
+#include "ShortCutWindowFixture.h"
 #include "ShortCutFiles.h"
 
 #include "foundation/AppFolder.h"
@@ -42,7 +43,7 @@
 #include <QWheelEvent>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::ShortCutWindowTest;
 
 namespace {
 
@@ -86,22 +87,12 @@ public:
     qint32 ownId = -1;
 };
 
-class ShortCutsTest : public MainWindowTest {
+class ShortCutsTest : public ShortCutWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        previousShell = setShell(recording);
-        ShortCutTables::instance() = ShortCutTables();
-    }
     void TearDown() override
     {
         setRunModalHook({});
-        window.reset();
-        ShortCutTables::instance() = ShortCutTables();
-        InitShortCutIniPath();
-        setShell(previousShell);
-        MainWindowTest::TearDown();
+        ShortCutWindowTest::TearDown();
     }
     // The user's copy of the shortcut file and the program folder's default copy.
     void putUserKeys(const QString &text) { vantor::testing::writeShortCutFile(ShortCutUserPath(), text); }
@@ -130,8 +121,6 @@ protected:
         QApplication::sendEvent(target, &e);
     }
 
-    std::shared_ptr<RecordingShell> recording = std::make_shared<RecordingShell>();
-    std::shared_ptr<Shell> previousShell;
     QStringList runs;
 };
 

@@ -24,6 +24,7 @@
 #include "ui/options/OptionWindowCommands.h"
 #include "ui/options/frmOption.h"
 #include "ui/options/frmPrjProperty.h"
+#include "ui/AnswerEveryModal.h"
 #include "ui/shell/ModalDialog.h"
 #include "ui/shell/WindowCommands.h"
 #include "WaitFor.h"
@@ -156,17 +157,7 @@ protected:
     }
 
     // Every modal show runs action on the shown dialog; one left open is closed.
-    void answerModal(std::function<void(QDialog &)> action)
-    {
-        setRunModalHook([this, action](QDialog &dialog) {
-            dialog.show();
-            ++shows;
-            action(dialog);
-            if (dialog.isVisible())
-                dialog.close();
-            return dialog.result();
-        });
-    }
+    void answerModal(std::function<void(QDialog &)> action) { vantor::testing::answerEveryModal(shows, std::move(action)); }
 
     static void shotOf(QWidget &w, const QString &name)
     {

@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "ui/FakeMainWindow.h"
 #include "ui/ensureApplication.h"
+#include "ui/AnswerEveryModal.h"
 #include "ui/shell/ModalDialog.h"
 
 #include <QCheckBox>
@@ -65,17 +66,7 @@ protected:
 
     // Every modal show runs action on the shown dialog; a dialog left open
     // is closed (Cancel).
-    void answerModal(std::function<void(QDialog &)> action)
-    {
-        setRunModalHook([this, action](QDialog &dialog) {
-            dialog.show();
-            ++shows;
-            action(dialog);
-            if (dialog.isVisible())
-                dialog.close();
-            return dialog.result();
-        });
-    }
+    void answerModal(std::function<void(QDialog &)> action) { vantor::testing::answerEveryModal(shows, std::move(action)); }
 
     QStringList messages() const
     {

@@ -1,0 +1,95 @@
+#pragma once
+// The outside player suites (picture and trace cases alike) hold one folder
+// a case: its movie test.swf, a test.toml that may say how many frames it
+// plays, and what the real Flash Player made of it.
+#include "OutsideCases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace vantor::testing {
+
+inline QString caseFileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The frames the case plays ("num_frames = N" of its test.toml); 1 where none is given.
+inline int caseFramesToPlay(const QString &caseFolder)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*num_frames\\s*=\\s*(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    const auto m = line.match(caseFileText(caseFolder + QStringLiteral("/test.toml")));
+    return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
+}
+
+inline bool isMovieCase(const QString &suiteFolder, const QString &name)
+{
+    return QFile::exists(suiteFolder + QLatin1Char('/') + name + QStringLiteral("/test.swf"));
+}
+
+// The suite's cases, by name: its folders that hold a movie.
+inline QStringList movieCaseNames(const QString &suiteFolder)
+{
+    QStringList names;
+    for (const QString &name : QDir(suiteFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (isMovieCase(suiteFolder, name))
+            names << name;
+    return names;
+}
+
+// Every case on a known-failures list is a case of the suite and says why it fails.
+inline void expectKnownFailuresNameMovieCasesWithAReason(const QString &suiteFolder,
+                                                         const QMap<QString, QString> &known)
+{
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        EXPECT_TRUE(isMovieCase(suiteFolder, it.key())) << it.key().toStdString();
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
+    }
+}
+
+// The cases' outcome against the known-failures list: a case off the list
+// that fails, or one on it that passes, fails the run.
+class CaseTally {
+public:
+    explicit CaseTally(const QMap<QString, QString> &known) : m_known(known) {}
+
+    void passed(const QString &name)
+    {
+        ++m_total;
+        ++m_passed;
+        if (m_known.contains(name))
+            m_mended << name;
+    }
+    void failed(const QString &name, const QString &detail)
+    {
+        ++m_total;
+        if (!m_known.contains(name))
+            m_failing << name + QLatin1Char(' ') + detail;
+    }
+    // Prints "<title>: N of M <theyDo>" and fails for each case that
+    // changed, in the words of itDoes.
+    void report(const char *title, const char *theyDo, const char *itDoes, const char *listName) const
+    {
+        std::printf("%s: %d of %d %s\n", title, m_passed, m_total, theyDo);
+        for (const QString &f : m_failing)
+            ADD_FAILURE() << "no longer " << itDoes << ": " << f.toStdString();
+        for (const QString &m : m_mended)
+            ADD_FAILURE() << "now " << itDoes << "; take it off " << listName << ": " << m.toStdString();
+    }
+
+private:
+    QMap<QString, QString> m_known;
+    int m_passed = 0, m_total = 0;
+    QStringList m_failing, m_mended;
+};
+
+} // namespace vantor::testing

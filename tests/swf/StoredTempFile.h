@@ -1,0 +1,23 @@
+#pragma once
+// A file of the test's own bytes in its temporary folder, named as the
+// project stores paths.
+#include "foundation/AppFolder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantor::swftest {
+
+inline QString writeTemp(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return toStoredPath(path);
+}
+
+} // namespace vantor::swftest
