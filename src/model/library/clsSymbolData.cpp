@@ -120,9 +120,22 @@ qint32 SymbolTypeFromText(const QString &text)
     return 0;
 }
 
-void clsSymbolData::setEType(qint32 type)
+namespace {
+// The definition a symbol record is read into: its record sets every
+// setting, so none is looked up beforehand.
+SymbolDefinitionPtr NewRecordDefinition(qint32 type)
 {
-    m_property = NewSymbolDefinition(type);
+    if (type == SymbolTypeCode::Text)
+        return std::make_shared<clsPropertyText>(clsPropertyText::ForRecord{});
+    return NewSymbolDefinition(type);
+}
+} // namespace
+
+void clsSymbolData::setEType(qint32 type) { applyType(type, NewSymbolDefinition(type)); }
+
+void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
+{
+    m_property = std::move(definition);
     // A definition tells its type; an unknown code stays unknown.
     setStoredType(m_property ? 0 : type);
     if (type == SymbolTypeCode::Class)
@@ -401,7 +414,8 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
     else
         setFilePathName(CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
-    setEType(SymbolTypeFromText(take()));
+    const qint32 type = SymbolTypeFromText(take());
+    applyType(type, NewRecordDefinition(type));
     const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
     if (eType() == SymbolTypeCode::Button) {
         csv.Right();

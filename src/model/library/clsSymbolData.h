@@ -134,6 +134,8 @@ private:
     };
     Rare &rare();
     void setStoredType(qint32 type);
+    // setEType with the definition given (none for the types without one).
+    void applyType(qint32 type, SymbolDefinitionPtr definition);
 
     SymbolDefinitionPtr m_property;
     std::weak_ptr<TimelineSymbol> m_parentFolder;
