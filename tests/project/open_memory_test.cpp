@@ -104,10 +104,10 @@ constexpr Bound kManyLayers{4.5, 4.75};
 Bound libraryBound(qint32 type)
 {
     switch (type) {
-    case SymbolTypeCode::Koma: return {5.0, 7.0};           // 34-byte records
-    case SymbolTypeCode::SymbolFolder: return {4.75, 5.25}; // 37
-    case SymbolTypeCode::MovieEmpty: return {4.5, 5.0};     // 38
-    default: return {5.0, 5.5};                             // buttons, sprites, texts: 59 to 120
+    case SymbolTypeCode::Koma: return {5.25, 6.75};         // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {4.75, 5.75}; // 37
+    case SymbolTypeCode::MovieEmpty: return {4.75, 5.5};    // 38
+    default: return {5.0, 5.75};                            // buttons, sprites, texts: 59 to 120
     }
 }
 
