@@ -1,7 +1,8 @@
 // Opening large projects: the time, and the peak memory the reading takes
 // beside the text (counter "peak_bytes", and "peak_per_text_byte" as the
 // multiple of the file's size; "held_per_text_byte" is what the opened
-// project keeps). Three shapes: the authoring fixture's movie with its
+// project keeps; "save_peak_per_text_byte" the resident peak, above the same
+// start, while the opened project is saved again, as --save does). Three shapes: the authoring fixture's movie with its
 // tweened rectangle layer repeated until the text reaches the size asked
 // for (20 MB), the bulk of a real project being such layers; sprites with
 // a label layer each; a million small layers; and libraries of a million
@@ -77,6 +78,7 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     }
     qint64 peak = 0;
     qint64 held = 0;
+    qint64 savePeak = 0;
     vantor::bench::RunTimes runs;
     for (auto _ : state) {
         // The clock runs for the opening alone: the memory readings, the
@@ -97,6 +99,13 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
             return;
         }
         benchmark::DoNotOptimize(project->colMainLayer()->Count());
+        (void)test::startPeak();
+        if (!SaveProjectFile(*project, toStoredPath(dir.filePath(QStringLiteral("saved.vpj"))))) {
+            state.SkipWithError("the project was not saved again");
+            return;
+        }
+        savePeak = std::max(savePeak, test::peakResidentBytes() - before);
+        QFile::remove(dir.filePath(QStringLiteral("saved.vpj")));
         project.reset();
         state.ResumeTiming();
     }
@@ -110,6 +119,7 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     state.counters["peak_bytes"] = double(peak);
     state.counters["peak_per_text_byte"] = double(peak) / double(text.size());
     state.counters["held_per_text_byte"] = double(held) / double(text.size());
+    state.counters["save_peak_per_text_byte"] = double(savePeak) / double(text.size());
 }
 
 void BM_OpenLargeProject(benchmark::State &state)

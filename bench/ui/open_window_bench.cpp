@@ -2,7 +2,11 @@
 // over thousands of frames, saved as a project file) in a started main
 // window, as the open command does, until the window has drawn; against its
 // floor, reading the same file into a project alone (counters "floor_ms",
-// "ratio", "cpu_ratio").
+// "ratio", "cpu_ratio"). And libraries of very many symbols of one cheap
+// kind opened in the window, for the memory it takes beside the file
+// (counters "peak_per_text_byte", "held_per_text_byte").
+#include "../../tests/ResidentMemory.h"
+#include "../../tests/project/LibraryShapes.h"
 #include "../BenchFloor.h"
 #include "../BenchProject.h"
 #include "BenchWidgetsApp.h"
@@ -18,6 +22,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <string>
 
 using namespace vantor;
 using namespace vantor::bench;
@@ -98,5 +105,75 @@ void BM_OpenInWindow(benchmark::State &state)
     reportAgainstFloor(state, runs, floor);
 }
 BENCHMARK(BM_OpenInWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+
+// A library of count symbols of the type, saved as a project file.
+struct SavedLibrary {
+    SavedLibrary(qint32 type, qint32 count)
+    {
+        setProgramFolder(dir.path());
+        setMessageSink(messages);
+        LoadFontNameList();
+        ProjectState made;
+        test::fillLibrary(made, type, count);
+        ok = SaveProjectFile(made, path);
+        bytes = QFile(toHostPath(path)).size();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("library.vpj")));
+    bool ok = false;
+    qint64 bytes = 0;
+};
+
+void BM_OpenLibraryInWindow(benchmark::State &state, qint32 type)
+{
+    if (!widgetsApp()) {
+        state.SkipWithError("another benchmark made a plain application first");
+        return;
+    }
+    SavedLibrary saved(type, qint32(state.range(0)));
+    if (!saved.ok) {
+        state.SkipWithError("the project was not saved");
+        return;
+    }
+    frmLoad::setTimeLimitForTests(0);
+    frmMain window;
+    window.Form_Load(QString());
+    window.resize(WindowWidth, WindowHeight);
+    window.show();
+    QApplication::processEvents();
+    qint64 peak = 0, held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.mnuNew_Click();
+        QApplication::processEvents();
+        const qint64 before = test::startPeak();
+        state.ResumeTiming();
+        if (!window.OpenProject(saved.path)) {
+            const auto &said = saved.messages->entries;
+            state.SkipWithError(said.empty() ? "the project did not open" : qPrintable(said.back().text));
+        }
+        window.repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        peak = std::max(peak, test::peakResidentBytes() - before);
+        malloc_trim(0);
+        held = test::residentBytes() - before;
+        state.ResumeTiming();
+    }
+    state.counters["text_bytes"] = double(saved.bytes);
+    state.counters["peak_per_text_byte"] = double(peak) / double(saved.bytes);
+    state.counters["held_per_text_byte"] = double(held) / double(saved.bytes);
+}
+
+const bool kLibraryShapesRegistered = [] {
+    for (const test::LibraryShape &shape : test::kLibraryShapes)
+        benchmark::RegisterBenchmark((std::string("BM_OpenLibraryInWindowOf") + shape.name).c_str(),
+                                     BM_OpenLibraryInWindow, shape.type)
+            ->Arg(shape.most)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace

@@ -97,16 +97,17 @@ struct Bound {
 constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
-// A library of one cheap kind: every symbol, its definition and its name
-// are heap blocks of their own (at least 96, 64 and 48 bytes) beside a record
-// of 34 to 120 bytes, so the shortest records take the most.
+// A library of one cheap kind: every symbol and its definition are heap
+// blocks of their own (at least 80 and 64 bytes, a short name kept inside
+// the definition) beside a record of 34 to 120 bytes, so the shortest
+// records take the most.
 Bound libraryBound(qint32 type)
 {
     switch (type) {
-    case SymbolTypeCode::Koma: return {7.5, 8.75};          // 34-byte records
-    case SymbolTypeCode::SymbolFolder: return {6.5, 7.25};  // 37
-    case SymbolTypeCode::MovieEmpty: return {6.25, 7.0};    // 38
-    default: return {5.0, 6.0};                             // buttons, sprites, texts: 59 to 120
+    case SymbolTypeCode::Koma: return {5.25, 6.75};         // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {4.75, 5.75}; // 37
+    case SymbolTypeCode::MovieEmpty: return {4.75, 5.5};    // 38
+    default: return {5.0, 5.75};                            // buttons, sprites, texts: 59 to 120
     }
 }
 

@@ -7,30 +7,52 @@
 
 namespace vantor {
 
-static_assert(sizeof(clsPropertyKoma) <= 56);
+static_assert(sizeof(clsPropertyKoma) <= 40);
+
+clsPropertyKoma::More &clsPropertyKoma::more() const
+{
+    if (!m_more)
+        m_more = std::make_unique<More>();
+    return *m_more;
+}
 
 const std::shared_ptr<SymbolCollection> &clsPropertyKoma::Komas() const
 {
-    if (!m_komas)
-        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
-    if (!*m_komas)
-        *m_komas = std::make_shared<SymbolCollection>();
-    return *m_komas;
+    More &m = more();
+    if (!m.komas)
+        m.komas = std::make_shared<SymbolCollection>();
+    return m.komas;
 }
 
 void clsPropertyKoma::setKomas(const std::shared_ptr<SymbolCollection> &v)
 {
-    if (!v && !m_komas)
+    if (!v && !m_more)
         return;
-    if (!m_komas)
-        m_komas = std::make_unique<std::shared_ptr<SymbolCollection>>();
-    *m_komas = v;
+    more().komas = v;
+}
+
+void clsPropertyKoma::setWidth(qint32 v)
+{
+    if (v != 0 || m_more)
+        more().width = v;
+}
+
+void clsPropertyKoma::setHeight(qint32 v)
+{
+    if (v != 0 || m_more)
+        more().height = v;
+}
+
+void clsPropertyKoma::setDispCount(qint32 v)
+{
+    if (v != kDefaultDispCount || m_more)
+        more().dispCount = v;
 }
 
 const SymbolCollection &clsPropertyKoma::pictures() const
 {
     static const SymbolCollection none;
-    return m_komas && *m_komas ? **m_komas : none;
+    return m_more && m_more->komas ? *m_more->komas : none;
 }
 
 std::vector<std::shared_ptr<TimelineSymbol>> clsPropertyKoma::colKomas() const { return pictures().items(); }
@@ -52,30 +74,30 @@ void clsPropertyKoma::SetSize()
             // A picture whose size cannot be read (a movie without its file) is passed over.
         }
     }
-    m_width = w;
-    m_height = h;
+    setWidth(w);
+    setHeight(h);
 }
 
 void clsPropertyKoma::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
     auto t = CopyTarget<clsPropertyKoma>(target);
     t->m_name = m_name;
-    t->setKomas(m_komas && *m_komas ? std::make_shared<SymbolCollection>(**m_komas) : nullptr);
+    t->setKomas(m_more && m_more->komas ? std::make_shared<SymbolCollection>(*m_more->komas) : nullptr);
 }
 
 // Two cells, the cursor left on the second.
 void clsPropertyKoma::Save(clsCSV &csv) const
 {
-    csv.setValue(m_name);
+    csv.setValue(m_name.text());
     csv.Right();
-    csv.setValue(vb::CStr(int(m_dispCount)));
+    csv.setValue(vb::CStr(int(DispCount())));
 }
 
 void clsPropertyKoma::Load(clsCSV &csv)
 {
     m_name = csv.Value();
     csv.Right();
-    m_dispCount = vb::CLng(csv.Value());
+    setDispCount(vb::CLng(csv.Value()));
 }
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 // shown one after another, each for the display count, with the size of the
 // largest picture. The pictures are stored by the project writer's index
 // rows, not in this record.
+#include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsSymbolData.h"
 
@@ -13,7 +14,7 @@ public:
     qint32 eType() const override { return 12; }
     QString TypeText() const override;
 
-    const QString &KomaName() const { return m_name; }
+    QString KomaName() const { return m_name.text(); }
     void setKomaName(const QString &v) { m_name = v; }
     // The pictures in display order; the same symbol may come more than once.
     // The list is made when first asked for: a sequence read without
@@ -25,12 +26,12 @@ public:
     auto begin() const { return pictures().begin(); }
     auto end() const { return pictures().end(); }
     bool HasSize() const override { return true; }
-    qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
-    qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
-    qint32 DispCount() const { return m_dispCount; }
-    void setDispCount(qint32 v) { m_dispCount = v; }
+    qint32 Width() const override { return m_more ? m_more->width : 0; }
+    void setWidth(qint32 v);
+    qint32 height() const override { return m_more ? m_more->height : 0; }
+    void setHeight(qint32 v);
+    qint32 DispCount() const { return m_more ? m_more->dispCount : kDefaultDispCount; }
+    void setDispCount(qint32 v);
 
     // The largest width and height of the pictures.
     void SetSize();
@@ -41,16 +42,22 @@ public:
     void Save(clsCSV &csv) const override;
 
 private:
+    static constexpr qint32 kDefaultDispCount = 1;
+    // The pictures' list owner, display count and size, held a pointer's
+    // width away and made when one of them is set: a library may hold a
+    // million sequences without pictures, and so the definition and its
+    // control block keep to one heap block of 64 bytes.
+    struct More {
+        std::shared_ptr<SymbolCollection> komas;
+        qint32 dispCount = kDefaultDispCount;
+        qint32 width = 0;
+        qint32 height = 0;
+    };
+    More &more() const;
     const SymbolCollection &pictures() const;
 
-    QString m_name;
-    // The list's owner, held a pointer's width away: a library may hold a
-    // million sequences, and so the definition and its control block keep
-    // to one heap block of 80 bytes.
-    mutable std::unique_ptr<std::shared_ptr<SymbolCollection>> m_komas;
-    qint32 m_dispCount = 1;
-    qint32 m_width = 0;
-    qint32 m_height = 0;
+    CompactName m_name;
+    mutable std::unique_ptr<More> m_more;
 };
 
 } // namespace vantor

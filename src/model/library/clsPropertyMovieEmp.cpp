@@ -4,6 +4,8 @@
 
 namespace vantor {
 
+static_assert(sizeof(clsPropertyMovieEmp) <= 40);
+
 QString clsPropertyMovieEmp::TypeText() const { return QStringLiteral("空動画"); }
 
 void clsPropertyMovieEmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
@@ -16,7 +18,7 @@ void clsPropertyMovieEmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) cons
 
 void clsPropertyMovieEmp::Save(clsCSV &csv) const
 {
-    record::put(csv, m_name);
+    record::put(csv, m_name.text());
     record::putInt(csv, m_width);
     record::putInt(csv, m_height);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 
 namespace vantor {
@@ -15,7 +16,7 @@ public:
     void setWidth(qint32 v) { m_width = v; }
     qint32 height() const override { return m_height; }
     void setHeight(qint32 v) { m_height = v; }
-    const QString &MovieName() const { return m_name; }
+    QString MovieName() const { return m_name.text(); }
     void setMovieName(const QString &v) { m_name = v; }
 
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
@@ -23,7 +24,9 @@ public:
     void Save(clsCSV &csv) const override;
 
 private:
-    QString m_name;
+    // A library may hold a million empty movies: the definition and its
+    // control block keep to one heap block of 64 bytes.
+    CompactName m_name;
     qint32 m_width = 0;
     qint32 m_height = 0;
 };

@@ -18,7 +18,7 @@ void clsPropertySymbolFolder::CopyTo(std::shared_ptr<SymbolDefinition> &target) 
 
 void clsPropertySymbolFolder::Save(clsCSV &csv) const
 {
-    record::put(csv, m_name);
+    record::put(csv, m_name.text());
     record::putInt(csv, m_count);
     record::putBool(csv, m_expand);
 }

@@ -2,6 +2,7 @@
 // The definition of a symbol folder of the library list: its name, how many
 // of the symbols that follow it in the library belong to it (members of
 // nested folders included), and whether the list shows it open.
+#include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ public:
     qint32 eType() const override { return 13; }
     QString TypeText() const override;
 
-    const QString &FolderName() const { return m_name; }
+    QString FolderName() const { return m_name.text(); }
     void setFolderName(const QString &v) { m_name = v; }
     qint32 LayerCount() const { return m_count; }
     void setLayerCount(qint32 v) { m_count = v; }
@@ -31,7 +32,7 @@ public:
 private:
     // A library may hold a million folders: the definition and its control
     // block keep to one heap block of 64 bytes.
-    QString m_name;
+    CompactName m_name;
     qint32 m_count = 0;
     qint16 m_depth = 0;
     bool m_expand = true;

@@ -26,6 +26,8 @@ QString sharedFontName(const QString &name)
 
 clsPropertyText::clsPropertyText() : m_fontName(GetDefaultFont()) {}
 
+clsPropertyText::clsPropertyText(ForRecord) {}
+
 clsPropertyText::~clsPropertyText() = default;
 
 QString clsPropertyText::TypeText() const { return QStringLiteral("ﾃｷｽﾄ"); }

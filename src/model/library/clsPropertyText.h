@@ -28,6 +28,10 @@ public:
     static constexpr qint32 MaxTwipsPixels = std::numeric_limits<qint32>::max() / 20;
     static constexpr qint32 InTwipsRange(qint32 v) { return std::clamp(v, -MaxTwipsPixels, MaxTwipsPixels); }
     clsPropertyText();
+    // A definition whose record is read next, which sets its font: the
+    // default font, a setting of its own to read, is left unasked.
+    struct ForRecord {};
+    explicit clsPropertyText(ForRecord);
     ~clsPropertyText() override;
 
     qint32 eType() const override { return 4; }

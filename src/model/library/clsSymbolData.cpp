@@ -27,9 +27,9 @@
 
 namespace vantor {
 
-// A symbol and its control block in one heap block of 96 bytes: a library
+// A symbol and its control block in one heap block of 80 bytes: a library
 // may hold a million of them.
-static_assert(sizeof(clsSymbolData) <= 72);
+static_assert(sizeof(clsSymbolData) <= 56);
 
 namespace {
 
@@ -120,11 +120,24 @@ qint32 SymbolTypeFromText(const QString &text)
     return 0;
 }
 
-void clsSymbolData::setEType(qint32 type)
+namespace {
+// The definition a symbol record is read into: its record sets every
+// setting, so none is looked up beforehand.
+SymbolDefinitionPtr NewRecordDefinition(qint32 type)
 {
-    // The codes fit a byte; an unknown code stays unknown.
-    m_type = qint8(std::clamp<qint32>(type, -128, 127));
-    m_property = NewSymbolDefinition(type);
+    if (type == SymbolTypeCode::Text)
+        return std::make_shared<clsPropertyText>(clsPropertyText::ForRecord{});
+    return NewSymbolDefinition(type);
+}
+} // namespace
+
+void clsSymbolData::setEType(qint32 type) { applyType(type, NewSymbolDefinition(type)); }
+
+void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
+{
+    m_property = std::move(definition);
+    // A definition tells its type; an unknown code stays unknown.
+    setStoredType(m_property ? 0 : type);
     if (type == SymbolTypeCode::Class)
         m_id = -5;
     if (m_property || type == SymbolTypeCode::Class)
@@ -198,7 +211,7 @@ QString clsSymbolData::TextValue() const
 
 QString clsSymbolData::Value() const
 {
-    switch (m_type) {
+    switch (eType()) {
     case SymbolTypeCode::BackGround: return QStringLiteral("背景");
     case SymbolTypeCode::FrameLabel: return QStringLiteral("フレームラベル");
     case SymbolTypeCode::FrameAction: return QStringLiteral("フレームアクション");
@@ -249,36 +262,37 @@ QString clsSymbolData::Value() const
 
 qint32 clsSymbolData::eTypeEx() const
 {
-    if (m_type == SymbolTypeCode::LinkSymbol) {
+    const qint32 type = eType();
+    if (type == SymbolTypeCode::LinkSymbol) {
         if (auto link = PropertyAs<clsPropertyLinkSymbol>())
             return link->eTypeEx();
-    } else if (m_type == SymbolTypeCode::SymbolFolder) {
+    } else if (type == SymbolTypeCode::SymbolFolder) {
         if (auto folder = PropertyAs<clsPropertySymbolFolder>())
             return folder->Expand() ? SymbolTypeCode::SymbolFolderOpen : SymbolTypeCode::SymbolFolder;
     }
-    return m_type;
+    return type;
 }
 
-qint32 clsSymbolData::BackColor() const { return PseudoSymbolBackColor(m_type); }
+qint32 clsSymbolData::BackColor() const { return PseudoSymbolBackColor(eType()); }
 
 qint32 clsSymbolData::TypeColor() const
 {
-    return m_type == SymbolTypeCode::Sprite && m_export && !LinkClassName().isEmpty() ? 255 : 0;
+    return eType() == SymbolTypeCode::Sprite && blExport() && !LinkClassName().isEmpty() ? 255 : 0;
 }
 
 
 QString clsSymbolData::TypeText() const
 {
-    return m_property ? m_property->TypeText() : PseudoSymbolTypeText(m_type);
+    return m_property ? m_property->TypeText() : PseudoSymbolTypeText(eType());
 }
 
 QString clsSymbolData::TypeTextEx() const
 {
     if (!m_property)
-        return PseudoSymbolTypeText(m_type);
+        return PseudoSymbolTypeText(eType());
     if (auto link = PropertyAs<clsPropertyLinkSymbol>())
         return QStringLiteral("L:") + link->TypeTextEx();
-    if (m_type == SymbolTypeCode::SymbolFolder)
+    if (eType() == SymbolTypeCode::SymbolFolder)
         return QStringLiteral("ﾌｫﾙﾀﾞ");
     return m_property->TypeText();
 }
@@ -316,18 +330,18 @@ QString clsSymbolData::OptionText() const
 
 bool clsSymbolData::blExportEx() const
 {
-    if (m_type == SymbolTypeCode::Text) {
+    if (eType() == SymbolTypeCode::Text) {
         if (auto text = PropertyAs<clsPropertyText>())
-            return m_export && (text->blDynamic() || !text->FitShapeSymbol());
+            return blExport() && (text->blDynamic() || !text->FitShapeSymbol());
     }
-    return m_export;
+    return blExport();
 }
 
 QString clsSymbolData::ExportName() const
 {
     if (!ObjectName().isEmpty())
         return ObjectName();
-    if (m_type == SymbolTypeCode::Class) {
+    if (eType() == SymbolTypeCode::Class) {
         if (auto cls = PropertyAs<clsPropertyClass>())
             return QStringLiteral("__Packages.") + cls->className();
     }
@@ -336,8 +350,10 @@ QString clsSymbolData::ExportName() const
 
 void clsSymbolData::InitDefineID()
 {
-    m_defineIds = {0, 0, 0};
-    m_defineNum = 0;
+    if (m_rare) {
+        m_rare->defineIds = {0, 0, 0};
+        m_rare->defineNum = 0;
+    }
     if (auto button = PropertyAs<clsPropertyButton>())
         button->setAutoHitTestSymbol(nullptr);
 }
@@ -348,7 +364,7 @@ SymbolPtr clsSymbolData::Copy() const
         raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSymbolData[Copy]"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
     auto copy = std::make_shared<clsSymbolData>();
-    copy->setEType(m_type);
+    copy->setEType(eType());
     copy->setFilePathName(FilePathName());
     m_property->CopyTo(copy->m_property);
     return copy;
@@ -376,7 +392,7 @@ void clsSymbolData::Save(clsCSV &csv, const QString &folder) const
     put(TypeText());
     put(ObjectName());
     put(LinkClassName());
-    put(!m_export ? QString() : (m_exportTop ? QStringLiteral("ExportTop") : QStringLiteral("Export")));
+    put(!blExport() ? QString() : (blExportTop() ? QStringLiteral("ExportTop") : QStringLiteral("Export")));
     if (m_property)
         m_property->Save(csv);
     csv.CrLf();
@@ -398,22 +414,23 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
     else
         setFilePathName(CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
-    setEType(SymbolTypeFromText(take()));
+    const qint32 type = SymbolTypeFromText(take());
+    applyType(type, NewRecordDefinition(type));
     const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
-    if (m_type == SymbolTypeCode::Button) {
+    if (eType() == SymbolTypeCode::Button) {
         csv.Right();
         if (withClassName)
             csv.Right();
         csv.Right();
-        m_export = false;
-        m_exportTop = true;
+        setblExport(false);
+        setblExportTop(true);
     } else {
         setObjectName(take());
         if (withClassName)
             setLinkClassName(take());
         const QString exportCell = take();
-        m_export = exportCell == QLatin1String("Export") || exportCell == QLatin1String("ExportTop");
-        m_exportTop = exportCell != QLatin1String("Export");
+        setblExport(exportCell == QLatin1String("Export") || exportCell == QLatin1String("ExportTop"));
+        setblExportTop(exportCell != QLatin1String("Export"));
     }
     if (m_property)
         m_property->Load(csv);
@@ -447,44 +464,75 @@ const QString &noName()
 
 } // namespace
 
-clsSymbolData::RareTexts &clsSymbolData::rareTexts()
+clsSymbolData::Rare &clsSymbolData::rare()
 {
-    if (!m_rareTexts)
-        m_rareTexts = std::make_unique<RareTexts>();
-    return *m_rareTexts;
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+void clsSymbolData::setStoredType(qint32 type)
+{
+    // The codes fit a byte.
+    if (type != 0 || m_rare)
+        rare().type = qint8(std::clamp<qint32>(type, -128, 127));
+}
+
+void clsSymbolData::setDefineID(qint32 v)
+{
+    if (v != 0 || m_rare)
+        rare().defineIds[slot()] = v;
+}
+
+void clsSymbolData::setDefineNum(qint32 v)
+{
+    if (v != 0 || m_rare)
+        rare().defineNum = qint8(std::clamp<qint32>(v, -128, 127));
+}
+
+void clsSymbolData::setblExport(bool v)
+{
+    if (v || m_rare)
+        rare().exported = v;
+}
+
+void clsSymbolData::setblExportTop(bool v)
+{
+    if (!v || m_rare)
+        rare().exportTop = v;
 }
 
 const QString &clsSymbolData::ObjectName() const
 {
-    return m_rareTexts ? m_rareTexts->objectName : noName();
+    return m_rare ? m_rare->objectName : noName();
 }
 
 void clsSymbolData::setObjectName(const QString &v)
 {
-    if (!v.isEmpty() || m_rareTexts)
-        rareTexts().objectName = v;
+    if (!v.isEmpty() || m_rare)
+        rare().objectName = v;
 }
 
 const QString &clsSymbolData::LinkClassName() const
 {
-    return m_rareTexts ? m_rareTexts->linkClassName : noName();
+    return m_rare ? m_rare->linkClassName : noName();
 }
 
 void clsSymbolData::setLinkClassName(const QString &v)
 {
-    if (!v.isEmpty() || m_rareTexts)
-        rareTexts().linkClassName = v;
+    if (!v.isEmpty() || m_rare)
+        rare().linkClassName = v;
 }
 
 const QString &clsSymbolData::FilePathName() const
 {
-    return m_rareTexts ? m_rareTexts->filePathName : noName();
+    return m_rare ? m_rare->filePathName : noName();
 }
 
 void clsSymbolData::setFilePathName(const QString &v)
 {
-    if (!v.isEmpty() || m_rareTexts)
-        rareTexts().filePathName = v;
+    if (!v.isEmpty() || m_rare)
+        rare().filePathName = v;
 }
 
 SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol)

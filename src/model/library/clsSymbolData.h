@@ -41,19 +41,19 @@ public:
 
     // The DefineID slot that DefineNum selects: 0 the first, 1 the second,
     // any other value the third.
-    qint32 DefineID() const { return m_defineIds[slot()]; }
-    void setDefineID(qint32 v) { m_defineIds[slot()] = v; }
+    qint32 DefineID() const { return m_rare ? m_rare->defineIds[slot()] : 0; }
+    void setDefineID(qint32 v);
     // Kept as a small number: a value beyond a byte's range selects the
     // third slot as any other does.
-    qint32 DefineNum() const { return m_defineNum; }
-    void setDefineNum(qint32 v) { m_defineNum = qint8(std::clamp<qint32>(v, -128, 127)); }
+    qint32 DefineNum() const { return m_rare ? m_rare->defineNum : 0; }
+    void setDefineNum(qint32 v);
 
-    bool blExport() const { return m_export; }
-    void setblExport(bool v) { m_export = v; }
+    bool blExport() const { return m_rare && m_rare->exported; }
+    void setblExport(bool v);
     // The effective export flag: a static text laid along a shape is never exported.
     bool blExportEx() const;
-    bool blExportTop() const { return m_exportTop; }
-    void setblExportTop(bool v) { m_exportTop = v; }
+    bool blExportTop() const { return !m_rare || m_rare->exportTop; }
+    void setblExportTop(bool v);
     // The identifier the symbol is exported under.
     QString ExportName() const;
     const QString &ObjectName() const;
@@ -83,7 +83,9 @@ public:
     QString Value() const override;
     qint32 eTypeEx() const override;
     qint32 BackColor() const override;
-    qint32 eType() const override { return m_type; }
+    // A symbol with a definition has the definition's type; one without
+    // keeps its code beside its rare members.
+    qint32 eType() const override { return m_property ? m_property->eType() : (m_rare ? m_rare->type : 0); }
     // The definition factory: creates a fresh definition of the type's class
     // (also for the same type again) and forces the pseudo-symbols' IDs.
     void setEType(qint32 type);
@@ -110,31 +112,36 @@ public:
     }
 
 private:
-    int slot() const { return m_defineNum == 0 ? 0 : (m_defineNum == 1 ? 1 : 2); }
+    int slot() const { return DefineNum() == 0 ? 0 : (DefineNum() == 1 ? 1 : 2); }
     QString FileNamePart() const;
     QString TextValue() const;
 
-    // The texts only some symbols have (the export names; the source file
-    // of media symbols): made when one is set. A library may hold a million
-    // symbols, so each keeps to a few dozen bytes.
-    struct RareTexts {
+    // What only some symbols have (the export names and flags; the source
+    // file of media symbols; the character IDs of a movie being written;
+    // the type code of one without a definition): made when one of them is
+    // set to other than its default. A library may hold a million symbols,
+    // so the symbol and its control block keep to one heap block of 80 bytes.
+    struct Rare {
         QString objectName;
         QString linkClassName;
         QString filePathName;
+        std::array<qint32, 3> defineIds{0, 0, 0};
+        // The type codes and the slot choice fit a byte each.
+        qint8 type = 0;
+        qint8 defineNum = 0;
+        bool exported = false;
+        bool exportTop = true;
     };
-    RareTexts &rareTexts();
+    Rare &rare();
+    void setStoredType(qint32 type);
+    // setEType with the definition given (none for the types without one).
+    void applyType(qint32 type, SymbolDefinitionPtr definition);
 
     SymbolDefinitionPtr m_property;
     std::weak_ptr<TimelineSymbol> m_parentFolder;
-    std::unique_ptr<RareTexts> m_rareTexts;
+    std::unique_ptr<Rare> m_rare;
     qint32 m_index = 0;
     qint32 m_id = -1;
-    std::array<qint32, 3> m_defineIds{0, 0, 0};
-    // The type codes and the slot choice fit a byte each.
-    qint8 m_type = 0;
-    qint8 m_defineNum = 0;
-    bool m_export = false;
-    bool m_exportTop = true;
 };
 
 // A definition of the symbol type's class, none for the types without one.

@@ -421,3 +421,36 @@ TEST(SymbolData, DefineIdSlots)
     EXPECT_EQ(s->DefineID(), 0);
     EXPECT_FALSE(s->PropertyAs<clsPropertyButton>()->AutoHitTestSymbol());
 }
+
+// The members only some symbols have read their defaults until set, and
+// read back what was set, also when set back to the default again; a type
+// without a definition keeps its own code, one with a definition follows it.
+TEST(SymbolData, RareMembersAndTypesReadBackAsSet)
+{
+    for (qint32 type : {0, 1, 2, 10, 16, 99, 4, 7, 12, 13, 15, 17}) {
+        auto s = newSymbol(type);
+        EXPECT_EQ(s->eType(), type);
+        EXPECT_FALSE(s->blExport());
+        EXPECT_TRUE(s->blExportTop());
+        EXPECT_EQ(s->DefineNum(), 0);
+        EXPECT_EQ(s->DefineID(), 0);
+        s->setblExport(true);
+        s->setblExportTop(false);
+        s->setDefineNum(2);
+        s->setDefineID(42);
+        EXPECT_EQ(s->eType(), type);
+        EXPECT_TRUE(s->blExport());
+        EXPECT_FALSE(s->blExportTop());
+        EXPECT_EQ(s->DefineID(), 42);
+        s->setblExport(false);
+        s->setblExportTop(true);
+        s->setDefineNum(0);
+        EXPECT_FALSE(s->blExport());
+        EXPECT_TRUE(s->blExportTop());
+        EXPECT_EQ(s->DefineID(), 0);
+        s->setEType(1);
+        EXPECT_EQ(s->eType(), 1);
+        s->setEType(type);
+        EXPECT_EQ(s->eType(), type);
+    }
+}

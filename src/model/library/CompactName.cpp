@@ -1,0 +1,107 @@
+#include "model/library/CompactName.h"
+
+#include <QtEndian>
+
+#include <cstring>
+#include <new>
+
+namespace vantor {
+
+static_assert(sizeof(CompactName) == sizeof(QString));
+// The tag byte is the high byte of the QString's size, its last member.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+static_assert(sizeof(QString) == 3 * sizeof(void *));
+
+CompactName::CompactName(const CompactName &other)
+{
+    if (other.kept())
+        new (m_raw) QString(other.keptText());
+    else
+        std::memcpy(m_raw, other.m_raw, kBytes);
+}
+
+CompactName &CompactName::operator=(const CompactName &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.kept()) {
+        assign(other.keptText());
+        return *this;
+    }
+    release();
+    std::memcpy(m_raw, other.m_raw, kBytes);
+    return *this;
+}
+
+CompactName::~CompactName() { release(); }
+
+CompactName &CompactName::operator=(const QString &text)
+{
+    assign(text);
+    return *this;
+}
+
+QString &CompactName::keptText() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
+
+const QString &CompactName::keptText() const { return *std::launder(reinterpret_cast<const QString *>(m_raw)); }
+
+void CompactName::clearInline()
+{
+    std::memset(m_raw, 0, kBytes);
+    m_raw[kTag] = kInline;
+}
+
+void CompactName::release()
+{
+    if (kept()) {
+        keptText().~QString();
+        clearInline();
+    }
+}
+
+void CompactName::assign(const QString &text)
+{
+    const qsizetype n = text.size();
+    bool latin1 = n <= kLatin1Room;
+    for (qsizetype i = 0; latin1 && i < n; ++i)
+        latin1 = text.at(i).unicode() < 0x100;
+    if (latin1 || n <= kWideRoom) {
+        // Copied out before the kept text, which may be this very text, goes.
+        unsigned char bytes[kBytes] = {};
+        if (latin1) {
+            for (qsizetype i = 0; i < n; ++i)
+                bytes[i] = static_cast<unsigned char>(text.at(i).unicode());
+            bytes[kTag] = static_cast<unsigned char>(kInline | n);
+        } else {
+            std::memcpy(bytes, text.utf16(), std::size_t(n) * sizeof(char16_t));
+            bytes[kTag] = static_cast<unsigned char>(kInline | kWide | n);
+        }
+        release();
+        std::memcpy(m_raw, bytes, kBytes);
+        return;
+    }
+    if (kept()) {
+        keptText() = text;
+        return;
+    }
+    new (m_raw) QString(text);
+}
+
+QString CompactName::text() const
+{
+    if (kept())
+        return keptText();
+    const qsizetype n = m_raw[kTag] & kLengthMask;
+    if (n == 0)
+        return QString();
+    if (m_raw[kTag] & kWide) {
+        QString s(n, Qt::Uninitialized);
+        std::memcpy(s.data(), m_raw, std::size_t(n) * sizeof(char16_t));
+        return s;
+    }
+    return QString::fromLatin1(reinterpret_cast<const char *>(m_raw), n);
+}
+
+bool CompactName::isEmpty() const { return kept() ? keptText().isEmpty() : (m_raw[kTag] & kLengthMask) == 0; }
+
+} // namespace vantor

@@ -1,0 +1,46 @@
+#pragma once
+// A symbol's name as its definition keeps it: a library may hold a million
+// symbols, most named by a few characters ("symbol12", "ボタン1"), and a
+// QString of its own would be a heap block of 48 to 64 bytes beside each.
+// A short name is kept in the object's own 24 bytes (up to 23 Latin-1
+// characters, or 11 of any other kind); a longer one as a QString there.
+#include <QString>
+
+#include <cstddef>
+
+namespace vantor {
+
+class CompactName {
+public:
+    CompactName() { clearInline(); }
+    CompactName(const CompactName &other);
+    CompactName &operator=(const CompactName &other);
+    ~CompactName();
+
+    CompactName &operator=(const QString &text);
+    // The name as set (an empty one as the null text).
+    QString text() const;
+    bool isEmpty() const;
+
+private:
+    static constexpr std::size_t kBytes = sizeof(QString);
+    // The last byte tells the kinds apart: a QString's size, whose high byte
+    // it is, never reaches 2^56, so a kept QString leaves it 0.
+    static constexpr std::size_t kTag = kBytes - 1;
+    static constexpr unsigned char kInline = 0x80;
+    static constexpr unsigned char kWide = 0x40;
+    static constexpr unsigned char kLengthMask = 0x3F;
+    static constexpr qsizetype kLatin1Room = qsizetype(kTag);
+    static constexpr qsizetype kWideRoom = qsizetype(kTag / sizeof(char16_t));
+
+    bool kept() const { return (m_raw[kTag] & kInline) == 0; }
+    QString &keptText();
+    const QString &keptText() const;
+    void clearInline();
+    void release();
+    void assign(const QString &text);
+
+    alignas(QString) unsigned char m_raw[kBytes];
+};
+
+} // namespace vantor
