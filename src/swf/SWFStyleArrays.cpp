@@ -20,12 +20,6 @@ void WriteShapeColor(mdlSWFTag &out, int version, uint32_t rgba)
         out.WriteRGBA(rgba);
 }
 
-int ShapeStyleVersion(int version)
-{
-    constexpr int kRGBAVersion = 3, kLineStyle2Version = 4;
-    return version == 1 || version == 2 || version == kLineStyle2Version ? version : kRGBAVersion;
-}
-
 void WriteStyleArray(mdlSWFTag &out, const SWFFillStyles &styles, int version)
 {
     WriteStyleCount(out, styles.Count());

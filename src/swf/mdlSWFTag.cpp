@@ -1,7 +1,6 @@
 #include "swf/mdlSWFTag.h"
 
 #include "swf/format/SWFFilterRecords.h"
-#include "swf/format/SWFStyleRecordWriter.h"
 
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
@@ -313,12 +312,6 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)
 {
     packRecord(swfrecord::CxFormBytesMax, [&](uint8_t *at) { return swfrecord::writeCxForm(at, t, true); });
-}
-
-void mdlSWFTag::WriteFillStyle(const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts)
-{
-    packRecord(swfrecord::FillStyleBytesMax,
-               [&](uint8_t *at) { return swfrecord::writeFillStyle(at, f, shapeVersion, parts); });
 }
 
 void mdlSWFTag::WriteMorphFillStyle(const SWFFillStyleRecord &start, const SWFFillStyleRecord &end,

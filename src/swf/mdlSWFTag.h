@@ -9,6 +9,7 @@
 // business and never goes through this buffer.
 #include "foundation/RoundHalfEven.h"
 #include "swf/format/SWFRecordWriter.h"
+#include "swf/format/SWFStyleRecordWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -132,7 +133,11 @@ public:
                                    SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts);
     void WriteCXFormWithAlpha(const SWFColorTransform &t);
     // The style and filter records, through their writers.
-    void WriteFillStyle(const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts = {});
+    void WriteFillStyle(const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts = {})
+    {
+        packRecord(swfrecord::FillStyleBytesMax,
+                   [&](uint8_t *at) { return swfrecord::writeFillStyle(at, f, shapeVersion, parts); });
+    }
     void WriteMorphFillStyle(const SWFFillStyleRecord &start, const SWFFillStyleRecord &end,
                              SWFMatrixParts startParts = {}, SWFMatrixParts endParts = {});
     void WriteLineStyle(const SWFLineStyleRecord &l, int shapeVersion, SWFMatrixParts fillParts = {});

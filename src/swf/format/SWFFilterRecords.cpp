@@ -18,6 +18,8 @@ constexpr uint8_t kInner = 0x80, kKnockout = 0x40, kComposite = 0x20, kOnTop = 0
 constexpr uint8_t kClamp = 0x02, kPreserveAlpha = 0x01;
 constexpr int kBlurPassesShift = 3;
 
+// A record of an id the writer does not know (the reader refuses one as a
+// damaged file).
 [[noreturn]] void raiseFilterId()
 {
     raiseError(ErrNo::InvalidCall, QStringLiteral("GetFilter"), QStringLiteral("Filter IDが不正です"));
@@ -250,7 +252,7 @@ SWFFilterRecord readFilter(SWFBitReader &r)
             v = r.f32();
         break;
     default:
-        raiseFilterId();
+        r.fail("unknown filter");
     }
     return f;
 }

@@ -43,9 +43,11 @@ namespace swfrecord {
 
 constexpr int ColorMatrixValues = 20;
 
-// The bytes writeFilter takes for f.
+// The bytes writeFilter takes for f; an unknown id raises ("GetFilter"),
+// as writeFilter does.
 int filterBytes(const SWFFilterRecord &f);
-// One FILTER from a byte boundary. An unknown id raises ("GetFilter").
+// One FILTER from a byte boundary. An unknown id, or a record past the
+// bytes, fails as a damaged file.
 SWFFilterRecord readFilter(SWFBitReader &r);
 // Packs f into room of filterBytes(f) bytes; the bits written (whole
 // bytes). Fields kept to their widths: at most 255 stops, columns and rows,

@@ -5,10 +5,7 @@
 namespace vantor::swfrecord {
 
 namespace {
-constexpr int kRGBAShapeVersion = 3;
-constexpr int kLineStyle2Version = 4;
-constexpr int kLineStyle2MorphVersion = 2;
-constexpr int kModeMask = 3;
+constexpr int kModeMask = 3; // the two bits of a cap, join, spread or interpolation mode
 
 // Whole bytes, low first, from at; where the next byte goes.
 uint8_t *putBytes(uint8_t *at, int n, uint32_t value)
@@ -20,7 +17,7 @@ uint8_t *putBytes(uint8_t *at, int n, uint32_t value)
 
 uint8_t *putShapeColour(uint8_t *at, SWFColour c, int shapeVersion)
 {
-    return at + (shapeVersion >= kRGBAShapeVersion ? writeRGBA(at, c) : writeRGB(at, c)) / 8;
+    return at + (shapeVersion >= RGBAShapeVersion ? writeRGBA(at, c) : writeRGB(at, c)) / 8;
 }
 
 uint8_t *putRGBA(uint8_t *at, SWFColour c)
@@ -79,7 +76,7 @@ int writeGradient(uint8_t *at, const SWFGradientRecord &g, int shapeVersion, boo
     return bitsFrom(at, p);
 }
 
-int writeFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts)
+int writeMatrixFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts)
 {
     uint8_t *p = at;
     *p++ = uint8_t(f.type);
@@ -98,7 +95,7 @@ int writeFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, S
 int writeLineStyle(uint8_t *at, const SWFLineStyleRecord &l, int shapeVersion, SWFMatrixParts fillParts)
 {
     uint8_t *p = putBytes(at, 2, l.width);
-    if (shapeVersion < kLineStyle2Version)
+    if (shapeVersion < LineStyle2ShapeVersion)
         return bitsFrom(at, putShapeColour(p, l.colour, shapeVersion));
     p = putLineStyle2Flags(p, l);
     if (l.hasFill)
@@ -145,7 +142,7 @@ int writeMorphLineStyle(uint8_t *at, int morphVersion, const SWFLineStyleRecord 
 {
     uint8_t *p = putBytes(at, 2, start.width);
     p = putBytes(p, 2, end.width);
-    if (morphVersion >= kLineStyle2MorphVersion) {
+    if (morphVersion >= LineStyle2MorphVersion) {
         p = putLineStyle2Flags(p, start);
         if (start.hasFill)
             return bitsFrom(at, p + writeMorphFillStyle(p, start.fill, end.fill, startParts, endParts) / 8);

@@ -12,6 +12,9 @@
 
 namespace vantor::swfrecord {
 
+// The first shape versions with RGBA colours (DefineShape3) and with
+// LINESTYLE2 (DefineShape4), and the morph version with MORPHLINESTYLE2.
+constexpr int RGBAShapeVersion = 3, LineStyle2ShapeVersion = 4, LineStyle2MorphVersion = 2;
 // A gradient's stop count is a 4-bit field.
 constexpr int GradientStopsMax = 15;
 constexpr int GradientStopBytes = 1 + RGBABytes;
@@ -31,7 +34,16 @@ int writeGradient(uint8_t *at, const SWFGradientRecord &g, int shapeVersion, boo
 // One FILLSTYLE of a shape of the given version (1 to 4); the type says
 // which fields follow. parts: the parts of its MATRIX (gradient and bitmap
 // fills).
-int writeFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts = {});
+// Inline for the solid fills most shapes hold; the others are written by
+// writeMatrixFillStyle.
+int writeMatrixFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts);
+inline int writeFillStyle(uint8_t *at, const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts = {})
+{
+    if (f.isGradient() || f.isBitmap())
+        return writeMatrixFillStyle(at, f, shapeVersion, parts);
+    at[0] = uint8_t(f.type);
+    return 8 + (shapeVersion >= RGBAShapeVersion ? writeRGBA(at + 1, f.colour) : writeRGB(at + 1, f.colour));
+}
 
 // LINESTYLE (versions 1 to 3: width and colour) or LINESTYLE2 (version 4:
 // width, the caps, join and flags, the miter limit factor where

@@ -64,6 +64,14 @@ SWFFillStyleRecord bitmapFill(int type, uint16_t id, SWFMatrix m)
     return f;
 }
 
+SWFLineStyleRecord line(uint16_t width, SWFColour c)
+{
+    SWFLineStyleRecord l;
+    l.width = width;
+    l.colour = c;
+    return l;
+}
+
 const SWFMatrix kIdentity{};
 const SWFMatrix kTranslated{65536, 65536, 0, 0, 20, -40}; // "0E 52 C0"
 const SWFMatrix kScaled{131072, 131072, 0, 0, 100, 100};  // "CD 00 00 20 00 02 19 19 00"
@@ -143,12 +151,6 @@ TEST(SWFStyleRecordWriter, FillMatrixPartsGivenAreWritten)
 
 TEST(SWFStyleRecordWriter, LineStyleWritesTheTableBytesAndReadsBack)
 {
-    const auto line = [](uint16_t width, SWFColour c) {
-        SWFLineStyleRecord l;
-        l.width = width;
-        l.colour = c;
-        return l;
-    };
     SWFLineStyleRecord flags = line(20, 0xFF00FF00u);
     flags.startCap = 1;
     flags.noHScale = flags.pixelHinting = flags.noClose = true;
@@ -229,12 +231,6 @@ TEST(SWFStyleRecordWriter, MorphFillStyleWritesTheTableBytesAndReadsBack)
 
 TEST(SWFStyleRecordWriter, MorphLineStyleWritesTheTableBytesAndReadsBack)
 {
-    const auto line = [](uint16_t width, SWFColour c) {
-        SWFLineStyleRecord l;
-        l.width = width;
-        l.colour = c;
-        return l;
-    };
     SWFLineStyleRecord flagged = line(20, 0xFF000000u), flaggedEnd;
     flagged.join = 1;
     flagged.noVScale = true;
