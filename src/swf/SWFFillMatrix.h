@@ -23,8 +23,9 @@ struct SWFFillMatrix {
     }
     const std::array<int32_t, 6> &GetMatrix2() const { return Matrix2; }
 
-    // The explicit matrix, or one built from the parts about the origin.
-    void WriteFillMatrix(mdlSWFTag &out, bool withSkew) const;
+    // The explicit matrix, or one built from the parts about the origin,
+    // and the parts of it to write.
+    SWFMatrix FillMatrixRecord(bool withSkew, SWFMatrixParts &parts) const;
 };
 
 } // namespace vantor

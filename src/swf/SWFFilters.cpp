@@ -1,52 +1,61 @@
 #include "swf/SWFFilters.h"
 
+#include "swf/format/SWFFilterRecords.h"
+
 #include "model/timeline/FilterValues.h"
 #include "model/timeline/clsFilterData.h"
 
 namespace vantor {
 
 namespace {
-void rgba(mdlSWFTag &out, int32_t rgb, int alphaPercent)
+// The model's colour (RGB, red low) and alpha in percent as an RGBA colour.
+SWFColour rgba(int32_t rgb, int alphaPercent)
 {
-    out.SetBytes(1, rgb & 0xFF);
-    out.SetBytes(1, (rgb >> 8) & 0xFF);
-    out.SetBytes(1, (rgb >> 16) & 0xFF);
-    out.SetBytes(1, ClampSigned(alphaPercent, 0, 100) * 255 / 100);
+    constexpr int kPercent = 100, kAlphaMax = 255;
+    return (uint32_t(rgb) & 0xFFFFFFu) | uint32_t(ClampSigned(alphaPercent, 0, kPercent) * kAlphaMax / kPercent) << 24;
 }
 
-void fixed(mdlSWFTag &out, float v)
+int32_t fixed(float v)
 {
-    out.SetBytes(4, RoundHalfEvenInt32(double(v) * 65536.0));
+    return RoundHalfEvenInt32(double(v) * 65536.0);
 }
 
-void angle(mdlSWFTag &out, float degrees)
+int32_t angle(float degrees)
 {
-    out.SetBytes(4, RoundHalfEvenInt32(double(degrees) * 3.14159265358979 / 180.0 * 65536.0));
+    return RoundHalfEvenInt32(double(degrees) * 3.14159265358979 / 180.0 * 65536.0);
 }
 
-void fixed8(mdlSWFTag &out, float v)
+uint16_t fixed8(float v)
 {
-    out.SetBytes(2, ClampSigned(RoundHalfEvenInt32(double(v) * 256.0), 0, 65535));
+    return uint16_t(ClampSigned(RoundHalfEvenInt32(double(v) * 256.0), 0, 65535));
 }
 
-// The shadow-like filters' last byte: inner, knockout and composite flags
-// with the passes in the low bits, kept to their field so that they never
-// reach the flags.
-// Blur, angle, distance and strength, as the drop shadow and bevel share them.
-void shadowBody(mdlSWFTag &out, float blurX, float blurY, float degrees, float distance, float strength)
+SWFFilterRecord recordOf(int id)
 {
-    fixed(out, blurX);
-    fixed(out, blurY);
-    angle(out, degrees);
-    fixed(out, distance);
-    fixed8(out, strength);
+    SWFFilterRecord r;
+    r.id = id;
+    return r;
 }
 
-int flagByte(bool inner, bool knockout, bool composite, int passes, int passesMax)
+// Blur, angle, distance and strength, as the drop shadow and bevel share
+// them, with the inner, knockout and composite flags and the passes, kept
+// to their field so that they never reach the flags.
+void shadowBody(SWFFilterRecord &r, float blurX, float blurY, float degrees, float distance, float strength)
 {
-    return (inner ? 0x80 : 0) | (knockout ? 0x40 : 0) | (composite ? 0x20 : 0) | ClampSigned(passes, 0, passesMax);
+    r.blurX = fixed(blurX);
+    r.blurY = fixed(blurY);
+    r.angle = angle(degrees);
+    r.distance = fixed(distance);
+    r.strength = fixed8(strength);
 }
 
+void shadowFlags(SWFFilterRecord &r, bool inner, bool knockout, bool composite, int passes, int passesMax)
+{
+    r.inner = inner;
+    r.knockout = knockout;
+    r.compositeSource = composite;
+    r.passes = ClampSigned(passes, 0, passesMax);
+}
 } // namespace
 
 int SWFFilterSet::EnabledCount() const
@@ -410,59 +419,64 @@ void WriteFilterList(mdlSWFTag &out, const SWFFilterSet &set)
 
 void WriteDropShadowFilter(mdlSWFTag &out, const SWFDropShadowFilter &f)
 {
-    out.SetBytes(1, 0);
-    rgba(out, f.DropShadowColor, f.DropShadowColorA);
-    shadowBody(out, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
-    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31));
+    SWFFilterRecord r = recordOf(SWFFilterRecord::DropShadow);
+    r.colour = rgba(f.DropShadowColor, f.DropShadowColorA);
+    shadowBody(r, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
+    shadowFlags(r, f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31);
+    out.WriteFilter(r);
 }
 
 void WriteBlurFilter(mdlSWFTag &out, const SWFBlurFilter &f)
 {
-    out.SetBytes(1, 1);
-    fixed(out, f.BlurX);
-    fixed(out, f.BlurY);
-    out.SetBytes(1, ClampSigned(f.Passes, 0, 31) * 8); // passes in the high five bits
+    SWFFilterRecord r = recordOf(SWFFilterRecord::Blur);
+    r.blurX = fixed(f.BlurX);
+    r.blurY = fixed(f.BlurY);
+    r.passes = ClampSigned(f.Passes, 0, 31);
+    out.WriteFilter(r);
 }
 
 void WriteGlowFilter(mdlSWFTag &out, const SWFGlowFilter &f)
 {
-    out.SetBytes(1, 2);
-    rgba(out, f.GlowColor, f.GlowColorA);
-    fixed(out, f.BlurX);
-    fixed(out, f.BlurY);
-    fixed8(out, f.Strength);
-    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31));
+    SWFFilterRecord r = recordOf(SWFFilterRecord::Glow);
+    r.colour = rgba(f.GlowColor, f.GlowColorA);
+    r.blurX = fixed(f.BlurX);
+    r.blurY = fixed(f.BlurY);
+    r.strength = fixed8(f.Strength);
+    shadowFlags(r, f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 31);
+    out.WriteFilter(r);
 }
 
 void WriteBevelFilter(mdlSWFTag &out, const SWFBevelFilter &f)
 {
-    out.SetBytes(1, 3);
-    // Highlight first: the order players read the two colours in.
-    rgba(out, f.HighlightColor, f.HighlightColorA);
-    rgba(out, f.ShadowColor, f.ShadowColorA);
-    shadowBody(out, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
-    out.SetBytes(1, flagByte(f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 15) | (f.blOnTop ? 0x10 : 0));
+    SWFFilterRecord r = recordOf(SWFFilterRecord::Bevel);
+    r.colour = rgba(f.HighlightColor, f.HighlightColorA);
+    r.bevelShadow = rgba(f.ShadowColor, f.ShadowColorA);
+    shadowBody(r, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength);
+    shadowFlags(r, f.blInner, f.blKnockout, f.blCompositeSource, f.Passes, 15);
+    r.onTop = f.blOnTop;
+    out.WriteFilter(r);
 }
 
 void WriteConvolutionFilter(mdlSWFTag &out, const SWFConvolutionFilter &f)
 {
-    const int cols = ClampSigned(f.MatrixX, 0, 255), rows = ClampSigned(f.MatrixY, 0, 255);
-    out.SetBytes(1, 5);
-    out.SetBytes(1, cols);
-    out.SetBytes(1, rows);
-    out.WriteFloat(f.Divisor);
-    out.WriteFloat(f.Bias);
-    // Exactly columns × rows values, whatever the stored matrix holds.
-    for (int i = 0; i < cols * rows; ++i)
-        out.WriteFloat(std::size_t(i) < f.Matrix.size() ? f.Matrix[std::size_t(i)] : 0.0f);
-    rgba(out, f.DefaultColor, f.DefaultColorA);
-    out.SetBytes(1, (f.blClamp ? 0x02 : 0) | (f.blPreserveAlpha ? 0x01 : 0));
+    SWFFilterRecord r = recordOf(SWFFilterRecord::Convolution);
+    r.matrixX = f.MatrixX;
+    r.matrixY = f.MatrixY;
+    r.divisor = f.Divisor;
+    r.bias = f.Bias;
+    // The record writes exactly columns × rows values, whatever the stored matrix holds.
+    r.matrix = f.Matrix;
+    r.colour = rgba(f.DefaultColor, f.DefaultColorA);
+    r.clamp = f.blClamp;
+    r.preserveAlpha = f.blPreserveAlpha;
+    out.WriteFilter(r);
 }
 
 void WriteColorMatrixFilter(mdlSWFTag &out, const SWFColorMatrixFilter &f)
 {
-    out.SetBytes(1, 6);
-    out.WriteFloats(f.Matrix);
+    SWFFilterRecord r = recordOf(SWFFilterRecord::ColorMatrix);
+    r.matrix.assign(f.Matrix.begin(), f.Matrix.end());
+    out.WriteFilter(r);
 }
 
 } // namespace vantor

@@ -12,6 +12,14 @@ void WriteStyleCount(mdlSWFTag &out, int n);
 // A colour of a shape style: RGB in DefineShape and DefineShape2, whose
 // records the format defines without alpha, RGBA in every other version.
 void WriteShapeColor(mdlSWFTag &out, int version, uint32_t rgba);
+// The shape version a style record of the given version is written as: RGB
+// colours in versions 1 and 2, LINESTYLE2 in version 4, RGBA in every
+// other (DefineShape3, and the morph shapes where a record stands alone).
+inline int ShapeStyleVersion(int version)
+{
+    constexpr int kRGBAVersion = 3, kLineStyle2Version = 4;
+    return version == 1 || version == 2 || version == kLineStyle2Version ? version : kRGBAVersion;
+}
 
 void WriteStyleArray(mdlSWFTag &out, const SWFFillStyles &styles, int version);
 void WriteStyleArray(mdlSWFTag &out, const SWFLineStyles &styles, int version);

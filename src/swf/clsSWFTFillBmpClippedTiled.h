@@ -16,8 +16,10 @@ public:
         return std::make_shared<clsSWFTFillBmpClippedTiled>(*this);
     }
     SWFFillMatrix *placement() override { return this; }
-    // Without a bitmap the missing object's error is raised.
-    void Save(mdlSWFTag &out, int version, const SWFFillBody *end) const override;
+    // Without a bitmap the missing object's error is raised. A morph pairs
+    // it with an end bitmap fill's matrix; with an end of another kind it is
+    // written alone.
+    void MakeRecords(int version, int targetVersion, const SWFFillBody *end, SWFFillRecords &w) const override;
 };
 
 } // namespace vantor

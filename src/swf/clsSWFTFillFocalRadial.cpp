@@ -1,24 +1,22 @@
 #include "swf/clsSWFTFillFocalRadial.h"
 
+#include <algorithm>
+
 namespace vantor {
 
-void clsSWFTFillFocalRadial::Save(mdlSWFTag &out, int version, const SWFFillBody *end) const
+void clsSWFTFillFocalRadial::MakeRecords(int version, int targetVersion, const SWFFillBody *end,
+                                         SWFFillRecords &w) const
 {
-    if (end || version != 4) {
-        clsSWFTFillLinearRadial::Save(out, version, end);
+    constexpr int kFocalVersion = 4, kStopsMax = 15;
+    if (end || version != kFocalVersion) {
+        clsSWFTFillLinearRadial::MakeRecords(version, targetVersion, end, w);
         return;
     }
-    WriteFillMatrix(out, true);
-    out.ByteAlign();
-    const int u = std::min(int(ColorTbl.size()) - 1, 14);
-    out.SetBits(2, spreadMode);
-    out.SetBits(2, InterpolationMode);
-    out.SetBits(4, u + 1);
-    for (int i = 0; i <= u; ++i) {
-        out.SetBytes(1, int32_t(ColorPosValue(i)));
-        out.WriteRGBA(uint32_t(ColorValue(i)));
-    }
-    out.SetBytes(2, FocalPoint);
+    w.start.matrix = FillMatrixRecord(true, w.startParts);
+    w.start.gradient.spread = spreadMode;
+    w.start.gradient.interpolation = InterpolationMode;
+    w.start.gradient.focal = int16_t(FocalPoint);
+    stopsInto(w.start.gradient, std::min(int(ColorTbl.size()), kStopsMax));
 }
 
 } // namespace vantor

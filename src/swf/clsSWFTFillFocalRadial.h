@@ -17,7 +17,9 @@ public:
     {
         return version == 4 && !morph ? fillType : 0x12;
     }
-    void Save(mdlSWFTag &out, int version, const SWFFillBody *end) const override;
+    // The focal gradient holds its modes and 15 stops whatever the movie's
+    // version.
+    void MakeRecords(int version, int targetVersion, const SWFFillBody *end, SWFFillRecords &w) const override;
 };
 
 } // namespace vantor

@@ -1,54 +1,45 @@
 #include "swf/clsSWFTFillLinearRadial.h"
 
-#include "swf/SWFStyleArrays.h"
-
 #include <algorithm>
 
 namespace vantor {
 
-void clsSWFTFillLinearRadial::writeGradient(mdlSWFTag &out, int version) const
+namespace {
+constexpr int kModesVersion = 8; // the spread and interpolation modes, and 15 stops
+constexpr int kStopsMax = 15, kStopsMaxBefore8 = 8;
+} // namespace
+
+void clsSWFTFillLinearRadial::stopsInto(SWFGradientRecord &g, int count) const
 {
-    int u = int(ColorTbl.size()) - 1;
-    if (out.TargetVersion() > 7) {
-        out.ByteAlign();
-        u = std::min(u, 14);
-        out.SetBits(2, spreadMode);
-        out.SetBits(2, InterpolationMode);
-        out.SetBits(4, u + 1);
-    } else {
-        u = std::min(u, 7);
-        out.SetBytes(1, u + 1);
-    }
-    for (int i = 0; i <= u; ++i) {
-        out.SetBytes(1, int32_t(ColorPosValue(i)));
-        WriteShapeColor(out, version, ColorValue(i));
-    }
+    g.stops.resize(std::size_t(std::max(count, 0)));
+    for (int i = 0; i < int(g.stops.size()); ++i)
+        g.stops[std::size_t(i)] = {uint8_t(ColorPosValue(i)), ColorValue(i)};
 }
 
-void clsSWFTFillLinearRadial::writeMorphGradient(mdlSWFTag &out, int version,
-                                                 const clsSWFTFillLinearRadial &end) const
+void clsSWFTFillLinearRadial::gradientInto(SWFGradientRecord &g, int targetVersion) const
 {
-    int u = int(std::min(ColorTbl.size(), end.ColorTbl.size())) - 1;
-    u = std::min(u, out.TargetVersion() > 7 ? 14 : 7);
-    out.SetBytes(1, u + 1);
-    for (int i = 0; i <= u; ++i) {
-        out.SetBytes(1, int32_t(ColorPosValue(i)));
-        WriteShapeColor(out, version, ColorValue(i));
-        out.SetBytes(1, int32_t(end.ColorPosValue(i)));
-        WriteShapeColor(out, version, end.ColorValue(i));
-    }
+    const bool modes = targetVersion >= kModesVersion;
+    g.spread = modes ? spreadMode : 0;
+    g.interpolation = modes ? InterpolationMode : 0;
+    stopsInto(g, std::min(int(ColorTbl.size()), modes ? kStopsMax : kStopsMaxBefore8));
 }
 
-void clsSWFTFillLinearRadial::Save(mdlSWFTag &out, int version, const SWFFillBody *end) const
+void clsSWFTFillLinearRadial::MakeRecords(int, int targetVersion, const SWFFillBody *end, SWFFillRecords &w) const
 {
-    WriteFillMatrix(out, true);
+    w.start.matrix = FillMatrixRecord(true, w.startParts);
     const auto *e = dynamic_cast<const clsSWFTFillLinearRadial *>(end);
     if (!e) {
-        writeGradient(out, version);
+        gradientInto(w.start.gradient, targetVersion);
         return;
     }
-    e->WriteFillMatrix(out, false);
-    writeMorphGradient(out, version, *e);
+    // A morph gradient carries no modes, and the stops both ends have.
+    w.pair = true;
+    w.end.type = w.start.type;
+    w.end.matrix = e->FillMatrixRecord(false, w.endParts);
+    const int count = std::min({int(ColorTbl.size()), int(e->ColorTbl.size()),
+                                targetVersion >= kModesVersion ? kStopsMax : kStopsMaxBefore8});
+    stopsInto(w.start.gradient, count);
+    e->stopsInto(w.end.gradient, count);
 }
 
 } // namespace vantor

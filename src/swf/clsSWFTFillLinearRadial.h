@@ -23,14 +23,16 @@ public:
 
     std::shared_ptr<SWFFillBody> Clone() const override { return std::make_shared<clsSWFTFillLinearRadial>(*this); }
     SWFFillMatrix *placement() override { return this; }
-    void Save(mdlSWFTag &out, int version, const SWFFillBody *end) const override;
+    // A morph pairs it with an end gradient (a focal one included); with an
+    // end of another kind it is written alone.
+    void MakeRecords(int version, int targetVersion, const SWFFillBody *end, SWFFillRecords &w) const override;
 
 protected:
-    // GRADIENT: up to 15 records above SWF 7 (with the spread and
-    // interpolation bits), up to 8 otherwise.
-    void writeGradient(mdlSWFTag &out, int version) const;
-    // MORPHGRADIENT against the end body's tables, over the records both have.
-    void writeMorphGradient(mdlSWFTag &out, int version, const clsSWFTFillLinearRadial &end) const;
+    // The first count colours and ratios as stops.
+    void stopsInto(SWFGradientRecord &g, int count) const;
+    // GRADIENT: up to 15 stops above SWF 7 with the spread and interpolation
+    // modes, up to 8 and neither otherwise.
+    void gradientInto(SWFGradientRecord &g, int targetVersion) const;
 };
 
 } // namespace vantor

@@ -1,16 +1,16 @@
 #include "swf/clsSWFTFillSolid.h"
 
-#include "swf/SWFStyleArrays.h"
-
 namespace vantor {
 
-void clsSWFTFillSolid::Save(mdlSWFTag &out, int version, const SWFFillBody *end) const
+void clsSWFTFillSolid::MakeRecords(int, int, const SWFFillBody *end, SWFFillRecords &w) const
 {
-    WriteShapeColor(out, version, SolidColor);
-    if (end) {
-        const auto *e = dynamic_cast<const clsSWFTFillSolid *>(end);
-        WriteShapeColor(out, version, e ? e->SolidColor : SolidColor);
-    }
+    w.start.colour = SolidColor;
+    if (!end)
+        return;
+    const auto *e = dynamic_cast<const clsSWFTFillSolid *>(end);
+    w.pair = true;
+    w.end = w.start;
+    w.end.colour = e ? e->SolidColor : SolidColor;
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "swf/clsSWFTFillStyle.h"
 
 #include "foundation/VantorError.h"
+#include "swf/SWFStyleArrays.h"
 #include "swf/clsSWFTFillBmpClippedTiled.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 #include "swf/clsSWFTFillLinearRadial.h"
@@ -75,14 +76,30 @@ std::shared_ptr<clsSWFTFillStyle> clsSWFTFillStyle::Copy() const
     return c;
 }
 
-void clsSWFTFillStyle::Save(mdlSWFTag &out, int version, const SWFFill *end) const
+bool clsSWFTFillStyle::MakeRecords(int version, int targetVersion, const SWFFill *end, SWFFillRecords &w) const
 {
     if (!m_body)
-        return;
+        return false;
     const auto *e = dynamic_cast<const clsSWFTFillStyle *>(end);
     const SWFFillBody *endBody = e ? e->m_body.get() : nullptr;
-    out.SetBytes(1, m_body->WrittenType(FillType(), version, endBody != nullptr));
-    m_body->Save(out, version, endBody);
+    w.start.type = m_body->WrittenType(FillType(), version, endBody != nullptr);
+    m_body->MakeRecords(version, targetVersion, endBody, w);
+    return true;
+}
+
+void clsSWFTFillStyle::WriteRecords(mdlSWFTag &out, int version, const SWFFillRecords &w)
+{
+    if (w.pair)
+        out.WriteMorphFillStyle(w.start, w.end, w.startParts, w.endParts);
+    else
+        out.WriteFillStyle(w.start, ShapeStyleVersion(version), w.startParts);
+}
+
+void clsSWFTFillStyle::Save(mdlSWFTag &out, int version, const SWFFill *end) const
+{
+    SWFFillRecords w;
+    if (MakeRecords(version, out.TargetVersion(), end, w))
+        WriteRecords(out, version, w);
 }
 
 } // namespace vantor

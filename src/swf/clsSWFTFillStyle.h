@@ -1,11 +1,20 @@
 #pragma once
 // A fill style: its FillMode chooses the body (solid, linear or radial
-// gradient, focal gradient, bitmap) that holds the values and writes the
-// FILLSTYLE or MORPHFILLSTYLE after the type byte.
+// gradient, focal gradient, bitmap) that holds the values and makes the
+// FILLSTYLE or MORPHFILLSTYLE record written for them.
 #include "swf/SWFFill.h"
 #include "swf/SWFFillMatrix.h"
 
 namespace vantor {
+
+// The records a fill is written as: its FILLSTYLE, or with an end body that
+// pairs with it, the MORPHFILLSTYLE of start and end; with the parts of
+// their matrices.
+struct SWFFillRecords {
+    SWFFillStyleRecord start, end;
+    SWFMatrixParts startParts, endParts;
+    bool pair = false;
+};
 
 class SWFFillBody {
 public:
@@ -18,7 +27,9 @@ public:
         (void)morph;
         return fillType;
     }
-    virtual void Save(mdlSWFTag &out, int version, const SWFFillBody *end) const = 0;
+    // Fills in the records after their type (set in w.start): version the
+    // shape's, targetVersion the movie's, end the end body of a morph.
+    virtual void MakeRecords(int version, int targetVersion, const SWFFillBody *end, SWFFillRecords &w) const = 0;
     // The placement of gradient and bitmap bodies, null for a solid body.
     virtual SWFFillMatrix *placement() { return nullptr; }
 };
@@ -49,7 +60,9 @@ public:
     void SetMatrix2(const std::array<int32_t, 6> &m);
 
     std::shared_ptr<clsSWFTFillStyle> Copy() const;
-    // Without a body nothing is written.
+    // The records Save writes; false without a body, which writes nothing.
+    bool MakeRecords(int version, int targetVersion, const SWFFill *end, SWFFillRecords &w) const;
+    static void WriteRecords(mdlSWFTag &out, int version, const SWFFillRecords &w);
     void Save(mdlSWFTag &out, int version, const SWFFill *end) const override;
 
 private:

@@ -59,35 +59,60 @@ std::shared_ptr<clsSWFTLineStyle> clsSWFTLineStyle::Copy(bool withOptions) const
     return c;
 }
 
+SWFLineStyleRecord clsSWFTLineStyle::Record() const
+{
+    constexpr int kMiterJoin = 2;
+    SWFLineStyleRecord l;
+    l.width = uint16_t(Width);
+    l.colour = Color;
+    l.startCap = StartCapStyle;
+    l.join = JoinStyle;
+    l.endCap = EndCapStyle;
+    l.hasMiterLimit = JoinStyle == kMiterJoin;
+    l.miterLimit = uint16_t(MiterLimitFactor);
+    l.noHScale = blNoHScaleFlag;
+    l.noVScale = blNoVScaleFlag;
+    l.pixelHinting = blPixelHintingFlag;
+    l.noClose = blNoClose;
+    return l;
+}
+
 void clsSWFTLineStyle::Save(mdlSWFTag &out, int version, const clsSWFTLineStyle *end) const
 {
+    constexpr int kMorph = 1, kMorph2 = 2, kLineStyle2Version = 4;
+    SWFLineStyleRecord l = Record();
+    SWFLineStyleRecord e = end ? end->Record() : SWFLineStyleRecord{};
+    const bool style2 = version >= kLineStyle2Version || version < -1;
+    if (!style2 || !inFillStyle) {
+        if (end)
+            out.WriteMorphLineStyle(style2 ? kMorph2 : kMorph, l, e);
+        else
+            out.WriteLineStyle(l, style2 ? kLineStyle2Version : ShapeStyleVersion(version));
+        return;
+    }
+    l.hasFill = true;
+    SWFFillRecords w;
+    const bool filled = inFillStyle->MakeRecords(version, out.TargetVersion(),
+                                                 end ? end->inFillStyle.get() : nullptr, w);
+    if (filled && w.pair == (end != nullptr)) {
+        l.fill = w.start;
+        if (!end) {
+            out.WriteLineStyle(l, kLineStyle2Version, w.startParts);
+            return;
+        }
+        e.fill = w.end;
+        out.WriteMorphLineStyle(kMorph2, l, e, w.startParts, w.endParts);
+        return;
+    }
+    // A fill that is no record of the line's kind (a fill style without a
+    // body, or a morph line whose end has no fill to pair with): the line's
+    // fields, then the fill as it stands alone.
     out.SetBytes(2, Width);
     if (end)
         out.SetBytes(2, end->Width);
-    if (version >= 4 || version < -1) {
-        out.SetBits(2, StartCapStyle);
-        out.SetBits(2, JoinStyle);
-        out.SetBits(1, inFillStyle ? 1 : 0);
-        out.SetBits(1, blNoHScaleFlag ? 1 : 0);
-        out.SetBits(1, blNoVScaleFlag ? 1 : 0);
-        out.SetBits(1, blPixelHintingFlag ? 1 : 0);
-        out.SetBits(5, 0);
-        out.SetBits(1, blNoClose ? 1 : 0);
-        out.SetBits(2, EndCapStyle);
-        if (JoinStyle == 2)
-            out.SetBytes(2, MiterLimitFactor);
-        if (!inFillStyle) {
-            out.WriteRGBA(Color);
-            if (end)
-                out.WriteRGBA(end->Color);
-        } else {
-            inFillStyle->Save(out, version, end ? end->inFillStyle.get() : nullptr);
-        }
-        return;
-    }
-    WriteShapeColor(out, version, Color);
-    if (end)
-        WriteShapeColor(out, version, end->Color);
+    out.WriteLineStyle2Flags(l);
+    if (filled)
+        clsSWFTFillStyle::WriteRecords(out, version, w);
 }
 
 } // namespace vantor

@@ -32,6 +32,9 @@ public:
     // Width, colour, no-close flag and the same fill; with options also the
     // caps, join, miter limit and the hinting and scale flags.
     std::shared_ptr<clsSWFTLineStyle> Copy(bool withOptions) const;
+    // Its LINESTYLE2 record without the fill: width, colour, caps, join,
+    // miter limit factor and flags.
+    SWFLineStyleRecord Record() const;
     void Save(mdlSWFTag &out, int version, const clsSWFTLineStyle *end) const;
 };
 

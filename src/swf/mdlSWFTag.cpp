@@ -1,5 +1,7 @@
 #include "swf/mdlSWFTag.h"
 
+#include "swf/format/SWFFilterRecords.h"
+
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 #include "swf/format/SWFTagCode.h"
@@ -287,22 +289,62 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
     return m;
 }
 
-void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                            SWFPoint pivot, float skewX, float skewY)
+SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
     const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
-    const SWFMatrix m{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
-                      turned ? FX(t.C) : 0, t.TX, t.TY};
-    packRecord(swfrecord::MatrixBytesMax,
-               [&](uint8_t *at) { return swfrecord::writeMatrix(at, m, scaled, turned); });
+    parts = SWFMatrixParts::Given(scaled, turned);
+    return SWFMatrix{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
+                     turned ? FX(t.C) : 0, t.TX, t.TY};
+}
+
+void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                            SWFPoint pivot, float skewX, float skewY)
+{
+    SWFMatrixParts parts;
+    const SWFMatrix m = MatrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
+    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) { return swfrecord::writeMatrix(at, m, parts); });
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)
 {
     packRecord(swfrecord::CxFormBytesMax, [&](uint8_t *at) { return swfrecord::writeCxForm(at, t, true); });
+}
+
+void mdlSWFTag::WriteMorphFillStyle(const SWFFillStyleRecord &start, const SWFFillStyleRecord &end,
+                                    SWFMatrixParts startParts, SWFMatrixParts endParts)
+{
+    packRecord(swfrecord::MorphFillStyleBytesMax, [&](uint8_t *at) {
+        return swfrecord::writeMorphFillStyle(at, start, end, startParts, endParts);
+    });
+}
+
+void mdlSWFTag::WriteLineStyle(const SWFLineStyleRecord &l, int shapeVersion, SWFMatrixParts fillParts)
+{
+    packRecord(swfrecord::LineStyleBytesMax,
+               [&](uint8_t *at) { return swfrecord::writeLineStyle(at, l, shapeVersion, fillParts); });
+}
+
+void mdlSWFTag::WriteMorphLineStyle(int morphVersion, const SWFLineStyleRecord &start,
+                                    const SWFLineStyleRecord &end, SWFMatrixParts startParts,
+                                    SWFMatrixParts endParts)
+{
+    packRecord(swfrecord::MorphLineStyleBytesMax, [&](uint8_t *at) {
+        return swfrecord::writeMorphLineStyle(at, morphVersion, start, end, startParts, endParts);
+    });
+}
+
+void mdlSWFTag::WriteLineStyle2Flags(const SWFLineStyleRecord &l)
+{
+    packRecord(swfrecord::LineStyle2FlagsBytesMax, [&](uint8_t *at) { return swfrecord::writeLineStyle2Flags(at, l); });
+}
+
+void mdlSWFTag::WriteFilter(const SWFFilterRecord &f)
+{
+    packRecord(swfrecord::filterBytes(f), [&](uint8_t *at) { return swfrecord::writeFilter(at, f); });
 }
 
 void mdlSWFTag::WriteClipActionRecord(uint32_t flags, const QByteArray &actions, uint8_t keyCode)

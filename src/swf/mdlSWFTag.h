@@ -9,6 +9,7 @@
 // business and never goes through this buffer.
 #include "foundation/RoundHalfEven.h"
 #include "swf/format/SWFRecordWriter.h"
+#include "swf/format/SWFStyleRecordWriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@
 #include <span>
 
 namespace vantor {
+
+struct SWFFilterRecord;
 
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
@@ -124,7 +127,26 @@ public:
                      SWFPoint pivot, float skewX, float skewY);
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
+    // The MATRIX of the editor's terms as WriteMatrix writes it, and its
+    // parts given.
+    static SWFMatrix MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts);
     void WriteCXFormWithAlpha(const SWFColorTransform &t);
+    // The style and filter records, through their writers.
+    void WriteFillStyle(const SWFFillStyleRecord &f, int shapeVersion, SWFMatrixParts parts = {})
+    {
+        packRecord(swfrecord::FillStyleBytesMax,
+                   [&](uint8_t *at) { return swfrecord::writeFillStyle(at, f, shapeVersion, parts); });
+    }
+    void WriteMorphFillStyle(const SWFFillStyleRecord &start, const SWFFillStyleRecord &end,
+                             SWFMatrixParts startParts = {}, SWFMatrixParts endParts = {});
+    void WriteLineStyle(const SWFLineStyleRecord &l, int shapeVersion, SWFMatrixParts fillParts = {});
+    void WriteMorphLineStyle(int morphVersion, const SWFLineStyleRecord &start, const SWFLineStyleRecord &end,
+                             SWFMatrixParts startParts = {}, SWFMatrixParts endParts = {});
+    // The LINESTYLE2 flags and miter limit factor alone (a line whose fill
+    // is written apart).
+    void WriteLineStyle2Flags(const SWFLineStyleRecord &l);
+    void WriteFilter(const SWFFilterRecord &f);
     // A colour as SWFColour holds it (red in the low byte): RGB or RGBA.
     void WriteRGB(SWFColour c)
     {

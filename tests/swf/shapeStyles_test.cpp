@@ -204,6 +204,26 @@ TEST(FillStyles, StyleCountsAndMorphFills)
     EXPECT_THROW(WriteMorphStyleArray(m, one, none, -1), VantorError);
 }
 
+// A morph style whose end is of another kind has no pair to write: the
+// gradient is written as it stands alone (the focal one as the radial the
+// morph shapes know), the solid pairs with its own colour.
+TEST(FillStyles, MorphEndOfAnotherKindWritesTheStartAlone)
+{
+    TargetVersion tv(8);
+    auto solidEnd = std::make_shared<clsSWFTFillStyle>();
+    solidEnd->setFillMode(0);
+    for (int mode : {1, 2, 3}) {
+        auto start = gradient(mode, 3);
+        for (int version : {-1, -2})
+            EXPECT_EQ(hexOf(fillBytes(*start, version, solidEnd.get())), hexOf(fillBytes(*start, version)))
+                << mode << " " << version;
+    }
+    auto solid = std::make_shared<clsSWFTFillStyle>();
+    solid->setFillMode(0);
+    solid->body<clsSWFTFillSolid>().SolidColor = 0x11223344u;
+    EXPECT_EQ(hexOf(fillBytes(*solid, -1, gradient(1, 2).get())), "00 44 33 22 11 44 33 22 11");
+}
+
 TEST(LineStyles, RecordBytes)
 {
     auto fill = std::make_shared<clsSWFTFillStyle>();
@@ -231,6 +251,9 @@ TEST(LineStyles, RecordBytes)
          4, 0, "28 00 95 05 FF 00 00 FF"},
         {"v4 fill", [&fill] { return clsSWFTLineStyle::Make(40, 0, 0, 0, 0, false, false, false, false, 256, fill); },
          4, 0, "28 00 08 00 00 00 FF 00 FF"},
+        // The end has no fill to pair with: the start's fill alone.
+        {"morph v-2 fill", [&fill] { return clsSWFTLineStyle::Make(40, 0, 0, 0, 0, false, false, false, false, 256, fill); },
+         -2, 80, "28 00 50 00 08 00 00 00 FF 00 FF"},
         {"morph v-2 miter", [] { return clsSWFTLineStyle::Make(40, 0xFF0000FFu, 0, 2, 0, false, false, false, false, 512, nullptr); },
          -2, 80, "28 00 50 00 20 00 00 02 FF 00 00 FF 01 02 03 04"},
     };

@@ -44,8 +44,10 @@ struct SWFGradientRecord {
     struct Stop {
         uint8_t ratio = 0;
         SWFColour colour = 0;
+        bool operator==(const Stop &) const = default;
     };
     std::vector<Stop> stops;
+    bool operator==(const SWFGradientRecord &) const = default;
 };
 
 // One FILLSTYLE.
@@ -62,6 +64,7 @@ struct SWFFillStyleRecord {
 
     bool isGradient() const { return type == Linear || type == Radial || type == Focal; }
     bool isBitmap() const { return type >= BitmapRepeat && type <= BitmapClipHard; }
+    bool operator==(const SWFFillStyleRecord &) const = default;
 };
 
 // One LINESTYLE, or LINESTYLE2 of DefineShape4 and DefineMorphShape2.
@@ -74,6 +77,7 @@ struct SWFLineStyleRecord {
     uint16_t miterLimit = 0;      // 8.8
     bool hasFill = false, noHScale = false, noVScale = false, pixelHinting = false, noClose = false;
     SWFFillStyleRecord fill;      // with hasFill
+    bool operator==(const SWFLineStyleRecord &) const = default;
 };
 
 } // namespace vantor

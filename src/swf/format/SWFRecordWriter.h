@@ -29,6 +29,17 @@ inline int32_t ClampSigned(int64_t v, int32_t lo, int32_t hi)
     return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
 }
 
+// Which parts of a MATRIX a record's writer writes: by default the scale
+// and rotate-skew parts that do not hold the identity's values; given, the
+// parts the caller says (one whose terms merely round to the identity's
+// still written).
+struct SWFMatrixParts {
+    bool given = false;
+    bool hasScale = false, hasRotate = false;
+
+    static SWFMatrixParts Given(bool hasScale, bool hasRotate) { return {true, hasScale, hasRotate}; }
+};
+
 namespace swfrecord {
 
 // The most bytes a record can take: a RECT of four 31-bit edges, a MATRIX
@@ -101,6 +112,11 @@ inline int writeMatrix(uint8_t *at, const SWFMatrix &m)
     const SWFMatrix c = writer::clamped(m);
     return writer::packMatrix(at, c, c.ScaleX != writer::UnitScale || c.ScaleY != writer::UnitScale,
                               c.RotateSkew0 != 0 || c.RotateSkew1 != 0);
+}
+
+inline int writeMatrix(uint8_t *at, const SWFMatrix &m, SWFMatrixParts parts)
+{
+    return parts.given ? writeMatrix(at, m, parts.hasScale, parts.hasRotate) : writeMatrix(at, m);
 }
 
 // CXFORMWITHALPHA, or CXFORM without the alpha terms; the multipliers and
