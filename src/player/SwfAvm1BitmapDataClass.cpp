@@ -8,6 +8,7 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfAvm1BitmapFilter.h"
 #include "player/SwfBitmapPixels.h"
+#include "player/SwfBlendModes.h"
 #include "player/SwfFilters.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfMovie.h"
@@ -515,7 +516,7 @@ void paintBitmap(QPainter &p, const QImage &source, const SwfCxForm &cx, bool sm
 // The blend modes by number and by name, as a script may give either.
 const char *const BlendModeNames[] = {nullptr,  "normal", "layer", "multiply", "screen",   "lighten", "darken",  "difference",
                                       "add",    "subtract", "invert", "alpha", "erase", "overlay", "hardlight"};
-constexpr int AlphaBlend = 11, EraseBlend = 12;
+constexpr int AlphaBlend = swfblend::Alpha, EraseBlend = swfblend::Erase;
 constexpr int BlendModeCount = int(std::size(BlendModeNames));
 
 int blendModeOf(SwfAvm1 &vm, const V &v)
@@ -533,28 +534,9 @@ int blendModeOf(SwfAvm1 &vm, const V &v)
     return 1;
 }
 
-constexpr int SubtractBlend = 9, InvertBlend = 10;
+constexpr int SubtractBlend = swfblend::Subtract, InvertBlend = swfblend::Invert;
 
-// The painter's composition for a blend mode; subtract and invert have
-// none and are composed by hand.
-QPainter::CompositionMode compositionOf(int mode)
-{
-    switch (mode) {
-    case 3: return QPainter::CompositionMode_Multiply;
-    case 4: return QPainter::CompositionMode_Screen;
-    case 5: return QPainter::CompositionMode_Lighten;
-    case 6: return QPainter::CompositionMode_Darken;
-    case 7: return QPainter::CompositionMode_Difference;
-    case 8: return QPainter::CompositionMode_Plus;
-    case AlphaBlend: return QPainter::CompositionMode_DestinationIn;
-    case EraseBlend: return QPainter::CompositionMode_DestinationOut;
-    case 13: return QPainter::CompositionMode_Overlay;
-    case 14: return QPainter::CompositionMode_HardLight;
-    default: return QPainter::CompositionMode_SourceOver;
-    }
-}
-
-constexpr int NormalBlend = 1, LayerBlend = 2;
+constexpr int NormalBlend = 1, LayerBlend = swfblend::Layer;
 
 // Subtract takes the source's colour from what is there, invert turns what
 // is there round; either as far as the source covers it, the alpha there
@@ -630,7 +612,7 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     }
     // The source is painted whole first, then blended in at once, so a
     // clip's shapes blend as one picture.
-    const QPainter::CompositionMode composition = compositionOf(mode);
+    const QPainter::CompositionMode composition = swfblend::composition(mode);
     const bool byHand = mode == SubtractBlend || mode == InvertBlend;
     const bool layered = byHand || composition != QPainter::CompositionMode_SourceOver;
     QImage layer;

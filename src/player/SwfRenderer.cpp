@@ -1,5 +1,6 @@
 #include "player/SwfRenderer.h"
 
+#include "player/SwfBlendModes.h"
 #include "player/SwfDrawing.h"
 #include "player/SwfFilters.h"
 #include "player/SwfGradientRamp.h"
@@ -19,7 +20,7 @@ double scaleOf(const QTransform &m)
     return std::sqrt(std::abs(m.m11() * m.m22() - m.m12() * m.m21()));
 }
 
-constexpr int BlendAlpha = 11, BlendErase = 12;
+constexpr int BlendAlpha = swfblend::Alpha, BlendErase = swfblend::Erase;
 
 constexpr double TwipsPerBitmapPixel = 20;
 
@@ -49,31 +50,13 @@ void drawAttachedBitmap(QPainter &p, const SwfTimelineInstance &list, const QTra
 
 QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
 {
-    *known = true;
-    switch (mode) {
-    case 3: return QPainter::CompositionMode_Multiply;
-    case 4: return QPainter::CompositionMode_Screen;
-    case 5: return QPainter::CompositionMode_Lighten;
-    case 6: return QPainter::CompositionMode_Darken;
-    case 7: return QPainter::CompositionMode_Difference;
-    case 8: return QPainter::CompositionMode_Plus;
-    case 9:  // subtract and invert: composed by hand in drawItem
-    case 10:
+    // Alpha and erase act on the enclosing layer only.
+    if ((mode == swfblend::Alpha || mode == swfblend::Erase) && !inLayer) {
+        *known = false;
         return QPainter::CompositionMode_SourceOver;
-    case 11: // alpha and erase act on the enclosing layer only
-        if (inLayer)
-            return QPainter::CompositionMode_DestinationIn;
-        break;
-    case 12:
-        if (inLayer)
-            return QPainter::CompositionMode_DestinationOut;
-        break;
-    case 13: return QPainter::CompositionMode_Overlay;
-    case 14: return QPainter::CompositionMode_HardLight;
-    default: break;
     }
-    *known = mode == 2; // layer
-    return QPainter::CompositionMode_SourceOver;
+    *known = mode >= swfblend::Layer && mode <= swfblend::HardLight;
+    return swfblend::composition(mode);
 }
 
 // The smallest box of pixels that hold anything.
