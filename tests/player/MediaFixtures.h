@@ -116,4 +116,28 @@ inline QByteArray joinAdpcmPackets(const QVector<QByteArray> &packets, int chann
     return out;
 }
 
+// VP6 (Flash's VP6F): Debian's ffmpeg decodes it but has no encoder, so the
+// frames are made here: a key frame or an inter frame whose header is real
+// (width × height, whole macroblocks) and whose range-coded bits are
+// arbitrary, drawn from seed. ffmpeg decodes them into pictures; the player
+// must draw the same ones.
+inline QByteArray vp6Frame(bool key, quint32 &seed, int width, int height)
+{
+    QByteArray f;
+    const int quantizer = 20;
+    if (key) {
+        f += char(quantizer << 1);  // key frame, not separated
+        f += char((6 << 3) | 0x06); // version 6, filter header, progressive
+        f += char(height / 16) + QByteArray(1, char(width / 16));
+        f += char(height / 16) + QByteArray(1, char(width / 16));
+    } else {
+        f += char(0x80 | (quantizer << 1));
+    }
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        f += char(seed >> 16);
+    }
+    return f;
+}
+
 } // namespace vantor::test

@@ -236,26 +236,10 @@ TEST(StreamedVideoPlaying, ThePictureIsDrawnOverTheVideosSizeAsPlaced)
     EXPECT_EQ(m.r.out.value(0), QStringLiteral("true"));
 }
 
-// VP6 frames made here (Debian's ffmpeg decodes VP6 but has no encoder):
-// headers that are real (64 x 48, 4 x 3 macroblocks), range-coded bits
-// arbitrary; ffmpeg's decode of the same file is the picture to match.
+// A VP6 frame of the test's size (see vp6Frame in MediaFixtures.h).
 QByteArray vp6Frame(bool key, quint32 &seed)
 {
-    QByteArray f;
-    const int quantizer = 20;
-    if (key) {
-        f += char(quantizer << 1);
-        f += char((6 << 3) | 0x06); // version 6, filter header, progressive
-        f += char(Height / 16) + QByteArray(1, char(Width / 16));
-        f += char(Height / 16) + QByteArray(1, char(Width / 16));
-    } else {
-        f += char(0x80 | (quantizer << 1));
-    }
-    for (int i = 0; i < 300; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        f += char(seed >> 16);
-    }
-    return f;
+    return test::vp6Frame(key, seed, Width, Height);
 }
 
 // A VP6 packet with its alpha plane: the colour frame's length, the colour

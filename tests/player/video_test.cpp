@@ -197,27 +197,10 @@ TEST(VideoFixtures, FlvFixturesMatchFfmpegsDecode)
     }
 }
 
-// VP6 (Flash's VP6F): Debian's ffmpeg decodes it but has no encoder, so the
-// frames are made here: a key frame and three inter frames whose headers are
-// real (64 x 48, 4 x 3 macroblocks) and whose range-coded bits are arbitrary.
-// ffmpeg decodes them into pictures; the player must draw the same ones.
+// A VP6 frame of the test's size (see vp6Frame in MediaFixtures.h).
 QByteArray vp6Frame(bool key, quint32 &seed)
 {
-    QByteArray f;
-    const int quantizer = 20;
-    if (key) {
-        f += char(quantizer << 1);     // key frame, not separated
-        f += char((6 << 3) | 0x06);    // version 6, filter header, progressive
-        f += char(Height / 16) + QByteArray(1, char(Width / 16));
-        f += char(Height / 16) + QByteArray(1, char(Width / 16));
-    } else {
-        f += char(0x80 | (quantizer << 1));
-    }
-    for (int i = 0; i < 300; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        f += char(seed >> 16);
-    }
-    return f;
+    return test::vp6Frame(key, seed, Width, Height);
 }
 
 // An FLV of VP6 video tags (codec 4), each with its zero adjustment byte.
