@@ -61,6 +61,17 @@ struct SavedProject {
     qint64 bytes = 0;
 };
 
+// The main window started as the program starts it, shown at the
+// benchmark's size.
+void startWindow(frmMain &window)
+{
+    frmLoad::setTimeLimitForTests(0);
+    window.Form_Load(QString());
+    window.resize(WindowWidth, WindowHeight);
+    window.show();
+    QApplication::processEvents();
+}
+
 void BM_OpenInWindow(benchmark::State &state)
 {
     if (!widgetsApp()) {
@@ -72,12 +83,8 @@ void BM_OpenInWindow(benchmark::State &state)
         state.SkipWithError("the project was not saved");
         return;
     }
-    frmLoad::setTimeLimitForTests(0);
     frmMain window;
-    window.Form_Load(QString());
-    window.resize(WindowWidth, WindowHeight);
-    window.show();
-    QApplication::processEvents();
+    startWindow(window);
     RunTimes runs;
     for (auto _ : state) {
         // Each open is into a window just started: the project opened
@@ -136,12 +143,8 @@ void BM_OpenLibraryInWindow(benchmark::State &state, qint32 type)
         state.SkipWithError("the project was not saved");
         return;
     }
-    frmLoad::setTimeLimitForTests(0);
     frmMain window;
-    window.Form_Load(QString());
-    window.resize(WindowWidth, WindowHeight);
-    window.show();
-    QApplication::processEvents();
+    startWindow(window);
     qint64 peak = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
