@@ -4,12 +4,17 @@
 // decoded samples and pictures for comparing with what the player gives.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
 
 namespace vantor::test {
 
@@ -138,6 +143,32 @@ inline QByteArray vp6Frame(bool key, quint32 &seed, int width, int height)
         f += char(seed >> 16);
     }
     return f;
+}
+
+// The picture against width × height pixels of BGRA bytes, the colour wanted
+// at each made by want(the pixel's four bytes): no channel of any pixel off
+// by more than tolerance; a failure names the worst pixel.
+template <typename Want>
+::testing::AssertionResult pictureWithin(const QImage &img, const QByteArray &bgra, int width, int height,
+                                         int tolerance, Want want)
+{
+    if (img.size() != QSize(width, height) || bgra.size() != qsizetype(width) * height * 4)
+        return ::testing::AssertionFailure() << "sizes differ";
+    int worst = 0;
+    QPoint at;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb wanted = want(bgra.constData() + (qsizetype(y) * width + x) * 4), px = img.pixel(x, y);
+            const int d = std::max({std::abs(qRed(px) - qRed(wanted)), std::abs(qGreen(px) - qGreen(wanted)),
+                                    std::abs(qBlue(px) - qBlue(wanted))});
+            if (d > worst) {
+                worst = d;
+                at = QPoint(x, y);
+            }
+        }
+    if (worst > tolerance)
+        return ::testing::AssertionFailure() << "pixel (" << at.x() << "," << at.y() << ") is off by " << worst;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace vantor::test

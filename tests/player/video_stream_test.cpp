@@ -81,24 +81,8 @@ QRgb onWhite(const char *bgra)
 
 ::testing::AssertionResult samePicture(const QImage &got, const QByteArray &bgra, int width, int height)
 {
-    const QImage img = got.convertToFormat(QImage::Format_RGB32);
-    if (img.size() != QSize(width, height) || bgra.size() != qsizetype(width) * height * 4)
-        return ::testing::AssertionFailure() << "sizes differ";
-    int worst = 0;
-    QPoint at;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const QRgb want = onWhite(bgra.constData() + (qsizetype(y) * width + x) * 4), px = img.pixel(x, y);
-            const int d = std::max({std::abs(qRed(px) - qRed(want)), std::abs(qGreen(px) - qGreen(want)),
-                                    std::abs(qBlue(px) - qBlue(want))});
-            if (d > worst) {
-                worst = d;
-                at = QPoint(x, y);
-            }
-        }
-    if (worst > PixelTolerance)
-        return ::testing::AssertionFailure() << "pixel (" << at.x() << "," << at.y() << ") is off by " << worst;
-    return ::testing::AssertionSuccess();
+    return test::pictureWithin(got.convertToFormat(QImage::Format_RGB32), bgra, width, height, PixelTolerance,
+                               onWhite);
 }
 
 // A movie of a video named "vid" on a stage of the video's size (scaled

@@ -68,25 +68,9 @@ QByteArray videoMovie(int codec, const QVector<QByteArray> &packets)
 ::testing::AssertionResult samePicture(const QImage &got, const QByteArray &bgra, int width = Width,
                                        int height = Height)
 {
-    const QImage img = got.convertToFormat(QImage::Format_ARGB32);
-    if (img.size() != QSize(width, height) || bgra.size() != qsizetype(width) * height * 4)
-        return ::testing::AssertionFailure() << "sizes differ";
-    int worst = 0;
-    QPoint at;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const QRgb px = img.pixel(x, y);
-            const char *want = bgra.constData() + (qsizetype(y) * width + x) * 4;
-            const int d = std::max({std::abs(qBlue(px) - uint8_t(want[0])), std::abs(qGreen(px) - uint8_t(want[1])),
-                                    std::abs(qRed(px) - uint8_t(want[2]))});
-            if (d > worst) {
-                worst = d;
-                at = QPoint(x, y);
-            }
-        }
-    if (worst > PixelTolerance)
-        return ::testing::AssertionFailure() << "pixel (" << at.x() << "," << at.y() << ") is off by " << worst;
-    return ::testing::AssertionSuccess();
+    const auto asStored = [](const char *p) { return qRgb(uint8_t(p[2]), uint8_t(p[1]), uint8_t(p[0])); };
+    return test::pictureWithin(got.convertToFormat(QImage::Format_ARGB32), bgra, width, height, PixelTolerance,
+                               asStored);
 }
 
 class VideoFixture : public ::testing::TestWithParam<std::pair<const char *, int>> {
