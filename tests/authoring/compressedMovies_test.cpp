@@ -3,11 +3,10 @@
 // change of the compressor (its level, its splitting of the body) shows
 // here. Every compressed movie also inflates to the plain one.
 #include "AuthoringFixture.h"
+#include "GeneratedTimeline.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/FontList.h"
-#include "import/vector/clsVector.h"
-#include "model/library/clsPropertyVector.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
@@ -53,38 +52,11 @@ std::string digest(const QByteArray &bytes)
 
 // Rectangles on layers over frames, most spans tweening to the next: a body
 // of many deflate blocks.
-struct Generated {
-    Generated(int layerCount, int frames)
-    {
-        constexpr int kSpan = 12;
-        constexpr int kSymbols = 7;
-        for (int s = 1; s <= kSymbols; ++s) {
-            auto symbol = newSymbol(SymbolTypeCode::Vector, s);
-            clsVector image;
-            image.SetRectShape(0, 0, (10 + s * 3) * 20, (5 + s * 2) * 20, qint32(0xFF000000u | quint32(s * 7919)));
-            symbol->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-            library.Add(symbol);
-        }
-        for (int l = 0; l < layerCount; ++l) {
-            auto layer = std::make_shared<clsLayer>();
-            layer->setSymbolData(library.Item(l % kSymbols + 1));
-            for (int start = 1; start <= frames; start += kSpan) {
-                const qint32 i = layer->Add(start);
-                auto span = layer->Object(i);
-                span->setEndFrame(start + kSpan - 1);
-                span->setBlTween((start / kSpan + l) % 3 != 0);
-                auto e = span->Element();
-                e->setX(float((start * 7 + l * 13) % 500));
-                e->setY(float((start * 3 + l * 11) % 400));
-                e->setAngle(float((start + l) % 360));
-                e->setToumei(50 + (start + l) % 51);
-            }
-            layers.Add(layer);
-        }
-    }
-    SymbolCollection library;
-    LayerCollection layers;
-};
+vantor::testing::GeneratedTimeline generated(int layers, int frames)
+{
+    return vantor::testing::generateTimeline({7, layers, frames, 12, false, [](int s) { return 10 + s * 3; },
+                                      [](int s) { return 5 + s * 2; }});
+}
 
 TEST_F(CompressedMovies, TheAuthoringFixtureProject)
 {
@@ -109,7 +81,7 @@ TEST_F(CompressedMovies, GeneratedTimelines)
     } cases[] = {{3, 40, "32cea56ea2a6f6864b820fa569b54b7f4d365000f1e87bee87fa5e534020d342"},
                    {40, 600, "a45061a7a4d579c1e75ffb5b754f7d8ecd6512ed6aef7e93871ae637c8b19625"}};
     for (const Case &c : cases) {
-        Generated g(c.layers, c.frames);
+        const vantor::testing::GeneratedTimeline g = generated(c.layers, c.frames);
         const QByteArray plain = make(g.library, g.layers, 550, 400, false);
         const QByteArray packed = make(g.library, g.layers, 550, 400, true);
         expectSameMovie(plain, packed);
