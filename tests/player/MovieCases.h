@@ -47,13 +47,24 @@ inline QStringList movieCaseNames(const QString &suiteFolder)
 }
 
 // Every case on a known-failures list is a case of the suite and says why it fails.
-inline void expectKnownFailuresNameMovieCasesWithAReason(const QString &suiteFolder,
-                                                         const QMap<QString, QString> &known)
+inline void expectKnownFailuresNameMovieCasesWithAReason(const QString &suiteFolder, const QString &listPath)
 {
+    const QMap<QString, QString> known = readKnownFailures(listPath);
     for (auto it = known.cbegin(); it != known.cend(); ++it) {
         EXPECT_TRUE(isMovieCase(suiteFolder, it.key())) << it.key().toStdString();
         EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString() << " gives no reason";
     }
+}
+
+// Opens the report of a run over a suite, made anew as report.txt in the
+// build's folder `folderName`, where the run leaves what its failing cases
+// made too; returns that folder, or an empty string when it cannot be written.
+inline QString startSuiteReport(QFile &report, const char *folderName)
+{
+    const QString out = QStringLiteral(VANTOR_BINARY_DIR "/") + QLatin1String(folderName);
+    QDir().mkpath(out);
+    report.setFileName(out + QStringLiteral("/report.txt"));
+    return report.open(QIODevice::WriteOnly | QIODevice::Text) ? out : QString();
 }
 
 // The cases' outcome against the known-failures list: a case off the list

@@ -152,10 +152,9 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside AVM1 cases are not here";
     const auto known = testing::readKnownFailures(knownFailuresPath());
-    const QString out = QStringLiteral(VANTOR_BINARY_DIR "/avm1-corpus");
-    QDir().mkpath(out);
-    QFile report(out + QStringLiteral("/report.txt"));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
+    QFile report;
+    const QString out = testing::startSuiteReport(report, "avm1-corpus");
+    ASSERT_FALSE(out.isEmpty());
     QTextStream lines(&report);
     testing::CaseTally tally(known);
     const RecordingZone zone;
@@ -180,8 +179,7 @@ TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)
     const QString folder = casesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside AVM1 cases are not here";
-    const auto known = testing::readKnownFailures(knownFailuresPath());
-    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, known);
+    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, knownFailuresPath());
 }
 
 } // namespace

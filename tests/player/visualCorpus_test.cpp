@@ -13,6 +13,7 @@
 // of each case that fails beside it (ours, the picture, and where they
 // differ); VANTOR_VISUAL_FIGURES=1 prints them too.
 #include "MovieCases.h"
+#include "PictureDifference.h"
 
 #include "player/SwfPlayer.h"
 
@@ -41,20 +42,7 @@ QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("visua
 
 QString knownFailuresPath() { return QStringLiteral(VANTOR_TEST_DATA "/../player/") + QLatin1String(kKnownFailures); }
 
-// A picture laid over white, as both pictures are compared.
-QImage onWhite(const QImage &picture)
-{
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(0, 0, picture);
-    return out;
-}
-
-int channelDifference(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
+using testing::onWhite;
 
 struct Figures {
     double mean = 0;         // the mean of each pixel's largest channel difference
@@ -74,12 +62,12 @@ Figures compare(const QImage &ours, const QImage &theirs)
         const QRgb *row = reinterpret_cast<const QRgb *>(ours.constScanLine(y));
         const QRgb *their = reinterpret_cast<const QRgb *>(theirs.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            sum += channelDifference(row[x], their[x]);
+            sum += testing::largestChannelDifference(row[x], their[x]);
             int best = 255;
             for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1) && best > kOutlierDifference; ++ny) {
                 const QRgb *near = reinterpret_cast<const QRgb *>(theirs.constScanLine(ny));
                 for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
-                    best = std::min(best, channelDifference(row[x], near[nx]));
+                    best = std::min(best, testing::largestChannelDifference(row[x], near[nx]));
             }
             if (best > kOutlierDifference)
                 ++outliers;
@@ -103,7 +91,7 @@ QImage sideBySide(const QImage &ours, const QImage &expected)
     p.end();
     for (int y = 0; y < h && y < ours.height(); ++y)
         for (int x = 0; x < w && x < ours.width(); ++x) {
-            const int d = std::min(255, 4 * channelDifference(ours.pixel(x, y), theirs.pixel(x, y)));
+            const int d = std::min(255, 4 * testing::largestChannelDifference(ours.pixel(x, y), theirs.pixel(x, y)));
             out.setPixel(2 * w + x, y, qRgb(d, d, d));
         }
     return out;
@@ -157,10 +145,9 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside picture cases are not here";
     const auto known = testing::readKnownFailures(knownFailuresPath());
-    const QString out = QStringLiteral(VANTOR_BINARY_DIR "/visual-corpus");
-    QDir().mkpath(out);
-    QFile report(out + QStringLiteral("/report.txt"));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
+    QFile report;
+    const QString out = testing::startSuiteReport(report, "visual-corpus");
+    ASSERT_FALSE(out.isEmpty());
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
     testing::CaseTally tally(known);
     for (const QString &name : testing::movieCaseNames(folder)) {
@@ -191,8 +178,7 @@ TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
     const QString folder = casesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside picture cases are not here";
-    const auto known = testing::readKnownFailures(knownFailuresPath());
-    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, known);
+    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, knownFailuresPath());
 }
 
 // The measure itself: one picture against itself, shifted by a pixel, and

@@ -7,6 +7,7 @@
 // until it is taken off.
 #include "GuiTestEnvironment.h"
 #include "OutsideCases.h"
+#include "PictureDifference.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -63,14 +64,7 @@ struct Comparison {
     bool agrees() const { return mean < kMaxMeanDifference && farOffShare < kMaxFarOffShare; }
 };
 
-QImage onWhite(const QImage &img)
-{
-    QImage out(img.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(0, 0, img);
-    return out;
-}
+using testing::onWhite;
 
 Comparison compare(const QImage &ours, const QImage &reference)
 {
@@ -84,8 +78,7 @@ Comparison compare(const QImage &ours, const QImage &reference)
         const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int d = std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
-                                    std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
+            const int d = testing::largestChannelDifference(ra[x], rb[x]);
             sum += d;
             if (d > kFarOff)
                 ++far;
