@@ -1,5 +1,6 @@
 #include "player/SwfRecords.h"
 
+#include "swf/format/SWFFilterRecords.h"
 #include "swf/format/SWFStyleRecords.h"
 
 #include <algorithm>
@@ -185,95 +186,63 @@ void readMorphLineStyles(SWFBitReader &r, int morphVersion, QVector<SwfLineStyle
     }
 }
 
+namespace {
+
+bool hasShadowFields(int id)
+{
+    return id == SWFFilterRecord::DropShadow || id == SWFFilterRecord::Glow || id == SWFFilterRecord::Bevel
+        || id == SWFFilterRecord::GradientGlow || id == SWFFilterRecord::GradientBevel;
+}
+
+// A FILTER as the player applies it: fixed point to numbers (the strength
+// signed, as players read it), colours to QColor; what a kind of filter
+// does not hold keeps the player's defaults.
+SwfFilter filterOf(const SWFFilterRecord &rec)
+{
+    SwfFilter f;
+    f.type = rec.id;
+    f.blurX = rec.blurX / kFixed16;
+    f.blurY = rec.blurY / kFixed16;
+    f.passes = rec.passes;
+    if (hasShadowFields(rec.id)) {
+        if (rec.id == SWFFilterRecord::DropShadow || rec.id == SWFFilterRecord::Glow
+            || rec.id == SWFFilterRecord::Bevel)
+            f.color = colourOf(rec.colour);
+        if (rec.id == SWFFilterRecord::Bevel)
+            f.color2 = colourOf(rec.bevelShadow);
+        f.angle = rec.angle / kFixed16;
+        f.distance = rec.distance / kFixed16;
+        f.strength = int16_t(rec.strength) / kFixed8;
+        f.inner = rec.inner;
+        f.knockout = rec.knockout;
+        f.compositeSource = rec.compositeSource;
+        f.onTop = rec.onTop;
+    }
+    for (const auto &stop : rec.stops) {
+        f.colors.push_back(colourOf(stop.colour));
+        f.ratios.push_back(stop.ratio);
+    }
+    f.matrix = QVector<float>(rec.matrix.begin(), rec.matrix.end());
+    if (rec.id == SWFFilterRecord::Convolution) {
+        f.matrixX = rec.matrixX;
+        f.matrixY = rec.matrixY;
+        f.divisor = rec.divisor;
+        f.bias = rec.bias;
+        f.defaultColor = colourOf(rec.colour);
+        f.clamp = rec.clamp;
+        f.preserveAlpha = rec.preserveAlpha;
+    }
+    return f;
+}
+
+} // namespace
+
 QVector<SwfFilter> readFilters(SWFBitReader &r)
 {
     QVector<SwfFilter> out;
     const int count = r.u8();
-    for (int i = 0; i < count; ++i) {
-        SwfFilter f;
-        f.type = r.u8();
-        switch (f.type) {
-        case SwfFilter::DropShadow:
-        case SwfFilter::Glow: {
-            f.color = readRGBA(r);
-            f.blurX = r.fixed16();
-            f.blurY = r.fixed16();
-            if (f.type == SwfFilter::DropShadow) {
-                f.angle = r.fixed16();
-                f.distance = r.fixed16();
-            }
-            f.strength = r.fixed8();
-            f.inner = r.flag();
-            f.knockout = r.flag();
-            f.compositeSource = r.flag();
-            f.passes = int(r.ub(5));
-            break;
-        }
-        case SwfFilter::Blur:
-            f.blurX = r.fixed16();
-            f.blurY = r.fixed16();
-            f.passes = int(r.ub(5));
-            r.ub(3);
-            break;
-        case SwfFilter::Bevel:
-            f.color = readRGBA(r);
-            f.color2 = readRGBA(r);
-            f.blurX = r.fixed16();
-            f.blurY = r.fixed16();
-            f.angle = r.fixed16();
-            f.distance = r.fixed16();
-            f.strength = r.fixed8();
-            f.inner = r.flag();
-            f.knockout = r.flag();
-            f.compositeSource = r.flag();
-            f.onTop = r.flag();
-            f.passes = int(r.ub(4));
-            break;
-        case SwfFilter::GradientGlow:
-        case SwfFilter::GradientBevel: {
-            const int n = r.u8();
-            for (int k = 0; k < n; ++k)
-                f.colors.push_back(readRGBA(r));
-            for (int k = 0; k < n; ++k)
-                f.ratios.push_back(r.u8());
-            f.blurX = r.fixed16();
-            f.blurY = r.fixed16();
-            f.angle = r.fixed16();
-            f.distance = r.fixed16();
-            f.strength = r.fixed8();
-            f.inner = r.flag();
-            f.knockout = r.flag();
-            f.compositeSource = r.flag();
-            f.onTop = r.flag();
-            f.passes = int(r.ub(4));
-            break;
-        }
-        case SwfFilter::Convolution: {
-            f.matrixX = r.u8();
-            f.matrixY = r.u8();
-            f.divisor = r.f32();
-            f.bias = r.f32();
-            const int n = f.matrixX * f.matrixY;
-            if (qsizetype(n) * 4 > r.remaining())
-                r.fail("convolution matrix too long");
-            for (int k = 0; k < n; ++k)
-                f.matrix.push_back(r.f32());
-            f.defaultColor = readRGBA(r);
-            r.ub(6);
-            f.clamp = r.flag();
-            f.preserveAlpha = r.flag();
-            break;
-        }
-        case SwfFilter::ColorMatrix:
-            for (int k = 0; k < 20; ++k)
-                f.matrix.push_back(r.f32());
-            break;
-        default:
-            r.fail("unknown filter");
-        }
-        r.align();
-        out.push_back(f);
-    }
+    for (int i = 0; i < count; ++i)
+        out.push_back(filterOf(swfrecord::readFilter(r)));
     return out;
 }
 

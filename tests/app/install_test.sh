@@ -16,12 +16,8 @@ build=$1
 data=$2
 readonly WAIT_SECONDS=40
 
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for tool in cmake desktop-file-validate update-mime-database xdg-mime gio python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$(dirname "$0")/../shell-test.sh"
+need_tools cmake desktop-file-validate update-mime-database xdg-mime gio python3
 
 work=$(mktemp -d)
 app_pid=""

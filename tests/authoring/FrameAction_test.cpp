@@ -1,4 +1,5 @@
 #include "AuthoringFixture.h"
+#include "TestFiles.h"
 
 #include "authoring/FrameAction.h"
 #include "authoring/ScriptCompile.h"
@@ -185,12 +186,7 @@ namespace {
 
 const QString kRule(37, QLatin1Char('-'));
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeFile(const QString &path, const QByteArray &bytes) { vantor::testing::writeTestFile(path, bytes); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "foundation/AppFolder.h"
+#include "TestFiles.h"
 #include "foundation/VantorError.h"
 #include "foundation/RaisedError.h"
 #include "foundation/clsCSV.h"
@@ -60,12 +61,7 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeBytes(const QString &path, const QByteArray &bytes) { vantor::testing::writeTestFile(path, bytes); }
 
 } // namespace
 

@@ -14,12 +14,8 @@ build=$1
 data=$2
 readonly START_SECONDS=60
 
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for tool in dpkg dpkg-deb dpkg-shlibdeps cpack; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+. "$(dirname "$0")/../shell-test.sh"
+need_tools dpkg dpkg-deb dpkg-shlibdeps cpack
 [ -x "$build/vantor/vantor" ] || skip "the program is not built"
 
 work=$(mktemp -d)

@@ -1,6 +1,7 @@
 // The control's surface: movie path, loading anew, frames, play and stop on
 // the timer, loop, background colour, version, variables, buttons.
 #include "TestSupport.h"
+#include "TestFiles.h"
 #include "Avm1Support.h"
 #include "SwfBuilder.h"
 #include "WaitFor.h"
@@ -34,12 +35,7 @@ QByteArray countingMovie(int frames, QColor c = Qt::red, double rate = 50)
     return movie(tags, 2000, 2000, frames, 8, false, rate);
 }
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void write(const QString &path, const QByteArray &bytes) { vantor::testing::writeTestFile(path, bytes); }
 
 } // namespace
 

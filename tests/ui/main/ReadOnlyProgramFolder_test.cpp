@@ -17,8 +17,12 @@
 #include "ui/script/KeywordList.h"
 #include "ui/script/SnippetFile.h"
 
+#include "ScopedEnvironment.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace vantor;
 using vantor::testing::RecordingShellWindowTest;
@@ -31,10 +35,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(config.isValid() && cache.isValid() && docs.isValid());
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        savedCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        configHome.emplace("XDG_CONFIG_HOME", config.path().toUtf8());
+        cacheHome.emplace("XDG_CACHE_HOME", cache.path().toUtf8());
         RecordingShellWindowTest::SetUp();
         const QString program = QDir::cleanPath(dir.path());
         setFolderWritableCheck([program](const QString &f) { return !(f == program || f.startsWith(program + '/')); });
@@ -43,13 +45,13 @@ protected:
     {
         RecordingShellWindowTest::TearDown();
         setFolderWritableCheck({});
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-        qputenv("XDG_CACHE_HOME", savedCache);
+        cacheHome.reset();
+        configHome.reset();
     }
     QString user(const QString &name) const { return config.path() + QStringLiteral("/vantor/") + name; }
 
     QTemporaryDir config, cache, docs;
-    QByteArray savedConfig, savedCache;
+    std::optional<vantor::testing::ScopedEnvironment> configHome, cacheHome;
 };
 } // namespace
 

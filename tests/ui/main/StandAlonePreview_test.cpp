@@ -3,6 +3,7 @@
 // answers as the real one does: the user is told only when the desktop
 // answers that no program could show the movie.
 #include "MainWindowFixture.h"
+#include "ScopedEnvironment.h"
 
 #include "foundation/SettingKeys.h"
 #include "ui/NumberBoxTabbing.h"
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <optional>
 
 using namespace vantor;
 using vantor::testing::MainWindowTest;
@@ -29,14 +32,13 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(bin.isValid());
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        searchPath.emplace("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
         previousShell = setShell(std::make_shared<WidgetShell>());
     }
     void TearDown() override
     {
         setShell(previousShell);
-        qputenv("PATH", savedPath);
+        searchPath.reset();
         MainWindowTest::TearDown();
     }
     // The desktop's opener: records its argument, then runs body.
@@ -79,7 +81,7 @@ protected:
     }
 
     QTemporaryDir bin;
-    QByteArray savedPath;
+    std::optional<vantor::testing::ScopedEnvironment> searchPath;
     std::shared_ptr<Shell> previousShell;
 };
 
