@@ -119,6 +119,21 @@ private:
     QPointer<QWidget> m_anchor;
     bool m_shown = false;
 };
+// r moved, not resized, into inside; where it is larger, its top left corner
+// stays inside (the title bar and the close box within reach).
+QRect movedInside(QRect r, const QRect &inside)
+{
+    if (r.right() > inside.right())
+        r.moveRight(inside.right());
+    if (r.bottom() > inside.bottom())
+        r.moveBottom(inside.bottom());
+    if (r.left() < inside.left())
+        r.moveLeft(inside.left());
+    if (r.top() < inside.top())
+        r.moveTop(inside.top());
+    return r;
+}
+
 } // namespace
 
 bool HasStoredWindowPlacement(const QString &section)
@@ -145,14 +160,7 @@ QRect FirstPlacement(const QRect &anchorFrame, int menuBottom, const QSize &size
         if (r.top() < least)
             r.moveTop(least);
     }
-    if (r.bottom() > area.bottom())
-        r.moveBottom(area.bottom());
-    if (r.right() > area.right())
-        r.moveRight(area.right());
-    if (r.left() < area.left())
-        r.moveLeft(area.left());
-    if (r.top() < area.top() + TitleAllowance)
-        r.moveTop(area.top() + TitleAllowance);
+    r = movedInside(r, area.adjusted(0, TitleAllowance, 0, 0));
     // Kept inside the screen it may have come up over the menu bar again:
     // below it, shorter if it must be.
     if (r.top() < least && r.left() <= anchorFrame.right() && r.right() >= anchorFrame.left()) {
@@ -170,16 +178,7 @@ QRect FitToArea(const QRect &geometry, const QRect &area, bool moved)
     QRect r(geometry.topLeft(), geometry.size().boundedTo(room));
     if (!moved)
         return r;
-    const QRect inside = area.adjusted(FrameAllowance, TitleAllowance, -FrameAllowance, -FrameAllowance);
-    if (r.right() > inside.right())
-        r.moveRight(inside.right());
-    if (r.bottom() > inside.bottom())
-        r.moveBottom(inside.bottom());
-    if (r.left() < inside.left())
-        r.moveLeft(inside.left());
-    if (r.top() < inside.top())
-        r.moveTop(inside.top());
-    return r;
+    return movedInside(r, area.adjusted(FrameAllowance, TitleAllowance, -FrameAllowance, -FrameAllowance));
 }
 
 void FitWindowToScreen(QWidget *window)
