@@ -159,6 +159,23 @@ protected:
     // Every modal show runs action on the shown dialog; one left open is closed.
     void answerModal(std::function<void(QDialog &)> action) { vantor::testing::answerEveryModal(shows, std::move(action)); }
 
+    // The options dialog from the tool menu: its waveform box clicked, then
+    // OK or Cancel.
+    void toggleWavesInOptions(frmMain &w, bool ok)
+    {
+        answerModal([ok](QDialog &dialog) {
+            auto &options = dynamic_cast<frmOption &>(dialog);
+            clickWaveBox(options);
+            QTest::mouseClick(ok ? options.cmdOK() : options.cmdCancel(), Qt::LeftButton);
+        });
+        choose(w, QStringLiteral("mnuTool"), QStringLiteral("mnuOption"));
+    }
+
+    static void clickWaveBox(frmOption &options)
+    {
+        QTest::mouseClick(options.chkDispWave(), Qt::LeftButton, {}, QPoint(8, options.chkDispWave()->height() / 2));
+    }
+
     static void shotOf(QWidget &w, const QString &name)
     {
         QDir().mkpath(QStringLiteral("/tmp/shots/waves"));
@@ -198,8 +215,7 @@ TEST_F(TimelineWaves, TheOptionTurnedOnMakesTheWorkFilesAndDrawsTheWaves)
         QTabBar *tabs = options.TabStrip1()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         ASSERT_FALSE(options.chkDispWave()->isChecked());
-        QTest::mouseClick(options.chkDispWave(), Qt::LeftButton, {},
-                          QPoint(8, options.chkDispWave()->height() / 2));
+        clickWaveBox(options);
         ASSERT_TRUE(options.chkDispWave()->isChecked());
         shotOf(options, QStringLiteral("options-wave-ticked"));
         QTest::mouseClick(options.cmdOK(), Qt::LeftButton);
@@ -225,25 +241,13 @@ TEST_F(TimelineWaves, TheOptionTurnedOnMakesTheWorkFilesAndDrawsTheWaves)
 
     // Off again: the rows are redrawn with the text, the work file stays.
     const qint32 number = definition->WavFileNum();
-    answerModal([&](QDialog &dialog) {
-        auto &options = dynamic_cast<frmOption &>(dialog);
-        QTest::mouseClick(options.chkDispWave(), Qt::LeftButton, {},
-                          QPoint(8, options.chkDispWave()->height() / 2));
-        QTest::mouseClick(options.cmdOK(), Qt::LeftButton);
-    });
-    choose(w, QStringLiteral("mnuTool"), QStringLiteral("mnuOption"));
+    toggleWavesInOptions(w, true);
     EXPECT_FALSE(w.WaveDisplayOn());
     EXPECT_EQ(wavePixels(w, 0, 400), 0);
     EXPECT_EQ(definition->WavFileNum(), number);
 
     // Cancelled with the box ticked: nothing changes in the window.
-    answerModal([&](QDialog &dialog) {
-        auto &options = dynamic_cast<frmOption &>(dialog);
-        QTest::mouseClick(options.chkDispWave(), Qt::LeftButton, {},
-                          QPoint(8, options.chkDispWave()->height() / 2));
-        QTest::mouseClick(options.cmdCancel(), Qt::LeftButton);
-    });
-    choose(w, QStringLiteral("mnuTool"), QStringLiteral("mnuOption"));
+    toggleWavesInOptions(w, false);
     EXPECT_FALSE(w.WaveDisplayOn());
     EXPECT_EQ(wavePixels(w, 0, 400), 0);
 }
