@@ -3,9 +3,7 @@
 // own (settings, sample movies), the message recorder, the recording main
 // window, and screenshots of the windows under build/screenshots/filters.
 #include "ui/FakeMainWindow.h"
-#include "foundation/AppFolder.h"
-#include "platform/MessageSink.h"
-#include "ui/ensureApplication.h"
+#include "ui/ProgramFolderTest.h"
 
 #include <QDir>
 #include <QImage>
@@ -23,32 +21,11 @@ inline void saveScreenshot(QWidget &window, const QString &name)
     window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing::ProgramFolderTest {
 protected:
-    WindowTest()
-    {
-        ensureApplication();
-        setProgramFolder(dir.path());
-        previousSink = setMessageSink(messages);
-        main = std::make_unique<FakeMainWindow>();
-    }
-    ~WindowTest() override
-    {
-        main.reset();
-        setMessageSink(previousSink);
-        setProgramFolder(QString());
-    }
-    QStringList messageTexts() const
-    {
-        QStringList out;
-        for (const auto &e : messages->entries)
-            out << e.text;
-        return out;
-    }
+    WindowTest() { main = std::make_unique<FakeMainWindow>(); }
+    ~WindowTest() override { main.reset(); }
 
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<MessageSink> previousSink;
     std::unique_ptr<FakeMainWindow> main;
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/TraceLog.h"
 #include "platform/MessageSink.h"
 #include "ui/NumberBoxTabbing.h"
+#include "ui/ProgramFolderTest.h"
 #include "ui/activateAsUser.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/ensureApplication.h"
@@ -41,26 +42,20 @@ const char *const ListenerScript = "stop();\r\n"
                                    "Mouse.addListener(m);\r\n"
                                    "trace($version);";
 
-class PreviewInputTest : public ::testing::Test {
+class PreviewInputTest : public vantor::testing::ProgramFolderTest {
 protected:
     PreviewInputTest()
     {
-        ensureApplication();
-        setProgramFolder(dir.path());
-        previousSink = setMessageSink(messages);
         InitTraceLog();
         path = toStoredPath(dir.filePath(QStringLiteral("keys.swf")));
         WriteMovingSquare(path, 2, QString::fromUtf8(ListenerScript));
-        for (const auto &m : messages->entries)
-            ADD_FAILURE() << m.text.toStdString();
+        expectNoMessages();
     }
     ~PreviewInputTest() override
     {
         delete frmPreView::kept();
         main.reset();
         InitTraceLog();
-        setMessageSink(previousSink);
-        setProgramFolder(QString());
     }
     // The trace lines since the movie's first ("LNX 8,0,0,0").
     static QStringList traced()
@@ -75,11 +70,7 @@ protected:
         window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    ApplicationFirst app;
-    QTemporaryDir dir;
     QString path;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<MessageSink> previousSink;
     std::unique_ptr<FakeMainWindow> main = std::make_unique<FakeMainWindow>();
 };
 

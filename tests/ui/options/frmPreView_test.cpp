@@ -5,6 +5,7 @@
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
+#include "ui/ProgramFolderTest.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/ensureApplication.h"
@@ -49,15 +50,9 @@ public:
     }
 };
 
-class PreviewTest : public ::testing::Test {
+class PreviewTest : public vantor::testing::ProgramFolderTest {
 protected:
-    PreviewTest()
-    {
-        ensureApplication();
-        setProgramFolder(dir.path());
-        previousSink = setMessageSink(messages);
-        InitTraceLog();
-    }
+    PreviewTest() { InitTraceLog(); }
     ~PreviewTest() override
     {
         delete frmTrace::loaded();
@@ -65,15 +60,12 @@ protected:
         clearWindowCommands();
         main.reset();
         InitTraceLog();
-        setMessageSink(previousSink);
-        setProgramFolder(QString());
     }
     QString movie(const QString &name, int frames, const QString &script = QString())
     {
         const QString path = toStoredPath(dir.filePath(name));
         WriteMovingSquare(path, frames, script);
-        for (const auto &m : messages->entries)
-            ADD_FAILURE() << m.text.toStdString();
+        expectNoMessages();
         return path;
     }
     QString appIni() const
@@ -88,10 +80,6 @@ protected:
         return shot.pixel(x, y) & 0xFFFFFF;
     }
 
-    ApplicationFirst app;
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    std::shared_ptr<MessageSink> previousSink;
     std::unique_ptr<PreviewMainWindow> main = std::make_unique<PreviewMainWindow>();
 };
 
