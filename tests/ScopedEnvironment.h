@@ -1,6 +1,6 @@
 #pragma once
-// An environment variable set for as long as a test needs it, then given
-// back as it was (unset again where it was unset).
+// An environment variable set (or, given a null value, unset) for as long as
+// a test needs it, then given back as it was (unset again where it was unset).
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -11,7 +11,10 @@ public:
     ScopedEnvironment(const char *name, const QByteArray &value)
         : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name))
     {
-        qputenv(name, value);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
     ~ScopedEnvironment()
     {

@@ -1,3 +1,4 @@
+#include "ScopedEnvironment.h"
 #include "platform/instance.h"
 
 #include <QCoreApplication>
@@ -74,30 +75,7 @@ TEST(Instance, ASecondStartHandsItsCommandLineToTheFirst)
 
 namespace {
 
-// Sets an environment variable for one scope, restoring it after.
-class EnvScope {
-public:
-    EnvScope(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)),
-                                                          m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
+using EnvScope = vantor::testing::ScopedEnvironment;
 
 constexpr uid_t kNobody = 65534;
 

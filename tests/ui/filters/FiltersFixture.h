@@ -3,6 +3,7 @@
 // own (settings, sample movies), the message recorder, the recording main
 // window, and screenshots of the windows under build/screenshots/filters.
 #include "ui/FakeMainWindow.h"
+#include "ui/Screenshots.h"
 #include "ui/ProgramFolderTest.h"
 
 #include <QDir>
@@ -14,12 +15,7 @@
 
 namespace vantor::filterstest {
 
-inline void saveScreenshot(QWidget &window, const QString &name)
-{
-    const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/filters");
-    QDir().mkpath(folder);
-    window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+inline void saveScreenshot(QWidget &window, const QString &name) { testing::saveScreenshot(window, "filters", name); }
 
 class WindowTest : public testing::ProgramFolderTest {
 protected:

@@ -3,6 +3,7 @@
 // icons copied in when the build laid them out), messages recorded, the
 // splash's time limit shortened.
 #include "foundation/AppFolder.h"
+#include "ui/Screenshots.h"
 #include "foundation/SettingsStore.h"
 #include "platform/MessageSink.h"
 #include "platform/Shell.h"
@@ -104,12 +105,7 @@ protected:
     }
 
     // Saved for a person to look at.
-    static void screenshot(QWidget &w, const QString &name)
-    {
-        const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/main");
-        QDir().mkpath(folder);
-        w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void screenshot(QWidget &w, const QString &name) { saveScreenshot(w, "main", name); }
 
     QTemporaryDir dir;
     std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();

@@ -3,6 +3,7 @@
 // hears the keys a person presses (Tab and Escape too), and its traces reach
 // the trace log; the movie keeps the keys after the play button is clicked.
 #include "ui/FakeMainWindow.h"
+#include "ui/Screenshots.h"
 #include "PreviewMovies.h"
 #include "foundation/TraceLog.h"
 #include "platform/MessageSink.h"
@@ -65,9 +66,7 @@ protected:
     }
     static void saveScreenshot(QWidget &window, const QString &name)
     {
-        const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/options");
-        QDir().mkpath(folder);
-        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        vantor::testing::saveScreenshot(window, "options", name);
     }
 
     QString path;

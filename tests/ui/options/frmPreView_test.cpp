@@ -1,4 +1,5 @@
 #include "ui/FakeMainWindow.h"
+#include "ui/Screenshots.h"
 #include "PreviewMovies.h"
 #include "foundation/LoadedForms.h"
 #include "foundation/TraceLog.h"
@@ -31,12 +32,7 @@ using namespace vantor::optionstest;
 
 namespace {
 
-void saveScreenshot(QWidget &window, const QString &name)
-{
-    const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/options");
-    QDir().mkpath(folder);
-    window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+void saveScreenshot(QWidget &window, const QString &name) { vantor::testing::saveScreenshot(window, "options", name); }
 
 // A main window whose preview command builds a fixed movie.
 class PreviewMainWindow : public FakeMainWindow {

@@ -2,6 +2,7 @@
 // A fake main window with one current layer whose selected span a panel
 // docks, a recording message sink, and screenshots of the key-frame area.
 #include "model/library/clsSymbolData.h"
+#include "ui/Screenshots.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "platform/MessageSink.h"
@@ -19,12 +20,7 @@
 
 namespace vantor {
 
-inline void saveShot(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral("/tmp/shots/panels");
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+inline void saveShot(QWidget *widget, const QString &name) { testing::saveScreenshot(*widget, "panels", name); }
 
 // The centre of a scroll bar's thumb, where a user grabs it.
 inline QPoint thumbCentre(QScrollBar *bar)

@@ -1,6 +1,7 @@
 // The layer dialog opened on the layers of a fixture project, driven as a
 // user drives it, and the jump dialog.
 #include "model/library/clsPropertySprite.h"
+#include "ui/Screenshots.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
@@ -28,12 +29,7 @@ using namespace vantor;
 
 namespace {
 
-void saveShot(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/panels");
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+void saveShot(QWidget *widget, const QString &name) { vantor::testing::saveScreenshot(*widget, "panels", name); }
 
 class LayerDialog : public ::testing::Test, public ApplicationFirst {
 protected:

@@ -3,6 +3,7 @@
 // dialogs registered, messages recorded, every modal show answered by a
 // test action on the shown dialog, screenshots saved.
 #include "foundation/AppFolder.h"
+#include "ui/Screenshots.h"
 #include "model/library/clsSymbolData.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
@@ -21,12 +22,7 @@
 
 namespace vantor {
 
-inline void saveShot(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral(VANTOR_BINARY_DIR "/screenshots/properties");
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+inline void saveShot(QWidget *widget, const QString &name) { testing::saveScreenshot(*widget, "properties", name); }
 
 class PropertyFixture : public ::testing::Test, public ApplicationFirst {
 protected:
