@@ -117,14 +117,52 @@ qint32 clsFlexGrid::MinWidth() const
     return w;
 }
 
+qint32 clsFlexGrid::storedRows() const
+{
+    return qint32(m_rows.size());
+}
+
+QString clsFlexGrid::cellOf(qint32 r, qint32 c) const
+{
+    if (r >= storedRows())
+        return QString();
+    const QString &row = m_rows[std::size_t(r)];
+    qsizetype from = 0;
+    for (qint32 k = 0; k < c; ++k) {
+        from = row.indexOf(CellSeparator, from);
+        if (from < 0)
+            return QString();
+        ++from;
+    }
+    const qsizetype end = row.indexOf(CellSeparator, from);
+    return row.mid(from, end < 0 ? -1 : end - from);
+}
+
+QString &clsFlexGrid::rowAt(qint32 r)
+{
+    if (r >= storedRows())
+        m_rows.resize(std::size_t(r) + 1);
+    return m_rows[std::size_t(r)];
+}
+
+void clsFlexGrid::setCells(qint32 r, qint32 from, const QStringList &cells)
+{
+    QStringList all = rowAt(r).split(CellSeparator);
+    while (all.size() < from + cells.size())
+        all << QString();
+    for (qsizetype k = 0; k < cells.size(); ++k)
+        all[from + k] = cells[k];
+    rowAt(r) = all.join(CellSeparator);
+}
+
 bool clsFlexGrid::tableEmpty() const
 {
-    return m_cells.Rows() == 1 && m_cells.colS() <= 1 && m_cells.GetValue(0, 0).isEmpty();
+    return m_rows.size() == 1 && m_rows.front().isEmpty();
 }
 
 qint32 clsFlexGrid::Rows() const
 {
-    return tableEmpty() ? 0 : m_cells.Rows();
+    return tableEmpty() ? 0 : storedRows();
 }
 
 qint32 clsFlexGrid::first() const
@@ -134,19 +172,22 @@ qint32 clsFlexGrid::first() const
 
 qint32 clsFlexGrid::clampRow(qint32 r) const
 {
-    return std::max(0, std::min(r, m_cells.Rows() - 1));
+    return std::max(0, std::min(r, storedRows() - 1));
 }
 
-void clsFlexGrid::AddItem(const QString &text, qint32 index)
+void clsFlexGrid::AddItem(QString text, qint32 index)
 {
-    if (index != -1)
-        m_cells.InsertRows(index, 1);
-    const qint32 target = index != -1 ? index : tableEmpty() ? 0 : m_cells.Rows();
-    m_cells.setY(std::max(0, target));
-    m_cells.setClip(text.split(QChar('\t')));
+    if (index >= 0 && index < storedRows())
+        m_rows.insert(m_rows.begin() + index, QString());
+    const qint32 target = std::max(0, index != -1 ? index : tableEmpty() ? 0 : storedRows());
+    // The row is new or empty: the text's cells are the row, as they came
+    // (the text moved in, not copied, when the caller gives it up).
+    text.replace(QLatin1Char('\t'), CellSeparator);
+    text.squeeze();
+    rowAt(target) = std::move(text);
     if (m_box)
         ResizeGrid();
-    if (target == 0 && m_cells.Rows() == 1) {
+    if (target == 0 && storedRows() == 1) {
         m_row = m_rowSel = 0;
         if (blChangeEvent)
             Q_EMIT SelChange();
@@ -155,7 +196,12 @@ void clsFlexGrid::AddItem(const QString &text, qint32 index)
 
 void clsFlexGrid::RemoveItem(qint32 index)
 {
-    m_cells.DeleteRows(index, 1);
+    if (index < 0 || index >= storedRows())
+        return;
+    if (storedRows() == 1)
+        m_rows.front().clear();
+    else
+        m_rows.erase(m_rows.begin() + index);
     const qint32 n = Rows();
     const qint32 row0 = m_row, sel0 = m_rowSel;
     if (m_row >= n || m_row > index)
@@ -169,7 +215,7 @@ void clsFlexGrid::RemoveItem(qint32 index)
 
 void clsFlexGrid::Clear()
 {
-    m_cells.Clear();
+    m_rows.assign(1, QString());
     m_row = m_rowSel = 0;
     if (m_box)
         ResizeGrid();
@@ -179,14 +225,14 @@ QString clsFlexGrid::TextMatrix(qint32 r, qint32 c) const
 {
     if (r < 0 || c < 0)
         return QString();
-    return m_cells.GetValue(c, r);
+    return cellOf(r, c);
 }
 
 void clsFlexGrid::setTextMatrix(qint32 r, qint32 c, const QString &text)
 {
     if (r < 0 || c < 0)
         return;
-    m_cells.SetValue(text, c, r);
+    setCells(r, c, QStringList{text});
     ResizeGrid();
 }
 
@@ -194,8 +240,7 @@ void clsFlexGrid::setClip(qint32 r, const QString &text)
 {
     if (r < 0)
         return;
-    m_cells.SetPosition(0, r);
-    m_cells.setClip(text.split(QChar('\t')));
+    setCells(r, 0, text.split(QLatin1Char('\t')));
     ResizeGrid();
 }
 
@@ -270,7 +315,7 @@ qint32 clsFlexGrid::CheckRow(double y) const
     const qint32 r = GetRow(y);
     if (r < 0)
         return 1;
-    if (r >= m_cells.Rows())
+    if (r >= storedRows())
         return 4;
     return vb::Mod(y - ColHeight, CellHeight) * 4 / CellHeight + 1;
 }
@@ -303,7 +348,7 @@ void clsFlexGrid::ResizeGrid()
         page = h < CellHeight ? 1 : h / CellHeight;
     }
     m_bar->setPageStep(page);
-    const int rows = m_cells.Rows();
+    const int rows = storedRows();
     int newMax = 0;
     if (page <= rows) {
         newMax = rows - page;
@@ -392,7 +437,7 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
         m_spots.clear();
         if (iconCols > 0)
             m_spots.resize(std::size_t(std::max(0, (H - ColHeight) / CellHeight + 1)));
-        const qint32 rows = m_cells.Rows();
+        const qint32 rows = storedRows();
         const qint32 lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
         for (qint32 r = F; r <= rows - 1; ++r) {
             const bool selected = blRowSelectDisp && r >= lo && r <= hi;
@@ -417,7 +462,7 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
             VbColor color = rowColor;
             for (int k = 0; k < ColCount(); ++k) {
                 const Column &c = m_cols[std::size_t(k)];
-                const QString t = m_cells.GetValue(k, r);
+                const QString t = cellOf(r, k);
                 if (c.width == 0) {
                     if (c.title == QLatin1String("<ICON>")) {
                         pendingIcon = std::max(-1, wholeNumber(t).value_or(-1));
@@ -488,8 +533,8 @@ qint32 clsFlexGrid::pressRow(double y, bool *outside) const
     *outside = false;
     if (r < 0)
         r = 0;
-    if (r >= m_cells.Rows()) {
-        r = m_cells.Rows() - 1;
+    if (r >= storedRows()) {
+        r = storedRows() - 1;
         *outside = true;
     }
     return r;
@@ -634,8 +679,8 @@ void clsFlexGrid::DragOver(QObject *source, double x, double y, int state)
                 y1 = ColHeight + 1;
             } else {
                 const qint32 r = GetRow(yi);
-                if (r >= m_cells.Rows()) {
-                    y1 = top(m_cells.Rows()) + 1;
+                if (r >= storedRows()) {
+                    y1 = top(storedRows()) + 1;
                 } else {
                     switch (CheckRow(yi)) {
                     case 1: y1 = top(r) + 1; break;
@@ -701,7 +746,7 @@ bool clsFlexGrid::eventFilter(QObject *watched, QEvent *event)
         int shift = shiftOf(e->modifiers());
         if (shift == 0 && code == 38 && m_row >= 1)
             setRow(m_row - 1);
-        else if (shift == 0 && code == 40 && m_row < m_cells.Rows() - 1)
+        else if (shift == 0 && code == 40 && m_row < storedRows() - 1)
             setRow(m_row + 1);
         Q_EMIT KeyDown(code, shift);
         if (!e->text().isEmpty()) {

@@ -3,12 +3,12 @@
 // picture box with a vertical scroll bar inside it. Code columns ("<ICON>",
 // "<SHFT>", "<ROOT>", "<FORE>") draw a folder tree with type icons and
 // per-row colours; a drag over the grid shows where a drop would go.
-#include "foundation/clsCSV.h"
 #include "foundation/GdiPainter.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include <QScrollBar>
@@ -48,7 +48,7 @@ public:
     qint32 ColLeft(int i) const;
     qint32 MinWidth() const;
 
-    void AddItem(const QString &text, qint32 index = -1);
+    void AddItem(QString text, qint32 index = -1);
     void RemoveItem(qint32 index);
     void Clear();
     qint32 Rows() const;
@@ -137,6 +137,15 @@ private:
     void DrawGrid(bool titleOnly);
     void DrawCellText(GdiPainter &g, int x, int y, int w, int h, const QString &text, int alignment, bool bold,
                       VbColor color);
+    // A row's cells joined by CellSeparator, a control character no cell
+    // shows, so that a row costs one string however many cells it has (a
+    // library of a million symbols is a million rows). An empty grid keeps
+    // one empty row.
+    static constexpr QChar CellSeparator{0x1F};
+    qint32 storedRows() const;
+    QString cellOf(qint32 r, qint32 c) const;
+    QString &rowAt(qint32 r); // grows the rows to r
+    void setCells(qint32 r, qint32 from, const QStringList &cells);
     bool tableEmpty() const;
     qint32 first() const;
     qint32 clampRow(qint32 r) const;
@@ -150,7 +159,7 @@ private:
     QPointer<PictureBox> m_box;
     QPointer<QScrollBar> m_bar;
     std::vector<Column> m_cols;
-    clsCSV m_cells;
+    std::vector<QString> m_rows{QString()};
     qint32 m_row = 0, m_rowSel = 0;
     qint32 m_prevRow = 0, m_prevRowSel = 0;
     bool m_update = true;

@@ -305,3 +305,35 @@ TEST(clsFlexGrid, HoveringTheTitlesInvertsOne)
     EXPECT_FALSE(f.grid.blColForcus);
     EXPECT_EQ(f.img().pixel(60, 2), qRgb(0, 192, 0));
 }
+
+// The cells a user reads after each way of writing them: whole rows added,
+// inserted and replaced, single cells set past the row's end, a cell whose
+// text holds a tab.
+TEST(clsFlexGrid, CellsReadBackAsTheyWereWritten)
+{
+    Fixture f;
+    f.grid.AddItem(QStringLiteral("1\tone\tfirst"));
+    f.grid.AddItem(QStringLiteral("3\tthree"));
+    f.grid.AddItem(QStringLiteral("2\ttwo"), 1);    // inserted between
+    f.grid.AddItem(QStringLiteral("9\tnine"), 7);   // past the end: rows between are empty
+    f.grid.setTextMatrix(2, 4, QStringLiteral("far"));
+    f.grid.setTextMatrix(0, 1, QStringLiteral("a\tb"));
+    f.grid.setClip(1, QStringLiteral("20"));         // the cells after the clip stay
+    struct Cell {
+        int row, column;
+        const char *text;
+    } cells[] = {{0, 0, "1"},  {0, 1, "a\tb"}, {0, 2, "first"}, {1, 0, "20"}, {1, 1, "two"}, {2, 0, "3"},
+                 {2, 3, ""},   {2, 4, "far"},  {2, 5, ""},      {5, 0, ""},   {7, 1, "nine"}, {8, 0, ""},
+                 {0, 99, ""}};
+    for (const Cell &c : cells)
+        EXPECT_EQ(f.grid.TextMatrix(c.row, c.column), QString::fromUtf8(c.text)) << c.row << "," << c.column;
+    EXPECT_EQ(f.grid.Rows(), 8);
+
+    // A row of empty cells is still a row; clearing leaves none.
+    Fixture g;
+    g.grid.AddItem(QStringLiteral("\t"));
+    EXPECT_EQ(g.grid.Rows(), 1);
+    g.grid.Clear();
+    EXPECT_EQ(g.grid.Rows(), 0);
+    EXPECT_EQ(g.grid.TextMatrix(0, 0), QString());
+}
