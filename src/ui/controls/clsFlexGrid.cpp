@@ -88,8 +88,10 @@ void clsFlexGrid::setBlUpdate(bool on)
 {
     const bool was = m_update;
     m_update = on;
-    if (on && !was)
+    if (on && !was) {
+        m_rows.settle(); // a refill is done
         ResizeGrid();
+    }
 }
 
 void clsFlexGrid::AddColItem(const QString &title, qint32 width, qint32 alignment)
@@ -119,45 +121,28 @@ qint32 clsFlexGrid::MinWidth() const
 
 qint32 clsFlexGrid::storedRows() const
 {
-    return qint32(m_rows.size());
+    return m_rows.count();
 }
 
 QString clsFlexGrid::cellOf(qint32 r, qint32 c) const
 {
-    if (r >= storedRows())
-        return QString();
-    const QString &row = m_rows[std::size_t(r)];
-    qsizetype from = 0;
-    for (qint32 k = 0; k < c; ++k) {
-        from = row.indexOf(CellSeparator, from);
-        if (from < 0)
-            return QString();
-        ++from;
-    }
-    const qsizetype end = row.indexOf(CellSeparator, from);
-    return row.mid(from, end < 0 ? -1 : end - from);
-}
-
-QString &clsFlexGrid::rowAt(qint32 r)
-{
-    if (r >= storedRows())
-        m_rows.resize(std::size_t(r) + 1);
-    return m_rows[std::size_t(r)];
+    return m_rows.cell(r, c);
 }
 
 void clsFlexGrid::setCells(qint32 r, qint32 from, const QStringList &cells)
 {
-    QStringList all = rowAt(r).split(CellSeparator);
+    const QChar separator(QLatin1Char(GridRowStore::Separator));
+    QStringList all = m_rows.row(r).split(separator);
     while (all.size() < from + cells.size())
         all << QString();
     for (qsizetype k = 0; k < cells.size(); ++k)
         all[from + k] = cells[k];
-    rowAt(r) = all.join(CellSeparator);
+    m_rows.replace(r, all.join(separator));
 }
 
 bool clsFlexGrid::tableEmpty() const
 {
-    return m_rows.size() == 1 && m_rows.front().isEmpty();
+    return m_rows.count() == 1 && m_rows.isEmptyRow(0);
 }
 
 qint32 clsFlexGrid::Rows() const
@@ -177,14 +162,13 @@ qint32 clsFlexGrid::clampRow(qint32 r) const
 
 void clsFlexGrid::AddItem(QString text, qint32 index)
 {
-    if (index >= 0 && index < storedRows())
-        m_rows.insert(m_rows.begin() + index, QString());
+    // The row is new or empty: the text's cells are the row, as they came.
+    text.replace(QLatin1Char('\t'), QLatin1Char(GridRowStore::Separator));
     const qint32 target = std::max(0, index != -1 ? index : tableEmpty() ? 0 : storedRows());
-    // The row is new or empty: the text's cells are the row, as they came
-    // (the text moved in, not copied, when the caller gives it up).
-    text.replace(QLatin1Char('\t'), CellSeparator);
-    text.squeeze();
-    rowAt(target) = std::move(text);
+    if (index >= 0 && index < storedRows())
+        m_rows.insert(index, text);
+    else
+        m_rows.replace(target, text);
     if (m_box)
         ResizeGrid();
     if (target == 0 && storedRows() == 1) {
@@ -199,9 +183,9 @@ void clsFlexGrid::RemoveItem(qint32 index)
     if (index < 0 || index >= storedRows())
         return;
     if (storedRows() == 1)
-        m_rows.front().clear();
+        m_rows.replace(0, QString());
     else
-        m_rows.erase(m_rows.begin() + index);
+        m_rows.erase(index);
     const qint32 n = Rows();
     const qint32 row0 = m_row, sel0 = m_rowSel;
     if (m_row >= n || m_row > index)
@@ -215,7 +199,8 @@ void clsFlexGrid::RemoveItem(qint32 index)
 
 void clsFlexGrid::Clear()
 {
-    m_rows.assign(1, QString());
+    m_rows.clear();
+    m_rows.growTo(1);
     m_row = m_rowSel = 0;
     if (m_box)
         ResizeGrid();

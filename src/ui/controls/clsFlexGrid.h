@@ -4,6 +4,7 @@
 // "<SHFT>", "<ROOT>", "<FORE>") draw a folder tree with type icons and
 // per-row colours; a drag over the grid shows where a drop would go.
 #include "foundation/GdiPainter.h"
+#include "ui/controls/GridRowStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -137,16 +138,17 @@ private:
     void DrawGrid(bool titleOnly);
     void DrawCellText(GdiPainter &g, int x, int y, int w, int h, const QString &text, int alignment, bool bold,
                       VbColor color);
-    // A row's cells joined by CellSeparator, a control character no cell
-    // shows, so that a row costs one string however many cells it has (a
-    // library of a million symbols is a million rows). An empty grid keeps
-    // one empty row.
-    static constexpr QChar CellSeparator{0x1F};
+    // The rows kept, at least one: an empty grid keeps one empty row.
     qint32 storedRows() const;
     QString cellOf(qint32 r, qint32 c) const;
-    QString &rowAt(qint32 r); // grows the rows to r
     void setCells(qint32 r, qint32 from, const QStringList &cells);
     bool tableEmpty() const;
+    static GridRowStore oneEmptyRow()
+    {
+        GridRowStore rows;
+        rows.growTo(1);
+        return rows;
+    }
     qint32 first() const;
     qint32 clampRow(qint32 r) const;
     qint32 pressRow(double y, bool *outside) const;
@@ -159,7 +161,7 @@ private:
     QPointer<PictureBox> m_box;
     QPointer<QScrollBar> m_bar;
     std::vector<Column> m_cols;
-    std::vector<QString> m_rows{QString()};
+    GridRowStore m_rows = oneEmptyRow();
     qint32 m_row = 0, m_rowSel = 0;
     qint32 m_prevRow = 0, m_prevRowSel = 0;
     bool m_update = true;

@@ -32,6 +32,12 @@ QString SymbolGridRowText(const clsSymbolData &symbol, const QString &root)
 QStringList BuildSymbolGridRows(SymbolCollection &symbols)
 {
     QStringList rows;
+    EachSymbolGridRow(symbols, [&rows](QString &&row) { rows << std::move(row); });
+    return rows;
+}
+
+void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
+{
     // Members still to come of each open folder level; level 0 never ends.
     std::vector<qint64> remaining{std::numeric_limits<qint32>::max()};
     qint32 skip = 0;
@@ -58,7 +64,7 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
                 count -= members;
             root << QString::number(std::max<qint64>(0, count));
         }
-        rows << SymbolGridRowText(*symbol, root.join(QLatin1Char(',')));
+        take(SymbolGridRowText(*symbol, root.join(QLatin1Char(','))));
         if (folder && members > 0) {
             remaining.back() -= members;
             if (folder->Expand())
@@ -67,7 +73,6 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
                 skip = members;
         }
     }
-    return rows;
 }
 
 } // namespace vantor

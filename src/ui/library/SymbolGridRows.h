@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vantor {
 
 // The eight cells of one symbol's row; root is the folder-tree text.
@@ -19,5 +21,8 @@ QString SymbolGridNameText(const clsSymbolData &symbol);
 // Renumbers every symbol's Index by its library position and returns the
 // rows of the shown symbols (members of a collapsed folder get none).
 QStringList BuildSymbolGridRows(SymbolCollection &symbols);
+// The same rows handed to take one by one as they are made, so that a grid
+// filled from them never holds them twice.
+void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take);
 
 } // namespace vantor

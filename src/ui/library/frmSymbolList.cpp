@@ -423,8 +423,7 @@ void frmSymbolList::RefreshFgrdSymbol()
     const int scroll = m_vscFgrdSymbol->value();
     const qint32 row = grid.row(), rowSel = grid.RowSel();
     grid.Clear();
-    for (QString &text : BuildSymbolGridRows(*m_main.project().colSymbol()))
-        grid.AddItem(std::move(text));
+    EachSymbolGridRow(*m_main.project().colSymbol(), [&grid](QString &&text) { grid.AddItem(std::move(text)); });
     m_vscFgrdSymbol->setValue(scroll);
     if (grid.row() != row)
         grid.setRow(row);
