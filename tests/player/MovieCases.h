@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace vantor::testing {
 
@@ -102,5 +103,43 @@ private:
     int m_passed = 0, m_total = 0;
     QStringList m_failing, m_mended;
 };
+
+// What one case of a suite came to: whether it passed, its words on the
+// report, and, where it failed, what to leave beside the report for a
+// person to compare (given the path stem build/<suite>/<case>).
+struct CaseOutcome {
+    bool passed = false;
+    QString words;
+    std::function<void(const QString &stem)> leave;
+};
+
+struct SuiteWords {
+    const char *reportFolder; // under the build folder
+    const char *title, *theyDo, *itDoes, *listName; // as CaseTally::report takes them
+};
+
+// Plays every case of the suite through play, writes a line a case to the
+// report ("pass" or "FAIL", the case, its words) and fails for each case
+// whose outcome differs from the known-failures list.
+inline void runMovieSuite(const QString &suiteFolder, const QString &knownFailuresPath, const SuiteWords &words,
+                          const std::function<CaseOutcome(const QString &name)> &play)
+{
+    QFile report;
+    const QString out = startSuiteReport(report, words.reportFolder);
+    ASSERT_FALSE(out.isEmpty());
+    CaseTally tally(readKnownFailures(knownFailuresPath));
+    for (const QString &name : movieCaseNames(suiteFolder)) {
+        const CaseOutcome o = play(name);
+        report.write(QStringLiteral("%1 %2 %3\n").arg(o.passed ? "pass" : "FAIL", name, o.words).toUtf8());
+        if (o.passed) {
+            tally.passed(name);
+            continue;
+        }
+        if (o.leave)
+            o.leave(out + QLatin1Char('/') + name);
+        tally.failed(name, o.words);
+    }
+    tally.report(words.title, words.theyDo, words.itDoes, words.listName);
+}
 
 } // namespace vantor::testing

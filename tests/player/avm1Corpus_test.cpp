@@ -151,27 +151,22 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     const QString folder = casesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside AVM1 cases are not here";
-    const auto known = testing::readKnownFailures(knownFailuresPath());
-    QFile report;
-    const QString out = testing::startSuiteReport(report, "avm1-corpus");
-    ASSERT_FALSE(out.isEmpty());
-    QTextStream lines(&report);
-    testing::CaseTally tally(known);
     const RecordingZone zone;
-    for (const QString &name : testing::movieCaseNames(folder)) {
+    const testing::SuiteWords words{"avm1-corpus", "AVM1 cases", "trace what Flash Player traced",
+                                    "traces what Flash Player traced", kKnownFailures};
+    testing::runMovieSuite(folder, knownFailuresPath(), words, [&](const QString &name) {
         const CaseResult r = play(folder + QLatin1Char('/') + name);
-        lines << (r.passed ? "pass " : "FAIL ") << name << ' ' << r.why << '\n';
-        if (r.passed) {
-            tally.passed(name);
-            continue;
-        }
+        testing::CaseOutcome o;
+        o.passed = r.passed;
+        o.words = r.why;
         // What we traced, for comparing with the case's output.txt.
-        QFile traced(out + QLatin1Char('/') + name + QStringLiteral(".txt"));
-        if (traced.open(QIODevice::WriteOnly))
-            traced.write(r.traced.toUtf8());
-        tally.failed(name, r.why);
-    }
-    tally.report("AVM1 cases", "trace what Flash Player traced", "traces what Flash Player traced", kKnownFailures);
+        o.leave = [traced = r.traced](const QString &stem) {
+            QFile f(stem + QStringLiteral(".txt"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(traced.toUtf8());
+        };
+        return o;
+    });
 }
 
 TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)

@@ -144,33 +144,27 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     const QString folder = casesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside picture cases are not here";
-    const auto known = testing::readKnownFailures(knownFailuresPath());
-    QFile report;
-    const QString out = testing::startSuiteReport(report, "visual-corpus");
-    ASSERT_FALSE(out.isEmpty());
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
-    testing::CaseTally tally(known);
-    for (const QString &name : testing::movieCaseNames(folder)) {
-        const CaseResult r = play(folder + QLatin1Char('/') + name);
-        const bool close = r.played && r.figures.close();
-        const QString line = QStringLiteral("%1 mean %2 outliers %3% %4 %5\n")
-                                 .arg(close ? QStringLiteral("pass") : QStringLiteral("FAIL"))
-                                 .arg(r.figures.mean, 6, 'f', 2)
-                                 .arg(r.figures.outlierShare * 100, 6, 'f', 2)
-                                 .arg(name, r.why);
-        report.write(line.toUtf8());
+    const testing::SuiteWords words{"visual-corpus", "Picture cases", "look like what Flash Player drew",
+                                    "looks like what Flash Player drew", kKnownFailures};
+    testing::runMovieSuite(folder, knownFailuresPath(), words, [&](const QString &name) {
+        const QString caseFolder = folder + QLatin1Char('/') + name;
+        const CaseResult r = play(caseFolder);
+        testing::CaseOutcome o;
+        o.passed = r.played && r.figures.close();
+        o.words = QStringLiteral("mean %1 outliers %2% %3")
+                      .arg(r.figures.mean, 6, 'f', 2)
+                      .arg(r.figures.outlierShare * 100, 6, 'f', 2)
+                      .arg(r.why);
         if (printFigures)
-            std::fputs(qPrintable(line), stdout);
-        if (close) {
-            tally.passed(name);
-            continue;
-        }
+            std::printf("%s %s %s\n", o.passed ? "pass" : "FAIL", qPrintable(name), qPrintable(o.words));
         if (!r.picture.isNull())
-            sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
-                .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
-        tally.failed(name, line.trimmed());
-    }
-    tally.report("Picture cases", "look like what Flash Player drew", "looks like what Flash Player drew", kKnownFailures);
+            o.leave = [picture = r.picture, caseFolder](const QString &stem) {
+                sideBySide(picture, QImage(caseFolder + QStringLiteral("/output.expected.png")))
+                    .save(stem + QStringLiteral(".png"));
+            };
+        return o;
+    });
 }
 
 TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
