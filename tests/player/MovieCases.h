@@ -57,6 +57,14 @@ inline void expectKnownFailuresNameMovieCasesWithAReason(const QString &suiteFol
     }
 }
 
+// The known-failures list's check, skipped where the suite is not here.
+inline void checkKnownFailuresList(const QString &suiteFolder, const QString &listPath)
+{
+    if (suiteFolder.isEmpty())
+        GTEST_SKIP() << "the outside cases are not here";
+    expectKnownFailuresNameMovieCasesWithAReason(suiteFolder, listPath);
+}
+
 // Opens the report of a run over a suite, made anew as report.txt in the
 // build's folder `folderName`, where the run leaves what its failing cases
 // made too; returns that folder, or an empty string when it cannot be written.

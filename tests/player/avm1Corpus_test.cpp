@@ -171,10 +171,7 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
 
 TEST(Avm1Corpus, KnownFailuresNameRealCasesWithAReason)
 {
-    const QString folder = casesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "the outside AVM1 cases are not here";
-    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, knownFailuresPath());
+    testing::checkKnownFailuresList(casesFolder(), knownFailuresPath());
 }
 
 } // namespace

@@ -169,10 +169,7 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
 
 TEST(VisualCorpus, KnownFailuresNameRealCasesWithAReason)
 {
-    const QString folder = casesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "the outside picture cases are not here";
-    testing::expectKnownFailuresNameMovieCasesWithAReason(folder, knownFailuresPath());
+    testing::checkKnownFailuresList(casesFolder(), knownFailuresPath());
 }
 
 // The measure itself: one picture against itself, shifted by a pixel, and
