@@ -1,6 +1,7 @@
 #include "player/SwfHitTest.h"
 
 #include "player/SwfDisplayTransform.h"
+#include "player/SwfDrawing.h"
 
 #include <QPainterPathStroker>
 
@@ -63,8 +64,11 @@ bool SwfHitTest::hits(const SwfMovie &movie, const SwfCharacter *c, const SwfDis
             const std::optional<QRectF> &scroll = item->scrollRectShown;
             if (scroll && !SwfDisplayTransform::scrollWindow(*scroll).contains(pt))
                 return false;
-            return listHits(movie, *item->children, SwfDisplayTransform::scrollShift(scroll).inverted().map(pt),
-                            nesting);
+            const QPointF content = SwfDisplayTransform::scrollShift(scroll).inverted().map(pt);
+            const SwfDrawing *drawn = item->children->drawing.get();
+            if (drawn && !drawn->empty() && geometryHits(drawn->geometry(), content))
+                return true; // what scripts drew is hit as its shapes are
+            return listHits(movie, *item->children, content, nesting);
         }
         // A sprite named by a button's hit state: its first frame.
         const auto *s = static_cast<const SwfSpriteChar *>(c);
