@@ -75,13 +75,14 @@ void clipToWindow(QPainter &p, const QRectF &scroll, const QTransform &m)
     window.addRect(SwfDisplayTransform::scrollWindow(scroll));
     QPainterPath shown = m.map(window);
     if (const QPaintDevice *dev = p.device()) {
-        // Kept within a margin around the device: a window of far-off
-        // corners would overflow the painter's fixed-point clipping.
-        constexpr double Margin = 64;
-        QPainterPath device;
-        device.addRect(QRectF(-Margin, -Margin, dev->width() * 4.0 + 2 * Margin, dev->height() * 4.0 + 2 * Margin));
-        if (!device.controlPointRect().contains(shown.controlPointRect()))
+        // Kept to the device and as much again around it: a window of
+        // far-off corners would overflow the painter's fixed-point clipping.
+        const QRectF around(-dev->width(), -dev->height(), 3.0 * dev->width(), 3.0 * dev->height());
+        if (!around.contains(shown.controlPointRect())) {
+            QPainterPath device;
+            device.addRect(around);
             shown = shown.intersected(device);
+        }
     }
     const QTransform was = p.worldTransform();
     p.resetTransform();

@@ -96,6 +96,22 @@ TEST(SwfAvm1ScrollRectRules, TheStageShowsOnlyTheWindowWithTheContentMovedUnderE
         // A mask over x < 25: what shows is in the window and the mask both.
         {"a mask", "createEmptyMovieClip(\"m\", 2); box(m, 0x00FF00, 0, 0, 25, 100); holder.c.setMask(m);", 8,
          {{15, 20, Qt::red}, {22, 20, Qt::blue}, {27, 20, Qt::white}, {35, 20, Qt::white}, {50, 50, Qt::white}}},
+        // The clip as the mask of another: that one shows through the window only.
+        {"a mask itself", "createEmptyMovieClip(\"pic\", 3); box(pic, 0x00FF00, 0, 0, 100, 100); pic.setMask(holder.c);",
+         8, {{15, 20, Qt::green}, {25, 20, Qt::green}, {35, 20, Qt::white}, {15, 45, Qt::white}}},
+        // The root's own: the whole picture moves 20 to the left, only (0, 0) ... (50, 50) shows.
+        {"the root", "_root.scrollRect = new flash.geom.Rectangle(20, 0, 50, 50);", 8,
+         {{5, 20, Qt::red}, {45, 20, Qt::blue}, {55, 20, Qt::white}, {20, 55, Qt::white}}},
+        // What converts to no whole number counts 0; a window of no area shows
+        // nothing, one of far-off corners draws without fault.
+        {"a member that is no number", "holder.c.scrollRect = new flash.geom.Rectangle(NaN, 0, 20, 30);", 8,
+         {{15, 20, Qt::red}, {25, 20, Qt::red}, {35, 20, Qt::white}}},
+        {"a negative width", "holder.c.scrollRect = new flash.geom.Rectangle(40, 0, -20, 30);", 8,
+         {{15, 20, Qt::white}, {25, 20, Qt::white}, {50, 50, Qt::white}}},
+        {"far-off corners", "holder.c.scrollRect = new flash.geom.Rectangle(-1e9, -1e9, 2e9, 2e9);", 8,
+         {{15, 20, Qt::white}, {50, 50, Qt::white}}},
+        {"a huge window", "holder.c.scrollRect = new flash.geom.Rectangle(0, 0, 2e9, 2e9);", 8,
+         {{15, 20, Qt::red}, {65, 20, Qt::blue}, {5, 20, Qt::white}}},
         // A child moved inside the clip moves within the window.
         {"a child inside", "holder.c.createEmptyMovieClip(\"k\", 5); box(holder.c.k, 0x00FF00, 0, 0, 10, 10);"
                            "holder.c.k._x = 45;", 8,
@@ -222,4 +238,27 @@ TEST(SwfAvm1ScrollRectRules, BoundsPointsAndHitsFollowTheWindowOnceTheFrameIsSho
         "200 50",            // the whole clip again, at the scale set
     };
     EXPECT_EQ(playedFrames({first, second, third}, 8), expected);
+}
+
+TEST(SwfAvm1ScrollRectRules, ThePointerPressesOnlyWhatShowsInTheWindow)
+{
+    // The clip's drawing covers (10, 0) ... (110, 50) of the stage; its window
+    // (5, -2, 30, 20) shows the part at (10, 0) ... (40, 20).
+    const QString first = QStringLiteral(
+        "createEmptyMovieClip(\"c\", 1); c.beginFill(0); c.moveTo(0, 0); c.lineTo(100, 0); c.lineTo(100, 50);"
+        "c.lineTo(0, 50); c.endFill(); c._x = 10; c.onPress = function () { trace(\"pressed\"); };"
+        "c.scrollRect = new flash.geom.Rectangle(5, -2, 30, 20);");
+    QByteArray tags = doAction(compiled(first, 8)) + showFrame() + doAction(compiled(QStringLiteral("stop();"), 8))
+                      + showFrame();
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(tags, StageTwips, StageTwips, 2, 8)));
+    p.advance();
+    for (const QPointF at : {QPointF(45, 5), QPointF(20, 30), QPointF(12, 5)}) {
+        p.pointerMove(at);
+        p.pointerPress(at);
+        p.pointerRelease(at);
+    }
+    EXPECT_EQ(r.out, QStringList({"pressed"}));
 }
