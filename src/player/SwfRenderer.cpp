@@ -66,30 +66,6 @@ std::optional<QRectF> drawnScrollRect(const SwfDisplayItem &item)
     return item.character && item.character->kind == SwfCharacter::Sprite ? item.scrollRectDrawn() : std::nullopt;
 }
 
-// Leaves only what falls inside a scroll rect's window drawn, m mapping the
-// clip's own twips to the device. The clip is not antialiased: the window's
-// edges fall where the pixels do.
-void clipToWindow(QPainter &p, const QRectF &scroll, const QTransform &m)
-{
-    QPainterPath window;
-    window.addRect(SwfDisplayTransform::scrollWindow(scroll));
-    QPainterPath shown = m.map(window);
-    if (const QPaintDevice *dev = p.device()) {
-        // Kept to the device and as much again around it: a window of
-        // far-off corners would overflow the painter's fixed-point clipping.
-        const QRectF around(-dev->width(), -dev->height(), 3.0 * dev->width(), 3.0 * dev->height());
-        if (!around.contains(shown.controlPointRect())) {
-            QPainterPath device;
-            device.addRect(around);
-            shown = shown.intersected(device);
-        }
-    }
-    const QTransform was = p.worldTransform();
-    p.resetTransform();
-    p.setClipPath(shown, Qt::IntersectClip);
-    p.setWorldTransform(was);
-}
-
 // The smallest box of pixels that hold anything.
 QRect coveredBox(const QImage &layer)
 {
@@ -112,6 +88,28 @@ QRect coveredBox(const QImage &layer)
 
 SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movie), m_movie(&movie), m_high(highQuality)
 {
+}
+
+// The clip is not antialiased: the window's edges fall where the pixels do.
+void SwfRenderer::clipToScrollWindow(QPainter &p, const QRectF &scroll, const QTransform &m)
+{
+    QPainterPath window;
+    window.addRect(SwfDisplayTransform::scrollWindow(scroll));
+    QPainterPath shown = m.map(window);
+    if (const QPaintDevice *dev = p.device()) {
+        // Kept to the device and as much again around it: a window of
+        // far-off corners would overflow the painter's fixed-point clipping.
+        const QRectF around(-dev->width(), -dev->height(), 3.0 * dev->width(), 3.0 * dev->height());
+        if (!around.contains(shown.controlPointRect())) {
+            QPainterPath device;
+            device.addRect(around);
+            shown = shown.intersected(device);
+        }
+    }
+    const QTransform was = p.worldTransform();
+    p.resetTransform();
+    p.setClipPath(shown, Qt::IntersectClip);
+    p.setWorldTransform(was);
 }
 
 QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &target)
@@ -147,7 +145,7 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     else if (rootItem->visible) {
         p.save();
         if (rootScroll)
-            clipToWindow(p, *rootScroll, rootItem->matrix * m);
+            clipToScrollWindow(p, *rootScroll, rootItem->matrix * m);
         drawList(p, root, m_rootMatrix * m, rootItem->cx, 0, false);
         p.restore();
     }
@@ -296,7 +294,7 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
     } clipped{p, bool(scroll)};
     if (scroll) {
         p.save();
-        clipToWindow(p, *scroll, m);
+        clipToScrollWindow(p, *scroll, m);
     }
     if (item.opaqueBackground) {
         // Its whole upright box is filled first, the colour as it was set.

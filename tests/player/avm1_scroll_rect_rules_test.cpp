@@ -102,6 +102,11 @@ TEST(SwfAvm1ScrollRectRules, TheStageShowsOnlyTheWindowWithTheContentMovedUnderE
         // The root's own: the whole picture moves 20 to the left, only (0, 0) ... (50, 50) shows.
         {"the root", "_root.scrollRect = new flash.geom.Rectangle(20, 0, 50, 50);", 8,
          {{5, 20, Qt::red}, {45, 20, Qt::blue}, {55, 20, Qt::white}, {20, 55, Qt::white}}},
+        // BitmapData.draw takes the clip as it shows: its window at the
+        // bitmap's origin (the clip's own place aside), its content moved.
+        {"BitmapData.draw", "var bd = new flash.display.BitmapData(100, 100, false, 0xFFFFFF); bd.draw(holder.c);"
+                            "holder._visible = false; createEmptyMovieClip(\"shot\", 10); shot.attachBitmap(bd, 1);",
+         8, {{5, 20, Qt::red}, {15, 20, Qt::blue}, {25, 20, Qt::white}, {5, 35, Qt::white}}},
         // What converts to no whole number counts 0; a window of no area shows
         // nothing, one of far-off corners draws without fault.
         {"a member that is no number", "holder.c.scrollRect = new flash.geom.Rectangle(NaN, 0, 20, 30);", 8,
