@@ -161,31 +161,46 @@ TEST(SwfAvm1ScrollRectRules, TakenAwayOrBeforeSwf8TheWholeClipShowsWhereItIs)
     }
 }
 
-TEST(SwfAvm1ScrollRectRules, AClipCachedAsABitmapAndScaledShowsItsWindowScaled)
+TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowScaled)
 {
-    // A sprite placed from the timeline, cached as a bitmap, at (10, 10) and
-    // twice the size: red over its left half, blue over its right. Its
-    // window (40, 0, 20, 30) covers (10, 10) ... (50, 70) of the stage.
-    for (const int version : {8, 10}) {
+    // A sprite placed from the timeline at (10, 10) and twice the size: red
+    // over its left half, blue over its right. Its window (40, 0, 20, 30)
+    // covers (10, 10) ... (50, 70) of the stage, red up to x = 30.
+    const struct {
+        const char *what;
+        int version;
+        bool cached, masked; // masked: by a timeline mask over x < 35
+        std::vector<Spot> spots;
+    } rows[] = {
+        {"cached, SWF 8", 8, true, false,
+         {{20, 40, Qt::red}, {40, 40, Qt::blue}, {60, 40, Qt::white}, {20, 80, Qt::white}, {5, 40, Qt::white}}},
+        {"cached, SWF 10", 10, true, false, {{20, 40, Qt::red}, {40, 40, Qt::blue}, {60, 40, Qt::white}}},
+        {"masked", 8, false, true, {{20, 40, Qt::red}, {32, 40, Qt::blue}, {40, 40, Qt::white}, {20, 80, Qt::white}}},
+        {"cached and masked", 8, true, true, {{20, 40, Qt::red}, {32, 40, Qt::blue}, {40, 40, Qt::white}}},
+    };
+    for (const auto &row : rows) {
+        Place3 mask;
+        mask.charId = 4;
+        mask.depth = 1;
+        mask.clipDepth = 2;
         Place3 placed;
         placed.charId = 3;
+        placed.depth = 2;
         placed.tx = 200;
         placed.ty = 200;
         placed.sx = 2;
         placed.sy = 2;
         placed.name = "c";
-        placed.cacheAsBitmap = true;
+        placed.cacheAsBitmap = row.cached;
         const QByteArray swf = movie(
             background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 2000) + rectShape(2, Qt::blue, 1000, 0, 1000, 2000)
-                + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame()) + placed.bytes()
+                + rectShape(4, Qt::green, 0, 0, 700, 2000) + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame())
+                + (row.masked ? mask.bytes() : QByteArray()) + placed.bytes()
                 + doAction(compiled(QStringLiteral("c.scrollRect = new flash.geom.Rectangle(40, 0, 20, 30); stop();"),
-                                    version))
+                                    row.version))
                 + showFrame(),
-            StageTwips, StageTwips, 1, version);
-        const QImage img = played(swf);
-        expectSpots(img, {{20, 40, Qt::red}, {40, 40, Qt::blue}, {60, 40, Qt::white}, {20, 80, Qt::white},
-                          {5, 40, Qt::white}},
-                    version == 8 ? "SWF 8" : "SWF 10");
+            StageTwips, StageTwips, 1, row.version);
+        expectSpots(played(swf), row.spots, row.what);
     }
 }
 
