@@ -377,7 +377,11 @@ public:
     // duplicateMovieClip on a field: a new one of its definition, placed as it is.
     SwfTextField *duplicateTextField(SwfTextField *field, const QString &name, int depth);
     SwfAvm1Object *textFieldProto = nullptr, *textFormatProto = nullptr;
+    // From a clip's content (its children and drawing, moved by its scroll
+    // rect) to the stage's twips; and from its own space, where its scroll
+    // rect's window lies, to the stage's.
     QTransform worldMatrix(SwfTimelineInstance *clip) const;
+    QTransform placedMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
     void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
     // A frame given as a number (1-based) or label; -1 when there is none.
@@ -476,13 +480,14 @@ public:
     QRectF clipBounds(SwfTimelineInstance *clip) const;
     // The root's own clip properties as scripts set them (_x, _xscale, _alpha ...).
     const SwfDisplayItem *rootItem() const { return m_rootItem.get(); }
+    // Clip properties of a clip: its placement's, or the root's own (which no
+    // placement holds); null for a level above the root.
+    SwfDisplayItem *itemOf(SwfTimelineInstance *clip) const;
     // A called function threw and the throw has not been caught yet.
     bool throwing() const { return m_throwing; }
 
 private:
 
-    // Clip properties of the root (which no placement holds) and of the player.
-    SwfDisplayItem *itemOf(SwfTimelineInstance *clip) const;
     std::unique_ptr<SwfDisplayItem> m_rootItem;
     // References to clips that went, by the path they named them by.
     QHash<QString, SwfAvm1Object *> m_detachedByPath;

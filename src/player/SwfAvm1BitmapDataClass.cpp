@@ -11,6 +11,7 @@
 #include "player/SwfBlendModes.h"
 #include "player/SwfFilters.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfDisplayTransform.h"
 #include "player/SwfMovie.h"
 #include "player/SwfCharacter.h"
 #include "player/SwfRenderer.h"
@@ -627,9 +628,14 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
             p.setTransform(placed);
             paintBitmap(p, bitmap->image(), cx, vm.toBool(arg(a, 5)));
         } else {
+            // The clip's scroll rect holds here too: its window, its content moved.
+            const QTransform m = QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed;
+            const SwfDisplayItem *item = vm.itemOf(clip);
+            const std::optional<QRectF> scroll = item ? item->scrollRectDrawn() : std::nullopt;
+            if (scroll)
+                SwfRenderer::clipToScrollWindow(p, *scroll, m);
             SwfRenderer renderer(vm.movie(), true);
-            renderer.drawList(p, *clip, QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed, cx, 0,
-                              false);
+            renderer.drawList(p, *clip, SwfDisplayTransform::scrollShift(scroll) * m, cx, 0, false);
         }
     }
     if (byHand)

@@ -162,6 +162,7 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g);
 // The MovieClip methods that make and load what a clip shows (createEmptyMovieClip, loadMovie ...).
 void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *clipProto);
+void installMovieClipScrollRect(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g);
 // AsBroadcaster's methods, which MovieClipLoader shares.

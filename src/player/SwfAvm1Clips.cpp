@@ -133,10 +133,16 @@ QString SwfAvm1::targetPath(SwfTimelineInstance *clip, bool slash) const
 
 QTransform SwfAvm1::worldMatrix(SwfTimelineInstance *clip) const
 {
+    // Each clip's content moved by its scroll rect, then placed in its parent.
     QTransform m;
     for (SwfTimelineInstance *c = clip; c && c->owner; c = c->parent)
-        m = m * c->owner->matrix;
+        m = m * SwfDisplayTransform::scrollShift(c->owner->scrollRectShown) * c->owner->matrix;
     return m;
+}
+
+QTransform SwfAvm1::placedMatrix(SwfTimelineInstance *clip) const
+{
+    return clip && clip->owner ? clip->owner->matrix * worldMatrix(clip->parent) : QTransform();
 }
 
 QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
@@ -144,6 +150,9 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
     QRectF r;
     if (!clip || nesting > SwfInstanceBudget::MaxNesting)
         return r;
+    // A scroll rect's window stands for the clip's bounds, whatever it holds.
+    if (const SwfDisplayItem *item = itemOf(clip); item && item->scrollRectShown)
+        return SwfDisplayTransform::scrollWindow(*item->scrollRectShown);
     if (clip->drawing)
         r = clip->drawing->bounds();
     for (const auto &[depth, item] : clip->items) {

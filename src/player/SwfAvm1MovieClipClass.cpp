@@ -174,7 +174,7 @@ V movieClipHitTest(SwfAvm1 &vm, const V &self, const Args &a)
     if (a.size() >= 2) {
         // A stage point: within the box, or with the shape flag on what the clip draws.
         const QPointF p(vm.toNumber(a[0]) * 20, vm.toNumber(a[1]) * 20);
-        const QTransform world = vm.worldMatrix(c);
+        const QTransform world = vm.placedMatrix(c);
         if (a.size() >= 3 && vm.toBool(a[2]) && c->owner && world.isInvertible())
             return V::boolean(SwfHitTest::hits(c->movie(), c->owner->character, c->owner, world.inverted().map(p), 0));
         return V::boolean(mine.contains(p));
@@ -299,6 +299,7 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(cp, "getRect", movieClipGetRect);
     installMovieClipContent(vm, cp);
     installMovieClipDrawing(vm, cp);
+    installMovieClipScrollRect(vm, cp);
     hideNewerMembers(cp);
 }
 

@@ -74,6 +74,18 @@ struct SwfDisplayItem {
     std::optional<quint32> opaqueBackground;
     // A video's stream attached by a script, and how it is drawn (made on first use).
     std::shared_ptr<SwfVideoSlot> video;
+    // scrollRect (twips, in the clip's own space): whether a script set one,
+    // and the rectangle it gave last. What is drawn and read back follows
+    // these at once; bounds and points go by the one in force, which takes
+    // them up when the frame is shown (as the player does before it draws).
+    bool scrollRectOn = false;
+    QRectF scrollRectGiven;
+    std::optional<QRectF> scrollRectShown;
+    std::optional<QRectF> scrollRectDrawn() const
+    {
+        return scrollRectOn ? std::optional<QRectF>(scrollRectGiven) : std::nullopt;
+    }
+    void showScrollRect() { scrollRectShown = scrollRectDrawn(); }
 };
 
 class SwfTimelineInstance {

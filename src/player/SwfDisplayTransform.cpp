@@ -2,6 +2,7 @@
 
 #include "player/SwfDisplayList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -95,6 +96,16 @@ void SwfDisplayTransform::setWidth(SwfDisplayItem &item, const QRectF &local, do
 void SwfDisplayTransform::setHeight(SwfDisplayItem &item, const QRectF &local, double twips)
 {
     setExtent(item, local, twips, false);
+}
+
+QTransform SwfDisplayTransform::scrollShift(const std::optional<QRectF> &scroll)
+{
+    return scroll ? QTransform::fromTranslate(-scroll->x(), -scroll->y()) : QTransform();
+}
+
+QRectF SwfDisplayTransform::scrollWindow(const QRectF &scroll)
+{
+    return QRectF(0, 0, std::max(0.0, scroll.width()), std::max(0.0, scroll.height()));
 }
 
 QRectF SwfDisplayTransform::mapBounds(const QTransform &m, const QRectF &local)

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <optional>
+
 namespace vantor {
 
 struct SwfDisplayItem;
@@ -30,6 +32,12 @@ public:
     // Bounds in the parent's space, each corner on a whole twip as the
     // player keeps coordinates: each product of the matrix is rounded first.
     static QRectF mapBounds(const QTransform &m, const QRectF &local);
+    // A scroll rect (twips) moves what the clip holds so that its top left
+    // lies at the clip's origin, and shows only its size from there: the
+    // shift from the content's space to the clip's own (none without one),
+    // and the window in the clip's own space (nothing where it has no area).
+    static QTransform scrollShift(const std::optional<QRectF> &scroll);
+    static QRectF scrollWindow(const QRectF &scroll);
     // The timeline moved the item: what scripts read comes from the matrix again.
     static void forget(SwfDisplayItem &item);
 

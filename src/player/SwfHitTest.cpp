@@ -1,5 +1,8 @@
 #include "player/SwfHitTest.h"
 
+#include "player/SwfDisplayTransform.h"
+#include "player/SwfDrawing.h"
+
 #include <QPainterPathStroker>
 
 namespace vantor {
@@ -56,8 +59,17 @@ bool SwfHitTest::hits(const SwfMovie &movie, const SwfCharacter *c, const SwfDis
     case SwfCharacter::EditText:
         return static_cast<const SwfEditTextChar *>(c)->bounds.contains(pt);
     case SwfCharacter::Sprite: {
-        if (item && item->children)
-            return listHits(movie, *item->children, pt, nesting);
+        if (item && item->children) {
+            // Only what shows in a scroll rect's window is hit, its content moved.
+            const std::optional<QRectF> &scroll = item->scrollRectShown;
+            if (scroll && !SwfDisplayTransform::scrollWindow(*scroll).contains(pt))
+                return false;
+            const QPointF content = SwfDisplayTransform::scrollShift(scroll).inverted().map(pt);
+            const SwfDrawing *drawn = item->children->drawing.get();
+            if (drawn && !drawn->empty() && geometryHits(drawn->geometry(), content))
+                return true; // what scripts drew is hit as its shapes are
+            return listHits(movie, *item->children, content, nesting);
+        }
         // A sprite named by a button's hit state: its first frame.
         const auto *s = static_cast<const SwfSpriteChar *>(c);
         for (const auto &tag : s->timeline.frames.value(0))
@@ -95,7 +107,11 @@ SwfDisplayItem *SwfHitTest::buttonAt(const SwfMovie &movie, SwfTimelineInstance 
             if (hits(movie, item.character, &item, im.inverted().map(pt), nesting))
                 return &item;
         } else if (item.character->kind == SwfCharacter::Sprite && item.children) {
-            if (SwfDisplayItem *b = buttonAt(movie, *item.children, im, pt, nesting + 1))
+            const std::optional<QRectF> &scroll = item.scrollRectShown;
+            if (scroll && !SwfDisplayTransform::scrollWindow(*scroll).contains(im.inverted().map(pt)))
+                continue; // outside its scroll rect's window nothing of it is there
+            if (SwfDisplayItem *b =
+                    buttonAt(movie, *item.children, SwfDisplayTransform::scrollShift(scroll) * im, pt, nesting + 1))
                 return b;
         }
     }

@@ -352,6 +352,11 @@ void SwfPlayer::runActions(bool enterFrame)
     forEachPlayedClip([](SwfTimelineInstance &c) { c.takeActions(); });
     collectSounds();
     m_vm->syncTextFields(*m_root); // bound fields show their variables
+    // The frame is shown as the scripts left it: scroll rects set take effect.
+    forEachPlayedClip([&](SwfTimelineInstance &c) {
+        if (SwfDisplayItem *item = m_vm->itemOf(&c))
+            item->showScrollRect();
+    });
     m_runningActions = false;
     syncVariables();
     updateTimer();
@@ -419,7 +424,7 @@ SwfTimelineInstance *SwfPlayer::clipButtonAt()
             const SwfAvm1Value f = m_vm->getMember(SwfAvm1Value::object(c.script), QString::fromLatin1(name));
             handler = handler || (f.isObject() && f.o->isCallable());
         }
-        const QTransform w = m_vm->worldMatrix(&c);
+        const QTransform w = m_vm->placedMatrix(&c);
         if (handler && w.isInvertible()
             && SwfHitTest::hits(*m_movie, c.owner->character, c.owner, w.inverted().map(stage), 0))
             found = &c; // the last one drawn is on top

@@ -1,6 +1,7 @@
 #include "player/SwfRenderer.h"
 
 #include "player/SwfBlendModes.h"
+#include "player/SwfDisplayTransform.h"
 #include "player/SwfDrawing.h"
 #include "player/SwfFilters.h"
 #include "player/SwfGradientRamp.h"
@@ -59,6 +60,12 @@ QPainter::CompositionMode blendMode(int mode, bool inLayer, bool *known)
     return swfblend::composition(mode);
 }
 
+// The scroll rect a clip is drawn with: a sprite's own, as a script set it.
+std::optional<QRectF> drawnScrollRect(const SwfDisplayItem &item)
+{
+    return item.character && item.character->kind == SwfCharacter::Sprite ? item.scrollRectDrawn() : std::nullopt;
+}
+
 // The smallest box of pixels that hold anything.
 QRect coveredBox(const QImage &layer)
 {
@@ -83,6 +90,28 @@ SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movi
 {
 }
 
+// The clip is not antialiased: the window's edges fall where the pixels do.
+void SwfRenderer::clipToScrollWindow(QPainter &p, const QRectF &scroll, const QTransform &m)
+{
+    QPainterPath window;
+    window.addRect(SwfDisplayTransform::scrollWindow(scroll));
+    QPainterPath shown = m.map(window);
+    if (const QPaintDevice *dev = p.device()) {
+        // Kept to the device and as much again around it: a window of
+        // far-off corners would overflow the painter's fixed-point clipping.
+        const QRectF around(-dev->width(), -dev->height(), 3.0 * dev->width(), 3.0 * dev->height());
+        if (!around.contains(shown.controlPointRect())) {
+            QPainterPath device;
+            device.addRect(around);
+            shown = shown.intersected(device);
+        }
+    }
+    const QTransform was = p.worldTransform();
+    p.resetTransform();
+    p.setClipPath(shown, Qt::IntersectClip);
+    p.setWorldTransform(was);
+}
+
 QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &target)
 {
     const QRectF stage = movie.frameRect;
@@ -105,14 +134,21 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
     m_stageTransform = m;
-    m_rootMatrix = rootItem ? rootItem->matrix : QTransform();
+    const std::optional<QRectF> rootScroll = rootItem ? rootItem->scrollRectDrawn() : std::nullopt;
+    // The root's content, moved by its scroll rect, in the stage's twips.
+    m_rootMatrix = rootItem ? SwfDisplayTransform::scrollShift(rootScroll) * rootItem->matrix : QTransform();
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
     if (!rootItem)
         drawList(p, root, m, SwfCxForm(), 0, false);
-    else if (rootItem->visible)
-        drawList(p, root, rootItem->matrix * m, rootItem->cx, 0, false);
+    else if (rootItem->visible) {
+        p.save();
+        if (rootScroll)
+            clipToScrollWindow(p, *rootScroll, rootItem->matrix * m);
+        drawList(p, root, m_rootMatrix * m, rootItem->cx, 0, false);
+        p.restore();
+    }
     for (const SwfTimelineInstance *level : levels)
         drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();
@@ -193,6 +229,9 @@ QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, in
         break;
     case SwfCharacter::Sprite:
     case SwfCharacter::Button: {
+        // A scroll rect's window stands for all the clip holds, whatever lies in it.
+        if (const std::optional<QRectF> scroll = drawnScrollRect(item))
+            return m.mapRect(SwfDisplayTransform::scrollWindow(*scroll));
         QRectF all;
         if (item.children && item.children->drawing && !item.children->drawing->empty())
             all = m.mapRect(item.children->drawing->bounds());
@@ -222,7 +261,7 @@ bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &
     const SwfTimelineInstance *c = mask.parent;
     int n = 0;
     for (; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
-        parent = parent * c->owner->matrix;
+        parent = parent * SwfDisplayTransform::scrollShift(drawnScrollRect(*c->owner)) * c->owner->matrix;
     if (c->parent)
         return false; // deeper than any clip is drawn
     parent = parent * (c->level == 0 ? m_rootMatrix * m_stageTransform : m_stageTransform);
@@ -241,6 +280,22 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
     // have nothing to act on, and the item leaves no mark.
     if ((item.blendMode == BlendAlpha || item.blendMode == BlendErase) && !inLayer)
         return;
+    // A scroll rect cuts the clip as it is put on what lies below: after its
+    // filters and whatever it is blended or masked with.
+    const std::optional<QRectF> scroll = drawnScrollRect(item);
+    struct Clipped {
+        QPainter &p;
+        bool on;
+        ~Clipped()
+        {
+            if (on)
+                p.restore();
+        }
+    } clipped{p, bool(scroll)};
+    if (scroll) {
+        p.save();
+        clipToScrollWindow(p, *scroll, m);
+    }
     if (item.opaqueBackground) {
         // Its whole upright box is filled first, the colour as it was set.
         const QRectF b = boundsOf(item, m, nesting);
@@ -351,7 +406,11 @@ void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTr
             drawEditText(p, *static_cast<const SwfEditTextChar *>(c), m, cx);
         break;
     case SwfCharacter::Sprite:
-        if (item.children && !drawNineSlice(p, item, m, cx, nesting))
+        if (!item.children)
+            break;
+        if (const std::optional<QRectF> scroll = drawnScrollRect(item)) // its content moved, no scaling grid
+            drawList(p, *item.children, SwfDisplayTransform::scrollShift(scroll) * m, cx, nesting + 1, inLayer);
+        else if (!drawNineSlice(p, item, m, cx, nesting))
             drawList(p, *item.children, m, cx, nesting + 1, inLayer);
         break;
     case SwfCharacter::Button:
@@ -863,14 +922,29 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
         break;
     }
     case SwfCharacter::Sprite:
-    case SwfCharacter::Button:
+    case SwfCharacter::Button: {
+        // A clip with a scroll rect masks with what shows in its window.
+        const std::optional<QRectF> scroll = drawnScrollRect(item);
+        QPainterPath own;
+        own.setFillRule(Qt::WindingFill);
+        QPainterPath &to = scroll ? own : out;
+        const QTransform content = SwfDisplayTransform::scrollShift(scroll) * m;
         if (item.children && item.children->drawing && !item.children->drawing->empty())
-            addGeometry(item.children->drawing->geometry()); // what scripts drew masks too
+            for (const auto &layer : item.children->drawing->geometry().layers) // what scripts drew masks too
+                for (const auto &path : layer.fillPaths)
+                    if (!path.isEmpty())
+                        to.addPath(content.map(path));
         if (item.children)
             for (const auto &[d, child] : item.children->items)
                 if (child.clipDepth == 0)
-                    addClipPath(out, child, m, nesting + 1);
+                    addClipPath(to, child, content, nesting + 1);
+        if (scroll) {
+            QPainterPath window;
+            window.addRect(SwfDisplayTransform::scrollWindow(*scroll));
+            out.addPath(own.intersected(m.map(window)));
+        }
         break;
+    }
     default:
         break;
     }

@@ -40,6 +40,10 @@ public:
     // snapped to the nearest pixel edges.
     static QRect fieldPixels(const QRectF &bounds, const QTransform &m);
 
+    // Leaves only what falls inside a scroll rect's window (twips, the clip's
+    // own space) drawn, m mapping the clip's own twips to the device.
+    static void clipToScrollWindow(QPainter &p, const QRectF &scroll, const QTransform &m);
+
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
                   int nesting, bool inLayer);

@@ -312,12 +312,14 @@ struct Place3 {
     int clipDepth = 0;
     int blend = 0;
     QByteArray filters; // the filter list bytes (count first)
+    const char *name = nullptr;
+    bool cacheAsBitmap = false;
     QByteArray bytes() const
     {
         Bits b;
         int f = (move ? 1 : 0) | (charId >= 0 ? 2 : 0) | (hasMatrix ? 4 : 0) | (ratio >= 0 ? 0x10 : 0)
-                | (clipDepth ? 0x40 : 0);
-        int f2 = (filters.isEmpty() ? 0 : 1) | (blend ? 2 : 0);
+                | (name ? 0x20 : 0) | (clipDepth ? 0x40 : 0);
+        int f2 = (filters.isEmpty() ? 0 : 1) | (blend ? 2 : 0) | (cacheAsBitmap ? 4 : 0);
         b.u8(f);
         b.u8(f2);
         b.u16(depth);
@@ -327,12 +329,16 @@ struct Place3 {
             matrix(b, sx, sy, 0, 0, tx, ty);
         if (ratio >= 0)
             b.u16(ratio);
+        if (name)
+            b.str(name);
         if (clipDepth)
             b.u16(clipDepth);
         if (!filters.isEmpty())
             b.bytes(filters);
         if (blend)
             b.u8(blend);
+        if (cacheAsBitmap)
+            b.u8(1);
         return tag(70, b.out);
     }
 };
