@@ -77,6 +77,27 @@ QRect coveredBox(const QImage &layer)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Device text is drawn by the system at the device's pixels, which cannot
+// turn, slant or mirror it: a field of device text under such a transform
+// shows nothing at all, frame and background included. A slant too small
+// to move a pixel (under about 1/170 of a pixel per pixel either way) is
+// no slant to it; the field is then drawn upright.
+constexpr double DeviceTextMostShear = 0.006;
+constexpr double TwipsPerPixel = 20;
+
+bool deviceTextShows(const QTransform &m)
+{
+    return m.isAffine() && m.m11() > 0 && m.m22() > 0 && std::abs(m.m12() * TwipsPerPixel) < DeviceTextMostShear
+           && std::abs(m.m21() * TwipsPerPixel) < DeviceTextMostShear;
+}
+
+// m without its slant, the field's top left corner kept where m puts it.
+QTransform uprightAt(const QTransform &m, const QPointF &corner)
+{
+    const QPointF at = m.map(corner);
+    return QTransform(m.m11(), 0, 0, m.m22(), at.x() - m.m11() * corner.x(), at.y() - m.m22() * corner.y());
+}
+
 } // namespace
 
 SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movie), m_movie(&movie), m_high(highQuality)
@@ -767,7 +788,8 @@ void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransfo
     // On the pixels: the box's edges snap to the nearest pixel edges, the
     // background fills the pixels between them, and the frame is a pixel
     // line along the top and left edges and just past the bottom and right
-    // ones (all but the bottom right corner).
+    // ones. Over a background the frame leaves out the bottom right corner;
+    // a frame alone is closed.
     const QRect box = fieldPixels(bounds, m);
     p.save();
     p.resetTransform();
@@ -775,8 +797,9 @@ void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransfo
         p.fillRect(box, background);
     if (border.isValid() && box.width() >= 0 && box.height() >= 0) {
         const int x0 = box.left(), y0 = box.top(), w = box.width(), h = box.height();
+        const int corner = background.isValid() ? 0 : 1;
         p.fillRect(QRect(x0, y0, w + 1, 1), border);
-        p.fillRect(QRect(x0, y0 + h, w, 1), border);
+        p.fillRect(QRect(x0, y0 + h, w + corner, 1), border);
         p.fillRect(QRect(x0, y0, 1, h), border);
         p.fillRect(QRect(x0 + w, y0, 1, h), border);
     }
@@ -797,10 +820,14 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
             text = it.value();
     }
     const auto *font = e.hasFont ? m_movie->characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return;
+    const QTransform placed = device ? uprightAt(m, e.bounds.topLeft()) : m;
     p.save();
-    p.setWorldTransform(m);
+    p.setWorldTransform(placed);
     if (e.border)
-        drawFieldBox(p, e.bounds, m, cx.apply(Qt::black), cx.apply(Qt::white));
+        drawFieldBox(p, e.bounds, placed, cx.apply(Qt::black), cx.apply(Qt::white));
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);
     p.restore();
@@ -809,10 +836,14 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
 void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx)
 {
     const SwfEditTextChar &e = t.edit;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return;
+    const QTransform shown = device ? uprightAt(m, e.bounds.topLeft()) : m;
     p.save();
-    p.setWorldTransform(m);
+    p.setWorldTransform(shown);
     if (e.border || t.background)
-        drawFieldBox(p, e.bounds, m, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
+        drawFieldBox(p, e.bounds, shown, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
                      t.background ? cx.apply(QColor::fromRgb(t.backgroundColor)) : QColor());
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::drawField(p, t, cx);
