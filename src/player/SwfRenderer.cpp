@@ -126,6 +126,7 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
     m_stageTransform = m;
+    m_deviceArea = base.mapRect(target).toAlignedRect();
     m_rootMatrix = rootItem ? rootItem->matrix : QTransform();
     m_stageScale = scaleOf(m) * 20;
     p.setRenderHint(QPainter::Antialiasing, m_high);
@@ -172,12 +173,19 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         }
         if (!item.visible)
             continue; // hidden by a script
-        if (item.children && item.children->maskee)
+        if ((item.children && item.children->maskee) || (item.textField && item.textField->maskee))
             continue; // the mask of another clip is not drawn itself
         QPainterPath shownThrough;
         shownThrough.setFillRule(Qt::WindingFill);
-        const bool scriptMasked =
-            item.children && item.children->masker && scriptMaskPath(*item.children->masker, shownThrough);
+        bool scriptMasked = false;
+        if (item.children && item.children->masker) {
+            const SwfTimelineInstance &mask = *item.children->masker;
+            scriptMasked = !mask.leaving() && scriptMaskPath(mask.parent, mask.owner, shownThrough);
+        } else if (item.children && item.children->fieldMasker) {
+            const SwfTextField &mask = *item.children->fieldMasker;
+            scriptMasked = !(mask.parent && mask.parent->leaving())
+                           && scriptMaskPath(mask.parent, mask.item, shownThrough);
+        }
         if (masks.isEmpty() && !scriptMasked) {
             drawItem(p, item, m, cx, nesting, inLayer);
             continue;
@@ -233,21 +241,22 @@ QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, in
     return local.isEmpty() ? QRectF() : m.mapRect(local);
 }
 
-bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const
+bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance *holder, const SwfDisplayItem *mask,
+                                 QPainterPath &out) const
 {
-    if (!mask.owner || !mask.parent || mask.leaving())
+    if (!mask || !holder)
         return false;
     // The mask's parent's transform to the device: the matrices up to the
     // root (or a level), then the stage's.
     QTransform parent;
-    const SwfTimelineInstance *c = mask.parent;
+    const SwfTimelineInstance *c = holder;
     int n = 0;
     for (; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
         parent = parent * c->owner->matrix;
     if (c->parent)
         return false; // deeper than any clip is drawn
     parent = parent * (c->level == 0 ? m_rootMatrix * m_stageTransform : m_stageTransform);
-    addClipPath(out, *mask.owner, parent, 0);
+    addClipPath(out, *mask, parent, 0);
     return true;
 }
 
@@ -850,6 +859,101 @@ void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTrans
     p.restore();
 }
 
+namespace {
+
+// The pixels of a picture drawn for masking that it covers (at least half
+// of each), as rectangles at `at` in device coordinates: a pixel row's runs,
+// each grown down over the rows below that have the same run.
+QPainterPath coveredPixels(const QImage &stencil, const QPoint &at)
+{
+    constexpr int HalfCovered = 128;
+    struct Run {
+        int left, right, top;
+    };
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    QVector<Run> open, next;
+    auto close = [&](const Run &r, int bottom) { out.addRect(QRect(at.x() + r.left, at.y() + r.top, r.right - r.left, bottom - r.top)); };
+    for (int y = 0; y <= stencil.height(); ++y) {
+        next.clear();
+        if (y < stencil.height()) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(stencil.constScanLine(y));
+            for (int x = 0; x < stencil.width();) {
+                if (qAlpha(line[x]) < HalfCovered) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < stencil.width() && qAlpha(line[x]) >= HalfCovered)
+                    ++x;
+                next.push_back({left, x, y});
+            }
+        }
+        // A run the row above had goes on; the others end there.
+        int j = 0;
+        for (const Run &r : open) {
+            while (j < next.size() && next[j].left < r.left)
+                ++j;
+            if (j < next.size() && next[j].left == r.left && next[j].right == r.right)
+                next[j].top = r.top;
+            else
+                close(r, y);
+        }
+        std::swap(open, next);
+    }
+    return out;
+}
+
+} // namespace
+
+void SwfRenderer::addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m) const
+{
+    const auto *definition = static_cast<const SwfEditTextChar *>(item.character);
+    const SwfTextField *field = item.textField.get();
+    const SwfEditTextChar &e = field ? field->edit : *definition;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return; // it draws nothing, and so masks all away
+    const QTransform placed = device ? uprightAt(m, e.bounds.topLeft()) : m;
+    if (!field) { // a definition alone, as the authoring preview shows it: its box
+        QPainterPath r;
+        r.addRect(e.bounds);
+        out.addPath(placed.map(r));
+        return;
+    }
+    // What the glyphs may cover: the box, the lines' whole width past it, and
+    // room round them for glyphs reaching past their advance.
+    double lineHeight = 0;
+    for (const SwfTextLine &l : field->lines())
+        lineHeight = std::max(lineHeight, l.height());
+    const double reach = lineHeight + SwfTextField::Gutter;
+    const QRectF text(e.bounds.left(), e.bounds.top(),
+                      std::max(e.bounds.width(), field->textExtentWidth() + 2 * SwfTextField::Gutter),
+                      std::max(e.bounds.height(), field->textHeight() + 2 * SwfTextField::Gutter));
+    const QRect area = placed.mapRect(text.adjusted(-reach, -reach, reach, reach)).toAlignedRect() & m_deviceArea;
+    if (area.isEmpty())
+        return;
+    QImage stencil(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (stencil.isNull())
+        return;
+    stencil.fill(Qt::transparent);
+    {
+        // Drawn as the field draws itself, but every pixel whole (a mask has
+        // hard edges) and the text not cut at the box.
+        QPainter sp(&stencil);
+        sp.setRenderHint(QPainter::Antialiasing, false);
+        sp.setRenderHint(QPainter::TextAntialiasing, false);
+        const QTransform toStencil = placed * QTransform::fromTranslate(-area.left(), -area.top());
+        sp.setWorldTransform(toStencil);
+        if (e.border || field->background)
+            drawFieldBox(sp, e.bounds, toStencil, e.border ? QColor(Qt::black) : QColor(),
+                         field->background ? QColor(Qt::black) : QColor());
+        sp.setWorldTransform(toStencil);
+        SwfTextLayout::drawField(sp, *field, SwfCxForm());
+    }
+    out.addPath(coveredPixels(stencil, area.topLeft()));
+}
+
 void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &parent,
                               int nesting) const
 {
@@ -887,12 +991,9 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
         }
         break;
     }
-    case SwfCharacter::EditText: {
-        QPainterPath r;
-        r.addRect(static_cast<const SwfEditTextChar *>(c)->bounds);
-        out.addPath(m.map(r));
+    case SwfCharacter::EditText:
+        addFieldClipPath(out, item, m);
         break;
-    }
     case SwfCharacter::Sprite:
     case SwfCharacter::Button:
         if (item.children && item.children->drawing && !item.children->drawing->empty())
