@@ -41,7 +41,9 @@ bool hasMember(const SwfAvm1Object *o, const QString &name)
 // its offsets in whole twips (what does not fit in 32 bits becomes the lowest).
 double storedFactor(double v)
 {
-    return double(float(v));
+    // Through memory: the optimiser must not take the narrowing for a no-op.
+    const volatile float narrowed = float(v);
+    return double(narrowed);
 }
 
 double storedTwips(double pixels)

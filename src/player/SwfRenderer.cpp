@@ -938,11 +938,11 @@ void SwfRenderer::addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item
         return;
     stencil.fill(Qt::transparent);
     {
-        // Drawn as the field draws itself, but every pixel whole (a mask has
-        // hard edges) and the text not cut at the box.
+        // Drawn as the field draws itself, the text not cut at the box; the
+        // pixels it covers at least half are the mask's.
         QPainter sp(&stencil);
-        sp.setRenderHint(QPainter::Antialiasing, false);
-        sp.setRenderHint(QPainter::TextAntialiasing, false);
+        sp.setRenderHint(QPainter::Antialiasing, m_high);
+        sp.setRenderHint(QPainter::TextAntialiasing, m_high);
         const QTransform toStencil = placed * QTransform::fromTranslate(-area.left(), -area.top());
         sp.setWorldTransform(toStencil);
         if (e.border || field->background)
