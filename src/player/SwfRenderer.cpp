@@ -930,7 +930,9 @@ void SwfRenderer::addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item
     const QRectF text(e.bounds.left(), e.bounds.top(),
                       std::max(e.bounds.width(), field->textExtentWidth() + 2 * SwfTextField::Gutter),
                       std::max(e.bounds.height(), field->textHeight() + 2 * SwfTextField::Gutter));
-    const QRect area = placed.mapRect(text.adjusted(-reach, -reach, reach, reach)).toAlignedRect() & m_deviceArea;
+    const double scrolled = field->hscroll * TwipsPerPixel; // the lines start this far left of the box
+    const QRect area =
+        placed.mapRect(text.adjusted(-reach - scrolled, -reach, reach, reach)).toAlignedRect() & m_deviceArea;
     if (area.isEmpty())
         return;
     QImage stencil(area.size(), QImage::Format_ARGB32_Premultiplied);

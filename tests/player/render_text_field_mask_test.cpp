@@ -181,3 +181,14 @@ TEST(SwfTextFieldMask, AFieldMadeByAScriptMasksUntilItIsRemoved)
     EXPECT_TRUE(regionIs(unmasked, QRect(13, 20, 40, 80), Qt::red, 0));
     EXPECT_TRUE(regionIs(unmasked, QRect(3, 8, 9, 9), Qt::black, 0)); // drawn again itself
 }
+
+TEST(SwfTextFieldMask, SetMaskTakesATextFieldByItselfOrByItsPath)
+{
+    const QStringList out = playedScript(
+        QStringLiteral("createEmptyMovieClip(\"pic\", 1); createTextField(\"t\", 2, 0, 0, 50, 40);"
+                       "trace(pic.setMask(t)); trace(pic.setMask(\"t\")); trace(pic.setMask(\"_root.t\"));"
+                       "trace(pic.setMask(null));"),
+        Version);
+    EXPECT_EQ(out, (QStringList{QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("true"),
+                                QStringLiteral("true")}));
+}
