@@ -1,6 +1,7 @@
 // MovieClip.transform's matrix: the clip's placement as a flash.geom.Matrix
 // (a, b, c, d and the offsets in pixels), read anew at each read, and set
-// from any object with the six members (SWF 8 on).
+// from any object with the six members; and its concatenatedMatrix, the
+// placement on the stage through every clip holding it (SWF 8 on).
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -54,18 +55,36 @@ double storedTwips(double pixels)
                                                      : double(std::numeric_limits<qint32>::min());
 }
 
-V transformMatrixGet(SwfAvm1 &vm, const V &self, const Args &)
+// A new flash.geom.Matrix of m, its offsets in pixels.
+V matrixObject(SwfAvm1 &vm, const QTransform &m)
 {
-    const SwfDisplayItem *item = transformedItem(self);
-    if (!item)
-        return V();
-    const QTransform &m = item->matrix;
     SwfAvm1Object *o = vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Matrix")));
     const double values[MemberCount] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx() / TwipsPerPixel,
                                         m.dy() / TwipsPerPixel};
     for (int i = 0; i < MemberCount; ++i)
         o->set(QString::fromLatin1(Members[i]), V::number(values[i]));
     return V::object(o);
+}
+
+V transformMatrixGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    const SwfDisplayItem *item = transformedItem(self);
+    return item ? matrixObject(vm, item->matrix) : V();
+}
+
+// concatenatedMatrix: the clip's matrix and those of the clips holding it,
+// up to the root's own (the stage's fitting left out).
+V transformConcatenatedGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!self.isObject() || !self.o->primitive.isObject() || !self.o->primitive.o->clip)
+        return V();
+    QTransform m;
+    const SwfTimelineInstance *c = self.o->primitive.o->clip;
+    for (int n = 0; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
+        m = m * c->owner->matrix;
+    if (!c->parent && c->level == 0 && vm.rootItem())
+        m = m * vm.rootItem()->matrix;
+    return matrixObject(vm, m);
 }
 
 // Only an object with all six members is taken; anything else leaves the clip as it is.
@@ -96,6 +115,8 @@ void addTransformMatrix(SwfAvm1 &vm, SwfAvm1Object *transform)
     K::Property &p = transform->set(QStringLiteral("matrix"), V(), K::DontEnum);
     p.getter = vm.newNative(transformMatrixGet);
     p.setter = vm.newNative(transformMatrixSet, 1);
+    K::Property &c = transform->set(QStringLiteral("concatenatedMatrix"), V(), K::DontEnum);
+    c.getter = vm.newNative(transformConcatenatedGet);
 }
 
 } // namespace vantor::avm1builtins

@@ -1,5 +1,6 @@
 // MovieClip.transform.matrix: what it reads (the clip's placement, the
-// offsets in pixels, a new Matrix at each read), what setting it takes (any
+// offsets in pixels, a new Matrix at each read; concatenatedMatrix through
+// the clips holding it), what setting it takes (any
 // object with all six members; its factors kept as single-precision numbers
 // and its offsets in whole twips) and leaves (anything else), and what the
 // clip's other properties read after it; then how the stage shows text
@@ -58,6 +59,10 @@ TEST(SwfAvm1TransformMatrixRules, ReadsTheClipsPlacementAndSetsItFromAnyObjectWi
         {"mc.transform.matrix = new flash.geom.Matrix(0, 1, -1, 0, 0, 0);", "mc._rotation", "90"},
         {"mc._xscale = -100; mc.transform.matrix = new flash.geom.Matrix(1, 0, 0, 1, 0, 0);", "mc._xscale",
          "100"},
+        // Through the clips holding it.
+        {"mc._x = 10; mc._xscale = 200; mc.createEmptyMovieClip(\"in\", 1); mc[\"in\"]._x = 5; mc[\"in\"]._y = 3;"
+         "var t = mc[\"in\"].transform.concatenatedMatrix;",
+         "t.a + \",\" + t.d + \",\" + t.tx + \",\" + t.ty", "2,1,20,3"},
         // What it leaves.
         {"mc._x = 4; mc.transform.matrix = {a: 2, b: 0, c: 0, d: 2, tx: 9};", "mc._x + \",\" + mc._xscale",
          "4,100"},
