@@ -873,7 +873,9 @@ QPainterPath coveredPixels(const QImage &stencil, const QPoint &at)
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
     QVector<Run> open, next;
-    auto close = [&](const Run &r, int bottom) { out.addRect(QRect(at.x() + r.left, at.y() + r.top, r.right - r.left, bottom - r.top)); };
+    auto close = [&](const Run &r, int bottom) {
+        out.addRect(QRect(at.x() + r.left, at.y() + r.top, r.right - r.left, bottom - r.top));
+    };
     for (int y = 0; y <= stencil.height(); ++y) {
         next.clear();
         if (y < stencil.height()) {

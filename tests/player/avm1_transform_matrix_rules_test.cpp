@@ -92,7 +92,8 @@ QImage fieldUnder(const QString &matrix, bool embedFonts, bool withBackground = 
         QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.transform.matrix = new flash.geom.Matrix(%1);"
                        "mc.createTextField(\"tf\", 1, 0, 0, 10, 6); mc.tf.border = true; mc.tf.borderColor = 0xFF00FF;"
                        "mc.tf.background = %2; mc.tf.backgroundColor = 0x0000FF; mc.tf.embedFonts = %3;")
-            .arg(matrix, QLatin1String(withBackground ? "true" : "false"), QLatin1String(embedFonts ? "true" : "false"));
+            .arg(matrix, QLatin1String(withBackground ? "true" : "false"),
+                 QLatin1String(embedFonts ? "true" : "false"));
     SwfPlayer p;
     EXPECT_TRUE(p.loadBytes(movie(background(Qt::white) + doAction(compiled(script, MatrixVersion)) + showFrame(),
                                   2000, 2000, 1, MatrixVersion)));

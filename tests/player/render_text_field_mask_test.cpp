@@ -130,8 +130,8 @@ TEST(SwfTextFieldMask, EveryKindOfMaskThatIsATextFieldOfEmbeddedGlyphsShowsThrou
     Place3 holderMask;
     holderMask.charId = HolderSprite;
     holderMask.clipDepth = 3;
-    expectShownThroughTheGlyphs(played(glyphs + picDefinition() + sprite(HolderSprite, 1, place(FieldId, 1) + showFrame())
-                                       + holderMask.bytes() + place(PicSprite, 2)),
+    const QByteArray holder = sprite(HolderSprite, 1, place(FieldId, 1) + showFrame());
+    expectShownThroughTheGlyphs(played(glyphs + picDefinition() + holder + holderMask.bytes() + place(PicSprite, 2)),
                                 "a clip holding it placed as a mask");
 }
 
