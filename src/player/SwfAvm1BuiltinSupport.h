@@ -193,6 +193,9 @@ void installVideo(SwfAvm1 &vm, SwfAvm1Object *g);
 SwfDisplayItem *childVideo(SwfAvm1 &vm, SwfTimelineInstance *clip, const QString &name);
 SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
+// A Transform object's matrix member, read and set on the clip it stands
+// for, and its concatenatedMatrix.
+void addTransformMatrix(SwfAvm1 &vm, SwfAvm1Object *transform);
 void installColor(SwfAvm1 &vm, SwfAvm1Object *g);
 // The members XML.prototype and LoadVars.prototype share (bytes loaded, content type).
 void installLoadCounters(SwfAvm1 &vm, SwfAvm1Object *proto);

@@ -97,6 +97,7 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
     K::Property &p = t->set(QStringLiteral("colorTransform"), V(), K::DontEnum);
     p.getter = vm.newNative(transformColorGet);
     p.setter = vm.newNative(transformColorSet, 1);
+    addTransformMatrix(vm, t);
     return V::object(t);
 }
 

@@ -139,26 +139,32 @@ V movieClipUnloadMovie(SwfAvm1 &vm, const V &self, const Args &)
     return {};
 }
 
-// setMask(mask): the clip shows only where the mask clip (a clip, or a
-// path from the code's target) has shapes; null or undefined takes the mask
-// away. Answers whether it did; nothing at all without an argument.
+// setMask(mask): the clip shows only where the mask (a clip or a text
+// field, or a path from the code's target) has shapes or glyphs; null or
+// undefined takes the mask away. Answers whether it did; nothing at all
+// without an argument.
 V movieClipSetMask(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
     if (!c || a.isEmpty())
         return {};
     SwfTimelineInstance *mask = nullptr;
+    SwfTextField *field = nullptr;
     if (!a[0].isNil()) {
-        SwfAvm1Object *o = a[0].isObject() && a[0].o->kind == SwfAvm1Object::Clip
-                               ? a[0].o
-                               : vm.resolveTarget(vm.toString(a[0]), vm.runningTarget());
-        mask = o ? o->clip : nullptr;
-        if (!mask)
+        const bool named = a[0].isObject()
+                           && (a[0].o->kind == SwfAvm1Object::Clip || a[0].o->kind == SwfAvm1Object::TextField);
+        SwfAvm1Object *o = named ? a[0].o : vm.resolveTarget(vm.toString(a[0]), vm.runningTarget());
+        mask = o && o->kind == SwfAvm1Object::Clip ? o->clip : nullptr;
+        field = o && o->kind == SwfAvm1Object::TextField ? o->textField : nullptr;
+        if (!mask && !field)
             return V::boolean(false);
     }
     if (c->owner)
         c->owner->clipDepth = 0; // a clip shown through a mask masks nothing itself
-    c->setMasker(mask);
+    if (field)
+        c->setFieldMasker(field);
+    else
+        c->setMasker(mask);
     return V::boolean(true);
 }
 

@@ -50,6 +50,10 @@ SwfTimelineInstance::~SwfTimelineInstance()
 
 void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
 {
+    if (fieldMasker) {
+        fieldMasker->maskee = nullptr;
+        fieldMasker = nullptr;
+    }
     if (masker)
         masker->maskee = nullptr;
     masker = mask;
@@ -58,6 +62,17 @@ void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
     if (mask->maskee && mask->maskee != this)
         mask->maskee->masker = nullptr; // a mask shows one clip
     mask->maskee = this;
+}
+
+void SwfTimelineInstance::setFieldMasker(SwfTextField *field)
+{
+    setMasker(nullptr);
+    fieldMasker = field;
+    if (!field)
+        return;
+    if (field->maskee && field->maskee != this)
+        field->maskee->fieldMasker = nullptr; // a mask shows one clip
+    field->maskee = this;
 }
 
 void SwfTimelineInstance::clear()

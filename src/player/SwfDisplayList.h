@@ -196,9 +196,13 @@ public:
     // itself). Each side forgets the other when either goes.
     SwfTimelineInstance *masker = nullptr;
     SwfTimelineInstance *maskee = nullptr;
+    // A text field as this clip's mask (in place of a clip): it shows
+    // through the field's glyphs. A clip has one mask of either kind.
+    SwfTextField *fieldMasker = nullptr;
     // Makes mask (null: none) this clip's mask; what either showed or was
     // shown through before is let go.
     void setMasker(SwfTimelineInstance *mask);
+    void setFieldMasker(SwfTextField *field);
 
 private:
     friend struct SwfInstanceBudget; // lets the trees it keeps go

@@ -84,6 +84,27 @@ QRect coveredBox(const QImage &layer)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Device text is drawn by the system at the device's pixels, which cannot
+// turn, slant or mirror it: a field of device text under such a transform
+// shows nothing at all, frame and background included. A slant too small
+// to move a pixel (under about 1/170 of a pixel per pixel either way) is
+// no slant to it; the field is then drawn upright.
+constexpr double DeviceTextMostShear = 0.006;
+constexpr double TwipsPerPixel = 20;
+
+bool deviceTextShows(const QTransform &m)
+{
+    return m.isAffine() && m.m11() > 0 && m.m22() > 0 && std::abs(m.m12() * TwipsPerPixel) < DeviceTextMostShear
+           && std::abs(m.m21() * TwipsPerPixel) < DeviceTextMostShear;
+}
+
+// m without its slant, the field's top left corner kept where m puts it.
+QTransform uprightAt(const QTransform &m, const QPointF &corner)
+{
+    const QPointF at = m.map(corner);
+    return QTransform(m.m11(), 0, 0, m.m22(), at.x() - m.m11() * corner.x(), at.y() - m.m22() * corner.y());
+}
+
 } // namespace
 
 SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movie), m_movie(&movie), m_high(highQuality)
@@ -134,6 +155,7 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
     m_stageTransform = m;
+    m_deviceArea = base.mapRect(target).toAlignedRect();
     const std::optional<QRectF> rootScroll = rootItem ? rootItem->scrollRectDrawn() : std::nullopt;
     // The root's content, moved by its scroll rect, in the stage's twips.
     m_rootMatrix = rootItem ? SwfDisplayTransform::scrollShift(rootScroll) * rootItem->matrix : QTransform();
@@ -187,12 +209,19 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
         }
         if (!item.visible)
             continue; // hidden by a script
-        if (item.children && item.children->maskee)
+        if ((item.children && item.children->maskee) || (item.textField && item.textField->maskee))
             continue; // the mask of another clip is not drawn itself
         QPainterPath shownThrough;
         shownThrough.setFillRule(Qt::WindingFill);
-        const bool scriptMasked =
-            item.children && item.children->masker && scriptMaskPath(*item.children->masker, shownThrough);
+        bool scriptMasked = false;
+        if (item.children && item.children->masker) {
+            const SwfTimelineInstance &mask = *item.children->masker;
+            scriptMasked = !mask.leaving() && scriptMaskPath(mask.parent, mask.owner, shownThrough);
+        } else if (item.children && item.children->fieldMasker) {
+            const SwfTextField &mask = *item.children->fieldMasker;
+            scriptMasked = !(mask.parent && mask.parent->leaving())
+                           && scriptMaskPath(mask.parent, mask.item, shownThrough);
+        }
         if (masks.isEmpty() && !scriptMasked) {
             drawItem(p, item, m, cx, nesting, inLayer);
             continue;
@@ -251,21 +280,22 @@ QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, in
     return local.isEmpty() ? QRectF() : m.mapRect(local);
 }
 
-bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const
+bool SwfRenderer::scriptMaskPath(const SwfTimelineInstance *holder, const SwfDisplayItem *mask,
+                                 QPainterPath &out) const
 {
-    if (!mask.owner || !mask.parent || mask.leaving())
+    if (!mask || !holder)
         return false;
     // The mask's parent's transform to the device: the matrices up to the
     // root (or a level), then the stage's.
     QTransform parent;
-    const SwfTimelineInstance *c = mask.parent;
+    const SwfTimelineInstance *c = holder;
     int n = 0;
     for (; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
         parent = parent * SwfDisplayTransform::scrollShift(drawnScrollRect(*c->owner)) * c->owner->matrix;
     if (c->parent)
         return false; // deeper than any clip is drawn
     parent = parent * (c->level == 0 ? m_rootMatrix * m_stageTransform : m_stageTransform);
-    addClipPath(out, *mask.owner, parent, 0);
+    addClipPath(out, *mask, parent, 0);
     return true;
 }
 
@@ -826,7 +856,8 @@ void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransfo
     // On the pixels: the box's edges snap to the nearest pixel edges, the
     // background fills the pixels between them, and the frame is a pixel
     // line along the top and left edges and just past the bottom and right
-    // ones (all but the bottom right corner).
+    // ones. Over a background the frame leaves out the bottom right corner;
+    // a frame alone is closed.
     const QRect box = fieldPixels(bounds, m);
     p.save();
     p.resetTransform();
@@ -834,8 +865,9 @@ void SwfRenderer::drawFieldBox(QPainter &p, const QRectF &bounds, const QTransfo
         p.fillRect(box, background);
     if (border.isValid() && box.width() >= 0 && box.height() >= 0) {
         const int x0 = box.left(), y0 = box.top(), w = box.width(), h = box.height();
+        const int corner = background.isValid() ? 0 : 1;
         p.fillRect(QRect(x0, y0, w + 1, 1), border);
-        p.fillRect(QRect(x0, y0 + h, w, 1), border);
+        p.fillRect(QRect(x0, y0 + h, w + corner, 1), border);
         p.fillRect(QRect(x0, y0, 1, h), border);
         p.fillRect(QRect(x0 + w, y0, 1, h), border);
     }
@@ -856,10 +888,14 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
             text = it.value();
     }
     const auto *font = e.hasFont ? m_movie->characterAs<SwfFontChar>(e.fontId, SwfCharacter::Font) : nullptr;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return;
+    const QTransform placed = device ? uprightAt(m, e.bounds.topLeft()) : m;
     p.save();
-    p.setWorldTransform(m);
+    p.setWorldTransform(placed);
     if (e.border)
-        drawFieldBox(p, e.bounds, m, cx.apply(Qt::black), cx.apply(Qt::white));
+        drawFieldBox(p, e.bounds, placed, cx.apply(Qt::black), cx.apply(Qt::white));
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::draw(p, e, font, text, cx);
     p.restore();
@@ -868,14 +904,117 @@ void SwfRenderer::drawEditText(QPainter &p, const SwfEditTextChar &e, const QTra
 void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTransform &m, const SwfCxForm &cx)
 {
     const SwfEditTextChar &e = t.edit;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return;
+    const QTransform shown = device ? uprightAt(m, e.bounds.topLeft()) : m;
     p.save();
-    p.setWorldTransform(m);
+    p.setWorldTransform(shown);
     if (e.border || t.background)
-        drawFieldBox(p, e.bounds, m, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
+        drawFieldBox(p, e.bounds, shown, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
                      t.background ? cx.apply(QColor::fromRgb(t.backgroundColor)) : QColor());
     p.setClipRect(e.bounds, Qt::IntersectClip);
     SwfTextLayout::drawField(p, t, cx);
     p.restore();
+}
+
+namespace {
+
+// The pixels of a picture drawn for masking that it covers (at least half
+// of each), as rectangles at `at` in device coordinates: a pixel row's runs,
+// each grown down over the rows below that have the same run.
+QPainterPath coveredPixels(const QImage &stencil, const QPoint &at)
+{
+    constexpr int HalfCovered = 128;
+    struct Run {
+        int left, right, top;
+    };
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    QVector<Run> open, next;
+    auto close = [&](const Run &r, int bottom) {
+        out.addRect(QRect(at.x() + r.left, at.y() + r.top, r.right - r.left, bottom - r.top));
+    };
+    for (int y = 0; y <= stencil.height(); ++y) {
+        next.clear();
+        if (y < stencil.height()) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(stencil.constScanLine(y));
+            for (int x = 0; x < stencil.width();) {
+                if (qAlpha(line[x]) < HalfCovered) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < stencil.width() && qAlpha(line[x]) >= HalfCovered)
+                    ++x;
+                next.push_back({left, x, y});
+            }
+        }
+        // A run the row above had goes on; the others end there.
+        int j = 0;
+        for (const Run &r : open) {
+            while (j < next.size() && next[j].left < r.left)
+                ++j;
+            if (j < next.size() && next[j].left == r.left && next[j].right == r.right)
+                next[j].top = r.top;
+            else
+                close(r, y);
+        }
+        std::swap(open, next);
+    }
+    return out;
+}
+
+} // namespace
+
+void SwfRenderer::addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m) const
+{
+    const auto *definition = static_cast<const SwfEditTextChar *>(item.character);
+    const SwfTextField *field = item.textField.get();
+    const SwfEditTextChar &e = field ? field->edit : *definition;
+    const bool device = !e.useOutlines;
+    if (device && !deviceTextShows(m))
+        return; // it draws nothing, and so masks all away
+    const QTransform placed = device ? uprightAt(m, e.bounds.topLeft()) : m;
+    if (!field) { // a definition alone, as the authoring preview shows it: its box
+        QPainterPath r;
+        r.addRect(e.bounds);
+        out.addPath(placed.map(r));
+        return;
+    }
+    // What the glyphs may cover: the box, the lines' whole width past it, and
+    // room round them for glyphs reaching past their advance.
+    double lineHeight = 0;
+    for (const SwfTextLine &l : field->lines())
+        lineHeight = std::max(lineHeight, l.height());
+    const double reach = lineHeight + SwfTextField::Gutter;
+    const QRectF text(e.bounds.left(), e.bounds.top(),
+                      std::max(e.bounds.width(), field->textExtentWidth() + 2 * SwfTextField::Gutter),
+                      std::max(e.bounds.height(), field->textHeight() + 2 * SwfTextField::Gutter));
+    const double scrolled = field->hscroll * TwipsPerPixel; // the lines start this far left of the box
+    const QRect area =
+        placed.mapRect(text.adjusted(-reach - scrolled, -reach, reach, reach)).toAlignedRect() & m_deviceArea;
+    if (area.isEmpty())
+        return;
+    QImage stencil(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (stencil.isNull())
+        return;
+    stencil.fill(Qt::transparent);
+    {
+        // Drawn as the field draws itself, the text not cut at the box; the
+        // pixels it covers at least half are the mask's.
+        QPainter sp(&stencil);
+        sp.setRenderHint(QPainter::Antialiasing, m_high);
+        sp.setRenderHint(QPainter::TextAntialiasing, m_high);
+        const QTransform toStencil = placed * QTransform::fromTranslate(-area.left(), -area.top());
+        sp.setWorldTransform(toStencil);
+        if (e.border || field->background)
+            drawFieldBox(sp, e.bounds, toStencil, e.border ? QColor(Qt::black) : QColor(),
+                         field->background ? QColor(Qt::black) : QColor());
+        sp.setWorldTransform(toStencil);
+        SwfTextLayout::drawField(sp, *field, SwfCxForm());
+    }
+    out.addPath(coveredPixels(stencil, area.topLeft()));
 }
 
 void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &parent,
@@ -915,12 +1054,9 @@ void SwfRenderer::addClipPath(QPainterPath &out, const SwfDisplayItem &item, con
         }
         break;
     }
-    case SwfCharacter::EditText: {
-        QPainterPath r;
-        r.addRect(static_cast<const SwfEditTextChar *>(c)->bounds);
-        out.addPath(m.map(r));
+    case SwfCharacter::EditText:
+        addFieldClipPath(out, item, m);
         break;
-    }
     case SwfCharacter::Sprite:
     case SwfCharacter::Button: {
         // A clip with a scroll rect masks with what shows in its window.

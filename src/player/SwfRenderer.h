@@ -71,9 +71,14 @@ private:
     QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
     // The item's outline in device coordinates, for masking.
     void addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m, int nesting) const;
-    // Where a clip made a mask by setMask has shapes, in device coordinates;
-    // false when it is not on the stage (what it masks shows whole).
-    bool scriptMaskPath(const SwfTimelineInstance &mask, QPainterPath &out) const;
+    // A text field's outline for masking: what it draws (its frame,
+    // background and glyphs, the glyphs not cut at its box), in device
+    // coordinates.
+    void addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m) const;
+    // Where a mask made by setMask (a clip, or a text field, shown by mask
+    // on the timeline holder) has shapes, in device coordinates; false when
+    // it is not on the stage (what it masks shows whole).
+    bool scriptMaskPath(const SwfTimelineInstance *holder, const SwfDisplayItem *mask, QPainterPath &out) const;
     // The item's bounds through m (its shapes with their strokes, its
     // children's and its drawing's), upright; empty when it shows nothing.
     QRectF boundsOf(const SwfDisplayItem &item, const QTransform &m, int nesting) const;
@@ -87,6 +92,9 @@ private:
     const QHash<QString, QString> *m_vars = nullptr;
     // The stage's transform to the device, and the root clip's own matrix.
     QTransform m_stageTransform, m_rootMatrix;
+    // The device pixels a picture can cover: a text field's mask is worked
+    // out over these at most.
+    QRect m_deviceArea{0, 0, 8192, 8192};
 };
 
 } // namespace vantor

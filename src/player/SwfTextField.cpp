@@ -1,6 +1,7 @@
 #include "player/SwfTextField.h"
 
 #include "player/SwfAvm1Object.h"
+#include "player/SwfDisplayList.h"
 #include "player/SwfHtmlText.h"
 #include "player/SwfMovie.h"
 #include "player/SwfTextLayout.h"
@@ -69,6 +70,8 @@ SwfTextField::~SwfTextField()
 {
     if (script && script->textField == this)
         script->textField = nullptr;
+    if (maskee && maskee->fieldMasker == this)
+        maskee->fieldMasker = nullptr;
 }
 
 void SwfTextField::setText(const QString &text)

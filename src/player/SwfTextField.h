@@ -45,6 +45,10 @@ public:
     SwfTimelineInstance *parent = nullptr;
     SwfDisplayItem *item = nullptr;
     SwfAvm1Object *script = nullptr;
+    // The clip a script shows through this field (setMask; null: none). A
+    // field that is such a mask is not drawn itself; the clip forgets it
+    // when the field goes.
+    SwfTimelineInstance *maskee = nullptr;
 
     // The text, a paragraph break as "\r".
     const QString &text() const { return m_text; }
