@@ -675,12 +675,12 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             // A line a pixel wide or thinner covers whole pixels, as Flash
-            // Player draws it: its points go to the nearest pixel centre
-            // (halfway ones to the centre before).
+            // Player draws it: each of its points goes to the centre of the
+            // pixel it falls in (one on a pixel's edge to the pixel after).
             constexpr double ThinLine = 1.5; // device pixels
             if (w * s <= ThinLine) {
                 QPainterPath dev = m.map(path);
-                auto snap = [](double v) { return std::ceil(v - 0.5) + 0.5; };
+                auto snap = [](double v) { return std::floor(v) + 0.5; };
                 for (int k = 0; k < dev.elementCount(); ++k) {
                     const QPainterPath::Element e = dev.elementAt(k);
                     dev.setElementPositionAt(k, snap(e.x), snap(e.y));

@@ -1,8 +1,9 @@
 // Drawing as Flash Player draws: a clip's opaque background (set by a script
 // from SWF 8, or by PlaceObject3 from SWF 11) fills its upright bounds on
 // whole pixels under it; a line a pixel wide covers whole pixels, its points
-// moved to the nearest pixel centre; the drawing API's gradients (fills and
-// lines, boxes and matrices, spread, linear RGB, arguments that do not fit).
+// moved to the centre of the pixel they fall in; the drawing API's gradients
+// (fills and lines, boxes and matrices, spread, focus, linear RGB, each pixel
+// on one ramp entry, arguments that do not fit).
 #include "Avm1Support.h"
 
 #include "player/SwfGradientRamp.h"
@@ -101,8 +102,10 @@ TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
         const char *y;
         const char *rows;
     };
-    // The line's middle goes to the nearest pixel centre; halfway goes up.
-    const Row rows[] = {{"30", "30-30"}, {"30.25", "30-30"}, {"30.5", "30-30"}, {"30.75", "31-31"}, {"31", "31-31"}};
+    // The line's middle goes to the centre of the pixel it falls in; one on
+    // a pixel's edge to the pixel below.
+    const Row rows[] = {{"29.95", "29-29"}, {"30", "30-30"},    {"30.25", "30-30"},
+                        {"30.5", "30-30"},  {"30.75", "30-30"}, {"31", "31-31"}};
     for (const Row &r : rows)
         for (const char *width : {"0", "1"}) {
             const QImage img = playedImage(QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.lineStyle(%1, 0);"
@@ -110,7 +113,8 @@ TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
                                                .arg(QLatin1String(width), QLatin1String(r.y)),
                                            8);
             EXPECT_EQ(paintedRows(img, 50), QString::fromLatin1(r.rows)) << "y " << r.y << ", width " << width;
-            EXPECT_EQ(QColor(img.pixel(50, r.rows[1] == '1' ? 31 : 30)), QColor(Qt::black)) << "y " << r.y;
+            EXPECT_EQ(QColor(img.pixel(50, QString::fromLatin1(r.rows).section('-', 0, 0).toInt())), QColor(Qt::black))
+                << "y " << r.y;
         }
 }
 
