@@ -9,11 +9,18 @@
 // blend, filter or missing shape does not). Cases that do not come close yet
 // are listed beside this file with a word of why; the list may only shrink.
 //
+// A case whose picture was drawn under a font configuration of its own (a
+// fonts.conf beside the movie, with the font files it names there) is played
+// under that configuration, as the player resolves device fonts through
+// fontconfig.
+//
 // Each case's figures go to build/visual-corpus/report.txt, and our picture
 // of each case that fails beside it (ours, the picture, and where they
-// differ); VANTOR_VISUAL_FIGURES=1 prints them too.
+// differ); VANTOR_VISUAL_FIGURES=1 prints them too, VANTOR_VISUAL_SAVE=1
+// keeps the side-by-side picture of every case, close or not.
 #include "MovieCases.h"
 
+#include "player/SwfDeviceFonts.h"
 #include "player/SwfPlayer.h"
 
 #include <QDir>
@@ -109,6 +116,33 @@ QImage sideBySide(const QImage &ours, const QImage &expected)
     return out;
 }
 
+// The case's own font configuration while it plays, the system's after.
+class CaseFonts {
+public:
+    explicit CaseFonts(const QString &folder)
+    {
+        const QDir dir(folder);
+        const QString conf = dir.absoluteFilePath(QStringLiteral("fonts.conf"));
+        if (!QFile::exists(conf))
+            return;
+        QStringList files;
+        for (const QString &f : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                                              QDir::Files))
+            files << dir.absoluteFilePath(f);
+        m_own = SwfDeviceFonts::useConfiguration(conf, files);
+    }
+    ~CaseFonts()
+    {
+        if (m_own)
+            SwfDeviceFonts::useSystemConfiguration();
+    }
+    CaseFonts(const CaseFonts &) = delete;
+    CaseFonts &operator=(const CaseFonts &) = delete;
+
+private:
+    bool m_own = false;
+};
+
 struct CaseResult {
     bool played = false;
     Figures figures;
@@ -125,6 +159,7 @@ CaseResult play(const QString &folder)
         return r;
     }
     try {
+        const CaseFonts fonts(folder);
         SwfPlayer player;
         player.setSoundEnabled(false);
         // The pictures were drawn without antialiasing (every edge of them
@@ -162,6 +197,7 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     QFile report(out + QStringLiteral("/report.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Text));
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
+    const bool saveEvery = qEnvironmentVariableIntValue("VANTOR_VISUAL_SAVE") != 0;
     testing::CaseTally tally(known);
     for (const QString &name : testing::movieCaseNames(folder)) {
         const CaseResult r = play(folder + QLatin1Char('/') + name);
@@ -174,14 +210,13 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
         report.write(line.toUtf8());
         if (printFigures)
             std::fputs(qPrintable(line), stdout);
-        if (close) {
+        if (close)
             tally.passed(name);
-            continue;
-        }
-        if (!r.picture.isNull())
+        if ((!close || saveEvery) && !r.picture.isNull())
             sideBySide(r.picture, QImage(folder + QLatin1Char('/') + name + QStringLiteral("/output.expected.png")))
                 .save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
-        tally.failed(name, line.trimmed());
+        if (!close)
+            tally.failed(name, line.trimmed());
     }
     tally.report("Picture cases", "look like what Flash Player drew", "looks like what Flash Player drew", kKnownFailures);
 }
