@@ -198,7 +198,8 @@ void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
         const int sy = y - dy;
         for (int x = 0; x < w; ++x) {
             const int sx = x - dx;
-            const int b = sx < 0 || sy < 0 || sx >= w || sy >= h ? 0 : blurred[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+            const bool beyond = sx < 0 || sy < 0 || sx >= w || sy >= h;
+            const int b = beyond ? 0 : blurred[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
             // Strength scales how much of the shadow there is, up to all of
             // it; an inner one is the shadow of what lies around the source.
             const double amount = std::clamp((f.inner ? 255 - b : b) * f.strength / 255.0, 0.0, 1.0);

@@ -565,9 +565,8 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
         if (f.type == SwfFillStyle::Linear) {
             g = QLinearGradient(-16384, 0, 16384, 0);
         } else {
-            const double focal = f.type == SwfFillStyle::Focal
-                                     ? std::clamp(f.gradient.focal, -SwfGradientRamp::FocalLimit, SwfGradientRamp::FocalLimit)
-                                     : 0;
+            constexpr double Limit = SwfGradientRamp::FocalLimit;
+            const double focal = f.type == SwfFillStyle::Focal ? std::clamp(f.gradient.focal, -Limit, Limit) : 0;
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(focal * 16384, 0));
         }
         g.setStops(SwfGradientRamp::steppedStops(ramp));

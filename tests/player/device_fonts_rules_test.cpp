@@ -124,8 +124,9 @@ TEST(SwfDeviceFontsRules, WindowsNamesDrawInTheirMetricTwins)
     const SystemFonts system;
     const struct {
         const char *name, *family;
-    } cases[] = {{"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
-                 {"Liberation Serif", "Liberation Serif"}, {"DejaVu Sans", "DejaVu Sans"}};
+    } cases[] = {{"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},
+                 {"Courier New", "Liberation Mono"},      {"Liberation Serif", "Liberation Serif"},
+                 {"DejaVu Sans", "DejaVu Sans"}};
     int asked = 0;
     for (const auto &c : cases) {
         if (installed(c.name) || !installed(c.family))
@@ -164,12 +165,14 @@ TEST(SwfDeviceFontsRules, JapaneseNamesTakeAFaceThatShowsJapanese)
     const SystemFonts system;
     if (!installed("IPAGothic") || !installed("IPAMincho"))
         GTEST_SKIP() << "the IPA fonts are not installed";
-    for (const char *name : {"_ゴシック", "_明朝", "_等幅", "Some Gothic Face", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "游明朝"}) {
+    const char *const names[] = {"_ゴシック", "_明朝", "_等幅", "Some Gothic Face", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "游明朝"};
+    for (const char *name : names) {
         const QString family = SwfDeviceFonts::family(QString::fromUtf8(name));
         EXPECT_TRUE(faceOf(family).japanese) << name << " drew in " << family.toStdString();
     }
     // Of the kinds, a Mincho name stays a Mincho.
-    EXPECT_NE(SwfDeviceFonts::family(QStringLiteral("_明朝")), SwfDeviceFonts::family(QStringLiteral("_ゴシック")));
+    EXPECT_NE(SwfDeviceFonts::family(QStringLiteral("_明朝")),
+              SwfDeviceFonts::family(QStringLiteral("_ゴシック")));
 }
 
 TEST(SwfDeviceFontsRules, AConfigurationOfItsOwnDecidesEveryNameWhileItHolds)

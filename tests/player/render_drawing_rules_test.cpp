@@ -261,8 +261,9 @@ TEST(RenderDrawingGradients, EachPixelTakesTheEntryItsCentreFallsOn)
                                  .arg(QLatin1String(c.type))
                                  .arg(c.focal)
                                  .arg(QLatin1String(c.spread), QLatin1String(c.interpolation));
-        const QImage img = gradientBox(QStringLiteral("\"%1\", [0x000000, 0xFF0000, 0x00FF80], [100, 100, 100], [0, 128, 255],"
-                                                      "{a: %2, b: 0, c: 0, d: %2, tx: %3, ty: %4}, \"%5\", \"%6\", %7")
+        const QImage img = gradientBox(QStringLiteral("\"%1\", [0x000000, 0xFF0000, 0x00FF80], [100, 100, 100],"
+                                                      "[0, 128, 255], {a: %2, b: 0, c: 0, d: %2, tx: %3, ty: %4},"
+                                                      "\"%5\", \"%6\", %7")
                                            .arg(QLatin1String(c.type))
                                            .arg(c.scale)
                                            .arg(c.centreX)

@@ -125,9 +125,9 @@ public:
         const QString conf = dir.absoluteFilePath(QStringLiteral("fonts.conf"));
         if (!QFile::exists(conf))
             return;
+        const QStringList fontFiles = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")};
         QStringList files;
-        for (const QString &f : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
-                                              QDir::Files))
+        for (const QString &f : dir.entryList(fontFiles, QDir::Files))
             files << dir.absoluteFilePath(f);
         m_own = SwfDeviceFonts::useConfiguration(conf, files);
     }
