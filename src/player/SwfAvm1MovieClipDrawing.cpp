@@ -5,6 +5,7 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfDrawing.h"
+#include "player/SwfGradientRamp.h"
 
 #include <cmath>
 
@@ -134,10 +135,11 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
     const QString spread = a.size() > 5 ? vm.toString(a[5]) : QString();
     f.gradient.spread = spread == QLatin1String("reflect") ? 1 : spread == QLatin1String("repeat") ? 2 : 0;
     f.gradient.interpolation = a.size() > 6 && vm.toString(a[6]) == QLatin1String("linearRGB") ? 1 : 0;
-    const double focal = a.size() > 7 ? vm.toNumber(a[7]) : 0;
-    if (f.type == SwfFillStyle::Radial && !std::isnan(focal) && focal != 0) {
+    // The focus is kept as a shape record keeps it, in 256ths of the radius.
+    const double focal = SwfGradientRamp::storedFocal(a.size() > 7 ? vm.toNumber(a[7]) : 0);
+    if (f.type == SwfFillStyle::Radial && focal != 0) {
         f.type = SwfFillStyle::Focal;
-        f.gradient.focal = qBound(-1.0, focal, 1.0);
+        f.gradient.focal = focal;
     }
     return f;
 }

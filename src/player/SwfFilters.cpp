@@ -81,6 +81,32 @@ int passWidth(double blur, int pass, double scale)
 }
 
 std::vector<QRgb> gradientTable(const SwfFilter &f);
+std::vector<int> blurredAlpha(const QImage &img, const SwfFilter &f, double scale);
+QRgb scaled(QRgb premul, int alpha255);
+
+// A shadow or glow pixel (premultiplied) with the source's pixel under it.
+// Outside, the shadow lies behind the source; knocked out, only around where
+// the source was; with the source hidden, whole and alone. Inside, the shadow
+// lies within the source's shape, over the source unless knocked out or hidden.
+QRgb composeShadow(QRgb shade, QRgb source, const SwfFilter &f)
+{
+    const int sourceAlpha = qAlpha(source);
+    if (f.inner) {
+        const QRgb within = scaled(shade, sourceAlpha);
+        if (f.knockout || !f.compositeSource)
+            return within;
+        const QRgb under = scaled(source, 255 - qAlpha(shade));
+        return qRgba(std::min(255, qRed(within) + qRed(under)), std::min(255, qGreen(within) + qGreen(under)),
+                     std::min(255, qBlue(within) + qBlue(under)), std::min(255, qAlpha(within) + qAlpha(under)));
+    }
+    const QRgb around = scaled(shade, 255 - sourceAlpha);
+    if (f.knockout)
+        return around;
+    if (!f.compositeSource)
+        return shade;
+    return qRgba(std::min(255, qRed(around) + qRed(source)), std::min(255, qGreen(around) + qGreen(source)),
+                 std::min(255, qBlue(around) + qBlue(source)), std::min(255, qAlpha(around) + qAlpha(source)));
+}
 
 } // namespace
 
@@ -159,67 +185,29 @@ void SwfFilters::convolution(QImage &img, const SwfFilter &f)
 void SwfFilters::shadow(QImage &img, const SwfFilter &f, double scale)
 {
     const int w = img.width(), h = img.height();
-    // The shadow: the source's alpha (inverted for inner ones) in the filter colour.
-    QImage sh(w, h, QImage::Format_ARGB32_Premultiplied);
-    const QColor col = f.color;
-    for (int y = 0; y < h; ++y) {
-        const QRgb *s = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        QRgb *d = reinterpret_cast<QRgb *>(sh.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int a = f.inner ? 255 - qAlpha(s[x]) : qAlpha(s[x]);
-            const int sa = a * col.alpha() / 255;
-            d[x] = qPremultiply(qRgba(col.red(), col.green(), col.blue(), sa));
-        }
-    }
-    blur(sh, f.blurX, f.blurY, f.passes, scale);
-    if (f.type == SwfFilter::GradientGlow) { // the blurred alpha picks a colour along the gradient
-        const std::vector<QRgb> table = gradientTable(f);
-        for (int y = 0; y < h; ++y) {
-            QRgb *d = reinterpret_cast<QRgb *>(sh.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                d[x] = table[std::size_t(qAlpha(d[x]))];
-        }
-    }
-    // Strength scales the shadow's alpha.
-    if (f.strength != 1) {
-        for (int y = 0; y < h; ++y) {
-            QRgb *d = reinterpret_cast<QRgb *>(sh.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = qUnpremultiply(d[x]);
-                const int a = std::clamp(int(qAlpha(c) * f.strength + 0.5), 0, 255);
-                d[x] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), a));
-            }
-        }
-    }
-    const double rad = f.angle; // radians
-    const QPointF offset(std::round(std::cos(rad) * f.distance * scale), std::round(std::sin(rad) * f.distance * scale));
-
+    // The source's alpha, blurred; a pixel beyond the picture is clear.
+    const std::vector<int> blurred = blurredAlpha(img, f, scale);
+    const int dx = int(std::lround(std::cos(f.angle) * f.distance * scale));
+    const int dy = int(std::lround(std::sin(f.angle) * f.distance * scale));
+    const std::vector<QRgb> table = f.type == SwfFilter::GradientGlow ? gradientTable(f) : std::vector<QRgb>();
+    const QRgb colour = qPremultiply(f.color.rgba());
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    if (f.inner) {
-        // Inside the source only, over it unless knocked out.
-        if (!f.knockout && f.compositeSource)
-            p.drawImage(0, 0, img);
-        QImage inner(w, h, QImage::Format_ARGB32_Premultiplied);
-        inner.fill(Qt::transparent);
-        {
-            QPainter ip(&inner);
-            ip.drawImage(offset, sh);
-            ip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            ip.drawImage(0, 0, img);
-        }
-        p.drawImage(0, 0, inner);
-    } else {
-        p.drawImage(offset, sh);
-        if (f.knockout) {
-            p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            p.drawImage(0, 0, img);
-        } else if (f.compositeSource) {
-            p.drawImage(0, 0, img);
+    for (int y = 0; y < h; ++y) {
+        const QRgb *src = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        QRgb *d = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const int sy = y - dy;
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - dx;
+            const bool beyond = sx < 0 || sy < 0 || sx >= w || sy >= h;
+            const int b = beyond ? 0 : blurred[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+            // Strength scales how much of the shadow there is, up to all of
+            // it; an inner one is the shadow of what lies around the source.
+            const double amount = std::clamp((f.inner ? 255 - b : b) * f.strength / 255.0, 0.0, 1.0);
+            const QRgb shade = table.empty() ? scaled(colour, int(std::lround(amount * 255)))
+                                             : table[std::size_t(std::lround(amount * 255))];
+            d[x] = composeShadow(shade, src[x], f);
         }
     }
-    p.end();
     img = out;
 }
 

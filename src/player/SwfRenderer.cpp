@@ -646,19 +646,19 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
             return QBrush(cx.apply(stops.first().color));
         // The painter runs through the player's own ramp of colours, so
         // that stops sharing a ratio, out of order or in linear light come
-        // out as the player works them out.
-        const SwfGradientRamp::Colours ramp = SwfGradientRamp::colours(f.gradient);
-        QGradientStops qs;
-        qs.reserve(SwfGradientRamp::Entries);
-        for (int k = 0; k < SwfGradientRamp::Entries; ++k)
-            qs.push_back({double(k) / (SwfGradientRamp::Entries - 1), cx.apply(ramp[size_t(k)])});
+        // out as the player works them out, each entry flat over its 256th.
+        SwfGradientRamp::Colours ramp = SwfGradientRamp::colours(f.gradient);
+        for (QColor &c : ramp)
+            c = cx.apply(c);
         QGradient g;
         if (f.type == SwfFillStyle::Linear) {
             g = QLinearGradient(-16384, 0, 16384, 0);
         } else {
-            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(f.type == SwfFillStyle::Focal ? f.gradient.focal * 16384 : 0, 0));
+            constexpr double Limit = SwfGradientRamp::FocalLimit;
+            const double focal = f.type == SwfFillStyle::Focal ? std::clamp(f.gradient.focal, -Limit, Limit) : 0;
+            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(focal * 16384, 0));
         }
-        g.setStops(qs);
+        g.setStops(SwfGradientRamp::steppedStops(ramp));
         // Stops blend colour and alpha each on its own, not premultiplied:
         // between an opaque stop and a faint one the colour moves at the
         // same pace as the alpha, as in other SWF players.
@@ -763,12 +763,12 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             // A line a pixel wide or thinner covers whole pixels, as Flash
-            // Player draws it: its points go to the nearest pixel centre
-            // (halfway ones to the centre before).
+            // Player draws it: each of its points goes to the centre of the
+            // pixel it falls in (one on a pixel's edge to the pixel after).
             constexpr double ThinLine = 1.5; // device pixels
             if (w * s <= ThinLine) {
                 QPainterPath dev = m.map(path);
-                auto snap = [](double v) { return std::ceil(v - 0.5) + 0.5; };
+                auto snap = [](double v) { return std::floor(v) + 0.5; };
                 for (int k = 0; k < dev.elementCount(); ++k) {
                     const QPainterPath::Element e = dev.elementAt(k);
                     dev.setElementPositionAt(k, snap(e.x), snap(e.y));

@@ -1,8 +1,7 @@
 #include "player/SwfTextLayout.h"
 
+#include "player/SwfDeviceFonts.h"
 #include "player/SwfMovie.h"
-
-#include "platform/fonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -103,6 +102,10 @@ void drawOutlines(QPainter &p, const SwfEditTextChar &e, const SwfFontChar &font
     p.setWorldTransform(base);
 }
 
+// Extents within this much of a whole pixel are that pixel (the engine
+// works in 64ths).
+constexpr double kMetricSlack = 1.0 / 64;
+
 // A format's font: its outlines' scale, or the device font standing in.
 struct FontMetrics {
     const SwfFontChar *font = nullptr;
@@ -128,8 +131,10 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
     m.device.setBold(f.bold.value_or(false));
     m.device.setItalic(f.italic.value_or(false));
     const QFontMetricsF fm(m.device);
-    m.ascent = fm.ascent() * 20;
-    m.descent = fm.descent() * 20;
+    // A device font's extents come in whole pixels, rounded out, as the
+    // font engine gives them for the size it draws at.
+    m.ascent = std::ceil(fm.ascent() - kMetricSlack) * 20;
+    m.descent = std::ceil(fm.descent() - kMetricSlack) * 20;
     return m;
 }
 
@@ -367,39 +372,7 @@ double SwfTextLayout::advance(const SwfTextField &field, const SwfTextFormat &fo
 
 QString SwfTextLayout::deviceFamily(const QString &name)
 {
-    // Asking fontconfig lists every installed family: each name is asked once.
-    static QMutex lock;
-    static QHash<QString, QString> known;
-    QMutexLocker hold(&lock);
-    const auto it = known.constFind(name);
-    if (it != known.cend())
-        return it.value();
-    const QString family = findDeviceFamily(name);
-    known.insert(name, family);
-    return family;
-}
-
-QString SwfTextLayout::findDeviceFamily(const QString &name)
-{
-    const QString n = name.trimmed();
-    // The player's own device font names.
-    if (n.isEmpty() || n == QLatin1String("_sans"))
-        return QStringLiteral("IPAPGothic");
-    if (n == QLatin1String("_serif"))
-        return QStringLiteral("IPAPMincho");
-    if (n == QLatin1String("_typewriter") || n == QStringLiteral("_等幅") || n == QStringLiteral("_ゴシック"))
-        return QStringLiteral("IPAGothic");
-    if (n == QStringLiteral("_明朝"))
-        return QStringLiteral("IPAMincho");
-    // Installed families and the Windows names of the font layer's alias table.
-    const QString resolved = fonts::resolveFamily(n);
-    if (!resolved.isEmpty())
-        return resolved;
-    if (n.contains(QStringLiteral("明朝")) || n.contains(QLatin1String("Mincho"), Qt::CaseInsensitive))
-        return QStringLiteral("IPAMincho");
-    if (n.contains(QStringLiteral("ゴシック")) || n.contains(QLatin1String("Gothic"), Qt::CaseInsensitive))
-        return QStringLiteral("IPAGothic");
-    return n;
+    return SwfDeviceFonts::family(name);
 }
 
 QString SwfTextLayout::toQtHtml(const QString &flashHtml, double pixelScale)

@@ -25,15 +25,8 @@ public:
     // painter maps the field's twips.
     static void drawField(QPainter &p, const SwfTextField &field, const SwfCxForm &cx);
 
-    // The installed family for a movie's font name: the device names
-    // ("_sans", "_serif", "_typewriter", "_ゴシック", "_明朝", "_等幅") go to
-    // the IPA fonts, other names through the font layer's aliases.
+    // The installed family for a movie's font name (SwfDeviceFonts).
     static QString deviceFamily(const QString &name);
-
-private:
-    static QString findDeviceFamily(const QString &name);
-
-public:
 
     // Flash's HTML subset as Qt's rich text (font sizes are pixels there).
     static QString toQtHtml(const QString &flashHtml, double pixelScale);

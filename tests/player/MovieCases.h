@@ -119,6 +119,7 @@ struct CaseOutcome {
     bool passed = false;
     QString words;
     std::function<void(const QString &stem)> leave;
+    bool leaveAlways = false; // leave it when the case passes too
 };
 
 struct SuiteWords {
@@ -139,13 +140,12 @@ inline void runMovieSuite(const QString &suiteFolder, const QString &knownFailur
     for (const QString &name : movieCaseNames(suiteFolder)) {
         const CaseOutcome o = play(name);
         report.write(QStringLiteral("%1 %2 %3\n").arg(o.passed ? "pass" : "FAIL", name, o.words).toUtf8());
-        if (o.passed) {
-            tally.passed(name);
-            continue;
-        }
-        if (o.leave)
+        if (o.leave && (!o.passed || o.leaveAlways))
             o.leave(out + QLatin1Char('/') + name);
-        tally.failed(name, o.words);
+        if (o.passed)
+            tally.passed(name);
+        else
+            tally.failed(name, o.words);
     }
     tally.report(words.title, words.theyDo, words.itDoes, words.listName);
 }

@@ -1,9 +1,12 @@
 // Drawing as Flash Player draws: a clip's opaque background (set by a script
 // from SWF 8, or by PlaceObject3 from SWF 11) fills its upright bounds on
 // whole pixels under it; a line a pixel wide covers whole pixels, its points
-// moved to the nearest pixel centre; the drawing API's gradients (fills and
-// lines, boxes and matrices, spread, linear RGB, arguments that do not fit).
+// moved to the centre of the pixel they fall in; the drawing API's gradients
+// (fills and lines, boxes and matrices, spread, focus, linear RGB, each pixel
+// on one ramp entry, arguments that do not fit).
 #include "Avm1Support.h"
+
+#include "player/SwfGradientRamp.h"
 
 #include <QImage>
 
@@ -99,8 +102,10 @@ TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
         const char *y;
         const char *rows;
     };
-    // The line's middle goes to the nearest pixel centre; halfway goes up.
-    const Row rows[] = {{"30", "30-30"}, {"30.25", "30-30"}, {"30.5", "30-30"}, {"30.75", "31-31"}, {"31", "31-31"}};
+    // The line's middle goes to the centre of the pixel it falls in; one on
+    // a pixel's edge to the pixel below.
+    const Row rows[] = {{"29.95", "29-29"}, {"30", "30-30"},    {"30.25", "30-30"},
+                        {"30.5", "30-30"},  {"30.75", "30-30"}, {"31", "31-31"}};
     for (const Row &r : rows)
         for (const char *width : {"0", "1"}) {
             const QImage img = playedImage(QStringLiteral("createEmptyMovieClip(\"mc\", 1); mc.lineStyle(%1, 0);"
@@ -108,7 +113,8 @@ TEST(RenderThinLines, ALinePixelWideCoversWholePixels)
                                                .arg(QLatin1String(width), QLatin1String(r.y)),
                                            8);
             EXPECT_EQ(paintedRows(img, 50), QString::fromLatin1(r.rows)) << "y " << r.y << ", width " << width;
-            EXPECT_EQ(QColor(img.pixel(50, r.rows[1] == '1' ? 31 : 30)), QColor(Qt::black)) << "y " << r.y;
+            EXPECT_EQ(QColor(img.pixel(50, QString::fromLatin1(r.rows).section('-', 0, 0).toInt())), QColor(Qt::black))
+                << "y " << r.y;
         }
 }
 
@@ -218,4 +224,86 @@ TEST(RenderDrawingGradients, LinearRgbMixesTheStopsAsLightDoes)
     // The ends stay the stops' own colours.
     EXPECT_GT(red(linear, 1), 245);
     EXPECT_GT(blue(linear, 98), 245);
+}
+
+// Every pixel of a gradient box takes the ramp entry its centre falls on:
+// radial and focal gradients of each spread, the focus near either rim, in
+// RGB and in linear light. (The painter's table of 1024 colours and its
+// precision may move an entry's edge by a tenth of a pixel, or by one entry
+// where the gradient is steep; a wrong focus or spread is off by far more.)
+TEST(RenderDrawingGradients, EachPixelTakesTheEntryItsCentreFallsOn)
+{
+    constexpr double Slack = 0.1;    // pixels
+    constexpr int MostOff = 98 * 18 / 100; // a percent of the pixels
+    const struct {
+        const char *type;
+        double focal;
+        const char *spread;
+        const char *interpolation;
+        double scale, centreX; // a radius of 819.2 px × scale; the centre's x (its y is the box's middle)
+    } cases[] = {
+        {"radial", 0, "pad", "RGB", 0.05, 30},
+        {"radial", 0, "reflect", "linearRGB", 0.05, 30},
+        {"radial", 0.6, "pad", "RGB", 0.05, 30},
+        {"radial", 0.6, "reflect", "RGB", 0.05, 30},
+        {"radial", 0.6, "repeat", "linearRGB", 0.05, 30},
+        {"radial", -0.75, "reflect", "linearRGB", 0.05, 30},
+        // Near the rim the focus stops at 0.98 of the radius.
+        {"radial", 0.97, "reflect", "RGB", 0.5, -340},
+        {"radial", 0.995, "reflect", "linearRGB", 0.5, -340},
+        {"radial", -1, "repeat", "RGB", 0.5, 440},
+        {"linear", 0, "reflect", "linearRGB", 0.05, 30},
+        {"linear", 0, "repeat", "RGB", 0.05, 30},
+    };
+    constexpr double CentreY = 50;
+    for (const auto &c : cases) {
+        const QString what = QStringLiteral("%1 focus %2 %3 %4")
+                                 .arg(QLatin1String(c.type))
+                                 .arg(c.focal)
+                                 .arg(QLatin1String(c.spread), QLatin1String(c.interpolation));
+        const QImage img = gradientBox(QStringLiteral("\"%1\", [0x000000, 0xFF0000, 0x00FF80], [100, 100, 100],"
+                                                      "[0, 128, 255], {a: %2, b: 0, c: 0, d: %2, tx: %3, ty: %4},"
+                                                      "\"%5\", \"%6\", %7")
+                                           .arg(QLatin1String(c.type))
+                                           .arg(c.scale)
+                                           .arg(c.centreX)
+                                           .arg(CentreY)
+                                           .arg(QLatin1String(c.spread), QLatin1String(c.interpolation))
+                                           .arg(c.focal));
+        SwfGradient g;
+        g.interpolation = QLatin1String(c.interpolation) == QLatin1String("linearRGB") ? 1 : 0;
+        g.stops = {{0, QColor(0, 0, 0)}, {128, QColor(255, 0, 0)}, {255, QColor(0, 255, 128)}};
+        const SwfGradientRamp::Colours ramp = SwfGradientRamp::colours(g);
+        const int type = QLatin1String(c.type) == QLatin1String("linear") ? SwfFillStyle::Linear
+                         : c.focal != 0                                  ? SwfFillStyle::Focal
+                                                                         : SwfFillStyle::Radial;
+        const int spread = QLatin1String(c.spread) == QLatin1String("reflect")  ? 1
+                           : QLatin1String(c.spread) == QLatin1String("repeat") ? 2
+                                                                                : 0;
+        auto entryAt = [&](double x, double y) {
+            const QPointF at((x - c.centreX) * 20 / c.scale, (y - CentreY) * 20 / c.scale);
+            return SwfGradientRamp::entryAt(SwfGradientRamp::spreadPlace(
+                SwfGradientRamp::placeAt(type, SwfGradientRamp::storedFocal(c.focal), at), spread));
+        };
+        int exact = 0, off = 0;
+        for (int y = 41; y < 59; ++y)
+            for (int x = 1; x < 99; ++x) {
+                const QRgb got = img.pixel(x, y) | 0xFF000000u;
+                if (got == ramp[size_t(entryAt(x + 0.5, y + 0.5))].rgb()) {
+                    ++exact;
+                    continue;
+                }
+                bool near = false;
+                for (double dx : {-Slack, 0.0, Slack})
+                    for (double dy : {-Slack, 0.0, Slack}) {
+                        const int k = entryAt(x + 0.5 + dx, y + 0.5 + dy);
+                        for (int n = std::max(0, k - 1); n <= std::min(255, k + 1); ++n)
+                            near = near || got == ramp[size_t(n)].rgb();
+                    }
+                if (!near)
+                    ++off;
+            }
+        EXPECT_LE(off, MostOff) << what.toStdString();
+        EXPECT_GT(exact, 18 * 98 / 2) << what.toStdString();
+    }
 }

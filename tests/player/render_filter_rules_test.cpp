@@ -1,8 +1,10 @@
 // The filters' blur: a box as wide as the blur, an even width taking half
 // of each end pixel, a width of one or less leaving the picture as it is,
 // and each further pass widening the blur as the player's passes do. On a
-// stage drawn larger the box's reach beyond its pixel grows with the scale. And the bevel's
-// knockout: the bevel alone, inside, outside or over the whole shape.
+// stage drawn larger the box's reach beyond its pixel grows with the scale. The bevel's
+// knockout: the bevel alone, inside, outside or over the whole shape. The
+// shadow and glow: where inner, knocked out and hidden-object shadows lie,
+// and how strength and the colour's alpha share the shadow's amount.
 #include "player/SwfFilters.h"
 
 #include <gtest/gtest.h>
@@ -103,5 +105,96 @@ TEST(SwfFilterRules, AKnockedOutBevelKeepsOnlyTheBevelWhereItsKindPutsIt)
         EXPECT_EQ(qAlpha(img.pixel(31, 20)) > 0, c.outsideLit) << c.what;
         // The square itself is knocked out: no red remains in its middle.
         EXPECT_EQ(qRed(img.pixel(20, 20)), qGreen(img.pixel(20, 20))) << c.what;
+    }
+}
+
+namespace {
+
+// A red square (10 … 29 both ways) on a clear 40 × 40 picture under one
+// shadow filter in opaque black, 3 px to the right; no blur unless asked.
+QImage shadowed(SwfFilter f)
+{
+    QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            img.setPixel(x, y, qRgba(255, 0, 0, 255));
+    SwfFilters::apply(img, {f}, 1);
+    return img;
+}
+
+SwfFilter dropShadow(bool inner, bool knockout, bool hideObject)
+{
+    SwfFilter f;
+    f.type = SwfFilter::DropShadow;
+    f.color = Qt::black;
+    f.blurX = f.blurY = 1;
+    f.distance = 3;
+    f.angle = 0;
+    f.inner = inner;
+    f.knockout = knockout;
+    f.compositeSource = !hideObject;
+    return f;
+}
+
+} // namespace
+
+// Where each kind of shadow leaves the shape, its shadow, or nothing: in the
+// square's middle, just inside its left edge (which the shadow of what lies
+// around the square covers), just outside its right edge (which the outer
+// shadow covers) and just outside its left edge (which nothing covers).
+TEST(SwfFilterRules, AShadowLiesWhereItsKindPutsIt)
+{
+    constexpr QRgb Red = 0xFFFF0000u, Black = 0xFF000000u, Clear = 0;
+    struct Case {
+        const char *what;
+        bool inner, knockout, hideObject;
+        QRgb middle, insideLeft, outsideRight, outsideLeft;
+    } cases[] = {
+        {"outer: behind the shape", false, false, false, Red, Red, Black, Clear},
+        {"outer knocked out: only around the shape", false, true, false, Clear, Clear, Black, Clear},
+        {"outer with the shape hidden: the whole shadow", false, false, true, Black, Clear, Black, Clear},
+        {"outer knocked out and hidden: still only around it", false, true, true, Clear, Clear, Black, Clear},
+        {"inner: over the shape, inside it", true, false, false, Red, Black, Clear, Clear},
+        {"inner knocked out: the shadow inside alone", true, true, false, Clear, Black, Clear, Clear},
+        {"inner with the shape hidden: the shadow inside alone", true, false, true, Clear, Black, Clear, Clear},
+    };
+    for (const Case &c : cases) {
+        const QImage img = shadowed(dropShadow(c.inner, c.knockout, c.hideObject));
+        EXPECT_EQ(img.pixel(20, 20), c.middle) << c.what;
+        EXPECT_EQ(img.pixel(11, 20), c.insideLeft) << c.what;
+        EXPECT_EQ(img.pixel(31, 20), c.outsideRight) << c.what;
+        EXPECT_EQ(img.pixel(8, 20), c.outsideLeft) << c.what;
+    }
+}
+
+// Strength scales how much of the blurred shadow there is, up to all of it,
+// and the colour's alpha then takes its share: a glow (a shadow that stays
+// put) a box of 3 wide gives a third just past the edge.
+TEST(SwfFilterRules, StrengthScalesTheShadowUpToAllOfItBeforeItsColoursAlpha)
+{
+    struct Case {
+        const char *what;
+        double strength;
+        int colourAlpha;
+        int edgeAlpha, pastEdgeAlpha; // 1 and 2 px outside the right edge
+    } cases[] = {
+        {"a third just past the edge", 1, 255, 85, 0},
+        {"twice as strong", 2, 255, 170, 0},
+        {"strong enough for all of it", 5, 255, 255, 0},
+        {"all of it in a colour half clear", 5, 128, 128, 0},
+        {"none", 0, 255, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SwfFilter f = dropShadow(false, false, false);
+        f.type = SwfFilter::Glow;
+        f.distance = 0;
+        f.blurX = f.blurY = 3;
+        f.strength = c.strength;
+        f.color = QColor(0, 0, 255, c.colourAlpha);
+        const QImage img = shadowed(f);
+        EXPECT_NEAR(qAlpha(img.pixel(30, 20)), c.edgeAlpha, 1) << c.what;
+        EXPECT_EQ(qAlpha(img.pixel(31, 20)), c.pastEdgeAlpha) << c.what;
+        EXPECT_EQ(img.pixel(20, 20), 0xFFFF0000u) << c.what; // the shape over its glow
     }
 }

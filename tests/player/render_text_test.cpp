@@ -205,23 +205,12 @@ TEST(SwfText, PasswordsShowStarsAndMaxLengthCuts)
 
 TEST(SwfText, DeviceFontNamesResolveToInstalledFamilies)
 {
-    // Device names are the player's own; Windows names go through the font
-    // layer's aliases (null: as it resolves them); unknown Japanese-looking
-    // names fall back by their kind.
-    struct Case {
-        const char *name;
-        const char *family;
-    } cases[] = {
-        {"_sans", "IPAPGothic"}, {"_serif", "IPAPMincho"}, {"_typewriter", "IPAGothic"},
-        {"_ゴシック", "IPAGothic"}, {"_明朝", "IPAMincho"}, {"_等幅", "IPAGothic"},
-        {"ＭＳ ゴシック", nullptr}, {"ＭＳ Ｐゴシック", nullptr}, {"ＭＳ 明朝", nullptr}, {"MS PMincho", nullptr},
-        {"Some Gothic Face", "IPAGothic"}, {"Some 明朝", "IPAMincho"}, {"NoSuchFamily", "NoSuchFamily"},
-    };
-    for (const auto &c : cases) {
-        const QString name = QString::fromUtf8(c.name);
-        const QString want = c.family ? QString::fromUtf8(c.family) : fonts::resolveFamily(name);
-        EXPECT_FALSE(want.isEmpty()) << c.name;
-        EXPECT_EQ(SwfTextLayout::deviceFamily(name), want) << c.name;
+    // Windows' Japanese names go through the font layer's aliases (the
+    // other names through fontconfig: device_fonts_rules_test).
+    for (const char *name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "MS PMincho"}) {
+        const QString want = fonts::resolveFamily(QString::fromUtf8(name));
+        EXPECT_FALSE(want.isEmpty()) << name;
+        EXPECT_EQ(SwfTextLayout::deviceFamily(QString::fromUtf8(name)), want) << name;
     }
     EXPECT_EQ(SwfTextLayout::plainOfHtml("<p>a &amp; b</p><p>c<br/>d</p>"), QStringLiteral("a & b\nc\nd"));
 }

@@ -9,12 +9,19 @@
 // blend, filter or missing shape does not). Cases that do not come close yet
 // are listed beside this file with a word of why; the list may only shrink.
 //
+// A case whose picture was drawn under a font configuration of its own (a
+// fonts.conf beside the movie, with the font files it names there) is played
+// under that configuration, as the player resolves device fonts through
+// fontconfig.
+//
 // Each case's figures go to build/visual-corpus/report.txt, and our picture
 // of each case that fails beside it (ours, the picture, and where they
-// differ); VANTOR_VISUAL_FIGURES=1 prints them too.
+// differ); VANTOR_VISUAL_FIGURES=1 prints them too, VANTOR_VISUAL_SAVE=1
+// keeps the side-by-side picture of every case, close or not.
 #include "MovieCases.h"
 #include "PictureDifference.h"
 
+#include "player/SwfDeviceFonts.h"
 #include "player/SwfPlayer.h"
 
 #include <QDir>
@@ -97,6 +104,33 @@ QImage sideBySide(const QImage &ours, const QImage &expected)
     return out;
 }
 
+// The case's own font configuration while it plays, the system's after.
+class CaseFonts {
+public:
+    explicit CaseFonts(const QString &folder)
+    {
+        const QDir dir(folder);
+        const QString conf = dir.absoluteFilePath(QStringLiteral("fonts.conf"));
+        if (!QFile::exists(conf))
+            return;
+        const QStringList fontFiles = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")};
+        QStringList files;
+        for (const QString &f : dir.entryList(fontFiles, QDir::Files))
+            files << dir.absoluteFilePath(f);
+        m_own = SwfDeviceFonts::useConfiguration(conf, files);
+    }
+    ~CaseFonts()
+    {
+        if (m_own)
+            SwfDeviceFonts::useSystemConfiguration();
+    }
+    CaseFonts(const CaseFonts &) = delete;
+    CaseFonts &operator=(const CaseFonts &) = delete;
+
+private:
+    bool m_own = false;
+};
+
 struct CaseResult {
     bool played = false;
     Figures figures;
@@ -113,6 +147,7 @@ CaseResult play(const QString &folder)
         return r;
     }
     try {
+        const CaseFonts fonts(folder);
         SwfPlayer player;
         player.setSoundEnabled(false);
         // The pictures were drawn without antialiasing (every edge of them
@@ -145,6 +180,7 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside picture cases are not here";
     const bool printFigures = qEnvironmentVariableIntValue("VANTOR_VISUAL_FIGURES") != 0;
+    const bool saveEvery = qEnvironmentVariableIntValue("VANTOR_VISUAL_SAVE") != 0;
     const testing::SuiteWords words{"visual-corpus", "Picture cases", "look like what Flash Player drew",
                                     "looks like what Flash Player drew", kKnownFailures};
     testing::runMovieSuite(folder, knownFailuresPath(), words, [&](const QString &name) {
@@ -158,6 +194,7 @@ TEST(VisualCorpus, EveryCaseLooksLikeWhatFlashPlayerDrew)
                       .arg(r.why);
         if (printFigures)
             std::printf("%s %s %s\n", o.passed ? "pass" : "FAIL", qPrintable(name), qPrintable(o.words));
+        o.leaveAlways = saveEvery;
         if (!r.picture.isNull())
             o.leave = [picture = r.picture, caseFolder](const QString &stem) {
                 sideBySide(picture, QImage(caseFolder + QStringLiteral("/output.expected.png")))
