@@ -34,8 +34,9 @@ constexpr double TwipsPerPixel = 20;
 // What the size and pixel readers of a bitmap without pixels answer.
 constexpr double NoBitmap = -1;
 // Pixels a method may go through for one step of the frame's script budget,
-// so a loop over large bitmaps ends like any long script.
-constexpr qint64 PixelsPerStep = 1024;
+// so a loop over large bitmaps ends like any long script: about what the
+// player fills in the time it runs one action.
+constexpr qint64 PixelsPerStep = 128;
 
 struct BitmapState : SwfAvm1NativeState {
     // Premultiplied ARGB (alpha always full when not transparent); null
