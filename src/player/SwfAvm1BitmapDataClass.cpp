@@ -318,35 +318,53 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
 
 // --- pixelDissolve ---
 
-// Without a count, a thirtieth of the rectangle's pixels go in one call.
-constexpr int DefaultDissolveShare = 30;
+// What pixelDissolve answers for a source rectangle that lacks one of its
+// four members.
+constexpr double NoSourceRect = -4;
+
+bool hasRectMembers(SwfAvm1 &vm, const V &r)
+{
+    if (!r.isObject())
+        return false;
+    for (const char *name : {"x", "y", "width", "height"})
+        if (vm.getMember(r, QString::fromLatin1(name)).type == V::Undefined)
+            return false;
+    return true;
+}
 
 // pixelDissolve(source, sourceRect, destPoint [, randomSeed, numPixels, fillColor]):
 // the rectangle's first pixel and numPixels more, in an order the seed
 // decides, are copied from the source to their place at destPoint; when the
 // source is this bitmap they are filled with fillColor instead. Answers the
 // seed to go on from, which reaches every pixel once before any comes back.
+// Without a count nothing changes (whatever the documentation says of a
+// thirtieth), and 0 is answered.
 V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
+    if (!hasRectMembers(vm, arg(a, 1)))
+        return V::number(NoSourceRect);
     const BitmapState *source = validState(arg(a, 0));
     if (!source)
-        return V::number(0);
+        return V::number(NoBitmap);
     QRect from = rectOf(vm, arg(a, 1));
     QPoint to = pointOf(vm, arg(a, 2));
+    const qint32 seed = vm.toInt32(arg(a, 3));
+    if (a.size() < 5)
+        return V::number(0);
+    const qint32 asked = vm.toInt32(a[4]);
     const QRect landed = swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect());
     if (landed.isEmpty() || !charged(vm, landed))
         return V::number(0);
     const qint64 pixels = qint64(landed.width()) * landed.height();
-    const double asked = a.size() > 4 ? vm.toNumber(a[4]) : double(pixels / DefaultDissolveShare);
-    const qint64 count = std::isfinite(asked) ? qint64(std::clamp(std::trunc(asked), 0.0, double(pixels))) : 0;
+    const qint64 count = std::clamp<qint64>(asked, 0, pixels);
     const bool inPlace = source == s;
     const quint32 fill = swfbitmap::premultiplied(argbOf(vm, arg(a, 5)), s->transparent);
     const QImage before = inPlace ? QImage() : source->image().copy(from);
     const int width = landed.width();
-    return V::number(swfbitmap::dissolveOrder(pixels, vm.toInt32(arg(a, 3)), count, [&](qint64 index) {
+    return V::number(swfbitmap::dissolveOrder(pixels, seed, count, [&](qint64 index) {
         const int x = int(index % width), y = int(index / width);
         s->setKept(to.x() + x, to.y() + y, inPlace ? fill : swfbitmap::kept(before, x, y));
     }));
@@ -365,7 +383,12 @@ V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
     if (!charged(vm, from.intersected(source->image().rect())))
         return V();
     swfbitmap::CopyAlpha alpha;
-    const BitmapState *alphaBitmap = validState(arg(a, 3));
+    // A disposed alpha bitmap stops the copy; anything else that is not a
+    // bitmap is no alpha bitmap at all.
+    const BitmapState *alphaState = stateOf(arg(a, 3));
+    if (alphaState && !alphaState->valid())
+        return V();
+    const BitmapState *alphaBitmap = alphaState;
     const QPoint alphaAt = pointOf(vm, arg(a, 4));
     // The source as its own alpha at the rectangle's corner is a plain copy.
     if (alphaBitmap && !(alphaBitmap == source && alphaAt == from.topLeft())) {
@@ -373,8 +396,11 @@ V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
         alpha.transparent = alphaBitmap->transparent;
         alpha.at = alphaAt;
     }
+    // Left out, mergeAlpha is true with an alpha bitmap and false without
+    // one, as Flash Player takes it (not as documented).
+    const bool mergeAlpha = a.size() > 5 ? vm.toBool(a[5]) : alphaBitmap != nullptr;
     swfbitmap::copyPixels(s->image(), s->transparent, source->image(), source->transparent, from, pointOf(vm, arg(a, 2)),
-                          alpha, vm.toBool(arg(a, 5)));
+                          alpha, mergeAlpha);
     return V();
 }
 
@@ -412,27 +438,45 @@ V bitmapClone(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // applyFilter(source, sourceRect, destPoint, filter): the source rectangle
-// run through the filter the player draws clips with, put at destPoint.
+// run through the filter the player draws clips with, its corner put at
+// destPoint. What the filter spreads beyond the rectangle (a blur's edge, a
+// shadow) lands around it and replaces what was there. Answers 0, or -1
+// without a bitmap or a filter.
 V bitmapApplyFilter(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr double Applied = 0;
     BitmapState *s = validState(self);
     const BitmapState *source = validState(arg(a, 0));
     const SwfAvm1BitmapFilter *filter = filterOf(arg(a, 3));
     if (!s || !source || !filter)
-        return V::number(0);
-    QRect from = rectOf(vm, arg(a, 1));
-    QPoint to = pointOf(vm, arg(a, 2));
-    if (swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect()).isEmpty() || !charged(vm, from))
-        return V::number(0);
-    QImage layer = source->image().copy(from);
+        return V::number(NoBitmap);
+    const QRect asked = rectOf(vm, arg(a, 1));
+    const QRect from = asked.intersected(source->image().rect());
+    if (from.isEmpty())
+        return V::number(Applied);
+    const QPoint to = pointOf(vm, arg(a, 2)) + (from.topLeft() - asked.topLeft());
     SwfFilter record;
-    if (filterRecord(*filter, record))
+    const bool filtered = filterRecord(*filter, record);
+    const QMargins reach = filtered ? SwfFilters::reach(record) : QMargins();
+    const QRect layerRect = QRect(QPoint(0, 0), from.size()).marginsAdded(reach);
+    const QRect landed = layerRect.translated(to).intersected(s->image().rect());
+    if (landed.isEmpty() || !charged(vm, layerRect))
+        return V::number(Applied);
+    QImage layer(layerRect.size(), swfbitmap::KeptFormat);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(reach.left(), reach.top()), source->image().copy(from));
+    }
+    if (filtered)
         SwfFilters::apply(layer, {record}, 1);
     layer = layer.convertToFormat(swfbitmap::KeptFormat);
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x)
-            s->setKept(to.x() + x, to.y() + y, swfbitmap::kept(layer, x, y));
-    return V::number(0);
+    const QPoint corner = to - QPoint(reach.left(), reach.top());
+    for (int y = landed.top(); y <= landed.bottom(); ++y)
+        for (int x = landed.left(); x <= landed.right(); ++x)
+            s->setKept(x, y, swfbitmap::kept(layer, x - corner.x(), y - corner.y()));
+    return V::number(Applied);
 }
 
 // perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise

@@ -121,6 +121,9 @@ quint32 blendOver(quint32 dest, quint32 source)
 
 quint32 transformed(quint32 argb, const SwfCxForm &cx)
 {
+    // A fully transparent pixel keeps what it has, even against offsets.
+    if (channel(argb, AlphaShift) == 0)
+        return argb;
     const int shifts[4] = {RedShift, GreenShift, 0, AlphaShift};
     quint32 out[4];
     for (int i = 0; i < 4; ++i) {

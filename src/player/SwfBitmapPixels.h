@@ -27,7 +27,8 @@ quint32 unmultiplied(quint32 kept);
 // One premultiplied pixel over another, with Flash Player's rounding.
 quint32 blendOver(quint32 dest, quint32 source);
 // A colour transform of one unmultiplied colour, its factors held in
-// 8.8 fixed point as Flash Player holds them.
+// 8.8 fixed point as Flash Player holds them; a fully transparent colour is
+// left as it is.
 quint32 transformed(quint32 argb, const SwfCxForm &cx);
 
 // The picture a bitmap keeps: premultiplied ARGB words.

@@ -1,7 +1,6 @@
 // BitmapData.pixelDissolve by its rules (SWF 8): each call changes the
-// rectangle's first pixel and the number of pixels asked (a thirtieth of the
-// rectangle without a count), in an order the seed decides, and answers the
-// seed to go on from; going on reaches every pixel of the rectangle exactly
+// rectangle's first pixel and the number of pixels asked (none at all without
+// a count), in an order the seed decides, and answers the seed to go on from; going on reaches every pixel of the rectangle exactly
 // once. From another bitmap the pixels are copied to their place at the
 // destination point; from the bitmap itself they are filled with the colour
 // there.
@@ -60,17 +59,44 @@ TEST(Avm1PixelDissolveRules, FromAnotherBitmapThePixelsAreCopiedToTheDestination
     expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
 }
 
-TEST(Avm1PixelDissolveRules, WithoutACountAThirtiethOfTheRectangleGoes)
+TEST(Avm1PixelDissolveRules, WithoutACountNothingChangesAndACountIsCutToTheRectangle)
 {
+    // Flash Player dissolves nothing without a count (not the thirtieth the
+    // documentation gives) and answers 0; a count is taken as a 32-bit
+    // integer and cut to the rectangle's pixels.
     const char *setUp = "var b = new BitmapData(30, 20, false, red);"
-                        "b.pixelDissolve(b, b.rectangle, new Point(0, 0)); var once = count(b, 0xFF000000 | 0);"
+                        "var answered = b.pixelDissolve(b, b.rectangle, new Point(0, 0), 5);"
                         "var part = new BitmapData(30, 20, false, red);"
-                        "part.pixelDissolve(part, new Rectangle(10, 10, 5, 4), new Point(0, 0), 0, 100, green);";
+                        "part.pixelDissolve(part, new Rectangle(10, 10, 5, 4), new Point(0, 0), 0, 100, green);"
+                        "var wrapped = new BitmapData(10, 10, true, red);"
+                        "wrapped.pixelDissolve(wrapped, wrapped.rectangle, new Point(0, 0), 0, 4294967298, green);"
+                        "var negative = new BitmapData(10, 10, true, red);"
+                        "negative.pixelDissolve(negative, negative.rectangle, new Point(0, 0), 0, -5, green);";
     const TraceRow rows[] = {
-        {"once", "21"},
+        {"answered", "0"},
+        {"count(b, red)", "600"},
         {"count(part, green)", "20"},
         {"part.getPixel32(0, 0) == green", "true"},
         {"part.getPixel32(12, 12) == red", "true"},
+        {"count(wrapped, green)", "3"}, // 4294967298 is 2 as an integer, and the first pixel
+        {"count(negative, green)", "1"},
+    };
+    expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
+}
+
+// What it answers when it cannot run: -1 without a bitmap (this one or the
+// source, disposed or not one at all), -4 for a rectangle missing a member.
+TEST(Avm1PixelDissolveRules, CallsThatCannotRunAnswerWhy)
+{
+    const char *setUp = "var b = new BitmapData(4, 4, true, red); var gone = new BitmapData(4, 4); gone.dispose();"
+                        "var p = new Point(0, 0);";
+    const TraceRow rows[] = {
+        {"b.pixelDissolve({}, b.rectangle, p, 0, 3)", "-1"},
+        {"b.pixelDissolve(gone, b.rectangle, p, 0, 3)", "-1"},
+        {"gone.pixelDissolve(b, b.rectangle, p, 0, 3)", "-1"},
+        {"b.pixelDissolve(b, {x: 0, y: 0, width: 2}, p, 0, 3)", "-4"},
+        {"b.pixelDissolve(b, new Rectangle(0, 0, 0, 4), p, 0, 3)", "0"},
+        {"count(b, red)", "16"},
     };
     expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
 }
