@@ -1,0 +1,166 @@
+// BitmapData's methods by the rules Flash Player follows where its
+// documentation says otherwise or nothing, in every SWF version that has
+// the class (8 on): a library picture loaded by its export name and shown
+// through attachBitmap, colour transforms that leave fully transparent
+// pixels alone, applyFilter's spread landing around the destination point,
+// and draw's smoothing of a scaled bitmap.
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+constexpr int FirstVersion = 8, LastVersion = 10;
+const char *const kImports =
+    "import flash.display.BitmapData; import flash.geom.Point; import flash.geom.Rectangle;"
+    "import flash.geom.ColorTransform; import flash.geom.Matrix; import flash.filters.BlurFilter;"
+    "import flash.filters.DropShadowFilter; function hex(n) { return n.toString(16); }";
+
+constexpr int PictureId = 7;
+
+void expectRows(const char *setUp, const TraceRow *rows, size_t n)
+{
+    expectTraceRows((QByteArray(kImports) + setUp).constData(), rows, n, FirstVersion, LastVersion);
+}
+
+// A 2 × 1 lossless picture with alpha, exported as "Picture": opaque red,
+// then red at half alpha (kept premultiplied, as the tag stores it).
+QByteArray exportedPicture()
+{
+    Bits pixels;
+    pixels.u8(255);
+    pixels.rgb(QColor(255, 0, 0));
+    pixels.u8(128);
+    pixels.rgb(QColor(128, 0, 0));
+    Bits lossless;
+    lossless.u16(PictureId);
+    lossless.u8(5); // 32-bit pixels
+    lossless.u16(2);
+    lossless.u16(1);
+    lossless.bytes(zlib(pixels.out));
+    Bits exports;
+    exports.u16(1);
+    exports.u16(PictureId);
+    exports.str("Picture");
+    return tag(36, lossless.out) + tag(56, exports.out);
+}
+
+} // namespace
+
+TEST(Avm1BitmapDataMethodsRules, LoadBitmapCopiesTheExportedPictureIntoANewTransparentBitmap)
+{
+    const char *const script = "var b = BitmapData.loadBitmap('Picture'); var lower = BitmapData.loadBitmap('picture');"
+                               "var again = BitmapData.loadBitmap('Picture'); again.setPixel32(0, 0, 0);";
+    const TraceRow rows[] = {
+        {"b.width + 'x' + b.height + ' ' + b.transparent", "2x1 true"},
+        {"b instanceof BitmapData", "true"},
+        {"hex(b.getPixel32(0, 0))", "-10000"},
+        {"hex(b.getPixel32(1, 0))", "-7f010000"}, // 0x80FF0000
+        {"lower.width", "2"},                    // export names are matched without case
+        {"BitmapData.loadBitmap('Nothing')", "undefined"},
+        {"again.getPixel32(0, 0) + ' ' + hex(b.getPixel32(0, 0))", "0 -10000"}, // each call is its own copy
+    };
+    for (int version = FirstVersion; version <= LastVersion; ++version) {
+        QString traced = QString::fromUtf8(kImports) + QString::fromUtf8(script);
+        for (const TraceRow &row : rows)
+            traced += QStringLiteral("trace(%1);").arg(QString::fromUtf8(row.expr));
+        SwfPlayer player;
+        Recorder r;
+        r.attach(player);
+        ASSERT_TRUE(player.loadBytes(
+            movie(exportedPicture() + doAction(compiled(traced, version)) + showFrame(), 2000, 2000, 1, version)));
+        EXPECT_EQ(player.scriptError(), QString()) << version;
+        ASSERT_EQ(r.out.size(), qsizetype(std::size(rows))) << version << r.out.join(u'|').toStdString();
+        for (size_t k = 0; k < std::size(rows); ++k)
+            EXPECT_EQ(r.out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
+    }
+}
+
+TEST(Avm1BitmapDataMethodsRules, ALoadedPictureAttachedToAClipShowsThere)
+{
+    for (int version = FirstVersion; version <= LastVersion; ++version) {
+        const QString script = QString::fromUtf8(kImports)
+                               + "var c = createEmptyMovieClip('c', 1); c._x = 10; c._y = 20; c._xscale = 500;"
+                                 " c._yscale = 500; c.attachBitmap(BitmapData.loadBitmap('Picture'), 1);";
+        SwfPlayer player;
+        ASSERT_TRUE(player.loadBytes(movie(background(Qt::white) + exportedPicture()
+                                               + doAction(compiled(script, version)) + showFrame(),
+                                           2000, 2000, 1, version)));
+        EXPECT_EQ(player.scriptError(), QString()) << version;
+        const QImage shown = player.renderImage(QSize(100, 100));
+        EXPECT_EQ(shown.pixelColor(12, 22), QColor(255, 0, 0)) << version;
+        const QColor half = shown.pixelColor(17, 22); // half red over the white stage
+        EXPECT_EQ(half.red(), 255) << version;
+        EXPECT_NEAR(half.green(), 127, 2) << version;
+        EXPECT_NEAR(half.blue(), 127, 2) << version;
+        EXPECT_EQ(shown.pixelColor(22, 22), QColor(255, 255, 255)) << version;
+        EXPECT_EQ(shown.pixelColor(12, 26), QColor(255, 255, 255)) << version;
+    }
+}
+
+TEST(Avm1BitmapDataMethodsRules, ColourTransformsLeaveFullyTransparentPixelsAlone)
+{
+    // An alpha offset gives no alpha to a pixel that has none, in
+    // colorTransform and in a bitmap drawn through a colour transform.
+    const char *setUp =
+        "var up = new ColorTransform(1, 1, 1, 1, 0, 0, 0, 255);"
+        "var z = new BitmapData(2, 1, true, 0); z.setPixel32(1, 0, 0x80FF0000); z.colorTransform(z.rectangle, up);"
+        "var clear = new BitmapData(1, 1, true, 0); var d = new BitmapData(1, 1, true, 0xFF00FF00); d.draw(clear, null, up);"
+        "var red = new BitmapData(1, 1, true, 0x80FF0000); var e = new BitmapData(1, 1, true, 0xFF00FF00);"
+        " e.draw(red, null, up);";
+    const TraceRow rows[] = {
+        {"z.getPixel32(0, 0)", "0"},
+        {"hex(z.getPixel32(1, 0))", "-10000"}, // 0x80 + 255, held at 0xFF
+        {"hex(d.getPixel32(0, 0))", "-ff0100"},
+        {"hex(e.getPixel32(0, 0))", "-10000"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, ApplyFilterSpreadsAroundTheDestinationPointAndReplacesWhatWasThere)
+{
+    // A white 2 × 2 block of a transparent source; blurred by 4 it reaches 2
+    // pixels past the block, shadowed 4 pixels to the right it reaches 4.
+    const char *setUp =
+        "var src = new BitmapData(10, 10, true, 0); src.fillRect(new Rectangle(4, 4, 2, 2), 0xFFFFFFFF);"
+        "var blue = 0xFF0000FF | 0; var block = new Rectangle(4, 4, 2, 2);"
+        "var b = new BitmapData(20, 20, true, blue);"
+        "var answered = b.applyFilter(src, block, new Point(10, 10), new BlurFilter(4, 4, 1));"
+        "function alpha(bitmap, x, y) { return bitmap.getPixel32(x, y) >>> 24; }"
+        "var s = new BitmapData(10, 4, true, blue);"
+        "s.applyFilter(src, block, new Point(0, 0), new DropShadowFilter(4, 0, 0x000000, 1, 0, 0));";
+    const TraceRow rows[] = {
+        {"answered", "0"},
+        {"b.getPixel32(7, 7) == blue && b.getPixel32(14, 14) == blue && b.getPixel32(7, 10) == blue", "true"},
+        {"alpha(b, 8, 8) > 0 && alpha(b, 8, 8) < 32", "true"}, // the blur's faint corner, not blue
+        {"alpha(b, 10, 10) >= 48 && alpha(b, 10, 10) <= 80", "true"},
+        {"(b.getPixel(10, 10) & 0xFF) > 0xF0 && (b.getPixel(10, 10) >> 16) > 0xF0", "true"},
+        {"alpha(b, 13, 13) > 0 && alpha(b, 13, 10) > 0", "true"},
+        {"hex(s.getPixel32(0, 0))", "-1"},         // the block itself, at the point
+        {"s.getPixel32(2, 0)", "0"},               // between block and shadow: replaced by nothing
+        {"hex(s.getPixel32(4, 1))", "-1000000"},   // the shadow
+        {"s.getPixel32(6, 0) == blue && s.getPixel32(0, 2) == blue", "true"}, // past the shadow's reach
+        {"b.applyFilter(src, block, new Point(0, 0), {})", "-1"},
+        {"b.applyFilter({}, block, new Point(0, 0), new BlurFilter())", "-1"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, DrawSmoothsAScaledBitmapOnlyWhenAsked)
+{
+    const char *setUp = "var src = new BitmapData(2, 1, false, 0); src.setPixel(1, 0, 0xFFFFFF);"
+                        "function drawn(smooth) { var b = new BitmapData(4, 1, false, 0xFF0000);"
+                        " b.draw(src, new Matrix(2, 0, 0, 1, 0, 0), null, null, null, smooth);"
+                        " return [b.getPixel(0, 0) & 0xFF, b.getPixel(1, 0) & 0xFF, b.getPixel(2, 0) & 0xFF,"
+                        " b.getPixel(3, 0) & 0xFF]; }"
+                        "var hard = drawn(false); var soft = drawn(true);";
+    const TraceRow rows[] = {
+        {"hard.join(',')", "0,0,255,255"},
+        {"soft[0] + ',' + soft[3]", "0,255"},
+        {"soft[1] > 0 && soft[1] < 255", "true"},
+        {"soft[2] > 0 && soft[2] < 255", "true"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
