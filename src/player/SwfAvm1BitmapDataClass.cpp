@@ -94,6 +94,17 @@ QRect rectOf(SwfAvm1 &vm, const V &r)
                  whole(number(vm, r, "height")));
 }
 
+// draw's clip rectangle takes in every pixel it touches: its corner
+// rounded down, its size up.
+QRect clipRectOf(SwfAvm1 &vm, const V &r)
+{
+    auto rounded = [&](const char *name, bool up) {
+        const double d = number(vm, r, name);
+        return std::isfinite(d) ? int(std::clamp(up ? std::ceil(d) : std::floor(d), -1e9, 1e9)) : 0;
+    };
+    return QRect(rounded("x", false), rounded("y", false), rounded("width", true), rounded("height", true));
+}
+
 // Counts the pixels a method goes through; false when the frame's budget is spent.
 bool charged(SwfAvm1 &vm, const QRect &area)
 {
@@ -641,7 +652,7 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     if (!bitmap && !clip)
         return V();
     const SwfCxForm cx = colorTransformOf(vm, arg(a, 2));
-    const QRect area = arg(a, 4).isObject() ? rectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
+    const QRect area = arg(a, 4).isObject() ? clipRectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
     QTransform placed;
     if (area.isEmpty() || !matrixOf(vm, arg(a, 1), placed))
         return V();

@@ -3,7 +3,7 @@
 // the class (8 on): a library picture loaded by its export name and shown
 // through attachBitmap, colour transforms that leave fully transparent
 // pixels alone, applyFilter's spread landing around the destination point,
-// and draw's smoothing of a scaled bitmap.
+// and draw's smoothing of a scaled bitmap and its clip rectangle.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -161,6 +161,23 @@ TEST(Avm1BitmapDataMethodsRules, DrawSmoothsAScaledBitmapOnlyWhenAsked)
         {"soft[0] + ',' + soft[3]", "0,255"},
         {"soft[1] > 0 && soft[1] < 255", "true"},
         {"soft[2] > 0 && soft[2] < 255", "true"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, DrawChangesEveryPixelItsClipRectangleTouches)
+{
+    // The clip rectangle's corner is rounded down and its size up; it is
+    // not moved by the matrix.
+    const char *setUp = "var src = new BitmapData(4, 1, false, 0x0000FF);"
+                        "function clipped(r, m) { var b = new BitmapData(4, 1, false, 0xFF0000); b.draw(src, m, null, null, r);"
+                        " var s = ''; for (var x = 0; x < 4; x++) s += (b.getPixel(x, 0) == 0xFF) ? 'b' : 'r'; return s; }";
+    const TraceRow rows[] = {
+        {"clipped(new Rectangle(0.5, 0, 1.2, 1))", "bbrr"},
+        {"clipped(new Rectangle(-0.5, 0, 1.2, 1))", "brrr"},
+        {"clipped(new Rectangle(1, 0, 2, 1))", "rbbr"},
+        {"clipped(new Rectangle(1, 0, 2, 1), new Matrix(2, 0, 0, 1, 0, 0))", "rbbr"},
+        {"clipped(new Rectangle(0, 0, 0, 1))", "rrrr"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
