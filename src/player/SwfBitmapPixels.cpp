@@ -114,8 +114,9 @@ quint32 unmultiplied(quint32 kept)
 
 quint32 blendOver(quint32 dest, quint32 source)
 {
-    const quint32 inverse = FixedOne - channel(source, AlphaShift);
-    auto over = [&](int shift) { return (channel(source, shift) + ((channel(dest, shift) * inverse) >> FixedShift)) & ByteMask; };
+    const quint32 inverse = MaxByte - channel(source, AlphaShift);
+    // What shows through is divided by 255, rounding down, as Flash Player blends.
+    auto over = [&](int shift) { return (channel(source, shift) + channel(dest, shift) * inverse / MaxByte) & ByteMask; };
     return argbOf(over(AlphaShift), over(RedShift), over(GreenShift), over(0));
 }
 

@@ -94,7 +94,7 @@ TEST(Avm1BitmapDataPixelsRules, CopyPixelsWithAnAlphaBitmapTakesItsAlpha)
         {"hex(e.getPixel32(0, 0))", "20ff0000"},
         {"hex(f.getPixel32(0, 0))", "-7fff0100"}, // the alpha bitmap's 0x80 there
         {"hex(f.getPixel32(1, 1))", "12395571"},  // left as it was, its own colour read back
-        {"hex(g.getPixel32(0, 0))", "-76fb0bf9"}, // 0x8904F407: the 0x80 green over what was there
+        {"hex(g.getPixel32(0, 0))", "-77fd0bfa"}, // 0x8802F406: the 0x80 green over what was there
         {"hex(g.getPixel32(1, 1))", "12395571"},
     };
     expectRows(setUp, rows, std::size(rows));
