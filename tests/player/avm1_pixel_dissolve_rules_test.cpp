@@ -100,3 +100,43 @@ TEST(Avm1PixelDissolveRules, CallsThatCannotRunAnswerWhy)
     };
     expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
 }
+
+// The order itself, as Flash Player walks it: the pixels a call changes
+// (by index, row after row) and the seed it answers, for positive, negative
+// and larger-than-the-order seeds.
+TEST(Avm1PixelDissolveRules, ThePixelsChangedAndTheSeedAnsweredFollowFlashPlayersOrder)
+{
+    const char *setUp = "function changed(w, h, seed, n) { var b = new BitmapData(w, h, true, red);"
+                        " var answered = b.pixelDissolve(b, b.rectangle, new Point(0, 0), seed, n, green);"
+                        " var list = []; for (var y = 0; y < h; y++) for (var x = 0; x < w; x++)"
+                        " if (b.getPixel32(x, y) == green) list.push(y * w + x); return list.join(',') + ' ' + answered; }";
+    const TraceRow rows[] = {
+        {"changed(10, 7, 3, 10)", "0,4,20,24,28,39,41,47,49,55,66 23"},
+        {"changed(5, 3, -7, 4)", "0,3,5,8,14 13"},
+        {"changed(4, 4, 1000, 5)", "0,1,3,5,8,14 13"},
+        {"changed(1, 1, 9, 5)", "0 1"}, // a single pixel: the seed cut to the order's length, and no step
+    };
+    expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
+}
+
+// What lands is the source's pixel as it is kept (its alpha too); a fill
+// colour is kept premultiplied, and an opaque bitmap keeps it opaque.
+TEST(Avm1PixelDissolveRules, TheSourcesAlphaAndTheFillColourAreKeptAsFlashPlayerKeepsThem)
+{
+    const char *setUp =
+        "var half = new BitmapData(3, 3, true, 0x80FF0000); var into = new BitmapData(3, 3, true, 0xFF00FF00);"
+        "into.pixelDissolve(half, half.rectangle, new Point(0, 0), 0, 9);"
+        "var filled = new BitmapData(3, 3, true, 0xFF00FF00);"
+        "filled.pixelDissolve(filled, filled.rectangle, new Point(0, 0), 0, 9, 0xAA5511FF);"
+        "var opaque = new BitmapData(3, 3, false, 0x00FF00);"
+        "opaque.pixelDissolve(opaque, opaque.rectangle, new Point(0, 0), 0, 9, 0x003377FF);"
+        "var cleared = new BitmapData(3, 3, true, 0xFF00FF00);"
+        "cleared.pixelDissolve(cleared, cleared.rectangle, new Point(0, 0), 0, 9, 0x003377FF);";
+    const TraceRow rows[] = {
+        {"into.getPixel32(2, 2).toString(16)", "-7f010000"}, // 0x80FF0000
+        {"filled.getPixel32(1, 1).toString(16)", "-55aaef01"}, // 0xAA5510FF: the green lost in keeping
+        {"opaque.getPixel32(1, 1).toString(16)", "-cc8801"},   // 0xFF3377FF
+        {"cleared.getPixel32(1, 1)", "0"},
+    };
+    expectTraceRows((QByteArray(kSetUp) + setUp).constData(), rows, std::size(rows), kVersion, kVersion);
+}
