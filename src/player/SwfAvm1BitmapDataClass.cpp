@@ -1,6 +1,7 @@
 // flash.display.BitmapData: a picture of ARGB words scripts read and write
-// pixel by pixel, fill, test for hits and threshold, and draw other bitmaps
-// and clips into through the player's renderer (SWF 8 on). The pixels count
+// pixel by pixel, fill, test for hits and threshold, fill with noise, copy,
+// merge and compare, and draw other bitmaps and clips into through the
+// player's renderer (SWF 8 on). The pixels count
 // against the script memory limit; a side is at most 2880 pixels, as in
 // Flash Player 8, and a bitmap of a bad size has no pixels at all.
 #include "player/SwfAvm1BuiltinSupport.h"
@@ -522,6 +523,159 @@ V bitmapPerlinNoise(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// --- noise, floodFill, scroll, copyChannel, merge, paletteMap, compare, getColorBoundsRect ---
+
+// noise(randomSeed [, low, high, channelOptions, grayScale]); nothing without a seed.
+V bitmapNoise(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int ByteMask = 0xFF, AllColours = 7;
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (a.isEmpty() || !charged(vm, s->image().rect()))
+        return V();
+    swfbitmap::Noise n;
+    n.seed = vm.toInt32(a[0]);
+    n.low = a.size() > 1 ? (vm.toInt32(a[1]) & ByteMask) : 0;
+    n.high = std::max(n.low, a.size() > 2 ? (vm.toInt32(a[2]) & ByteMask) : ByteMask);
+    n.channels = a.size() > 3 ? (vm.toInt32(a[3]) & ByteMask) : AllColours;
+    n.grayScale = vm.toBool(arg(a, 4));
+    swfbitmap::noise(s->image(), s->transparent, n);
+    return V();
+}
+
+// floodFill(x, y, color)
+V bitmapFloodFill(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (a.size() < 3 || !charged(vm, s->image().rect()))
+        return V();
+    quint32 colour = swfbitmap::premultiplied(argbOf(vm, a[2]), s->transparent);
+    if (!s->transparent)
+        colour |= Opaque;
+    swfbitmap::floodFill(s->image(), vm.toInt32(a[0]), vm.toInt32(a[1]), colour);
+    return V();
+}
+
+// scroll(x, y)
+V bitmapScroll(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    swfbitmap::scroll(s->image(), vm.toInt32(arg(a, 0)), vm.toInt32(arg(a, 1)));
+    return V();
+}
+
+// The source rectangle's pixels charged; false when the frame's budget is spent.
+bool chargedFrom(SwfAvm1 &vm, const BitmapState &source, const QRect &from)
+{
+    return charged(vm, from.intersected(source.image().rect()));
+}
+
+// copyChannel(sourceBitmap, sourceRect, destPoint, sourceChannel, destChannel)
+V bitmapCopyChannel(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    swfbitmap::copyChannel(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)),
+                           vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)));
+    return V();
+}
+
+// merge(sourceBitmap, sourceRect, destPoint, redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier)
+V bitmapMerge(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    const int mult[4] = {vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5)), vm.toInt32(arg(a, 6))};
+    swfbitmap::merge(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), mult);
+    return V();
+}
+
+// paletteMap(sourceBitmap, sourceRect, destPoint [, redArray, greenArray, blueArray, alphaArray]):
+// a channel without an array keeps its value in its place.
+V bitmapPaletteMap(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int TableSize = 256, FirstTable = 3;
+    constexpr int Shifts[4] = {16, 8, 0, AlphaShift};
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    QVector<quint32> tables[4];
+    for (int t = 0; t < 4; ++t) {
+        const V array = arg(a, FirstTable + t);
+        tables[t].resize(TableSize);
+        for (int i = 0; i < TableSize; ++i)
+            tables[t][i] = array.isObject() ? quint32(vm.toInt32(vm.getMember(array, QString::number(i))))
+                                            : quint32(i) << Shifts[t];
+    }
+    swfbitmap::paletteMap(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), tables);
+    return V();
+}
+
+// compare(otherBitmap): 0 when the same; a new bitmap of the differences;
+// -1 when this bitmap is gone, -2 when the other is none or gone, -3 and -4
+// when the widths or the heights differ.
+V bitmapCompare(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr double Same = 0, NoOther = -2, OtherWidth = -3, OtherHeight = -4;
+    const BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *other = validState(arg(a, 0));
+    if (!other)
+        return V::number(NoOther);
+    if (other->image().width() != s->image().width())
+        return V::number(OtherWidth);
+    if (other->image().height() != s->image().height())
+        return V::number(OtherHeight);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    QImage differences = swfbitmap::compare(s->image(), other->image());
+    if (differences.isNull())
+        return V::number(Same);
+    vm.grow(qint64(differences.width()) * differences.height() * qint64(sizeof(quint32)));
+    SwfAvm1Object *made = vm.newObject();
+    made->proto = self.o->proto;
+    auto state = std::make_unique<BitmapState>();
+    *state->pixels = std::move(differences);
+    made->state = std::move(state);
+    return V::object(made);
+}
+
+// getColorBoundsRect(mask, color [, findColor]): the box of the pixels
+// whose kept word, masked, is the colour (or is not, with findColor false).
+V bitmapColorBoundsRect(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const BitmapState *s = validState(self);
+    if (!s || a.size() < 2)
+        return V::number(NoBitmap);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    const bool findColor = a.size() > 2 ? vm.toBool(a[2]) : true;
+    const QRect r = swfbitmap::colorBounds(s->image(), argbOf(vm, a[0]), argbOf(vm, a[1]), findColor);
+    return V::object(newRectangle(vm, r.x(), r.y(), r.width(), r.height()));
+}
+
 // --- draw ---
 
 // The matrix a script gave (none places the source as it is); false when
@@ -761,6 +915,14 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
     vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
     vm.method(proto, "dispose", bitmapDispose);
+    vm.method(proto, "noise", bitmapNoise, 5);
+    vm.method(proto, "floodFill", bitmapFloodFill, 3);
+    vm.method(proto, "scroll", bitmapScroll, 2);
+    vm.method(proto, "copyChannel", bitmapCopyChannel, 5);
+    vm.method(proto, "merge", bitmapMerge, 7);
+    vm.method(proto, "paletteMap", bitmapPaletteMap, 7);
+    vm.method(proto, "compare", bitmapCompare, 1);
+    vm.method(proto, "getColorBoundsRect", bitmapColorBoundsRect, 3);
 }
 
 } // namespace vantor::avm1builtins

@@ -3,7 +3,9 @@
 // the class (8 on): a library picture loaded by its export name and shown
 // through attachBitmap, colour transforms that leave fully transparent
 // pixels alone, applyFilter's spread landing around the destination point,
-// and draw's smoothing of a scaled bitmap and its clip rectangle.
+// draw's smoothing of a scaled bitmap and its clip rectangle, and the
+// methods of noise, flood fills, scrolling, channels, merging, palettes,
+// comparing and colour bounds.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -178,6 +180,93 @@ TEST(Avm1BitmapDataMethodsRules, DrawChangesEveryPixelItsClipRectangleTouches)
         {"clipped(new Rectangle(1, 0, 2, 1))", "rbbr"},
         {"clipped(new Rectangle(1, 0, 2, 1), new Matrix(2, 0, 0, 1, 0, 0))", "rbbr"},
         {"clipped(new Rectangle(0, 0, 0, 1))", "rrrr"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, NoiseDrawsEachChannelFromTheSeededGenerator)
+{
+    // Park and Miller's generator from the seed (0 and below count up from 1
+    // the other way): 1 gives 167, 241, 217, 42 as bytes, in the order red,
+    // green, blue, alpha; a grey noise draws one value for the colours.
+    const char *setUp = "function noisy(transparent, seed, low, high, channels, grey) {"
+                        " var b = new BitmapData(1, 1, transparent, 0xFF000000);"
+                        " b.noise(seed, low, high, channels, grey); return b; }";
+    const TraceRow rows[] = {
+        {"hex(noisy(false, 1, 0, 255, 7, false).getPixel(0, 0))", "a7f1d9"},
+        {"hex(noisy(false, 0, 0, 255, 7, false).getPixel(0, 0))", "a7f1d9"},
+        {"hex(noisy(false, -1, 0, 255, 1, false).getPixel(0, 0))", "4e0000"},
+        {"hex(noisy(false, 1, 0, 255, 7, true).getPixel(0, 0))", "a7a7a7"},
+        {"hex(noisy(false, 1, 100, 100, 7, false).getPixel(0, 0))", "646464"},
+        {"hex(noisy(false, 1, 200, 100, 7, false).getPixel(0, 0))", "c8c8c8"}, // high is at least low
+        {"(noisy(true, 1, 0, 255, 15, false).getPixel32(0, 0) >> 24) & 0xFF", "42"},
+        {"hex(noisy(false, 1, 0, 255, 15, false).getPixel32(0, 0))", "-580e27"}, // opaque: no alpha drawn
+        {"hex(new BitmapData(1, 1, false, 0x123456).noise())", "undefined"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, FloodFillScrollCopyChannelMergeAndPaletteMap)
+{
+    const char *setUp =
+        "function row(b) { var s = []; for (var x = 0; x < b.width; x++) s.push(hex(b.getPixel(x, 0))); return s.join(','); }"
+        "function line(colours) { var b = new BitmapData(colours.length, 1, false, 0);"
+        " for (var i = 0; i < colours.length; i++) b.setPixel(i, 0, colours[i]); return b; }"
+        "var f = line([1, 1, 2, 1]); f.floodFill(0, 0, 9); var g = line([1, 1]); g.floodFill(-1, 0, 9);"
+        "var square = new BitmapData(2, 2, false, 1); square.setPixel(1, 0, 2); square.setPixel(0, 1, 2);"
+        " square.floodFill(0, 0, 7);"
+        "var r = line([1, 2, 3]); r.scroll(1, 0); var l = line([1, 2, 3]); l.scroll(-1, 0);"
+        "var far = line([1, 2, 3]); far.scroll(3, 0);"
+        "var src = line([0x102030]); var c = line([0, 0]);"
+        " c.copyChannel(src, src.rectangle, new Point(1, 0), 1, 4);"
+        "var none = line([0x445566]); none.copyChannel(src, src.rectangle, new Point(0, 0), 3, 2);"
+        "var red = line([0xFF0000]); var m = line([0x0000FF]); m.merge(red, red.rectangle, new Point(0, 0), 128, 0, 0, 0);"
+        "var all = line([0x0000FF]); all.merge(red, red.rectangle, new Point(0, 0), 300, 300, 300, 300);"
+        "var reds = []; for (var i = 0; i < 256; i++) reds.push(i);"
+        "var p = line([0]); p.paletteMap(src, src.rectangle, new Point(0, 0), reds);";
+    const TraceRow rows[] = {
+        {"row(f)", "9,9,2,1"}, // joined by sides only
+        {"row(g)", "1,1"},
+        {"hex(square.getPixel(1, 1))", "1"}, // reached only corner to corner
+        {"row(r)", "1,1,2"},   // what the move uncovers stays
+        {"row(l)", "2,3,3"},
+        {"row(far)", "1,2,3"}, // a whole side or more: nothing moves
+        {"row(c)", "0,10"},     // red into blue at the point
+        {"row(none)", "440066"}, // no such channel: 0 into green
+        {"row(m)", "7f00ff"},
+        {"row(all)", "ff0000"}, // multipliers held at 256
+        {"row(p)", "2040"},     // red looked up as itself into blue; green and blue kept
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1BitmapDataMethodsRules, CompareAndGetColorBoundsRect)
+{
+    const char *setUp =
+        "var a = new BitmapData(2, 1, false, 0x112233); a.setPixel(1, 0, 0x445566);"
+        "var b = new BitmapData(2, 1, false, 0x112233); b.setPixel(1, 0, 0x405060);"
+        "var d = a.compare(b);"
+        "var ha = new BitmapData(1, 1, true, 0x80FFFFFF); var hb = new BitmapData(1, 1, true, 0x40FFFFFF);"
+        "var gone = new BitmapData(1, 1); gone.dispose();"
+        "var box = new BitmapData(4, 4, true, 0); box.setPixel32(1, 2, 0xFFFF0000); box.setPixel32(2, 3, 0xFFFF0000);"
+        "function bounds(r) { return r.x + ',' + r.y + ',' + r.width + ',' + r.height; }"
+        "var corner = new BitmapData(3, 3, true, 0); corner.setPixel32(0, 0, 0xFFFF0000);";
+    const TraceRow rows[] = {
+        {"d instanceof BitmapData", "true"},
+        {"d.getPixel32(0, 0)", "0"},
+        {"hex(d.getPixel32(1, 0))", "-fbfafa"}, // 0xFF040506
+        {"a.compare(a.clone())", "0"},
+        {"hex(ha.compare(hb).getPixel32(0, 0))", "40ffffff"}, // only the alpha differs
+        {"a.compare(new BitmapData(3, 1))", "-3"},
+        {"a.compare(new BitmapData(2, 2))", "-4"},
+        {"a.compare({})", "-2"},
+        {"a.compare(gone)", "-2"},
+        {"gone.compare(a)", "-1"},
+        {"bounds(box.getColorBoundsRect(0xFFFFFFFF, 0xFFFF0000))", "1,2,2,2"},
+        {"bounds(box.getColorBoundsRect(0xFF000000, 0, false))", "1,2,2,2"},
+        {"bounds(box.getColorBoundsRect(0xFFFFFFFF, 0x12345678))", "0,0,0,0"},
+        {"bounds(corner.getColorBoundsRect(0xFFFFFFFF, 0xFFFF0000))", "0,0,0,0"}, // the top left alone counts as none
+        {"box.getColorBoundsRect(0xFFFFFFFF)", "-1"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
