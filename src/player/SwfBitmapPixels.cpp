@@ -298,14 +298,27 @@ bool floodFill(QImage &image, int x, int y, quint32 keptColour)
     const quint32 was = kept(image, x, y);
     if (was == keptColour)
         return false; // nothing would change, and the fill would never end
+    // Run by run along the rows, so that what waits stays small for any picture.
     QVector<QPoint> pending{QPoint(x, y)};
+    const int w = image.width(), h = image.height();
     while (!pending.isEmpty()) {
-        const QPoint p = pending.takeLast();
-        if (!image.rect().contains(p) || kept(image, p.x(), p.y()) != was)
+        const QPoint seed = pending.takeLast();
+        if (kept(image, seed.x(), seed.y()) != was)
             continue;
-        keep(image, p.x(), p.y(), keptColour);
-        pending << QPoint(p.x() - 1, p.y()) << QPoint(p.x(), p.y() - 1) << QPoint(p.x() + 1, p.y())
-                << QPoint(p.x(), p.y() + 1);
+        int left = seed.x(), right = seed.x();
+        while (left > 0 && kept(image, left - 1, seed.y()) == was)
+            --left;
+        while (right < w - 1 && kept(image, right + 1, seed.y()) == was)
+            ++right;
+        for (int i = left; i <= right; ++i)
+            keep(image, i, seed.y(), keptColour);
+        for (const int row : {seed.y() - 1, seed.y() + 1}) {
+            if (row < 0 || row >= h)
+                continue;
+            for (int i = left; i <= right; ++i)
+                if (kept(image, i, row) == was && (i == left || kept(image, i - 1, row) != was))
+                    pending << QPoint(i, row);
+        }
     }
     return true;
 }

@@ -215,6 +215,8 @@ TEST(Avm1BitmapDataMethodsRules, FloodFillScrollCopyChannelMergeAndPaletteMap)
         "var f = line([1, 1, 2, 1]); f.floodFill(0, 0, 9); var g = line([1, 1]); g.floodFill(-1, 0, 9);"
         "var square = new BitmapData(2, 2, false, 1); square.setPixel(1, 0, 2); square.setPixel(0, 1, 2);"
         " square.floodFill(0, 0, 7);"
+        "var wall = new BitmapData(5, 3, false, 1); wall.setPixel(2, 0, 2); wall.setPixel(2, 1, 2); wall.floodFill(0, 0, 9);"
+        "var big = new BitmapData(2880, 2880, false, 0); big.floodFill(1000, 1000, 5);"
         "var r = line([1, 2, 3]); r.scroll(1, 0); var l = line([1, 2, 3]); l.scroll(-1, 0);"
         "var far = line([1, 2, 3]); far.scroll(3, 0);"
         "var src = line([0x102030]); var c = line([0, 0]);"
@@ -227,6 +229,8 @@ TEST(Avm1BitmapDataMethodsRules, FloodFillScrollCopyChannelMergeAndPaletteMap)
     const TraceRow rows[] = {
         {"row(f)", "9,9,2,1"}, // joined by sides only
         {"row(g)", "1,1"},
+        {"row(wall) + ' ' + hex(wall.getPixel(4, 1))", "9,9,2,9,9 9"}, // round the wall's end
+        {"big.getPixel(0, 0) + ' ' + big.getPixel(2879, 2879)", "5 5"},
         {"hex(square.getPixel(1, 1))", "1"}, // reached only corner to corner
         {"row(r)", "1,1,2"},   // what the move uncovers stays
         {"row(l)", "2,3,3"},
