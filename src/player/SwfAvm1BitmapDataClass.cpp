@@ -491,6 +491,21 @@ V bitmapApplyFilter(SwfAvm1 &vm, const V &self, const Args &a)
     return V::number(Applied);
 }
 
+// generateFilterRect(sourceRect, filter): the rectangle applyFilter would
+// change for that source rectangle, the filter's spread around it.
+V bitmapGenerateFilterRect(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const BitmapState *s = validState(self);
+    const SwfAvm1BitmapFilter *filter = filterOf(arg(a, 1));
+    if (!s || !filter || !arg(a, 0).isObject())
+        return V::number(NoBitmap);
+    SwfFilter record;
+    const QMargins reach = filterRecord(*filter, record) ? SwfFilters::reach(record) : QMargins();
+    const QRect r = rectOf(vm, arg(a, 0));
+    return V::object(newRectangle(vm, r.x() - reach.left(), r.y() - reach.top(),
+                                  r.width() + reach.left() + reach.right(), r.height() + reach.top() + reach.bottom()));
+}
+
 // perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise
 // [, channelOptions, grayScale, offsets]): offsets is an array of points, one
 // for each octave.
@@ -913,6 +928,7 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "colorTransform", bitmapColorTransform, 2);
     vm.method(proto, "clone", bitmapClone);
     vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
+    vm.method(proto, "generateFilterRect", bitmapGenerateFilterRect, 2);
     vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
     vm.method(proto, "dispose", bitmapDispose);
     vm.method(proto, "noise", bitmapNoise, 5);

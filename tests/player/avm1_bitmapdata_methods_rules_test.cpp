@@ -131,6 +131,7 @@ TEST(Avm1BitmapDataMethodsRules, ApplyFilterSpreadsAroundTheDestinationPointAndR
         "var b = new BitmapData(20, 20, true, blue);"
         "var answered = b.applyFilter(src, block, new Point(10, 10), new BlurFilter(4, 4, 1));"
         "function alpha(bitmap, x, y) { return bitmap.getPixel32(x, y) >>> 24; }"
+        "function rectText(r) { return r.x + ',' + r.y + ',' + r.width + ',' + r.height; }"
         "var s = new BitmapData(10, 4, true, blue);"
         "s.applyFilter(src, block, new Point(0, 0), new DropShadowFilter(4, 0, 0x000000, 1, 0, 0));";
     const TraceRow rows[] = {
@@ -145,6 +146,10 @@ TEST(Avm1BitmapDataMethodsRules, ApplyFilterSpreadsAroundTheDestinationPointAndR
         {"hex(s.getPixel32(4, 1))", "-1000000"},   // the shadow
         {"s.getPixel32(6, 0) == blue && s.getPixel32(0, 2) == blue", "true"}, // past the shadow's reach
         {"b.applyFilter(src, block, new Point(0, 0), {})", "-1"},
+        // generateFilterRect tells the same spread.
+        {"rectText(b.generateFilterRect(block, new BlurFilter(4, 4, 1)))", "2,2,6,6"},
+        {"rectText(b.generateFilterRect(block, new DropShadowFilter(4, 0, 0, 1, 0, 0)))", "4,4,6,2"},
+        {"b.generateFilterRect(block, {})", "-1"},
         {"b.applyFilter({}, block, new Point(0, 0), new BlurFilter())", "-1"},
     };
     expectRows(setUp, rows, std::size(rows));
