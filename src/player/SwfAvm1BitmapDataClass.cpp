@@ -1,9 +1,9 @@
 // flash.display.BitmapData: a picture of ARGB words scripts read and write
 // pixel by pixel, fill, test for hits and threshold, fill with noise, copy,
 // merge and compare, and draw other bitmaps and clips into through the
-// player's renderer (SWF 8 on). The pixels count
-// against the script memory limit; a side is at most 2880 pixels, as in
-// Flash Player 8, and a bitmap of a bad size has no pixels at all.
+// player's renderer (SWF 8 on). The pixels count against the script memory
+// limit; a side is at most 2880 pixels, as in Flash Player 8, and a bitmap
+// of a bad size has no pixels at all.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"

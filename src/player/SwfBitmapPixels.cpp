@@ -258,7 +258,8 @@ public:
     explicit LehmerRandom(qint64 seed) : m_x(quint64(seed)) {}
     int between(int low, int high)
     {
-        m_x = (m_x * 16807u) % 2147483647u;
+        constexpr quint64 Factor = 16807, Modulus = 2147483647;
+        m_x = (m_x * Factor) % Modulus;
         return low + int(m_x % quint64(high - low + 1));
     }
 
