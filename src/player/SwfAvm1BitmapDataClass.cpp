@@ -873,11 +873,12 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
 }
 
 // BitmapData.loadBitmap(linkageId): a new transparent bitmap holding the
-// pixels of the movie's bitmap exported under that name; undefined when
-// there is none.
+// pixels of the bitmap exported under that name by the movie the calling
+// script belongs to (a loaded movie has its own); undefined when there is
+// none.
 V bitmapLoadBitmap(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const SwfMovie &movie = vm.movie();
+    const SwfMovie &movie = vm.codeMovie();
     const auto id = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
     if (id == movie.exports.constEnd())
         return V();

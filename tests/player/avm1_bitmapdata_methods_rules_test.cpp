@@ -8,6 +8,8 @@
 // comparing and colour bounds.
 #include "Avm1Support.h"
 
+#include <QTemporaryDir>
+
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
@@ -78,6 +80,32 @@ TEST(Avm1BitmapDataMethodsRules, LoadBitmapCopiesTheExportedPictureIntoANewTrans
         for (size_t k = 0; k < std::size(rows); ++k)
             EXPECT_EQ(r.out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
     }
+}
+
+TEST(Avm1BitmapDataMethodsRules, LoadBitmapLooksInTheMovieOfTheScriptThatCalls)
+{
+    // Only the loaded movie exports the picture: its own script finds it,
+    // the root's does not.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int version = FirstVersion;
+    const QString child = QString::fromUtf8(kImports) + "trace('child ' + BitmapData.loadBitmap('Picture').width);";
+    writeFile(dir.filePath(QStringLiteral("child.swf")),
+              movie(exportedPicture() + doAction(compiled(child, version)) + showFrame(), 2000, 2000, 1, version));
+    const QString root = QString::fromUtf8(kImports)
+                         + "createEmptyMovieClip('holder', 1).loadMovie('child.swf');"
+                           "trace('root ' + BitmapData.loadBitmap('Picture'));";
+    writeFile(dir.filePath(QStringLiteral("test.swf")),
+              movie(doAction(compiled(root, version)) + showFrame() + doAction(compiled("stop();", version)) + showFrame(),
+                    2000, 2000, 2, version));
+    SwfPlayer player;
+    Recorder r;
+    r.attach(player);
+    player.setMovie(dir.filePath(QStringLiteral("test.swf")));
+    ASSERT_TRUE(player.isLoaded()) << player.lastError().toStdString();
+    player.advance();
+    EXPECT_EQ(player.scriptError(), QString());
+    EXPECT_EQ(r.out, (QStringList{"root undefined", "child 2"}));
 }
 
 TEST(Avm1BitmapDataMethodsRules, ALoadedPictureAttachedToAClipShowsThere)
