@@ -2,8 +2,8 @@
 // pixel by pixel, fill, test for hits and threshold, fill with noise, copy,
 // merge and compare, and draw other bitmaps and clips into through the
 // player's renderer (SWF 8 on). The pixels count against the script memory
-// limit; a side is at most 2880 pixels, as in Flash Player 8, and a bitmap
-// of a bad size has no pixels at all.
+// limit; the size is bounded as Flash Player bounds it for the movie's
+// version, and a bitmap of a bad size has no pixels at all.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -27,7 +27,23 @@ SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, doubl
 
 namespace {
 
-constexpr int MaxSide = 2880;
+// The sizes Flash Player allows: up to SWF 9 at most 2880 pixels a side;
+// SWF 10 to 12 under 8192 a side and under 2^24 pixels in all; later ones
+// only bounds far beyond that (the script memory limit comes first).
+constexpr int LastSwfOf2880 = 9, LastSwfOf8192 = 12;
+constexpr qint64 MaxSide = 2880, MaxSide10 = 0x1FFF, MaxPixels10 = 0xFFFFFF;
+constexpr qint64 MaxSideLater = 0x6666666, MaxPixelsLater = 0x1FFFFFFF;
+
+bool sizeAllowed(int version, qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if (version <= LastSwfOf2880)
+        return width <= MaxSide && height <= MaxSide;
+    if (version <= LastSwfOf8192)
+        return width <= MaxSide10 && height <= MaxSide10 && width * height <= MaxPixels10;
+    return width <= MaxSideLater && height <= MaxSideLater && width * height <= MaxPixelsLater;
+}
 constexpr quint32 Opaque = 0xFF000000u;
 constexpr quint32 DefaultFill = 0xFFFFFFFFu;
 constexpr int AlphaShift = 24;
@@ -128,7 +144,7 @@ V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     const int width = vm.toInt32(arg(a, 0)), height = vm.toInt32(arg(a, 1));
     s->transparent = a.size() > 2 ? vm.toBool(a[2]) : true;
     const quint32 fill = a.size() > 3 ? argbOf(vm, a[3]) : DefaultFill;
-    if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide) {
+    if (sizeAllowed(vm.version(), width, height)) {
         vm.grow(qint64(width) * height * qint64(sizeof(quint32)));
         if (!charged(vm, QRect(0, 0, width, height)))
             return V();

@@ -307,3 +307,26 @@ TEST(Avm1BitmapDataMethodsRules, CompareAndGetColorBoundsRect)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1BitmapDataMethodsRules, TheLargestBitmapGrowsWithTheMoviesVersion)
+{
+    const char *setUp = "function made(w, h) { var b = new BitmapData(w, h, false, 0); return b.width + 'x' + b.height; }";
+    const TraceRow upToSwf9[] = {
+        {"made(2880, 2880)", "2880x2880"},
+        {"made(2881, 1)", "-1x-1"},
+    };
+    expectTraceRows((QByteArray(kImports) + setUp).constData(), upToSwf9, std::size(upToSwf9), 8, 9);
+    const TraceRow swf10To12[] = {
+        {"made(4000, 100)", "4000x100"},
+        {"made(8191, 2048)", "8191x2048"}, // 16 775 168 pixels, under 2^24
+        {"made(8191, 2049)", "-1x-1"},
+        {"made(8192, 1)", "-1x-1"},
+        {"made(0, 5)", "-1x-1"},
+    };
+    expectTraceRows((QByteArray(kImports) + setUp).constData(), swf10To12, std::size(swf10To12), 10, 12);
+    const TraceRow later[] = {
+        {"made(9000, 10)", "9000x10"},
+        {"made(-1, 10)", "-1x-1"},
+    };
+    expectTraceRows((QByteArray(kImports) + setUp).constData(), later, std::size(later), 13, 13);
+}
