@@ -79,7 +79,11 @@ public:
 
 class SwfAvm1 {
 public:
-    static constexpr int MaxActions = 250000; // per frame; long scripts of real movies run over 100000
+    // Per frame. Flash Player lets a script run for 15 seconds, so real
+    // movies do whole-bitmap loops (setPixel over every pixel of a few
+    // bitmaps) of well over a million actions in one frame; the count stays
+    // a bound a hostile loop reaches in about a second.
+    static constexpr int MaxActions = 2000000;
     static constexpr int MaxStack = 65536;
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;

@@ -1,8 +1,9 @@
 // flash.display.BitmapData: a picture of ARGB words scripts read and write
-// pixel by pixel, fill, test for hits and threshold, and draw other bitmaps
-// and clips into through the player's renderer (SWF 8 on). The pixels count
-// against the script memory limit; a side is at most 2880 pixels, as in
-// Flash Player 8, and a bitmap of a bad size has no pixels at all.
+// pixel by pixel, fill, test for hits and threshold, fill with noise, copy,
+// merge and compare, and draw other bitmaps and clips into through the
+// player's renderer (SWF 8 on). The pixels count against the script memory
+// limit; the size is bounded as Flash Player bounds it for the movie's
+// version, and a bitmap of a bad size has no pixels at all.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -27,7 +28,23 @@ SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, doubl
 
 namespace {
 
-constexpr int MaxSide = 2880;
+// The sizes Flash Player allows: up to SWF 9 at most 2880 pixels a side;
+// SWF 10 to 12 under 8192 a side and under 2^24 pixels in all; later ones
+// only bounds far beyond that (the script memory limit comes first).
+constexpr int LastSwfOf2880 = 9, LastSwfOf8192 = 12;
+constexpr qint64 MaxSide = 2880, MaxSide10 = 0x1FFF, MaxPixels10 = 0xFFFFFF;
+constexpr qint64 MaxSideLater = 0x6666666, MaxPixelsLater = 0x1FFFFFFF;
+
+bool sizeAllowed(int version, qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if (version <= LastSwfOf2880)
+        return width <= MaxSide && height <= MaxSide;
+    if (version <= LastSwfOf8192)
+        return width <= MaxSide10 && height <= MaxSide10 && width * height <= MaxPixels10;
+    return width <= MaxSideLater && height <= MaxSideLater && width * height <= MaxPixelsLater;
+}
 constexpr quint32 Opaque = 0xFF000000u;
 constexpr quint32 DefaultFill = 0xFFFFFFFFu;
 constexpr int AlphaShift = 24;
@@ -35,8 +52,9 @@ constexpr double TwipsPerPixel = 20;
 // What the size and pixel readers of a bitmap without pixels answer.
 constexpr double NoBitmap = -1;
 // Pixels a method may go through for one step of the frame's script budget,
-// so a loop over large bitmaps ends like any long script.
-constexpr qint64 PixelsPerStep = 1024;
+// so a loop over large bitmaps ends like any long script: about what the
+// player fills in the time it runs one action.
+constexpr qint64 PixelsPerStep = 128;
 
 struct BitmapState : SwfAvm1NativeState {
     // Premultiplied ARGB (alpha always full when not transparent); null
@@ -94,6 +112,17 @@ QRect rectOf(SwfAvm1 &vm, const V &r)
                  whole(number(vm, r, "height")));
 }
 
+// draw's clip rectangle takes in every pixel it touches: its corner
+// rounded down, its size up.
+QRect clipRectOf(SwfAvm1 &vm, const V &r)
+{
+    auto rounded = [&](const char *name, bool up) {
+        const double d = number(vm, r, name);
+        return std::isfinite(d) ? int(std::clamp(up ? std::ceil(d) : std::floor(d), -1e9, 1e9)) : 0;
+    };
+    return QRect(rounded("x", false), rounded("y", false), rounded("width", true), rounded("height", true));
+}
+
 // Counts the pixels a method goes through; false when the frame's budget is spent.
 bool charged(SwfAvm1 &vm, const QRect &area)
 {
@@ -116,7 +145,7 @@ V bitmapDataConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     const int width = vm.toInt32(arg(a, 0)), height = vm.toInt32(arg(a, 1));
     s->transparent = a.size() > 2 ? vm.toBool(a[2]) : true;
     const quint32 fill = a.size() > 3 ? argbOf(vm, a[3]) : DefaultFill;
-    if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide) {
+    if (sizeAllowed(vm.version(), width, height)) {
         vm.grow(qint64(width) * height * qint64(sizeof(quint32)));
         if (!charged(vm, QRect(0, 0, width, height)))
             return V();
@@ -318,35 +347,53 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
 
 // --- pixelDissolve ---
 
-// Without a count, a thirtieth of the rectangle's pixels go in one call.
-constexpr int DefaultDissolveShare = 30;
+// What pixelDissolve answers for a source rectangle that lacks one of its
+// four members.
+constexpr double NoSourceRect = -4;
+
+bool hasRectMembers(SwfAvm1 &vm, const V &r)
+{
+    if (!r.isObject())
+        return false;
+    for (const char *name : {"x", "y", "width", "height"})
+        if (vm.getMember(r, QString::fromLatin1(name)).type == V::Undefined)
+            return false;
+    return true;
+}
 
 // pixelDissolve(source, sourceRect, destPoint [, randomSeed, numPixels, fillColor]):
 // the rectangle's first pixel and numPixels more, in an order the seed
 // decides, are copied from the source to their place at destPoint; when the
 // source is this bitmap they are filled with fillColor instead. Answers the
 // seed to go on from, which reaches every pixel once before any comes back.
+// Without a count nothing changes (whatever the documentation says of a
+// thirtieth), and 0 is answered.
 V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
+    if (!hasRectMembers(vm, arg(a, 1)))
+        return V::number(NoSourceRect);
     const BitmapState *source = validState(arg(a, 0));
     if (!source)
-        return V::number(0);
+        return V::number(NoBitmap);
     QRect from = rectOf(vm, arg(a, 1));
     QPoint to = pointOf(vm, arg(a, 2));
+    const qint32 seed = vm.toInt32(arg(a, 3));
+    if (a.size() < 5)
+        return V::number(0);
+    const qint32 asked = vm.toInt32(a[4]);
     const QRect landed = swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect());
     if (landed.isEmpty() || !charged(vm, landed))
         return V::number(0);
     const qint64 pixels = qint64(landed.width()) * landed.height();
-    const double asked = a.size() > 4 ? vm.toNumber(a[4]) : double(pixels / DefaultDissolveShare);
-    const qint64 count = std::isfinite(asked) ? qint64(std::clamp(std::trunc(asked), 0.0, double(pixels))) : 0;
+    const qint64 count = std::clamp<qint64>(asked, 0, pixels);
     const bool inPlace = source == s;
     const quint32 fill = swfbitmap::premultiplied(argbOf(vm, arg(a, 5)), s->transparent);
     const QImage before = inPlace ? QImage() : source->image().copy(from);
     const int width = landed.width();
-    return V::number(swfbitmap::dissolveOrder(pixels, vm.toInt32(arg(a, 3)), count, [&](qint64 index) {
+    return V::number(swfbitmap::dissolveOrder(pixels, seed, count, [&](qint64 index) {
         const int x = int(index % width), y = int(index / width);
         s->setKept(to.x() + x, to.y() + y, inPlace ? fill : swfbitmap::kept(before, x, y));
     }));
@@ -365,7 +412,12 @@ V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
     if (!charged(vm, from.intersected(source->image().rect())))
         return V();
     swfbitmap::CopyAlpha alpha;
-    const BitmapState *alphaBitmap = validState(arg(a, 3));
+    // A disposed alpha bitmap stops the copy; anything else that is not a
+    // bitmap is no alpha bitmap at all.
+    const BitmapState *alphaState = stateOf(arg(a, 3));
+    if (alphaState && !alphaState->valid())
+        return V();
+    const BitmapState *alphaBitmap = alphaState;
     const QPoint alphaAt = pointOf(vm, arg(a, 4));
     // The source as its own alpha at the rectangle's corner is a plain copy.
     if (alphaBitmap && !(alphaBitmap == source && alphaAt == from.topLeft())) {
@@ -373,8 +425,11 @@ V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
         alpha.transparent = alphaBitmap->transparent;
         alpha.at = alphaAt;
     }
+    // Left out, mergeAlpha is true with an alpha bitmap and false without
+    // one, as Flash Player takes it (not as documented).
+    const bool mergeAlpha = a.size() > 5 ? vm.toBool(a[5]) : alphaBitmap != nullptr;
     swfbitmap::copyPixels(s->image(), s->transparent, source->image(), source->transparent, from, pointOf(vm, arg(a, 2)),
-                          alpha, vm.toBool(arg(a, 5)));
+                          alpha, mergeAlpha);
     return V();
 }
 
@@ -412,27 +467,60 @@ V bitmapClone(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // applyFilter(source, sourceRect, destPoint, filter): the source rectangle
-// run through the filter the player draws clips with, put at destPoint.
+// run through the filter the player draws clips with, its corner put at
+// destPoint. What the filter spreads beyond the rectangle (a blur's edge, a
+// shadow) lands around it and replaces what was there. Answers 0, or -1
+// without a bitmap or a filter.
 V bitmapApplyFilter(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr double Applied = 0;
     BitmapState *s = validState(self);
     const BitmapState *source = validState(arg(a, 0));
     const SwfAvm1BitmapFilter *filter = filterOf(arg(a, 3));
     if (!s || !source || !filter)
-        return V::number(0);
-    QRect from = rectOf(vm, arg(a, 1));
-    QPoint to = pointOf(vm, arg(a, 2));
-    if (swfbitmap::clipCopy(from, to, source->image().rect(), s->image().rect()).isEmpty() || !charged(vm, from))
-        return V::number(0);
-    QImage layer = source->image().copy(from);
+        return V::number(NoBitmap);
+    const QRect asked = rectOf(vm, arg(a, 1));
+    const QRect from = asked.intersected(source->image().rect());
+    if (from.isEmpty())
+        return V::number(Applied);
+    const QPoint to = pointOf(vm, arg(a, 2)) + (from.topLeft() - asked.topLeft());
     SwfFilter record;
-    if (filterRecord(*filter, record))
+    const bool filtered = filterRecord(*filter, record);
+    const QMargins reach = filtered ? SwfFilters::reach(record) : QMargins();
+    const QRect layerRect = QRect(QPoint(0, 0), from.size()).marginsAdded(reach);
+    const QRect landed = layerRect.translated(to).intersected(s->image().rect());
+    if (landed.isEmpty() || !charged(vm, layerRect))
+        return V::number(Applied);
+    QImage layer(layerRect.size(), swfbitmap::KeptFormat);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(reach.left(), reach.top()), source->image().copy(from));
+    }
+    if (filtered)
         SwfFilters::apply(layer, {record}, 1);
     layer = layer.convertToFormat(swfbitmap::KeptFormat);
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x)
-            s->setKept(to.x() + x, to.y() + y, swfbitmap::kept(layer, x, y));
-    return V::number(0);
+    const QPoint corner = to - QPoint(reach.left(), reach.top());
+    for (int y = landed.top(); y <= landed.bottom(); ++y)
+        for (int x = landed.left(); x <= landed.right(); ++x)
+            s->setKept(x, y, swfbitmap::kept(layer, x - corner.x(), y - corner.y()));
+    return V::number(Applied);
+}
+
+// generateFilterRect(sourceRect, filter): the rectangle applyFilter would
+// change for that source rectangle, the filter's spread around it.
+V bitmapGenerateFilterRect(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const BitmapState *s = validState(self);
+    const SwfAvm1BitmapFilter *filter = filterOf(arg(a, 1));
+    if (!s || !filter || !arg(a, 0).isObject())
+        return V::number(NoBitmap);
+    SwfFilter record;
+    const QMargins reach = filterRecord(*filter, record) ? SwfFilters::reach(record) : QMargins();
+    const QRect r = rectOf(vm, arg(a, 0));
+    return V::object(newRectangle(vm, r.x() - reach.left(), r.y() - reach.top(),
+                                  r.width() + reach.left() + reach.right(), r.height() + reach.top() + reach.bottom()));
 }
 
 // perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise
@@ -465,6 +553,159 @@ V bitmapPerlinNoise(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     swfbitmap::perlinNoise(s->image(), s->transparent, n);
     return V();
+}
+
+// --- noise, floodFill, scroll, copyChannel, merge, paletteMap, compare, getColorBoundsRect ---
+
+// noise(randomSeed [, low, high, channelOptions, grayScale]); nothing without a seed.
+V bitmapNoise(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int ByteMask = 0xFF, AllColours = 7;
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (a.isEmpty() || !charged(vm, s->image().rect()))
+        return V();
+    swfbitmap::Noise n;
+    n.seed = vm.toInt32(a[0]);
+    n.low = a.size() > 1 ? (vm.toInt32(a[1]) & ByteMask) : 0;
+    n.high = std::max(n.low, a.size() > 2 ? (vm.toInt32(a[2]) & ByteMask) : ByteMask);
+    n.channels = a.size() > 3 ? (vm.toInt32(a[3]) & ByteMask) : AllColours;
+    n.grayScale = vm.toBool(arg(a, 4));
+    swfbitmap::noise(s->image(), s->transparent, n);
+    return V();
+}
+
+// floodFill(x, y, color)
+V bitmapFloodFill(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (a.size() < 3 || !charged(vm, s->image().rect()))
+        return V();
+    quint32 colour = swfbitmap::premultiplied(argbOf(vm, a[2]), s->transparent);
+    if (!s->transparent)
+        colour |= Opaque;
+    swfbitmap::floodFill(s->image(), vm.toInt32(a[0]), vm.toInt32(a[1]), colour);
+    return V();
+}
+
+// scroll(x, y)
+V bitmapScroll(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    swfbitmap::scroll(s->image(), vm.toInt32(arg(a, 0)), vm.toInt32(arg(a, 1)));
+    return V();
+}
+
+// The source rectangle's pixels charged; false when the frame's budget is spent.
+bool chargedFrom(SwfAvm1 &vm, const BitmapState &source, const QRect &from)
+{
+    return charged(vm, from.intersected(source.image().rect()));
+}
+
+// copyChannel(sourceBitmap, sourceRect, destPoint, sourceChannel, destChannel)
+V bitmapCopyChannel(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    swfbitmap::copyChannel(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)),
+                           vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)));
+    return V();
+}
+
+// merge(sourceBitmap, sourceRect, destPoint, redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier)
+V bitmapMerge(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    const int mult[4] = {vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5)), vm.toInt32(arg(a, 6))};
+    swfbitmap::merge(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), mult);
+    return V();
+}
+
+// paletteMap(sourceBitmap, sourceRect, destPoint [, redArray, greenArray, blueArray, alphaArray]):
+// a channel without an array keeps its value in its place.
+V bitmapPaletteMap(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr int TableSize = 256, FirstTable = 3;
+    constexpr int Shifts[4] = {16, 8, 0, AlphaShift};
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return V();
+    QVector<quint32> tables[4];
+    for (int t = 0; t < 4; ++t) {
+        const V array = arg(a, FirstTable + t);
+        tables[t].resize(TableSize);
+        for (int i = 0; i < TableSize; ++i)
+            tables[t][i] = array.isObject() ? quint32(vm.toInt32(vm.getMember(array, QString::number(i))))
+                                            : quint32(i) << Shifts[t];
+    }
+    swfbitmap::paletteMap(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), tables);
+    return V();
+}
+
+// compare(otherBitmap): 0 when the same; a new bitmap of the differences;
+// -1 when this bitmap is gone, -2 when the other is none or gone, -3 and -4
+// when the widths or the heights differ.
+V bitmapCompare(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    constexpr double Same = 0, NoOther = -2, OtherWidth = -3, OtherHeight = -4;
+    const BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const BitmapState *other = validState(arg(a, 0));
+    if (!other)
+        return V::number(NoOther);
+    if (other->image().width() != s->image().width())
+        return V::number(OtherWidth);
+    if (other->image().height() != s->image().height())
+        return V::number(OtherHeight);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    QImage differences = swfbitmap::compare(s->image(), other->image());
+    if (differences.isNull())
+        return V::number(Same);
+    vm.grow(qint64(differences.width()) * differences.height() * qint64(sizeof(quint32)));
+    SwfAvm1Object *made = vm.newObject();
+    made->proto = self.o->proto;
+    auto state = std::make_unique<BitmapState>();
+    *state->pixels = std::move(differences);
+    made->state = std::move(state);
+    return V::object(made);
+}
+
+// getColorBoundsRect(mask, color [, findColor]): the box of the pixels
+// whose kept word, masked, is the colour (or is not, with findColor false).
+V bitmapColorBoundsRect(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    const BitmapState *s = validState(self);
+    if (!s || a.size() < 2)
+        return V::number(NoBitmap);
+    if (!charged(vm, s->image().rect()))
+        return V();
+    const bool findColor = a.size() > 2 ? vm.toBool(a[2]) : true;
+    const QRect r = swfbitmap::colorBounds(s->image(), argbOf(vm, a[0]), argbOf(vm, a[1]), findColor);
+    return V::object(newRectangle(vm, r.x(), r.y(), r.width(), r.height()));
 }
 
 // --- draw ---
@@ -597,7 +838,7 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     if (!bitmap && !clip)
         return V();
     const SwfCxForm cx = colorTransformOf(vm, arg(a, 2));
-    const QRect area = arg(a, 4).isObject() ? rectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
+    const QRect area = arg(a, 4).isObject() ? clipRectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
     QTransform placed;
     if (area.isEmpty() || !matrixOf(vm, arg(a, 1), placed))
         return V();
@@ -654,11 +895,12 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
 }
 
 // BitmapData.loadBitmap(linkageId): a new transparent bitmap holding the
-// pixels of the movie's bitmap exported under that name; undefined when
-// there is none.
+// pixels of the bitmap exported under that name by the movie the calling
+// script belongs to (a loaded movie has its own); undefined when there is
+// none.
 V bitmapLoadBitmap(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const SwfMovie &movie = vm.movie();
+    const SwfMovie &movie = vm.codeMovie();
     const auto id = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
     if (id == movie.exports.constEnd())
         return V();
@@ -709,8 +951,17 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "colorTransform", bitmapColorTransform, 2);
     vm.method(proto, "clone", bitmapClone);
     vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
+    vm.method(proto, "generateFilterRect", bitmapGenerateFilterRect, 2);
     vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
     vm.method(proto, "dispose", bitmapDispose);
+    vm.method(proto, "noise", bitmapNoise, 5);
+    vm.method(proto, "floodFill", bitmapFloodFill, 3);
+    vm.method(proto, "scroll", bitmapScroll, 2);
+    vm.method(proto, "copyChannel", bitmapCopyChannel, 5);
+    vm.method(proto, "merge", bitmapMerge, 7);
+    vm.method(proto, "paletteMap", bitmapPaletteMap, 7);
+    vm.method(proto, "compare", bitmapCompare, 1);
+    vm.method(proto, "getColorBoundsRect", bitmapColorBoundsRect, 3);
 }
 
 } // namespace vantor::avm1builtins

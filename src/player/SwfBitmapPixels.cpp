@@ -114,13 +114,17 @@ quint32 unmultiplied(quint32 kept)
 
 quint32 blendOver(quint32 dest, quint32 source)
 {
-    const quint32 inverse = FixedOne - channel(source, AlphaShift);
-    auto over = [&](int shift) { return (channel(source, shift) + ((channel(dest, shift) * inverse) >> FixedShift)) & ByteMask; };
+    const quint32 inverse = MaxByte - channel(source, AlphaShift);
+    // What shows through is divided by 255, rounding down, as Flash Player blends.
+    auto over = [&](int shift) { return (channel(source, shift) + channel(dest, shift) * inverse / MaxByte) & ByteMask; };
     return argbOf(over(AlphaShift), over(RedShift), over(GreenShift), over(0));
 }
 
 quint32 transformed(quint32 argb, const SwfCxForm &cx)
 {
+    // A fully transparent pixel keeps what it has, even against offsets.
+    if (channel(argb, AlphaShift) == 0)
+        return argb;
     const int shifts[4] = {RedShift, GreenShift, 0, AlphaShift};
     quint32 out[4];
     for (int i = 0; i < 4; ++i) {
@@ -224,6 +228,211 @@ qint32 dissolveOrder(qint64 pixels, qint32 seed, qint64 count, const std::functi
         visit(index);
     }
     return qint32(raw);
+}
+
+namespace {
+
+constexpr int ChannelShifts[4] = {RedShift, GreenShift, 0, AlphaShift}; // by Channel bit order
+constexpr quint32 ChannelMasks[4] = {0xFFu << RedShift, 0xFFu << GreenShift, 0xFFu, 0xFFu << AlphaShift};
+
+// The index 0..3 of a single channel bit, or -1.
+int channelIndex(int channel)
+{
+    switch (channel) {
+    case Red:
+        return 0;
+    case Green:
+        return 1;
+    case Blue:
+        return 2;
+    case Alpha:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// Park and Miller's generator as BitmapData.noise runs it: x = x * 16807 mod (2^31 - 1).
+class LehmerRandom {
+public:
+    explicit LehmerRandom(qint64 seed) : m_x(quint64(seed)) {}
+    int between(int low, int high)
+    {
+        constexpr quint64 Factor = 16807, Modulus = 2147483647;
+        m_x = (m_x * Factor) % Modulus;
+        return low + int(m_x % quint64(high - low + 1));
+    }
+
+private:
+    quint64 m_x;
+};
+
+} // namespace
+
+void noise(QImage &image, bool transparent, const Noise &n)
+{
+    // A seed of 0 or below counts up from 1 the other way.
+    LehmerRandom random(n.seed <= 0 ? 1 - qint64(n.seed) : qint64(n.seed));
+    const bool alpha = transparent && (n.channels & Alpha);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            quint32 argb;
+            if (n.grayScale) {
+                const quint32 grey = quint32(random.between(n.low, n.high));
+                const quint32 a = alpha ? quint32(random.between(n.low, n.high)) : MaxByte;
+                argb = argbOf(a, grey, grey, grey);
+            } else {
+                quint32 c[4];
+                for (int i = 0; i < 3; ++i)
+                    c[i] = (n.channels & (1 << i)) ? quint32(random.between(n.low, n.high)) : 0;
+                c[3] = alpha ? quint32(random.between(n.low, n.high)) : MaxByte;
+                argb = argbOf(c[3], c[0], c[1], c[2]);
+            }
+            keep(image, x, y, premultiplied(argb, transparent));
+        }
+}
+
+bool floodFill(QImage &image, int x, int y, quint32 keptColour)
+{
+    if (!image.rect().contains(x, y))
+        return false;
+    const quint32 was = kept(image, x, y);
+    if (was == keptColour)
+        return false; // nothing would change, and the fill would never end
+    // Run by run along the rows, so that what waits stays small for any picture.
+    QVector<QPoint> pending{QPoint(x, y)};
+    const int w = image.width(), h = image.height();
+    while (!pending.isEmpty()) {
+        const QPoint seed = pending.takeLast();
+        if (kept(image, seed.x(), seed.y()) != was)
+            continue;
+        int left = seed.x(), right = seed.x();
+        while (left > 0 && kept(image, left - 1, seed.y()) == was)
+            --left;
+        while (right < w - 1 && kept(image, right + 1, seed.y()) == was)
+            ++right;
+        for (int i = left; i <= right; ++i)
+            keep(image, i, seed.y(), keptColour);
+        for (const int row : {seed.y() - 1, seed.y() + 1}) {
+            if (row < 0 || row >= h)
+                continue;
+            for (int i = left; i <= right; ++i)
+                if (kept(image, i, row) == was && (i == left || kept(image, i - 1, row) != was))
+                    pending << QPoint(i, row);
+        }
+    }
+    return true;
+}
+
+void scroll(QImage &image, int dx, int dy)
+{
+    const int w = image.width(), h = image.height();
+    if ((dx == 0 && dy == 0) || std::abs(qint64(dx)) >= w || std::abs(qint64(dy)) >= h)
+        return;
+    const QImage before = image.copy();
+    const QRect landed = image.rect().translated(dx, dy).intersected(image.rect());
+    for (int y = landed.top(); y <= landed.bottom(); ++y)
+        for (int x = landed.left(); x <= landed.right(); ++x)
+            keep(image, x, y, kept(before, x - dx, y - dy));
+}
+
+namespace {
+
+// The pairs of a source rectangle and the destination pixels it lands on,
+// the source read whole first (it may be the destination).
+template <typename Visit>
+void eachLanded(const QImage &dest, const QImage &sourceImage, QRect from, QPoint to, Visit visit)
+{
+    if (clipCopy(from, to, sourceImage.rect(), dest.rect()).isEmpty())
+        return;
+    const QImage source = sourceImage.copy(from);
+    for (int y = 0; y < from.height(); ++y)
+        for (int x = 0; x < from.width(); ++x)
+            visit(to.x() + x, to.y() + y, kept(source, x, y));
+}
+
+} // namespace
+
+void copyChannel(QImage &dest, bool destTransparent, const QImage &source, QRect from, QPoint to, int sourceChannel,
+                 int destChannel)
+{
+    const int in = channelIndex(sourceChannel), out = channelIndex(destChannel);
+    eachLanded(dest, source, from, to, [&](int x, int y, quint32 s) {
+        const quint32 original = unmultiplied(kept(dest, x, y));
+        const quint32 part = in < 0 ? 0 : channel(unmultiplied(s), ChannelShifts[in]);
+        const quint32 result = out < 0 ? original : (original & ~ChannelMasks[out]) | (part << ChannelShifts[out]);
+        keep(dest, x, y, premultiplied(result, destTransparent));
+    });
+}
+
+void merge(QImage &dest, bool destTransparent, const QImage &source, QRect from, QPoint to, const int (&mult)[4])
+{
+    eachLanded(dest, source, from, to, [&](int x, int y, quint32 s) {
+        const quint32 src = unmultiplied(s), dst = unmultiplied(kept(dest, x, y));
+        quint32 c[4];
+        for (int i = 0; i < 4; ++i) {
+            const quint32 m = quint32(std::clamp(mult[i], 0, FixedOne));
+            c[i] = (channel(src, ChannelShifts[i]) * m + channel(dst, ChannelShifts[i]) * (FixedOne - m)) / FixedOne;
+        }
+        keep(dest, x, y, premultiplied(argbOf(c[3], c[0], c[1], c[2]), destTransparent));
+    });
+}
+
+void paletteMap(QImage &dest, bool destTransparent, const QImage &source, QRect from, QPoint to,
+                const QVector<quint32> (&tables)[4])
+{
+    constexpr int TableSize = 256;
+    for (const QVector<quint32> &t : tables)
+        if (t.size() < TableSize)
+            return;
+    eachLanded(dest, source, from, to, [&](int x, int y, quint32 s) {
+        const quint32 c = unmultiplied(s);
+        quint32 sum = 0;
+        for (int i = 0; i < 4; ++i)
+            sum += tables[i][int(channel(c, ChannelShifts[i]))];
+        quint32 value = premultiplied(sum, true);
+        if (!destTransparent)
+            value |= FullAlpha;
+        keep(dest, x, y, value);
+    });
+}
+
+QImage compare(const QImage &a, const QImage &b)
+{
+    QImage out(a.size(), KeptFormat);
+    bool differs = false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const quint32 p = unmultiplied(kept(a, x, y)), q = unmultiplied(kept(b, x, y));
+            quint32 d = 0;
+            if ((p & ~FullAlpha) != (q & ~FullAlpha)) {
+                auto minus = [&](int shift) { return (channel(p, shift) - channel(q, shift)) & ByteMask; };
+                d = argbOf(MaxByte, minus(RedShift), minus(GreenShift), minus(0));
+            } else if (p != q) {
+                const quint32 alpha = (channel(p, AlphaShift) - channel(q, AlphaShift)) & ByteMask;
+                d = argbOf(alpha, alpha, alpha, alpha);
+            }
+            differs = differs || d != 0;
+            keep(out, x, y, d);
+        }
+    return differs ? out : QImage();
+}
+
+QRect colorBounds(const QImage &image, quint32 mask, quint32 colour, bool findColor)
+{
+    int left = image.width(), top = image.height(), right = 0, bottom = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (((kept(image, x, y) & mask) == colour) != findColor)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    if (right == 0 && bottom == 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <vector>
 
@@ -117,6 +118,34 @@ void SwfFilters::blur(QImage &img, double bx, double by, int passes, double scal
         boxPass(img, passWidth(bx, i, scale), true);
         boxPass(img, passWidth(by, i, scale), false);
     }
+}
+
+QMargins SwfFilters::reach(const SwfFilter &f)
+{
+    const bool blurred = f.type == SwfFilter::Blur || f.type == SwfFilter::DropShadow || f.type == SwfFilter::Glow
+                         || f.type == SwfFilter::Bevel || f.type == SwfFilter::GradientGlow
+                         || f.type == SwfFilter::GradientBevel;
+    if (!blurred || (f.type != SwfFilter::Blur && f.inner))
+        return {};
+    // A box of w pixels reaches w / 2 beyond its pixel (half of the last for an even w).
+    int rx = 0, ry = 0;
+    const int passes = std::clamp(f.passes, 1, MaxPasses);
+    for (int i = 0; i < passes; ++i) {
+        rx += passWidth(f.blurX, i, 1) / 2;
+        ry += passWidth(f.blurY, i, 1) / 2;
+    }
+    QMargins m(rx, ry, rx, ry);
+    if (f.type == SwfFilter::Blur || f.type == SwfFilter::Glow || f.type == SwfFilter::GradientGlow
+        || !std::isfinite(f.distance) || !std::isfinite(f.angle))
+        return m;
+    const double distance = std::clamp(f.distance, -double(MaxBlur), double(MaxBlur));
+    const int dx = int(std::ceil(std::abs(distance * std::cos(f.angle))));
+    const int dy = int(std::ceil(std::abs(distance * std::sin(f.angle))));
+    const bool right = distance * std::cos(f.angle) > 0, down = distance * std::sin(f.angle) > 0;
+    if (f.type == SwfFilter::DropShadow)
+        return m + QMargins(right ? 0 : dx, down ? 0 : dy, right ? dx : 0, down ? dy : 0);
+    // A bevel's light and shadow go opposite ways.
+    return m + QMargins(dx, dy, dx, dy);
 }
 
 void SwfFilters::colorMatrix(QImage &img, const QVector<float> &m)

@@ -4,6 +4,7 @@
 #include "player/SwfRecords.h"
 
 #include <QImage>
+#include <QMargins>
 
 namespace vantor {
 
@@ -16,6 +17,10 @@ public:
     // at scale 1; each further pass widens the blur as the player's passes
     // do). scale: device pixels per stage pixel.
     static void blur(QImage &img, double bx, double by, int passes, double scale = 1);
+    // How far beyond the pixels it is given a filter's picture reaches on
+    // each side, at scale 1 (a blur's spread, a shadow's offset); none for
+    // the filters that keep to the picture (inner ones, matrices).
+    static QMargins reach(const SwfFilter &f);
     static void colorMatrix(QImage &img, const QVector<float> &m);
     static void convolution(QImage &img, const SwfFilter &f);
 

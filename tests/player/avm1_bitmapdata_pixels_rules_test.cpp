@@ -84,6 +84,9 @@ TEST(Avm1BitmapDataPixelsRules, CopyPixelsWithAnAlphaBitmapTakesItsAlpha)
         " new Point(1, 1));"
         // Past the alpha bitmap nothing is copied.
         "var f = new BitmapData(2, 2, true, 0x12345678); f.copyPixels(opaque, opaque.rectangle, new Point(0, 0),"
+        " alpha, new Point(2, 2), false);"
+        // With an alpha bitmap, mergeAlpha left out merges.
+        "var g = new BitmapData(2, 2, true, 0x12345678); g.copyPixels(opaque, opaque.rectangle, new Point(0, 0),"
         " alpha, new Point(2, 2));";
     const TraceRow rows[] = {
         {"hex(d.getPixel32(0, 0))", "4000ff00"},
@@ -91,6 +94,8 @@ TEST(Avm1BitmapDataPixelsRules, CopyPixelsWithAnAlphaBitmapTakesItsAlpha)
         {"hex(e.getPixel32(0, 0))", "20ff0000"},
         {"hex(f.getPixel32(0, 0))", "-7fff0100"}, // the alpha bitmap's 0x80 there
         {"hex(f.getPixel32(1, 1))", "12395571"},  // left as it was, its own colour read back
+        {"hex(g.getPixel32(0, 0))", "-77fd0bfa"}, // 0x8802F406: the 0x80 green over what was there
+        {"hex(g.getPixel32(1, 1))", "12395571"},
     };
     expectRows(setUp, rows, std::size(rows));
 }

@@ -102,6 +102,19 @@ TEST(Avm1BitmapData, ALoopOverLargeBitmapsEndsLikeALongScript)
     }
 }
 
+// Movies fill bitmaps pixel by pixel in one frame, as Flash Player's time
+// limit lets them: several whole bitmaps written so (far more actions than a
+// long timeline script) run to the end.
+TEST(Avm1BitmapData, AFrameWritingEveryPixelOfSeveralBitmapsRunsToItsEnd)
+{
+    const QStringList out =
+        traces(QStringLiteral("var all = [];"
+                              "for (var n = 0; n < 6; n++) { var b = new BitmapData(100, 100, false, 0); all.push(b);"
+                              " for (var x = 0; x < 100; x++) for (var y = 0; y < 100; y++) b.setPixel(x, y, x + y + n); }"
+                              "trace(all[5].getPixel(99, 99) + ' ' + all[0].getPixel(3, 4));"));
+    EXPECT_EQ(out, QStringList{QStringLiteral("203 7")});
+}
+
 TEST(Avm1BitmapData, HitTestsPointsRectanglesAndBitmaps)
 {
     const Case cases[] = {
