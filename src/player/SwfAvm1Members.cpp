@@ -179,7 +179,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
             if (SwfTextField *t = childTextField(o->clip, name))
                 return SwfAvm1Value::object(textFieldObject(t));
             if (SwfDisplayItem *video = avm1builtins::childVideo(*this, o->clip, name))
-                return SwfAvm1Value::object(avm1builtins::videoObject(*this, *video));
+                return SwfAvm1Value::object(avm1builtins::videoObject(*this, *video, o->clip));
             const int index = propertyIndex(name);
             if (index >= 0)
                 return clipProperty(o->clip, index);
@@ -204,6 +204,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         }
         break;
     default:
+        if (SwfAvm1Value v; o->state && !o->find(name) && avm1builtins::videoMember(*this, o, name, v))
+            return v;
         break;
     }
     SwfAvm1Object::Property *p = findProperty(o, name);
@@ -299,6 +301,8 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         setTextFieldProperty(o->textField, propertyIndex(name), value);
         return;
     }
+    if (o->state && !o->find(name) && avm1builtins::setVideoMember(*this, o, name, value))
+        return;
     if (SwfAvm1Object::Property *p = findProperty(o, name)) {
         if (p->setter) {
             // The value is kept beside the setter too: a getter past the nesting bound answers with it.

@@ -149,7 +149,7 @@ bool needsActionRunner(const SwfMovie &movie)
 
 // Clip events as the 32-bit event flags.
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, EventMouseDown = 0x10,
-                  EventMouseUp = 0x20;
+                  EventMouseUp = 0x20, EventInitialize = 0x200, EventConstruct = 0x40000;
 
 } // namespace
 
@@ -311,6 +311,13 @@ void SwfPlayer::runActions(bool enterFrame)
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
+                // A placed clip's initialize and construct handlers run before
+                // its class constructor, so values they set (a component's
+                // parameters) are there when the constructor looks.
+                if (c.owner)
+                    for (quint32 event : {EventInitialize, EventConstruct})
+                        for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, event))
+                            jobs.append({o, code, {}});
                 if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
                     c.constructed = true;
                     jobs.append({o, {}, {}, ctor});

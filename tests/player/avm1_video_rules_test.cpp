@@ -1,0 +1,189 @@
+// A Video on the stage as scripts see it: its display properties (_x,
+// _width, _alpha, _name, _parent ...) read and set as a clip's, a stream's
+// picture drawn over the size they give; and the NetStream playing into it:
+// the statuses and script data of the FLV in Flash Player's order, its time
+// and its bytes. The FLVs are made here of Screen Video frames of one colour.
+#include "Avm1Support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+constexpr int Version = 8;
+constexpr int VideoWidth = 40, VideoHeight = 30;
+constexpr int ScreenVideoCodec = 3;
+constexpr int KeyFrame = 1, InterFrame = 2;
+
+QByteArray be(quint32 v, int n)
+{
+    QByteArray b;
+    for (int i = n - 1; i >= 0; --i)
+        b += char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+// A Screen Video frame of width × height in blocks of 16 × 16, all of one
+// colour (each block's pixels bottom-up, BGR, zlib-compressed); an inter
+// frame changes no block. With the FLV's codec byte first.
+QByteArray screenFrame(int width, int height, QRgb colour, bool key)
+{
+    constexpr int Block = 16;
+    QByteArray body(1, char((key ? KeyFrame : InterFrame) << 4 | ScreenVideoCodec));
+    body += be(quint32((Block / 16 - 1) << 12 | width), 2) + be(quint32((Block / 16 - 1) << 12 | height), 2);
+    for (int y = 0; y < height; y += Block)
+        for (int x = 0; x < width; x += Block) {
+            if (!key) {
+                body += be(0, 2);
+                continue;
+            }
+            const int w = qMin(Block, width - x), h = qMin(Block, height - y);
+            QByteArray pixels;
+            for (int i = 0; i < w * h; ++i)
+                pixels += char(qBlue(colour)) + QByteArray(1, char(qGreen(colour))) + char(qRed(colour));
+            const QByteArray zlib = qCompress(pixels).mid(4); // without Qt's length in front
+            body += be(quint32(zlib.size()), 2) + zlib;
+        }
+    return body;
+}
+
+// An AMF0 script tag's body: the name, then an object of number members.
+QByteArray scriptData(const char *name, const QVector<std::pair<const char *, double>> &numbers)
+{
+    auto str = [](const char *s) { return be(quint32(qstrlen(s)), 2) + QByteArray(s); };
+    QByteArray body = char(2) + str(name) + char(3);
+    for (const auto &[key, value] : numbers) {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        body += str(key) + char(0) + be(quint32(bits >> 32), 4) + be(quint32(bits), 4);
+    }
+    return body + be(0, 2) + char(9);
+}
+
+// An FLV of tags (type, time in ms, body).
+QByteArray flv(const QVector<std::tuple<int, int, QByteArray>> &tags)
+{
+    QByteArray out("FLV\x01\x01\0\0\0\x09\0\0\0\0", 13);
+    for (const auto &[type, ms, body] : tags) {
+        const QByteArray t = char(type) + be(quint32(body.size()), 3) + be(quint32(ms) & 0xFFFFFF, 3) +
+                             char(ms >> 24) + be(0, 3) + body;
+        out += t + be(quint32(t.size()), 4);
+    }
+    return out;
+}
+
+constexpr int VideoTag = 9, ScriptTag = 18;
+
+QByteArray defineVideo(int id, int width, int height)
+{
+    Bits b;
+    b.u16(id);
+    b.u16(0);
+    b.u16(width);
+    b.u16(height);
+    b.u8(0);
+    b.u8(ScreenVideoCodec);
+    return tag(60, b.out);
+}
+
+// A movie of 100 × 100 pixels on white at 12 frames a second, whose clip
+// "holder" holds the video "vid" at (10, 20); the script runs in the root's
+// first frame, then every frame of the root stays.
+struct VideoMovie {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("movie"));
+    Recorder r;
+    SwfPlayer player;
+
+    VideoMovie() { QDir().mkpath(folder); }
+    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
+    bool start(const QString &script)
+    {
+        const QByteArray holder = sprite(10, 1, defineVideo(1, VideoWidth, VideoHeight) +
+                                                    placeNamed(1, 1, "vid", 10 * 20, 20 * 20) + showFrame());
+        const QByteArray tags = background(Qt::white) + holder + placeNamed(10, 1, "holder") +
+                                doAction(compiled(script + QStringLiteral("stop();"), Version)) + showFrame();
+        add(QStringLiteral("test.swf"), movie(tags, 100 * 20, 100 * 20, 1, Version));
+        r.attach(player);
+        player.setMovie(folder + QStringLiteral("/test.swf"));
+        return player.isLoaded();
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            player.advance();
+        EXPECT_EQ(player.scriptError(), QString());
+    }
+    QImage shown() { return player.renderImage(QSize(100, 100)); }
+};
+
+bool near(QColor a, QColor b)
+{
+    constexpr int Tolerance = 3;
+    return qAbs(a.red() - b.red()) <= Tolerance && qAbs(a.green() - b.green()) <= Tolerance &&
+           qAbs(a.blue() - b.blue()) <= Tolerance;
+}
+
+} // namespace
+
+TEST(Avm1VideoRules, AVideosDisplayPropertiesReadAndSetAsAClips)
+{
+    VideoMovie m;
+    const char *rows[][2] = {
+        {"v._x", "10"},
+        {"v._y", "20"},
+        {"v._width", "40"},
+        {"v._height", "30"},
+        {"v._xscale", "100"},
+        {"v._alpha", "100"},
+        {"v._visible", "true"},
+        {"v._name", "vid"},
+        {"v._target", "/holder/vid"},
+        {"v._parent == holder", "true"},
+        {"v._currentframe", "undefined"},
+        {"v.width", "0"}, // no stream: no picture
+        {"(v._width = 80, v._xscale)", "200"},
+        {"(v._height = 15, v._yscale)", "50"},
+        {"(v._x = 5.5, v._x)", "5.5"},
+        {"(v._alpha = 50, v._alpha)", "50"},
+        {"(v._rotation = 90, Math.round(v._rotation))", "90"},
+        {"(v._rotation = 0, v._visible = false, v._visible)", "false"},
+        {"(v.note = 'own', v.note)", "own"},
+    };
+    QString script = QStringLiteral("var v = holder.vid;");
+    for (const auto &row : rows)
+        script += QStringLiteral("trace(%1);").arg(QLatin1String(row[0]));
+    ASSERT_TRUE(m.start(script));
+    ASSERT_EQ(m.r.out.size(), qsizetype(std::size(rows))) << m.r.out.join(u'|').toStdString();
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(m.r.out[qsizetype(i)], QLatin1String(rows[i][1])) << rows[i][0];
+}
+
+TEST(Avm1VideoRules, AStreamsPictureIsDrawnOverTheSizeAScriptGivesTheVideo)
+{
+    // The stream's picture is 16 × 16; the video 40 × 30, placed at (10, 20),
+    // set by the script to 60 × 40 at (20, 30): the picture covers that.
+    VideoMovie m;
+    const QRgb blue = qRgb(0x20, 0x60, 0xC0);
+    m.add(QStringLiteral("clip.flv"), flv({{VideoTag, 0, screenFrame(16, 16, blue, true)}}));
+    ASSERT_TRUE(m.start(QStringLiteral("nc = new NetConnection(); nc.connect(null); ns = new NetStream(nc);"
+                                       "holder.vid.attachVideo(ns); ns.play('clip.flv');"
+                                       "holder.vid._width = 60; holder.vid._height = 40;"
+                                       "holder.vid._x = 20; holder.vid._y = 30;"
+                                       "onEnterFrame = function () { trace(holder.vid.width + 'x' + holder.vid.height); };")));
+    m.frames(2);
+    EXPECT_EQ(m.r.out.value(0), QStringLiteral("16x16"));
+    const QImage shown = m.shown();
+    const struct {
+        QPoint at;
+        QColor colour;
+    } pixels[] = {{{21, 31}, blue}, {{50, 50}, blue}, {{78, 68}, blue}, {{18, 50}, Qt::white},
+                  {{50, 28}, Qt::white}, {{82, 50}, Qt::white}, {{50, 72}, Qt::white}};
+    for (const auto &p : pixels)
+        EXPECT_TRUE(near(shown.pixelColor(p.at), p.colour))
+            << p.at.x() << "," << p.at.y() << " is " << shown.pixelColor(p.at).name().toStdString();
+}
