@@ -187,3 +187,115 @@ TEST(Avm1VideoRules, AStreamsPictureIsDrawnOverTheSizeAScriptGivesTheVideo)
         EXPECT_TRUE(near(shown.pixelColor(p.at), p.colour))
             << p.at.x() << "," << p.at.y() << " is " << shown.pixelColor(p.at).name().toStdString();
 }
+
+namespace {
+
+const QString kStream = QStringLiteral(
+    "nc = new NetConnection(); nc.connect(null); ns = new NetStream(nc); holder.vid.attachVideo(ns);"
+    "ns.onStatus = function (info) { trace(info.code); };");
+
+const QRgb Red = qRgb(0xD0, 0x20, 0x20), Green = qRgb(0x20, 0xB0, 0x40), Blue = qRgb(0x20, 0x40, 0xD0);
+
+// Key frames of red, green and blue at 0, 250 and 500 ms.
+QVector<std::tuple<int, int, QByteArray>> threeColours()
+{
+    return {{VideoTag, 0, screenFrame(VideoWidth, VideoHeight, Red, true)},
+            {VideoTag, 250, screenFrame(VideoWidth, VideoHeight, Green, true)},
+            {VideoTag, 500, screenFrame(VideoWidth, VideoHeight, Blue, true)}};
+}
+
+QColor centre(VideoMovie &m)
+{
+    return m.shown().pixelColor(10 + VideoWidth / 2, 20 + VideoHeight / 2);
+}
+
+} // namespace
+
+TEST(Avm1VideoRules, ScriptDataIsToldAsTheStreamPassesItsTimeAmongTheStatuses)
+{
+    VideoMovie m;
+    auto tags = threeColours();
+    tags.insert(0, {ScriptTag, 0, scriptData("onMetaData", {{"duration", 0.5}, {"width", 40}, {"height", 30}})});
+    tags.insert(2, {ScriptTag, 250, scriptData("onCuePoint", {{"time", 0.25}})});
+    m.add(QStringLiteral("clip.flv"), flv(tags));
+    ASSERT_TRUE(m.start(kStream + QStringLiteral(
+                                      "ns.onMetaData = function (info) { trace('metadata ' + info.duration + ' ' +"
+                                      " info.width + 'x' + info.height); };"
+                                      "ns.onCuePoint = function (info) { trace('cue ' + info.time + ' '"
+                                      " + (ns.time >= info.time)); };"
+                                      "ns.play('clip.flv');")));
+    m.frames(1);
+    const QStringList start{"NetStream.Play.Start", "metadata 0.5 40x30", "NetStream.Buffer.Full"};
+    EXPECT_EQ(m.r.out, start);
+    m.frames(12); // a second: past the cue point and the end
+    const QStringList later{"cue 0.25 true", "NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"};
+    EXPECT_EQ(m.r.out, start + later);
+    m.frames(12); // held at its end: told once
+    EXPECT_EQ(m.r.out.size(), 7);
+}
+
+TEST(Avm1VideoRules, TheFrameOfTheStreamsTimeIsDrawnAsTheMoviePlays)
+{
+    VideoMovie m;
+    m.add(QStringLiteral("clip.flv"), flv(threeColours()));
+    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.play('clip.flv');")));
+    // Frames of the movie a twelfth of a second apart: the picture of the
+    // stream's time in each, the last staying at the end.
+    const struct {
+        int frames;
+        QRgb colour;
+    } steps[] = {{1, Red}, {3, Green}, {3, Blue}, {12, Blue}};
+    int played = 0;
+    for (const auto &s : steps) {
+        m.frames(s.frames);
+        played += s.frames;
+        EXPECT_TRUE(near(centre(m), s.colour)) << "after " << played << " frames: " << centre(m).name().toStdString();
+    }
+}
+
+TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
+{
+    VideoMovie m;
+    const QByteArray file = flv(threeColours());
+    m.add(QStringLiteral("clip.flv"), file);
+    // Each step runs on the frame after the test asks for it (go).
+    const char *steps[] = {
+        "trace('playing ' + (ns.time > 0)); ns.pause(true); held = ns.time;",
+        "trace('held ' + (ns.time == held)); ns.seek(0.25); trace('sought ' + ns.time);",
+        "ns.pause(false);",
+        "trace('end ' + ns.time); ns.seek(0); trace('rewound ' + ns.time);",
+        "trace('still ' + ns.time); ns.pause();",
+        "ns.close(); trace('closed');",
+    };
+    QString script = kStream + QStringLiteral("trace(ns.bytesTotal + ' ' + ns.time); ns.play('clip.flv'); step = 0;"
+                                              "onEnterFrame = function () { if (go == undefined) return;"
+                                              " go = undefined; ++step;");
+    for (size_t i = 0; i < std::size(steps); ++i)
+        script += QStringLiteral(" if (step == %1) { %2 }").arg(i + 1).arg(QLatin1String(steps[i]));
+    ASSERT_TRUE(m.start(script + QStringLiteral(" };")));
+    m.frames(1);
+    EXPECT_EQ(m.r.out, (QStringList{"0 0", "NetStream.Play.Start", "NetStream.Buffer.Full"}))
+        << "nothing read before the file comes";
+    EXPECT_EQ(m.player.getVariable(QStringLiteral("ns.bytesLoaded")), QString::number(file.size()));
+    EXPECT_EQ(m.player.getVariable(QStringLiteral("ns.bytesTotal")), QString::number(file.size()));
+    const struct {
+        int framesBefore;
+        QStringList told; // by the step and the frames after it
+        QRgb colour;      // shown then
+    } expected[] = {
+        {0, {"playing true"}, Red},
+        {3, {"held true", "sought 0.25", "NetStream.Seek.Notify"}, Green},
+        {0, {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
+        {0, {"end 0.5", "rewound 0", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
+        {0, {"still 0", "NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
+        {0, {"closed"}, Blue}, // the last picture stays
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        m.frames(expected[i].framesBefore);
+        m.r.out.clear();
+        m.player.setVariable(QStringLiteral("go"), QStringLiteral("1"));
+        m.frames(12);
+        EXPECT_EQ(m.r.out, expected[i].told) << "step " << i + 1;
+        EXPECT_TRUE(near(centre(m), expected[i].colour)) << "step " << i + 1 << ": " << centre(m).name().toStdString();
+    }
+}

@@ -163,7 +163,12 @@ TEST_P(StreamedVideo, TheFrameOfTheStreamsTimeIsDrawnInTheVideo)
         EXPECT_TRUE(samePicture(m.shown(Width, Height), pictures.mid(t.frame * bytes, bytes), Width, Height))
             << "at " << t.seconds << " s";
     }
-    EXPECT_EQ(m.r.out, (QStringList{"NetStream.Play.Start", "NetStream.Buffer.Full"}));
+    m.frames(1);
+    // Each seek is told on the frame after it.
+    QStringList told{"NetStream.Play.Start", "NetStream.Buffer.Full"};
+    for (size_t i = 0; i < std::size(times); ++i)
+        told << QStringLiteral("NetStream.Seek.Notify");
+    EXPECT_EQ(m.r.out, told);
 }
 
 TEST(StreamedVideoPlaying, FramesAdvanceWithTheClockAndTheLastStaysAtTheEnd)
