@@ -86,7 +86,14 @@ void tellStatus(SwfAvm1 &vm, SwfAvm1Object *stream, const char *level, const cha
     SwfAvm1Object *info = vm.newObject();
     info->set(QStringLiteral("code"), V::string(QString::fromLatin1(code)));
     info->set(QStringLiteral("level"), V::string(QString::fromLatin1(level)));
-    vm.callMethod(V::object(stream), QStringLiteral("onStatus"), {V::object(info)});
+    // An error the stream has no handler for goes to System.onStatus.
+    const V handler = vm.getMember(V::object(stream), QStringLiteral("onStatus"));
+    const bool handled = handler.isObject() && handler.o->isCallable();
+    if (!handled && qstrcmp(level, "error") == 0)
+        vm.callMethod(vm.getMember(V::object(vm.global()), QStringLiteral("System")), QStringLiteral("onStatus"),
+                      {V::object(info)});
+    else
+        vm.call(handler, V::object(stream), {V::object(info)});
 }
 
 void stopTimer(SwfAvm1 &vm, StreamState *s)

@@ -36,15 +36,18 @@ std::shared_ptr<SwfVideoSlot> slotOf(const V &self)
 
 V videoAttach(SwfAvm1 &, const V &self, const Args &a)
 {
-    if (auto slot = slotOf(self))
+    if (auto slot = slotOf(self)) {
         slot->feed = netStreamVideo(arg(a, 0));
+        slot->clearedFrame = -1;
+    }
     return V();
 }
 
+// The picture shown goes until the next frame comes; the stream stays attached.
 V videoClear(SwfAvm1 &, const V &self, const Args &)
 {
     if (auto slot = slotOf(self))
-        slot->feed = std::make_shared<SwfVideoFeed>(); // an empty stream: nothing to show
+        slot->clearedFrame = slot->feed ? slot->feed->frameAt() : slot->item ? slot->item->ratio : 0;
     return V();
 }
 

@@ -34,6 +34,8 @@ public:
     // The stream's time in ms: the frame shown is the last at or before it.
     void setTime(double ms) { m_time = ms; }
     double time() const { return m_time; }
+    // The number of the frame shown at the stream's time; -1 before the first.
+    int frameAt() const;
     // The picture at the stream's time, cropped as the stream asks; null
     // before the first frame or when the codec cannot decode it. deblock
     // false turns the codec's loop filter off.

@@ -299,3 +299,33 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         EXPECT_TRUE(near(centre(m), expected[i].colour)) << "step " << i + 1 << ": " << centre(m).name().toStdString();
     }
 }
+
+TEST(Avm1VideoRules, ClearHidesThePictureUntilTheStreamsNextFrame)
+{
+    VideoMovie m;
+    m.add(QStringLiteral("clip.flv"), flv(threeColours()));
+    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.play('clip.flv');"
+                                                 "onEnterFrame = function () { if (go) { go = false; holder.vid.clear(); } };")));
+    m.frames(1);
+    ASSERT_TRUE(near(centre(m), Red));
+    m.player.setVariable(QStringLiteral("go"), QStringLiteral("1"));
+    m.frames(1);
+    EXPECT_TRUE(near(centre(m), Qt::white)) << "cleared: " << centre(m).name().toStdString();
+    m.frames(3); // the stream is still attached: its next frame shows
+    EXPECT_TRUE(near(centre(m), Green)) << centre(m).name().toStdString();
+}
+
+TEST(Avm1VideoRules, AnErrorWithNoHandlerOnTheStreamGoesToSystemOnStatus)
+{
+    for (const bool ownHandler : {false, true}) {
+        VideoMovie m;
+        QString script = QStringLiteral("System.onStatus = function (info) { trace('system ' + info.code); };"
+                                        "nc = new NetConnection(); nc.connect(null); ns = new NetStream(nc);");
+        if (ownHandler)
+            script += QStringLiteral("ns.onStatus = function (info) { trace('stream ' + info.code); };");
+        ASSERT_TRUE(m.start(script + QStringLiteral("ns.play('missing.flv');")));
+        m.frames(2);
+        EXPECT_EQ(m.r.out, QStringList{ownHandler ? "stream NetStream.Play.StreamNotFound"
+                                                  : "system NetStream.Play.StreamNotFound"});
+    }
+}
