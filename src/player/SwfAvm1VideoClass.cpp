@@ -8,6 +8,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfDisplayTransform.h"
 #include "player/SwfVideoFeed.h"
+#include "player/SwfVideoFrames.h"
 #include "swf/format/SWFClipProperty.h"
 
 #include <cmath>
@@ -84,9 +85,16 @@ V videoSize(SwfAvm1 &, const V &self, const Args &)
     auto slot = slotOf(self);
     if (!slot)
         return V();
-    // The size of the stream's picture at its time (decoded when asked
-    // before it was drawn); 0 with none.
-    const QSize size = slot->feed ? slot->feed->picture(slot->deblocking != NoDeblocking).size() : QSize(0, 0);
+    // The size of the picture shown: the stream's at its time, else the
+    // embedded frame's (decoded when asked before it was drawn); 0 with none.
+    QSize size(0, 0);
+    if (slot->feed) {
+        size = slot->feed->picture(slot->deblocking != NoDeblocking).size();
+    } else if (const SwfDisplayItem *item = slot->item;
+               item && item->character && item->character->kind == SwfCharacter::Video) {
+        if (const auto &frames = static_cast<const SwfVideoChar *>(item->character)->frames)
+            size = frames->picture(item->ratio).size();
+    }
     return V::number(qMax(0, Width ? size.width() : size.height()));
 }
 

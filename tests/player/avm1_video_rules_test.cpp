@@ -329,3 +329,20 @@ TEST(Avm1VideoRules, AnErrorWithNoHandlerOnTheStreamGoesToSystemOnStatus)
                                                   : "system NetStream.Play.StreamNotFound"});
     }
 }
+
+TEST(Avm1VideoRules, AnEmbeddedVideosWidthAndHeightAreItsFramesOwn)
+{
+    // The video is defined as 40 × 30; its one frame is 16 × 32.
+    Bits frame;
+    frame.u16(1);
+    frame.u16(0);
+    frame.bytes(screenFrame(16, 32, Red, true).mid(1)); // in a movie without the FLV's codec byte
+    const QByteArray tags = defineVideo(1, VideoWidth, VideoHeight) + tag(61, frame.out, true) +
+                            placeNamed(1, 1, "vid") + doAction(compiled("trace(vid.width + 'x' + vid.height);", Version)) +
+                            showFrame();
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 1, Version)));
+    EXPECT_EQ(r.out, QStringList{"16x32"});
+}
