@@ -1,7 +1,8 @@
 // Video: the object standing for a video placed on the stage. attachVideo
 // shows a NetStream's video in it (null goes back to its own frames), clear
-// shows nothing; smoothing and deblocking say how its pictures are drawn,
-// width and height give the size of the picture it shows.
+// hides the picture until the next frame; smoothing and deblocking say how
+// its pictures are drawn, width and height give the size of the picture it
+// shows; its display properties (_x, _width, _alpha ...) are a clip's.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
