@@ -211,10 +211,12 @@ V netStreamPlay(SwfAvm1 &vm, const V &self, const Args &a)
 
 V netStreamClose(SwfAvm1 &vm, const V &self, const Args &)
 {
+    // The stream's time goes back to 0; a video keeps its last picture.
     if (StreamState *s = streamOf(self)) {
         stopTimer(vm, s);
         ++s->played;
         s->seekNotify = false;
+        s->time = 0;
     }
     return V();
 }

@@ -265,7 +265,7 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         "ns.pause(false);",
         "trace('end ' + ns.time); ns.seek(0); trace('rewound ' + ns.time);",
         "trace('still ' + ns.time); ns.pause();",
-        "ns.close(); trace('closed');",
+        "ns.close(); trace('closed ' + ns.time);",
     };
     QString script = kStream + QStringLiteral("trace(ns.bytesTotal + ' ' + ns.time); ns.play('clip.flv'); step = 0;"
                                               "onEnterFrame = function () { if (go == undefined) return;"
@@ -288,7 +288,7 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         {0, {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
         {0, {"end 0.5", "rewound 0", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
         {0, {"still 0", "NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
-        {0, {"closed"}, Blue}, // the last picture stays
+        {0, {"closed 0"}, Blue}, // the last picture stays
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         m.frames(expected[i].framesBefore);
