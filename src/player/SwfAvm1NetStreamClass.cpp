@@ -260,15 +260,18 @@ V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-// seek(seconds): the file goes on from that time (within its length).
+// seek(seconds): the file goes on from its key frame closest to that time
+// (within its length).
 V netStreamSeek(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StreamState *s = streamOf(self);
     const double to = vm.toNumber(arg(a, 0));
     if (!s || !s->ticker || std::isnan(to))
         return V();
+    // A file read from beside the movie is sought to its key frame closest
+    // to the time asked, as progressive video is.
     constexpr double MsPerSecond = 1000;
-    const double ms = qBound(0.0, to * MsPerSecond, s->duration);
+    const double ms = qBound(0.0, s->feed->nearestKeyFrame(qBound(0.0, to * MsPerSecond, s->duration)), s->duration);
     const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
     s->startedAt = now - ms;
     s->time = ms;

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor {
 
@@ -79,6 +80,17 @@ void SwfVideoFeed::setFlv(const QByteArray &data)
     }
     std::stable_sort(m_frames.begin(), m_frames.end(),
                      [](const Frame &a, const Frame &b) { return a.time < b.time; });
+}
+
+double SwfVideoFeed::nearestKeyFrame(double ms) const
+{
+    double best = ms, distance = -1;
+    for (const Frame &f : m_frames)
+        if (f.key && (distance < 0 || std::abs(f.time - ms) < distance)) {
+            best = f.time;
+            distance = std::abs(f.time - ms);
+        }
+    return best;
 }
 
 int SwfVideoFeed::frameAt() const

@@ -346,3 +346,32 @@ TEST(Avm1VideoRules, AnEmbeddedVideosWidthAndHeightAreItsFramesOwn)
     ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 1, Version)));
     EXPECT_EQ(r.out, QStringList{"16x32"});
 }
+
+TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameClosestToTheTimeAsked)
+{
+    // Key frames at 0 (red) and 300 ms (green), frames between that change nothing.
+    VideoMovie m;
+    m.add(QStringLiteral("clip.flv"), flv({{VideoTag, 0, screenFrame(VideoWidth, VideoHeight, Red, true)},
+                                           {VideoTag, 100, screenFrame(VideoWidth, VideoHeight, Red, false)},
+                                           {VideoTag, 200, screenFrame(VideoWidth, VideoHeight, Red, false)},
+                                           {VideoTag, 300, screenFrame(VideoWidth, VideoHeight, Green, true)},
+                                           {VideoTag, 400, screenFrame(VideoWidth, VideoHeight, Green, false)}}));
+    ASSERT_TRUE(m.start(kStream + QStringLiteral(
+                                      "ns.onStatus = undefined; ns.play('clip.flv');"
+                                      "onEnterFrame = function () { if (to != undefined) { ns.pause(true);"
+                                      " ns.seek(Number(to)); trace(to + ' ' + ns.time); to = undefined; } };")));
+    m.frames(1);
+    const struct {
+        const char *to;
+        const char *traced; // the time it went to
+        QRgb colour;
+    } seeks[] = {{"0.2", "0.2 0.3", Green}, {"0.1", "0.1 0", Red}, {"0.4", "0.4 0.3", Green},
+                 {"0.12", "0.12 0", Red},  {"9", "9 0.3", Green}};
+    for (const auto &s : seeks) {
+        m.r.out.clear();
+        m.player.setVariable(QStringLiteral("to"), QLatin1String(s.to));
+        m.frames(2);
+        EXPECT_EQ(m.r.out, QStringList{s.traced});
+        EXPECT_TRUE(near(centre(m), s.colour)) << s.to << ": " << centre(m).name().toStdString();
+    }
+}
