@@ -1,8 +1,9 @@
 // A placed clip's onClipEvent(initialize) and onClipEvent(construct)
 // handlers run before anything else of the clip, and before the constructor
 // of the class its symbol is registered to: values they set (a component's
-// parameters) are there when the constructor looks, and a setter of the
-// class hears a construct handler's value.
+// parameters) are there when the constructor looks. The initialize ones run
+// before the clip takes its class's prototype, the construct ones after, so
+// a setter of the class hears only a construct handler's value.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -56,6 +57,13 @@ TEST(Avm1ClipConstructRules, InitializeAndConstructHandlersRunFirstAndBeforeTheC
     } cases[] = {
         {"handlers given in any order", {{EventLoad, load}, {EventConstruct, construct}, {EventInitialize, init}}, true,
          {"initialize", "construct A", "ctor A set B", "load", "frame"}},
+        // Before the class: its setter is not heard, and the value made
+        // then is the clip's own, which the construct handler sets plainly.
+        {"initialize sets what the class has a setter for",
+         {{EventInitialize, QStringLiteral("b = 'I'; trace('initialize ' + (this instanceof W));")},
+          {EventConstruct, construct}},
+         true,
+         {"initialize false", "construct undefined", "ctor undefined undefined", "frame"}},
         {"construct alone: the setter hears it", {{EventConstruct, construct}}, true,
          {"construct undefined", "ctor undefined set B", "frame"}},
         {"no class", {{EventLoad, load}, {EventInitialize, init}, {EventConstruct, construct}}, false,
