@@ -111,11 +111,11 @@ double streamTime(SwfAvm1 &vm, const StreamState *s)
 
 // Calls the stream's handlers of the script data up to a time (ms), in the
 // file's order: each tag names its handler (onMetaData, onCuePoint ...) and
-// gives its value. A handler that plays or closes the stream ends the telling.
-void tellScripts(SwfAvm1 &vm, SwfAvm1Object *stream, double upTo)
+// gives its value. Once a handler has played or closed the stream (played
+// is no longer the count the caller began with), nothing more is told.
+void tellScripts(SwfAvm1 &vm, SwfAvm1Object *stream, double upTo, int played)
 {
     StreamState *s = streamOf(V::object(stream));
-    const int played = s ? s->played : 0;
     while (s && s->played == played && s->nextScript < s->scripts.size() && s->scripts[s->nextScript].time <= upTo) {
         const QByteArray body = s->scripts[s->nextScript++].body;
         SwfAmf0Reader r(vm, body);
@@ -135,15 +135,16 @@ V streamTick(SwfAvm1 &vm, const V &, const Args &a)
     StreamState *s = streamOf(arg(a, 0));
     if (!s)
         return V();
+    const int played = s->played;
     if (std::exchange(s->seekNotify, false)) {
         tellStatus(vm, stream, "status", "NetStream.Seek.Notify");
-        if (!(s = streamOf(arg(a, 0))))
+        if (!(s = streamOf(arg(a, 0))) || s->played != played)
             return V();
     }
     s->time = streamTime(vm, s);
     s->feed->setTime(s->time);
-    tellScripts(vm, stream, s->time);
-    if (!(s = streamOf(arg(a, 0))) || s->ended || !s->ticker || s->pausedAt >= 0
+    tellScripts(vm, stream, s->time, played);
+    if (!(s = streamOf(arg(a, 0))) || s->played != played || s->ended || !s->ticker || s->pausedAt >= 0
         || vm.clockTime() - s->startedAt < s->duration)
         return V();
     s->ended = true;
@@ -180,7 +181,7 @@ void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, boo
     s->ticker = vm.addInterval(V::object(vm.newNative(streamTick)), V(), QString(), 0, {V::object(into)});
     // The data at the file's start comes before the buffer is full.
     tellStatus(vm, into, "status", "NetStream.Play.Start");
-    tellScripts(vm, into, 0);
+    tellScripts(vm, into, 0, played);
     if ((s = streamOf(V::object(into))) && s->played == played)
         tellStatus(vm, into, "status", "NetStream.Buffer.Full");
 }

@@ -375,3 +375,17 @@ TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameClosestToTheTimeAsked)
         EXPECT_TRUE(near(centre(m), s.colour)) << s.to << ": " << centre(m).name().toStdString();
     }
 }
+
+TEST(Avm1VideoRules, AHandlerThatClosesTheStreamEndsWhatItTells)
+{
+    VideoMovie m;
+    auto tags = threeColours();
+    tags.insert(0, {ScriptTag, 0, scriptData("onMetaData", {{"duration", 0.5}})});
+    tags.insert(1, {ScriptTag, 0, scriptData("onCuePoint", {{"time", 0}})});
+    m.add(QStringLiteral("clip.flv"), flv(tags));
+    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.onMetaData = function () { trace('metadata'); ns.close(); };"
+                                                 "ns.onCuePoint = function () { trace('cue'); };"
+                                                 "ns.play('clip.flv');")));
+    m.frames(24);
+    EXPECT_EQ(m.r.out, (QStringList{"NetStream.Play.Start", "metadata"}));
+}
