@@ -128,6 +128,8 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
     }
     if (o->kind == SwfAvm1Object::TextField && o->textField && propertyIndex(name) >= 0)
         return true;
+    if (SwfAvm1Value v; o->state && avm1builtins::videoMember(*this, o, name, v))
+        return true;
     return findProperty(o, name) != nullptr;
 }
 

@@ -153,6 +153,7 @@ TEST(Avm1VideoRules, AVideosDisplayPropertiesReadAndSetAsAClips)
         {"(v._rotation = 90, Math.round(v._rotation))", "90"},
         {"(v._rotation = 0, v._visible = false, v._visible)", "false"},
         {"(v.note = 'own', v.note)", "own"},
+        {"(w = function () { with (v) { _x = 7; } return v._x; }, w())", "7"},
     };
     QString script = QStringLiteral("var v = holder.vid;");
     for (const auto &row : rows)
