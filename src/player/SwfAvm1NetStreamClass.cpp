@@ -243,6 +243,19 @@ V netStreamBytes(SwfAvm1 &, const V &self, const Args &)
     return s ? V::number(double(s->bytes)) : V();
 }
 
+// The seconds read ahead of the stream's time: the whole file is read, so
+// the buffer holds its time's worth until the end draws near; 0 at the end
+// and before a file comes.
+V netStreamBufferLength(SwfAvm1 &, const V &self, const Args &)
+{
+    const StreamState *s = streamOf(self);
+    if (!s)
+        return V();
+    constexpr double MsPerSecond = 1000;
+    const double left = s->bytes > 0 && s->ticker ? qMax(0.0, s->duration - s->time) / MsPerSecond : 0;
+    return V::number(qMin(s->bufferTime, left));
+}
+
 // pause(): toggles; pause(true) holds the file where it is, pause(false) goes on.
 V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
 {
@@ -305,6 +318,7 @@ void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(sp, "seek", netStreamSeek, 1);
     vm.method(sp, "setBufferTime", netStreamSetBufferTime, 1);
     nativeProperty(vm, sp, "bufferTime", netStreamBufferTime);
+    nativeProperty(vm, sp, "bufferLength", netStreamBufferLength);
     nativeProperty(vm, sp, "bytesLoaded", netStreamBytes);
     nativeProperty(vm, sp, "bytesTotal", netStreamBytes);
     nativeProperty(vm, sp, "time", netStreamTime);

@@ -261,21 +261,22 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
     m.add(QStringLiteral("clip.flv"), file);
     // Each step runs on the frame after the test asks for it (go).
     const char *steps[] = {
-        "trace('playing ' + (ns.time > 0)); ns.pause(true); held = ns.time;",
+        "trace('playing ' + (ns.time > 0) + ' ' + ns.bufferLength); ns.pause(true); held = ns.time;",
         "trace('held ' + (ns.time == held)); ns.seek(0.25); trace('sought ' + ns.time);",
         "ns.pause(false);",
-        "trace('end ' + ns.time); ns.seek(0); trace('rewound ' + ns.time);",
+        "trace('end ' + ns.time + ' ' + ns.bufferLength); ns.seek(0); trace('rewound ' + ns.time);",
         "trace('still ' + ns.time); ns.pause();",
         "ns.close(); trace('closed ' + ns.time);",
     };
-    QString script = kStream + QStringLiteral("trace(ns.bytesTotal + ' ' + ns.time); ns.play('clip.flv'); step = 0;"
+    QString script = kStream + QStringLiteral("trace(ns.bytesTotal + ' ' + ns.time + ' ' + ns.bufferLength);"
+                                              "ns.play('clip.flv'); step = 0;"
                                               "onEnterFrame = function () { if (go == undefined) return;"
                                               " go = undefined; ++step;");
     for (size_t i = 0; i < std::size(steps); ++i)
         script += QStringLiteral(" if (step == %1) { %2 }").arg(i + 1).arg(QLatin1String(steps[i]));
     ASSERT_TRUE(m.start(script + QStringLiteral(" };")));
     m.frames(1);
-    EXPECT_EQ(m.r.out, (QStringList{"0 0", "NetStream.Play.Start", "NetStream.Buffer.Full"}))
+    EXPECT_EQ(m.r.out, (QStringList{"0 0 0", "NetStream.Play.Start", "NetStream.Buffer.Full"}))
         << "nothing read before the file comes";
     EXPECT_EQ(m.player.getVariable(QStringLiteral("ns.bytesLoaded")), QString::number(file.size()));
     EXPECT_EQ(m.player.getVariable(QStringLiteral("ns.bytesTotal")), QString::number(file.size()));
@@ -284,10 +285,10 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         QStringList told; // by the step and the frames after it
         QRgb colour;      // shown then
     } expected[] = {
-        {0, {"playing true"}, Red},
+        {0, {"playing true 0.1"}, Red}, // the buffer holds its time's worth
         {3, {"held true", "sought 0.25", "NetStream.Seek.Notify"}, Green},
         {0, {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
-        {0, {"end 0.5", "rewound 0", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
+        {0, {"end 0.5 0", "rewound 0", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
         {0, {"still 0", "NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
         {0, {"closed 0"}, Blue}, // the last picture stays
     };
