@@ -199,12 +199,17 @@ bool videoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, V &out)
     case clipprop::Target:
         out = V::string(vm.targetPath(parent, true) + u'/' + item->name);
         return true;
+    case clipprop::XMouse:
+    case clipprop::YMouse: {
+        // The mouse in the video's own pixels.
+        const QPointF at = (item->matrix * vm.worldMatrix(parent)).inverted().map(vm.host().mouse());
+        out = V::number(std::round((index == clipprop::XMouse ? at.x() : at.y()) / TwipsPerPixel));
+        return true;
+    }
     case clipprop::CurrentFrame:
     case clipprop::TotalFrames:
     case clipprop::FramesLoaded:
     case clipprop::DropTarget:
-    case clipprop::XMouse:
-    case clipprop::YMouse:
         out = V();
         return true;
     default:

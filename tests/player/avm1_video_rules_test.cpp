@@ -391,3 +391,16 @@ TEST(Avm1VideoRules, AHandlerThatClosesTheStreamEndsWhatItTells)
     m.frames(24);
     EXPECT_EQ(m.r.out, (QStringList{"NetStream.Play.Start", "metadata"}));
 }
+
+TEST(Avm1VideoRules, TheMouseIsReadInTheVideosOwnPixels)
+{
+    VideoMovie m;
+    ASSERT_TRUE(m.start(QStringLiteral("onEnterFrame = function () { if (go) { go = false;"
+                                       " trace(holder.vid._xmouse + ',' + holder.vid._ymouse);"
+                                       " holder.vid._xscale = 200; holder.vid._yscale = 50;"
+                                       " trace(holder.vid._xmouse + ',' + holder.vid._ymouse); } };")));
+    m.player.pointerMove(QPointF(30, 50)); // (20, 30) from the video's corner at (10, 20)
+    m.player.setVariable(QStringLiteral("go"), QStringLiteral("1"));
+    m.frames(1);
+    EXPECT_EQ(m.r.out, (QStringList{"20,30", "10,60"}));
+}
