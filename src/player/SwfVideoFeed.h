@@ -43,8 +43,6 @@ public:
     // before the first frame or when the codec cannot decode it. deblock
     // false turns the codec's loop filter off.
     QImage picture(bool deblock = true) const;
-    // The size of the last picture decoded (0 x 0 before).
-    QSize size() const { return m_picture.size(); }
 
 private:
     struct Frame {
