@@ -191,7 +191,12 @@ std::shared_ptr<SwfVideoFeed> netStreamVideo(const V &stream);
 void installVideo(SwfAvm1 &vm, SwfAvm1Object *g);
 // A video placed in a clip under a name, and the object standing for it (made on first use).
 SwfDisplayItem *childVideo(SwfAvm1 &vm, SwfTimelineInstance *clip, const QString &name);
-SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item);
+SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item, SwfTimelineInstance *parent);
+// A Video object's display properties (_x, _width, _alpha, _name, _parent ...)
+// as a clip's are read and set; false when the object is no video on the
+// stage or the name is none of them.
+bool videoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, V &out);
+bool setVideoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, const V &value);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
 // A Transform object's matrix member, read and set on the clip it stands
 // for, and its concatenatedMatrix.

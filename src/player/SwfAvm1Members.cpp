@@ -128,6 +128,8 @@ bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
     }
     if (o->kind == SwfAvm1Object::TextField && o->textField && propertyIndex(name) >= 0)
         return true;
+    if (SwfAvm1Value v; o->state && avm1builtins::videoMember(*this, o, name, v))
+        return true;
     return findProperty(o, name) != nullptr;
 }
 
@@ -179,7 +181,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
             if (SwfTextField *t = childTextField(o->clip, name))
                 return SwfAvm1Value::object(textFieldObject(t));
             if (SwfDisplayItem *video = avm1builtins::childVideo(*this, o->clip, name))
-                return SwfAvm1Value::object(avm1builtins::videoObject(*this, *video));
+                return SwfAvm1Value::object(avm1builtins::videoObject(*this, *video, o->clip));
             const int index = propertyIndex(name);
             if (index >= 0)
                 return clipProperty(o->clip, index);
@@ -204,6 +206,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
         }
         break;
     default:
+        if (SwfAvm1Value v; o->state && !o->find(name) && avm1builtins::videoMember(*this, o, name, v))
+            return v;
         break;
     }
     SwfAvm1Object::Property *p = findProperty(o, name);
@@ -299,6 +303,8 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
         setTextFieldProperty(o->textField, propertyIndex(name), value);
         return;
     }
+    if (o->state && !o->find(name) && avm1builtins::setVideoMember(*this, o, name, value))
+        return;
     if (SwfAvm1Object::Property *p = findProperty(o, name)) {
         if (p->setter) {
             // The value is kept beside the setter too: a getter past the nesting bound answers with it.

@@ -2,16 +2,20 @@
 // reads an FLV file beside the movie, whose video a Video object shows once
 // attached (attachVideo), frame by frame as the stream's time passes on the
 // movie's clock. The stream tells its onStatus what Flash Player tells it:
-// the start and a full buffer once the file is read, and when its last
-// tag's time has passed, the buffer's flush, the stop and the empty buffer.
+// the start, its script data at time 0 (onMetaData), a full buffer once the
+// file is read; later script data (onCuePoint ...) as its time passes; when
+// its last tag's time has passed, the buffer's flush, the stop and the empty
+// buffer, the stream then held at its end; a seek is told on the next frame.
 // A file that cannot be read (or is no FLV) is not found.
 #include "player/SwfAvm1BuiltinSupport.h"
 
+#include "player/SwfAmf0Reader.h"
 #include "player/SwfAvm1.h"
 #include "player/SwfVideoFeed.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor::avm1builtins {
@@ -19,6 +23,12 @@ namespace vantor::avm1builtins {
 namespace {
 
 constexpr double DefaultBufferTime = 0.1; // seconds
+
+// A script data tag of the file: a handler's name and its AMF0 value.
+struct ScriptTag {
+    double time; // ms
+    QByteArray body;
+};
 
 struct StreamState : SwfAvm1NativeState {
     SwfAvm1Object *connection = nullptr;
@@ -29,6 +39,11 @@ struct StreamState : SwfAvm1NativeState {
     double duration = 0;  // ms: the time of its last tag
     double pausedAt = -1; // the clock's time it was paused at, -1 while it plays
     double time = 0;      // ms: where the file has got to
+    bool ended = false;   // told its stop: held at its end until sought or played again
+    bool seekNotify = false;
+    std::vector<ScriptTag> scripts; // by time
+    size_t nextScript = 0;          // the first not yet told
+    int played = 0;                 // counts play() and close(): a handler that replays stops the telling
     std::shared_ptr<SwfVideoFeed> feed = std::make_shared<SwfVideoFeed>();
     void references(std::vector<SwfAvm1Object *> &out) const override
     {
@@ -43,21 +58,26 @@ StreamState *streamOf(const V &self)
 }
 
 // How long an FLV plays in milliseconds (the time of its last tag), or -1
-// for what is no FLV.
-double flvDuration(const QByteArray &data)
+// for what is no FLV; its script data tags by time.
+double scanFlv(const QByteArray &data, std::vector<ScriptTag> &scripts)
 {
-    constexpr int HeaderMinimum = 9, TagHeader = 11, PreviousSize = 4;
+    constexpr int HeaderMinimum = 9, TagHeader = 11, PreviousSize = 4, ScriptDataTag = 18, TagTypeMask = 0x1F;
+    scripts.clear();
     if (data.size() < HeaderMinimum || !data.startsWith("FLV"))
         return -1;
     const auto *p = reinterpret_cast<const uchar *>(data.constData());
     qint64 at = qint64(qFromBigEndian<quint32>(p + 5)) + PreviousSize;
     double last = 0;
-    while (at + TagHeader <= data.size()) {
+    while (at >= 0 && at + TagHeader <= data.size()) {
         const qint64 size = (qint64(p[at + 1]) << 16) | (p[at + 2] << 8) | p[at + 3];
         const quint32 time = (quint32(p[at + 7]) << 24) | (quint32(p[at + 4]) << 16) | (p[at + 5] << 8) | p[at + 6];
         last = qMax(last, double(time));
+        if ((p[at] & TagTypeMask) == ScriptDataTag && at + TagHeader + size <= data.size())
+            scripts.push_back({double(time), data.mid(at + TagHeader, size)});
         at += TagHeader + size + PreviousSize;
     }
+    std::stable_sort(scripts.begin(), scripts.end(),
+                     [](const ScriptTag &a, const ScriptTag &b) { return a.time < b.time; });
     return last;
 }
 
@@ -66,7 +86,14 @@ void tellStatus(SwfAvm1 &vm, SwfAvm1Object *stream, const char *level, const cha
     SwfAvm1Object *info = vm.newObject();
     info->set(QStringLiteral("code"), V::string(QString::fromLatin1(code)));
     info->set(QStringLiteral("level"), V::string(QString::fromLatin1(level)));
-    vm.callMethod(V::object(stream), QStringLiteral("onStatus"), {V::object(info)});
+    // An error the stream has no handler for goes to System.onStatus.
+    const V handler = vm.getMember(V::object(stream), QStringLiteral("onStatus"));
+    const bool handled = handler.isObject() && handler.o->isCallable();
+    if (!handled && qstrcmp(level, "error") == 0)
+        vm.callMethod(vm.getMember(V::object(vm.global()), QStringLiteral("System")), QStringLiteral("onStatus"),
+                      {V::object(info)});
+    else
+        vm.call(handler, V::object(stream), {V::object(info)});
 }
 
 void stopTimer(SwfAvm1 &vm, StreamState *s)
@@ -82,18 +109,47 @@ double streamTime(SwfAvm1 &vm, const StreamState *s)
     return qBound(0.0, now - s->startedAt, s->duration);
 }
 
-// Each frame: the video shows the file's time; past its last tag it ends.
+// Calls the stream's handlers of the script data up to a time (ms), in the
+// file's order: each tag names its handler (onMetaData, onCuePoint ...) and
+// gives its value. Once a handler has played or closed the stream (played
+// is no longer the count the caller began with), nothing more is told.
+void tellScripts(SwfAvm1 &vm, SwfAvm1Object *stream, double upTo, int played)
+{
+    StreamState *s = streamOf(V::object(stream));
+    while (s && s->played == played && s->nextScript < s->scripts.size() && s->scripts[s->nextScript].time <= upTo) {
+        const QByteArray body = s->scripts[s->nextScript++].body;
+        SwfAmf0Reader r(vm, body);
+        const V name = r.value();
+        const V value = r.value();
+        if (name.type == V::String && !name.s.isEmpty())
+            vm.callMethod(V::object(stream), name.s, {value});
+        s = streamOf(V::object(stream)); // a handler may have replaced the object's state
+    }
+}
+
+// Each frame: a seek made since is told, the video shows the file's time
+// and the script data up to it is told; past its last tag it ends, held there.
 V streamTick(SwfAvm1 &vm, const V &, const Args &a)
 {
     SwfAvm1Object *stream = selfObject(arg(a, 0));
     StreamState *s = streamOf(arg(a, 0));
     if (!s)
         return V();
+    const int played = s->played;
+    if (std::exchange(s->seekNotify, false)) {
+        tellStatus(vm, stream, "status", "NetStream.Seek.Notify");
+        if (!(s = streamOf(arg(a, 0))) || s->played != played)
+            return V();
+    }
     s->time = streamTime(vm, s);
     s->feed->setTime(s->time);
-    if (s->pausedAt >= 0 || vm.clockTime() - s->startedAt < s->duration)
+    tellScripts(vm, stream, s->time, played);
+    if (!(s = streamOf(arg(a, 0))) || s->played != played || s->ended || !s->ticker || s->pausedAt >= 0
+        || vm.clockTime() - s->startedAt < s->duration)
         return V();
-    stopTimer(vm, s);
+    s->ended = true;
+    s->pausedAt = vm.clockTime();
+    s->startedAt = s->pausedAt - s->duration;
     for (const char *code : {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"})
         tellStatus(vm, stream, "status", code);
     return V();
@@ -104,21 +160,30 @@ void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, boo
     StreamState *s = streamOf(V::object(into));
     if (!s)
         return;
-    const double duration = ok ? flvDuration(data) : -1;
+    std::vector<ScriptTag> scripts;
+    const double duration = ok ? scanFlv(data, scripts) : -1;
     if (duration < 0) {
         tellStatus(vm, into, "error", "NetStream.Play.StreamNotFound");
         return;
     }
+    const int played = ++s->played;
     s->bytes = data.size();
     s->feed->setFlv(data);
     s->startedAt = vm.clockTime();
     s->duration = duration;
     s->pausedAt = -1;
     s->time = 0;
-    tellStatus(vm, into, "status", "NetStream.Play.Start");
-    tellStatus(vm, into, "status", "NetStream.Buffer.Full");
+    s->ended = false;
+    s->seekNotify = false;
+    s->scripts = std::move(scripts);
+    s->nextScript = 0;
     stopTimer(vm, s);
     s->ticker = vm.addInterval(V::object(vm.newNative(streamTick)), V(), QString(), 0, {V::object(into)});
+    // The data at the file's start comes before the buffer is full.
+    tellStatus(vm, into, "status", "NetStream.Play.Start");
+    tellScripts(vm, into, 0, played);
+    if ((s = streamOf(V::object(into))) && s->played == played)
+        tellStatus(vm, into, "status", "NetStream.Buffer.Full");
 }
 
 V netStreamConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -140,14 +205,20 @@ V netStreamPlay(SwfAvm1 &vm, const V &self, const Args &a)
     if (!vm.toBool(vm.getMember(V::object(s->connection), QStringLiteral("isConnected"))))
         return V();
     stopTimer(vm, s);
+    ++s->played;
     vm.loadFile(self.o, vm.toString(a[0]), deliverStream);
     return V();
 }
 
 V netStreamClose(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (StreamState *s = streamOf(self))
+    // The stream's time goes back to 0; a video keeps its last picture.
+    if (StreamState *s = streamOf(self)) {
         stopTimer(vm, s);
+        ++s->played;
+        s->seekNotify = false;
+        s->time = 0;
+    }
     return V();
 }
 
@@ -172,6 +243,19 @@ V netStreamBytes(SwfAvm1 &, const V &self, const Args &)
     return s ? V::number(double(s->bytes)) : V();
 }
 
+// The seconds read ahead of the stream's time: the whole file is read, so
+// the buffer holds its time's worth until the end draws near; 0 at the end
+// and before a file comes.
+V netStreamBufferLength(SwfAvm1 &, const V &self, const Args &)
+{
+    const StreamState *s = streamOf(self);
+    if (!s)
+        return V();
+    constexpr double MsPerSecond = 1000;
+    const double left = s->bytes > 0 && s->ticker ? qMax(0.0, s->duration - s->time) / MsPerSecond : 0;
+    return V::number(qMin(s->bufferTime, left));
+}
+
 // pause(): toggles; pause(true) holds the file where it is, pause(false) goes on.
 V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
 {
@@ -185,23 +269,33 @@ V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
     } else if (!pause && paused) {
         s->startedAt += vm.clockTime() - s->pausedAt;
         s->pausedAt = -1;
+        s->ended = false;
     }
     return V();
 }
 
-// seek(seconds): the file goes on from that time (within its length).
+// seek(seconds): the file goes on from its key frame closest to that time
+// (within its length).
 V netStreamSeek(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StreamState *s = streamOf(self);
     const double to = vm.toNumber(arg(a, 0));
     if (!s || !s->ticker || std::isnan(to))
         return V();
+    // A file read from beside the movie is sought to its key frame closest
+    // to the time asked, as progressive video is.
     constexpr double MsPerSecond = 1000;
-    const double ms = qBound(0.0, to * MsPerSecond, s->duration);
+    const double ms = qBound(0.0, s->feed->nearestKeyFrame(qBound(0.0, to * MsPerSecond, s->duration)), s->duration);
     const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
     s->startedAt = now - ms;
     s->time = ms;
     s->feed->setTime(ms);
+    s->ended = false;
+    s->seekNotify = true;
+    // Script data before the new time has passed; after it comes again.
+    s->nextScript = size_t(std::upper_bound(s->scripts.begin(), s->scripts.end(), ms,
+                                            [](double t, const ScriptTag &tag) { return t < tag.time; })
+                           - s->scripts.begin());
     return V();
 }
 
@@ -224,6 +318,7 @@ void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(sp, "seek", netStreamSeek, 1);
     vm.method(sp, "setBufferTime", netStreamSetBufferTime, 1);
     nativeProperty(vm, sp, "bufferTime", netStreamBufferTime);
+    nativeProperty(vm, sp, "bufferLength", netStreamBufferLength);
     nativeProperty(vm, sp, "bytesLoaded", netStreamBytes);
     nativeProperty(vm, sp, "bytesTotal", netStreamBytes);
     nativeProperty(vm, sp, "time", netStreamTime);

@@ -149,7 +149,7 @@ bool needsActionRunner(const SwfMovie &movie)
 
 // Clip events as the 32-bit event flags.
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, EventMouseDown = 0x10,
-                  EventMouseUp = 0x20;
+                  EventMouseUp = 0x20, EventInitialize = 0x200, EventConstruct = 0x40000;
 
 } // namespace
 
@@ -273,6 +273,7 @@ void SwfPlayer::runActions(bool enterFrame)
         QString handler;               // a method to call instead of code
         SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
         int generation = -1;           // frame actions: of the movie the clip showed then
+        bool beforeClass = false;      // runs as a plain clip: the class prototype comes after it
     };
     const int version = m_movie->version;
     if (enterFrame) {
@@ -311,6 +312,15 @@ void SwfPlayer::runActions(bool enterFrame)
             SwfAvm1Object *o = m_vm->clipObject(&c);
             if (!c.loaded) {
                 c.loaded = true;
+                // A placed clip's initialize and construct handlers run before
+                // its class constructor, so values they set (a component's
+                // parameters) are there when the constructor looks; the
+                // initialize ones before the clip takes its class's
+                // prototype, so the class's setters do not hear them.
+                if (c.owner)
+                    for (quint32 event : {EventInitialize, EventConstruct})
+                        for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, event))
+                            jobs.append({o, code, {}, nullptr, -1, event == EventInitialize});
                 if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
                     c.constructed = true;
                     jobs.append({o, {}, {}, ctor});
@@ -338,12 +348,15 @@ void SwfPlayer::runActions(bool enterFrame)
                 continue; // the clip shows another movie since (loadMovie, unloadMovie)
             if (j.clip->clip && j.clip->clip->leaving())
                 continue; // removed meanwhile: only its unload handlers run
+            SwfAvm1Object *classProto = j.beforeClass ? std::exchange(j.clip->proto, m_vm->clipProto) : nullptr;
             if (j.ctor)
                 m_vm->call(SwfAvm1Value::object(j.ctor), SwfAvm1Value::object(j.clip), {});
             else if (!j.handler.isEmpty())
                 m_vm->callHandler(j.clip, j.handler);
             else if (!m_vm->runOn(j.clip, j.code))
                 m_scriptError = m_vm->error();
+            if (j.beforeClass)
+                j.clip->proto = classProto;
         }
     }
     if (m_vm->budgetSpent())

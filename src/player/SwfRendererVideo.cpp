@@ -18,8 +18,14 @@ void SwfRenderer::drawVideo(QPainter &p, const SwfDisplayItem &item, const QTran
 {
     const auto *v = static_cast<const SwfVideoChar *>(item.character);
     const QRectF area(0, 0, v->width * TwipsPerPixel, v->height * TwipsPerPixel);
-    const SwfVideoSlot *slot = item.video.get();
+    SwfVideoSlot *slot = item.video.get();
     const bool streamed = slot && slot->feed;
+    // Cleared by a script: nothing shows until another frame comes.
+    if (slot && slot->clearedFrame >= 0) {
+        if (slot->clearedFrame == (streamed ? slot->feed->frameAt() : item.ratio))
+            return;
+        slot->clearedFrame = -1;
+    }
     QImage picture;
     if (streamed)
         picture = slot->feed->picture(slot->deblocking != NoDeblocking);

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor {
 
@@ -81,13 +82,29 @@ void SwfVideoFeed::setFlv(const QByteArray &data)
                      [](const Frame &a, const Frame &b) { return a.time < b.time; });
 }
 
-QImage SwfVideoFeed::picture(bool deblock) const
+double SwfVideoFeed::nearestKeyFrame(double ms) const
+{
+    double best = ms, distance = -1;
+    for (const Frame &f : m_frames)
+        if (f.key && (distance < 0 || std::abs(f.time - ms) < distance)) {
+            best = f.time;
+            distance = std::abs(f.time - ms);
+        }
+    return best;
+}
+
+int SwfVideoFeed::frameAt() const
 {
     auto it = std::upper_bound(m_frames.begin(), m_frames.end(), m_time,
                                [](double t, const Frame &f) { return t < f.time; });
-    if (it == m_frames.begin())
+    return int(it - m_frames.begin()) - 1;
+}
+
+QImage SwfVideoFeed::picture(bool deblock) const
+{
+    const int want = frameAt();
+    if (want < 0)
         return {};
-    const int want = int(it - m_frames.begin()) - 1;
     if ((want != m_at || deblock != m_deblock) && !decodeTo(want, deblock))
         return {};
     return m_picture;

@@ -34,12 +34,15 @@ public:
     // The stream's time in ms: the frame shown is the last at or before it.
     void setTime(double ms) { m_time = ms; }
     double time() const { return m_time; }
+    // The time (ms) of the key frame closest to a time, the earlier of two
+    // as close; the time itself when the stream has no key frame.
+    double nearestKeyFrame(double ms) const;
+    // The number of the frame shown at the stream's time; -1 before the first.
+    int frameAt() const;
     // The picture at the stream's time, cropped as the stream asks; null
     // before the first frame or when the codec cannot decode it. deblock
     // false turns the codec's loop filter off.
     QImage picture(bool deblock = true) const;
-    // The size of the last picture decoded (0 x 0 before).
-    QSize size() const { return m_picture.size(); }
 
 private:
     struct Frame {
