@@ -484,6 +484,16 @@ public:
     QRectF clipBounds(SwfTimelineInstance *clip) const;
     // The root's own clip properties as scripts set them (_x, _xscale, _alpha ...).
     const SwfDisplayItem *rootItem() const { return m_rootItem.get(); }
+    // The stage's quality as scripts read and set it ("LOW", "MEDIUM",
+    // "HIGH", "BEST"): the host's until a script sets it (_quality,
+    // _highquality, toggleHighQuality), the movie's own from then on.
+    const QString &stageQuality() const { return m_quality; }
+    void setHostQuality(const QString &q)
+    {
+        if (!m_qualityByScript)
+            m_quality = q;
+    }
+    bool stageQualitySetByScript() const { return m_qualityByScript; }
     // Clip properties of a clip: its placement's, or the root's own (which no
     // placement holds); null for a level above the root.
     SwfDisplayItem *itemOf(SwfTimelineInstance *clip) const;
@@ -498,6 +508,7 @@ private:
     QString detachedKey(SwfTimelineInstance *clip) const;
     SwfAvm1Object *reattached(SwfTimelineInstance *clip);
     QString m_quality = QStringLiteral("HIGH");
+    bool m_qualityByScript = false;
     bool m_focusRect = true;
     int m_soundBufTime = 5;
 

@@ -347,8 +347,10 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
     }
     if (index == clipprop::Quality) {
         const QString q = qualityName(text());
-        if (!q.isEmpty())
+        if (!q.isEmpty()) {
             m_quality = q;
+            m_qualityByScript = true;
+        }
         return;
     }
     if (index == clipprop::FocusRect) {
@@ -415,6 +417,7 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
         break;
     case clipprop::HighQuality:
         m_quality = n >= 2 ? QStringLiteral("BEST") : n == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH");
+        m_qualityByScript = true;
         break;
     case clipprop::SoundBufTime:
         m_soundBufTime = storedInt(n);

@@ -205,6 +205,10 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     [[maybe_unused]] SwfTimelineInstance *target = frameTarget(f) ? f.target->clip : nullptr;
     switch (op) {
     case Op::ToggleQuality:
+        // Flips between drawing with and without antialiasing.
+        m_quality = m_quality == QLatin1String("LOW") ? QStringLiteral("HIGH") : QStringLiteral("LOW");
+        m_qualityByScript = true;
+        break;
     case Op::StopSounds:
     case Op::EndDrag:
         if (op == Op::EndDrag)

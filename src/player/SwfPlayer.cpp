@@ -542,6 +542,7 @@ SwfAvm1 *SwfPlayer::actionRunner()
     if (!m_vm && m_movie && m_root) {
         m_host = std::make_unique<ActionHost>(*this);
         m_vm = std::make_unique<SwfAvm1>(*m_host, *m_movie, m_budget, *m_root);
+        m_vm->setHostQuality(hostQualityName());
     }
     return m_vm.get();
 }
@@ -584,7 +585,21 @@ void SwfPlayer::setQuality(int q)
     if (q == m_quality)
         return;
     m_quality = q;
+    if (m_vm)
+        m_vm->setHostQuality(hostQualityName());
     Q_EMIT updated();
+}
+
+QString SwfPlayer::hostQualityName() const
+{
+    return highQuality() ? QStringLiteral("HIGH") : QStringLiteral("LOW");
+}
+
+bool SwfPlayer::drawsAntialiased() const
+{
+    if (m_vm && m_vm->stageQualitySetByScript())
+        return m_vm->stageQuality() != QLatin1String("LOW");
+    return highQuality();
 }
 
 int SwfPlayer::frameNum() const
@@ -750,7 +765,7 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
         p.fillRect(target, bg);
         return true;
     }
-    SwfRenderer r(*m_movie, highQuality());
+    SwfRenderer r(*m_movie, drawsAntialiased());
     r.setVariables(&m_vars);
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)

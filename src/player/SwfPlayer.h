@@ -47,6 +47,9 @@ public:
     void setQuality(int q);
     int quality() const { return m_quality; }
     bool highQuality() const { return m_quality != 0 && m_quality != 2; }
+    // Whether frames are drawn antialiased: by the quality set here, until
+    // the movie's scripts set the stage's own.
+    bool drawsAntialiased() const;
 
     void setLoop(bool loop) { m_loop = loop; }
     bool loop() const { return m_loop; }
@@ -180,6 +183,7 @@ private:
     QString m_path;
     QString m_error;
     int m_quality = 1;
+    QString hostQualityName() const;
     bool m_loop = true;
     bool m_playing = false;
     int m_background = -1;

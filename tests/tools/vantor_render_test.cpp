@@ -65,6 +65,10 @@ TEST(VantorRender, WritesTheFrameAtTheStageOrTheGivenSize)
         {{"--frame", "3"}, 1, {0, 0}},  // beyond the last frame
         {{"--frame", "x"}, 2, {0, 0}},  // not a number
         {{"--width"}, 2, {0, 0}},
+        {{"--quality", "low"}, 0, {100, 50}},
+        {{"--quality", "BEST"}, 0, {100, 50}},
+        {{"--quality", "sharp"}, 2, {0, 0}}, // no such quality
+        {{"--quality"}, 2, {0, 0}},
     };
     for (const auto &c : cases) {
         QFile::remove(out);

@@ -1,6 +1,9 @@
 // vantor-render [--trace] FILE.swf OUT.png [--frame N] [--width W --height H]
+//               [--quality low|medium|high|best]
 // Renders frame N (1-based, default 1) of a movie into a PNG, scaled to the
-// given size (default the stage size). With --trace the movie plays frames
+// given size (default the stage size), at the given stage quality (default
+// high, as Flash Player starts: antialiased; low draws without; a movie's
+// script that sets its own quality is obeyed either way). With --trace the movie plays frames
 // 1 ... N in order as on the player's timer (its scripts and events run as
 // when playing, where without it frame N is sought), and every trace goes
 // to the standard output on a line of its own.
@@ -19,9 +22,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     QString in, out;
     int frame = 1, width = 0, height = 0;
+    int quality = 1; // the player's: 0 without antialiasing, 1 with
     bool trace = false;
     auto usage = [] {
-        std::fprintf(stderr, "usage: vantor-render [--trace] FILE.swf OUT.png [--frame N] [--width W --height H]\n");
+        std::fprintf(stderr, "usage: vantor-render [--trace] FILE.swf OUT.png [--frame N] [--width W --height H]"
+                             " [--quality low|medium|high|best]\n");
         return 2;
     };
     for (int i = 1; i < args.size(); ++i) {
@@ -43,6 +48,14 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--height")) {
             if (!number(height))
                 return usage();
+        } else if (a == QLatin1String("--quality")) {
+            const QString name = i + 1 < args.size() ? args[++i].toLower() : QString();
+            if (name == QLatin1String("low"))
+                quality = 0;
+            else if (name == QLatin1String("medium") || name == QLatin1String("high") || name == QLatin1String("best"))
+                quality = 1;
+            else
+                return usage();
         } else if (in.isEmpty()) {
             in = a;
         } else if (out.isEmpty()) {
@@ -56,6 +69,7 @@ int main(int argc, char **argv)
 
     vantor::SwfPlayer player;
     player.setSoundEnabled(false);
+    player.setQuality(quality);
     if (trace)
         QObject::connect(&player, &vantor::SwfPlayer::fsCommand, [](const QString &command, const QString &args) {
             if (command != QLatin1String(vantor::SwfPlayer::TraceCommand))
