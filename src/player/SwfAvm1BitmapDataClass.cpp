@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace vantor::avm1builtins {
@@ -609,17 +610,33 @@ bool chargedFrom(SwfAvm1 &vm, const BitmapState &source, const QRect &from)
     return charged(vm, from.intersected(source.image().rect()));
 }
 
+// Where a copy from another bitmap reads (sourceBitmap, sourceRect as the
+// first two arguments), its pixels charged; none when the source is missing
+// or the frame's budget is spent.
+struct CopySource {
+    const BitmapState *bitmap;
+    QRect from;
+};
+
+std::optional<CopySource> copySourceOf(SwfAvm1 &vm, const Args &a)
+{
+    const BitmapState *source = validState(arg(a, 0));
+    const QRect from = rectOf(vm, arg(a, 1));
+    if (!source || !chargedFrom(vm, *source, from))
+        return std::nullopt;
+    return CopySource{source, from};
+}
+
 // copyChannel(sourceBitmap, sourceRect, destPoint, sourceChannel, destChannel)
 V bitmapCopyChannel(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    const BitmapState *source = validState(arg(a, 0));
-    const QRect from = rectOf(vm, arg(a, 1));
-    if (!source || !chargedFrom(vm, *source, from))
+    const std::optional<CopySource> source = copySourceOf(vm, a);
+    if (!source)
         return V();
-    swfbitmap::copyChannel(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)),
+    swfbitmap::copyChannel(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)),
                            vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)));
     return V();
 }
@@ -630,12 +647,11 @@ V bitmapMerge(SwfAvm1 &vm, const V &self, const Args &a)
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    const BitmapState *source = validState(arg(a, 0));
-    const QRect from = rectOf(vm, arg(a, 1));
-    if (!source || !chargedFrom(vm, *source, from))
+    const std::optional<CopySource> source = copySourceOf(vm, a);
+    if (!source)
         return V();
     const int mult[4] = {vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5)), vm.toInt32(arg(a, 6))};
-    swfbitmap::merge(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), mult);
+    swfbitmap::merge(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)), mult);
     return V();
 }
 
@@ -648,9 +664,8 @@ V bitmapPaletteMap(SwfAvm1 &vm, const V &self, const Args &a)
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    const BitmapState *source = validState(arg(a, 0));
-    const QRect from = rectOf(vm, arg(a, 1));
-    if (!source || !chargedFrom(vm, *source, from))
+    const std::optional<CopySource> source = copySourceOf(vm, a);
+    if (!source)
         return V();
     QVector<quint32> tables[4];
     for (int t = 0; t < 4; ++t) {
@@ -660,7 +675,8 @@ V bitmapPaletteMap(SwfAvm1 &vm, const V &self, const Args &a)
             tables[t][i] = array.isObject() ? quint32(vm.toInt32(vm.getMember(array, QString::number(i))))
                                             : quint32(i) << Shifts[t];
     }
-    swfbitmap::paletteMap(s->image(), s->transparent, source->image(), from, pointOf(vm, arg(a, 2)), tables);
+    swfbitmap::paletteMap(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)),
+                          tables);
     return V();
 }
 
