@@ -279,14 +279,18 @@ TEST(Avm1BuiltinRules, GlobalNumberFunctions)
         {"parseInt()", {"undefined", "undefined", "undefined", "undefined"}},
         {"parseInt(null)", {"NaN", "NaN", "NaN", "NaN"}},
         {"parseInt(3.7)", {"3", "3", "3", "3"}},
-        // parseFloat: the longest leading decimal number after blanks.
+        // parseFloat: the decimal number after blanks, the rest ignored; the
+        // player adds up every digit up to the first foreign character, so a
+        // second point is passed over.
         {"parseFloat(\"3.5e2x\")", {"350", "350", "350", "350"}},
         {"parseFloat(\"  .5\")", {"0.5", "0.5", "0.5", "0.5"}},
         {"parseFloat(\"-.5e\")", {"-0.5", "-0.5", "-0.5", "-0.5"}},
-        {"parseFloat(\"1.2.3\")", {"1.2", "1.2", "1.2", "1.2"}},
+        {"parseFloat(\"1.2.3\")", {"1.23", "1.23", "1.23", "1.23"}},
+        {"parseFloat(\"1e\")", {"1", "1", "1", "1"}},
+        {"parseFloat(\".\")", {"0", "0", "0", "0"}},
         {"parseFloat(\"0x10\")", {"0", "0", "0", "0"}},
         {"parseFloat(\"\")", {"NaN", "NaN", "NaN", "NaN"}},
-        {"parseFloat()", {"NaN", "NaN", "NaN", "NaN"}},
+        {"parseFloat()", {"undefined", "undefined", "undefined", "undefined"}},
         // isNaN and isFinite: the version's ToNumber; no argument at all is NaN.
         {"isNaN()", {"true", "true", "true", "true"}},
         {"isNaN(\"a\")", {"true", "true", "true", "true"}},
@@ -311,11 +315,12 @@ TEST(Avm1BuiltinRules, EscapeAndUnescapeByVersion)
         {"escape(\"Az09\")", {"Az09", "Az09", "Az09", "Az09"}},
         {"unescape(\"%41%20\")", {"A ", "A ", "A ", "A "}},
         {"unescape(\"%C3%A9\").length", {"2", "1", "1", "1"}},
-        {"unescape(\"+\")", {"+", "+", "+", "+"}},
-        {"unescape(\"%\")", {"%", "%", "%", "%"}},
-        {"unescape(\"%4\")", {"%4", "%4", "%4", "%4"}},
-        {"unescape(\"%+4\")", {"%+4", "%+4", "%+4", "%+4"}},
-        {"unescape(\"%4g\")", {"%4g", "%4g", "%4g", "%4g"}},
+        {"unescape(\"+\")", {" ", " ", " ", " "}},
+        {"unescape(\"%\")", {"", "", "", ""}},
+        {"unescape(\"%4\")", {"", "", "", ""}},
+        {"unescape(\"%+4\")", {"4", "4", "4", "4"}},
+        {"unescape(\"%4g\")", {"", "", "", ""}},
+        {"unescape(\"a%4gb\")", {"ab", "ab", "ab", "ab"}},
         // Characters that are not escapes stay as they are, beside decoded ones.
         {"unescape(String.fromCharCode(233) + \"%41\").charCodeAt(0)", {"233", "233", "233", "233"}},
         {"unescape(String.fromCharCode(0x3042) + \"%C3%A9\").charCodeAt(0)", {"12354", "12354", "12354", "12354"}},
