@@ -77,6 +77,10 @@ SwfAvm1Object *SwfAvm1::toObject(const SwfAvm1Value &v)
                                                              : v.type == SwfAvm1Value::Number ? numberProto
                                                                                               : booleanProto);
         o->primitive = v;
+        // A boxed text has its length as its own member, as new String gives it.
+        if (v.type == SwfAvm1Value::String)
+            o->set(QStringLiteral("length"), SwfAvm1Value::number(double(v.s.size())),
+                   SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
         return o;
     }
     default:

@@ -194,7 +194,7 @@ TEST(Avm1Conversions, Equals2AndStrictEqualsByVersion)
     };
     expectRows(rows, std::size(rows));
     const Row strict[] = {
-        {"(0 / 0) === (0 / 0)", {"", "false", "false", "false"}},
+        {"(0 / 0) === (0 / 0)", {"", "true", "true", "true"}}, // the player takes NaN for NaN
         {"0 === 0 * -1", {"", "true", "true", "true"}},
         {"\"1\" === 1", {"", "false", "false", "false"}},
         {"nothing === null", {"", "false", "false", "false"}},
@@ -212,7 +212,7 @@ TEST(Avm1Conversions, BitOperatorsTakeThirtyTwoBitIntegers)
         {"1 << 33", {"2", "2", "2", "2"}},
         {"1 << 31", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
         {"1 << -1", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
-        {"-1 >>> 0", {"4294967295", "4294967295", "4294967295", "4294967295"}},
+        {"-1 >>> 0", {"4294967295", "4294967295", "4294967295", "-1"}}, // SWF 8 keeps it signed
         {"-1 >>> 28", {"15", "15", "15", "15"}},
         {"-8 >> 1", {"-4", "-4", "-4", "-4"}},
         {"\"8\" >> \"1\"", {"4", "4", "4", "4"}},
@@ -341,4 +341,37 @@ TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
         {"(1e20).toString(16)", {"-80000000", "-80000000", "-80000000", "-80000000"}},
     };
     expectRows(rows, std::size(rows));
+}
+
+TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)
+{
+    // int() is ToInt32: it truncates toward zero and wraps modulo 2^32; NaN
+    // and the infinities are 0.
+    const Row rows[] = {
+        {"int(3.7)", {"3", "3", "3", "3"}},
+        {"int(-3.7)", {"-3", "-3", "-3", "-3"}},
+        {"int(3000000000)", {"-1294967296", "-1294967296", "-1294967296", "-1294967296"}},
+        {"int(4294967297.5)", {"1", "1", "1", "1"}},
+        {"int(\"12.9\")", {"12", "12", "12", "12"}},
+        {"int(0 / 0)", {"0", "0", "0", "0"}},
+        {"int(1 / 0)", {"0", "0", "0", "0"}},
+        {"int(nothing)", {"0", "0", "0", "0"}},
+    };
+    expectRows(rows, std::size(rows));
+}
+
+TEST(Avm1Conversions, WithBoxesPrimitivesAndSkipsNothing)
+{
+    // A primitive's members are the block's names; undefined and null skip
+    // the block, and the player writes its error to the trace.
+    const QString missing = QStringLiteral("Error: A 'with' action failed because the specified object did not exist.\n");
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
+        EXPECT_EQ(playedScript(QStringLiteral("var r; with (\"abc\") { r = length; } trace(r);"), version),
+                  QStringList{QStringLiteral("3")})
+            << "SWF " << version;
+        EXPECT_EQ(playedScript(QStringLiteral("var r = 1; var n; with (n) { r = 2; } with (null) { r = 3; } trace(r);"),
+                               version),
+                  (QStringList{missing, missing, QStringLiteral("1")}))
+            << "SWF " << version;
+    }
 }
