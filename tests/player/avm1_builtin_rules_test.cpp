@@ -113,7 +113,9 @@ TEST(Avm1BuiltinRules, InstancesOfTheBuiltInClasses)
         {"Object(1) instanceof Number", {"", "true", "true", "true"}},
         {"Object(\"s\") instanceof String", {"", "true", "true", "true"}},
         {"Object(true) instanceof Boolean", {"", "true", "true", "true"}},
-        {"Object() instanceof Object", {"", "true", "true", "true"}},
+        // Object() with nothing makes an object with no prototype at all.
+        {"Object() instanceof Object", {"", "false", "false", "false"}},
+        {"Object(5) instanceof Number", {"", "true", "true", "true"}},
         {"Array(3) instanceof Array", {"", "true", "true", "true"}},
         {"new Date() instanceof Date", {"", "true", "true", "true"}},
         {"new Error() instanceof Error", {"", "true", "true", "true"}},
@@ -549,3 +551,20 @@ TEST(Avm1BuiltinRules, ConstructorsFromNativeTables)
 
 } // namespace
 
+
+TEST(Avm1BuiltinRules, AddPropertyTakesAFunctionOrNullAsSetter)
+{
+    const Row rows[] = {
+        {"({}).addProperty(\"p\", function () { return 1; }, function (v) {})", {"", "true", "true", "true"}},
+        {"({}).addProperty(\"p\", function () { return 1; }, null)", {"", "true", "true", "true"}},
+        {"({}).addProperty(\"p\", function () { return 1; })", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"p\", function () { return 1; }, 5)", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"p\", 5, null)", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"\", function () { return 1; }, null)", {"", "false", "false", "false"}},
+        {"(function () { var o = {}; o.addProperty(\"p\", function () { return 1; }, null); o.p = 5; return o.p; })()",
+         {"", "1", "1", "1"}},
+        {"(function () { var o = {}; o.addProperty(\"p\", function () { return 1; }); return o.p; })()",
+         {"", "undefined", "undefined", "undefined"}},
+    };
+    expectRows("", rows, 6);
+}
