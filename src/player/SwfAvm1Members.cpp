@@ -516,10 +516,9 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
             return r.s;
     } else if (o->kind == SwfAvm1Object::Clip) {
         return targetPath(o->clip, false);
-    } else if (o->isCallable()) {
-        return QStringLiteral("[type Function]");
     }
-    return QStringLiteral("[type Object]");
+    // No text from toString: the object is named by its type.
+    return o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]");
 }
 
 QString SwfAvm1::typeOf(const SwfAvm1Value &v) const

@@ -80,6 +80,10 @@ TEST(Avm1Conversions, ToStringOfEveryKindByVersion)
         {"\"<\" + fn", {"<[type Function]", "<[type Function]", "<[type Function]", "<[type Function]"}},
         {"\"<\" + clip", {"<_level0", "<_level0", "<_level0", "<_level0"}},
         {"clip + \">\"", {"_level0>", "_level0>", "_level0>", "_level0>"}},
+        // A toString that gives no text leaves the object named by its type.
+        {"String({toString: function () { return 5; }})", {"[type Object]", "[type Object]", "[type Object]", "[type Object]"}},
+        {"(function () { var f = function () {}; f.toString = function () { return 5; }; return String(f); })()",
+         {"[type Function]", "[type Function]", "[type Function]", "[type Function]"}},
     };
     expectRows(rows, std::size(rows));
 }
