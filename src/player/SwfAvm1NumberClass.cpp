@@ -22,7 +22,7 @@ V numberConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 
 V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Number))
         return V();
     const double n = vm.toNumber(unboxed(self));
     const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
@@ -38,7 +38,7 @@ V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
 
 V numberValueOf(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Number))
         return V();
     return V::number(vm.toNumber(unboxed(self)));
 }

@@ -174,7 +174,16 @@ TEST(Avm1BuiltinRules, WrapperMethodsOnOtherObjectsAnswerUndefined)
         {"Boolean.prototype.valueOf()", {"undefined", "undefined", "undefined", "undefined"}},
         {"Boolean.prototype.toString()", {"undefined", "undefined", "undefined", "undefined"}},
         {"(o = {}, o.f = Number.prototype.valueOf, o.f())", {"undefined", "undefined", "undefined", "undefined"}},
-        {"(o = new Number(4), o.f = String.prototype.toString, o.f())", {"4", "4", "4", "4"}},
+        // Each wrapper's methods read only a primitive of their own type.
+        {"(o = new Number(4), o.f = String.prototype.toString, o.f())", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Boolean.prototype.toString.call(5)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Boolean.prototype.valueOf.call(\"x\")", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.toString.call(\"12\")", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.valueOf.call(true)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"String.prototype.valueOf.call(true)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.toString.call(12)", {"12", "12", "12", "12"}},
+        {"String.prototype.toString.call(\"s\")", {"s", "s", "s", "s"}},
+        {"Boolean.prototype.toString.call(false)", {"false", "false", "false", "false"}},
     };
     expectRows("var o;", rows);
 }
