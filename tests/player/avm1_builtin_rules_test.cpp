@@ -577,3 +577,20 @@ TEST(Avm1BuiltinRules, AddPropertyTakesAFunctionOrNullAsSetter)
     };
     expectRows("", rows, 6);
 }
+
+TEST(Avm1BuiltinRules, AsBroadcasterGivesItsOwnFunctionsAndKeepsListenersOnce)
+{
+    const char *setUp = "var b = {}; AsBroadcaster.initialize(b);"
+                        "var log = \"\"; var l1 = {on: function (x) { log += \"1\" + x; }};"
+                        "var l2 = {on: function (x) { log += \"2\" + x; }};";
+    const Row rows[] = {
+        {"b.addListener == AsBroadcaster.addListener", {"true", "true", "true", "true"}},
+        {"b.broadcastMessage == AsBroadcaster.broadcastMessage", {"true", "true", "true", "true"}},
+        {"(function () { var s = \"\"; for (var k in b) s += k; return s; })()", {"", "", "", ""}},
+        // A listener added again moves to the end of the list.
+        {"(b.addListener(l1), b.addListener(l2), b.addListener(l1), b._listeners.length)", {"2", "2", "2", "2"}},
+        {"(b.broadcastMessage(\"on\", \"a\"), log)", {"2a1a", "2a1a", "2a1a", "2a1a"}},
+        {"b.removeListener(l1) + \" \" + b.removeListener(l1)", {"true false", "true false", "true false", "true false"}},
+    };
+    expectRows(setUp, rows);
+}
