@@ -342,7 +342,14 @@ TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
         {"(255).toString(1)", {"255", "255", "255", "255"}},
         {"(0.5).toString(10)", {"0.5", "0.5", "0.5", "0.5"}},
         {"(2147483647).toString(36)", {"zik0zj", "zik0zj", "zik0zj", "zik0zj"}},
-        {"(1e20).toString(16)", {"-80000000", "-80000000", "-80000000", "-80000000"}},
+        // NaN and numbers past 32 bits are the lowest integer, whose digits
+        // the player writes from negative remainders.
+        {"(1e20).toString(16)", {"-(0000000", "-(0000000", "-(0000000", "-(0000000"}},
+        {"(0 / 0).toString(2)", {"-/0000000000000000000000000000000", "-/0000000000000000000000000000000",
+                                 "-/0000000000000000000000000000000", "-/0000000000000000000000000000000"}},
+        {"(-2147483648).toString(16)", {"-(0000000", "-(0000000", "-(0000000", "-(0000000"}},
+        {"(1.9).toString(2)", {"1", "1", "1", "1"}},
+        {"(0).toString(2)", {"0", "0", "0", "0"}},
     };
     expectRows(rows, std::size(rows));
 }
