@@ -54,7 +54,7 @@ double parseInteger(const QString &s, bool hasRadix, int radix)
     }
     bool negative = false;
     if (!signDropped) {
-        while (i < s.size() && s[i].isSpace())
+        while (i < s.size() && SwfAvm1Value::isPlayerBlank(s[i]))
             ++i;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
             negative = s[i++] == u'-';

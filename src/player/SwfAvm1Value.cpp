@@ -54,6 +54,12 @@ int binaryExponent(double n)
 }
 } // namespace
 
+bool SwfAvm1Value::isPlayerBlank(QChar c)
+{
+    // The player's blanks are these four only (no form feed, no wide spaces).
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 double SwfAvm1Value::parseFloatText(const QString &text, bool strict)
 {
     // Blanks may lead; then a sign, digits with at most one point, and an
@@ -62,7 +68,7 @@ double SwfAvm1Value::parseFloatText(const QString &text, bool strict)
     // player adds them.
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text[i].isSpace())
+    while (i < n && isPlayerBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) {

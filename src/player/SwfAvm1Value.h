@@ -61,6 +61,8 @@ struct SwfAvm1Value {
     // Digits of the radix after an optional sign, wrapped to 32 bits; NaN
     // for an empty text or a foreign character.
     static double parseWrappedInteger(const QString &s, int radix);
+    // A blank as the player skips it before a number: space, tab, CR and LF.
+    static bool isPlayerBlank(QChar c);
 
 private:
     static SwfAvm1Value make(Type t, bool bv, double nv, const QString &sv)

@@ -81,6 +81,8 @@ TEST(Avm1NumberText, TextsAreReadAsNumbersByVersion)
     const Read rows[] = {
         {"12", {"12", "12", "12", "12"}},
         {" \t12", {"12", "12", "12", "12"}},
+        {"\r\n12", {"12", "12", "12", "12"}},
+        {"\f12", {"0", "NaN", "NaN", "NaN"}}, // the player's blanks are four only
         {"12 ", {"12", "NaN", "NaN", "NaN"}},
         {"12abc", {"12", "NaN", "NaN", "NaN"}},
         {"abc", {"0", "NaN", "NaN", "NaN"}},
