@@ -119,11 +119,15 @@ TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
         Stage.showMenu = true; trace(Stage.showMenu);
         var o = {}; trace(Stage.addListener(o));
         var m = []; for (var k in Stage) m.push(k); trace(m.length);
+        trace(Stage.displayState);
+        Stage.displayState = "FULLSCREEN"; trace(Stage.displayState);
+        Stage.displayState = "other"; trace(Stage.displayState);
+        Stage.displayState = "Normal"; trace(Stage.displayState);
     )";
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
                   (QStringList{"100 50 number showAll [] true", "100 50", "noScale", "noScale", "exactFit", "noBorder",
                                "showAll", "LT", "RB", "[]", "LTRB", "false", version < 7 ? "false" : "true", "true",
-                               "true", "0"}))
+                               "true", "0", "normal", "fullScreen", "fullScreen", "normal"}))
             << "SWF " << version;
 }
