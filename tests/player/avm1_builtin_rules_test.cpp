@@ -594,3 +594,19 @@ TEST(Avm1BuiltinRules, AsBroadcasterGivesItsOwnFunctionsAndKeepsListenersOnce)
     };
     expectRows(setUp, rows);
 }
+
+TEST(Avm1BuiltinRules, InstancesHoldTheirConstructorUpToSwf6)
+{
+    // new gives every instance a hidden __constructor__, and up to SWF 6 a
+    // hidden constructor of its own as well, which then wins over the
+    // prototype's.
+    const char *setUp = "function ClassA() {} function ClassB() {} ClassB.prototype = new ClassA();"
+                        "var inst = new ClassB();";
+    const Row rows[] = {
+        {"inst.constructor == ClassB", {"true", "true", "false", "false"}},
+        {"inst.hasOwnProperty(\"constructor\")", {"undefined", "true", "false", "false"}},
+        {"inst.__constructor__ == ClassB", {"true", "true", "true", "true"}},
+        {"(function () { var s = \"\"; for (var k in inst) s += k; return s; })()", {"", "", "", ""}},
+    };
+    expectRows(setUp, rows);
+}
