@@ -191,6 +191,15 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Equals2: {
         V b = pop(), a = pop();
+        // SWF 5 asks both sides their valueOf first, the right one first:
+        // two objects whose valueOf give equal numbers are equal there.
+        constexpr int FirstVersionComparingObjectsAsThemselves = 6;
+        if (v < FirstVersionComparingObjectsAsThemselves) {
+            if (b.type == V::Object)
+                b = valueOfPrimitive(b);
+            if (a.type == V::Object)
+                a = valueOfPrimitive(a);
+        }
         bool eq;
         if (a.type == b.type) {
             eq = a.type == V::Number   ? sameNumber(a.n, b.n)

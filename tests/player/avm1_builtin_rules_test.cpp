@@ -140,7 +140,8 @@ TEST(Avm1BuiltinRules, BoxedPrimitivesKeepTheirValue)
         {"typeof n1", {"object", "object", "object", "object"}},
         {"n1 == 1", {"true", "true", "true", "true"}},
         {"n1 === 1", {"true", "false", "false", "false"}}, // SWF 5 has no strict equality
-        {"n1 == new Number(1)", {"false", "false", "false", "false"}},
+        // SWF 5 compares two objects by their valueOf, later versions by identity.
+        {"n1 == new Number(1)", {"true", "false", "false", "false"}},
         {"n1.valueOf() === 1", {"true", "true", "true", "true"}},
         {"n1 + 1", {"2", "2", "2", "2"}},
         {"s1 == \"ab\"", {"true", "true", "true", "true"}},

@@ -354,6 +354,20 @@ TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
     expectRows(rows, std::size(rows));
 }
 
+TEST(Avm1Conversions, Swf5EqualityAsksBothSidesTheirValueOfRightFirst)
+{
+    const QString setUp = QStringLiteral(
+        "var o1 = {valueOf: function () { trace(\"v1\"); return 1; }};"
+        "var o2 = {valueOf: function () { trace(\"v2\"); return 1; }};");
+    EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == o2);"), 5), (QStringList{"v2", "v1", "true"}));
+    for (int version = 6; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == o2);"), version), QStringList{"false"})
+            << "SWF " << version;
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == 1);"), version), (QStringList{"v1", "true"}))
+            << "SWF " << version;
+}
+
 TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)
 {
     // int() is ToInt32: it truncates toward zero and wraps modulo 2^32; NaN
