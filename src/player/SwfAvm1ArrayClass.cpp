@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace vantor::avm1builtins {
 
@@ -177,11 +178,17 @@ V arrayConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = constructsSelf(vm, self, K::Array) ? self.o : vm.newArray();
     if (a.size() == 1 && a[0].type == V::Number) {
+        // One number is the length, cut to a 32-bit integer; NaN and one
+        // out of that range are the lowest integer (the length may be negative).
         const double n = a[0].n;
-        if (n >= 0 && n <= SwfAvm1::MaxArrayLength) {
-            vm.grow(qint64(n) * qint64(sizeof(V)));
+        constexpr double Low = -2147483648.0, High = 2147483647.0;
+        const qint32 length = n >= Low && n <= High ? qint32(n) : std::numeric_limits<qint32>::min();
+        if (length >= 0 && length <= SwfAvm1::MaxArrayLength) {
+            vm.grow(qint64(length) * qint64(sizeof(V)));
             if (!vm.aborted())
-                o->elements.resize(qsizetype(n));
+                o->elements.resize(qsizetype(length));
+        } else {
+            vm.setMember(V::object(o), QStringLiteral("length"), V::number(length));
         }
     } else {
         o->elements = a;

@@ -54,6 +54,11 @@ TEST(Avm1BuiltinRules, ConstructorsCalledAsFunctionsConvert)
         {"Array(3, 4).length", {"2", "2", "2", "2"}},
         {"Array(3, 4)", {"3,4", "3,4", "3,4", "3,4"}},
         {"new Array(\"3\").length", {"1", "1", "1", "1"}},
+        // One number is the length as a 32-bit integer, negative ones kept.
+        {"new Array(2.7).length", {"2", "2", "2", "2"}},
+        {"new Array(-1).length", {"-1", "-1", "-1", "-1"}},
+        {"new Array(0 / 0).length", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
+        {"new Array(1e10).length", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
         {"new Array(\"3\")[0]", {"3", "3", "3", "3"}},
         {"typeof Array(3)", {"object", "object", "object", "object"}},
         // Object(): a primitive boxed, nothing a new object.
