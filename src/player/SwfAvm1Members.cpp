@@ -494,9 +494,13 @@ bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
 {
-    // Only valueOf is asked (never toString); an object it gives is NaN.
+    // Only valueOf is asked (never toString); an object it gives is NaN,
+    // and 0 up to SWF 4, which has no NaN.
+    constexpr int FirstVersionWithNaN = 5;
     const SwfAvm1Value p = valueOfPrimitive(v);
-    return p.isObject() ? NaN : p.toNumber(m_version);
+    if (p.isObject())
+        return m_version < FirstVersionWithNaN ? 0 : NaN;
+    return p.toNumber(m_version);
 }
 
 QString SwfAvm1::toString(const SwfAvm1Value &v)

@@ -269,6 +269,8 @@ TEST(Avm1Conversions, Swf4ArithmeticReadsTheNumberATextBeginsWith)
                                "trace(a - 0); trace(b - 0); trace(c - 0); trace(d - 0); trace(e - 0); trace(u - 0);"
                                "x = a + 1; trace(x); trace(b * 2);";
     EXPECT_EQ(playedScript(QString::fromLatin1(script), 4), QStringList({"12", "0", "0", "7", "15", "0", "13", "0"}));
+    // A clip is an object, 0 as a number there.
+    EXPECT_EQ(playedScript(QStringLiteral("trace(_root - 1); trace(_root * 1);"), 4), QStringList({"-1", "0"}));
 }
 
 TEST(Avm1Conversions, GreaterConvertsItsRightSideFirst)
