@@ -73,6 +73,15 @@ double parseInteger(const QString &s, bool hasRadix, int radix)
 }
 
 
+// _global.trace: the trace action as a function. The player's log takes
+// nothing from it (only the authoring tool's window shows what it is given),
+// so it converts its argument and writes nowhere.
+V globalTrace(SwfAvm1 &vm, const V &, const Args &a)
+{
+    vm.toString(arg(a, 0));
+    return {};
+}
+
 V globalIsNaN(SwfAvm1 &vm, const V &, const Args &a)
 {
     return V::boolean(a.isEmpty() || std::isnan(vm.toNumber(a[0])));
@@ -227,6 +236,7 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
     g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
     // With no argument at all these judge NaN, whatever undefined converts to.
+    vm.method(g, "trace", globalTrace, 1);
     vm.method(g, "isNaN", globalIsNaN, 1);
     vm.method(g, "isFinite", globalIsFinite, 1);
     vm.method(g, "parseFloat", globalParseFloat, 1);
