@@ -73,6 +73,10 @@ TEST(Avm1BuiltinRules, ConstructorsCalledAsFunctionsConvert)
         {"typeof Error(\"x\")", {"object", "object", "object", "object"}},
         {"Error(\"x\").message", {"x", "x", "x", "x"}},
         {"new Error().message", {"Error", "Error", "Error", "Error"}},
+        // The message is kept as given, and toString gives it back unconverted.
+        {"typeof new Error(5).message", {"number", "number", "number", "number"}},
+        {"typeof new Error(5).toString()", {"number", "number", "number", "number"}},
+        {"new Error(\"m\") + \"\"", {"m", "m", "m", "m"}},
     };
     expectRows("", rows);
 }

@@ -370,6 +370,16 @@ TEST(Avm1Conversions, Swf5EqualityAsksBothSidesTheirValueOfRightFirst)
             << "SWF " << version;
 }
 
+TEST(Avm1Conversions, TraceOfAThrowingToStringWritesTheTypeAndThrows)
+{
+    for (int version = 7; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(QStringLiteral("try { trace({toString: function () { throw \"boom\"; }}); }"
+                                              " catch (x) { trace(\"caught \" + x); }"),
+                               version),
+                  (QStringList{"[type Object]", "caught boom"}))
+            << "SWF " << version;
+}
+
 TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)
 {
     // int() is ToInt32: it truncates toward zero and wraps modulo 2^32; NaN
