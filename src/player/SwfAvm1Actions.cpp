@@ -413,11 +413,20 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
             return Flow::Abort;
         }
         const int size = qFromLittleEndian<quint16>(d);
-        const V o = pop();
+        const V value = pop();
         if (pc + size > f.size) {
             fail(QStringLiteral("With: block beyond the end"));
             return Flow::Abort;
         }
+        // Undefined and null skip the block, and the player says so in its
+        // trace; a primitive is boxed and its members are the block's names.
+        if (value.isNil()) {
+            m_host.raiseCommand(QStringLiteral("CorvixTrace"),
+                                QStringLiteral("Error: A 'with' action failed because the specified object did not exist.\n"));
+            pc += size;
+            break;
+        }
+        const V o = V::object(toObject(value));
         if (!o.isObject()) {
             pc += size;
             break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace vantor::avm1builtins {
 
@@ -177,11 +178,17 @@ V arrayConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = constructsSelf(vm, self, K::Array) ? self.o : vm.newArray();
     if (a.size() == 1 && a[0].type == V::Number) {
+        // One number is the length, cut to a 32-bit integer; NaN and one
+        // out of that range are the lowest integer (the length may be negative).
         const double n = a[0].n;
-        if (n >= 0 && n <= SwfAvm1::MaxArrayLength) {
-            vm.grow(qint64(n) * qint64(sizeof(V)));
+        constexpr double Low = -2147483648.0, High = 2147483647.0;
+        const qint32 length = n >= Low && n <= High ? qint32(n) : std::numeric_limits<qint32>::min();
+        if (length >= 0 && length <= SwfAvm1::MaxArrayLength) {
+            vm.grow(qint64(length) * qint64(sizeof(V)));
             if (!vm.aborted())
-                o->elements.resize(qsizetype(n));
+                o->elements.resize(qsizetype(length));
+        } else {
+            vm.setMember(V::object(o), QStringLiteral("length"), V::number(length));
         }
     } else {
         o->elements = a;
@@ -329,6 +336,68 @@ V arraySortOn(SwfAvm1 &vm, const V &self, const Args &a)
     return sortArray(vm, o, flags, compare, compare, false, MaxNativeCompares);
 }
 
+// The Array methods work on any object: one that is no Array lends its
+// "length" and numbered members (those its prototypes hold too) to a
+// stand-in Array the method runs on, and takes back what the method left.
+enum class WriteBack {
+    None,          // join, slice: the object is only read
+    Elements,      // pop, shift, unshift, reverse, sort: the members, not the length
+    WithLength,    // push, splice: the members and the new length
+};
+
+bool holdsMember(SwfAvm1Object *o, const QString &name)
+{
+    constexpr int MaxPrototypes = 256;
+    int depth = 0;
+    for (SwfAvm1Object *p = o; p && depth < MaxPrototypes; p = p->proto, ++depth)
+        if (p->find(name))
+            return true;
+    return false;
+}
+
+template <SwfAvm1Native Method, WriteBack Back> V onAnyObject(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o || o->kind == SwfAvm1Object::Array)
+        return Method(vm, self, a);
+    const qint32 length = vm.toInt32(vm.getMember(self, QStringLiteral("length")));
+    const qint32 count = qBound<qint32>(0, length, qint32(SwfAvm1::MaxArrayLength));
+    vm.grow(qint64(count) * qint64(sizeof(V)));
+    if (vm.aborted())
+        return V();
+    QVector<V> elements;
+    elements.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const QString name = QString::number(i);
+        elements << (holdsMember(o, name) ? vm.getMember(self, name) : V::hole());
+    }
+    SwfAvm1Object *standIn = vm.newArray(elements);
+    const V result = Method(vm, V::object(standIn), a);
+    if (Back != WriteBack::None) {
+        const qsizetype after = standIn->elements.size();
+        for (qsizetype i = 0; i < std::max<qsizetype>(count, after); ++i) {
+            const QString name = QString::number(i);
+            if (i < after && !standIn->elements[i].isHole())
+                vm.setMember(self, name, standIn->elements[i]);
+            else
+                o->remove(name);
+        }
+        if (Back == WriteBack::WithLength)
+            vm.setMember(self, QStringLiteral("length"), V::number(double(after)));
+    }
+    return result.isObject() && result.o == standIn ? self : result;
+}
+
+// concat on an object that is no Array takes the object itself as its first element.
+V arrayConcatOnAnyObject(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfAvm1Object *o = selfObject(self);
+    if (!o || o->kind == SwfAvm1Object::Array)
+        return arrayConcat(vm, self, a);
+    SwfAvm1Object *standIn = vm.newArray({self});
+    return arrayConcat(vm, V::object(standIn), a);
+}
+
 } // namespace
 
 void installArray(SwfAvm1 &vm, SwfAvm1Object *g)
@@ -339,18 +408,19 @@ void installArray(SwfAvm1 &vm, SwfAvm1Object *g)
         {"CASEINSENSITIVE", 1}, {"DESCENDING", 2}, {"UNIQUESORT", 4}, {"RETURNINDEXEDARRAY", 8}, {"NUMERIC", 16}};
     for (const auto &sf : sortFlags)
         arrayCtor->set(QString::fromLatin1(sf.name), V::number(sf.value), K::DontEnum);
-    vm.method(ap, "push", arrayPush, 1);
-    vm.method(ap, "pop", arrayPop);
-    vm.method(ap, "shift", arrayShift);
-    vm.method(ap, "unshift", arrayUnshift, 1);
-    vm.method(ap, "join", arrayJoin, 1);
-    vm.method(ap, "toString", arrayToString);
-    vm.method(ap, "reverse", arrayReverse);
-    vm.method(ap, "concat", arrayConcat, 1);
-    vm.method(ap, "slice", arraySlice, 2);
-    vm.method(ap, "splice", arraySplice, 2);
-    vm.method(ap, "sort", arraySort, 1);
-    vm.method(ap, "sortOn", arraySortOn, 2);
+    using W = WriteBack;
+    vm.method(ap, "push", onAnyObject<arrayPush, W::WithLength>, 1);
+    vm.method(ap, "pop", onAnyObject<arrayPop, W::Elements>);
+    vm.method(ap, "shift", onAnyObject<arrayShift, W::Elements>);
+    vm.method(ap, "unshift", onAnyObject<arrayUnshift, W::Elements>, 1);
+    vm.method(ap, "join", onAnyObject<arrayJoin, W::None>, 1);
+    vm.method(ap, "toString", onAnyObject<arrayToString, W::None>);
+    vm.method(ap, "reverse", onAnyObject<arrayReverse, W::Elements>);
+    vm.method(ap, "concat", arrayConcatOnAnyObject, 1);
+    vm.method(ap, "slice", onAnyObject<arraySlice, W::None>, 2);
+    vm.method(ap, "splice", onAnyObject<arraySplice, W::WithLength>, 2);
+    vm.method(ap, "sort", onAnyObject<arraySort, W::Elements>, 1);
+    vm.method(ap, "sortOn", onAnyObject<arraySortOn, W::Elements>, 2);
 }
 
 } // namespace vantor::avm1builtins

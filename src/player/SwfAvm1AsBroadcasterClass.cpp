@@ -34,9 +34,22 @@ V asBroadcasterInitialize(SwfAvm1 &vm, const V &, const Args &a)
         return {};
     constexpr int Hidden = SwfAvm1Object::DontEnum;
     o->set(QStringLiteral("_listeners"), V::object(vm.newArray()), Hidden);
-    vm.method(o, "addListener", broadcasterAddListener, 1);
-    vm.method(o, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(o, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    // The very functions AsBroadcaster holds go to the object.
+    const K::Property *ctorSlot = vm.global()->find(QStringLiteral("AsBroadcaster"));
+    SwfAvm1Object *broadcaster = ctorSlot && ctorSlot->value.isObject() ? ctorSlot->value.o : nullptr;
+    const struct { const char *name; SwfAvm1Native native; } methods[] = {
+        {"addListener", broadcasterAddListener},
+        {"removeListener", broadcasterRemoveListener},
+        {"broadcastMessage", broadcasterBroadcastMessage},
+    };
+    for (const auto &m : methods) {
+        const QString name = QString::fromLatin1(m.name);
+        const K::Property *held = broadcaster ? broadcaster->find(name) : nullptr;
+        if (held && held->value.isObject() && held->value.o->native == m.native)
+            o->set(name, held->value, Hidden | SwfAvm1Object::DontDelete);
+        else
+            vm.method(o, m.name, m.native, 1);
+    }
     return {};
 }
 

@@ -19,14 +19,14 @@ V booleanConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 
 V booleanToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Bool))
         return V();
     return V::string(vm.toBool(unboxed(self)) ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 V booleanValueOf(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Bool))
         return V();
     return V::boolean(vm.toBool(unboxed(self)));
 }

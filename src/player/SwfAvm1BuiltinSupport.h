@@ -48,6 +48,14 @@ inline bool holdsPrimitive(const V &self)
     return !self.isObject() || self.o->kind == SwfAvm1Object::Boxed;
 }
 
+// Whether `this` is a primitive of the type, or a wrapper of one: the
+// wrappers' own toString and valueOf answer undefined for any other (a
+// Number's toString called on a String object converts nothing).
+inline bool holdsPrimitiveOf(const V &self, SwfAvm1Value::Type type)
+{
+    return holdsPrimitive(self) && unboxed(self).type == type;
+}
+
 // A constructor run by super() of a class built on it makes the plain
 // instance one of its own kind; true when `this` is then of that kind.
 inline bool constructsSelf(SwfAvm1 &vm, const V &self, SwfAvm1Object::Kind kind)

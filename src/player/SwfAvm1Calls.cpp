@@ -50,7 +50,9 @@ SwfAvm1Value SwfAvm1::construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1V
     const SwfAvm1Value proto = getMember(ctor, QStringLiteral("prototype"));
     SwfAvm1Object *o = m_heap.make(ctor.o->instanceKind, proto.isObject() ? proto.o : objectProto);
     o->set(QStringLiteral("__constructor__"), ctor, SwfAvm1Object::DontEnum);
-    if (m_version < 6)
+    // Up to SWF 6 an instance holds its constructor as its own member too.
+    constexpr int FirstVersionWithoutOwnConstructor = 7;
+    if (m_version < FirstVersionWithoutOwnConstructor)
         o->set(QStringLiteral("constructor"), ctor, SwfAvm1Object::DontEnum);
     const SwfAvm1Value self = SwfAvm1Value::object(o);
     SwfAvm1Object *target = m_frame ? m_frame->target : clipObject(&m_root);

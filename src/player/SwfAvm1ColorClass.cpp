@@ -29,8 +29,11 @@ double stored16(double v)
 
 V colorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (vm.constructing() && self.isObject())
-        self.o->primitive = arg(a, 0); // the target, kept out of the scripts' sight
+    // The target is kept, and shown as a hidden member that cannot be changed.
+    if (vm.constructing() && self.isObject()) {
+        self.o->primitive = arg(a, 0);
+        self.o->set(QStringLiteral("target"), arg(a, 0), K::DontEnum | K::DontDelete | K::ReadOnly);
+    }
     return vm.constructing() ? self : V();
 }
 
@@ -49,9 +52,9 @@ SwfDisplayItem *targetItem(SwfAvm1 &vm, const V &self)
 V colorSetRGB(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfDisplayItem *item = targetItem(vm, self);
-    if (!item || a.isEmpty())
+    if (!item)
         return {};
-    const qint32 rgb = vm.toInt32(a[0]);
+    const qint32 rgb = vm.toInt32(arg(a, 0)); // none is 0: black
     item->scriptTransformed = true;
     constexpr int Shifts[3] = {16, 8, 0};
     for (int i = 0; i < 3; ++i) {
@@ -76,10 +79,11 @@ V colorGetTransform(SwfAvm1 &vm, const V &self, const Args &)
     if (!item)
         return {};
     SwfAvm1Object *o = vm.newObject();
-    for (int i = 0; i < Channels; ++i) {
+    // The multipliers first, then the offsets (a loop meets them the other way round).
+    for (int i = 0; i < Channels; ++i)
         o->set(QString::fromLatin1(Multipliers[i]), V::number(item->cx.mult[i] * Percent));
+    for (int i = 0; i < Channels; ++i)
         o->set(QString::fromLatin1(Offsets[i]), V::number(item->cx.add[i]));
-    }
     return V::object(o);
 }
 
@@ -90,14 +94,18 @@ V colorSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
     if (!item || !arg(a, 0).isObject())
         return {};
     item->scriptTransformed = true;
-    for (int i = 0; i < Channels; ++i) {
-        const QString m = QString::fromLatin1(Multipliers[i]), o = QString::fromLatin1(Offsets[i]);
-        const V multiplier = vm.getMember(a[0], m), offset = vm.getMember(a[0], o);
-        if (multiplier.type != V::Undefined)
-            item->cx.mult[i] = stored16(vm.toNumber(multiplier) * MultiplierSteps / Percent) / MultiplierSteps;
-        if (offset.type != V::Undefined)
-            item->cx.add[i] = stored16(vm.toNumber(offset));
-    }
+    // Only the object's own members count (not its prototype's), read
+    // multipliers first and then offsets; one that is there but undefined is 0.
+    SwfAvm1Object *given = selfObject(a[0]);
+    auto own = [given](const char *name) { return given && given->find(QString::fromLatin1(name)); };
+    for (int i = 0; i < Channels; ++i)
+        if (own(Multipliers[i]))
+            item->cx.mult[i] =
+                stored16(vm.toNumber(vm.getMember(a[0], QString::fromLatin1(Multipliers[i]))) * MultiplierSteps / Percent) /
+                MultiplierSteps;
+    for (int i = 0; i < Channels; ++i)
+        if (own(Offsets[i]))
+            item->cx.add[i] = stored16(vm.toNumber(vm.getMember(a[0], QString::fromLatin1(Offsets[i]))));
     return {};
 }
 

@@ -20,9 +20,25 @@ constexpr int YearBase = 1900;          // getYear counts from it; a year 0 to 9
 constexpr int LastTwoDigitYear = 99;
 constexpr int MinutesPerHour = 60;
 
+bool isDate(const V &self)
+{
+    return self.isObject() && self.o->kind == K::Date;
+}
+
 double timeValue(const V &self)
 {
-    return self.isObject() && self.o->kind == K::Date ? self.o->primitive.n : NaN;
+    return isDate(self) ? self.o->primitive.n : NaN;
+}
+
+// The Date functions read at most seven arguments as numbers, and stop at
+// the first undefined one: what follows it counts as not given.
+QVector<double> dateNumbers(SwfAvm1 &vm, const Args &a)
+{
+    constexpr int MaxDateArguments = 7;
+    QVector<double> n;
+    for (int i = 0; i < MaxDateArguments && i < a.size() && a[i].type != V::Undefined && !vm.throwing(); ++i)
+        n << vm.toNumber(a[i]);
+    return n;
 }
 
 // A year whose whole part is 0 to 99 is that year of the 1900s.
@@ -32,13 +48,15 @@ double centuryYear(double y)
     return whole >= 0 && whole <= LastTwoDigitYear ? whole + YearBase : y;
 }
 
-// The time value of the year, month, date, hours ... given; local time unless utc.
-double timeFromArgs(SwfAvm1 &vm, const Args &a, bool utc)
+// The time value of the year, month, date, hours ... given (at least the
+// year and month); local time unless utc. A year below 100 counts from 1900.
+double timeFromArgs(const QVector<double> &n, bool utc)
 {
     Fields f;
-    for (int i = 0; i < avm1date::FieldCount && i < a.size(); ++i)
-        f[i] = vm.toNumber(a[i]);
-    f.year = centuryYear(f.year);
+    for (int i = 0; i < avm1date::FieldCount && i < n.size(); ++i)
+        f[i] = n[i];
+    if (f.year < 100)
+        f.year += YearBase;
     const double t = avm1date::timeOf(f);
     return avm1date::timeClip(utc ? t : avm1date::utcOf(t));
 }
@@ -65,13 +83,15 @@ QString dateText(double t)
 
 V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // One number is the time value itself; two or more are the fields.
+    const QVector<double> n = dateNumbers(vm, a);
     double t;
-    if (a.isEmpty())
+    if (n.isEmpty())
         t = double(QDateTime::currentMSecsSinceEpoch());
-    else if (a.size() == 1)
-        t = avm1date::timeClip(vm.toNumber(a[0]));
+    else if (n.size() == 1)
+        t = avm1date::timeClip(n[0]);
     else
-        t = timeFromArgs(vm, a, false);
+        t = timeFromArgs(n, false);
     if (constructsSelf(vm, self, K::Date)) {
         self.o->primitive = V::number(t);
         return self;
@@ -80,13 +100,19 @@ V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     return V::string(dateText(double(QDateTime::currentMSecsSinceEpoch())));
 }
 
+// Date.UTC: undefined without at least a year and a month.
 V dateUTC(SwfAvm1 &vm, const V &, const Args &a)
-{ return V::number(timeFromArgs(vm, a, true)); }
+{
+    const QVector<double> n = dateNumbers(vm, a);
+    return n.size() < 2 ? V() : V::number(timeFromArgs(n, true));
+}
 
 // A getter: one field of the time value in local time or UTC; NaN for no date.
 template <int FieldIndex, bool Utc>
 V dateGet(SwfAvm1 &, const V &self, const Args &)
 {
+    if (!isDate(self))
+        return V();
     const double t = timeValue(self);
     if (std::isnan(t))
         return V::number(NaN);
@@ -96,6 +122,8 @@ V dateGet(SwfAvm1 &, const V &self, const Args &)
 template <bool Utc>
 V dateGetDay(SwfAvm1 &, const V &self, const Args &)
 {
+    if (!isDate(self))
+        return V();
     const double t = timeValue(self);
     return V::number(std::isnan(t) ? NaN : avm1date::weekDay(Utc ? t : avm1date::localTime(t)));
 }
@@ -103,44 +131,51 @@ V dateGetDay(SwfAvm1 &, const V &self, const Args &)
 template <bool Utc>
 V dateGetYear(SwfAvm1 &, const V &self, const Args &)
 {
+    if (!isDate(self))
+        return V();
     const double t = timeValue(self);
     return V::number(std::isnan(t) ? NaN : avm1date::fieldsOf(Utc ? t : avm1date::localTime(t)).year - YearBase);
 }
 
 V dateGetTimezoneOffset(SwfAvm1 &, const V &self, const Args &)
 {
+    if (!isDate(self))
+        return V();
     const double t = timeValue(self);
     return V::number(std::isnan(t) ? NaN : -avm1date::localOffset(t) / MsPerMinute);
 }
 
 V dateGetTime(SwfAvm1 &, const V &self, const Args &)
-{ return V::number(timeValue(self)); }
+{ return isDate(self) ? V::number(timeValue(self)) : V(); }
 
 V dateSetTime(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!self.isObject() || self.o->kind != K::Date)
-        return V::number(NaN);
-    self.o->primitive = V::number(a.isEmpty() ? NaN : avm1date::timeClip(vm.toNumber(a[0])));
+    if (!isDate(self))
+        return V();
+    const QVector<double> n = dateNumbers(vm, a);
+    self.o->primitive = V::number(n.isEmpty() ? NaN : avm1date::timeClip(n[0]));
     return self.o->primitive;
 }
 
 // A setter: the fields from FirstField on, as many as given (up to Count),
-// replace those of the time value; a missing first one makes it no date.
-// Only the year setters start a date that is none from 1 January 1970.
+// replace those of the time value; a missing first one makes it no date,
+// but for setMonth, which takes January. Only the year setters start a
+// date that is none from 1 January 1970.
 template <int FirstField, int Count, bool Utc>
 V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!self.isObject() || self.o->kind != K::Date)
-        return V::number(NaN);
+    if (!isDate(self))
+        return V();
+    const QVector<double> n = dateNumbers(vm, a);
     double t = self.o->primitive.n;
     if (std::isnan(t) && FirstField != avm1date::Year)
         return V::number(NaN);
     const double at = std::isnan(t) ? 0 : (Utc ? t : avm1date::localTime(t));
     Fields f = avm1date::fieldsOf(at);
-    if (a.isEmpty())
-        f[FirstField] = NaN;
-    for (int i = 0; i < Count && i < a.size(); ++i)
-        f[FirstField + i] = vm.toNumber(a[i]);
+    if (n.isEmpty())
+        f[FirstField] = FirstField == avm1date::Month ? 0 : NaN;
+    for (int i = 0; i < Count && i < n.size(); ++i)
+        f[FirstField + i] = n[i];
     const double made = avm1date::timeOf(f);
     t = avm1date::timeClip(Utc ? made : avm1date::utcOf(made));
     self.o->primitive = V::number(t);
@@ -151,13 +186,13 @@ V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
 V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
 {
     Args year = a.mid(0, 1);
-    if (!year.isEmpty())
+    if (!year.isEmpty() && year[0].type != V::Undefined)
         year[0] = V::number(centuryYear(vm.toNumber(year[0])));
     return dateSet<avm1date::Year, 1, false>(vm, self, year);
 }
 
 V dateToString(SwfAvm1 &, const V &self, const Args &)
-{ return V::string(dateText(timeValue(self))); }
+{ return isDate(self) ? V::string(dateText(timeValue(self))) : V(); }
 
 struct DateMethod {
     const char *name;

@@ -10,14 +10,15 @@ namespace {
 V errorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = vm.constructing() && self.isObject() ? self.o : vm.newObject(vm.errorProto);
+    // The message is kept as given, and toString gives it back as it is.
     if (!a.isEmpty() && a[0].type != V::Undefined)
-        o->set(QStringLiteral("message"), V::string(vm.toString(a[0])));
+        vm.setMember(V::object(o), QStringLiteral("message"), a[0]);
     return V::object(o);
 }
 
 V errorToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::string(vm.toString(vm.getMember(self, QStringLiteral("message"))));
+    return vm.getMember(self, QStringLiteral("message"));
 }
 
 } // namespace

@@ -7,9 +7,19 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-// Function gives back what it is given (a subclass's super call shows it).
-V functionConstructor(SwfAvm1 &, const V &self, const Args &a)
-{ return a.isEmpty() ? self : a[0]; }
+// Function gives back what it is given (a subclass's super call shows it);
+// given nothing, new Function gives the object made and a plain call an
+// object with no prototype at all.
+V functionConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!a.isEmpty())
+        return a[0];
+    if (vm.constructing())
+        return self;
+    SwfAvm1Object *bare = vm.newObject();
+    bare->proto = nullptr;
+    return V::object(bare);
+}
 
 // The `this` of call and apply: a primitive as its wrapper object, none as _global.
 V thisArgument(SwfAvm1 &vm, const V &given)

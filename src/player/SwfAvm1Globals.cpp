@@ -54,7 +54,7 @@ double parseInteger(const QString &s, bool hasRadix, int radix)
     }
     bool negative = false;
     if (!signDropped) {
-        while (i < s.size() && s[i].isSpace())
+        while (i < s.size() && SwfAvm1Value::isPlayerBlank(s[i]))
             ++i;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
             negative = s[i++] == u'-';
@@ -73,6 +73,15 @@ double parseInteger(const QString &s, bool hasRadix, int radix)
 }
 
 
+// _global.trace: the trace action as a function. The player's log takes
+// nothing from it (only the authoring tool's window shows what it is given),
+// so it converts its argument and writes nowhere.
+V globalTrace(SwfAvm1 &vm, const V &, const Args &a)
+{
+    vm.toString(arg(a, 0));
+    return {};
+}
+
 V globalIsNaN(SwfAvm1 &vm, const V &, const Args &a)
 {
     return V::boolean(a.isEmpty() || std::isnan(vm.toNumber(a[0])));
@@ -83,31 +92,13 @@ V globalIsFinite(SwfAvm1 &vm, const V &, const Args &a)
     return V::boolean(!a.isEmpty() && std::isfinite(vm.toNumber(a[0])));
 }
 
+// parseFloat(): the number the text begins with, the rest ignored; with no
+// argument at all, undefined.
 V globalParseFloat(SwfAvm1 &vm, const V &, const Args &a)
 {
-    const QString s = vm.toString(arg(a, 0)).trimmed();
-    // The longest leading number.
-    qsizetype n = 0;
-    bool digits = false, dot = false, exp = false;
-    if (n < s.size() && (s[n] == u'-' || s[n] == u'+'))
-        ++n;
-    qsizetype end = 0;
-    for (; n < s.size(); ++n) {
-        const QChar c = s[n];
-        if (c.isDigit()) {
-            digits = true;
-            end = n + 1;
-        } else if (c == u'.' && !dot && !exp) {
-            dot = true;
-        } else if ((c == u'e' || c == u'E') && digits && !exp) {
-            exp = true;
-            if (n + 1 < s.size() && (s[n + 1] == u'-' || s[n + 1] == u'+'))
-                ++n;
-        } else {
-            break;
-        }
-    }
-    return V::number(digits ? s.left(end).toDouble() : NaN);
+    if (a.isEmpty())
+        return V();
+    return V::number(SwfAvm1Value::parseFloatText(vm.toString(a[0]), false));
 }
 
 V globalParseInt(SwfAvm1 &vm, const V &, const Args &a)
@@ -118,29 +109,48 @@ V globalParseInt(SwfAvm1 &vm, const V &, const Args &a)
 }
 
 V globalEscape(SwfAvm1 &vm, const V &, const Args &a)
-{ return V::string(escaped(vm.toString(arg(a, 0)), vm.version())); }
+{
+    if (a.isEmpty())
+        return V();
+    return V::string(escaped(vm.toString(a[0]), vm.version()));
+}
 
 // unescape(): each run of %XX is bytes, of UTF-8 from SWF 6 and of Latin-1
-// below; every other character stays as it is.
+// below; a "+" is a blank; a "%" not followed by two hex digits is dropped
+// with the characters read after it up to and with the first foreign one.
 V globalUnescape(SwfAvm1 &vm, const V &, const Args &a)
 {
-    const QString s = vm.toString(arg(a, 0));
+    if (a.isEmpty())
+        return V();
+    const QString s = vm.toString(a[0]);
     const bool utf8 = vm.version() >= 6;
-    constexpr int Hex = 16, EscapeLength = 3;
+    constexpr int Hex = 16, EscapeDigits = 2;
     QString out;
     QByteArray run;
     auto flush = [&] {
         out += utf8 ? QString::fromUtf8(run) : QString::fromLatin1(run);
         run.clear();
     };
+    int awaited = 0, code = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'%' && i + EscapeLength <= s.size() && digitOf(s[i + 1]) < Hex && digitOf(s[i + 2]) < Hex) {
-            run += char(digitOf(s[i + 1]) * Hex + digitOf(s[i + 2]));
-            i += EscapeLength - 1;
+        if (s[i] == u'%') {
+            awaited = EscapeDigits;
+            code = 0;
+            continue;
+        }
+        if (awaited > 0) {
+            const int d = digitOf(s[i]);
+            if (d < Hex) {
+                code = code * Hex + d;
+                if (--awaited == 0)
+                    run += char(code);
+            } else {
+                awaited = 0;
+            }
             continue;
         }
         flush();
-        out += s[i];
+        out += s[i] == u'+' ? QChar(u' ') : s[i];
     }
     flush();
     return V::string(out);
@@ -226,6 +236,7 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
     g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
     // With no argument at all these judge NaN, whatever undefined converts to.
+    vm.method(g, "trace", globalTrace, 1);
     vm.method(g, "isNaN", globalIsNaN, 1);
     vm.method(g, "isFinite", globalIsFinite, 1);
     vm.method(g, "parseFloat", globalParseFloat, 1);

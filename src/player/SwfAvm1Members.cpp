@@ -77,6 +77,10 @@ SwfAvm1Object *SwfAvm1::toObject(const SwfAvm1Value &v)
                                                              : v.type == SwfAvm1Value::Number ? numberProto
                                                                                               : booleanProto);
         o->primitive = v;
+        // A boxed text has its length as its own member, as new String gives it.
+        if (v.type == SwfAvm1Value::String)
+            o->set(QStringLiteral("length"), SwfAvm1Value::number(double(v.s.size())),
+                   SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
         return o;
     }
     default:
@@ -496,9 +500,13 @@ bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)
 
 double SwfAvm1::toNumber(const SwfAvm1Value &v)
 {
-    // Only valueOf is asked (never toString); an object it gives is NaN.
+    // Only valueOf is asked (never toString); an object it gives is NaN,
+    // and 0 up to SWF 4, which has no NaN.
+    constexpr int FirstVersionWithNaN = 5;
     const SwfAvm1Value p = valueOfPrimitive(v);
-    return p.isObject() ? NaN : p.toNumber(m_version);
+    if (p.isObject())
+        return m_version < FirstVersionWithNaN ? 0 : NaN;
+    return p.toNumber(m_version);
 }
 
 QString SwfAvm1::toString(const SwfAvm1Value &v)
@@ -518,10 +526,9 @@ QString SwfAvm1::toString(const SwfAvm1Value &v)
             return r.s;
     } else if (o->kind == SwfAvm1Object::Clip) {
         return targetPath(o->clip, false);
-    } else if (o->isCallable()) {
-        return QStringLiteral("[type Function]");
     }
-    return QStringLiteral("[type Object]");
+    // No text from toString: the object is named by its type.
+    return o->isCallable() ? QStringLiteral("[type Function]") : QStringLiteral("[type Object]");
 }
 
 QString SwfAvm1::typeOf(const SwfAvm1Value &v) const

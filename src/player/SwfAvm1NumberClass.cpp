@@ -22,23 +22,36 @@ V numberConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 
 V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Number))
         return V();
     const double n = vm.toNumber(unboxed(self));
     const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
-    if (radix == 10 || radix < 2 || radix > 36 || std::isnan(n) || std::isinf(n))
+    if (radix == 10 || radix < 2 || radix > 36)
         return V::string(SwfAvm1Value::numberToString(n));
-    // In another radix the number is written as a 32-bit integer; one that
-    // does not fit is the lowest integer.
+    // In another radix the number is written as a 32-bit integer, NaN and
+    // one that does not fit taken as the lowest. The player writes that one
+    // with digits of its negative remainders (NaN.toString(16) is "-(0000000").
     constexpr double Low = -2147483648.0, High = 2147483647.0;
-    const double whole = std::trunc(n);
-    const qint64 written = whole >= Low && whole <= High ? qint64(whole) : qint64(Low);
-    return V::string(QString::number(written, radix));
+    qint32 v = n >= Low && n <= High ? qint32(n) : std::numeric_limits<qint32>::min();
+    if (v == 0)
+        return V::string(QStringLiteral("0"));
+    const bool negative = v < 0;
+    if (negative)
+        v = qint32(0u - quint32(v));
+    QByteArray digits;
+    while (v != 0) {
+        const int d = v % radix;
+        v /= radix;
+        digits.prepend(char(d < 10 ? '0' + d : 'a' + d - 10));
+    }
+    if (negative)
+        digits.prepend('-');
+    return V::string(QString::fromLatin1(digits));
 }
 
 V numberValueOf(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::Number))
         return V();
     return V::number(vm.toNumber(unboxed(self)));
 }

@@ -12,7 +12,12 @@ V objectConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (a.size() > 0 && !a[0].isNil())
         return V::object(vm.toObject(a[0]));
-    return vm.constructing() ? self : V::object(vm.newObject());
+    if (vm.constructing())
+        return self;
+    // Called as a function with nothing, Object gives an object with no prototype.
+    SwfAvm1Object *bare = vm.newObject();
+    bare->proto = nullptr;
+    return V::object(bare);
 }
 
 V objectToString(SwfAvm1 &, const V &self, const Args &)
@@ -77,6 +82,10 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     const QString name = vm.toString(arg(a, 0));
     const V get = arg(a, 1), set = arg(a, 2);
     if (!o || name.isEmpty() || !get.isObject() || !get.o->isCallable())
+        return V::boolean(false);
+    // The setter is a function, or null for a property that cannot be
+    // written; anything else (undefined too) adds nothing.
+    if (set.type != V::Null && !set.isObject())
         return V::boolean(false);
     // A value the property held stays with it (a watcher is handed it).
     K::Property *held = o->find(name);

@@ -13,7 +13,9 @@ using namespace avm1detail;
 
 namespace {
 
-// Equals2 takes NaN for equal to NaN.
+constexpr int FirstSignedUnsignedShift = 8, LastSignedUnsignedShift = 9;
+
+// Equals2 and StrictEquals take NaN for equal to NaN.
 bool sameNumber(double x, double y)
 {
     return x == y || (std::isnan(x) && std::isnan(y));
@@ -67,11 +69,9 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
         push(V::number(op == Op::Add ? a + b : op == Op::Subtract ? a - b : op == Op::Multiply ? a * b : a / b));
         break;
     }
-    case Op::ToInteger: {
-        const double n = toNumber(pop());
-        push(V::number(std::isnan(n) ? 0 : std::trunc(n)));
+    case Op::ToInteger: // int(): a 32-bit integer, wrapping as ToInt32 does
+        push(V::number(toInt32(pop())));
         break;
-    }
     case Op::Modulo: {
         const V bRaw = pop(), aRaw = pop(); // the left operand converts first
         const double a = toNumber(aRaw), b = toNumber(bRaw);
@@ -120,7 +120,11 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
         case Op::BitXor: r = a ^ b; break;
         case Op::BitLShift: r = qint32(quint32(a) << (b & 31)); break;
         case Op::BitRShift: r = a >> (b & 31); break;
-        default: r = double(quint32(a) >> (b & 31)); break;
+        default:
+            // SWF 8 (and 9) keep the unsigned shift's result as a signed integer.
+            r = v >= FirstSignedUnsignedShift && v <= LastSignedUnsignedShift ? double(qint32(quint32(a) >> (b & 31)))
+                                                                              : double(quint32(a) >> (b & 31));
+            break;
         }
         push(V::number(r));
         break;
@@ -187,6 +191,15 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Equals2: {
         V b = pop(), a = pop();
+        // SWF 5 asks both sides their valueOf first, the right one first:
+        // two objects whose valueOf give equal numbers are equal there.
+        constexpr int FirstVersionComparingObjectsAsThemselves = 6;
+        if (v < FirstVersionComparingObjectsAsThemselves) {
+            if (b.type == V::Object)
+                b = valueOfPrimitive(b);
+            if (a.type == V::Object)
+                a = valueOfPrimitive(a);
+        }
         bool eq;
         if (a.type == b.type) {
             eq = a.type == V::Number   ? sameNumber(a.n, b.n)
@@ -220,7 +233,7 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
         const V b = pop(), a = pop();
         bool eq = a.type == b.type;
         if (eq)
-            eq = a.type == V::Number   ? a.n == b.n
+            eq = a.type == V::Number   ? sameNumber(a.n, b.n) // NaN === NaN too
                  : a.type == V::String ? a.s == b.s
                  : a.type == V::Bool   ? a.b == b.b
                  : a.type == V::Object ? a.o == b.o
@@ -272,12 +285,15 @@ QString unicodeChar(int code)
     return unit ? QString(QChar(unit)) : QString();
 }
 
-// substring's 1-based index and count over a text of n units.
-std::pair<int, int> extractRange(double index, double count, int n)
+// substring's 1-based index and count over a text of n units, both taken
+// as 32-bit integers (NaN is 0): an index below 1 is the first unit, a
+// negative count or one past the end runs to the end.
+std::pair<int, int> extractRange(qint32 index, qint32 count, int n)
 {
-    const int from = std::isnan(index) ? 0 : int(qBound(0.0, index - 1, double(n)));
-    const int taken = std::isnan(count) || count < 0 ? n - from : int(qMin(count, double(n)));
-    return {from, taken};
+    const qint64 start = index >= 1 ? qint64(index) - 1 : 0;
+    const qint64 end = count >= 0 && start + count <= n ? start + count : n;
+    const qint64 from = std::min(start, end);
+    return {int(from), int(end - from)};
 }
 
 } // namespace
@@ -300,7 +316,7 @@ SwfAvm1::Flow SwfAvm1::stringAction(Frame &f, int op, [[maybe_unused]] const cha
     }
     case Op::StringExtract:
     case Op::MBStringExtract: { // 1-based index
-        const double count = toNumber(pop()), index = toNumber(pop());
+        const qint32 count = toInt32(pop()), index = toInt32(pop());
         const QString s = toString(pop());
         if (op == Op::StringExtract && v < 6) {
             const QByteArray bytes = codepage::toAnsi(s);

@@ -20,6 +20,7 @@ struct StageState : SwfAvm1NativeState {
     QString scaleMode = QString::fromLatin1(ScaleModes[0]);
     QString align;
     bool showMenu = true;
+    bool fullScreen = false;
 };
 
 StageState *stateOf(const V &self)
@@ -83,6 +84,29 @@ V stageSetShowMenu(SwfAvm1 &vm, const V &self, const Args &a)
     return {};
 }
 
+// displayState: "normal" or "fullScreen"; either name is taken in any case,
+// another leaves the state as it is.
+V stageDisplayState(SwfAvm1 &, const V &self, const Args &)
+{
+    const StageState *s = stateOf(self);
+    if (!s)
+        return {};
+    return V::string(s->fullScreen ? QStringLiteral("fullScreen") : QStringLiteral("normal"));
+}
+
+V stageSetDisplayState(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    StageState *s = stateOf(self);
+    if (!s)
+        return {};
+    const QString state = vm.toString(arg(a, 0));
+    if (state.compare(QLatin1String("fullScreen"), Qt::CaseInsensitive) == 0)
+        s->fullScreen = true;
+    else if (state.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0)
+        s->fullScreen = false;
+    return {};
+}
+
 } // namespace
 
 void installStage(SwfAvm1 &vm, SwfAvm1Object *g)
@@ -99,6 +123,7 @@ void installStage(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, stage, "scaleMode", stageScaleMode, stageSetScaleMode);
     nativeProperty(vm, stage, "align", stageAlign, stageSetAlign);
     nativeProperty(vm, stage, "showMenu", stageShowMenu, stageSetShowMenu);
+    nativeProperty(vm, stage, "displayState", stageDisplayState, stageSetDisplayState);
 }
 
 } // namespace vantor::avm1builtins

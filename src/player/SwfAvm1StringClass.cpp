@@ -37,7 +37,7 @@ V stringFromCharCode(SwfAvm1 &vm, const V &, const Args &a)
 
 V stringToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::String))
         return V();
     STRING_SELF
     return V::string(s);
@@ -45,7 +45,7 @@ V stringToString(SwfAvm1 &vm, const V &self, const Args &)
 
 V stringValueOf(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (!holdsPrimitive(self))
+    if (!holdsPrimitiveOf(self, V::String))
         return V();
     STRING_SELF
     return V::string(s);

@@ -315,9 +315,12 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case Text: setText(vm, t, v); break;
     case HtmlText: setHtmlText(vm, t, v); break;
     case Type: {
+        // Either name in any case; another leaves the type.
         const QString s = vm.toString(v);
-        if (s == QLatin1String("input") || s == QLatin1String("dynamic"))
-            e.readOnly = s == QLatin1String("dynamic");
+        if (s.compare(QLatin1String("input"), Qt::CaseInsensitive) == 0)
+            e.readOnly = false;
+        else if (s.compare(QLatin1String("dynamic"), Qt::CaseInsensitive) == 0)
+            e.readOnly = true;
         break;
     }
     case Variable:

@@ -258,9 +258,13 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::Trace: {
+        // An object whose toString throws is written as [type Object]; the
+        // exception then goes on.
         const V value = pop();
-        m_host.raiseCommand(QStringLiteral("CorvixTrace"),
-                            value.type == V::Undefined ? QStringLiteral("undefined") : toString(value));
+        QString text = value.type == V::Undefined ? QStringLiteral("undefined") : toString(value);
+        if (throwing())
+            text = QStringLiteral("[type Object]");
+        m_host.raiseCommand(QStringLiteral("CorvixTrace"), text);
         break;
     }
     case Op::StartDrag: {

@@ -48,10 +48,21 @@ struct SwfAvm1Value {
     QString toString(int version) const;
     bool toBool(int version) const;
 
-    // The ECMA-262 number-to-string conversion AVM1 uses (15 digits).
+    // A number as the player writes it: 15 significant digits, the exponent
+    // form from 1e15 up and below 0.00001, with the player's own rounding.
     static QString numberToString(double n);
-    // A string as a number: decimal, "0x" hex, surrounding blanks allowed.
+    // A string as a number by movie version: decimal, and from SWF 6 "0x"
+    // hex and "0"-led octal.
     static double parseNumber(const QString &s, int version);
+    // A decimal text as the player reads it (leading blanks allowed); strict
+    // rejects anything after the number, as Number() does, and otherwise the
+    // rest is ignored, as parseFloat does. NaN where no digit opens it.
+    static double parseFloatText(const QString &text, bool strict);
+    // Digits of the radix after an optional sign, wrapped to 32 bits; NaN
+    // for an empty text or a foreign character.
+    static double parseWrappedInteger(const QString &s, int radix);
+    // A blank as the player skips it before a number: space, tab, CR and LF.
+    static bool isPlayerBlank(QChar c);
 
 private:
     static SwfAvm1Value make(Type t, bool bv, double nv, const QString &sv)

@@ -54,6 +54,11 @@ TEST(Avm1BuiltinRules, ConstructorsCalledAsFunctionsConvert)
         {"Array(3, 4).length", {"2", "2", "2", "2"}},
         {"Array(3, 4)", {"3,4", "3,4", "3,4", "3,4"}},
         {"new Array(\"3\").length", {"1", "1", "1", "1"}},
+        // One number is the length as a 32-bit integer, negative ones kept.
+        {"new Array(2.7).length", {"2", "2", "2", "2"}},
+        {"new Array(-1).length", {"-1", "-1", "-1", "-1"}},
+        {"new Array(0 / 0).length", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
+        {"new Array(1e10).length", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
         {"new Array(\"3\")[0]", {"3", "3", "3", "3"}},
         {"typeof Array(3)", {"object", "object", "object", "object"}},
         // Object(): a primitive boxed, nothing a new object.
@@ -68,6 +73,10 @@ TEST(Avm1BuiltinRules, ConstructorsCalledAsFunctionsConvert)
         {"typeof Error(\"x\")", {"object", "object", "object", "object"}},
         {"Error(\"x\").message", {"x", "x", "x", "x"}},
         {"new Error().message", {"Error", "Error", "Error", "Error"}},
+        // The message is kept as given, and toString gives it back unconverted.
+        {"typeof new Error(5).message", {"number", "number", "number", "number"}},
+        {"typeof new Error(5).toString()", {"number", "number", "number", "number"}},
+        {"new Error(\"m\") + \"\"", {"m", "m", "m", "m"}},
     };
     expectRows("", rows);
 }
@@ -113,7 +122,9 @@ TEST(Avm1BuiltinRules, InstancesOfTheBuiltInClasses)
         {"Object(1) instanceof Number", {"", "true", "true", "true"}},
         {"Object(\"s\") instanceof String", {"", "true", "true", "true"}},
         {"Object(true) instanceof Boolean", {"", "true", "true", "true"}},
-        {"Object() instanceof Object", {"", "true", "true", "true"}},
+        // Object() with nothing makes an object with no prototype at all.
+        {"Object() instanceof Object", {"", "false", "false", "false"}},
+        {"Object(5) instanceof Number", {"", "true", "true", "true"}},
         {"Array(3) instanceof Array", {"", "true", "true", "true"}},
         {"new Date() instanceof Date", {"", "true", "true", "true"}},
         {"new Error() instanceof Error", {"", "true", "true", "true"}},
@@ -138,7 +149,8 @@ TEST(Avm1BuiltinRules, BoxedPrimitivesKeepTheirValue)
         {"typeof n1", {"object", "object", "object", "object"}},
         {"n1 == 1", {"true", "true", "true", "true"}},
         {"n1 === 1", {"true", "false", "false", "false"}}, // SWF 5 has no strict equality
-        {"n1 == new Number(1)", {"false", "false", "false", "false"}},
+        // SWF 5 compares two objects by their valueOf, later versions by identity.
+        {"n1 == new Number(1)", {"true", "false", "false", "false"}},
         {"n1.valueOf() === 1", {"true", "true", "true", "true"}},
         {"n1 + 1", {"2", "2", "2", "2"}},
         {"s1 == \"ab\"", {"true", "true", "true", "true"}},
@@ -172,7 +184,16 @@ TEST(Avm1BuiltinRules, WrapperMethodsOnOtherObjectsAnswerUndefined)
         {"Boolean.prototype.valueOf()", {"undefined", "undefined", "undefined", "undefined"}},
         {"Boolean.prototype.toString()", {"undefined", "undefined", "undefined", "undefined"}},
         {"(o = {}, o.f = Number.prototype.valueOf, o.f())", {"undefined", "undefined", "undefined", "undefined"}},
-        {"(o = new Number(4), o.f = String.prototype.toString, o.f())", {"4", "4", "4", "4"}},
+        // Each wrapper's methods read only a primitive of their own type.
+        {"(o = new Number(4), o.f = String.prototype.toString, o.f())", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Boolean.prototype.toString.call(5)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Boolean.prototype.valueOf.call(\"x\")", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.toString.call(\"12\")", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.valueOf.call(true)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"String.prototype.valueOf.call(true)", {"undefined", "undefined", "undefined", "undefined"}},
+        {"Number.prototype.toString.call(12)", {"12", "12", "12", "12"}},
+        {"String.prototype.toString.call(\"s\")", {"s", "s", "s", "s"}},
+        {"Boolean.prototype.toString.call(false)", {"false", "false", "false", "false"}},
     };
     expectRows("var o;", rows);
 }
@@ -279,14 +300,18 @@ TEST(Avm1BuiltinRules, GlobalNumberFunctions)
         {"parseInt()", {"undefined", "undefined", "undefined", "undefined"}},
         {"parseInt(null)", {"NaN", "NaN", "NaN", "NaN"}},
         {"parseInt(3.7)", {"3", "3", "3", "3"}},
-        // parseFloat: the longest leading decimal number after blanks.
+        // parseFloat: the decimal number after blanks, the rest ignored; the
+        // player adds up every digit up to the first foreign character, so a
+        // second point is passed over.
         {"parseFloat(\"3.5e2x\")", {"350", "350", "350", "350"}},
         {"parseFloat(\"  .5\")", {"0.5", "0.5", "0.5", "0.5"}},
         {"parseFloat(\"-.5e\")", {"-0.5", "-0.5", "-0.5", "-0.5"}},
-        {"parseFloat(\"1.2.3\")", {"1.2", "1.2", "1.2", "1.2"}},
+        {"parseFloat(\"1.2.3\")", {"1.23", "1.23", "1.23", "1.23"}},
+        {"parseFloat(\"1e\")", {"1", "1", "1", "1"}},
+        {"parseFloat(\".\")", {"0", "0", "0", "0"}},
         {"parseFloat(\"0x10\")", {"0", "0", "0", "0"}},
         {"parseFloat(\"\")", {"NaN", "NaN", "NaN", "NaN"}},
-        {"parseFloat()", {"NaN", "NaN", "NaN", "NaN"}},
+        {"parseFloat()", {"undefined", "undefined", "undefined", "undefined"}},
         // isNaN and isFinite: the version's ToNumber; no argument at all is NaN.
         {"isNaN()", {"true", "true", "true", "true"}},
         {"isNaN(\"a\")", {"true", "true", "true", "true"}},
@@ -311,11 +336,12 @@ TEST(Avm1BuiltinRules, EscapeAndUnescapeByVersion)
         {"escape(\"Az09\")", {"Az09", "Az09", "Az09", "Az09"}},
         {"unescape(\"%41%20\")", {"A ", "A ", "A ", "A "}},
         {"unescape(\"%C3%A9\").length", {"2", "1", "1", "1"}},
-        {"unescape(\"+\")", {"+", "+", "+", "+"}},
-        {"unescape(\"%\")", {"%", "%", "%", "%"}},
-        {"unescape(\"%4\")", {"%4", "%4", "%4", "%4"}},
-        {"unescape(\"%+4\")", {"%+4", "%+4", "%+4", "%+4"}},
-        {"unescape(\"%4g\")", {"%4g", "%4g", "%4g", "%4g"}},
+        {"unescape(\"+\")", {" ", " ", " ", " "}},
+        {"unescape(\"%\")", {"", "", "", ""}},
+        {"unescape(\"%4\")", {"", "", "", ""}},
+        {"unescape(\"%+4\")", {"4", "4", "4", "4"}},
+        {"unescape(\"%4g\")", {"", "", "", ""}},
+        {"unescape(\"a%4gb\")", {"ab", "ab", "ab", "ab"}},
         // Characters that are not escapes stay as they are, beside decoded ones.
         {"unescape(String.fromCharCode(233) + \"%41\").charCodeAt(0)", {"233", "233", "233", "233"}},
         {"unescape(String.fromCharCode(0x3042) + \"%C3%A9\").charCodeAt(0)", {"12354", "12354", "12354", "12354"}},
@@ -544,3 +570,53 @@ TEST(Avm1BuiltinRules, ConstructorsFromNativeTables)
 
 } // namespace
 
+
+TEST(Avm1BuiltinRules, AddPropertyTakesAFunctionOrNullAsSetter)
+{
+    const Row rows[] = {
+        {"({}).addProperty(\"p\", function () { return 1; }, function (v) {})", {"", "true", "true", "true"}},
+        {"({}).addProperty(\"p\", function () { return 1; }, null)", {"", "true", "true", "true"}},
+        {"({}).addProperty(\"p\", function () { return 1; })", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"p\", function () { return 1; }, 5)", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"p\", 5, null)", {"", "false", "false", "false"}},
+        {"({}).addProperty(\"\", function () { return 1; }, null)", {"", "false", "false", "false"}},
+        {"(function () { var o = {}; o.addProperty(\"p\", function () { return 1; }, null); o.p = 5; return o.p; })()",
+         {"", "1", "1", "1"}},
+        {"(function () { var o = {}; o.addProperty(\"p\", function () { return 1; }); return o.p; })()",
+         {"", "undefined", "undefined", "undefined"}},
+    };
+    expectRows("", rows, 6);
+}
+
+TEST(Avm1BuiltinRules, AsBroadcasterGivesItsOwnFunctionsAndKeepsListenersOnce)
+{
+    const char *setUp = "var b = {}; AsBroadcaster.initialize(b);"
+                        "var log = \"\"; var l1 = {on: function (x) { log += \"1\" + x; }};"
+                        "var l2 = {on: function (x) { log += \"2\" + x; }};";
+    const Row rows[] = {
+        {"b.addListener == AsBroadcaster.addListener", {"true", "true", "true", "true"}},
+        {"b.broadcastMessage == AsBroadcaster.broadcastMessage", {"true", "true", "true", "true"}},
+        {"(function () { var s = \"\"; for (var k in b) s += k; return s; })()", {"", "", "", ""}},
+        // A listener added again moves to the end of the list.
+        {"(b.addListener(l1), b.addListener(l2), b.addListener(l1), b._listeners.length)", {"2", "2", "2", "2"}},
+        {"(b.broadcastMessage(\"on\", \"a\"), log)", {"2a1a", "2a1a", "2a1a", "2a1a"}},
+        {"b.removeListener(l1) + \" \" + b.removeListener(l1)", {"true false", "true false", "true false", "true false"}},
+    };
+    expectRows(setUp, rows);
+}
+
+TEST(Avm1BuiltinRules, InstancesHoldTheirConstructorUpToSwf6)
+{
+    // new gives every instance a hidden __constructor__, and up to SWF 6 a
+    // hidden constructor of its own as well, which then wins over the
+    // prototype's.
+    const char *setUp = "function ClassA() {} function ClassB() {} ClassB.prototype = new ClassA();"
+                        "var inst = new ClassB();";
+    const Row rows[] = {
+        {"inst.constructor == ClassB", {"true", "true", "false", "false"}},
+        {"inst.hasOwnProperty(\"constructor\")", {"undefined", "true", "false", "false"}},
+        {"inst.__constructor__ == ClassB", {"true", "true", "true", "true"}},
+        {"(function () { var s = \"\"; for (var k in inst) s += k; return s; })()", {"", "", "", ""}},
+    };
+    expectRows(setUp, rows);
+}

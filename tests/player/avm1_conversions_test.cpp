@@ -80,6 +80,10 @@ TEST(Avm1Conversions, ToStringOfEveryKindByVersion)
         {"\"<\" + fn", {"<[type Function]", "<[type Function]", "<[type Function]", "<[type Function]"}},
         {"\"<\" + clip", {"<_level0", "<_level0", "<_level0", "<_level0"}},
         {"clip + \">\"", {"_level0>", "_level0>", "_level0>", "_level0>"}},
+        // A toString that gives no text leaves the object named by its type.
+        {"String({toString: function () { return 5; }})", {"[type Object]", "[type Object]", "[type Object]", "[type Object]"}},
+        {"(function () { var f = function () {}; f.toString = function () { return 5; }; return String(f); })()",
+         {"[type Function]", "[type Function]", "[type Function]", "[type Function]"}},
     };
     expectRows(rows, std::size(rows));
 }
@@ -194,7 +198,7 @@ TEST(Avm1Conversions, Equals2AndStrictEqualsByVersion)
     };
     expectRows(rows, std::size(rows));
     const Row strict[] = {
-        {"(0 / 0) === (0 / 0)", {"", "false", "false", "false"}},
+        {"(0 / 0) === (0 / 0)", {"", "true", "true", "true"}}, // the player takes NaN for NaN
         {"0 === 0 * -1", {"", "true", "true", "true"}},
         {"\"1\" === 1", {"", "false", "false", "false"}},
         {"nothing === null", {"", "false", "false", "false"}},
@@ -212,7 +216,7 @@ TEST(Avm1Conversions, BitOperatorsTakeThirtyTwoBitIntegers)
         {"1 << 33", {"2", "2", "2", "2"}},
         {"1 << 31", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
         {"1 << -1", {"-2147483648", "-2147483648", "-2147483648", "-2147483648"}},
-        {"-1 >>> 0", {"4294967295", "4294967295", "4294967295", "4294967295"}},
+        {"-1 >>> 0", {"4294967295", "4294967295", "4294967295", "-1"}}, // SWF 8 keeps it signed
         {"-1 >>> 28", {"15", "15", "15", "15"}},
         {"-8 >> 1", {"-4", "-4", "-4", "-4"}},
         {"\"8\" >> \"1\"", {"4", "4", "4", "4"}},
@@ -265,6 +269,8 @@ TEST(Avm1Conversions, Swf4ArithmeticReadsTheNumberATextBeginsWith)
                                "trace(a - 0); trace(b - 0); trace(c - 0); trace(d - 0); trace(e - 0); trace(u - 0);"
                                "x = a + 1; trace(x); trace(b * 2);";
     EXPECT_EQ(playedScript(QString::fromLatin1(script), 4), QStringList({"12", "0", "0", "7", "15", "0", "13", "0"}));
+    // A clip is an object, 0 as a number there.
+    EXPECT_EQ(playedScript(QStringLiteral("trace(_root - 1); trace(_root * 1);"), 4), QStringList({"-1", "0"}));
 }
 
 TEST(Avm1Conversions, GreaterConvertsItsRightSideFirst)
@@ -338,7 +344,71 @@ TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
         {"(255).toString(1)", {"255", "255", "255", "255"}},
         {"(0.5).toString(10)", {"0.5", "0.5", "0.5", "0.5"}},
         {"(2147483647).toString(36)", {"zik0zj", "zik0zj", "zik0zj", "zik0zj"}},
-        {"(1e20).toString(16)", {"-80000000", "-80000000", "-80000000", "-80000000"}},
+        // NaN and numbers past 32 bits are the lowest integer, whose digits
+        // the player writes from negative remainders.
+        {"(1e20).toString(16)", {"-(0000000", "-(0000000", "-(0000000", "-(0000000"}},
+        {"(0 / 0).toString(2)", {"-/0000000000000000000000000000000", "-/0000000000000000000000000000000",
+                                 "-/0000000000000000000000000000000", "-/0000000000000000000000000000000"}},
+        {"(-2147483648).toString(16)", {"-(0000000", "-(0000000", "-(0000000", "-(0000000"}},
+        {"(1.9).toString(2)", {"1", "1", "1", "1"}},
+        {"(0).toString(2)", {"0", "0", "0", "0"}},
     };
     expectRows(rows, std::size(rows));
+}
+
+TEST(Avm1Conversions, Swf5EqualityAsksBothSidesTheirValueOfRightFirst)
+{
+    const QString setUp = QStringLiteral(
+        "var o1 = {valueOf: function () { trace(\"v1\"); return 1; }};"
+        "var o2 = {valueOf: function () { trace(\"v2\"); return 1; }};");
+    EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == o2);"), 5), (QStringList{"v2", "v1", "true"}));
+    for (int version = 6; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == o2);"), version), QStringList{"false"})
+            << "SWF " << version;
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(setUp + QStringLiteral("trace(o1 == 1);"), version), (QStringList{"v1", "true"}))
+            << "SWF " << version;
+}
+
+TEST(Avm1Conversions, TraceOfAThrowingToStringWritesTheTypeAndThrows)
+{
+    for (int version = 7; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScript(QStringLiteral("try { trace({toString: function () { throw \"boom\"; }}); }"
+                                              " catch (x) { trace(\"caught \" + x); }"),
+                               version),
+                  (QStringList{"[type Object]", "caught boom"}))
+            << "SWF " << version;
+}
+
+TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)
+{
+    // int() is ToInt32: it truncates toward zero and wraps modulo 2^32; NaN
+    // and the infinities are 0.
+    const Row rows[] = {
+        {"int(3.7)", {"3", "3", "3", "3"}},
+        {"int(-3.7)", {"-3", "-3", "-3", "-3"}},
+        {"int(3000000000)", {"-1294967296", "-1294967296", "-1294967296", "-1294967296"}},
+        {"int(4294967297.5)", {"1", "1", "1", "1"}},
+        {"int(\"12.9\")", {"12", "12", "12", "12"}},
+        {"int(0 / 0)", {"0", "0", "0", "0"}},
+        {"int(1 / 0)", {"0", "0", "0", "0"}},
+        {"int(nothing)", {"0", "0", "0", "0"}},
+    };
+    expectRows(rows, std::size(rows));
+}
+
+TEST(Avm1Conversions, WithBoxesPrimitivesAndSkipsNothing)
+{
+    // A primitive's members are the block's names; undefined and null skip
+    // the block, and the player writes its error to the trace.
+    const QString missing = QStringLiteral("Error: A 'with' action failed because the specified object did not exist.\n");
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
+        EXPECT_EQ(playedScript(QStringLiteral("var r; with (\"abc\") { r = length; } trace(r);"), version),
+                  QStringList{QStringLiteral("3")})
+            << "SWF " << version;
+        EXPECT_EQ(playedScript(QStringLiteral("var r = 1; var n; with (n) { r = 2; } with (null) { r = 3; } trace(r);"),
+                               version),
+                  (QStringList{missing, missing, QStringLiteral("1")}))
+            << "SWF " << version;
+    }
 }

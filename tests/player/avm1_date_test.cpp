@@ -77,7 +77,24 @@ TEST(Avm1Date, FieldsInLocalTimeAndUtc)
         {"new Date(2000, 1, 30).getDate()", "1"},
         {"new Date(1600, 1, 29).getDate()", "29"},
         {"new Date(1900, 1, 29).getMonth()", "2"},
-        {"new Date(-5000, 0, 1).getFullYear()", "-5000"},
+        // Any year below 100 given to the constructor counts from 1900.
+        {"new Date(-5000, 0, 1).getFullYear()", "-3100"},
+        {"new Date(99, 0, 1).getFullYear()", "1999"},
+        {"new Date(100, 0, 1).getFullYear()", "100"},
+        // The arguments stop at the first undefined one.
+        {"new Date(2000, 0, 1, undefined, 30).getMinutes()", "0"},
+        {"new Date(2000, undefined).getTime()", "2000"},
+        {"Date.UTC(2000)", "undefined"},
+        {"Date.UTC()", "undefined"},
+        {"Date.UTC(2000, 0)", "946684800000"},
+        {"new Date(0).setUTCFullYear(2000, undefined, 5)", "946684800000"},
+        // setMonth with nothing takes January.
+        {"new Date(0).setUTCMonth()", "0"},
+        {"new Date(0).setUTCDate()", "NaN"},
+        // Date methods on any other object give undefined.
+        {"Date.prototype.getTime.call({})", "undefined"},
+        {"Date.prototype.getUTCFullYear.call({})", "undefined"},
+        {"Date.prototype.setUTCHours.call({}, 1)", "undefined"},
         {"new Date(8.64e15).getUTCFullYear()", "275760"},
         {"new Date(8.64e15 + 1)", "Invalid Date"},
         {"new Date(0 / 0).getMonth()", "NaN"},

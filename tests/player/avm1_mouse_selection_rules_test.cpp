@@ -35,10 +35,12 @@ QByteArray variableField(int id, const char *variable)
 TEST(Avm1MouseRules, ShowAndHideAnswerHowThePointerWas)
 {
     const TraceRow rows[] = {
-        {"Mouse.hide()", "1"},
+        // 1 when the pointer was hidden before the call, 0 when it was shown
+        // (the other way round from what the documentation says).
         {"Mouse.hide()", "0"},
-        {"Mouse.show()", "0"},
+        {"Mouse.hide()", "1"},
         {"Mouse.show()", "1"},
+        {"Mouse.show()", "0"},
         {"typeof Mouse.hide()", "number"},
     };
     expectTraceRows("", rows, std::size(rows), kFirstVersion, kLastVersion);

@@ -204,6 +204,8 @@ TEST(SwfAvm1StringRules, Swf4StringActionsByteAndMultibyteForms)
         {"mbsubstring('abc', 0, 2)", {"ab"}},
         {"mbsubstring('abc', 2, -1)", {"bc"}},
         {"substring('abc', 'x', 1)", {"a"}},
+        // A count that is no number counts as 0 (ToInt32), a negative one runs to the end.
+        {"substring('abc', 2, 'x') + '|' + mbsubstring('abc', 2, 'x') + '|' + substring('abc', 2, -5)", {"||bc"}},
         {"substring('abc', 5, 1) + '|' + mbsubstring('abc', 1, 0) + '|' + substring('abc', 2, 1.9)", {"||b"}},
         {"chr(65)", {"A"}},
         {"chr(321)", {"A", nullptr, "\u0141"}},

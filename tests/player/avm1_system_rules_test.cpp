@@ -79,7 +79,8 @@ TEST(SwfAvm1SystemRules, KeyWithoutAKey)
         trace([Key.isToggled(Key.CAPSLOCK), Key.isToggled(144), Key.isToggled(145), Key.isToggled()].join());
         trace([Key.BACKSPACE, Key.CAPSLOCK, Key.CONTROL, Key.DELETEKEY, Key.DOWN, Key.END, Key.ENTER, Key.ESCAPE,
                Key.HOME, Key.INSERT, Key.LEFT, Key.PGDN, Key.PGUP, Key.RIGHT, Key.SHIFT, Key.SPACE, Key.TAB,
-               Key.UP].join());
+               Key.UP, Key.ALT].join());
+        Key.ALT = 5; delete Key.ALT; trace(Key.ALT);
         var n = []; for (var k in Key) n.push(k); trace(n.length);
         var l = {}; trace(Key.addListener(l));
         trace(Key.addListener(l) + " " + Key._listeners.length + " " + (Key._listeners[0] == l));
@@ -89,7 +90,7 @@ TEST(SwfAvm1SystemRules, KeyWithoutAKey)
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
                   (QStringList{"0 0 number number", "false,false,false,false,false,false,false,false,false",
-                               "false,false,false,false", "8,20,17,46,40,35,13,27,36,45,37,34,33,39,16,32,9,38", "0",
+                               "false,false,false,false", "8,20,17,46,40,35,13,27,36,45,37,34,33,39,16,32,9,38,18", "18", "0",
                                "true", "true 1 true", "true false 0", "false function"}))
             << "SWF " << version;
 }
@@ -118,11 +119,15 @@ TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
         Stage.showMenu = true; trace(Stage.showMenu);
         var o = {}; trace(Stage.addListener(o));
         var m = []; for (var k in Stage) m.push(k); trace(m.length);
+        trace(Stage.displayState);
+        Stage.displayState = "FULLSCREEN"; trace(Stage.displayState);
+        Stage.displayState = "other"; trace(Stage.displayState);
+        Stage.displayState = "Normal"; trace(Stage.displayState);
     )";
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
                   (QStringList{"100 50 number showAll [] true", "100 50", "noScale", "noScale", "exactFit", "noBorder",
                                "showAll", "LT", "RB", "[]", "LTRB", "false", version < 7 ? "false" : "true", "true",
-                               "true", "0"}))
+                               "true", "0", "normal", "fullScreen", "fullScreen", "normal"}))
             << "SWF " << version;
 }

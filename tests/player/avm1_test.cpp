@@ -326,7 +326,10 @@ TEST(SwfAvm1, ObjectsArraysAndPrototypes)
          {"14", "7", "seven"}},
         {{6, 7, 8}, "trace(typeof 1); trace(typeof \"a\"); trace(typeof {}); trace(typeof trace); trace(typeof null);"
                     "trace(typeof undefined); trace(typeof true); trace(typeof function () {});",
-         {"number", "string", "object", "undefined", "null", "undefined", "boolean", "function"}},
+         {"number", "string", "object", "function", "null", "undefined", "boolean", "function"}},
+        // _global.trace is a function, whose text the player's log does not show.
+        {{5, 6, 7, 8}, "_global.trace(\"not shown\"); var t = _global.trace; t(1); trace(typeof _global.trace);",
+         {"function"}},
     };
     runCases(cases, std::size(cases));
 }

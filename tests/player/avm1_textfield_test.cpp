@@ -117,6 +117,14 @@ TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
                     "|11|5|50|100"));
 }
 
+TEST(SwfAvm1TextField, TypeTakesEitherNameInAnyCase)
+{
+    const char *script = "this.createTextField(\"t\", 5, 0, 0, 100, 30);"
+                         "t.type = \"INPUT\"; trace(t.type); t.type = \"other\"; trace(t.type);"
+                         "t.type = \"Dynamic\"; trace(t.type);";
+    EXPECT_EQ(traces({}, script, 8), lines("input|input|dynamic"));
+}
+
 TEST(SwfAvm1TextField, AScaledFieldIsResizedInItsOwnPixels)
 {
     // _width and _height set the field's own size; its scale still shows.
