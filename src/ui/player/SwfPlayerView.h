@@ -40,6 +40,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The movie's Shift follows what a key event says is held, so that
+    // Shift+Tab goes back even where the Shift key's own press was not seen.
+    void followShift(const QKeyEvent *event);
+
     SwfPlayer m_player;
     int m_wheelEighths = 0; // what the wheel turned short of a whole notch
     QList<std::pair<int, int>> m_held; // the keys down (code, character), in the order pressed
