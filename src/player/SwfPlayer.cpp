@@ -5,6 +5,7 @@
 #include "player/SwfRenderer.h"
 #include "player/SwfSoundPlayback.h"
 #include "player/SwfTabOrder.h"
+#include "player/SwfFocusPainter.h"
 #include "player/SwfDisplayTransform.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vantor {
 
@@ -409,6 +409,10 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
             m_scriptError = m_vm->error();
     for (SwfAvm1Object *o : handlers)
         m_vm->callHandler(o, handler);
+    // A key's own handler runs only on the button or clip that has the focus,
+    // while the pointer has not taken it back.
+    if (key && m_vm->focusHighlighted && m_vm->displayed(m_vm->focused) && !SwfAvm1::isTextField(m_vm->focused))
+        m_vm->callHandler(m_vm->focused, handler);
     m_vm->notifyListeners(key, handler);
     runActions();
 }
@@ -746,21 +750,15 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
     for (const auto &[number, level] : m_levels)
         levels << level.get();
     const bool opaque = r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
+    const QTransform stage = SwfRenderer::stageTransform(*m_movie, target);
     QRectF frame;
-    if (focusFrameShown(frame)) {
-        // Flash Player's yellow frame, three pixels of the stage wide, just inside the bounds.
-        constexpr double FrameWidth = 3 * 20;
-        const QColor FrameColour(0xFF, 0xFF, 0x00);
-        p.save();
-        p.setTransform(SwfRenderer::stageTransform(*m_movie, target), true);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const double w = std::min({FrameWidth, frame.width() / 2, frame.height() / 2});
-        const QRectF inner = frame.adjusted(w, w, -w, -w);
-        QPainterPath path;
-        path.addRect(frame);
-        path.addRect(inner);
-        p.fillPath(path, FrameColour);
-        p.restore();
+    if (focusFrameShown(frame))
+        SwfFocusPainter::drawFrame(p, frame, stage);
+    // The focused field's selection and caret show while the keys come here.
+    SwfAvm1Object *focus = m_vm ? m_vm->focused : nullptr;
+    if (m_keysHere && SwfAvm1::isTextField(focus) && focus->textField->item && focus->textField->item->visible) {
+        const SwfTextField &t = *focus->textField;
+        SwfFocusPainter::drawSelection(p, t, t.item->matrix * m_vm->worldMatrix(t.parent) * stage, !t.edit.readOnly);
     }
     return opaque;
 }
@@ -1096,6 +1094,14 @@ void SwfPlayer::pointerWheel(const QPointF &pos, int lines)
             m_vm->broadcast(field, QStringLiteral("onScroller"), {SwfAvm1Value::object(field)});
     }
     runActions();
+    Q_EMIT updated();
+}
+
+void SwfPlayer::setKeysHere(bool here)
+{
+    if (here == m_keysHere)
+        return;
+    m_keysHere = here;
     Q_EMIT updated();
 }
 

@@ -120,6 +120,11 @@ public:
     void keyPress(int keyCode, int ascii);
     void keyRelease(int keyCode, int ascii);
 
+    // Whether the keys come to the player (its window has the keyboard
+    // focus): only then does a focused text field show its caret and selection.
+    void setKeysHere(bool here);
+    bool keysHere() const { return m_keysHere; }
+
     // Sound: where the movie's sounds play (null: the program's output, or
     // silence where there is none), and whether they play at all.
     void setAudioSink(std::shared_ptr<sound::AudioSink> sink);
@@ -212,6 +217,7 @@ private:
     bool m_runningActions = false;
     QPointF m_pointer;
     bool m_pointerIn = false, m_pointerDown = false;
+    bool m_keysHere = false;
     std::shared_ptr<SwfMovie> m_movie;
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first

@@ -285,3 +285,59 @@ TEST(SwfPlayerFocusRules, TheWheelScrollsTheFieldUnderThePointer)
         EXPECT_EQ(s.player.getVariable(QStringLiteral("still.scroll")), QStringLiteral("1"));
     }
 }
+
+TEST(SwfPlayerFocusRules, TheFocusedFieldShowsItsSelectionInvertedOrItsCaretWhileTheKeysComeHere)
+{
+    auto dark = [](const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) < 60; };
+    for (int version = 6; version <= 8; ++version) {
+        Stage s({},
+                "createTextField('t', 1, 10, 10, 100, 20); t.type = 'input'; t.text = 'ooo';"
+                "createTextField('u', 2, 10, 50, 100, 20); u.type = 'input';",
+                version);
+        s.player.setSize(QSize(StageWidth, StageHeight));
+        s.tabs(1); // t, all of its text selected
+        // Above the letters' x-height the line is bare: white, or black where selected.
+        EXPECT_FALSE(dark(s.player.renderImage(), 14, 13)) << "SWF " << version;
+        s.player.setKeysHere(true);
+        EXPECT_TRUE(dark(s.player.renderImage(), 14, 13)) << "SWF " << version;
+        EXPECT_FALSE(dark(s.player.renderImage(), 60, 13)) << "SWF " << version; // past the text
+        // The empty field u: a one pixel caret where its line starts, nothing beside it.
+        s.tabs(1);
+        const QImage img = s.player.renderImage();
+        EXPECT_FALSE(dark(img, 14, 13)) << "SWF " << version;
+        int caretColumns = 0;
+        for (int x = 10; x < 110; ++x)
+            caretColumns += dark(img, x, 58) ? 1 : 0;
+        EXPECT_EQ(caretColumns, 1) << "SWF " << version;
+        s.player.setKeysHere(false);
+        caretColumns = 0;
+        for (int x = 10; x < 110; ++x)
+            caretColumns += dark(s.player.renderImage(), x, 58) ? 1 : 0;
+        EXPECT_EQ(caretColumns, 0) << "SWF " << version;
+    }
+}
+
+TEST(SwfPlayerFocusRules, AKeysHandlerRunsOnTheFocusedButtonOrClipOnly)
+{
+    for (int version = 6; version <= 8; ++version) {
+        Stage s({{Clip, "a", 10, 10}, {Clip, "b", 100, 10}, {Btn, "c", 200, 10}},
+                "a.onPress = b.onPress = function() {};"
+                "a.onKeyDown = function() { trace('a down ' + Key.getCode()); };"
+                "b.onKeyDown = function() { trace('b down ' + Key.getCode()); };"
+                "b.onKeyUp = function() { trace('b up ' + Key.getCode()); };"
+                "c.onKeyDown = function() { trace('c down ' + Key.getCode()); };",
+                version);
+        // Tab's own down goes to what has the focus before it moves, its up to what has it after.
+        s.press('A', 'a'); // nothing focused
+        s.press(Tab, Tab); // a
+        s.press(Tab, Tab); // b
+        s.press('B', 'b');
+        s.press(Tab, Tab); // c
+        s.press('C', 'c');
+        s.player.pointerMove(QPointF(300, 200)); // the pointer takes the keys' focus back
+        s.press('D', 'd');
+        EXPECT_EQ(s.traces.out, QStringList({"focus a", "a down 9", "focus b", "b up 9", "b down 66", "b up 66",
+                                             "b down 9", "focus c", "c down 67"}))
+            << "SWF " << version;
+    }
+}

@@ -121,8 +121,15 @@ void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
     event->accept();
 }
 
+void SwfPlayerView::focusInEvent(QFocusEvent *event)
+{
+    m_player.setKeysHere(true);
+    QWidget::focusInEvent(event);
+}
+
 void SwfPlayerView::focusOutEvent(QFocusEvent *event)
 {
+    m_player.setKeysHere(false);
     // The key-up goes to whichever window has the focus now; the movie would
     // see the key held for ever.
     for (const auto &[code, ascii] : std::exchange(m_held, {}))

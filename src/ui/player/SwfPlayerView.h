@@ -36,7 +36,9 @@ protected:
     // Tab and Shift+Tab reach the movie instead of moving the focus on.
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    // Keys held while the focus leaves are let go, so none stays down in the movie.
+    // Keys held while the focus leaves are let go, so none stays down in the
+    // movie; the movie's caret shows while the view has the keys.
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
