@@ -862,9 +862,13 @@ void SwfPlayer::pointerPress(const QPointF &pos)
     clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
     clipButtonEvents(1);
     updateButtons(true);
-    // A press in a text field that can be typed in or selected gives it the focus.
+    // A press in a text field that can be typed in or selected gives it the
+    // focus; a press anywhere else takes it from a field (buttons and clips
+    // neither take nor lose it so).
     if (m_vm && !m_runningActions) {
-        if (SwfAvm1Object *field = fieldAtPointer(true)) {
+        SwfAvm1Object *field = fieldAtPointer(true);
+        const bool fieldFocused = SwfAvm1::isTextField(m_vm->focused) && m_vm->displayed(m_vm->focused);
+        if (field || fieldFocused) {
             m_vm->beginFrame();
             m_vm->setFocus(field);
             placeCaretAtPointer(field);

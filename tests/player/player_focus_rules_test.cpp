@@ -66,7 +66,7 @@ struct Stage {
             tags += placeNamed(p.character, depth++, p.name, p.x * 20, p.y * 20);
         // Every clip named here acts as a button, and the listener names what takes the focus.
         const QString setUp = QStringLiteral(
-            "stop(); var l = {}; l.onSetFocus = function(o, n) { trace('focus ' + n._name); };"
+            "stop(); var l = {}; l.onSetFocus = function(o, n) { trace('focus ' + (n == null ? 'none' : n._name)); };"
             "Selection.addListener(l);");
         tags += doAction(compiled(setUp + script, version)) + showFrame();
         EXPECT_TRUE(player.loadBytes(movie(tags, StageWidth * 20, StageHeight * 20, 1, version)));
@@ -253,10 +253,13 @@ TEST(SwfPlayerFocusRules, TypingGoesToTheFieldTabReachedAndAPressFocusesAField)
         s.player.pointerPress(QPointF(60, 60));
         s.player.pointerRelease(QPointF(60, 60));
         s.press('X', 'x');
-        // A field that can neither be typed in nor selected takes no focus.
+        // A field that can neither be typed in nor selected takes no focus: a
+        // press there is one beside every field, which takes it from the field.
         s.player.pointerPress(QPointF(60, 100));
         s.press('Y', 'y');
-        EXPECT_EQ(s.traces.out, QStringList({"t h", "t hi", "t h", "focus u", "u x", "u xy"})) << "SWF " << version;
+        s.player.pointerPress(QPointF(300, 250)); // nothing more to take
+        EXPECT_EQ(s.traces.out, QStringList({"t h", "t hi", "t h", "focus u", "u x", "focus none"}))
+            << "SWF " << version;
     }
 }
 
