@@ -938,8 +938,20 @@ bool SwfPlayer::focusKeys(int keyCode, int ascii)
         return true;
     }
     QRectF frame;
-    if ((keyCode == EnterKey || ascii == SpaceCharacter) && focusFrameShown(frame)) {
+    if (!focusFrameShown(frame))
+        return false;
+    if (keyCode == EnterKey || ascii == SpaceCharacter) {
         pressFocused();
+        return true;
+    }
+    // While the rectangle shows, the arrows move the focus toward their side.
+    static const QHash<int, SwfTabOrder::Toward> arrows = {{37, SwfTabOrder::Toward::Left},
+                                                           {38, SwfTabOrder::Toward::Up},
+                                                           {39, SwfTabOrder::Toward::Right},
+                                                           {40, SwfTabOrder::Toward::Down}};
+    if (const auto it = arrows.constFind(keyCode); it != arrows.cend()) {
+        if (SwfAvm1Object *to = SwfTabOrder::toward(*m_vm, levelList(), m_vm->focused, *it))
+            focusByKeys(to);
         return true;
     }
     return false;
@@ -958,9 +970,12 @@ QVector<SwfTimelineInstance *> SwfPlayer::levelList() const
 void SwfPlayer::moveFocus(bool backwards)
 {
     SwfAvm1Object *from = m_vm->displayed(m_vm->focused) ? m_vm->focused : nullptr;
-    SwfAvm1Object *to = SwfTabOrder::next(*m_vm, levelList(), from, backwards);
-    if (!to)
-        return;
+    if (SwfAvm1Object *to = SwfTabOrder::next(*m_vm, levelList(), from, backwards))
+        focusByKeys(to);
+}
+
+void SwfPlayer::focusByKeys(SwfAvm1Object *to)
+{
     // What the keys reach is rolled over as by the pointer, at once: a
     // clip's handlers here, a button's state (and its actions) with the
     // button states below.

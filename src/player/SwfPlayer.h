@@ -175,6 +175,9 @@ private:
     // Tab: the focus goes on (back) in the tab order, what it leaves rolled
     // out of and what it reaches rolled over.
     void moveFocus(bool backwards);
+    // The keys give to the focus: what it leaves rolled out of, what it
+    // reaches rolled over, and the rectangle shown.
+    void focusByKeys(SwfAvm1Object *to);
     // Enter or Space on what the keys focused: pressed and let go at once.
     void pressFocused();
     // The pointer acting puts the focus rectangle away (the focus stays).

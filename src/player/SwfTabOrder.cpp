@@ -146,7 +146,11 @@ QRectF SwfTabOrder::focusBounds(const SwfAvm1 &vm, SwfAvm1Object *o)
     return SwfDisplayTransform::mapBounds(vm.worldMatrix(c->parent), vm.clipBounds(c));
 }
 
-QVector<SwfAvm1Object *> SwfTabOrder::order(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels)
+namespace {
+
+// Everything that takes part, in the order of the display list; with any
+// tabIndex, only those that have one.
+QVector<Candidate> taking(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels, bool &custom)
 {
     QVector<Candidate> all;
     for (SwfTimelineInstance *level : levels) {
@@ -154,10 +158,86 @@ QVector<SwfAvm1Object *> SwfTabOrder::order(SwfAvm1 &vm, const QVector<SwfTimeli
         if (level && flag(vm, vm.clipObject(level), "tabChildren", true))
             gather(vm, *level, all, 0);
     }
-    const bool custom = std::any_of(all.cbegin(), all.cend(), [](const Candidate &c) { return c.index.has_value(); });
+    custom = std::any_of(all.cbegin(), all.cend(), [](const Candidate &c) { return c.index.has_value(); });
+    if (custom)
+        all.removeIf([](const Candidate &c) { return !c.index.has_value(); });
+    return all;
+}
+
+// How far apart two boxes reach along one axis.
+double reach(const QRectF &a, const QRectF &b, bool vertical)
+{
+    return vertical ? std::max(a.bottom() - b.top(), b.bottom() - a.top())
+                    : std::max(a.right() - b.left(), b.right() - a.left());
+}
+
+// The arrow keys' preference for b seen from o: the rank of its kind, then
+// its distance; none where b does not lie that way.
+std::optional<std::pair<int, double>> towardKey(const QRectF &o, const QRectF &b, SwfTabOrder::Toward side)
+{
+    using T = SwfTabOrder::Toward;
+    const bool inColumn = b.right() >= o.left() && b.left() <= o.right();
+    const bool inRow = b.bottom() >= o.top() && b.top() <= o.bottom();
+    switch (side) {
+    case T::Down:
+        if (b.bottom() <= o.bottom())
+            return std::nullopt;
+        if (inColumn)
+            return std::pair(0, b.top() - o.top());
+        if (b.top() <= o.bottom())
+            return std::pair(1, reach(o, b, false));
+        break;
+    case T::Up:
+        if (b.bottom() >= o.bottom())
+            return std::nullopt;
+        if (inColumn)
+            return std::pair(0, o.bottom() - b.bottom());
+        break;
+    case T::Right:
+        if (b.right() <= o.right())
+            return std::nullopt;
+        if (inRow)
+            return std::pair(0, b.left() - o.left());
+        break;
+    case T::Left:
+        if (b.left() >= o.left())
+            return std::nullopt;
+        if (inRow)
+            return std::pair(0, o.right() - b.right());
+        break;
+    }
+    const double dx = reach(o, b, false), dy = reach(o, b, true);
+    return std::pair(2, dx * dx + dy * dy);
+}
+
+} // namespace
+
+SwfAvm1Object *SwfTabOrder::toward(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels, SwfAvm1Object *from,
+                                   Toward side)
+{
+    if (!from)
+        return nullptr;
+    bool custom = false;
+    const QVector<Candidate> all = taking(vm, levels, custom);
+    const QRectF origin = focusBounds(vm, from);
+    SwfAvm1Object *best = nullptr;
+    std::pair<int, double> bestKey;
+    for (const Candidate &c : all) {
+        const auto key = towardKey(origin, focusBounds(vm, c.object), side);
+        if (key && (!best || *key < bestKey)) { // of equals, the first in the display list
+            best = c.object;
+            bestKey = *key;
+        }
+    }
+    return best;
+}
+
+QVector<SwfAvm1Object *> SwfTabOrder::order(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels)
+{
+    bool custom = false;
+    QVector<Candidate> all = taking(vm, levels, custom);
     QVector<SwfAvm1Object *> out;
     if (custom) {
-        all.removeIf([](const Candidate &c) { return !c.index.has_value(); });
         std::stable_sort(all.begin(), all.end(), [](const Candidate &a, const Candidate &b) { return *a.index < *b.index; });
         for (const Candidate &c : all)
             out << c.object;

@@ -27,6 +27,12 @@ public:
     // it when backwards), round to the first; null when no object takes part.
     static SwfAvm1Object *next(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels, SwfAvm1Object *from,
                                bool backwards);
+    // The arrow keys: where the focus goes from `from` toward a side (what
+    // lies straight that way first, nearest first; then, going down, what
+    // lies beside it; then the nearest of the rest that way); null for none.
+    enum class Toward { Left, Up, Right, Down };
+    static SwfAvm1Object *toward(SwfAvm1 &vm, const QVector<SwfTimelineInstance *> &levels, SwfAvm1Object *from,
+                                 Toward side);
     // The bounds the focus rectangle goes round, in stage twips: a button's
     // hit area, a clip's or a text field's bounds; null for anything else.
     static QRectF focusBounds(const SwfAvm1 &vm, SwfAvm1Object *o);

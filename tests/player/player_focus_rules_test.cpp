@@ -344,3 +344,27 @@ TEST(SwfPlayerFocusRules, AKeysHandlerRunsOnTheFocusedButtonOrClipOnly)
             << "SWF " << version;
     }
 }
+
+TEST(SwfPlayerFocusRules, WhileTheRectangleShowsTheArrowsMoveTheFocusTowardTheirSide)
+{
+    constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
+    for (int version = 6; version <= 8; ++version) {
+        // a b
+        // c d   (e lies below and right of a, out of its column and row)
+        Stage s({{Clip, "a", 10, 10}, {Clip, "b", 100, 10}, {Clip, "c", 10, 100}, {Clip, "d", 100, 100},
+                 {Clip, "e", 200, 200}},
+                "a.onPress = b.onPress = c.onPress = d.onPress = e.onPress = function() {};", version);
+        s.tabs(1); // a
+        s.traces.out.clear();
+        for (int key : {Left, Up, Right, Down, Left, Up, Down, Right, Right})
+            s.press(key, 0);
+        EXPECT_EQ(s.traces.out, QStringList({"focus b", "focus d", "focus c", "focus a", "focus c", "focus d",
+                                             "focus e"}))
+            << "SWF " << version;
+        // Once the pointer moved, the arrows are the movie's alone.
+        s.player.pointerMove(QPointF(350, 250));
+        s.traces.out.clear();
+        s.press(Left, 0);
+        EXPECT_EQ(s.traces.out, QStringList()) << "SWF " << version;
+    }
+}
