@@ -478,6 +478,13 @@ SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent), m_sound(std::make_uniqu
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SwfPlayer::advance);
+    constexpr int CaretBlinkMs = 500;
+    m_caretTimer.setInterval(CaretBlinkMs);
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        m_caretShown = !m_caretShown;
+        if (m_vm && SwfAvm1::isTextField(m_vm->focused))
+            Q_EMIT updated();
+    });
 }
 
 SwfPlayer::~SwfPlayer()
@@ -758,7 +765,8 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
     SwfAvm1Object *focus = m_vm ? m_vm->focused : nullptr;
     if (m_keysHere && SwfAvm1::isTextField(focus) && focus->textField->item && focus->textField->item->visible) {
         const SwfTextField &t = *focus->textField;
-        SwfFocusPainter::drawSelection(p, t, t.item->matrix * m_vm->worldMatrix(t.parent) * stage, !t.edit.readOnly);
+        SwfFocusPainter::drawSelection(p, t, t.item->matrix * m_vm->worldMatrix(t.parent) * stage,
+                                       m_caretShown && !t.edit.readOnly);
     }
     return opaque;
 }
@@ -859,6 +867,7 @@ void SwfPlayer::pointerPress(const QPointF &pos)
     m_pointerIn = true;
     m_pointerDown = true;
     pointerActed(true);
+    showCaret();
     clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
     clipButtonEvents(1);
     updateButtons(true);
@@ -892,6 +901,7 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
 {
     if (!m_vm)
         return;
+    showCaret();
     m_vm->setKey(keyCode, ascii, true);
     clipEvent(0x40, QStringLiteral("onKeyDown"), true);
     Q_EMIT updated(); // what the handlers moved shows before the next frame
@@ -1121,7 +1131,18 @@ void SwfPlayer::setKeysHere(bool here)
     if (here == m_keysHere)
         return;
     m_keysHere = here;
+    if (here)
+        showCaret();
+    else
+        m_caretTimer.stop();
     Q_EMIT updated();
+}
+
+void SwfPlayer::showCaret()
+{
+    m_caretShown = true;
+    if (m_keysHere)
+        m_caretTimer.start();
 }
 
 void SwfPlayer::pointerLeave()

@@ -221,6 +221,10 @@ private:
     QPointF m_pointer;
     bool m_pointerIn = false, m_pointerDown = false;
     bool m_keysHere = false;
+    // The caret blinks while the keys come here; a key or a press shows it again at once.
+    bool m_caretShown = true;
+    QTimer m_caretTimer;
+    void showCaret();
     std::shared_ptr<SwfMovie> m_movie;
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first

@@ -6,6 +6,7 @@
 #include "Avm1Support.h"
 
 #include "player/SwfPlayer.h"
+#include "WaitFor.h"
 
 #include <QImage>
 
@@ -367,4 +368,25 @@ TEST(SwfPlayerFocusRules, WhileTheRectangleShowsTheArrowsMoveTheFocusTowardTheir
         s.press(Left, 0);
         EXPECT_EQ(s.traces.out, QStringList()) << "SWF " << version;
     }
+}
+
+TEST(SwfPlayerFocusRules, TheCaretBlinksAndAKeyShowsItAgainAtOnce)
+{
+    Stage s({}, "createTextField('t', 1, 10, 10, 100, 20); t.type = 'input';", 8);
+    s.player.setSize(QSize(StageWidth, StageHeight));
+    s.player.setKeysHere(true);
+    s.tabs(1);
+    auto caret = [&] {
+        const QImage img = s.player.renderImage();
+        for (int x = 10; x < 110; ++x)
+            if (qGray(img.pixel(x, 18)) < 60)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(caret());
+    ASSERT_EVENTUALLY(!caret());
+    ASSERT_EVENTUALLY(caret());
+    ASSERT_EVENTUALLY(!caret());
+    s.press(39, 0); // Right, at the end already: the caret only shows again
+    EXPECT_TRUE(caret());
 }
