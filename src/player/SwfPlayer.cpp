@@ -744,6 +744,28 @@ QSize SwfPlayer::size() const
     return m_size.isValid() && !m_size.isEmpty() ? m_size : stageSize();
 }
 
+namespace {
+
+// Whether an object and every clip holding it are visible.
+bool shownOnStage(const SwfDisplayItem *item, const SwfTimelineInstance *holder)
+{
+    if (!item || !item->visible)
+        return false;
+    for (int n = 0; holder && holder->owner && n <= SwfInstanceBudget::MaxNesting; holder = holder->parent, ++n)
+        if (!holder->owner->visible)
+            return false;
+    return true;
+}
+
+bool shownOnStage(const SwfAvm1Object *o)
+{
+    if (SwfAvm1::isTextField(o))
+        return shownOnStage(o->textField->item, o->textField->parent);
+    return o && o->kind == SwfAvm1Object::Clip && o->clip && shownOnStage(o->clip->owner, o->clip->parent);
+}
+
+} // namespace
+
 bool SwfPlayer::render(QPainter &p, const QRectF &target) const
 {
     const QColor bg = QColor::fromRgb(QRgb(0xFF000000u | quint32(backgroundColor())));
@@ -763,7 +785,7 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
         SwfFocusPainter::drawFrame(p, frame, stage);
     // The focused field's selection and caret show while the keys come here.
     SwfAvm1Object *focus = m_vm ? m_vm->focused : nullptr;
-    if (m_keysHere && SwfAvm1::isTextField(focus) && focus->textField->item && focus->textField->item->visible) {
+    if (m_keysHere && SwfAvm1::isTextField(focus) && shownOnStage(focus)) {
         const SwfTextField &t = *focus->textField;
         SwfFocusPainter::drawSelection(p, t, t.item->matrix * m_vm->worldMatrix(t.parent) * stage,
                                        m_caretShown && !t.edit.readOnly);
@@ -1044,7 +1066,7 @@ void SwfPlayer::placeCaretAtPointer(SwfAvm1Object *field)
 bool SwfPlayer::focusFrameShown(QRectF &bounds) const
 {
     SwfAvm1Object *o = m_vm ? m_vm->focused : nullptr;
-    if (!o || !m_vm->focusHighlighted || !m_vm->displayed(o) || SwfAvm1::isTextField(o) || !m_vm->focusRectOn(o))
+    if (!o || !m_vm->focusHighlighted || !shownOnStage(o) || SwfAvm1::isTextField(o) || !m_vm->focusRectOn(o))
         return false;
     bounds = SwfTabOrder::focusBounds(*m_vm, o);
     // Nothing to frame (an empty clip) shows no rectangle.

@@ -390,3 +390,27 @@ TEST(SwfPlayerFocusRules, TheCaretBlinksAndAKeyShowsItAgainAtOnce)
     s.press(39, 0); // Right, at the end already: the caret only shows again
     EXPECT_TRUE(caret());
 }
+
+TEST(SwfPlayerFocusRules, InsideAHiddenClipNeitherFrameNorCaretShows)
+{
+    Stage s({{Holder, "h", 10, 10}},
+            "h.inner.onPress = function() {}; h.createTextField('t', 5, 0, 40, 100, 20); h.t.type = 'input';", 8);
+    s.player.setSize(QSize(StageWidth, StageHeight));
+    s.player.setKeysHere(true);
+    EXPECT_EQ(s.tabs(1), QStringList({"inner"}));
+    EXPECT_TRUE(yellowAt(s.player.renderImage(), 10, 10));
+    s.player.setVariable(QStringLiteral("h._visible"), QStringLiteral("0"));
+    EXPECT_FALSE(yellowAt(s.player.renderImage(), 10, 10));
+    s.player.setVariable(QStringLiteral("h._visible"), QStringLiteral("1"));
+    EXPECT_EQ(s.tabs(1), QStringList({"t"}));
+    auto caretAt = [&](int y) {
+        const QImage img = s.player.renderImage();
+        for (int x = 10; x < 110; ++x)
+            if (qGray(img.pixel(x, y)) < 60)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(caretAt(58));
+    s.player.setVariable(QStringLiteral("h._visible"), QStringLiteral("0"));
+    EXPECT_FALSE(caretAt(58));
+}
