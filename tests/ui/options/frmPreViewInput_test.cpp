@@ -253,6 +253,7 @@ TEST_F(PreviewFocusTest, TabMovesTheYellowFrameEnterPressesAndTheFieldTakesWhatI
     EXPECT_EQ(fresh(), QStringList({"focus b"}));
     QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(fresh(), QStringList({"focus t"})); // Shift let go: forwards again
+    saveScreenshot(*w, QStringLiteral("frmPreView_focus_selected")); // all its text selected, shown inverted
     EXPECT_EQ(w->focusWidget(), w->ShockwaveFlash1());
     EXPECT_TRUE(w->isVisible());
 
