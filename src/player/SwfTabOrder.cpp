@@ -238,7 +238,8 @@ QVector<SwfAvm1Object *> SwfTabOrder::order(SwfAvm1 &vm, const QVector<SwfTimeli
     QVector<Candidate> all = taking(vm, levels, custom);
     QVector<SwfAvm1Object *> out;
     if (custom) {
-        std::stable_sort(all.begin(), all.end(), [](const Candidate &a, const Candidate &b) { return *a.index < *b.index; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Candidate &a, const Candidate &b) { return *a.index < *b.index; });
         for (const Candidate &c : all)
             out << c.object;
         return out;

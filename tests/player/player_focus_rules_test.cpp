@@ -156,7 +156,8 @@ TEST(SwfPlayerFocusRules, TabTellsTheObjectsAndRollsOverWhatItReaches)
         Stage s({{Clip, "a", 10, 10}, {Clip, "b", 100, 10}},
                 "a.onRollOver = function() { trace('a over'); }; a.onRollOut = function() { trace('a out'); };"
                 "b.onRollOver = function() { trace('b over'); };"
-                "a.onKillFocus = function(n) { trace('a kill ' + n); }; b.onSetFocus = function(o) { trace('b set ' + o); };",
+                "a.onKillFocus = function(n) { trace('a kill ' + n); };"
+                "b.onSetFocus = function(o) { trace('b set ' + o); };",
                 version);
         s.press(Tab, Tab);
         s.press(Tab, Tab);
@@ -271,7 +272,8 @@ TEST(SwfPlayerFocusRules, TheWheelScrollsTheFieldUnderThePointer)
                 "createTextField('t', 1, 10, 10, 100, 40); t.multiline = true; t.wordWrap = true;"
                 "var txt = ''; for (var i = 0; i < 30; i++) txt += 'line ' + i + '\\r'; t.text = txt;"
                 "t.onScroller = function() { trace('scroller ' + t.scroll); };"
-                "var m = {}; m.onMouseWheel = function(d, target) { trace('wheel ' + d + ' ' + (target == undefined ? 'none' : target) + ' ' + t.scroll); };"
+                "var m = {}; m.onMouseWheel = function(d, target) {"
+                "  trace('wheel ' + d + ' ' + (target == undefined ? 'none' : target) + ' ' + t.scroll); };"
                 "Mouse.addListener(m);"
                 "createTextField('still', 2, 200, 10, 100, 40); still.mouseWheelEnabled = false; still.text = txt;",
                 version);

@@ -159,7 +159,8 @@ constexpr QSize FocusStage(200, 100);
 // Where a point of the stage shows in the view (the movie fitted into it, centred).
 QPoint inView(const SwfPlayerView &view, QPointF stage)
 {
-    const double scale = std::min(view.width() / double(FocusStage.width()), view.height() / double(FocusStage.height()));
+    const double scale =
+        std::min(view.width() / double(FocusStage.width()), view.height() / double(FocusStage.height()));
     const QPointF origin((view.width() - FocusStage.width() * scale) / 2,
                          (view.height() - FocusStage.height() * scale) / 2);
     return (origin + stage * scale).toPoint();
