@@ -222,11 +222,18 @@ public:
     // The keyboard focus (a text field, button or clip) and the Selection
     // object whose listeners hear of its moves.
     SwfAvm1Object *focused = nullptr, *selectionObject = nullptr;
+    // The focus moved (by Tab or a script) and the pointer has not acted
+    // since: the focused button or clip is framed, and Enter presses it.
+    bool focusHighlighted = false;
+    // Whether the focus rectangle may frame o: its own _focusrect from SWF 6
+    // on where a script set one, else the root's.
+    bool focusRectOn(SwfAvm1Object *o) const;
     SwfAvm1Object *buttonProto = nullptr;
     bool focusable(SwfAvm1Object *o);
     // Moves the focus (null: none), telling the object losing it, the one
     // taking it and Selection's listeners; false when o cannot take it.
-    bool setFocus(SwfAvm1Object *o);
+    // byKeys: the tab order chose o, which takes it whatever a script could give it.
+    bool setFocus(SwfAvm1Object *o, bool byKeys = false);
     // A script moving the focus: the rollOut of what loses it and the
     // rollOver of what takes it (a button or clip), after the frame's scripts.
     void highlightFocus(SwfAvm1Object *old, SwfAvm1Object *to);

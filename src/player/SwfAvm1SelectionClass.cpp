@@ -66,9 +66,9 @@ bool SwfAvm1::focusable(SwfAvm1Object *o)
     return false;
 }
 
-bool SwfAvm1::setFocus(SwfAvm1Object *to)
+bool SwfAvm1::setFocus(SwfAvm1Object *to, bool byKeys)
 {
-    if (to && !focusable(to))
+    if (to && !byKeys && !focusable(to))
         return false;
     SwfAvm1Object *old = focused;
     if (old && !displayed(old))
@@ -79,6 +79,7 @@ bool SwfAvm1::setFocus(SwfAvm1Object *to)
         return true;
     }
     focused = to;
+    focusHighlighted = to != nullptr;
     if (isTextField(to))
         setFocusSelection(0, std::numeric_limits<int>::max()); // a field taking the focus has all its text selected
     if (old)
@@ -88,6 +89,14 @@ bool SwfAvm1::setFocus(SwfAvm1Object *to)
     if (selectionObject)
         broadcast(selectionObject, QStringLiteral("onSetFocus"), {orNull(old), orNull(to)});
     return true;
+}
+
+bool SwfAvm1::focusRectOn(SwfAvm1Object *o) const
+{
+    const SwfDisplayItem *item = o && o->kind == SwfAvm1Object::Clip && o->clip ? o->clip->owner : nullptr;
+    if (m_version >= 6 && item && item->focusRect)
+        return *item->focusRect;
+    return m_focusRect;
 }
 
 bool SwfAvm1::displayed(SwfAvm1Object *o) const

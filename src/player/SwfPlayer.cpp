@@ -4,6 +4,9 @@
 #include "player/SwfHitTest.h"
 #include "player/SwfRenderer.h"
 #include "player/SwfSoundPlayback.h"
+#include "player/SwfTabOrder.h"
+#include "player/SwfFocusPainter.h"
+#include "player/SwfDisplayTransform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -419,6 +422,10 @@ void SwfPlayer::clipEvent(quint32 event, const QString &handler, bool key)
             m_scriptError = m_vm->error();
     for (SwfAvm1Object *o : handlers)
         m_vm->callHandler(o, handler);
+    // A key's own handler runs only on the button or clip that has the focus,
+    // while the pointer has not taken it back.
+    if (key && m_vm->focusHighlighted && m_vm->displayed(m_vm->focused) && !SwfAvm1::isTextField(m_vm->focused))
+        m_vm->callHandler(m_vm->focused, handler);
     m_vm->notifyListeners(key, handler);
     runActions();
 }
@@ -484,6 +491,13 @@ SwfPlayer::SwfPlayer(QObject *parent) : QObject(parent), m_sound(std::make_uniqu
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SwfPlayer::advance);
+    constexpr int CaretBlinkMs = 500;
+    m_caretTimer.setInterval(CaretBlinkMs);
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        m_caretShown = !m_caretShown;
+        if (m_vm && SwfAvm1::isTextField(m_vm->focused))
+            Q_EMIT updated();
+    });
 }
 
 SwfPlayer::~SwfPlayer()
@@ -758,6 +772,28 @@ QSize SwfPlayer::size() const
     return m_size.isValid() && !m_size.isEmpty() ? m_size : stageSize();
 }
 
+namespace {
+
+// Whether an object and every clip holding it are visible.
+bool shownOnStage(const SwfDisplayItem *item, const SwfTimelineInstance *holder)
+{
+    if (!item || !item->visible)
+        return false;
+    for (int n = 0; holder && holder->owner && n <= SwfInstanceBudget::MaxNesting; holder = holder->parent, ++n)
+        if (!holder->owner->visible)
+            return false;
+    return true;
+}
+
+bool shownOnStage(const SwfAvm1Object *o)
+{
+    if (SwfAvm1::isTextField(o))
+        return shownOnStage(o->textField->item, o->textField->parent);
+    return o && o->kind == SwfAvm1Object::Clip && o->clip && shownOnStage(o->clip->owner, o->clip->parent);
+}
+
+} // namespace
+
 bool SwfPlayer::render(QPainter &p, const QRectF &target) const
 {
     const QColor bg = QColor::fromRgb(QRgb(0xFF000000u | quint32(backgroundColor())));
@@ -770,7 +806,19 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)
         levels << level.get();
-    return r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
+    const bool opaque = r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
+    const QTransform stage = SwfRenderer::stageTransform(*m_movie, target);
+    QRectF frame;
+    if (focusFrameShown(frame))
+        SwfFocusPainter::drawFrame(p, frame, stage);
+    // The focused field's selection and caret show while the keys come here.
+    SwfAvm1Object *focus = m_vm ? m_vm->focused : nullptr;
+    if (m_keysHere && SwfAvm1::isTextField(focus) && shownOnStage(focus)) {
+        const SwfTextField &t = *focus->textField;
+        SwfFocusPainter::drawSelection(p, t, t.item->matrix * m_vm->worldMatrix(t.parent) * stage,
+                                       m_caretShown && !t.edit.readOnly);
+    }
+    return opaque;
 }
 
 QImage SwfPlayer::renderImage(const QSize &wanted) const
@@ -797,6 +845,9 @@ void SwfPlayer::updateButtons(bool events)
         return;
     SwfDisplayItem *under =
         m_pointerIn ? SwfHitTest::buttonAt(*m_movie, *m_root, deviceTransform(), m_pointer) : nullptr;
+    // A button the keys focused shows as the pointer over it would, until the pointer acts.
+    if (!under && m_vm && m_vm->focusHighlighted && SwfAvm1::isButton(m_vm->focused))
+        under = m_vm->focused->clip->owner;
     bool changed = false;
     struct Change {
         SwfAvm1Object *holder;
@@ -847,6 +898,8 @@ void SwfPlayer::updateButtons(bool events)
 
 void SwfPlayer::pointerMove(const QPointF &pos)
 {
+    if (pos != m_pointer || !m_pointerIn)
+        pointerActed(false);
     m_pointer = pos;
     m_pointerIn = true;
     if (m_vm && m_vm->dragged()) {
@@ -863,15 +916,32 @@ void SwfPlayer::pointerPress(const QPointF &pos)
     m_pointer = pos;
     m_pointerIn = true;
     m_pointerDown = true;
+    pointerActed(true);
+    showCaret();
     clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
     clipButtonEvents(1);
     updateButtons(true);
+    // A press in a text field that can be typed in or selected gives it the
+    // focus; a press anywhere else takes it from a field (buttons and clips
+    // neither take nor lose it so).
+    if (m_vm && !m_runningActions) {
+        SwfAvm1Object *field = fieldAtPointer(true);
+        const bool fieldFocused = SwfAvm1::isTextField(m_vm->focused) && m_vm->displayed(m_vm->focused);
+        if (field || fieldFocused) {
+            m_vm->beginFrame();
+            m_vm->setFocus(field);
+            placeCaretAtPointer(field);
+            runActions();
+            Q_EMIT updated();
+        }
+    }
 }
 
 void SwfPlayer::pointerRelease(const QPointF &pos)
 {
     m_pointer = pos;
     m_pointerDown = false;
+    pointerActed(false);
     clipEvent(EventMouseUp, QStringLiteral("onMouseUp"));
     clipButtonEvents(2);
     updateButtons(true);
@@ -881,28 +951,23 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
 {
     if (!m_vm)
         return;
+    showCaret();
     m_vm->setKey(keyCode, ascii, true);
     clipEvent(0x40, QStringLiteral("onKeyDown"), true);
     Q_EMIT updated(); // what the handlers moved shows before the next frame
-    if (m_vm && !m_runningActions) { // the focused input field takes what is typed
-        m_vm->beginFrame();
-        if (m_vm->typeIntoFocusedField(keyCode, ascii)) {
-            runActions();
-            Q_EMIT updated();
-        }
-    }
+    if (!m_vm || m_runningActions)
+        return;
     // Buttons' key conditions name special keys by their own numbers.
     static const QHash<int, int> special = {{37, 1}, {39, 2}, {36, 3}, {35, 4},  {45, 5},  {46, 6},  {8, 8},
                                             {13, 13}, {38, 14}, {40, 15}, {33, 16}, {34, 17}, {9, 18}, {27, 19}};
     const int key = special.value(keyCode, ascii >= 32 && ascii <= 126 ? ascii : 0);
-    if (!key || !m_vm || m_runningActions)
-        return;
     QVector<std::pair<SwfAvm1Object *, const SwfButtonChar *>> buttons;
-    forEachPlayedClip([&](SwfTimelineInstance &c) {
-        for (auto &[d, item] : c.items)
-            if (item.character && item.character->kind == SwfCharacter::Button)
-                buttons.append({m_vm->clipObject(&c), static_cast<const SwfButtonChar *>(item.character)});
-    });
+    if (key)
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
+            for (auto &[d, item] : c.items)
+                if (item.character && item.character->kind == SwfCharacter::Button)
+                    buttons.append({m_vm->clipObject(&c), static_cast<const SwfButtonChar *>(item.character)});
+        });
     m_vm->beginFrame();
     bool ran = false;
     for (const auto &[holder, b] : buttons)
@@ -911,10 +976,169 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
             if (!m_vm->runOn(holder, code))
                 m_scriptError = m_vm->error();
         }
+    // A key a button took is neither typed nor moves the focus.
+    if (!ran)
+        ran = focusKeys(keyCode, ascii);
     if (ran) {
         runActions();
         Q_EMIT updated();
     }
+}
+
+namespace {
+constexpr int TabKey = 9, EnterKey = 13, ShiftKey = 16, SpaceCharacter = 32;
+} // namespace
+
+bool SwfPlayer::focusKeys(int keyCode, int ascii)
+{
+    if (m_vm->typeIntoFocusedField(keyCode, ascii))
+        return true;
+    if (keyCode == TabKey) {
+        moveFocus(m_vm->keyDown(ShiftKey));
+        return true;
+    }
+    QRectF frame;
+    if (!focusFrameShown(frame))
+        return false;
+    if (keyCode == EnterKey || ascii == SpaceCharacter) {
+        pressFocused();
+        return true;
+    }
+    // While the rectangle shows, the arrows move the focus toward their side.
+    static const QHash<int, SwfTabOrder::Toward> arrows = {{37, SwfTabOrder::Toward::Left},
+                                                           {38, SwfTabOrder::Toward::Up},
+                                                           {39, SwfTabOrder::Toward::Right},
+                                                           {40, SwfTabOrder::Toward::Down}};
+    if (const auto it = arrows.constFind(keyCode); it != arrows.cend()) {
+        if (SwfAvm1Object *to = SwfTabOrder::toward(*m_vm, levelList(), m_vm->focused, *it))
+            focusByKeys(to);
+        return true;
+    }
+    return false;
+}
+
+QVector<SwfTimelineInstance *> SwfPlayer::levelList() const
+{
+    QVector<SwfTimelineInstance *> levels;
+    if (m_root)
+        levels << m_root.get();
+    for (const auto &[number, level] : m_levels)
+        levels << level.get();
+    return levels;
+}
+
+void SwfPlayer::moveFocus(bool backwards)
+{
+    SwfAvm1Object *from = m_vm->displayed(m_vm->focused) ? m_vm->focused : nullptr;
+    if (SwfAvm1Object *to = SwfTabOrder::next(*m_vm, levelList(), from, backwards))
+        focusByKeys(to);
+}
+
+void SwfPlayer::focusByKeys(SwfAvm1Object *to)
+{
+    // What the keys reach is rolled over as by the pointer, at once: a
+    // clip's handlers here, a button's state (and its actions) with the
+    // button states below.
+    SwfAvm1Object *over = m_vm->pointerOver;
+    const bool clip = !SwfAvm1::isButton(to) && !SwfAvm1::isTextField(to);
+    m_vm->pointerOver = clip ? to : nullptr;
+    if (over != m_vm->pointerOver) {
+        m_vm->callHandler(over, QStringLiteral("onRollOut"));
+        m_vm->callHandler(m_vm->pointerOver, QStringLiteral("onRollOver"));
+    }
+    m_vm->focusHighlighted = true;
+    m_vm->setFocus(to, true);
+    runActions();
+    updateButtons(true);
+}
+
+void SwfPlayer::pressFocused()
+{
+    SwfAvm1Object *o = m_vm->focused;
+    if (SwfAvm1::isButton(o)) {
+        constexpr int OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008;
+        const auto *b = static_cast<const SwfButtonChar *>(o->clip->owner->character);
+        SwfAvm1Object *holder = m_vm->clipObject(o->clip->parent);
+        for (int condition : {OverUpToOverDown, OverDownToOverUp})
+            runButtonActions(holder, b, condition);
+    }
+    // Pressed and let go at once: no key-up is waited for.
+    m_vm->callHandler(o, QStringLiteral("onPress"));
+    m_vm->callHandler(o, QStringLiteral("onRelease"));
+    if (m_vm->budgetSpent())
+        m_scriptError = m_vm->error();
+}
+
+void SwfPlayer::placeCaretAtPointer(SwfAvm1Object *field)
+{
+    SwfTextField *t = SwfAvm1::isTextField(field) ? field->textField : nullptr;
+    if (!t || !t->item || m_vm->focused != field)
+        return;
+    const QTransform placed = t->item->matrix * m_vm->worldMatrix(t->parent);
+    if (!placed.isInvertible())
+        return;
+    const QPointF local = placed.inverted().map(deviceTransform().inverted().map(m_pointer));
+    const QVector<SwfTextLine> &lines = t->lines();
+    const int first = qBound(0, t->scroll() - 1, int(lines.size()) - 1);
+    const double y = local.y() - t->edit.bounds.top() - SwfTextField::Gutter + lines[first].top;
+    int at = first;
+    while (at + 1 < lines.size() && y >= lines[at + 1].top)
+        ++at;
+    const SwfTextLine &line = lines[at];
+    int caret = line.start + line.length;
+    if (caret > line.start && caret <= t->length() && t->text().at(caret - 1) == u'\r')
+        --caret; // before the line's break
+    t->select(caret, caret);
+}
+
+bool SwfPlayer::focusFrameShown(QRectF &bounds) const
+{
+    SwfAvm1Object *o = m_vm ? m_vm->focused : nullptr;
+    if (!o || !m_vm->focusHighlighted || !shownOnStage(o) || SwfAvm1::isTextField(o) || !m_vm->focusRectOn(o))
+        return false;
+    bounds = SwfTabOrder::focusBounds(*m_vm, o);
+    // Nothing to frame (an empty clip) shows no rectangle.
+    return bounds.width() > 0 && bounds.height() > 0;
+}
+
+void SwfPlayer::pointerActed(bool press)
+{
+    // Up to SWF 8 any move or click of the pointer puts the rectangle
+    // away; later movies only a press.
+    constexpr int LastMovingVersion = 8;
+    if (!m_vm || !m_vm->focusHighlighted || (!press && m_movie->version > LastMovingVersion))
+        return;
+    m_vm->focusHighlighted = false;
+    Q_EMIT updated();
+}
+
+SwfAvm1Object *SwfPlayer::fieldAtPointer(bool selectable)
+{
+    if (!m_vm || !m_pointerIn)
+        return nullptr;
+    const QPointF stage = deviceTransform().inverted().map(m_pointer);
+    SwfAvm1Object *found = nullptr;
+    std::function<void(SwfTimelineInstance &, const QTransform &, int)> walk =
+        [&](SwfTimelineInstance &list, const QTransform &m, int nesting) {
+            if (nesting > SwfInstanceBudget::MaxNesting)
+                return;
+            for (auto &[depth, item] : list.items) {
+                if (!item.visible || depth < 0)
+                    continue;
+                const QTransform placed = item.matrix * m;
+                if (item.textField) {
+                    const SwfEditTextChar &e = item.textField->edit;
+                    const bool takes = !selectable || !e.readOnly || !e.noSelect;
+                    if (takes && placed.isInvertible() && e.bounds.contains(placed.inverted().map(stage)))
+                        found = m_vm->textFieldObject(item.textField.get()); // the last one drawn is on top
+                } else if (item.children && item.children->timeline()) {
+                    walk(*item.children, SwfDisplayTransform::scrollShift(item.scrollRectShown) * placed, nesting + 1);
+                }
+            }
+        };
+    for (SwfTimelineInstance *level : levelList())
+        walk(*level, QTransform(), 0);
+    return found;
 }
 
 void SwfPlayer::keyRelease(int keyCode, int ascii)
@@ -933,10 +1157,42 @@ void SwfPlayer::pointerWheel(const QPointF &pos, int lines)
     if (!m_vm || m_runningActions || lines == 0)
         return;
     m_vm->beginFrame();
-    // The second argument names the object scrolled; no text field scrolls here.
-    m_vm->notifyListeners(false, QStringLiteral("onMouseWheel"), {SwfAvm1Value::number(lines), SwfAvm1Value()});
+    // The listeners hear of it first, with what the wheel turned over: the
+    // text field there, or else the clip acting as a button.
+    SwfAvm1Object *field = fieldAtPointer(false);
+    SwfTimelineInstance *clip = field ? nullptr : clipButtonAt();
+    SwfAvm1Object *target = field ? field : clip ? m_vm->clipObject(clip) : nullptr;
+    m_vm->notifyListeners(false, QStringLiteral("onMouseWheel"),
+                          {SwfAvm1Value::number(lines), target ? SwfAvm1Value::object(target) : SwfAvm1Value()});
+    // Then the field scrolls: turned away from the person, back towards its first line.
+    if (field && field->textField && field->textField->mouseWheelEnabled) {
+        SwfTextField *t = field->textField;
+        const int was = t->scroll();
+        t->setScroll(was - lines);
+        if (t->scroll() != was)
+            m_vm->broadcast(field, QStringLiteral("onScroller"), {SwfAvm1Value::object(field)});
+    }
     runActions();
     Q_EMIT updated();
+}
+
+void SwfPlayer::setKeysHere(bool here)
+{
+    if (here == m_keysHere)
+        return;
+    m_keysHere = here;
+    if (here)
+        showCaret();
+    else
+        m_caretTimer.stop();
+    Q_EMIT updated();
+}
+
+void SwfPlayer::showCaret()
+{
+    m_caretShown = true;
+    if (m_keysHere)
+        m_caretTimer.start();
 }
 
 void SwfPlayer::pointerLeave()

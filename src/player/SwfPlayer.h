@@ -112,12 +112,21 @@ public:
     void pointerRelease(const QPointF &pos);
     void pointerLeave();
     // The wheel turned over the player by `lines` (positive: away from the
-    // person): the Mouse listeners' onMouseWheel hears it.
+    // person): the Mouse listeners' onMouseWheel hears it with the object
+    // under the pointer, and a text field there scrolls by as many lines.
     void pointerWheel(const QPointF &pos, int lines);
     // Keys as Windows virtual-key codes (Key.isDown, Key.getCode) with the
-    // character they type (Key.getAscii), for key events and buttons' key presses.
+    // character they type (Key.getAscii), for key events and buttons' key
+    // presses. What no button's key press took goes on: typed into the
+    // focused input field, Tab (Shift+Tab) moves the focus, and Enter or
+    // Space presses the button or clip the keys moved the focus to.
     void keyPress(int keyCode, int ascii);
     void keyRelease(int keyCode, int ascii);
+
+    // Whether the keys come to the player (its window has the keyboard
+    // focus): only then does a focused text field show its caret and selection.
+    void setKeysHere(bool here);
+    bool keysHere() const { return m_keysHere; }
 
     // Sound: where the movie's sounds play (null: the program's output, or
     // silence where there is none), and whether they play at all.
@@ -162,6 +171,27 @@ private:
     SwfTimelineInstance *clipButtonAt();
     void clipButtonEvents(int what);
     void unload();
+    // The root, then the levels above it.
+    QVector<SwfTimelineInstance *> levelList() const;
+    // The key press no button took: typing, Tab, Enter and Space.
+    bool focusKeys(int keyCode, int ascii);
+    // Tab: the focus goes on (back) in the tab order, what it leaves rolled
+    // out of and what it reaches rolled over.
+    void moveFocus(bool backwards);
+    // The keys give to the focus: what it leaves rolled out of, what it
+    // reaches rolled over, and the rectangle shown.
+    void focusByKeys(SwfAvm1Object *to);
+    // Enter or Space on what the keys focused: pressed and let go at once.
+    void pressFocused();
+    // The pointer acting puts the focus rectangle away (the focus stays).
+    void pointerActed(bool press);
+    // The topmost text field shown under the pointer (selectable ones only
+    // when `selectable`), or null.
+    SwfAvm1Object *fieldAtPointer(bool selectable);
+    // A press in a focused field puts the caret at the end of the line pressed.
+    void placeCaretAtPointer(SwfAvm1Object *field);
+    // The focus rectangle: whether it shows, and where (stage twips).
+    bool focusFrameShown(QRectF &bounds) const;
     // The action runner of the movie shown, made now when the movie went
     // without one so far (null without a movie).
     SwfAvm1 *actionRunner();
@@ -194,6 +224,11 @@ private:
     bool m_runningActions = false;
     QPointF m_pointer;
     bool m_pointerIn = false, m_pointerDown = false;
+    bool m_keysHere = false;
+    // The caret blinks while the keys come here; a key or a press shows it again at once.
+    bool m_caretShown = true;
+    QTimer m_caretTimer;
+    void showCaret();
     std::shared_ptr<SwfMovie> m_movie;
     SwfInstanceBudget m_budget;
     std::unique_ptr<SwfTimelineInstance> m_root; // after m_budget: destroyed first

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace vantor {
 
 SwfPlayerView::SwfPlayerView(QWidget *parent) : QWidget(parent)
@@ -73,8 +75,28 @@ void SwfPlayerView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+namespace {
+constexpr int VkShift = 16;
+} // namespace
+
+void SwfPlayerView::followShift(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift)
+        return; // its own press and release say it
+    const bool wanted = event->modifiers() & Qt::ShiftModifier;
+    const auto held = std::find_if(m_held.cbegin(), m_held.cend(), [](const auto &h) { return h.first == VkShift; });
+    if (wanted && held == m_held.cend()) {
+        m_held.append({VkShift, 0});
+        m_player.keyPress(VkShift, 0);
+    } else if (!wanted && held != m_held.cend()) {
+        m_held.removeIf([](const std::pair<int, int> &h) { return h.first == VkShift; });
+        m_player.keyRelease(VkShift, 0);
+    }
+}
+
 void SwfPlayerView::keyPressEvent(QKeyEvent *event)
 {
+    followShift(event);
     const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(event->key(), event->modifiers() & Qt::KeypadModifier, event->text());
     if (k.code != 0 || k.ascii != 0) {
         if (!event->isAutoRepeat() && k.code != 0 && !m_held.contains(std::pair(k.code, k.ascii)))
@@ -86,6 +108,7 @@ void SwfPlayerView::keyPressEvent(QKeyEvent *event)
 
 void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
 {
+    followShift(event);
     // A held key repeats its presses; it is let go once, at the end.
     if (!event->isAutoRepeat()) {
         const SwfKeyCodes::Key k =
@@ -98,8 +121,15 @@ void SwfPlayerView::keyReleaseEvent(QKeyEvent *event)
     event->accept();
 }
 
+void SwfPlayerView::focusInEvent(QFocusEvent *event)
+{
+    m_player.setKeysHere(true);
+    QWidget::focusInEvent(event);
+}
+
 void SwfPlayerView::focusOutEvent(QFocusEvent *event)
 {
+    m_player.setKeysHere(false);
     // The key-up goes to whichever window has the focus now; the movie would
     // see the key held for ever.
     for (const auto &[code, ascii] : std::exchange(m_held, {}))

@@ -36,10 +36,16 @@ protected:
     // Tab and Shift+Tab reach the movie instead of moving the focus on.
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    // Keys held while the focus leaves are let go, so none stays down in the movie.
+    // Keys held while the focus leaves are let go, so none stays down in the
+    // movie; the movie's caret shows while the view has the keys.
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The movie's Shift follows what a key event says is held, so that
+    // Shift+Tab goes back even where the Shift key's own press was not seen.
+    void followShift(const QKeyEvent *event);
+
     SwfPlayer m_player;
     int m_wheelEighths = 0; // what the wheel turned short of a whole notch
     QList<std::pair<int, int>> m_held; // the keys down (code, character), in the order pressed
