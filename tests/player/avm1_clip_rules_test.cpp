@@ -278,7 +278,8 @@ TEST(Avm1ClipRules, TargetsNamesAndReferencesOfClipsAndLevels)
         {"typeof _root._parent", ALL("undefined")},
         {"a.b._root == _root", ALL("true")},
         {"a.b._root", ALL("_level0")},
-        {"typeof a.b._global + \" \" + (a._global == _global)", ALL("object true")},
+        // SWF 5 has no _global.
+        {"typeof a.b._global + \" \" + (a._global == _global)", {"undefined true", "object true", "object true", "object true"}},
         {"(x = a.b.duplicateMovieClip(\"c\", 4), x._target + \" \" + x + \" \" + x._parent._name)",
          ALL("/a/c _level0.a.c a")},
         {"(x = a.attachMovie(\"box\", \"m\", 3), x._target + \" \" + targetPath(x) + \" \" + x._totalframes)",
