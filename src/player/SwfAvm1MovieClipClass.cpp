@@ -297,6 +297,10 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(cp, "getURL", movieClipGetURL, 2);
     vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
     vm.method(cp, "getRect", movieClipGetRect);
+    // Plain members every clip inherits (a clip's own write stands over them).
+    cp->set(QStringLiteral("enabled"), V::boolean(true), K::DontEnum);
+    cp->set(QStringLiteral("useHandCursor"), V::boolean(true), K::DontEnum);
+    cp->set(QStringLiteral("_lockroot"), V::boolean(false), K::DontEnum | K::DontDelete);
     installMovieClipContent(vm, cp);
     installMovieClipDrawing(vm, cp);
     hideNewerMembers(cp);

@@ -495,3 +495,15 @@ TEST(Avm1ClipRules, PrototypeMembersComeWithTheirPlayerVersion)
 }
 
 } // namespace
+
+TEST(Avm1ClipRules, ClipsInheritEnabledUseHandCursorAndLockroot)
+{
+    const char *script = "var mc = this.createEmptyMovieClip(\"m\", 1);"
+                         "trace(mc.enabled + \" \" + mc.useHandCursor + \" \" + mc._lockroot);"
+                         "var s = \"\"; for (var k in mc) s += k; trace(\"[\" + s + \"]\");"
+                         "mc.enabled = false; trace(mc.enabled + \" \" + MovieClip.prototype.enabled);";
+    for (int version = 6; version <= kLastVersion; ++version)
+        EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
+                  (QStringList{"true true false", "[]", "false true"}))
+            << "SWF " << version;
+}
