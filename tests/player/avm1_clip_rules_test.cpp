@@ -506,4 +506,7 @@ TEST(Avm1ClipRules, ClipsInheritEnabledUseHandCursorAndLockroot)
         EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
                   (QStringList{"true true false", "[]", "false true"}))
             << "SWF " << version;
+    // attachAudio came with SWF 6.
+    EXPECT_EQ(playedScript(QStringLiteral("trace(typeof this.attachAudio);"), 5), QStringList{"undefined"});
+    EXPECT_EQ(playedScript(QStringLiteral("trace(typeof this.attachAudio);"), 6), QStringList{"function"});
 }
