@@ -476,11 +476,14 @@ TEST(Avm1BuiltinRules, NativeTablesCallTheBuiltInFunctions)
 {
     // The numbers reach the functions as the player built them, even once a
     // script has replaced the member.
-    const char *const setUp = "var s; Math.abs = function () { return \"replaced\"; };";
+    const char *const setUp = "var s; Math.abs = function () { return \"replaced\"; };"
+                              "String.prototype.toUpperCase = function () { return \"replaced\"; };";
     const Row rows[] = {
         {"typeof ASnative(200, 0)", {"function", "function", "function", "function"}},
         {"ASnative(200, 0)(-3)", {"3", "3", "3", "3"}},
-        {"Math.abs(-3)", {"replaced", "replaced", "replaced", "replaced"}},
+        // Math's members cannot be replaced; String.prototype's can.
+        {"Math.abs(-3)", {"3", "3", "3", "3"}},
+        {"\"abc\".toUpperCase()", {"replaced", "replaced", "replaced", "replaced"}},
         {"ASnative(200, 17)(2, 10)", {"1024", "1024", "1024", "1024"}},
         {"ASnative(200, 18)(\"x\")", {"true", "true", "true", "true"}},
         {"ASnative(200, 19)(1)", {"true", "true", "true", "true"}},
