@@ -88,6 +88,8 @@ public:
     static constexpr int MaxCallDepth = 256;
     static constexpr qsizetype MaxStringLength = 1 << 24;
     static constexpr qsizetype MaxArrayLength = 1 << 22;
+    // _global came with SWF 6: older movies find no such name.
+    static constexpr int FirstVersionWithGlobal = 6;
     // Bytes (roughly) that scripts may allocate between two collections.
     static constexpr qint64 MaxGrowth = 512LL * 1024 * 1024;
     // What the player tells scripts it is ($version of _level0, getVersion(),

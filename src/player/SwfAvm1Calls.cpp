@@ -350,7 +350,11 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
         abort(QStringLiteral("The scripts made too many objects and were stopped."));
         return nullptr;
     }
-    SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Function, functionProto);
+    // A function defined by SWF 5 code has no __proto__ at all (Function
+    // came with SWF 6): it has no call, apply, toString or valueOf.
+    constexpr int FirstVersionOfFunctionPrototype = 6;
+    SwfAvm1Object *o = m_heap.make(SwfAvm1Object::Function,
+                                   m_version < FirstVersionOfFunctionPrototype ? nullptr : functionProto);
     o->set(QStringLiteral("length"), SwfAvm1Value::number(count), SwfAvm1Object::DontEnum);
     o->script = std::move(fn);
     SwfAvm1Object *proto = newObject();

@@ -53,6 +53,8 @@ void installKey(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(key, "isToggled", keyIsToggled, 1);
     vm.method(key, "getCode", keyGetCode);
     vm.method(key, "getAscii", keyGetAscii);
+    for (const char *name : {"isDown", "isToggled", "getCode", "getAscii"}) // fixed like the key codes
+        key->find(QString::fromLatin1(name))->flags |= K::DontDelete | K::ReadOnly;
     key->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
     vm.method(key, "addListener", keyAddListener, 1);
     vm.method(key, "removeListener", keyRemoveListener, 1);

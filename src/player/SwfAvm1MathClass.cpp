@@ -99,6 +99,9 @@ void installMath(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(math, "max", mathMax, 2);
     vm.method(math, "min", mathMin, 2);
     vm.method(math, "random", mathRandom);
+    // Math's functions, like its constants, can be neither changed nor deleted.
+    for (K::Property &p : math->properties())
+        p.flags |= K::DontEnum | K::DontDelete | K::ReadOnly;
 }
 
 } // namespace vantor::avm1builtins

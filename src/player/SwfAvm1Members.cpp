@@ -198,7 +198,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
             if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
                 return SwfAvm1Value::object(clipObject(rootOf(o->clip)));
             if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
-                return SwfAvm1Value::object(m_global);
+                return m_version < FirstVersionWithGlobal ? SwfAvm1Value() : SwfAvm1Value::object(m_global);
         }
         break;
     case SwfAvm1Object::TextField:

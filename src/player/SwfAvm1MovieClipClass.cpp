@@ -247,6 +247,13 @@ V movieClipGetURL(SwfAvm1 &vm, const V &, const Args &a)
     return {};
 }
 
+// attachAudio(stream): the clip would play a stream's sound (or none for
+// false); there is no microphone or stream sound to route here.
+V movieClipAttachAudio(SwfAvm1 &, const V &, const Args &)
+{
+    return {};
+}
+
 // Flash Player 5 had the methods above these; a movie of an older version
 // than the player that brought a method does not see it (getSWFVersion is
 // kept from SWF 6 movies, which ask it of the movies they load).
@@ -263,7 +270,7 @@ void hideNewerMembers(SwfAvm1Object *cp)
         {"clear", OnlyFromSwf6},                {"getNextHighestDepth", OnlyFromSwf7},
         {"getInstanceAtDepth", OnlyFromSwf7},   {"getSWFVersion", OnlyFromSwf6},  {"getRect", OnlyFromSwf8},
         {"setMask", OnlyFromSwf6},              {"lineGradientStyle", OnlyFromSwf8},
-        {"attachBitmap", OnlyFromSwf8},
+        {"attachBitmap", OnlyFromSwf8},         {"attachAudio", OnlyFromSwf6},
     };
     for (const auto &m : newer)
         if (SwfAvm1Object::Property *p = cp->find(QString::fromLatin1(m.name)))
@@ -297,6 +304,11 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(cp, "getURL", movieClipGetURL, 2);
     vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
     vm.method(cp, "getRect", movieClipGetRect);
+    vm.method(cp, "attachAudio", movieClipAttachAudio, 1);
+    // Plain members every clip inherits (a clip's own write stands over them).
+    cp->set(QStringLiteral("enabled"), V::boolean(true), K::DontEnum);
+    cp->set(QStringLiteral("useHandCursor"), V::boolean(true), K::DontEnum);
+    cp->set(QStringLiteral("_lockroot"), V::boolean(false), K::DontEnum | K::DontDelete);
     installMovieClipContent(vm, cp);
     installMovieClipDrawing(vm, cp);
     installMovieClipScrollRect(vm, cp);

@@ -8,6 +8,7 @@
 #include "player/SwfGradientRamp.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace vantor::avm1builtins {
 
@@ -263,6 +264,47 @@ V clipOpaqueBackgroundSet(SwfAvm1 &vm, const V &self, const Args &a)
     return {};
 }
 
+// blendMode: the mode's name ("normal" for none); a number 1 … 14 (0 is
+// normal too) or a name in lower case sets it, null and undefined set
+// normal, anything else leaves it.
+const char *const BlendModeNames[] = {"normal", "normal",     "layer", "multiply", "screen", "lighten",
+                                      "darken", "difference", "add",   "subtract", "invert", "alpha",
+                                      "erase",  "overlay",    "hardlight"};
+constexpr int BlendModeCount = int(std::size(BlendModeNames));
+constexpr int NormalBlendMode = 1;
+
+V clipBlendModeGet(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner)
+        return {};
+    const int mode = c->owner->blendMode;
+    return V::string(QString::fromLatin1(BlendModeNames[mode >= 0 && mode < BlendModeCount ? mode : 0]));
+}
+
+V clipBlendModeSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner)
+        return {};
+    const V v = arg(a, 0);
+    int mode = -1;
+    if (v.isNil()) {
+        mode = NormalBlendMode;
+    } else if (v.type == V::Number) {
+        constexpr int ByteMask = 0xFF;
+        const int n = vm.toInt32(v) & ByteMask;
+        mode = n < BlendModeCount ? qMax(n, NormalBlendMode) : -1;
+    } else if (v.type == V::String) {
+        for (int i = NormalBlendMode; i < BlendModeCount; ++i)
+            if (v.s == QLatin1String(BlendModeNames[i]))
+                mode = i;
+    }
+    if (mode >= 0)
+        c->owner->blendMode = mode;
+    return {};
+}
+
 } // namespace
 
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
@@ -280,6 +322,10 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
         cp->set(QStringLiteral("opaqueBackground"), V(), SwfAvm1Object::DontEnum | OnlyFromSwf8);
     background.getter = vm.newNative(clipOpaqueBackgroundGet);
     background.setter = vm.newNative(clipOpaqueBackgroundSet, 1);
+    SwfAvm1Object::Property &blend =
+        cp->set(QStringLiteral("blendMode"), V(), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+    blend.getter = vm.newNative(clipBlendModeGet);
+    blend.setter = vm.newNative(clipBlendModeSet, 1);
 }
 
 } // namespace vantor::avm1builtins

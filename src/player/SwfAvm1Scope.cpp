@@ -49,8 +49,8 @@ SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
         SwfTimelineInstance *clip = levelClip(level);
         return clip ? SwfAvm1Value::object(clipObject(clip)) : SwfAvm1Value();
     }
-    if (is("_global"))
-        return SwfAvm1Value::object(m_global);
+    if (is("_global")) // SWF 5 has no _global
+        return m_version < FirstVersionWithGlobal ? SwfAvm1Value() : SwfAvm1Value::object(m_global);
     if (is("super") && !(f.preloads & SuperInRegister)) {
         SwfAvm1Object *s = superOf(f); // none outside a function: undefined, as any unset name
         return s ? SwfAvm1Value::object(s) : SwfAvm1Value();

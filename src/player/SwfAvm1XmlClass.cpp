@@ -353,12 +353,24 @@ V xmlNodeName(SwfAvm1 &, const V &self, const Args &)
     return n->xml->name.isNull() ? V::null() : V::string(n->xml->name);
 }
 
-V xmlSetNodeName(SwfAvm1 &vm, const V &self, const Args &a)
+// nodeName and nodeValue write the node's one text: an element's name, a
+// text node's text, whichever of the two is given; undefined changes nothing.
+V xmlSetNodeText(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
+    if (a.isEmpty() || a[0].type == V::Undefined)
+        return V();
+    const QString text = vm.toString(a[0]);
     if (n->xml->type == Node::Element)
-        n->xml->name = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
+        n->xml->name = text;
+    else
+        n->xml->value = text;
     return V();
+}
+
+V xmlSetNodeName(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    return xmlSetNodeText(vm, self, a);
 }
 
 V xmlNodeValue(SwfAvm1 &, const V &self, const Args &)
@@ -369,9 +381,7 @@ V xmlNodeValue(SwfAvm1 &, const V &self, const Args &)
 
 V xmlSetNodeValue(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    NODE_SELF
-    n->xml->value = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
-    return V();
+    return xmlSetNodeText(vm, self, a);
 }
 
 V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
@@ -520,7 +530,9 @@ V xmlHasChildNodes(SwfAvm1 &, const V &self, const Args &)
 
 V xmlToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    NODE_SELF
+    SwfAvm1Object *n = nodeOf(self);
+    if (!n)
+        return V::string(QString()); // no node: empty text
     QString out;
     if (!parentOf(n) && n->xml->name.isNull() && n->xml->type == Node::Element) { // a document
         for (const char *decl : {"xmlDecl", "docTypeDecl"}) {
@@ -535,9 +547,13 @@ V xmlToString(SwfAvm1 &vm, const V &self, const Args &)
 
 V xmlNodeConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // With fewer than a type and a text, an empty text node.
     if (!vm.constructing() || !self.isObject())
         return V();
-    makeNode(vm, self.o, vm.toInt32(arg(a, 0)), arg(a, 1).isNil() ? QString() : vm.toString(a[1]));
+    if (a.size() < 2)
+        makeNode(vm, self.o, Node::Text, QString());
+    else
+        makeNode(vm, self.o, vm.toInt32(a[0]) & 0xFF, vm.toString(a[1]));
     return self;
 }
 

@@ -372,7 +372,7 @@ TEST(Avm1BuiltinRules, GlobalFunctionsByVersion)
         {"typeof flash", {"undefined", "undefined", "undefined", "object"}},
         {"typeof NaN", {"number", "number", "number", "number"}},
         {"typeof Infinity", {"number", "number", "number", "number"}},
-        {"typeof _global", {"object", "object", "object", "object"}},
+        {"typeof _global", {"undefined", "object", "object", "object"}}, // _global came with SWF 6
         {"typeof Math", {"object", "object", "object", "object"}},
         {"typeof Key", {"object", "object", "object", "object"}},
         {"typeof Mouse", {"object", "object", "object", "object"}},
@@ -389,7 +389,7 @@ TEST(Avm1BuiltinRules, GlobalFunctionsByVersion)
         {"typeof _global.toString", {"undefined", "undefined", "undefined", "undefined"}},
         {"typeof _global.hasOwnProperty", {"undefined", "undefined", "undefined", "undefined"}},
         {"_global.__proto__", {"undefined", "undefined", "undefined", "undefined"}},
-        {"_global._global == _global", {"true", "true", "true", "true"}},
+        {"_global._global == _global", {"true", "true", "true", "true"}}, // undefined == undefined in SWF 5
         {"Object.prototype.hasOwnProperty.call(_global, \"parseInt\")", {"undefined", "true", "true", "true"}},
     };
     expectRows("", rows);
@@ -457,12 +457,13 @@ TEST(Avm1BuiltinRules, SetPropFlagsVersionBitsOnBuiltInsAndPrototypes)
 {
     const Row rows[] = {
         // Clearing a built-in's version bit shows it to older movies.
+        // (SWF 5 has no _global to name.)
         {"(ASSetPropFlags(_global, \"setTimeout\", 0, 4096), typeof setTimeout)",
-         {"function", "function", "function", "function"}},
+         {"undefined", "function", "function", "function"}},
         {"(ASSetPropFlags(Object.prototype, \"hasOwnProperty\", 0, 128), typeof {}.hasOwnProperty)",
          {"function", "function", "function", "function"}},
         // Setting one hides a member of the global object.
-        {"(ASSetPropFlags(_global, \"escape\", 1024), typeof escape)", {"undefined", "undefined", "function", "function"}},
+        {"(ASSetPropFlags(_global, \"escape\", 1024), typeof escape)", {"function", "undefined", "function", "function"}},
         // A member hidden on a prototype is hidden from its instances; their own write is theirs.
         {"(P.prototype.m = 1, ASSetPropFlags(P.prototype, \"m\", 4096), i = new P(), i.m)",
          {"undefined", "undefined", "undefined", "1"}},
@@ -475,11 +476,14 @@ TEST(Avm1BuiltinRules, NativeTablesCallTheBuiltInFunctions)
 {
     // The numbers reach the functions as the player built them, even once a
     // script has replaced the member.
-    const char *const setUp = "var s; Math.abs = function () { return \"replaced\"; };";
+    const char *const setUp = "var s; Math.abs = function () { return \"replaced\"; };"
+                              "String.prototype.toUpperCase = function () { return \"replaced\"; };";
     const Row rows[] = {
         {"typeof ASnative(200, 0)", {"function", "function", "function", "function"}},
         {"ASnative(200, 0)(-3)", {"3", "3", "3", "3"}},
-        {"Math.abs(-3)", {"replaced", "replaced", "replaced", "replaced"}},
+        // Math's members cannot be replaced; String.prototype's can.
+        {"Math.abs(-3)", {"3", "3", "3", "3"}},
+        {"\"abc\".toUpperCase()", {"replaced", "replaced", "replaced", "replaced"}},
         {"ASnative(200, 17)(2, 10)", {"1024", "1024", "1024", "1024"}},
         {"ASnative(200, 18)(\"x\")", {"true", "true", "true", "true"}},
         {"ASnative(200, 19)(1)", {"true", "true", "true", "true"}},

@@ -278,7 +278,8 @@ TEST(Avm1ClipRules, TargetsNamesAndReferencesOfClipsAndLevels)
         {"typeof _root._parent", ALL("undefined")},
         {"a.b._root == _root", ALL("true")},
         {"a.b._root", ALL("_level0")},
-        {"typeof a.b._global + \" \" + (a._global == _global)", ALL("object true")},
+        // SWF 5 has no _global.
+        {"typeof a.b._global + \" \" + (a._global == _global)", {"undefined true", "object true", "object true", "object true"}},
         {"(x = a.b.duplicateMovieClip(\"c\", 4), x._target + \" \" + x + \" \" + x._parent._name)",
          ALL("/a/c _level0.a.c a")},
         {"(x = a.attachMovie(\"box\", \"m\", 3), x._target + \" \" + targetPath(x) + \" \" + x._totalframes)",
@@ -494,3 +495,18 @@ TEST(Avm1ClipRules, PrototypeMembersComeWithTheirPlayerVersion)
 }
 
 } // namespace
+
+TEST(Avm1ClipRules, ClipsInheritEnabledUseHandCursorAndLockroot)
+{
+    const char *script = "var mc = this.createEmptyMovieClip(\"m\", 1);"
+                         "trace(mc.enabled + \" \" + mc.useHandCursor + \" \" + mc._lockroot);"
+                         "var s = \"\"; for (var k in mc) s += k; trace(\"[\" + s + \"]\");"
+                         "mc.enabled = false; trace(mc.enabled + \" \" + MovieClip.prototype.enabled);";
+    for (int version = 6; version <= kLastVersion; ++version)
+        EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
+                  (QStringList{"true true false", "[]", "false true"}))
+            << "SWF " << version;
+    // attachAudio came with SWF 6.
+    EXPECT_EQ(playedScript(QStringLiteral("trace(typeof this.attachAudio);"), 5), QStringList{"undefined"});
+    EXPECT_EQ(playedScript(QStringLiteral("trace(typeof this.attachAudio);"), 6), QStringList{"function"});
+}

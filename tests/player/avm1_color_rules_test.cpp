@@ -38,3 +38,23 @@ TEST(Avm1ColorRules, TransformMembersAndWhatSetTransformReads)
     };
     expectByVersionRows(QString::fromLatin1(kSetUp), rows, std::size(rows), kFirstColorVersion);
 }
+
+TEST(Avm1ColorRules, BlendModeByNameOrNumberFromSwf8)
+{
+    // A name in lower case or a number 1 … 14 (0 is normal too) sets it,
+    // null and undefined set normal, anything else leaves it; SWF 7 and
+    // older movies have no such member.
+    const ByVersionRow rows[] = {
+        {"typeof mc.blendMode", {"", "undefined", "undefined", "string"}},
+        {"(mc.blendMode = \"multiply\", mc.blendMode)", {"", "multiply", "multiply", "multiply"}},
+        {"(mc.blendMode = 4, mc.blendMode)", {"", "4", "4", "screen"}},
+        {"(mc.blendMode = \"MULTIPLY\", mc.blendMode)", {"", "MULTIPLY", "MULTIPLY", "screen"}},
+        {"(mc.blendMode = 99, mc.blendMode)", {"", "99", "99", "screen"}},
+        {"(mc.blendMode = 14, mc.blendMode)", {"", "14", "14", "hardlight"}},
+        {"(mc.blendMode = 0, mc.blendMode)", {"", "0", "0", "normal"}},
+        {"(mc.blendMode = \"add\", mc.blendMode = true, mc.blendMode)", {"", "true", "true", "add"}},
+        {"(mc.blendMode = null, mc.blendMode)", {"", "null", "null", "normal"}},
+        {"(function () { var s = \"\"; for (var k in mc) s += k; return s; })()", {"", "blendMode", "blendMode", ""}},
+    };
+    expectByVersionRows(QString::fromLatin1(kSetUp), rows, std::size(rows), kFirstColorVersion);
+}

@@ -56,7 +56,8 @@ TEST(Avm1Conversions, ToNumberOfEveryKindByVersion)
         {"stringValueOf - 0", {"7", "7", "7", "7"}},
         {"undefinedValueOf - 0", {"0", "0", "NaN", "NaN"}},
         {"named - 0", {"NaN", "NaN", "NaN", "NaN"}},
-        {"fn - 0", {"NaN", "NaN", "NaN", "NaN"}},
+        // A function of SWF 5 code has no prototype: no valueOf to ask, so undefined.
+        {"fn - 0", {"0", "NaN", "NaN", "NaN"}},
         {"clip - 0", {"NaN", "NaN", "NaN", "NaN"}},
         {"clip * 1", {"NaN", "NaN", "NaN", "NaN"}},
         {"-clip", {"NaN", "NaN", "NaN", "NaN"}},
@@ -77,7 +78,7 @@ TEST(Avm1Conversions, ToStringOfEveryKindByVersion)
         {"\"<\" + withValueOf", {"<5", "<5", "<5", "<5"}},
         {"\"<\" + undefinedValueOf", {"<", "<", "<undefined", "<undefined"}},
         {"\"<\" + named", {"<42", "<42", "<42", "<42"}},
-        {"\"<\" + fn", {"<[type Function]", "<[type Function]", "<[type Function]", "<[type Function]"}},
+        {"\"<\" + fn", {"<", "<[type Function]", "<[type Function]", "<[type Function]"}},
         {"\"<\" + clip", {"<_level0", "<_level0", "<_level0", "<_level0"}},
         {"clip + \">\"", {"_level0>", "_level0>", "_level0>", "_level0>"}},
         // A toString that gives no text leaves the object named by its type.
@@ -133,7 +134,7 @@ TEST(Avm1Conversions, Add2ConcatenatesOnlyWithAStringSide)
         {"stringValueOf + 1", {"71", "71", "71", "71"}},
         {"named + 1", {"NaN", "NaN", "NaN", "NaN"}},
         {"named + \"x\"", {"42x", "42x", "42x", "42x"}},
-        {"fn + 1", {"NaN", "NaN", "NaN", "NaN"}},
+        {"fn + 1", {"1", "NaN", "NaN", "NaN"}},
         {"nothing + 1", {"1", "1", "NaN", "NaN"}},
         {"nothing + nothing", {"0", "0", "NaN", "NaN"}},
         {"nothing + \"x\"", {"x", "x", "undefinedx", "undefinedx"}},
@@ -378,6 +379,21 @@ TEST(Avm1Conversions, TraceOfAThrowingToStringWritesTheTypeAndThrows)
                                version),
                   (QStringList{"[type Object]", "caught boom"}))
             << "SWF " << version;
+}
+
+TEST(Avm1Conversions, FunctionsOfSwf5CodeHaveNoPrototype)
+{
+    const char *setUp = "Object.prototype.a = \"a\"; var f = function () {};";
+    const Row rows[] = {
+        {"f.__proto__", {"undefined", "[object Object]", "[object Object]", "[object Object]"}},
+        {"f.a", {"undefined", "a", "a", "a"}},
+        {"typeof f.call", {"undefined", "function", "function", "function"}},
+        {"Number(f)", {"0", "NaN", "NaN", "NaN"}},
+        {"123 + f", {"123", "NaN", "NaN", "NaN"}},
+        {"f.prototype.a", {"a", "a", "a", "a"}},
+        {"String(f)", {"[type Function]", "[type Function]", "[type Function]", "[type Function]"}},
+    };
+    expectByVersionRows(QString::fromLatin1(setUp), rows, std::size(rows));
 }
 
 TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)

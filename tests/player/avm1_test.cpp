@@ -328,8 +328,10 @@ TEST(SwfAvm1, ObjectsArraysAndPrototypes)
                     "trace(typeof undefined); trace(typeof true); trace(typeof function () {});",
          {"number", "string", "object", "function", "null", "undefined", "boolean", "function"}},
         // _global.trace is a function, whose text the player's log does not show.
-        {{5, 6, 7, 8}, "_global.trace(\"not shown\"); var t = _global.trace; t(1); trace(typeof _global.trace);",
+        {{6, 7, 8}, "_global.trace(\"not shown\"); var t = _global.trace; t(1); trace(typeof _global.trace);",
          {"function"}},
+        // SWF 5 has no _global.
+        {{5}, "trace(typeof _global); _global.g = 1; trace(g);", {"undefined", "undefined"}},
     };
     runCases(cases, std::size(cases));
 }

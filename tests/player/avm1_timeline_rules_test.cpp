@@ -420,8 +420,9 @@ TEST(SwfAvm1TimelineRules, LockrootMakesTheClipTheRootOfWhatItHolds)
         const char *parent; // loads child.swf into clip "mc" (or deeper)
         QStringList traces;
     } rows[] = {
-        {"not set", "trace(_root + ' ' + typeof this._lockroot);", "createEmptyMovieClip('mc', 1); mc.loadMovie('child.swf');",
-         {"_level0 undefined"}},
+        // Every clip inherits a false _lockroot.
+        {"not set", "trace(_root + ' ' + typeof this._lockroot + ' ' + this._lockroot);",
+         "createEmptyMovieClip('mc', 1); mc.loadMovie('child.swf');", {"_level0 boolean false"}},
         {"set by the movie", "this._lockroot = true; trace(_root + ' ' + eval('/') + ' ' + _level0); _root.q = 4; trace(q);",
          "createEmptyMovieClip('mc', 1); mc.loadMovie('child.swf');", {"_level0.mc _level0.mc _level0", "4"}},
         {"set false", "this._lockroot = false; trace(_root);", "createEmptyMovieClip('mc', 1); mc.loadMovie('child.swf');",

@@ -206,3 +206,24 @@ TEST(Avm1XmlRules, SendingIsThereButSendsNothing)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1XmlRules, ANodeHasOneTextThatNodeNameAndNodeValueBothWrite)
+{
+    // An element's name and a text node's text are one slot: either member
+    // writes it, undefined leaves it; a node made with less than a type and
+    // a text is an empty text node; toString on anything else is empty.
+    const char *setUp = "var e = new XMLNode(1, \"el\"); var t = new XMLNode(3, \"tx\"); var bare = new XMLNode();"
+                        "var e2 = new XMLNode(1, \"a\"); e2.nodeValue = \"b\";"
+                        "var t2 = new XMLNode(3, \"a\"); t2.nodeName = \"b\";"
+                        "var e3 = new XMLNode(1, \"keep\"); e3.nodeName = undefined;";
+    const TraceRow rows[] = {
+        {"bare.nodeType + \" [\" + bare.nodeValue + \"]\"", "3 []"},
+        {"e.nodeName + \" \" + e.nodeValue", "el null"},
+        {"t.nodeName + \" \" + t.nodeValue", "null tx"},
+        {"e2.nodeName + \" \" + e2.nodeValue + \" \" + e2", "b null <b />"},
+        {"t2.nodeName + \" \" + t2.nodeValue + \" \" + t2", "null b b"},
+        {"e3.nodeName", "keep"},
+        {"XMLNode.prototype.toString.call({}) + \"|\"", "|"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
