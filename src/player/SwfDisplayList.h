@@ -57,6 +57,8 @@ struct SwfDisplayItem {
     std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
     std::unique_ptr<SwfTextField> textField;       // edit texts
     int buttonState = SwfButtonChar::Up;
+    // Pressed and not yet released: a release away from it is a release outside.
+    bool buttonPressed = false;
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
     int placedAt = -1;       // the frame whose PlaceObject made it; -1 when a script did

@@ -839,6 +839,30 @@ QTransform SwfPlayer::deviceTransform() const
     return SwfRenderer::stageTransform(*m_movie, QRectF(QPointF(0, 0), QSizeF(size())));
 }
 
+namespace {
+
+// Buttons are objects of their own, with handlers, from this version on.
+constexpr int ButtonObjectVersion = 6;
+
+// The handler a button's state change calls on its object, by the change's
+// condition flag.
+const char *buttonHandlerOf(int condition)
+{
+    switch (condition) {
+    case 0x0001: return "onRollOver";
+    case 0x0002: return "onRollOut";
+    case 0x0004: return "onPress";
+    case 0x0008: return "onRelease";
+    case 0x0010: return "onDragOut";
+    case 0x0020: return "onDragOver";
+    case 0x0040:
+    case 0x0100: return "onReleaseOutside";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 void SwfPlayer::updateButtons(bool events)
 {
     if (!m_root)
@@ -853,6 +877,7 @@ void SwfPlayer::updateButtons(bool events)
         SwfAvm1Object *holder;
         const SwfButtonChar *button;
         int condition;
+        SwfAvm1Object *instance; // the button's own object (SWF 6 on), whose handlers hear it too
     };
     QVector<Change> fired;
     std::function<void(SwfTimelineInstance &, int)> walk = [&](SwfTimelineInstance &list, int nesting) {
@@ -866,19 +891,38 @@ void SwfPlayer::updateButtons(bool events)
                                  : m_pointerDown ? SwfButtonChar::Down
                                                  : SwfButtonChar::Over;
                 const int was = item.buttonState;
-                if (was != want) {
-                    SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting, &list);
-                    changed = true;
+                // Pressed on it, dragged off and let go away from it: the state
+                // stays up, the release outside is its own change.
+                const bool releasedOutside = was == SwfButtonChar::Up && want == SwfButtonChar::Up
+                                             && item.buttonPressed && !m_pointerDown;
+                if (releasedOutside)
+                    item.buttonPressed = false;
+                if (was != want || releasedOutside) {
+                    if (was != want) {
+                        SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting, &list);
+                        changed = true;
+                    }
                     // The button condition flags of each state change.
                     int cond = 0;
-                    if (was == SwfButtonChar::Up)
-                        cond = want == SwfButtonChar::Over ? 0x0001 : 0x0020;
+                    if (releasedOutside)
+                        cond = 0x0040;
+                    else if (was == SwfButtonChar::Up) // down on coming in: dragged back over, or in from elsewhere
+                        cond = want == SwfButtonChar::Over ? 0x0001 : item.buttonPressed ? 0x0020 : 0x0080;
                     else if (was == SwfButtonChar::Over)
                         cond = want == SwfButtonChar::Down ? 0x0004 : 0x0002;
                     else
                         cond = want == SwfButtonChar::Over ? 0x0008 : m_pointerDown ? 0x0010 : 0x0100;
-                    if (events && m_vm && list.timeline())
-                        fired.append({m_vm->clipObject(&list), static_cast<const SwfButtonChar *>(item.character), cond});
+                    if (cond == 0x0004)
+                        item.buttonPressed = true;
+                    else if (cond == 0x0008 || cond == 0x0100)
+                        item.buttonPressed = false;
+                    if (events && m_vm && list.timeline()) {
+                        SwfAvm1Object *instance = item.children && m_vm->version() >= ButtonObjectVersion
+                                                      ? m_vm->clipObject(item.children.get())
+                                                      : nullptr;
+                        fired.append({m_vm->clipObject(&list), static_cast<const SwfButtonChar *>(item.character),
+                                      cond, instance});
+                    }
                 }
             }
             if (item.children)
@@ -888,8 +932,12 @@ void SwfPlayer::updateButtons(bool events)
     walk(*m_root, 0);
     if (!fired.isEmpty())
         m_vm->beginFrame(); // before the calls: holders stay alive through them
-    for (const Change &c : fired)
+    for (const Change &c : fired) {
+        // The button's own actions first, then the handler a script gave its object.
         runButtonActions(c.holder, c.button, c.condition);
+        if (const char *handler = buttonHandlerOf(c.condition); handler && c.instance)
+            m_vm->callHandler(c.instance, QLatin1String(handler));
+    }
     if (!fired.isEmpty())
         runActions();
     if (changed || !fired.isEmpty())
