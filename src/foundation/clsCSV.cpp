@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -50,6 +51,9 @@ constexpr std::size_t kDecodedFields = 4096;
 constexpr qsizetype kEncodedBlock = 65536;
 // A stream's bytes grow by at least this much.
 constexpr qsizetype kStreamStep = 1 << 20;
+// The room a cell in turn is written into: its separator and the longest
+// integer or word.
+constexpr qsizetype kInTurnRoom = 16;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
 
@@ -562,6 +566,15 @@ void clsCSV::Clear()
     std::string().swap(m_rowBytes);
     std::vector<QString>().swap(m_rowTexts);
     m_streamMiss.reset();
+    refreshInTurn();
+}
+
+void clsCSV::refreshInTurn()
+{
+    const bool plainCells = m_streaming && !m_rowAsCells && m_inTurnDialect;
+    m_inTurnRow = plainCells ? m_streamRow : -1;
+    m_streamBytes = plainCells ? m_stream.data() : nullptr;
+    m_inTurnLimit = plainCells ? m_stream.size() - kInTurnRoom : 0;
 }
 
 void clsCSV::ReleaseRowsAbove(qint32 row)
@@ -1168,6 +1181,12 @@ void clsCSV::BeginStream()
     // way SaveToFile does.
     m_streamLines = !isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode));
     m_rowAsCells = m_streamLines;
+    // The integers and words go in as they are: the dialect must keep
+    // every character they are made of.
+    m_inTurnDialect = true;
+    for (const char c : std::string_view("0123456789-TrueFals"))
+        m_inTurnDialect = m_inTurnDialect && m_streamPlain[uchar(c)];
+    refreshInTurn();
 }
 
 QByteArray clsCSV::EndStream()
@@ -1196,10 +1215,30 @@ void clsCSV::setLatin1ValueOutOfTurn(QLatin1StringView value)
     streamSet(m_x, value.data(), value.size(), nullptr);
 }
 
-inline char *clsCSV::streamRoom(qsizetype n)
+void clsCSV::endInTurnCells(char *at, qint32 cells)
 {
-    if (m_streamUsed + n > m_stream.size()) [[unlikely]]
+    m_streamUsed = at - m_streamBytes;
+    if (cells <= 0)
+        return;
+    const qint64 first = m_x, last = first + cells - 1;
+    // The row grows as SetValue grows it, cell by cell: past its size, a
+    // cell makes it DefColSize more than its column.
+    if (last >= m_streamSize) {
+        const qint64 grows = std::max<qint64>(first, m_streamSize);
+        const qint64 size = grows + qint64(m_defColSize) * ((last - grows) / m_defColSize + 1);
+        m_streamSize = qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
+    }
+    m_colS = qint32(std::max<qint64>(m_colS, last + 1));
+    m_rowCount = qint32(last + 1);
+    m_x = qint32(std::min<qint64>(last + 1, std::numeric_limits<qint32>::max()));
+}
+
+char *clsCSV::streamRoom(qsizetype n)
+{
+    if (m_streamUsed + n > m_stream.size()) [[unlikely]] {
         m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
+        refreshInTurn();
+    }
     return m_stream.data() + m_streamUsed;
 }
 
@@ -1279,6 +1318,7 @@ void clsCSV::streamRowAsCells()
     }
     m_streamUsed = m_rowStart;
     m_rowAsCells = true;
+    refreshInTurn();
 }
 
 QString clsCSV::streamCellText(const StreamCell &cell) const
@@ -1391,6 +1431,7 @@ void clsCSV::advanceStream(qint32 row)
     m_rowStart = m_streamUsed;
     m_rowCount = 0;
     m_rowAsCells = m_streamLines;
+    refreshInTurn();
 }
 
 void clsCSV::settleStream()

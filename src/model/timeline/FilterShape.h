@@ -4,11 +4,11 @@
 // passes; the shadow and the bevel add the angle and the distance. The
 // helpers compare, blend, copy, neutralise and store these members; each
 // filter class adds its colours (and the bevel its on-top flag).
+#include "foundation/CsvCellWriter.h"
+
 #include <QtGlobal>
 
 namespace vantor {
-
-class clsCSV;
 
 class FilterShape {
 public:
@@ -39,13 +39,23 @@ protected:
     // The invisible form: blur, passes and flags from src when given, strength 0.
     void neutraliseShape(const FilterShape *src);
 
-    void saveBlurs(clsCSV &csv) const;
+    // (written where the filters' records stand: a project holds millions)
+    void saveBlurs(CsvCellWriter &cells) const
+    {
+        cells.single(m_blurX);
+        cells.single(m_blurY);
+    }
     void loadBlurs(clsCSV &csv);
-    void saveStrength(clsCSV &csv) const;
+    void saveStrength(CsvCellWriter &cells) const { cells.single(m_strength); }
     void loadStrength(clsCSV &csv);
-    void saveFlags(clsCSV &csv) const;
+    void saveFlags(CsvCellWriter &cells) const
+    {
+        cells.boolean(m_inner);
+        cells.boolean(m_knockout);
+        cells.boolean(m_compositeSource);
+    }
     void loadFlags(clsCSV &csv);
-    void savePasses(clsCSV &csv) const;
+    void savePasses(CsvCellWriter &cells) const { cells.integer(m_passes); }
     void loadPasses(clsCSV &csv);
 
 private:
@@ -74,7 +84,11 @@ protected:
     void copyShapeTo(AngledFilterShape &dest) const;
     // Also the angle from src; the distance 0, so that the effect lies under the object.
     void neutraliseShape(const AngledFilterShape *src);
-    void saveAngle(clsCSV &csv) const;
+    void saveAngle(CsvCellWriter &cells) const
+    {
+        cells.single(m_angle);
+        cells.single(m_distance);
+    }
     void loadAngle(clsCSV &csv);
 
 private:

@@ -3,6 +3,7 @@
 // the colour held as blue, green, red and alpha bytes, and the rounding of
 // blended values. The SWF writer stores blur and distance as 16.16 and
 // strength as 8.8 fixed point, hence the bounds.
+#include "foundation/CsvCellWriter.h"
 #include "foundation/RoundHalfEven.h"
 
 #include <QString>
@@ -73,7 +74,13 @@ private:
 };
 
 // The four byte cells red, green, blue, alpha of a filter record.
-void saveColor(clsCSV &csv, const FilterColor &color);
+inline void saveColor(CsvCellWriter &cells, const FilterColor &color)
+{
+    cells.integer(color.red());
+    cells.integer(color.green());
+    cells.integer(color.blue());
+    cells.integer(color.alpha());
+}
 void loadColor(clsCSV &csv, FilterColor &color);
 
 } // namespace vantor::filtervalues

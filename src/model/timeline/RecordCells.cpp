@@ -15,36 +15,13 @@ void put(clsCSV &csv, const QString &text)
     csv.Right();
 }
 
-namespace {
-
-// Numbers and words go in as their characters: a project holds millions.
-void putLatin1(clsCSV &csv, QLatin1StringView text)
+void putSingleText(clsCSV &csv, float v)
 {
-    csv.setLatin1Value(text);
+    vb::NumberChars chars;
+    csv.setLatin1Value(vb::CStrChars(v, chars));
     csv.Right();
 }
 
-} // namespace
-
-void putSingle(clsCSV &csv, float v)
-{
-    // Whole numbers of up to seven digits (most of them) are their digits.
-    if (std::fabs(v) < 1e7f && v == std::trunc(v)) {
-        putInt(csv, qint32(v));
-        return;
-    }
-    vb::NumberChars chars;
-    putLatin1(csv, vb::CStrChars(v, chars));
-}
-
-void putInt(clsCSV &csv, qint32 v)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    putLatin1(csv, QLatin1StringView(digits, end - digits));
-}
-
-void putBool(clsCSV &csv, bool v) { putLatin1(csv, v ? QLatin1StringView("True") : QLatin1StringView("False")); }
 void endRow(clsCSV &csv) { csv.CrLf(); }
 void stepRight(clsCSV &csv) { csv.Right(); }
 

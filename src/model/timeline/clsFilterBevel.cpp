@@ -68,14 +68,15 @@ void clsFilterBevel::AuthoringCopyTo(std::shared_ptr<clsFilterBevel> &dest, cons
 
 void clsFilterBevel::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_shadow);
-    saveColor(csv, m_highlight);
-    saveBlurs(csv);
-    saveAngle(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    record::putBool(csv, m_onTop);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_shadow);
+    saveColor(cells, m_highlight);
+    saveBlurs(cells);
+    saveAngle(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    cells.boolean(m_onTop);
+    savePasses(cells);
 }
 
 void clsFilterBevel::Load(clsCSV &csv)

@@ -60,9 +60,10 @@ void clsFilterBlur::AuthoringCopyTo(std::shared_ptr<clsFilterBlur> &dest, const 
 
 void clsFilterBlur::Save(clsCSV &csv) const
 {
-    record::putSingle(csv, m_blurX);
-    record::putSingle(csv, m_blurY);
-    record::putInt(csv, m_passes);
+    CsvCellWriter cells(csv);
+    cells.single(m_blurX);
+    cells.single(m_blurY);
+    cells.integer(m_passes);
 }
 
 void clsFilterBlur::Load(clsCSV &csv)

@@ -71,8 +71,9 @@ void clsFilterColorMatrix::AuthoringCopyTo(std::shared_ptr<clsFilterColorMatrix>
 
 void clsFilterColorMatrix::Save(clsCSV &csv) const
 {
+    CsvCellWriter cells(csv);
     for (float v : m_values)
-        record::putSingle(csv, v);
+        cells.single(v);
 }
 
 void clsFilterColorMatrix::Load(clsCSV &csv)

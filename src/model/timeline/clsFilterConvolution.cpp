@@ -113,15 +113,16 @@ void clsFilterConvolution::AuthoringCopyTo(std::shared_ptr<clsFilterConvolution>
 
 void clsFilterConvolution::Save(clsCSV &csv) const
 {
-    record::putInt(csv, m_matrixX);
-    record::putInt(csv, m_matrixY);
-    record::putSingle(csv, m_divisor);
-    record::putSingle(csv, m_bias);
+    CsvCellWriter cells(csv);
+    cells.integer(m_matrixX);
+    cells.integer(m_matrixY);
+    cells.single(m_divisor);
+    cells.single(m_bias);
     for (float v : m_values)
-        record::putSingle(csv, v);
-    saveColor(csv, m_color);
-    record::putBool(csv, m_clamp);
-    record::putBool(csv, m_preserveAlpha);
+        cells.single(v);
+    saveColor(cells, m_color);
+    cells.boolean(m_clamp);
+    cells.boolean(m_preserveAlpha);
 }
 
 void clsFilterConvolution::Load(clsCSV &csv)

@@ -59,12 +59,13 @@ void clsFilterDropShadow::AuthoringCopyTo(std::shared_ptr<clsFilterDropShadow> &
 
 void clsFilterDropShadow::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_color);
-    saveBlurs(csv);
-    saveAngle(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_color);
+    saveBlurs(cells);
+    saveAngle(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    savePasses(cells);
 }
 
 void clsFilterDropShadow::Load(clsCSV &csv)

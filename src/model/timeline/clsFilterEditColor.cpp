@@ -37,10 +37,11 @@ void clsFilterEditColor::CopyTo(std::shared_ptr<clsFilterEditColor> &dest) const
 
 void clsFilterEditColor::Save(clsCSV &csv) const
 {
+    CsvCellWriter cells(csv);
     for (int v : m_mult)
-        record::putInt(csv, v);
+        cells.integer(v);
     for (int v : m_add)
-        record::putInt(csv, v);
+        cells.integer(v);
 }
 
 void clsFilterEditColor::Load(clsCSV &csv)

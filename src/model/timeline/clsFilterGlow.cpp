@@ -57,11 +57,12 @@ void clsFilterGlow::AuthoringCopyTo(std::shared_ptr<clsFilterGlow> &dest, const 
 
 void clsFilterGlow::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_color);
-    saveBlurs(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_color);
+    saveBlurs(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    savePasses(cells);
 }
 
 void clsFilterGlow::Load(clsCSV &csv)

@@ -194,19 +194,22 @@ void clsLayerObjElement::Load(clsCSV &csv)
 
 void clsLayerObjElement::saveElement(clsCSV &csv) const
 {
-    putSingle(csv, m_x);
-    putSingle(csv, m_y);
-    putSingle(csv, m_offsetX);
-    putSingle(csv, m_offsetY);
-    putBool(csv, m_fixedRatio);
-    putInt(csv, m_scaleX);
-    putInt(csv, m_scaleY);
-    putInt(csv, m_bright);
-    putInt(csv, m_toumei);
-    putInt(csv, m_angle);
-    putInt(csv, m_skewX);
-    putInt(csv, m_skewY);
-    putInt(csv, m_edging);
+    {
+        CsvCellWriter cells(csv);
+        cells.single(m_x);
+        cells.single(m_y);
+        cells.single(m_offsetX);
+        cells.single(m_offsetY);
+        cells.boolean(m_fixedRatio);
+        cells.integer(m_scaleX);
+        cells.integer(m_scaleY);
+        cells.integer(m_bright);
+        cells.integer(m_toumei);
+        cells.integer(m_angle);
+        cells.integer(m_skewX);
+        cells.integer(m_skewY);
+        cells.integer(m_edging);
+    }
     switch (m_edgingAllMode) {
     case 0: put(csv, QStringLiteral("NON")); break;
     case 1: put(csv, QStringLiteral("XY")); break;

@@ -242,11 +242,14 @@ void clsLayerObject::Load(clsCSV &csv)
 
 void clsLayerObject::Save(clsCSV &csv) const
 {
-    record::putInt(csv, m_start);
-    record::putInt(csv, m_count);
-    record::putBool(csv, m_fixed);
-    record::putBool(csv, m_tween);
-    record::putBool(csv, m_visible);
+    {
+        CsvCellWriter cells(csv);
+        cells.integer(m_start);
+        cells.integer(m_count);
+        cells.boolean(m_fixed);
+        cells.boolean(m_tween);
+        cells.boolean(m_visible);
+    }
     std::visit(
         [&csv](const auto &p) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)

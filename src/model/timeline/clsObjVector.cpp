@@ -41,12 +41,13 @@ bool clsObjVector::compareOwn(const clsLayerObjElement &other) const
 
 void clsObjVector::saveOwn(clsCSV &csv) const
 {
-    putBool(csv, m_freeTrans);
+    CsvCellWriter cells(csv);
+    cells.boolean(m_freeTrans);
     for (const POINT &p : m_corners) {
-        putInt(csv, p.x);
-        putInt(csv, p.y);
+        cells.integer(p.x);
+        cells.integer(p.y);
     }
-    putBool(csv, m_divide);
+    cells.boolean(m_divide);
 }
 
 void clsObjVector::loadOwn(clsCSV &csv)
