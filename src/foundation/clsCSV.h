@@ -143,6 +143,13 @@ public:
 
 private:
     friend class CsvCellWriter;
+    friend class CsvCellReader;
+    // The cursor's row as a CsvCellReader reads it, when the cursor is on
+    // one of the fields of a row as read from a text: the text's bytes, the
+    // row's field ends, the cursor's field and the fields read, and where
+    // the cursor's field begins. Left as they are otherwise.
+    inline void beginReadCells(const char *&source, const quint32 *&ends, quint32 &field, quint32 &fields,
+                               const char *&begin) const;
     // The cells in turn a CsvCellWriter writes: where they begin, with
     // room up to end of at least `room` bytes, when the cursor is the next
     // cell in turn of a streamed row (null otherwise); and the `cells`
@@ -342,6 +349,21 @@ inline bool clsCSV::readFieldBytes(const char *&begin, const char *&end) const
     begin = p + (m_x == 0 ? row.start : ends[-1] + 1);
     end = p + ends[0];
     return true;
+}
+
+inline void clsCSV::beginReadCells(const char *&source, const quint32 *&ends, quint32 &field, quint32 &fields,
+                                   const char *&begin) const
+{
+    if (m_streaming || std::size_t(m_y) >= m_rows.size())
+        return;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned() || quint32(m_x) >= row.count)
+        return;
+    source = m_source.constData();
+    ends = m_ends.get() + row.first;
+    field = quint32(m_x);
+    fields = row.count;
+    begin = source + (m_x == 0 ? row.start : ends[m_x - 1] + 1);
 }
 
 inline bool clsCSV::PlainInteger(qint32 &value) const

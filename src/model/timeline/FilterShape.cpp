@@ -56,22 +56,22 @@ void FilterShape::neutraliseShape(const FilterShape *src)
     setStrength(0);
 }
 
-void FilterShape::loadBlurs(clsCSV &csv)
+void FilterShape::loadBlurs(CsvCellReader &cells)
 {
-    m_blurX = blurRange(record::takeSingle(csv));
-    m_blurY = blurRange(record::takeSingle(csv));
+    m_blurX = blurRange(cells.single());
+    m_blurY = blurRange(cells.single());
 }
 
-void FilterShape::loadStrength(clsCSV &csv) { m_strength = strengthRange(record::takeSingle(csv)); }
+void FilterShape::loadStrength(CsvCellReader &cells) { m_strength = strengthRange(cells.single()); }
 
-void FilterShape::loadFlags(clsCSV &csv)
+void FilterShape::loadFlags(CsvCellReader &cells)
 {
-    m_inner = record::takeBool(csv);
-    m_knockout = record::takeBool(csv);
-    m_compositeSource = record::takeBool(csv);
+    m_inner = cells.boolean();
+    m_knockout = cells.boolean();
+    m_compositeSource = cells.boolean();
 }
 
-void FilterShape::loadPasses(clsCSV &csv) { m_passes = record::takeInt(csv); }
+void FilterShape::loadPasses(CsvCellReader &cells) { m_passes = cells.integer(); }
 
 void AngledFilterShape::setAngle(float v) { m_angle = blurClamp(v); }
 void AngledFilterShape::setDistance(float v) { m_distance = blurClamp(v); }
@@ -104,10 +104,10 @@ void AngledFilterShape::neutraliseShape(const AngledFilterShape *src)
     setDistance(0);
 }
 
-void AngledFilterShape::loadAngle(clsCSV &csv)
+void AngledFilterShape::loadAngle(CsvCellReader &cells)
 {
-    m_angle = blurRange(record::takeSingle(csv));
-    m_distance = blurRange(record::takeSingle(csv));
+    m_angle = blurRange(cells.single());
+    m_distance = blurRange(cells.single());
 }
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 // passes; the shadow and the bevel add the angle and the distance. The
 // helpers compare, blend, copy, neutralise and store these members; each
 // filter class adds its colours (and the bevel its on-top flag).
+#include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
 
 #include <QtGlobal>
@@ -45,18 +46,18 @@ protected:
         cells.single(m_blurX);
         cells.single(m_blurY);
     }
-    void loadBlurs(clsCSV &csv);
+    void loadBlurs(CsvCellReader &cells);
     void saveStrength(CsvCellWriter &cells) const { cells.single(m_strength); }
-    void loadStrength(clsCSV &csv);
+    void loadStrength(CsvCellReader &cells);
     void saveFlags(CsvCellWriter &cells) const
     {
         cells.boolean(m_inner);
         cells.boolean(m_knockout);
         cells.boolean(m_compositeSource);
     }
-    void loadFlags(clsCSV &csv);
+    void loadFlags(CsvCellReader &cells);
     void savePasses(CsvCellWriter &cells) const { cells.integer(m_passes); }
-    void loadPasses(clsCSV &csv);
+    void loadPasses(CsvCellReader &cells);
 
 private:
     float m_blurX;
@@ -89,7 +90,7 @@ protected:
         cells.single(m_angle);
         cells.single(m_distance);
     }
-    void loadAngle(clsCSV &csv);
+    void loadAngle(CsvCellReader &cells);
 
 private:
     float m_angle = 45;

@@ -75,13 +75,13 @@ FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2)
     return r;
 }
 
-void loadColor(clsCSV &csv, FilterColor &color)
+void loadColor(CsvCellReader &cells, FilterColor &color)
 {
-    const int red = record::takeByte(csv);
-    const int green = record::takeByte(csv);
-    const int blue = record::takeByte(csv);
+    const int red = cells.byte();
+    const int green = cells.byte();
+    const int blue = cells.byte();
     color.setChannels(red, green, blue);
-    color.setAlpha(record::takeByte(csv));
+    color.setAlpha(cells.byte());
 }
 
 } // namespace vantor::filtervalues

@@ -3,6 +3,7 @@
 // the colour held as blue, green, red and alpha bytes, and the rounding of
 // blended values. The SWF writer stores blur and distance as 16.16 and
 // strength as 8.8 fixed point, hence the bounds.
+#include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
 #include "foundation/RoundHalfEven.h"
 
@@ -81,6 +82,6 @@ inline void saveColor(CsvCellWriter &cells, const FilterColor &color)
     cells.integer(color.blue());
     cells.integer(color.alpha());
 }
-void loadColor(clsCSV &csv, FilterColor &color);
+void loadColor(CsvCellReader &cells, FilterColor &color);
 
 } // namespace vantor::filtervalues

@@ -1,5 +1,6 @@
 #include "model/timeline/RecordCells.h"
 
+#include "foundation/CsvCellReader.h"
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"
@@ -38,45 +39,10 @@ QString take(clsCSV &csv)
 // Most cells of a record are short integers and True / False: those are
 // read from the table without making their text (the general conversion
 // gives them the same values).
-float takeSingle(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return float(v);
-    }
-    return vb::CSng(take(csv));
-}
-
-qint32 takeInt(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return v;
-    }
-    return vb::CLng(take(csv));
-}
-
-quint8 takeByte(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v) && v >= 0 && v <= 255) {
-        csv.Right();
-        return quint8(v);
-    }
-    return vb::CByte(take(csv));
-}
-
-bool takeBool(clsCSV &csv)
-{
-    if (bool b; csv.PlainBoolean(b)) {
-        csv.Right();
-        return b;
-    }
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return v != 0;
-    }
-    return vb::CBool(take(csv));
-}
+float takeSingle(clsCSV &csv) { return CsvCellReader(csv).single(); }
+qint32 takeInt(clsCSV &csv) { return CsvCellReader(csv).integer(); }
+quint8 takeByte(clsCSV &csv) { return CsvCellReader(csv).byte(); }
+bool takeBool(clsCSV &csv) { return CsvCellReader(csv).boolean(); }
 
 void checkCountOnNextRow(const clsCSV &csv, qint32 count, qint32 cellsPerItem, const QString &source)
 {

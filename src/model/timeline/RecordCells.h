@@ -3,6 +3,7 @@
 // cursor of the table followed by one step right, and read the same way,
 // with the conversions of the stored text forms. A cell that does not convert
 // raises the conversion error to the reader's caller.
+#include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
 #include "foundation/clsCSV.h"
 

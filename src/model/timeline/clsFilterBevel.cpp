@@ -81,14 +81,15 @@ void clsFilterBevel::Save(clsCSV &csv) const
 
 void clsFilterBevel::Load(clsCSV &csv)
 {
-    loadColor(csv, m_shadow);
-    loadColor(csv, m_highlight);
-    loadBlurs(csv);
-    loadAngle(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    m_onTop = record::takeBool(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_shadow);
+    loadColor(cells, m_highlight);
+    loadBlurs(cells);
+    loadAngle(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    m_onTop = cells.boolean();
+    loadPasses(cells);
 }
 
 } // namespace vantor

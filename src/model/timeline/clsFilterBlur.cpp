@@ -68,9 +68,10 @@ void clsFilterBlur::Save(clsCSV &csv) const
 
 void clsFilterBlur::Load(clsCSV &csv)
 {
-    m_blurX = blurRange(record::takeSingle(csv));
-    m_blurY = blurRange(record::takeSingle(csv));
-    m_passes = record::takeInt(csv);
+    CsvCellReader cells(csv);
+    m_blurX = blurRange(cells.single());
+    m_blurY = blurRange(cells.single());
+    m_passes = cells.integer();
 }
 
 } // namespace vantor

@@ -78,8 +78,9 @@ void clsFilterColorMatrix::Save(clsCSV &csv) const
 
 void clsFilterColorMatrix::Load(clsCSV &csv)
 {
+    CsvCellReader cells(csv);
     for (float &v : m_values)
-        v = record::takeSingle(csv);
+        v = cells.single();
 }
 
 } // namespace vantor

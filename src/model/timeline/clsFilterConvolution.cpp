@@ -128,15 +128,16 @@ void clsFilterConvolution::Save(clsCSV &csv) const
 void clsFilterConvolution::Load(clsCSV &csv)
 {
     // The kernel size is kept within the block of 25 values it indexes.
-    setMatrixX(record::takeInt(csv));
-    setMatrixY(record::takeInt(csv));
-    m_divisor = record::takeSingle(csv);
-    m_bias = record::takeSingle(csv);
+    CsvCellReader cells(csv);
+    setMatrixX(cells.integer());
+    setMatrixY(cells.integer());
+    m_divisor = cells.single();
+    m_bias = cells.single();
     for (float &v : m_values)
-        v = record::takeSingle(csv);
-    loadColor(csv, m_color);
-    m_clamp = record::takeBool(csv);
-    m_preserveAlpha = record::takeBool(csv);
+        v = cells.single();
+    loadColor(cells, m_color);
+    m_clamp = cells.boolean();
+    m_preserveAlpha = cells.boolean();
 }
 
 } // namespace vantor

@@ -70,12 +70,13 @@ void clsFilterDropShadow::Save(clsCSV &csv) const
 
 void clsFilterDropShadow::Load(clsCSV &csv)
 {
-    loadColor(csv, m_color);
-    loadBlurs(csv);
-    loadAngle(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_color);
+    loadBlurs(cells);
+    loadAngle(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    loadPasses(cells);
 }
 
 } // namespace vantor

@@ -46,10 +46,11 @@ void clsFilterEditColor::Save(clsCSV &csv) const
 
 void clsFilterEditColor::Load(clsCSV &csv)
 {
+    CsvCellReader cells(csv);
     for (int &v : m_mult)
-        v = record::takeInt(csv);
+        v = cells.integer();
     for (int &v : m_add)
-        v = record::takeInt(csv);
+        v = cells.integer();
 }
 
 } // namespace vantor

@@ -67,11 +67,12 @@ void clsFilterGlow::Save(clsCSV &csv) const
 
 void clsFilterGlow::Load(clsCSV &csv)
 {
-    loadColor(csv, m_color);
-    loadBlurs(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_color);
+    loadBlurs(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    loadPasses(cells);
 }
 
 } // namespace vantor

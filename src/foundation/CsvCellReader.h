@@ -1,0 +1,151 @@
+#pragma once
+// Reads a record's cells in turn from the cursor of a table, each followed
+// by one step right, with the conversions of the stored text forms (a cell
+// that does not convert raises the conversion error). While the cursor is
+// on fields of a row as read from a text, the plain integers and words are
+// read straight from the text's bytes and the reader alone keeps where it
+// is (the table learns of the cells taken in one step when the reader is
+// flushed or goes); every other cell goes through the table's general
+// reading. Nothing else may move the table's cursor while a reader has
+// cells not flushed.
+#include "foundation/clsCSV.h"
+
+#include <cstring>
+
+namespace vantor {
+
+class CsvCellReader {
+public:
+    explicit CsvCellReader(clsCSV &csv) : m_csv(csv) { begin(); }
+    ~CsvCellReader() { flush(); }
+    CsvCellReader(const CsvCellReader &) = delete;
+    CsvCellReader &operator=(const CsvCellReader &) = delete;
+
+    qint32 integer()
+    {
+        if (qint32 v; plainInteger(v))
+            return v;
+        return general(&CsvCellReader::anyInteger);
+    }
+
+    // A fraction rounds as CSng does.
+    float single()
+    {
+        if (qint32 v; plainInteger(v))
+            return float(v);
+        return general(&CsvCellReader::anySingle);
+    }
+
+    // 0 to 255, else the overflow error.
+    quint8 byte()
+    {
+        const char *end;
+        if (qint32 v; plainInteger(v, end) && v >= 0 && v <= 255) {
+            take(end);
+            return quint8(v);
+        }
+        return general(&CsvCellReader::anyByte);
+    }
+
+    // "True", "False" or a number.
+    bool boolean()
+    {
+        if (m_field < m_fields) {
+            const char *b = m_begin, *e = m_source + m_ends[m_field];
+            if (e - b == 4 && std::memcmp(b, "True", 4) == 0) {
+                take(e);
+                return true;
+            }
+            if (e - b == 5 && std::memcmp(b, "False", 5) == 0) {
+                take(e);
+                return false;
+            }
+        }
+        if (qint32 v; plainInteger(v))
+            return v != 0;
+        return general(&CsvCellReader::anyBoolean);
+    }
+
+    // Tells the table of the cells taken so far.
+    void flush()
+    {
+        if (m_taken > 0) {
+            m_csv.MovePosition(m_taken, 0);
+            m_taken = 0;
+        }
+    }
+
+private:
+    void begin()
+    {
+        m_field = m_fields = 0;
+        m_csv.beginReadCells(m_source, m_ends, m_field, m_fields, m_begin);
+    }
+
+    // The general reading of a cell at the table's cursor, which steps
+    // over it.
+    qint32 anyInteger();
+    float anySingle();
+    quint8 anyByte();
+    bool anyBoolean();
+    QString text();
+
+    template <typename Value> Value general(Value (CsvCellReader::*read)())
+    {
+        flush();
+        const Value v = (this->*read)();
+        begin();
+        return v;
+    }
+
+    // The field's end reached: the next one begins after its separator.
+    void take(const char *end)
+    {
+        m_begin = end + 1;
+        ++m_field;
+        ++m_taken;
+    }
+
+    // The cursor's field when it is a plain integer, taken.
+    bool plainInteger(qint32 &value)
+    {
+        const char *end;
+        if (!plainInteger(value, end))
+            return false;
+        take(end);
+        return true;
+    }
+
+    // The plain form: an optional minus, one to nine digits, not "-0"; end
+    // is the field's.
+    bool plainInteger(qint32 &value, const char *&end) const
+    {
+        if (m_field >= m_fields)
+            return false;
+        const char *b = m_begin, *e = m_source + m_ends[m_field];
+        const bool negative = b < e && *b == '-';
+        const char *d = b + (negative ? 1 : 0);
+        if (e - d < 1 || e - d > 9)
+            return false;
+        qint32 v = 0;
+        for (const char *q = d; q < e; ++q) {
+            if (uchar(*q - '0') >= 10)
+                return false;
+            v = v * 10 + qint32(*q - '0');
+        }
+        if (negative && v == 0)
+            return false;
+        value = negative ? -v : v;
+        end = e;
+        return true;
+    }
+
+    clsCSV &m_csv;
+    const char *m_source = nullptr; // the text's bytes
+    const quint32 *m_ends = nullptr; // the ends of the row's fields
+    quint32 m_field = 0, m_fields = 0; // the cursor's field, and the row's fields read
+    const char *m_begin = nullptr;    // where the cursor's field begins
+    qint32 m_taken = 0;
+};
+
+} // namespace vantor
