@@ -66,6 +66,21 @@ public:
         return general(&CsvCellReader::anyBoolean);
     }
 
+    // The cursor's cell is empty ("" past the end of the row); nothing is taken.
+    bool atEmpty()
+    {
+        // A field that begins with plain ASCII other than the quote holds text.
+        if (m_field < m_fields) {
+            const char *e = m_source + m_ends[m_field];
+            if (m_begin < e && uchar(*m_begin) < 0x80 && *m_begin != m_quote)
+                return false;
+        }
+        flush();
+        const bool empty = m_csv.Value().isEmpty();
+        begin();
+        return empty;
+    }
+
     // Tells the table of the cells taken so far.
     void flush()
     {
@@ -79,6 +94,7 @@ private:
     void begin()
     {
         m_field = m_fields = 0;
+        m_quote = char(m_csv.QuoteCode());
         m_csv.beginReadCells(m_source, m_ends, m_field, m_fields, m_begin);
     }
 
@@ -145,6 +161,7 @@ private:
     const quint32 *m_ends = nullptr; // the ends of the row's fields
     quint32 m_field = 0, m_fields = 0; // the cursor's field, and the row's fields read
     const char *m_begin = nullptr;    // where the cursor's field begins
+    char m_quote = '"';
     qint32 m_taken = 0;
 };
 

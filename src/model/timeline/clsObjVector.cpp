@@ -52,15 +52,16 @@ void clsObjVector::saveOwn(clsCSV &csv) const
 
 void clsObjVector::loadOwn(clsCSV &csv)
 {
-    if (atEmptyCell(csv))
+    CsvCellReader cells(csv);
+    if (cells.atEmpty())
         return; // a record of a file without the free transformation
-    m_freeTrans = takeBool(csv);
+    m_freeTrans = cells.boolean();
     for (POINT &p : m_corners) {
-        p.x = takeInt(csv);
-        p.y = takeInt(csv);
+        p.x = cells.integer();
+        p.y = cells.integer();
     }
-    if (!atEmptyCell(csv))
-        m_divide = takeBool(csv);
+    if (!cells.atEmpty())
+        m_divide = cells.boolean();
 }
 
 } // namespace vantor
