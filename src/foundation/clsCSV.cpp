@@ -577,6 +577,18 @@ void clsCSV::refreshInTurn()
     m_inTurnLimit = plainCells ? m_stream.size() - kInTurnRoom : 0;
 }
 
+QByteArray clsCSV::SourceText(qint32 row, qsizetype &offset) const
+{
+    offset = 0;
+    if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size() || std::size_t(row) < m_releasedRows)
+        return QByteArray();
+    const Row &read = m_rows[std::size_t(row)];
+    if (read.owned() || read.count == 0)
+        return QByteArray();
+    offset = qsizetype(read.start);
+    return m_source;
+}
+
 void clsCSV::ReleaseRowsAbove(qint32 row)
 {
     settleStream();

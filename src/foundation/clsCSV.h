@@ -71,6 +71,12 @@ public:
     // Parses CP932 bytes (a file's) into the table, which keeps them and
     // decodes a cell when it is read.
     void setAnsiText(QByteArray &&bytes);
+    // The bytes the table was parsed from, shared (not copied), and where
+    // row `row` begins in them, for a reader that wants to read the rows
+    // from there again later; an empty text when the row is none as parsed
+    // (written since, given up, or past the end). The bytes before the
+    // offset may have been given up.
+    QByteArray SourceText(qint32 row, qsizetype &offset) const;
     // Cells 0..n-1 of the cursor row from the list.
     void setClip(const QStringList &cells);
 
