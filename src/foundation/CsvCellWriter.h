@@ -21,7 +21,9 @@ public:
     CsvCellWriter(const CsvCellWriter &) = delete;
     CsvCellWriter &operator=(const CsvCellWriter &) = delete;
 
-    void integer(qint32 value)
+    // (always inlined: a call would keep the writer's place in memory, and
+    // every byte written would make the compiler load it again)
+    Q_ALWAYS_INLINE void integer(qint32 value)
     {
         if (char *to = cell()) {
             m_at = writeDecimal(to, value);
@@ -30,7 +32,7 @@ public:
         m_csv.putInteger(value);
     }
 
-    void boolean(bool value)
+    Q_ALWAYS_INLINE void boolean(bool value)
     {
         if (char *to = cell()) {
             // Both words fit the room a cell has.
@@ -43,25 +45,13 @@ public:
 
     // Whole numbers of up to seven digits (most of them) are their digits;
     // the others the text CStr gives them.
-    void single(float value)
+    Q_ALWAYS_INLINE void single(float value)
     {
         // (compared through the integer: a call to trunc costs more than the cell)
-        if (std::fabs(value) < 1e7f && value == float(qint32(value))) {
+        if (std::fabs(value) < 1e7f && value == float(qint32(value)))
             integer(qint32(value));
-            return;
-        }
-        vb::NumberChars chars;
-        const QLatin1StringView text = vb::CStrChars(value, chars);
-        if (m_at && text.size() < kCellRoom && m_csv.inTurnText(text))
-            if (char *to = cell()) {
-                std::memcpy(to, text.data(), std::size_t(text.size()));
-                m_at = to + text.size();
-                return;
-            }
-        flush();
-        m_csv.setLatin1Value(text);
-        m_csv.Right();
-        begin();
+        else
+            singleText(value);
     }
 
     // Tells the table of the cells written so far.
@@ -78,6 +68,22 @@ private:
     // A cell's separator and its longest text.
     static constexpr qsizetype kCellRoom = 40;
 
+    Q_NEVER_INLINE void singleText(float value)
+    {
+        vb::NumberChars chars;
+        const QLatin1StringView text = vb::CStrChars(value, chars);
+        if (m_at && text.size() < kCellRoom && m_csv.inTurnText(text))
+            if (char *to = cell()) {
+                std::memcpy(to, text.data(), std::size_t(text.size()));
+                m_at = to + text.size();
+                return;
+            }
+        flush();
+        m_csv.setLatin1Value(text);
+        m_csv.Right();
+        begin();
+    }
+
     void begin()
     {
         m_at = m_csv.beginInTurnCells(kCellRoom, m_end);
@@ -87,14 +93,12 @@ private:
 
     // Where the next cell's text goes, its separator written; null when the
     // table takes the cell through its general calls.
-    char *cell()
+    Q_ALWAYS_INLINE char *cell()
     {
         if (!m_at)
             return nullptr;
         if (m_end - m_at < kCellRoom) [[unlikely]] {
-            flush();
-            begin();
-            if (!m_at)
+            if (!moreRoom())
                 return nullptr;
         }
         *m_at = m_separator;
@@ -102,6 +106,15 @@ private:
         m_separatorSize = 1;
         ++m_cells;
         return to;
+    }
+
+    // The stream's room grown for the next cell; false when the table takes
+    // it through its general calls.
+    Q_NEVER_INLINE bool moreRoom()
+    {
+        flush();
+        begin();
+        return m_at != nullptr;
     }
 
     clsCSV &m_csv;

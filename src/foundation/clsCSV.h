@@ -469,8 +469,12 @@ inline void clsCSV::endInTurnCell(char *end)
     Right();
 }
 
-// An integer's digits at `to` (room for eleven characters); its end.
-inline char *writeDecimal(char *to, qint32 value)
+// The digits of an integer of any size at `to` (room for eleven
+// characters); their end.
+Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value) { return std::to_chars(to, to + 11, value).ptr; }
+
+// An integer's digits at `to` (room for eleven characters); their end.
+Q_ALWAYS_INLINE char *writeDecimal(char *to, qint32 value)
 {
     // Most of a project's numbers are below a hundred: those without a loop.
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -484,7 +488,19 @@ inline char *writeDecimal(char *to, qint32 value)
         std::memcpy(to, kPairs + 2 * value, 2);
         return to + 2;
     }
-    return std::to_chars(to, to + 11, value).ptr;
+    // And most of the rest below ten thousand ("100", "255", "1000").
+    if (quint32(value) < 10000) {
+        const qint32 high = value / 100, low = value % 100;
+        if (high < 10)
+            *to++ = char('0' + high);
+        else {
+            std::memcpy(to, kPairs + 2 * high, 2);
+            to += 2;
+        }
+        std::memcpy(to, kPairs + 2 * low, 2);
+        return to + 2;
+    }
+    return writeAnyDecimal(to, value);
 }
 
 inline void clsCSV::putInteger(qint32 value)

@@ -105,7 +105,12 @@ public:
         for (int n = 1 + pick(30); n > 0; --n) {
             switch (pick(4)) {
             case 0: {
-                const qint32 v = pick(4) == 0 ? qint32(m_random()) : pick(200) - 50;
+                // The edges of the digit counts, and any number.
+                static const qint32 edges[] = {0,    9,     10,     99,    100,         999,        1000,
+                                               9999, 10000, -1,     -100,  -10000,      2147483647, -2147483647 - 1};
+                const qint32 v = pick(3) == 0   ? edges[pick(int(std::size(edges)))]
+                                 : pick(4) == 0 ? qint32(m_random())
+                                                : pick(200) - 50;
                 text(QByteArray::number(v));
                 cells.integer(v);
                 break;
