@@ -21,7 +21,9 @@ public:
     CsvCellReader(const CsvCellReader &) = delete;
     CsvCellReader &operator=(const CsvCellReader &) = delete;
 
-    qint32 integer()
+    // (the cells' reading is always inlined: a call would keep the reader's
+    // place in memory)
+    Q_ALWAYS_INLINE qint32 integer()
     {
         if (qint32 v; plainInteger(v))
             return v;
@@ -29,7 +31,7 @@ public:
     }
 
     // A fraction rounds as CSng does.
-    float single()
+    Q_ALWAYS_INLINE float single()
     {
         if (qint32 v; plainInteger(v))
             return float(v);
@@ -37,7 +39,7 @@ public:
     }
 
     // 0 to 255, else the overflow error.
-    quint8 byte()
+    Q_ALWAYS_INLINE quint8 byte()
     {
         const char *end;
         if (qint32 v; plainInteger(v, end) && v >= 0 && v <= 255) {
@@ -48,7 +50,7 @@ public:
     }
 
     // "True", "False" or a number.
-    bool boolean()
+    Q_ALWAYS_INLINE bool boolean()
     {
         if (m_field < m_fields) {
             const char *b = m_begin, *e = m_source + m_ends[m_field];
@@ -106,7 +108,8 @@ private:
     bool anyBoolean();
     QString text();
 
-    template <typename Value> Value general(Value (CsvCellReader::*read)())
+    // (kept out of the cells' inlined code)
+    template <typename Value> Q_NEVER_INLINE Value general(Value (CsvCellReader::*read)())
     {
         flush();
         const Value v = (this->*read)();
@@ -115,7 +118,7 @@ private:
     }
 
     // The field's end reached: the next one begins after its separator.
-    void take(const char *end)
+    Q_ALWAYS_INLINE void take(const char *end)
     {
         m_begin = end + 1;
         ++m_field;
@@ -123,7 +126,7 @@ private:
     }
 
     // The cursor's field when it is a plain integer, taken.
-    bool plainInteger(qint32 &value)
+    Q_ALWAYS_INLINE bool plainInteger(qint32 &value)
     {
         const char *end;
         if (!plainInteger(value, end))
@@ -134,7 +137,7 @@ private:
 
     // The plain form: an optional minus, one to nine digits, not "-0"; end
     // is the field's.
-    bool plainInteger(qint32 &value, const char *&end) const
+    Q_ALWAYS_INLINE bool plainInteger(qint32 &value, const char *&end) const
     {
         if (m_field >= m_fields)
             return false;

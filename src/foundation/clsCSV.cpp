@@ -163,24 +163,6 @@ void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 #endif
 }
 
-// A stream's bytes are written once through, tens of megabytes of them: in
-// pages of 2 MB where the system has them, so that filling them costs a few
-// faults, not thousands.
-void preferLargePages(char *bytes, std::size_t size)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(bytes);
-    const std::uintptr_t from = (begin + kLargePage - 1) / kLargePage * kLargePage;
-    const std::uintptr_t to = (begin + size) / kLargePage * kLargePage;
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
-
 } // namespace
 
 clsCSV::clsCSV()
@@ -1363,7 +1345,6 @@ char *clsCSV::streamRoom(qsizetype n)
 {
     if (m_streamUsed + n > m_stream.size()) [[unlikely]] {
         m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
-        preferLargePages(m_stream.data(), std::size_t(m_stream.size()));
         refreshInTurn();
     }
     return m_stream.data() + m_streamUsed;
