@@ -475,7 +475,12 @@ private:
     void readLinkRows(clsCSV &csv);
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
-    std::shared_ptr<const TimelineSource> storedMainTimeline(const clsCSV &csv) const;
+    struct TimelineText {
+        QByteArray text;
+        qsizetype offset = 0;
+    };
+    TimelineText mainTimelineText(const clsCSV &csv) const;
+    std::shared_ptr<const TimelineSource> storedMainTimeline(TimelineText text) const;
     std::shared_ptr<TimelineSymbol> layerSymbol(qint32 id) const;
     void checkContainment() const;
     [[noreturn]] void refuseLoop() const;
@@ -869,20 +874,34 @@ std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
     return readLayers(csv, [this](qint32 id) { return layerSymbol(id); });
 }
 
-// Read before the main timeline itself: its rows' text, and the symbols its
-// layers may name (every library symbol and the stand-ins of the kinds).
-std::shared_ptr<const TimelineSource> ProjectReader::storedMainTimeline(const clsCSV &csv) const
+// Taken before the main timeline is read (its rows go once read): the
+// text of its rows.
+ProjectReader::TimelineText ProjectReader::mainTimelineText(const clsCSV &csv) const
 {
-    qsizetype offset = 0;
-    QByteArray text = csv.SourceText(csv.Y(), offset);
-    if (text.isEmpty())
+    TimelineText rows;
+    rows.text = csv.SourceText(csv.Y(), rows.offset);
+    // Shared where the timeline is most of the text (a copy would cost as
+    // much as the layers' own); else a copy of its rows alone, so that the
+    // rest (a large library's rows) is not kept for it.
+    if (!rows.text.isEmpty() && rows.text.size() - rows.offset < rows.text.size() / 2) {
+        rows.text = rows.text.sliced(rows.offset);
+        rows.offset = 0;
+    }
+    return rows;
+}
+
+// After the main timeline is read: its text with the symbols its layers
+// name, which are those they were given (the library's by their IDs, the
+// stand-ins of the kinds).
+std::shared_ptr<const TimelineSource> ProjectReader::storedMainTimeline(TimelineText rows) const
+{
+    if (rows.text.isEmpty())
         return nullptr;
-    std::map<qint32, std::shared_ptr<TimelineSymbol>> named;
-    for (const auto &[id, position] : m_symbolIDs)
-        named.emplace(id, symbols->Item(position));
-    for (qint32 kind = kLowestKindID; kind <= 0; ++kind)
-        named.emplace(kind, layerSymbol(kind));
-    return std::make_shared<StoredTimeline>(std::move(text), offset, versionCode, std::move(named));
+    std::map<qint32, std::shared_ptr<TimelineSymbol>> named(m_standIns.begin(), m_standIns.end());
+    for (const auto &layer : *layers)
+        if (const auto &symbol = layer->SymbolData(); symbol && symbol->ID() > 0)
+            named.emplace(symbol->ID(), symbol);
+    return std::make_shared<StoredTimeline>(std::move(rows.text), rows.offset, versionCode, std::move(named));
 }
 
 std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
@@ -1029,9 +1048,12 @@ void ProjectReader::read()
             sprite->setCUndoRedo(history);
         }
     }
+    TimelineText mainRows;
     if (m_keepMainText)
-        mainTimeline = storedMainTimeline(csv);
+        mainRows = mainTimelineText(csv);
     layers = readTimeline(csv);
+    if (m_keepMainText)
+        mainTimeline = storedMainTimeline(std::move(mainRows));
     // Every layer has its symbol: the index by ID goes back before the
     // containment walk makes its own tables.
     std::vector<std::pair<qint32, qint32>>().swap(m_symbolIDs);
