@@ -16,17 +16,18 @@ namespace vantor {
 
 class CsvCellWriter {
 public:
-    explicit CsvCellWriter(clsCSV &csv) : m_csv(csv) { begin(); }
+    explicit CsvCellWriter(clsCSV &csv) : m_csv(csv), m_separator(char(csv.SeparateCode())), m_place(begun(csv)) {}
     ~CsvCellWriter() { flush(); }
     CsvCellWriter(const CsvCellWriter &) = delete;
     CsvCellWriter &operator=(const CsvCellWriter &) = delete;
 
-    // (always inlined: a call would keep the writer's place in memory, and
-    // every byte written would make the compiler load it again)
+    // (always inlined, and the slower steps given the place by value: a
+    // call that took the writer would keep its place in memory, and every
+    // byte written would make the compiler load it again)
     Q_ALWAYS_INLINE void integer(qint32 value)
     {
         if (char *to = cell()) {
-            m_at = writeDecimal(to, value);
+            m_place.at = writeDecimal(to, value);
             return;
         }
         m_csv.putInteger(value);
@@ -37,7 +38,7 @@ public:
         if (char *to = cell()) {
             // Both words fit the room a cell has.
             std::memcpy(to, value ? "True" : "False", 5);
-            m_at = to + (value ? 4 : 5);
+            m_place.at = to + (value ? 4 : 5);
             return;
         }
         m_csv.putBoolean(value);
@@ -51,78 +52,92 @@ public:
         if (std::fabs(value) < 1e7f && value == float(qint32(value)))
             integer(qint32(value));
         else
-            singleText(value);
+            m_place = singleText(m_csv, m_place, value);
     }
 
     // Tells the table of the cells written so far.
-    void flush()
-    {
-        if (m_at) {
-            m_csv.endInTurnCells(m_at, m_cells);
-            m_at = nullptr;
-            m_cells = 0;
-        }
-    }
+    void flush() { m_place = flushed(m_csv, m_place); }
 
 private:
     // A cell's separator and its longest text.
     static constexpr qsizetype kCellRoom = 40;
 
-    Q_NEVER_INLINE void singleText(float value)
+    // Where the writer is: the end of the cells written (null when the
+    // table takes them through its general calls), the end of the room,
+    // the cells written and the next one's separator (none first in a row).
+    struct Place {
+        char *at = nullptr;
+        char *end = nullptr;
+        qint32 cells = 0;
+        qint32 separatorSize = 0;
+    };
+
+    static Place begun(clsCSV &csv)
+    {
+        Place place;
+        place.at = csv.beginInTurnCells(kCellRoom, place.end);
+        place.separatorSize = csv.X() > 0 ? 1 : 0;
+        return place;
+    }
+
+    static Place flushed(clsCSV &csv, Place place)
+    {
+        if (place.at)
+            csv.endInTurnCells(place.at, place.cells);
+        return Place{};
+    }
+
+    // The stream's room grown for the next cell (or the general calls).
+    Q_NEVER_INLINE static Place grown(clsCSV &csv, Place place)
+    {
+        flushed(csv, place);
+        return begun(csv);
+    }
+
+    Q_NEVER_INLINE static Place singleText(clsCSV &csv, Place place, float value)
     {
         vb::NumberChars chars;
         const QLatin1StringView text = vb::CStrChars(value, chars);
-        if (m_at && text.size() < kCellRoom && m_csv.inTurnText(text))
-            if (char *to = cell()) {
+        if (place.at && text.size() < kCellRoom && csv.inTurnText(text)) {
+            if (place.end - place.at < kCellRoom)
+                place = grown(csv, place);
+            if (place.at) {
+                *place.at = char(csv.SeparateCode());
+                char *to = place.at + place.separatorSize;
                 std::memcpy(to, text.data(), std::size_t(text.size()));
-                m_at = to + text.size();
-                return;
+                place.at = to + text.size();
+                place.separatorSize = 1;
+                ++place.cells;
+                return place;
             }
-        flush();
-        m_csv.setLatin1Value(text);
-        m_csv.Right();
-        begin();
-    }
-
-    void begin()
-    {
-        m_at = m_csv.beginInTurnCells(kCellRoom, m_end);
-        m_separator = char(m_csv.SeparateCode());
-        m_separatorSize = m_csv.X() > 0 ? 1 : 0;
+        }
+        flushed(csv, place);
+        csv.setLatin1Value(text);
+        csv.Right();
+        return begun(csv);
     }
 
     // Where the next cell's text goes, its separator written; null when the
     // table takes the cell through its general calls.
     Q_ALWAYS_INLINE char *cell()
     {
-        if (!m_at)
+        if (!m_place.at)
             return nullptr;
-        if (m_end - m_at < kCellRoom) [[unlikely]] {
-            if (!moreRoom())
+        if (m_place.end - m_place.at < kCellRoom) [[unlikely]] {
+            m_place = grown(m_csv, m_place);
+            if (!m_place.at)
                 return nullptr;
         }
-        *m_at = m_separator;
-        char *to = m_at + m_separatorSize;
-        m_separatorSize = 1;
-        ++m_cells;
+        *m_place.at = m_separator;
+        char *to = m_place.at + m_place.separatorSize;
+        m_place.separatorSize = 1;
+        ++m_place.cells;
         return to;
     }
 
-    // The stream's room grown for the next cell; false when the table takes
-    // it through its general calls.
-    Q_NEVER_INLINE bool moreRoom()
-    {
-        flush();
-        begin();
-        return m_at != nullptr;
-    }
-
     clsCSV &m_csv;
-    char *m_at = nullptr; // the end of the cells written, null for the general calls
-    char *m_end = nullptr;
-    qint32 m_cells = 0;
-    char m_separator = ',';
-    qint32 m_separatorSize = 0;
+    char m_separator;
+    Place m_place;
 };
 
 } // namespace vantor
