@@ -27,7 +27,7 @@ public:
     {
         if (qint32 v; plainInteger(v))
             return v;
-        return general(&CsvCellReader::anyInteger);
+        return general(anyInteger);
     }
 
     // A fraction rounds as CSng does.
@@ -35,7 +35,7 @@ public:
     {
         if (qint32 v; plainInteger(v))
             return float(v);
-        return general(&CsvCellReader::anySingle);
+        return general(anySingle);
     }
 
     // 0 to 255, else the overflow error.
@@ -46,7 +46,7 @@ public:
             take(end);
             return quint8(v);
         }
-        return general(&CsvCellReader::anyByte);
+        return general(anyByte);
     }
 
     // "True", "False" or a number.
@@ -65,7 +65,7 @@ public:
         }
         if (qint32 v; plainInteger(v))
             return v != 0;
-        return general(&CsvCellReader::anyBoolean);
+        return general(anyBoolean);
     }
 
     // The cursor's cell is empty ("" past the end of the row); nothing is taken.
@@ -101,18 +101,18 @@ private:
     }
 
     // The general reading of a cell at the table's cursor, which steps
-    // over it.
-    qint32 anyInteger();
-    float anySingle();
-    quint8 anyByte();
-    bool anyBoolean();
-    QString text();
+    // over it (kept out of the cells' inlined code, and given the table
+    // alone: a call that took the reader would keep its place in memory).
+    Q_NEVER_INLINE static qint32 anyInteger(clsCSV &csv);
+    Q_NEVER_INLINE static float anySingle(clsCSV &csv);
+    Q_NEVER_INLINE static quint8 anyByte(clsCSV &csv);
+    Q_NEVER_INLINE static bool anyBoolean(clsCSV &csv);
+    static QString text(clsCSV &csv);
 
-    // (kept out of the cells' inlined code)
-    template <typename Value> Q_NEVER_INLINE Value general(Value (CsvCellReader::*read)())
+    template <typename Value> Q_ALWAYS_INLINE Value general(Value (*read)(clsCSV &))
     {
         flush();
-        const Value v = (this->*read)();
+        const Value v = read(m_csv);
         begin();
         return v;
     }

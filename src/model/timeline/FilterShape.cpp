@@ -56,23 +56,6 @@ void FilterShape::neutraliseShape(const FilterShape *src)
     setStrength(0);
 }
 
-void FilterShape::loadBlurs(CsvCellReader &cells)
-{
-    m_blurX = blurRange(cells.single());
-    m_blurY = blurRange(cells.single());
-}
-
-void FilterShape::loadStrength(CsvCellReader &cells) { m_strength = strengthRange(cells.single()); }
-
-void FilterShape::loadFlags(CsvCellReader &cells)
-{
-    m_inner = cells.boolean();
-    m_knockout = cells.boolean();
-    m_compositeSource = cells.boolean();
-}
-
-void FilterShape::loadPasses(CsvCellReader &cells) { m_passes = cells.integer(); }
-
 void AngledFilterShape::setAngle(float v) { m_angle = blurClamp(v); }
 void AngledFilterShape::setDistance(float v) { m_distance = blurClamp(v); }
 
@@ -102,12 +85,6 @@ void AngledFilterShape::neutraliseShape(const AngledFilterShape *src)
     if (src)
         setAngle(src->m_angle);
     setDistance(0);
-}
-
-void AngledFilterShape::loadAngle(CsvCellReader &cells)
-{
-    m_angle = blurRange(cells.single());
-    m_distance = blurRange(cells.single());
 }
 
 } // namespace vantor

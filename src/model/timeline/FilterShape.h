@@ -6,6 +6,7 @@
 // filter class adds its colours (and the bevel its on-top flag).
 #include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
+#include "model/timeline/FilterValues.h"
 
 #include <QtGlobal>
 
@@ -46,18 +47,27 @@ protected:
         cells.single(m_blurX);
         cells.single(m_blurY);
     }
-    void loadBlurs(CsvCellReader &cells);
+    void loadBlurs(CsvCellReader &cells)
+    {
+        m_blurX = filtervalues::blurRange(cells.single());
+        m_blurY = filtervalues::blurRange(cells.single());
+    }
     void saveStrength(CsvCellWriter &cells) const { cells.single(m_strength); }
-    void loadStrength(CsvCellReader &cells);
+    void loadStrength(CsvCellReader &cells) { m_strength = filtervalues::strengthRange(cells.single()); }
     void saveFlags(CsvCellWriter &cells) const
     {
         cells.boolean(m_inner);
         cells.boolean(m_knockout);
         cells.boolean(m_compositeSource);
     }
-    void loadFlags(CsvCellReader &cells);
+    void loadFlags(CsvCellReader &cells)
+    {
+        m_inner = cells.boolean();
+        m_knockout = cells.boolean();
+        m_compositeSource = cells.boolean();
+    }
     void savePasses(CsvCellWriter &cells) const { cells.integer(m_passes); }
-    void loadPasses(CsvCellReader &cells);
+    void loadPasses(CsvCellReader &cells) { m_passes = cells.integer(); }
 
 private:
     float m_blurX;
@@ -90,7 +100,11 @@ protected:
         cells.single(m_angle);
         cells.single(m_distance);
     }
-    void loadAngle(CsvCellReader &cells);
+    void loadAngle(CsvCellReader &cells)
+    {
+        m_angle = filtervalues::blurRange(cells.single());
+        m_distance = filtervalues::blurRange(cells.single());
+    }
 
 private:
     float m_angle = 45;

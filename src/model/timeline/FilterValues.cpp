@@ -75,13 +75,4 @@ FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2)
     return r;
 }
 
-void loadColor(CsvCellReader &cells, FilterColor &color)
-{
-    const int red = cells.byte();
-    const int green = cells.byte();
-    const int blue = cells.byte();
-    color.setChannels(red, green, blue);
-    color.setAlpha(cells.byte());
-}
-
 } // namespace vantor::filtervalues

@@ -82,6 +82,13 @@ inline void saveColor(CsvCellWriter &cells, const FilterColor &color)
     cells.integer(color.blue());
     cells.integer(color.alpha());
 }
-void loadColor(CsvCellReader &cells, FilterColor &color);
+inline void loadColor(CsvCellReader &cells, FilterColor &color)
+{
+    const int red = cells.byte();
+    const int green = cells.byte();
+    const int blue = cells.byte();
+    color.setChannels(red, green, blue);
+    color.setAlpha(cells.byte());
+}
 
 } // namespace vantor::filtervalues
