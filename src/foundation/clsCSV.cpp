@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -50,6 +51,9 @@ constexpr std::size_t kDecodedFields = 4096;
 constexpr qsizetype kEncodedBlock = 65536;
 // A stream's bytes grow by at least this much.
 constexpr qsizetype kStreamStep = 1 << 20;
+// The room a cell in turn is written into: its separator and the longest
+// integer or word.
+constexpr qsizetype kInTurnRoom = 16;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
 
@@ -562,6 +566,27 @@ void clsCSV::Clear()
     std::string().swap(m_rowBytes);
     std::vector<QString>().swap(m_rowTexts);
     m_streamMiss.reset();
+    refreshInTurn();
+}
+
+void clsCSV::refreshInTurn()
+{
+    const bool plainCells = m_streaming && !m_rowAsCells && m_inTurnDialect;
+    m_inTurnRow = plainCells ? m_streamRow : -1;
+    m_streamBytes = plainCells ? m_stream.data() : nullptr;
+    m_inTurnLimit = plainCells ? m_stream.size() - kInTurnRoom : 0;
+}
+
+QByteArray clsCSV::SourceText(qint32 row, qsizetype &offset) const
+{
+    offset = 0;
+    if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size() || std::size_t(row) < m_releasedRows)
+        return QByteArray();
+    const Row &read = m_rows[std::size_t(row)];
+    if (read.owned() || read.count == 0)
+        return QByteArray();
+    offset = qsizetype(read.start);
+    return m_source;
 }
 
 void clsCSV::ReleaseRowsAbove(qint32 row)
@@ -836,6 +861,85 @@ void clsCSV::ParseCsvText(const QString &input)
     parseAnsiBytes(encodeAnsi(input, &m_firstUnmappable));
 }
 
+namespace {
+
+struct MarkCounts {
+    qsizetype lineFeeds = 0, returns = 0, separators = 0;
+};
+
+// The line feeds, returns and separators of the n bytes at p, sixteen
+// bytes at a time where the processor has the instructions.
+MarkCounts countMarks(const char *p, qsizetype n, char sep)
+{
+    MarkCounts counts;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Each byte lane counts its matches up to 255 times before the lanes
+    // are summed.
+    constexpr qsizetype kLaneRounds = 255;
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), separator = _mm_set1_epi8(sep);
+    const __m128i zero = _mm_setzero_si128();
+    auto laneSum = [&](__m128i lanes) {
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        return qsizetype(_mm_cvtsi128_si32(sums)) + qsizetype(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    };
+    while (i + 16 <= n) {
+        __m128i lfs = zero, crs = zero, seps = zero;
+        for (qsizetype round = 0; round < kLaneRounds && i + 16 <= n; ++round, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(bytes, lf));
+            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(bytes, cr));
+            seps = _mm_sub_epi8(seps, _mm_cmpeq_epi8(bytes, separator));
+        }
+        counts.lineFeeds += laneSum(lfs);
+        counts.returns += laneSum(crs);
+        counts.separators += laneSum(seps);
+    }
+#endif
+    for (; i < n; ++i) {
+        counts.lineFeeds += p[i] == '\n';
+        counts.returns += p[i] == '\r';
+        counts.separators += p[i] == sep;
+    }
+    return counts;
+}
+
+// The size of a row of `cells` stored in turn: it grows by defColSize
+// past each cell beyond it, as a writer's row does.
+qint32 grownRowSize(qint64 cells, qint32 defColSize)
+{
+    if (cells <= 1)
+        return 1;
+    const qint64 size = 1 + qint64(defColSize) * ((cells - 2) / defColSize + 1);
+    return qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
+}
+
+#ifdef __SSE2__
+// The marks of the 64 bytes at p, a bit for each byte.
+struct BlockMarks {
+    quint64 separators = 0, lineBreaks = 0, quotes = 0;
+};
+
+BlockMarks blockMarks(const char *p, char quote, char sep)
+{
+    const __m128i q = _mm_set1_epi8(quote), s = _mm_set1_epi8(sep), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r');
+    BlockMarks marks;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        const int shift = 16 * k;
+        marks.separators |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, s)))) << shift;
+        marks.lineBreaks |= quint64(quint32(_mm_movemask_epi8(
+                                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)))))
+                            << shift;
+        marks.quotes |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, q)))) << shift;
+    }
+    return marks;
+}
+#endif
+
+} // namespace
+
 void clsCSV::parseAnsiBytes(QByteArray &&bytes)
 {
     if (!isByteSafeCode(m_quoteCode) || !isByteSafeCode(m_separateCode)) {
@@ -856,30 +960,8 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     const char sep = char(m_separateCode);
     std::size_t endCapacity = 0;
     {
-        // One pass, eight bytes at a time: the line feeds, returns and
-        // separators.
-        const quint64 ones = ~quint64(0) / 255;
-        const quint64 low7 = ones * 0x7F;
-        // 1 in each byte of word equal to the mark's, summed by the multiply.
-        auto equal = [&](quint64 word, quint64 pattern) {
-            const quint64 t = word ^ pattern;
-            return qsizetype(((~(((t & low7) + low7) | t | low7) >> 7) * ones) >> 56);
-        };
-        const quint64 lf = ones * uchar('\n'), cr = ones * uchar('\r'), separator = ones * uchar(sep);
-        qsizetype lfs = 0, crs = 0, seps = 0;
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 word;
-            std::memcpy(&word, p + i, 8);
-            lfs += equal(word, lf);
-            crs += equal(word, cr);
-            seps += equal(word, separator);
-        }
-        for (; i < n; ++i) {
-            lfs += p[i] == '\n';
-            crs += p[i] == '\r';
-            seps += p[i] == sep;
-        }
+        const MarkCounts counts = countMarks(p, n, sep);
+        const qsizetype lfs = counts.lineFeeds, crs = counts.returns, seps = counts.separators;
         // Each field ends at one of these or at the end.
         endCapacity = std::size_t(seps + lfs + crs + 1);
         m_ends = std::make_unique_for_overwrite<quint32[]>(endCapacity);
@@ -911,21 +993,20 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     // the text is no cell.
     Row *row = &m_rows[0];
     row->first = 0;
-    qint32 col = 0;
     quint32 *ends = m_ends.get();
     quint32 stored = 0;
     auto store = [&](qint32 end) {
-        if (stored >= endCapacity)
-            return; // never: a field ends at a counted byte or at the end
-        if (col >= row->size)
-            row->size = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
-        ends[stored++] = quint32(end);
-        ++row->count;
-        ++col;
+        if (stored < endCapacity) // always: a field ends at a counted byte or at the end
+            ends[stored++] = quint32(end);
+    };
+    // A row's fields and size are known once its last field is stored.
+    auto finishRow = [&] {
+        row->count = stored - row->first;
+        row->size = grownRowSize(qint64(row->count), m_defColSize);
+        m_colS = std::max(m_colS, qint32(row->count));
     };
     auto newRow = [&](qint32 start) {
-        m_colS = std::max(m_colS, col);
-        col = 0;
+        finishRow();
         m_rows.emplace_back();
         row = &m_rows.back();
         row->start = quint32(start);
@@ -974,7 +1055,61 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     qint32 fieldStart = 0;
     bool rowPending = false; // a row begun after a line break, with no field stored yet
     qint32 i = 0;
+    // A field's end: after a separator the next field begins; after a line
+    // break (CR LF one of them) the next row, once a field of it is stored.
+    auto endField = [&](qint32 at) -> qint32 {
+        if (rowPending) {
+            newRow(fieldStart);
+            rowPending = false;
+        }
+        store(at);
+        if (kind[uchar(p[at])] == Separator)
+            return fieldStart = at + 1;
+        if (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n')
+            ++at;
+        fieldStart = at + 1;
+        rowPending = true;
+        if (m_progress)
+            m_progress(fieldStart, n);
+        return fieldStart;
+    };
     while (i < n) {
+#ifdef __SSE2__
+        // Most of a text is fields without quotes: the ends of 64 bytes of
+        // them at once, up to the first quote.
+        if (i + 64 <= n) {
+            const BlockMarks marks = blockMarks(p + i, quote, sep);
+            quint64 fieldEnds = (marks.separators | marks.lineBreaks) & (marks.quotes ? (marks.quotes & (0 - marks.quotes)) - 1 : ~quint64(0));
+            // Kept apart from the closure's state while the row's fields go on.
+            quint32 *out = ends + stored;
+            quint32 *const outEnd = ends + endCapacity;
+            qint32 next = i, start = fieldStart;
+            while (fieldEnds) {
+                const int bit = std::countr_zero(fieldEnds);
+                const qint32 at = i + bit;
+                fieldEnds &= fieldEnds - 1;
+                if (at < next)
+                    continue; // the line feed of a CR LF
+                if (!rowPending && (marks.separators >> bit & 1) && out < outEnd) {
+                    // The next field of the row: most of them.
+                    *out++ = quint32(at);
+                    next = start = at + 1;
+                    continue;
+                }
+                stored = quint32(out - ends);
+                fieldStart = start;
+                next = start = endField(at);
+                out = ends + stored;
+            }
+            stored = quint32(out - ends);
+            fieldStart = start;
+            if (!marks.quotes) {
+                i = std::max(i + 64, next);
+                continue;
+            }
+            i = std::max(i + std::countr_zero(marks.quotes), next);
+        }
+#endif
         i = nextMark(i);
         if (i >= n)
             break;
@@ -998,28 +1133,14 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
             if (i >= n)
                 break;
         }
-        if (rowPending) {
-            newRow(fieldStart);
-            rowPending = false;
-        }
-        store(i);
-        if (kind[uchar(p[i])] == Separator) {
-            fieldStart = ++i;
-            continue;
-        }
-        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
-            ++i;
-        fieldStart = ++i;
-        rowPending = true;
-        if (m_progress)
-            m_progress(i, n);
+        i = endField(i);
     }
     if (fieldStart < n && !fieldText(quint32(fieldStart), quint32(n)).isEmpty()) {
         if (rowPending)
             newRow(fieldStart);
         store(n);
     }
-    m_colS = std::max(m_colS, col);
+    finishRow();
     m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
@@ -1168,6 +1289,12 @@ void clsCSV::BeginStream()
     // way SaveToFile does.
     m_streamLines = !isPlainByte(uchar(m_quoteCode)) || !isPlainByte(uchar(m_separateCode));
     m_rowAsCells = m_streamLines;
+    // The integers and words go in as they are: the dialect must keep
+    // every character they are made of.
+    m_inTurnDialect = true;
+    for (const char c : std::string_view("0123456789-TrueFals"))
+        m_inTurnDialect = m_inTurnDialect && m_streamPlain[uchar(c)];
+    refreshInTurn();
 }
 
 QByteArray clsCSV::EndStream()
@@ -1196,10 +1323,30 @@ void clsCSV::setLatin1ValueOutOfTurn(QLatin1StringView value)
     streamSet(m_x, value.data(), value.size(), nullptr);
 }
 
-inline char *clsCSV::streamRoom(qsizetype n)
+void clsCSV::endInTurnCells(char *at, qint32 cells)
 {
-    if (m_streamUsed + n > m_stream.size()) [[unlikely]]
+    m_streamUsed = at - m_streamBytes;
+    if (cells <= 0)
+        return;
+    const qint64 first = m_x, last = first + cells - 1;
+    // The row grows as SetValue grows it, cell by cell: past its size, a
+    // cell makes it DefColSize more than its column.
+    if (last >= m_streamSize) {
+        const qint64 grows = std::max<qint64>(first, m_streamSize);
+        const qint64 size = grows + qint64(m_defColSize) * ((last - grows) / m_defColSize + 1);
+        m_streamSize = qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
+    }
+    m_colS = qint32(std::max<qint64>(m_colS, last + 1));
+    m_rowCount = qint32(last + 1);
+    m_x = qint32(std::min<qint64>(last + 1, std::numeric_limits<qint32>::max()));
+}
+
+char *clsCSV::streamRoom(qsizetype n)
+{
+    if (m_streamUsed + n > m_stream.size()) [[unlikely]] {
         m_stream.resize(std::max(m_stream.size() * 2, m_streamUsed + n + kStreamStep));
+        refreshInTurn();
+    }
     return m_stream.data() + m_streamUsed;
 }
 
@@ -1279,6 +1426,7 @@ void clsCSV::streamRowAsCells()
     }
     m_streamUsed = m_rowStart;
     m_rowAsCells = true;
+    refreshInTurn();
 }
 
 QString clsCSV::streamCellText(const StreamCell &cell) const
@@ -1391,6 +1539,7 @@ void clsCSV::advanceStream(qint32 row)
     m_rowStart = m_streamUsed;
     m_rowCount = 0;
     m_rowAsCells = m_streamLines;
+    refreshInTurn();
 }
 
 void clsCSV::settleStream()

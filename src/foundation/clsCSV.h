@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -38,6 +39,11 @@ public:
     // The same for a text of Latin-1 characters (a number's, a word's),
     // which a streaming table takes without making a string of it.
     inline void setLatin1Value(QLatin1StringView value);
+    // The record writers' cells: an integer, or "True" / "False", at the
+    // cursor and one step right. A streamed row being written in turn takes
+    // them straight into its bytes; any other table as setLatin1Value.
+    inline void putInteger(qint32 value);
+    inline void putBoolean(bool value);
     // The cell under the cursor when it is a plain integer (an optional
     // minus and one to nine digits, "-0" aside) or the word "True" /
     // "False", read without making its text into value; false for any
@@ -65,6 +71,12 @@ public:
     // Parses CP932 bytes (a file's) into the table, which keeps them and
     // decodes a cell when it is read.
     void setAnsiText(QByteArray &&bytes);
+    // The bytes the table was parsed from, shared (not copied), and where
+    // row `row` begins in them, for a reader that wants to read the rows
+    // from there again later; an empty text when the row is none as parsed
+    // (written since, given up, or past the end). The bytes before the
+    // offset may have been given up.
+    QByteArray SourceText(qint32 row, qsizetype &offset) const;
     // Cells 0..n-1 of the cursor row from the list.
     void setClip(const QStringList &cells);
 
@@ -136,6 +148,26 @@ public:
     }
 
 private:
+    friend class CsvCellWriter;
+    friend class CsvCellReader;
+    // The cursor's row as a CsvCellReader reads it, when the cursor is on
+    // one of the fields of a row as read from a text: the text's bytes, the
+    // row's field ends, the cursor's field and the fields read, and where
+    // the cursor's field begins. Left as they are otherwise.
+    inline void beginReadCells(const char *&source, const quint32 *&ends, quint32 &field, quint32 &fields,
+                               const char *&begin) const;
+    // The cells in turn a CsvCellWriter writes: where they begin, with
+    // room up to end of at least `room` bytes, when the cursor is the next
+    // cell in turn of a streamed row (null otherwise); and the `cells`
+    // written up to `at`, the cursor stepping over them.
+    inline char *beginInTurnCells(qsizetype room, char *&end);
+    void endInTurnCells(char *at, qint32 cells);
+    // The text is kept as it is by the dialect.
+    bool inTurnText(QLatin1StringView text) const
+    {
+        return std::all_of(text.begin(), text.end(), [this](char c) { return m_streamPlain[uchar(c)]; });
+    }
+
     // A row as read from a text: its fields are spans of m_source, field i
     // ending (exclusive) at m_ends[first + i] and beginning one byte after
     // the field before it (or at start), decoded when read. A row that a
@@ -221,6 +253,16 @@ private:
     // Room for n more bytes at the end of the stream.
     char *streamRoom(qsizetype n);
     void setLatin1ValueOutOfTurn(QLatin1StringView value);
+    // Where the next cell in turn of a streamed row goes, its separator
+    // written, when the cursor is on it and the stream has room for a
+    // number or a word; null otherwise (the general writing then).
+    inline char *inTurnCell();
+    // The cell written up to `end` by the caller of inTurnCell: the row
+    // grows by it and the cursor steps right.
+    inline void endInTurnCell(char *end);
+    // inTurnCell's state, refreshed whenever the stream changes: the row it
+    // writes in turn (-1 none) and the end of the bytes' room.
+    void refreshInTurn();
     // Every row encoded as SaveToFile writes them (FirstUnmappable set).
     QByteArray tableBytes();
 
@@ -293,6 +335,10 @@ private:
     std::string m_rowBytes;
     std::vector<QString> m_rowTexts;
     std::optional<char32_t> m_streamMiss;
+    bool m_inTurnDialect = false; // the dialect keeps the integers' and words' characters
+    qint32 m_inTurnRow = -1;
+    char *m_streamBytes = nullptr; // m_stream's bytes while streaming
+    qsizetype m_inTurnLimit = 0;   // a cell in turn may begin below this
 };
 
 // A project's millions of numbers and flags are read fields with no quote:
@@ -309,6 +355,21 @@ inline bool clsCSV::readFieldBytes(const char *&begin, const char *&end) const
     begin = p + (m_x == 0 ? row.start : ends[-1] + 1);
     end = p + ends[0];
     return true;
+}
+
+inline void clsCSV::beginReadCells(const char *&source, const quint32 *&ends, quint32 &field, quint32 &fields,
+                                   const char *&begin) const
+{
+    if (m_streaming || std::size_t(m_y) >= m_rows.size())
+        return;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned() || quint32(m_x) >= row.count)
+        return;
+    source = m_source.constData();
+    ends = m_ends.get() + row.first;
+    field = quint32(m_x);
+    fields = row.count;
+    begin = source + (m_x == 0 ? row.start : ends[m_x - 1] + 1);
 }
 
 inline bool clsCSV::PlainInteger(qint32 &value) const
@@ -376,6 +437,94 @@ inline void clsCSV::setLatin1Value(QLatin1StringView value)
         }
     }
     setLatin1ValueOutOfTurn(value);
+}
+
+inline char *clsCSV::inTurnCell()
+{
+    if (m_y != m_inTurnRow || m_x != m_rowCount || m_streamUsed >= m_inTurnLimit) [[unlikely]]
+        return nullptr;
+    char *to = m_streamBytes + m_streamUsed;
+    *to = char(m_separateCode);
+    return to + (m_rowCount > 0 ? 1 : 0);
+}
+
+inline char *clsCSV::beginInTurnCells(qsizetype room, char *&end)
+{
+    if (m_y != m_inTurnRow || m_x != m_rowCount)
+        return nullptr;
+    streamRoom(room);
+    end = m_streamBytes + m_stream.size();
+    return m_streamBytes + m_streamUsed;
+}
+
+inline void clsCSV::endInTurnCell(char *end)
+{
+    const qint32 col = m_x;
+    m_streamUsed = end - m_streamBytes;
+    m_rowCount = col + 1;
+    if (col >= m_streamSize) // the row grows as SetValue grows it
+        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
+    if (m_colS < col + 1)
+        m_colS = col + 1;
+    Right();
+}
+
+// The digits of an integer of any size at `to` (room for eleven
+// characters); their end.
+Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value) { return std::to_chars(to, to + 11, value).ptr; }
+
+// An integer's digits at `to` (room for eleven characters); their end.
+Q_ALWAYS_INLINE char *writeDecimal(char *to, qint32 value)
+{
+    // Most of a project's numbers are below a hundred: those without a loop.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    if (quint32(value) < 10) {
+        *to = char('0' + value);
+        return to + 1;
+    }
+    if (quint32(value) < 100) {
+        std::memcpy(to, kPairs + 2 * value, 2);
+        return to + 2;
+    }
+    // And most of the rest below ten thousand ("100", "255", "1000").
+    if (quint32(value) < 10000) {
+        const qint32 high = value / 100, low = value % 100;
+        if (high < 10)
+            *to++ = char('0' + high);
+        else {
+            std::memcpy(to, kPairs + 2 * high, 2);
+            to += 2;
+        }
+        std::memcpy(to, kPairs + 2 * low, 2);
+        return to + 2;
+    }
+    return writeAnyDecimal(to, value);
+}
+
+inline void clsCSV::putInteger(qint32 value)
+{
+    if (char *to = inTurnCell()) {
+        endInTurnCell(writeDecimal(to, value));
+        return;
+    }
+    char digits[16];
+    const char *end = writeDecimal(digits, value);
+    setLatin1Value(QLatin1StringView(digits, end - digits));
+    Right();
+}
+
+inline void clsCSV::putBoolean(bool value)
+{
+    if (char *to = inTurnCell()) {
+        // Both words fit the room a number has.
+        std::memcpy(to, value ? "True" : "False", 5);
+        endInTurnCell(to + (value ? 4 : 5));
+        return;
+    }
+    setLatin1Value(value ? QLatin1StringView("True") : QLatin1StringView("False"));
+    Right();
 }
 
 } // namespace vantor

@@ -30,6 +30,7 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/TimelineSource.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
@@ -348,6 +349,71 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
     }
 }
 
+// The layers of a timeline from its count row at the cursor on; symbolOf
+// gives each layer its symbol by the ID its record names.
+template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
+{
+    auto timeline = std::make_shared<LayerCollection>();
+    const qint32 count = takeCount(csv);
+    timeline->reserve(count);
+    for (qint32 i = 1; i <= count; ++i) {
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(symbolOf(vb::CLng(csv.Value())));
+        csv.Right();
+        layer->Load(csv);
+        timeline->Add(layer);
+        csv.ReleaseRowsAbove(csv.Y());
+    }
+    // A timeline without layers is its count row alone.
+    csv.ReleaseRowsAbove(csv.Y());
+    checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
+        return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
+    });
+    for (qint32 i = 1; i <= timeline->Count(); ++i) {
+        const auto &layer = timeline->Item(i);
+        if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)
+            i = LinkLayerFolderChildren(*timeline, i + 1, layer);
+    }
+    return timeline;
+}
+
+// The main timeline as the file's text holds it, read again when an undo
+// goes back to the state the file was opened in: the text is shared with
+// the table it was read through, the symbols are those the layers placed.
+class StoredTimeline : public TimelineSource {
+public:
+    StoredTimeline(QByteArray text, qsizetype offset, qint32 versionCode,
+                   std::map<qint32, std::shared_ptr<TimelineSymbol>> symbols)
+        : m_text(std::move(text)), m_offset(offset), m_versionCode(versionCode), m_symbols(std::move(symbols))
+    {
+    }
+
+    std::shared_ptr<LayerCollection> MakeLayers() const override
+    {
+        ProjectFileVersionScope version(m_versionCode);
+        clsCSV csv;
+        csv.setDefColSize(128);
+        csv.setAnsiText(m_text.sliced(m_offset));
+        try {
+            return readLayers(csv, [this](qint32 id) {
+                const auto it = m_symbols.find(id);
+                if (it == m_symbols.end())
+                    throw ProjectReadFailure{ProjectReadFailure::InvalidFile, {}};
+                return it->second;
+            });
+        } catch (const ProjectReadFailure &) {
+            // Never for the text read once already.
+            raiseError(ErrNo::BadFileFormat, QStringLiteral("ProjectFile"), InvalidProjectFileText());
+        }
+    }
+
+private:
+    QByteArray m_text;
+    qsizetype m_offset;
+    qint32 m_versionCode;
+    std::map<qint32, std::shared_ptr<TimelineSymbol>> m_symbols;
+};
+
 // The reader's progress window as a sound conversion sees it: the
 // conversion shows its text and bar there, and the window stays up for the
 // reading that goes on after it.
@@ -376,8 +442,8 @@ struct ProgressShown {
 
 class ProjectReader {
 public:
-    ProjectReader(const ProjectState &project, const QString &path, bool importMode)
-        : m_project(project), m_path(path), m_import(importMode)
+    ProjectReader(const ProjectState &project, const QString &path, bool importMode, bool keepMainText = false)
+        : m_project(project), m_path(path), m_import(importMode), m_keepMainText(keepMainText)
     {
     }
 
@@ -394,6 +460,8 @@ public:
     std::optional<PageOptions> pageOptions;
     qint32 width = 0, height = 0, swfVersion = 0, versionCode = 0;
     float frameRate = 0;
+    // When asked for: where the main timeline's layers can be made again.
+    std::shared_ptr<const TimelineSource> mainTimeline;
 
 private:
     void loadTable(clsCSV &csv) const;
@@ -407,6 +475,12 @@ private:
     void readLinkRows(clsCSV &csv);
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
+    struct TimelineText {
+        QByteArray text;
+        qsizetype offset = 0;
+    };
+    TimelineText mainTimelineText(const clsCSV &csv) const;
+    std::shared_ptr<const TimelineSource> storedMainTimeline(TimelineText text) const;
     std::shared_ptr<TimelineSymbol> layerSymbol(qint32 id) const;
     void checkContainment() const;
     [[noreturn]] void refuseLoop() const;
@@ -414,6 +488,7 @@ private:
     const ProjectState &m_project;
     QString m_path;
     bool m_import;
+    bool m_keepMainText;
     QString m_defaultFont;
     mutable ReaderProgress m_soundProgress;
     // The stand-in symbols of the layers that place no library symbol (the
@@ -796,28 +871,37 @@ void ProjectReader::readLinkRows(clsCSV &csv)
 
 std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
 {
-    auto timeline = std::make_shared<LayerCollection>();
-    const qint32 count = takeCount(csv);
-    timeline->reserve(count);
-    for (qint32 i = 1; i <= count; ++i) {
-        auto layer = std::make_shared<clsLayer>();
-        layer->setSymbolData(layerSymbol(vb::CLng(csv.Value())));
-        csv.Right();
-        layer->Load(csv);
-        timeline->Add(layer);
-        csv.ReleaseRowsAbove(csv.Y());
+    return readLayers(csv, [this](qint32 id) { return layerSymbol(id); });
+}
+
+// Taken before the main timeline is read (its rows go once read): the
+// text of its rows.
+ProjectReader::TimelineText ProjectReader::mainTimelineText(const clsCSV &csv) const
+{
+    TimelineText rows;
+    rows.text = csv.SourceText(csv.Y(), rows.offset);
+    // Shared where the timeline is most of the text (a copy would cost as
+    // much as the layers' own); else a copy of its rows alone, so that the
+    // rest (a large library's rows) is not kept for it.
+    if (!rows.text.isEmpty() && rows.text.size() - rows.offset < rows.text.size() / 2) {
+        rows.text = rows.text.sliced(rows.offset);
+        rows.offset = 0;
     }
-    // A timeline without layers is its count row alone.
-    csv.ReleaseRowsAbove(csv.Y());
-    checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
-        return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
-    });
-    for (qint32 i = 1; i <= timeline->Count(); ++i) {
-        const auto &layer = timeline->Item(i);
-        if (layer->SymbolData() && layer->SymbolData()->eType() == SymbolTypeCode::LayerFolder)
-            i = LinkLayerFolderChildren(*timeline, i + 1, layer);
-    }
-    return timeline;
+    return rows;
+}
+
+// After the main timeline is read: its text with the symbols its layers
+// name, which are those they were given (the library's by their IDs, the
+// stand-ins of the kinds).
+std::shared_ptr<const TimelineSource> ProjectReader::storedMainTimeline(TimelineText rows) const
+{
+    if (rows.text.isEmpty())
+        return nullptr;
+    std::map<qint32, std::shared_ptr<TimelineSymbol>> named(m_standIns.begin(), m_standIns.end());
+    for (const auto &layer : *layers)
+        if (const auto &symbol = layer->SymbolData(); symbol && symbol->ID() > 0)
+            named.emplace(symbol->ID(), symbol);
+    return std::make_shared<StoredTimeline>(std::move(rows.text), rows.offset, versionCode, std::move(named));
 }
 
 std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
@@ -964,7 +1048,12 @@ void ProjectReader::read()
             sprite->setCUndoRedo(history);
         }
     }
+    TimelineText mainRows;
+    if (m_keepMainText)
+        mainRows = mainTimelineText(csv);
     layers = readTimeline(csv);
+    if (m_keepMainText)
+        mainTimeline = storedMainTimeline(std::move(mainRows));
     // Every layer has its symbol: the index by ID goes back before the
     // containment walk makes its own tables.
     std::vector<std::pair<qint32, qint32>>().swap(m_symbolIDs);
@@ -1024,7 +1113,12 @@ bool runReader(ProjectReader &reader)
 
 bool LoadProjectFile(ProjectState &project, const QString &path)
 {
-    ProjectReader reader(project, path, false);
+    return LoadProjectFile(project, path, nullptr);
+}
+
+bool LoadProjectFile(ProjectState &project, const QString &path, std::shared_ptr<const TimelineSource> *mainTimeline)
+{
+    ProjectReader reader(project, path, false, mainTimeline != nullptr);
     // A file that fails anywhere leaves the open project whole.
     if (!runReader(reader))
         return false;
@@ -1038,6 +1132,8 @@ bool LoadProjectFile(ProjectState &project, const QString &path)
     project.setProjectFrameRate(reader.frameRate);
     project.setSWFVersion(reader.swfVersion);
     project.setFileVersionCode(reader.versionCode);
+    if (mainTimeline)
+        *mainTimeline = reader.mainTimeline;
     return true;
 }
 

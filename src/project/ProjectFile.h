@@ -26,6 +26,7 @@ namespace vantor {
 class clsCSV;
 class clsFontAdmin;
 class ProjectState;
+class TimelineSource;
 
 // The largest project text read: a plain file of more bytes, or a ".vpjz"
 // whose stored length or compressed stream is longer, is refused with the
@@ -73,6 +74,11 @@ struct ImportedProject {
 // A failure anywhere leaves the project, the settings and the sound work
 // files as they were; only a whole read replaces them.
 bool LoadProjectFile(ProjectState &project, const QString &path);
+// The same; mainTimeline receives where the main timeline's layers can be
+// made again from the file's text (none when they cannot): an undo history
+// keeps that for the state the file opened in, in place of a copy. The
+// text is kept as long as it is.
+bool LoadProjectFile(ProjectState &project, const QString &path, std::shared_ptr<const TimelineSource> *mainTimeline);
 
 // Import mode: reads the file into out; the project is not changed (its
 // SWF version is compared with the file's, with a question when they

@@ -1,6 +1,8 @@
 // A streaming table against an ordinary one given the same calls: the same
 // bytes, the same first unmappable character, and, once a call goes back
 // to a finished row, the same cells, sizes and cursor.
+#include "foundation/CsvCellWriter.h"
+#include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
 
 #include <QFile>
@@ -34,6 +36,10 @@ public:
 
     void step(clsCSV &a, clsCSV &b)
     {
+        if (pick(6) == 0) {
+            recordCells(a, b);
+            return;
+        }
         // Each step does the same to both.
         const auto both = [&](const auto &change) {
             change(a);
@@ -72,6 +78,61 @@ public:
     }
 
     int pick(int n) { return int(m_random() % unsigned(n)); }
+
+    // A run of a record's numbers and flags: on the first table as their
+    // texts, each followed by a step right; on the second through the
+    // record calls and a cell writer.
+    void recordCells(clsCSV &asTexts, clsCSV &asRecords)
+    {
+        const auto text = [&](const QByteArray &t) {
+            asTexts.setLatin1Value(QLatin1StringView(t));
+            asTexts.Right();
+        };
+        const int kind = pick(3);
+        if (kind == 0) {
+            const qint32 v = pick(3) == 0 ? qint32(m_random()) : pick(300) - 100;
+            text(QByteArray::number(v));
+            asRecords.putInteger(v);
+            return;
+        }
+        if (kind == 1) {
+            const bool v = pick(2);
+            text(v ? "True" : "False");
+            asRecords.putBoolean(v);
+            return;
+        }
+        CsvCellWriter cells(asRecords);
+        for (int n = 1 + pick(30); n > 0; --n) {
+            switch (pick(4)) {
+            case 0: {
+                // The edges of the digit counts, and any number.
+                static const qint32 edges[] = {0,    9,     10,     99,    100,         999,        1000,
+                                               9999, 10000, -1,     -100,  -10000,      2147483647, -2147483647 - 1};
+                const qint32 v = pick(3) == 0   ? edges[pick(int(std::size(edges)))]
+                                 : pick(4) == 0 ? qint32(m_random())
+                                                : pick(200) - 50;
+                text(QByteArray::number(v));
+                cells.integer(v);
+                break;
+            }
+            case 1: {
+                const bool v = pick(2);
+                text(v ? "True" : "False");
+                cells.boolean(v);
+                break;
+            }
+            default: {
+                // Whole, fractional, tiny and huge singles.
+                const float scales[] = {1.0f, 0.1f, 1e-9f, 1e9f};
+                const float v = float(pick(20001) - 10000) * scales[pick(4)];
+                vb::NumberChars chars;
+                text(QByteArray(vb::CStrChars(v, chars).data(), vb::CStrChars(v, chars).size()));
+                cells.single(v);
+                break;
+            }
+            }
+        }
+    }
 
 private:
     QString cell()
@@ -191,7 +252,9 @@ TEST_P(StreamedTable, GoingBackMakesItAnOrdinaryTableOfTheSameCells)
 INSTANTIATE_TEST_SUITE_P(Dialects, StreamedTable,
                          ::testing::Values(Dialect{34, 44}, Dialect{39, 59}, Dialect{34, 9},
                                            // a separator that is no plain byte (a half-width kana)
-                                           Dialect{34, 0xA5}));
+                                           Dialect{34, 0xA5},
+                                           // marks that are characters of numbers and words
+                                           Dialect{34, '0'}, Dialect{'e', '-'}));
 
 TEST(clsCSVStream, AnEmptyStreamIsTheEmptyTable)
 {

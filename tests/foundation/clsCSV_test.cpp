@@ -567,11 +567,14 @@ TEST(clsCSV, CellsReadFromBytesMatchTheDecodedText)
         seed = seed * 1103515245u + 12345u;
         return seed >> 16;
     };
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         QByteArray bytes;
-        const int length = int(next() % 40);
+        // Short texts of any bytes, and long ones of mostly plain fields, as
+        // a project's rows are, read many bytes at a time.
+        const bool longText = round >= 3000;
+        const int length = int(next() % (longText ? 400 : 40));
         for (int i = 0; i < length; ++i)
-            bytes += alphabet[next() % sizeof(alphabet)];
+            bytes += longText && next() % 8 != 0 ? "a0,"[next() % 3] : alphabet[next() % sizeof(alphabet)];
         const qint32 defColSize = round % 2 ? 128 : 1;
         clsCSV csv;
         csv.setDefColSize(defColSize);

@@ -56,38 +56,6 @@ void FilterShape::neutraliseShape(const FilterShape *src)
     setStrength(0);
 }
 
-void FilterShape::saveBlurs(clsCSV &csv) const
-{
-    record::putSingle(csv, m_blurX);
-    record::putSingle(csv, m_blurY);
-}
-
-void FilterShape::loadBlurs(clsCSV &csv)
-{
-    m_blurX = blurRange(record::takeSingle(csv));
-    m_blurY = blurRange(record::takeSingle(csv));
-}
-
-void FilterShape::saveStrength(clsCSV &csv) const { record::putSingle(csv, m_strength); }
-void FilterShape::loadStrength(clsCSV &csv) { m_strength = strengthRange(record::takeSingle(csv)); }
-
-void FilterShape::saveFlags(clsCSV &csv) const
-{
-    record::putBool(csv, m_inner);
-    record::putBool(csv, m_knockout);
-    record::putBool(csv, m_compositeSource);
-}
-
-void FilterShape::loadFlags(clsCSV &csv)
-{
-    m_inner = record::takeBool(csv);
-    m_knockout = record::takeBool(csv);
-    m_compositeSource = record::takeBool(csv);
-}
-
-void FilterShape::savePasses(clsCSV &csv) const { record::putInt(csv, m_passes); }
-void FilterShape::loadPasses(clsCSV &csv) { m_passes = record::takeInt(csv); }
-
 void AngledFilterShape::setAngle(float v) { m_angle = blurClamp(v); }
 void AngledFilterShape::setDistance(float v) { m_distance = blurClamp(v); }
 
@@ -117,18 +85,6 @@ void AngledFilterShape::neutraliseShape(const AngledFilterShape *src)
     if (src)
         setAngle(src->m_angle);
     setDistance(0);
-}
-
-void AngledFilterShape::saveAngle(clsCSV &csv) const
-{
-    record::putSingle(csv, m_angle);
-    record::putSingle(csv, m_distance);
-}
-
-void AngledFilterShape::loadAngle(clsCSV &csv)
-{
-    m_angle = blurRange(record::takeSingle(csv));
-    m_distance = blurRange(record::takeSingle(csv));
 }
 
 } // namespace vantor

@@ -4,11 +4,13 @@
 // passes; the shadow and the bevel add the angle and the distance. The
 // helpers compare, blend, copy, neutralise and store these members; each
 // filter class adds its colours (and the bevel its on-top flag).
+#include "foundation/CsvCellReader.h"
+#include "foundation/CsvCellWriter.h"
+#include "model/timeline/FilterValues.h"
+
 #include <QtGlobal>
 
 namespace vantor {
-
-class clsCSV;
 
 class FilterShape {
 public:
@@ -39,14 +41,33 @@ protected:
     // The invisible form: blur, passes and flags from src when given, strength 0.
     void neutraliseShape(const FilterShape *src);
 
-    void saveBlurs(clsCSV &csv) const;
-    void loadBlurs(clsCSV &csv);
-    void saveStrength(clsCSV &csv) const;
-    void loadStrength(clsCSV &csv);
-    void saveFlags(clsCSV &csv) const;
-    void loadFlags(clsCSV &csv);
-    void savePasses(clsCSV &csv) const;
-    void loadPasses(clsCSV &csv);
+    // (written where the filters' records stand: a project holds millions)
+    void saveBlurs(CsvCellWriter &cells) const
+    {
+        cells.single(m_blurX);
+        cells.single(m_blurY);
+    }
+    void loadBlurs(CsvCellReader &cells)
+    {
+        m_blurX = filtervalues::blurRange(cells.single());
+        m_blurY = filtervalues::blurRange(cells.single());
+    }
+    void saveStrength(CsvCellWriter &cells) const { cells.single(m_strength); }
+    void loadStrength(CsvCellReader &cells) { m_strength = filtervalues::strengthRange(cells.single()); }
+    void saveFlags(CsvCellWriter &cells) const
+    {
+        cells.boolean(m_inner);
+        cells.boolean(m_knockout);
+        cells.boolean(m_compositeSource);
+    }
+    void loadFlags(CsvCellReader &cells)
+    {
+        m_inner = cells.boolean();
+        m_knockout = cells.boolean();
+        m_compositeSource = cells.boolean();
+    }
+    void savePasses(CsvCellWriter &cells) const { cells.integer(m_passes); }
+    void loadPasses(CsvCellReader &cells) { m_passes = cells.integer(); }
 
 private:
     float m_blurX;
@@ -74,8 +95,16 @@ protected:
     void copyShapeTo(AngledFilterShape &dest) const;
     // Also the angle from src; the distance 0, so that the effect lies under the object.
     void neutraliseShape(const AngledFilterShape *src);
-    void saveAngle(clsCSV &csv) const;
-    void loadAngle(clsCSV &csv);
+    void saveAngle(CsvCellWriter &cells) const
+    {
+        cells.single(m_angle);
+        cells.single(m_distance);
+    }
+    void loadAngle(CsvCellReader &cells)
+    {
+        m_angle = filtervalues::blurRange(cells.single());
+        m_distance = filtervalues::blurRange(cells.single());
+    }
 
 private:
     float m_angle = 45;

@@ -75,21 +75,4 @@ FilterColor FilterColor::blended(double w1, const FilterColor &other, double w2)
     return r;
 }
 
-void saveColor(clsCSV &csv, const FilterColor &color)
-{
-    record::putInt(csv, color.red());
-    record::putInt(csv, color.green());
-    record::putInt(csv, color.blue());
-    record::putInt(csv, color.alpha());
-}
-
-void loadColor(clsCSV &csv, FilterColor &color)
-{
-    const int red = record::takeByte(csv);
-    const int green = record::takeByte(csv);
-    const int blue = record::takeByte(csv);
-    color.setChannels(red, green, blue);
-    color.setAlpha(record::takeByte(csv));
-}
-
 } // namespace vantor::filtervalues

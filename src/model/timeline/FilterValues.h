@@ -3,6 +3,8 @@
 // the colour held as blue, green, red and alpha bytes, and the rounding of
 // blended values. The SWF writer stores blur and distance as 16.16 and
 // strength as 8.8 fixed point, hence the bounds.
+#include "foundation/CsvCellReader.h"
+#include "foundation/CsvCellWriter.h"
 #include "foundation/RoundHalfEven.h"
 
 #include <QString>
@@ -73,7 +75,20 @@ private:
 };
 
 // The four byte cells red, green, blue, alpha of a filter record.
-void saveColor(clsCSV &csv, const FilterColor &color);
-void loadColor(clsCSV &csv, FilterColor &color);
+inline void saveColor(CsvCellWriter &cells, const FilterColor &color)
+{
+    cells.integer(color.red());
+    cells.integer(color.green());
+    cells.integer(color.blue());
+    cells.integer(color.alpha());
+}
+inline void loadColor(CsvCellReader &cells, FilterColor &color)
+{
+    const int red = cells.byte();
+    const int green = cells.byte();
+    const int blue = cells.byte();
+    color.setChannels(red, green, blue);
+    color.setAlpha(cells.byte());
+}
 
 } // namespace vantor::filtervalues

@@ -1,5 +1,6 @@
 #include "model/timeline/RecordCells.h"
 
+#include "foundation/CsvCellReader.h"
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"
@@ -15,36 +16,13 @@ void put(clsCSV &csv, const QString &text)
     csv.Right();
 }
 
-namespace {
-
-// Numbers and words go in as their characters: a project holds millions.
-void putLatin1(clsCSV &csv, QLatin1StringView text)
+void putSingleText(clsCSV &csv, float v)
 {
-    csv.setLatin1Value(text);
+    vb::NumberChars chars;
+    csv.setLatin1Value(vb::CStrChars(v, chars));
     csv.Right();
 }
 
-} // namespace
-
-void putSingle(clsCSV &csv, float v)
-{
-    // Whole numbers of up to seven digits (most of them) are their digits.
-    if (std::fabs(v) < 1e7f && v == std::trunc(v)) {
-        putInt(csv, qint32(v));
-        return;
-    }
-    vb::NumberChars chars;
-    putLatin1(csv, vb::CStrChars(v, chars));
-}
-
-void putInt(clsCSV &csv, qint32 v)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    putLatin1(csv, QLatin1StringView(digits, end - digits));
-}
-
-void putBool(clsCSV &csv, bool v) { putLatin1(csv, v ? QLatin1StringView("True") : QLatin1StringView("False")); }
 void endRow(clsCSV &csv) { csv.CrLf(); }
 void stepRight(clsCSV &csv) { csv.Right(); }
 
@@ -61,45 +39,10 @@ QString take(clsCSV &csv)
 // Most cells of a record are short integers and True / False: those are
 // read from the table without making their text (the general conversion
 // gives them the same values).
-float takeSingle(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return float(v);
-    }
-    return vb::CSng(take(csv));
-}
-
-qint32 takeInt(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return v;
-    }
-    return vb::CLng(take(csv));
-}
-
-quint8 takeByte(clsCSV &csv)
-{
-    if (qint32 v; csv.PlainInteger(v) && v >= 0 && v <= 255) {
-        csv.Right();
-        return quint8(v);
-    }
-    return vb::CByte(take(csv));
-}
-
-bool takeBool(clsCSV &csv)
-{
-    if (bool b; csv.PlainBoolean(b)) {
-        csv.Right();
-        return b;
-    }
-    if (qint32 v; csv.PlainInteger(v)) {
-        csv.Right();
-        return v != 0;
-    }
-    return vb::CBool(take(csv));
-}
+float takeSingle(clsCSV &csv) { return CsvCellReader(csv).single(); }
+qint32 takeInt(clsCSV &csv) { return CsvCellReader(csv).integer(); }
+quint8 takeByte(clsCSV &csv) { return CsvCellReader(csv).byte(); }
+bool takeBool(clsCSV &csv) { return CsvCellReader(csv).boolean(); }
 
 void checkCountOnNextRow(const clsCSV &csv, qint32 count, qint32 cellsPerItem, const QString &source)
 {

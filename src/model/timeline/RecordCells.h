@@ -3,19 +3,33 @@
 // cursor of the table followed by one step right, and read the same way,
 // with the conversions of the stored text forms. A cell that does not convert
 // raises the conversion error to the reader's caller.
+#include "foundation/CsvCellReader.h"
+#include "foundation/CsvCellWriter.h"
+#include "foundation/clsCSV.h"
+
 #include <QString>
 #include <QtGlobal>
-
-namespace vantor {
-class clsCSV;
-}
+#include <cmath>
 
 namespace vantor::record {
 
 void put(clsCSV &csv, const QString &text);
-void putSingle(clsCSV &csv, float v);
-void putInt(clsCSV &csv, qint32 v);
-void putBool(clsCSV &csv, bool v);
+// A project's millions of numbers and flags: written where the records
+// stand, without a call or a text of their own.
+inline void putInt(clsCSV &csv, qint32 v) { csv.putInteger(v); }
+inline void putBool(clsCSV &csv, bool v) { csv.putBoolean(v); }
+// A single that is no whole number of up to seven digits, as its text.
+void putSingleText(clsCSV &csv, float v);
+inline void putSingle(clsCSV &csv, float v)
+{
+    // Whole numbers of up to seven digits (most of them) are their digits.
+    // (compared through the integer: a call to trunc would cost more than
+    // the cell)
+    if (std::fabs(v) < 1e7f && v == float(qint32(v)))
+        csv.putInteger(qint32(v));
+    else
+        putSingleText(csv, v);
+}
 void endRow(clsCSV &csv);
 void stepRight(clsCSV &csv);
 

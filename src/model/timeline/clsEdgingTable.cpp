@@ -14,9 +14,10 @@ void clsEdgingTable::Save(clsCSV &csv) const
     if (n == 0)
         return;
     endRow(csv);
+    CsvCellWriter cells(csv);
     for (qint32 i = 0; i < n; ++i) {
-        putSingle(csv, m_points[qsizetype(i)].x);
-        putSingle(csv, m_points[qsizetype(i)].y);
+        cells.single(m_points[qsizetype(i)].x);
+        cells.single(m_points[qsizetype(i)].y);
     }
 }
 

@@ -68,26 +68,28 @@ void clsFilterBevel::AuthoringCopyTo(std::shared_ptr<clsFilterBevel> &dest, cons
 
 void clsFilterBevel::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_shadow);
-    saveColor(csv, m_highlight);
-    saveBlurs(csv);
-    saveAngle(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    record::putBool(csv, m_onTop);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_shadow);
+    saveColor(cells, m_highlight);
+    saveBlurs(cells);
+    saveAngle(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    cells.boolean(m_onTop);
+    savePasses(cells);
 }
 
 void clsFilterBevel::Load(clsCSV &csv)
 {
-    loadColor(csv, m_shadow);
-    loadColor(csv, m_highlight);
-    loadBlurs(csv);
-    loadAngle(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    m_onTop = record::takeBool(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_shadow);
+    loadColor(cells, m_highlight);
+    loadBlurs(cells);
+    loadAngle(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    m_onTop = cells.boolean();
+    loadPasses(cells);
 }
 
 } // namespace vantor

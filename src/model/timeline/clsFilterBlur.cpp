@@ -60,16 +60,18 @@ void clsFilterBlur::AuthoringCopyTo(std::shared_ptr<clsFilterBlur> &dest, const 
 
 void clsFilterBlur::Save(clsCSV &csv) const
 {
-    record::putSingle(csv, m_blurX);
-    record::putSingle(csv, m_blurY);
-    record::putInt(csv, m_passes);
+    CsvCellWriter cells(csv);
+    cells.single(m_blurX);
+    cells.single(m_blurY);
+    cells.integer(m_passes);
 }
 
 void clsFilterBlur::Load(clsCSV &csv)
 {
-    m_blurX = blurRange(record::takeSingle(csv));
-    m_blurY = blurRange(record::takeSingle(csv));
-    m_passes = record::takeInt(csv);
+    CsvCellReader cells(csv);
+    m_blurX = blurRange(cells.single());
+    m_blurY = blurRange(cells.single());
+    m_passes = cells.integer();
 }
 
 } // namespace vantor

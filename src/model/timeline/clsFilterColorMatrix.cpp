@@ -71,14 +71,16 @@ void clsFilterColorMatrix::AuthoringCopyTo(std::shared_ptr<clsFilterColorMatrix>
 
 void clsFilterColorMatrix::Save(clsCSV &csv) const
 {
+    CsvCellWriter cells(csv);
     for (float v : m_values)
-        record::putSingle(csv, v);
+        cells.single(v);
 }
 
 void clsFilterColorMatrix::Load(clsCSV &csv)
 {
+    CsvCellReader cells(csv);
     for (float &v : m_values)
-        v = record::takeSingle(csv);
+        v = cells.single();
 }
 
 } // namespace vantor

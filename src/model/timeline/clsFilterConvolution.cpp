@@ -113,29 +113,31 @@ void clsFilterConvolution::AuthoringCopyTo(std::shared_ptr<clsFilterConvolution>
 
 void clsFilterConvolution::Save(clsCSV &csv) const
 {
-    record::putInt(csv, m_matrixX);
-    record::putInt(csv, m_matrixY);
-    record::putSingle(csv, m_divisor);
-    record::putSingle(csv, m_bias);
+    CsvCellWriter cells(csv);
+    cells.integer(m_matrixX);
+    cells.integer(m_matrixY);
+    cells.single(m_divisor);
+    cells.single(m_bias);
     for (float v : m_values)
-        record::putSingle(csv, v);
-    saveColor(csv, m_color);
-    record::putBool(csv, m_clamp);
-    record::putBool(csv, m_preserveAlpha);
+        cells.single(v);
+    saveColor(cells, m_color);
+    cells.boolean(m_clamp);
+    cells.boolean(m_preserveAlpha);
 }
 
 void clsFilterConvolution::Load(clsCSV &csv)
 {
     // The kernel size is kept within the block of 25 values it indexes.
-    setMatrixX(record::takeInt(csv));
-    setMatrixY(record::takeInt(csv));
-    m_divisor = record::takeSingle(csv);
-    m_bias = record::takeSingle(csv);
+    CsvCellReader cells(csv);
+    setMatrixX(cells.integer());
+    setMatrixY(cells.integer());
+    m_divisor = cells.single();
+    m_bias = cells.single();
     for (float &v : m_values)
-        v = record::takeSingle(csv);
-    loadColor(csv, m_color);
-    m_clamp = record::takeBool(csv);
-    m_preserveAlpha = record::takeBool(csv);
+        v = cells.single();
+    loadColor(cells, m_color);
+    m_clamp = cells.boolean();
+    m_preserveAlpha = cells.boolean();
 }
 
 } // namespace vantor

@@ -175,19 +175,19 @@ std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterDat
 
 void clsFilterData::Save(clsCSV &csv) const
 {
-    record::putBool(csv, m_blEditColor);
+    csv.putBoolean(m_blEditColor);
     m_editColor->Save(csv);
-    record::putBool(csv, m_blDropShadow);
+    csv.putBoolean(m_blDropShadow);
     m_dropShadow->Save(csv);
-    record::putBool(csv, m_blBlur);
+    csv.putBoolean(m_blBlur);
     m_blur->Save(csv);
-    record::putBool(csv, m_blGlow);
+    csv.putBoolean(m_blGlow);
     m_glow->Save(csv);
-    record::putBool(csv, m_blBevel);
+    csv.putBoolean(m_blBevel);
     m_bevel->Save(csv);
-    record::putBool(csv, m_blConvolution);
+    csv.putBoolean(m_blConvolution);
     m_convolution->Save(csv);
-    record::putBool(csv, m_blColorMatrix);
+    csv.putBoolean(m_blColorMatrix);
     m_colorMatrix->Save(csv);
 }
 

@@ -59,22 +59,24 @@ void clsFilterDropShadow::AuthoringCopyTo(std::shared_ptr<clsFilterDropShadow> &
 
 void clsFilterDropShadow::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_color);
-    saveBlurs(csv);
-    saveAngle(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_color);
+    saveBlurs(cells);
+    saveAngle(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    savePasses(cells);
 }
 
 void clsFilterDropShadow::Load(clsCSV &csv)
 {
-    loadColor(csv, m_color);
-    loadBlurs(csv);
-    loadAngle(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_color);
+    loadBlurs(cells);
+    loadAngle(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    loadPasses(cells);
 }
 
 } // namespace vantor

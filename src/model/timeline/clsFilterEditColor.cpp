@@ -37,18 +37,20 @@ void clsFilterEditColor::CopyTo(std::shared_ptr<clsFilterEditColor> &dest) const
 
 void clsFilterEditColor::Save(clsCSV &csv) const
 {
+    CsvCellWriter cells(csv);
     for (int v : m_mult)
-        record::putInt(csv, v);
+        cells.integer(v);
     for (int v : m_add)
-        record::putInt(csv, v);
+        cells.integer(v);
 }
 
 void clsFilterEditColor::Load(clsCSV &csv)
 {
+    CsvCellReader cells(csv);
     for (int &v : m_mult)
-        v = record::takeInt(csv);
+        v = cells.integer();
     for (int &v : m_add)
-        v = record::takeInt(csv);
+        v = cells.integer();
 }
 
 } // namespace vantor

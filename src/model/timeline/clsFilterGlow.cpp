@@ -57,20 +57,22 @@ void clsFilterGlow::AuthoringCopyTo(std::shared_ptr<clsFilterGlow> &dest, const 
 
 void clsFilterGlow::Save(clsCSV &csv) const
 {
-    saveColor(csv, m_color);
-    saveBlurs(csv);
-    saveStrength(csv);
-    saveFlags(csv);
-    savePasses(csv);
+    CsvCellWriter cells(csv);
+    saveColor(cells, m_color);
+    saveBlurs(cells);
+    saveStrength(cells);
+    saveFlags(cells);
+    savePasses(cells);
 }
 
 void clsFilterGlow::Load(clsCSV &csv)
 {
-    loadColor(csv, m_color);
-    loadBlurs(csv);
-    loadStrength(csv);
-    loadFlags(csv);
-    loadPasses(csv);
+    CsvCellReader cells(csv);
+    loadColor(cells, m_color);
+    loadBlurs(cells);
+    loadStrength(cells);
+    loadFlags(cells);
+    loadPasses(cells);
 }
 
 } // namespace vantor

@@ -194,19 +194,22 @@ void clsLayerObjElement::Load(clsCSV &csv)
 
 void clsLayerObjElement::saveElement(clsCSV &csv) const
 {
-    putSingle(csv, m_x);
-    putSingle(csv, m_y);
-    putSingle(csv, m_offsetX);
-    putSingle(csv, m_offsetY);
-    putBool(csv, m_fixedRatio);
-    putInt(csv, m_scaleX);
-    putInt(csv, m_scaleY);
-    putInt(csv, m_bright);
-    putInt(csv, m_toumei);
-    putInt(csv, m_angle);
-    putInt(csv, m_skewX);
-    putInt(csv, m_skewY);
-    putInt(csv, m_edging);
+    {
+        CsvCellWriter cells(csv);
+        cells.single(m_x);
+        cells.single(m_y);
+        cells.single(m_offsetX);
+        cells.single(m_offsetY);
+        cells.boolean(m_fixedRatio);
+        cells.integer(m_scaleX);
+        cells.integer(m_scaleY);
+        cells.integer(m_bright);
+        cells.integer(m_toumei);
+        cells.integer(m_angle);
+        cells.integer(m_skewX);
+        cells.integer(m_skewY);
+        cells.integer(m_edging);
+    }
     switch (m_edgingAllMode) {
     case 0: put(csv, QStringLiteral("NON")); break;
     case 1: put(csv, QStringLiteral("XY")); break;
@@ -233,21 +236,24 @@ void clsLayerObjElement::saveElement(clsCSV &csv) const
 
 void clsLayerObjElement::loadElement(clsCSV &csv)
 {
-    m_x = takeSingle(csv);
-    m_y = takeSingle(csv);
-    m_offsetX = takeSingle(csv);
-    m_offsetY = takeSingle(csv);
-    m_fixedRatio = takeBool(csv);
-    m_scaleX = takeInt(csv);
-    m_scaleY = takeInt(csv);
-    m_bright = takeInt(csv);
-    m_toumei = takeInt(csv);
-    m_angle = takeInt(csv);
-    if (ProjectFileVersion() >= FileVersionGate::V0_6_2) {
-        m_skewX = takeInt(csv);
-        m_skewY = takeInt(csv);
+    {
+        CsvCellReader cells(csv);
+        m_x = cells.single();
+        m_y = cells.single();
+        m_offsetX = cells.single();
+        m_offsetY = cells.single();
+        m_fixedRatio = cells.boolean();
+        m_scaleX = cells.integer();
+        m_scaleY = cells.integer();
+        m_bright = cells.integer();
+        m_toumei = cells.integer();
+        m_angle = cells.integer();
+        if (ProjectFileVersion() >= FileVersionGate::V0_6_2) {
+            m_skewX = cells.integer();
+            m_skewY = cells.integer();
+        }
+        m_edging = cells.integer();
     }
-    m_edging = takeInt(csv);
 
     // A number here is the blend mode of the old layout, without easing
     // mode, curves or row end.

@@ -221,16 +221,19 @@ void clsLayerObject::CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarg
 
 void clsLayerObject::Load(clsCSV &csv)
 {
-    m_start = record::takeInt(csv);
-    m_count = qMax(record::takeInt(csv), 1);
-    SpanFramesRevision::Step();
-    // The end must stay a frame number.
-    if (qint64(m_start) + m_count - 1 > std::numeric_limits<qint32>::max())
-        raiseBadFile(QStringLiteral("clsLayerObject"), QStringLiteral("フレーム範囲が不正です。"));
-    m_fixed = record::takeBool(csv);
-    m_tween = record::takeBool(csv);
-    if (ProjectFileVersion() >= FileVersionGate::V0_5_10)
-        m_visible = record::takeBool(csv);
+    {
+        CsvCellReader cells(csv);
+        m_start = cells.integer();
+        m_count = qMax(cells.integer(), 1);
+        SpanFramesRevision::Step();
+        // The end must stay a frame number.
+        if (qint64(m_start) + m_count - 1 > std::numeric_limits<qint32>::max())
+            raiseBadFile(QStringLiteral("clsLayerObject"), QStringLiteral("フレーム範囲が不正です。"));
+        m_fixed = cells.boolean();
+        m_tween = cells.boolean();
+        if (ProjectFileVersion() >= FileVersionGate::V0_5_10)
+            m_visible = cells.boolean();
+    }
     std::visit(
         [&csv](const auto &p) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)
@@ -242,11 +245,14 @@ void clsLayerObject::Load(clsCSV &csv)
 
 void clsLayerObject::Save(clsCSV &csv) const
 {
-    record::putInt(csv, m_start);
-    record::putInt(csv, m_count);
-    record::putBool(csv, m_fixed);
-    record::putBool(csv, m_tween);
-    record::putBool(csv, m_visible);
+    {
+        CsvCellWriter cells(csv);
+        cells.integer(m_start);
+        cells.integer(m_count);
+        cells.boolean(m_fixed);
+        cells.boolean(m_tween);
+        cells.boolean(m_visible);
+    }
     std::visit(
         [&csv](const auto &p) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(p)>, std::monostate>)

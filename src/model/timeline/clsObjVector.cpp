@@ -41,25 +41,27 @@ bool clsObjVector::compareOwn(const clsLayerObjElement &other) const
 
 void clsObjVector::saveOwn(clsCSV &csv) const
 {
-    putBool(csv, m_freeTrans);
+    CsvCellWriter cells(csv);
+    cells.boolean(m_freeTrans);
     for (const POINT &p : m_corners) {
-        putInt(csv, p.x);
-        putInt(csv, p.y);
+        cells.integer(p.x);
+        cells.integer(p.y);
     }
-    putBool(csv, m_divide);
+    cells.boolean(m_divide);
 }
 
 void clsObjVector::loadOwn(clsCSV &csv)
 {
-    if (atEmptyCell(csv))
+    CsvCellReader cells(csv);
+    if (cells.atEmpty())
         return; // a record of a file without the free transformation
-    m_freeTrans = takeBool(csv);
+    m_freeTrans = cells.boolean();
     for (POINT &p : m_corners) {
-        p.x = takeInt(csv);
-        p.y = takeInt(csv);
+        p.x = cells.integer();
+        p.y = cells.integer();
     }
-    if (!atEmptyCell(csv))
-        m_divide = takeBool(csv);
+    if (!cells.atEmpty())
+        m_divide = cells.boolean();
 }
 
 } // namespace vantor

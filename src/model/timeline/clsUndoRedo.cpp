@@ -56,8 +56,11 @@ clsUndoRedo::Entry clsUndoRedo::makeEntry(const clsUndoRedoData &data)
     copy->setSelIndex(data.SelIndex());
     copy->setObjIndex(data.ObjIndex());
     copy->setSideChange(data.sideChange());
-    for (const auto &layer : *data.colEditLayer())
-        copy->colEditLayer()->Add(layer->Copy());
+    // Layers that can be made again are made when they are restored.
+    copy->setLayerSource(data.layerSource());
+    if (!data.layerSource())
+        for (const auto &layer : *data.colEditLayer())
+            copy->colEditLayer()->Add(layer->Copy());
     return Entry{std::move(copy), m_nextSerial++};
 }
 
@@ -228,9 +231,17 @@ void clsUndoRedo::ApplySnapshot(Snapshot &undoData, SymbolCollection &symbols)
     const auto &entry = m_history->Item(m_position).data;
     auto restored = std::make_shared<clsUndoRedoData>();
     const auto &layers = *restored->colEditLayer();
-    for (const auto &layer : *entry->colEditLayer()) {
-        restored->colEditLayer()->Add(layer->Copy());
-        RelinkMissingSymbol(symbols, layer->SymbolData());
+    if (const auto &source = entry->layerSource()) {
+        const std::shared_ptr<LayerCollection> made = source->MakeLayers();
+        for (const auto &layer : *made) {
+            restored->colEditLayer()->Add(layer);
+            RelinkMissingSymbol(symbols, layer->SymbolData());
+        }
+    } else {
+        for (const auto &layer : *entry->colEditLayer()) {
+            restored->colEditLayer()->Add(layer->Copy());
+            RelinkMissingSymbol(symbols, layer->SymbolData());
+        }
     }
     LinkAllLayerFolders(layers);
     if (const auto &sprite = entry->inSprite()) {

@@ -1,6 +1,7 @@
 #pragma once
 // One snapshot of an undo history: the layers of the edited timeline, the
 // symbol whose timeline it is (none for the main timeline) and the selection.
+#include "model/timeline/TimelineSource.h"
 #include "model/timeline/TimelineSymbol.h"
 
 #include <QtGlobal>
@@ -35,6 +36,10 @@ public:
     void setColEditLayer(std::shared_ptr<LayerCollection> layers) { m_layers = std::move(layers); }
     const std::shared_ptr<TimelineSymbol> &inSprite() const { return m_sprite; }
     void setInSprite(std::shared_ptr<TimelineSymbol> sprite) { m_sprite = std::move(sprite); }
+    // Where the layers can be made again (colEditLayer being those layers
+    // as they are now): a history keeps it in place of a copy of them.
+    const std::shared_ptr<const TimelineSource> &layerSource() const { return m_layerSource; }
+    void setLayerSource(std::shared_ptr<const TimelineSource> source) { m_layerSource = std::move(source); }
     // Shared by the copies of the snapshot; none for an ordinary step.
     const std::shared_ptr<UndoSideChange> &sideChange() const { return m_side; }
     void setSideChange(std::shared_ptr<UndoSideChange> change) { m_side = std::move(change); }
@@ -46,6 +51,7 @@ private:
     std::shared_ptr<LayerCollection> m_layers = std::make_shared<LayerCollection>();
     std::shared_ptr<TimelineSymbol> m_sprite;
     std::shared_ptr<UndoSideChange> m_side;
+    std::shared_ptr<const TimelineSource> m_layerSource;
 };
 
 } // namespace vantor

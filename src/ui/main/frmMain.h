@@ -28,6 +28,7 @@
 //   frmMainTools.cpp           the help file, the jump-to-frame command
 // Headless pieces: MainState (src/project), MainLayout, StartupLog,
 // CommandLinePath; chrome: MainMenus, MainToolBar; the splash: frmLoad.
+#include "model/timeline/TimelineSource.h"
 #include "project/KeyFrameEdits.h"
 #include "project/MainState.h"
 #include "platform/instance.h"
@@ -413,6 +414,11 @@ public:
     qint32 CanvasWidth() const override { return m_state.CanvasWidth; }
     qint32 CanvasHeight() const override { return m_state.CanvasHeight; }
     void AddUndoRedoData(qint32 mode, const QString &tag) override;
+    // The history of a project just opened begins with the main timeline as
+    // the file holds it: made again from its text when an undo returns
+    // there, not copied now (a copy of a large project costs more than
+    // drawing it).
+    void StartUndoOfOpenedFile(std::shared_ptr<const TimelineSource> mainTimeline);
     void AddLibraryUndoStep(std::shared_ptr<UndoSideChange> change, bool onMainTimeline) override;
     void markProjectModified() override { m_modified = true; }
     void ShowEditSWFBitmap(qint32 frame) override;

@@ -133,7 +133,8 @@ bool frmMain::openProjectFile(const QString &given)
         return false;
     ValidateFocusedInput();
     m_picCanvas->setFocus();
-    if (!LoadProjectFile(m_project, path))
+    std::shared_ptr<const TimelineSource> openedTimeline;
+    if (!LoadProjectFile(m_project, path, &openedTimeline))
         return false;
     m_project.setProjectPath(path);
     m_state.editIndex = 0;
@@ -144,7 +145,7 @@ bool frmMain::openProjectFile(const QString &given)
     SetLayers(-1, 1, 0);
     RefreshFgrdSymbol();
     m_modified = false;
-    AddUndoRedoData(0, QString());
+    StartUndoOfOpenedFile(std::move(openedTimeline));
     AddRecentFile(path);
     setWindowTitle(ProjectCaption(path));
     ShowEditName();

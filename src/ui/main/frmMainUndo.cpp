@@ -123,6 +123,25 @@ void frmMain::AddUndoRedoData(qint32 mode, const QString &tag)
     });
 }
 
+void frmMain::StartUndoOfOpenedFile(std::shared_ptr<const TimelineSource> mainTimeline)
+{
+    if (!mainTimeline || m_state.colEditLayer != m_project.colMainLayer() || editIndex() > 0) {
+        AddUndoRedoData(ModeInit, QString());
+        return;
+    }
+    reportUndoErrors([&] {
+        if (!m_cUndoRedo)
+            return;
+        clsUndoRedoData snapshot;
+        snapshot.setColEditLayer(m_state.colEditLayer);
+        snapshot.setLayerSource(std::move(mainTimeline));
+        snapshot.setSelIndex(m_state.SelIndex1);
+        snapshot.setObjIndex(m_state.EditLayer ? m_state.EditLayer->SelectIndex() : 0);
+        m_cUndoRedo->setTag(QString());
+        record(*m_cUndoRedo, snapshot, ModeInit);
+    });
+}
+
 void frmMain::AddLibraryUndoStep(std::shared_ptr<UndoSideChange> change, bool onMainTimeline)
 {
     reportUndoErrors([&] {
