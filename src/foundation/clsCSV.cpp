@@ -556,6 +556,7 @@ void clsCSV::Clear()
     m_streamUsed = 0;
     std::vector<qint32>().swap(m_streamSizes);
     std::vector<KeptCell>().swap(m_streamKept);
+    m_readsBack = QString();
     m_streamRow = 0;
     m_streamSize = 1;
     m_rowStart = 0;
@@ -1501,8 +1502,9 @@ void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
             const QString &text = m_rowTexts[std::size_t(cell.text)];
             QString piece;
             appendCell(piece, text, quoteChar(), separateChar());
-            putBytes(encode(piece));
-            if (kept)
+            const QByteArray bytes = encode(piece);
+            putBytes(bytes);
+            if (kept && !readsBackAsSet(text, bytes))
                 kept->push_back({m_streamRow, c, text});
         }
     }
@@ -1517,6 +1519,22 @@ void clsCSV::writeStreamRow(std::vector<KeptCell> *kept)
     end[0] = '\r';
     end[1] = '\n';
     m_streamUsed += 2;
+}
+
+bool clsCSV::readsBackAsSet(const QString &text, const QByteArray &bytes)
+{
+    // The same text as the last one checked (a shared literal, such as a
+    // type's name on every row) reads back as it did then.
+    if (text.size() == m_readsBack.size() && text.constData() == m_readsBack.constData())
+        return true;
+    const QChar quote = quoteChar(), separator = separateChar();
+    for (const QChar ch : text)
+        if (ch == quote || ch == separator || ch == u'\r' || ch == u'\n')
+            return false; // quoted: kept, as it always was
+    if (decodeAnsi(bytes.constData(), bytes.size()) != text)
+        return false;
+    m_readsBack = text;
+    return true;
 }
 
 void clsCSV::advanceStream(qint32 row)

@@ -226,6 +226,12 @@ private:
     // The cursor's row of a stream, encoded onto m_stream; the cells whose
     // bytes do not read back as they were set are noted in kept, when given.
     void writeStreamRow(std::vector<KeptCell> *kept);
+    // Whether a cell the stream wrote as bytes reads back from them as its
+    // text when the stream becomes an ordinary table again; only the cells
+    // that do not are kept. A large library's type names (one Japanese cell
+    // a row) then cost the save nothing beside their bytes.
+    bool readsBackAsSet(const QString &text, const QByteArray &bytes);
+    QString m_readsBack; // the last text found to read back
     // A cell of the cursor's row: bytes begin..end of m_rowBytes, or the
     // text m_rowTexts[text].
     struct StreamCell {

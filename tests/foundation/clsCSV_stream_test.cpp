@@ -23,11 +23,13 @@ QByteArray saveBytes(clsCSV &csv, const QString &path)
 }
 
 // Pieces of cells: plain ASCII, the dialect's marks, line breaks, Japanese,
-// and characters CP932 lacks (one of them a surrogate pair).
+// characters CP932 lacks (one of them a surrogate pair) and ones it keeps
+// under another character's bytes (the two wave dashes, the two minus signs).
 const QStringList kPieces{QStringLiteral("a"),  QStringLiteral("123"), QStringLiteral("True"), QStringLiteral(","),
                           QStringLiteral("\""), QStringLiteral("\r\n"), QStringLiteral("\n"),   QStringLiteral(" "),
                           QStringLiteral("日本"), QStringLiteral("ｶﾅ"),  QStringLiteral("é"),     QStringLiteral("😀"),
-                          QStringLiteral("\t"), QStringLiteral("-0.5"), QStringLiteral(";")};
+                          QStringLiteral("\t"), QStringLiteral("-0.5"), QStringLiteral(";"), QStringLiteral("〜"),
+                          QStringLiteral("～"), QStringLiteral("−"),    QStringLiteral("－")};
 
 // Calls a record writer could make, drawn from a seed; the same on both tables.
 class Script {
