@@ -95,6 +95,9 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
     movie->setFrameCount(frameCount);
     movie->BackGroundColor = SwapRedBlue(backColor);
     movie->blCompress = blCompress;
+    // The movie is written once, straight after: nothing reads its
+    // in-betweens back as objects.
+    movie->setInBetweensWritten(true);
 
     CurrentSWFAdmin = movie.get();
     initDefineIDs(library);
