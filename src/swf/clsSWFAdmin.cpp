@@ -555,7 +555,7 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
 
     // The in-between of frame + i into n.
     const auto inBetween = [&](clsSWFTagPlaceObject &n, int i) {
-        easing.Ratios(float(i) / float(count), p, q);
+        easing.RatiosAt(i, count, p, q);
         start->TweenPlaceObjectInto(n, end, p, q, path, segment, lengthState, paramState);
         if (kind == SymbolTypeCode::Vector)
             n.setRatio(q);
