@@ -1065,6 +1065,11 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
     writeMovie(out);
     const QByteArray bytes =
         compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
+    WriteWorkFile(fileName, bytes);
+}
+
+void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes)
+{
     const QString path = toHostPath(fileName);
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".work-XXXXXX"));

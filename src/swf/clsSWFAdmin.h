@@ -238,6 +238,8 @@ public:
     // (the canvas and preview movies): written beside and renamed, but not
     // forced to the disk first, a wait every redraw would pay.
     void SaveWorkFile(const QString &fileName);
+    // The work file's writing alone: bytes beside fileName, renamed over it.
+    static void WriteWorkFile(const QString &fileName, const QByteArray &bytes);
 
     // The ratio (0 to 65535) of a custom easing curve at progress x; segment
     // is where the search resumes, kept by the caller between frames. 0 past
