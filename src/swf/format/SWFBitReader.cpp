@@ -184,7 +184,7 @@ QString SWFBitReader::text(const QByteArray &raw) const
     return m_version >= 6 ? QString::fromUtf8(b) : codepage::fromAnsi(b);
 }
 
-quint32 SWFBitReader::ub(int bits)
+quint32 SWFBitReader::ubAcrossBytes(int bits)
 {
     if (bits < 0 || bits > 32)
         fail("bad bit count");
