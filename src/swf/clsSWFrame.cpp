@@ -33,7 +33,7 @@ void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
 mdlSWFTag &clsSWFrame::WrittenControlTags(int targetVersion)
 {
     if (!m_written)
-        m_written = std::make_unique<mdlSWFTag>(targetVersion, kFirstWrittenBytes);
+        m_written.emplace(targetVersion, kFirstWrittenBytes);
     return *m_written;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantor {
@@ -42,7 +43,8 @@ private:
     // The written control tags from byte from to byte to.
     void saveWritten(mdlSWFTag &out, int from, int to) const;
 
-    std::unique_ptr<mdlSWFTag> m_written;
+    // Held in the frame itself: a movie writes into every frame's in turn.
+    std::optional<mdlSWFTag> m_written;
     // For each of colControlTag, the written bytes filed before it.
     std::vector<int> m_writtenBefore;
 };
