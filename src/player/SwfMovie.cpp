@@ -177,11 +177,12 @@ void SwfMovie::parseBody(SWFBitReader &r)
 namespace {
 // The tags up to the next ShowFrame that a frame keeps (placements, removals
 // and actions), read from the tag headers alone; damaged headers end the
-// count, which only sizes the frame's room.
+// count, which only sizes the frame's room (never beyond the tags a movie
+// may have).
 qsizetype countFrameControlTags(SWFBitReader r)
 {
     qsizetype count = 0;
-    while (r.remaining() >= 2) {
+    while (r.remaining() >= 2 && count < MaxTags) {
         const quint16 head = r.u16();
         const int code = head >> 6;
         qsizetype len = head & swftag::LongLength;
