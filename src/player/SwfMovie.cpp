@@ -25,9 +25,10 @@ QString errorText(const QString &why)
     return QStringLiteral("The movie cannot be read: %1").arg(why);
 }
 
-SwfPlace readPlace(SWFBitReader &t, int code)
+// A placement read into p, a fresh one (the frame's own tag: nothing is
+// moved into it afterwards).
+void readPlace(SWFBitReader &t, int code, SwfPlace &p)
 {
-    SwfPlace p;
     if (code == swftag::PlaceObject) {
         p.hasChar = p.hasMatrix = true;
         p.charId = t.u16();
@@ -37,7 +38,7 @@ SwfPlace readPlace(SWFBitReader &t, int code)
             p.hasCx = true;
             p.cx = swfrec::readCxForm(t, false);
         }
-        return p;
+        return;
     }
     const quint8 f = t.u8();
     const quint8 f2 = code == swftag::PlaceObject3 ? t.u8() : 0;
@@ -88,7 +89,6 @@ SwfPlace readPlace(SWFBitReader &t, int code)
     }
     if (f & 0x80)
         p.clipActions = t.rest();
-    return p;
 }
 
 // Codes of movies before version 6 are in the ANSI code page.
@@ -262,7 +262,7 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
         case swftag::PlaceObject3: {
             SwfControlTag &c = controlSlot();
             c.kind = SwfControlTag::Place;
-            c.place = readPlace(t, code);
+            readPlace(t, code, c.place);
             break;
         }
         case swftag::RemoveObject:
