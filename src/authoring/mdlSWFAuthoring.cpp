@@ -5,6 +5,7 @@
 #include "authoring/EditFrame.h"
 #include "authoring/TimelineCompiler.h"
 
+#include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
 #include "foundation/VantorError.h"
 #include "model/library/clsFontAdmin.h"
@@ -16,6 +17,8 @@
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
@@ -95,6 +98,9 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
     movie->setFrameCount(frameCount);
     movie->BackGroundColor = SwapRedBlue(backColor);
     movie->blCompress = blCompress;
+    // The movie is written once, straight after: nothing reads its
+    // in-betweens back as objects.
+    movie->setInBetweensWritten(true);
 
     CurrentSWFAdmin = movie.get();
     initDefineIDs(library);
@@ -105,6 +111,15 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
     MakeTimeline(*movie, layers, movie.get(), POINT{}, progress, anchors);
     CurrentSWFAdmin = nullptr;
     return movie;
+}
+// The canvas movie to outputPath unless the file holds it already (the
+// same frame drawn again); written receives its bytes.
+void saveEditMovie(clsSWFAdmin &movie, const QString &outputPath, QByteArray &written)
+{
+    QByteArray bytes = movie.SaveToBytes();
+    if (bytes != written || !QFileInfo::exists(toHostPath(outputPath)))
+        clsSWFAdmin::WriteWorkFile(outputPath, bytes);
+    written = std::move(bytes);
 }
 } // namespace
 
@@ -140,7 +155,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
-                                                  ProgressDisplay *progress, bool *succeeded, QString *failure)
+                                                  ProgressDisplay *progress, bool *succeeded, QString *failure,
+                                                  QByteArray *written)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
     if (succeeded)
@@ -167,7 +183,10 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
         if (others)
             others->Clear();
         others = made;
-        movie.SaveWorkFile(outputPath);
+        if (written)
+            saveEditMovie(movie, outputPath, *written);
+        else
+            movie.SaveWorkFile(outputPath);
         if (succeeded)
             *succeeded = true;
     } catch (const VantorError &e) {

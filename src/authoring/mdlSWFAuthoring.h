@@ -73,13 +73,16 @@ QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const Symb
 // Every error is shown as a message, or handed to the caller in failure when
 // given (the canvas tells a repeated failure once); the result is then what
 // was made, and succeeded (when given) tells whether the movie was written.
+// written, when given, receives the movie's bytes; when it holds exactly
+// them already (the movie the caller last had written to outputPath) and
+// the file is there, the file is not written again.
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
                                                   const LayerCollection &layers, qint32 currentLayer,
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
                                                   ProgressDisplay *progress, bool *succeeded = nullptr,
-                                                  QString *failure = nullptr);
+                                                  QString *failure = nullptr, QByteArray *written = nullptr);
 
 // A Windows RGB value (red in the low byte) from 0xRRGGBB, and back.
 constexpr qint32 SwapRedBlue(qint32 color)

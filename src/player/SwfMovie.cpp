@@ -25,9 +25,10 @@ QString errorText(const QString &why)
     return QStringLiteral("The movie cannot be read: %1").arg(why);
 }
 
-SwfPlace readPlace(SWFBitReader &t, int code)
+// A placement read into p, a fresh one (the frame's own tag: nothing is
+// moved into it afterwards).
+void readPlace(SWFBitReader &t, int code, SwfPlace &p)
 {
-    SwfPlace p;
     if (code == swftag::PlaceObject) {
         p.hasChar = p.hasMatrix = true;
         p.charId = t.u16();
@@ -37,7 +38,7 @@ SwfPlace readPlace(SWFBitReader &t, int code)
             p.hasCx = true;
             p.cx = swfrec::readCxForm(t, false);
         }
-        return p;
+        return;
     }
     const quint8 f = t.u8();
     const quint8 f2 = code == swftag::PlaceObject3 ? t.u8() : 0;
@@ -88,7 +89,6 @@ SwfPlace readPlace(SWFBitReader &t, int code)
     }
     if (f & 0x80)
         p.clipActions = t.rest();
-    return p;
 }
 
 // Codes of movies before version 6 are in the ANSI code page.
@@ -174,12 +174,55 @@ void SwfMovie::parseBody(SWFBitReader &r)
     parseTags(r, root, false);
 }
 
+namespace {
+// The tags up to the next ShowFrame that a frame keeps (placements, removals
+// and actions), read from the tag headers alone; damaged headers end the
+// count, which only sizes the frame's room (never beyond the tags a movie
+// may have).
+qsizetype countFrameControlTags(SWFBitReader r)
+{
+    qsizetype count = 0;
+    while (r.remaining() >= 2 && count < MaxTags) {
+        const quint16 head = r.u16();
+        const int code = head >> 6;
+        qsizetype len = head & swftag::LongLength;
+        if (len == swftag::LongLength) {
+            if (r.remaining() < 4)
+                break;
+            len = r.u32();
+        }
+        if (code == swftag::ShowFrame || code == swftag::End || len > r.remaining())
+            break;
+        switch (code) {
+        case swftag::PlaceObject:
+        case swftag::PlaceObject2:
+        case swftag::PlaceObject3:
+        case swftag::RemoveObject:
+        case swftag::RemoveObject2:
+        case swftag::DoAction:
+        case swftag::DoInitAction:
+            ++count;
+            break;
+        default:
+            break;
+        }
+        r.skip(len);
+    }
+    return count;
+}
+} // namespace
+
 void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
 {
     tl.frames.resize(tl.frameCount);
     int frame = 0;
     int tags = 0;
     bool ended = false, trailing = false; // the End tag came; tags came after the last ShowFrame
+    // Each frame starts with room for its tags, counted ahead, so that they
+    // are not moved again and again as it grows (a long movie's frames hold
+    // hundreds).
+    qsizetype frameTags = countFrameControlTags(r);
+    SwfControlTag outside; // a tag of no frame (past the last) is read and dropped
     while (!r.atEnd()) {
         if (++tags > MaxTags)
             r.fail("too many tags");
@@ -194,24 +237,32 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
             break;
         }
         trailing = code != swftag::ShowFrame;
-        auto control = [&](SwfControlTag c) {
+        // The frame's next tag, made in place.
+        auto controlSlot = [&]() -> SwfControlTag & {
             // A sprite has the frames its tags show, whatever its header says.
             if (inSprite && frame >= tl.frames.size() && frame < MaxSpriteFrames)
                 tl.frames.resize(frame + 1);
-            if (frame < tl.frames.size())
-                tl.frames[frame].push_back(std::move(c));
+            if (frame >= tl.frames.size()) {
+                outside = SwfControlTag();
+                return outside;
+            }
+            QVector<SwfControlTag> &tagsOfFrame = tl.frames[frame];
+            if (tagsOfFrame.isEmpty())
+                tagsOfFrame.reserve(frameTags);
+            return tagsOfFrame.emplace_back();
         };
+        auto control = [&](SwfControlTag c) { controlSlot() = std::move(c); };
         switch (code) {
         case swftag::ShowFrame:
             ++frame;
+            frameTags = countFrameControlTags(r);
             break;
         case swftag::PlaceObject:
         case swftag::PlaceObject2:
         case swftag::PlaceObject3: {
-            SwfControlTag c;
+            SwfControlTag &c = controlSlot();
             c.kind = SwfControlTag::Place;
-            c.place = readPlace(t, code);
-            control(std::move(c));
+            readPlace(t, code, c.place);
             break;
         }
         case swftag::RemoveObject:

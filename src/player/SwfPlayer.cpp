@@ -570,11 +570,22 @@ void SwfPlayer::setMovie(const QString &path)
         Q_EMIT updated();
         return;
     }
-    auto movie = SwfMovie::load(path, &m_error);
+    installFrom(path, SwfMovie::load(path, &m_error), QFileInfo(path).size());
+}
+
+void SwfPlayer::setMovie(const QString &path, const QByteArray &bytes)
+{
+    m_path = path;
+    m_error.clear();
+    installFrom(path, SwfMovie::parse(bytes, &m_error), bytes.size());
+}
+
+void SwfPlayer::installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes)
+{
     if (movie) {
         // Scripts see the movie by its name beside the files it loads.
         movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
-        movie->fileBytes = QFileInfo(path).size();
+        movie->fileBytes = fileBytes;
         install(std::move(movie));
     }
     else

@@ -37,6 +37,9 @@ public:
     // ready when the call returns. A movie that cannot be read leaves the
     // player empty with lastError() telling why.
     void setMovie(const QString &path);
+    // As setMovie(path) for a movie just written there whose bytes the
+    // caller still holds: they are parsed as they are, not read back.
+    void setMovie(const QString &path, const QByteArray &bytes);
     QString movie() const { return m_path; }
     bool isLoaded() const { return m_movie != nullptr; }
     QString lastError() const { return m_error; }
@@ -204,6 +207,8 @@ private:
     SwfTimelineInstance *level(int number, bool make);
     void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);
+    // A movie read from path (none: unloaded), its file fileBytes long.
+    void installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes);
     void updateTimer();
     bool scriptsNeedTicks() const;
     // events: the pointer moved or pressed, so state changes run button actions.

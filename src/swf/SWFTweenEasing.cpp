@@ -5,6 +5,7 @@
 #include "swf/SWFAuthoringServices.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace vantor {
 
@@ -37,11 +38,63 @@ bool SWFTweenEasing::makeCurve(const clsLayerObjElement &element, bool parameter
     return true;
 }
 
+namespace {
+// The tween lengths whose sine terms are kept; beyond it they start again.
+constexpr std::size_t kKeptLengths = 64;
+
+double sineTerm(float t)
+{
+    return std::sin(double(t) * kPi);
+}
+
+// The sine terms of the steps of a tween of count frames: entry i for
+// t = i / count. Tweens of a movie come in a few lengths.
+std::shared_ptr<const std::vector<double>> sineTerms(int count)
+{
+    thread_local std::unordered_map<int, std::shared_ptr<const std::vector<double>>> kept;
+    auto found = kept.find(count);
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() >= kKeptLengths)
+        kept.clear();
+    auto terms = std::make_shared<std::vector<double>>(std::size_t(count) + 1);
+    for (int i = 0; i <= count; ++i)
+        (*terms)[std::size_t(i)] = sineTerm(float(i) / float(count));
+    kept.emplace(count, terms);
+    return terms;
+}
+} // namespace
+
+int32_t SWFTweenEasing::builtInRatio(float t, double sine) const
+{
+    return RoundHalfEvenInt32((double(m_k) * sine + double(t)) * 65535.0);
+}
+
+void SWFTweenEasing::RatiosAt(int i, int count, int32_t &position, int32_t &parameter)
+{
+    const float t = float(i) / float(count);
+    if (m_custom || i < 0 || i > count) {
+        Ratios(t, position, parameter);
+        return;
+    }
+    // Without easing the sine term adds nothing: no need to work it out.
+    if (m_k == 0) {
+        position = parameter = builtInRatio(t, 0.0);
+        return;
+    }
+    if (count != m_sineTermsCount) {
+        m_sineTerms = sineTerms(count);
+        m_sineTermsCount = count;
+    }
+    const double sine = (*m_sineTerms)[std::size_t(i)];
+    position = parameter = builtInRatio(t, sine);
+}
+
 void SWFTweenEasing::Ratios(float t, int32_t &position, int32_t &parameter)
 {
     const int32_t linear = RoundHalfEvenInt32(double(t) * 65535.0);
     if (!m_custom) {
-        position = parameter = RoundHalfEvenInt32((double(m_k) * std::sin(double(t) * kPi) + double(t)) * 65535.0);
+        position = parameter = builtInRatio(t, sineTerm(t));
         return;
     }
     if (!m_a.empty()) {

@@ -6,6 +6,7 @@
 #include "swf/clsSWFAdmin.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vantor {
@@ -23,8 +24,15 @@ public:
     // Both ratios (0 to 65535) at t; the curves' searches resume where the
     // last call left them, so t should not fall between calls.
     void Ratios(float t, int32_t &position, int32_t &parameter);
+    // The same at step i of a tween of count frames (t = i / count), as a
+    // tween files its in-betweens: the sine terms of a count are worked out
+    // once for every tween of that length.
+    void RatiosAt(int i, int count, int32_t &position, int32_t &parameter);
 
 private:
+    // The built-in ratio at t from the sine term of t.
+    int32_t builtInRatio(float t, double sine) const;
+
     static bool makeCurve(const clsLayerObjElement &element, bool parameterTable,
                           std::vector<SWFEaseSegment> &curve);
 
@@ -33,6 +41,9 @@ private:
     int m_mode = 0; // the element's EdgingAllMode
     std::vector<SWFEaseSegment> m_a, m_b;
     int m_indexA = 1, m_indexB = 1;
+    // The sine terms of the tween length RatiosAt was last asked for.
+    std::shared_ptr<const std::vector<double>> m_sineTerms;
+    int m_sineTermsCount = -1;
 };
 
 } // namespace vantor

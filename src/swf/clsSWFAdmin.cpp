@@ -216,6 +216,7 @@ std::shared_ptr<clsSWFAdmin> clsSWFAdmin::newInnerWriter() const
     inner->Ver = TargetSWFVersion();
     inner->FrameRate = FrameRate;
     inner->setColDefineObj(m_defineObj);
+    inner->m_inBetweensWritten = m_inBetweensWritten;
     return inner;
 }
 
@@ -552,16 +553,27 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
         TweenPictureStep(*start, *start, frame, frameTable, tableIndex);
     AddPlaceObj(frame, start);
 
-    for (int i = 1; i < count; ++i) {
-        easing.Ratios(float(i) / float(count), p, q);
-        auto n = start->GetTweenPlaceObject(end, p, q, path, segment, lengthState, paramState, m_tagArena);
+    // The in-between of frame + i into n.
+    const auto inBetween = [&](clsSWFTagPlaceObject &n, int i) {
+        easing.RatiosAt(i, count, p, q);
+        start->TweenPlaceObjectInto(n, end, p, q, path, segment, lengthState, paramState);
         if (kind == SymbolTypeCode::Vector)
-            n->setRatio(q);
+            n.setRatio(q);
         else if (kind == SymbolTypeCode::Movie)
-            n->setRatio(tableAt(frameTable, tableIndex + i));
+            n.setRatio(tableAt(frameTable, tableIndex + i));
         else if (kind == SymbolTypeCode::Koma)
-            TweenPictureStep(*n, *start, frame + i, frameTable, tableIndex);
-        AddPlaceObj(frame + i, n);
+            TweenPictureStep(n, *start, frame + i, frameTable, tableIndex);
+    };
+    for (int i = 1; i < count; ++i) {
+        if (m_inBetweensWritten) {
+            clsSWFTagPlaceObject n;
+            inBetween(n, i);
+            addWrittenPlaceObj(frame + i, n);
+        } else {
+            auto n = MakeTag<clsSWFTagPlaceObject>(m_tagArena);
+            inBetween(*n, i);
+            AddPlaceObj(frame + i, std::move(n));
+        }
     }
     if (kind == SymbolTypeCode::Vector) {
         end.setRatio(65535);
@@ -904,6 +916,14 @@ bool clsSWFAdmin::AddPlaceObj(int frame, std::shared_ptr<clsSWFTagPlaceObject> p
     return true;
 }
 
+void clsSWFAdmin::addWrittenPlaceObj(int frame, clsSWFTagPlaceObject &placeObject)
+{
+    ensureFrames(frame);
+    const int target = TargetSWFVersion();
+    placeObject.Save(Frame(frame).WrittenControlTags(target));
+    IncPlaceCount(placeObject.PlaceID, placeObject.PlaceCnt);
+}
+
 void clsSWFAdmin::SetDimension(int xmin, int xmax, int ymin, int ymax, int margin)
 {
     FrameRect = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
@@ -1045,6 +1065,11 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
     writeMovie(out);
     const QByteArray bytes =
         compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
+    WriteWorkFile(fileName, bytes);
+}
+
+void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes)
+{
     const QString path = toHostPath(fileName);
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".work-XXXXXX"));

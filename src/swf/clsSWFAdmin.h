@@ -209,6 +209,15 @@ public:
     // The MP3 sound track of an FLV movie from startTime milliseconds on.
     void AddTagStreaming2(int startFrame, int endFrame, int startTime, const clsMovie &movie);
 
+    // Whether the in-betweens of tweens in movie mode are filed as the bytes
+    // they write (in the target version in force then) instead of as tag
+    // objects: a long movie holds one for every frame of every tween, and
+    // making, keeping and freeing the objects costs more than writing them.
+    // The movie writer asks for it; by default they stay objects, to be read
+    // back. Nested movies made afterwards follow this one.
+    void setInBetweensWritten(bool written) { m_inBetweensWritten = written; }
+    bool inBetweensWritten() const { return m_inBetweensWritten; }
+
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);
     void AddColInitAction(int frame);
@@ -229,6 +238,8 @@ public:
     // (the canvas and preview movies): written beside and renamed, but not
     // forced to the disk first, a wait every redraw would pay.
     void SaveWorkFile(const QString &fileName);
+    // The work file's writing alone: bytes beside fileName, renamed over it.
+    static void WriteWorkFile(const QString &fileName, const QByteArray &bytes);
 
     // The ratio (0 to 65535) of a custom easing curve at progress x; segment
     // is where the search resumes, kept by the caller between frames. 0 past
@@ -249,6 +260,8 @@ private:
     // A frame sequence's next picture at placement p in frame f.
     void TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
                           std::vector<int32_t> &table, int &index);
+    // Files an in-between placement at frame as its written bytes.
+    void addWrittenPlaceObj(int frame, clsSWFTagPlaceObject &placeObject);
     // A nested movie of this one: the target version, this frame rate and
     // this define collection.
     std::shared_ptr<clsSWFAdmin> newInnerWriter() const;
@@ -272,6 +285,7 @@ private:
     std::shared_ptr<SWFTagArena> m_tagArena;
     std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
     bool m_streamWarning = true;
+    bool m_inBetweensWritten = false;
 };
 
 } // namespace vantor

@@ -7,6 +7,7 @@
 
 #include <utility>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace vantor {
@@ -193,6 +194,29 @@ PointF pointInSegment(const SWFPathSegment &seg, float d, double &lengthState, d
     return PointF{p0.x * (1 - u) + p1.x * u, p0.y * (1 - u) + p1.y * u};
 }
 
+// The in-between of two ends: a by the start's weight and b by the end's.
+// Between the ends (weights of 0 to 1), ends that are the same give that
+// value itself, as the sum rounds to it: a tween mostly changes a few
+// properties, and each blend costs a rounding.
+bool betweenEnds(double wS, double wE)
+{
+    return wS >= 0 && wE >= 0;
+}
+
+float blendTerm(float a, float b, double wS, double wE)
+{
+    if (std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) && std::isfinite(a) && betweenEnds(wS, wE))
+        return a;
+    return float(double(a) * wS + double(b) * wE);
+}
+
+int32_t blendTerm(int32_t a, int32_t b, double wS, double wE)
+{
+    if (a == b && betweenEnds(wS, wE))
+        return a;
+    return RoundHalfEvenInt32(double(a) * wS + double(b) * wE);
+}
+
 } // namespace
 
 std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(const clsSWFTagPlaceObject &e,
@@ -202,14 +226,22 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(
                                                                                 double &paramState,
                                                                                 const std::shared_ptr<SWFTagArena> &arena)
 {
+    auto n = MakeTag<clsSWFTagPlaceObject>(arena);
+    TweenPlaceObjectInto(*n, e, p, q, path, segment, lengthState, paramState);
+    return n;
+}
+
+void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const clsSWFTagPlaceObject &e, int32_t p,
+                                                int32_t q, const SWFPath &path, int &segment, double &lengthState,
+                                                double &paramState)
+{
     const double wE = double(q) / 65535.0;
     const double wS = double(65535 - q) / 65535.0;
     if (lengthState == 0)
         LastTweenRatio = p;
-    auto n = MakeTag<clsSWFTagPlaceObject>(arena);
-    n->depth = depth;
-    n->PlaceCnt = PlaceCnt;
-    n->ClippingDepth = ClippingDepth;
+    n.depth = depth;
+    n.PlaceCnt = PlaceCnt;
+    n.ClippingDepth = ClippingDepth;
     if (e.blMatrixMorphing()) {
         PointF at{float(TranslateX), float(TranslateY)};
         const int last = int(path.size()) - 1;
@@ -238,27 +270,24 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(
             }
             at = pointInSegment(path[std::size_t(i)], d, lengthState, paramState);
         }
-        auto mix = [&](float a, float b) { return float(double(a) * wS + double(b) * wE); };
-        n->SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
-                     RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)),
-                     RoundHalfEvenInt32(double(CtrlX) * wS + double(e.CtrlX) * wE),
-                     RoundHalfEvenInt32(double(CtrlY) * wS + double(e.CtrlY) * wE), mix(SkewX, e.SkewX),
-                     mix(SkewY, e.SkewY));
+        const auto mix = [&](auto a, auto b) { return blendTerm(a, b, wS, wE); };
+        n.SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
+                    RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)), mix(CtrlX, e.CtrlX),
+                    mix(CtrlY, e.CtrlY), mix(SkewX, e.SkewX), mix(SkewY, e.SkewY));
     }
     if (e.blColorMorphing()) {
-        auto mix = [&](int32_t a, int32_t b) { return RoundHalfEvenInt32(double(a) * wS + double(b) * wE); };
+        const auto mix = [&](int32_t a, int32_t b) { return blendTerm(a, b, wS, wE); };
         const SWFColorTransform &s = Color, &c = e.Color;
-        n->SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
-                             mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),
-                             mix(s.MultAlpha, c.MultAlpha), mix(s.AddAlpha, c.AddAlpha));
+        n.SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
+                            mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),
+                            mix(s.MultAlpha, c.MultAlpha), mix(s.AddAlpha, c.AddAlpha));
     }
     if (e.blFilterMorphing && (FilterCount() != 0 || e.FilterCount() != 0)) {
         const SWFFilterSet none;
         const SWFFilterSet &end = e.m_filter ? *e.m_filter : none;
-        n->setinFilter(end.Morphing(m_filter ? *m_filter : none, wS, wE));
+        n.setinFilter(end.Morphing(m_filter ? *m_filter : none, wS, wE));
     }
     LastTweenRatio = p;
-    return n;
 }
 
 void clsSWFTagPlaceObject::Save(mdlSWFTag &out)

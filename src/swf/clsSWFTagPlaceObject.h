@@ -121,6 +121,9 @@ public:
                                                               const SWFPath &path, int &segment,
                                                               double &lengthState, double &paramState,
                                                               const std::shared_ptr<SWFTagArena> &arena = nullptr);
+    // As GetTweenPlaceObject, into n, a fresh placement the caller holds.
+    void TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
+                              const SWFPath &path, int &segment, double &lengthState, double &paramState);
     void Save(mdlSWFTag &out) override;
 
 private:

@@ -1,11 +1,14 @@
 #pragma once
 // One frame of a movie or sprite: its labels, define and control tags, init
-// actions (sorted by OrderNum) and sound-stream block.
+// actions (sorted by OrderNum) and sound-stream block. Control tags that
+// never change once filed (a tween's in-betweens) may be filed as the bytes
+// they write instead of as objects; both kinds keep their filing order.
 #include "swf/clsSWFTag.h"
 #include "swf/clsSWFTagDoAction.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantor {
@@ -21,6 +24,9 @@ public:
     void SetLabelName(const QString &name, bool blAnchor);
     bool HasSoundBlock() const { return inStreamBlock != nullptr; }
     void AddTag(SWFTagPtr tag, bool blDefine);
+    // Where control tags are written as they are filed, after those already
+    // there (made on first use, for the given target version).
+    mdlSWFTag &WrittenControlTags(int targetVersion);
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);
@@ -31,6 +37,16 @@ public:
     std::vector<SWFTagPtr> colControlTag;
     std::vector<std::shared_ptr<clsSWFTagDoAction>> colActionTag;
     SWFTagPtr inStreamBlock;
+
+private:
+    int writtenSize() const { return m_written ? m_written->size() : 0; }
+    // The written control tags from byte from to byte to.
+    void saveWritten(mdlSWFTag &out, int from, int to) const;
+
+    // Held in the frame itself: a movie writes into every frame's in turn.
+    std::optional<mdlSWFTag> m_written;
+    // For each of colControlTag, the written bytes filed before it.
+    std::vector<int> m_writtenBefore;
 };
 
 } // namespace vantor

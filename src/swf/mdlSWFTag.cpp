@@ -25,20 +25,26 @@ constexpr std::size_t kFirstCapacity = 1048576;
 }
 } // namespace
 
-mdlSWFTag::mdlSWFTag()
+mdlSWFTag::mdlSWFTag() : m_firstCapacity(kFirstCapacity)
 {
     InitTagBuffer();
 }
 
-mdlSWFTag::mdlSWFTag(int targetVersion) : m_targetVersion(targetVersion)
+mdlSWFTag::mdlSWFTag(int targetVersion) : m_firstCapacity(kFirstCapacity), m_targetVersion(targetVersion)
+{
+    InitTagBuffer();
+}
+
+mdlSWFTag::mdlSWFTag(int targetVersion, std::size_t firstCapacity)
+    : m_firstCapacity(std::max<std::size_t>(firstCapacity, 16)), m_targetVersion(targetVersion)
 {
     InitTagBuffer();
 }
 
 void mdlSWFTag::InitTagBuffer()
 {
-    if (m_capacity < kFirstCapacity)
-        reserveAtLeast(kFirstCapacity);
+    if (m_capacity < m_firstCapacity)
+        reserveAtLeast(m_firstCapacity);
     BytePos = 0;
     BitPos = 7;
 }
@@ -50,7 +56,7 @@ QByteArray mdlSWFTag::bytes() const
 
 void mdlSWFTag::reserveAtLeast(std::size_t needed)
 {
-    const std::size_t capacity = std::max({needed, m_capacity * 2, kFirstCapacity});
+    const std::size_t capacity = std::max({needed, m_capacity * 2, m_firstCapacity});
     void *grown = std::realloc(m_buf.get(), capacity);
     if (!grown)
         throw std::bad_alloc();

@@ -39,6 +39,9 @@ public:
     mdlSWFTag();
     // The buffer of one save, handed the target SWF version its tags follow.
     explicit mdlSWFTag(int targetVersion);
+    // A buffer for a few tags (the bytes of one frame's tags written ahead):
+    // its first allocation is firstCapacity bytes, not a whole movie's.
+    mdlSWFTag(int targetVersion, std::size_t firstCapacity);
 
     // The target SWF version of the tags being written (layouts, string
     // encodings): the one handed to the buffer for its save, else the
@@ -194,6 +197,7 @@ private:
     // copying them; a movie of many megabytes is written into it.
     std::unique_ptr<uint8_t[], FreeBytes> m_buf;
     std::size_t m_capacity = 0;
+    std::size_t m_firstCapacity;
     int m_targetVersion = 0;
 };
 

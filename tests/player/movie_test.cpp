@@ -112,3 +112,29 @@ TEST(SwfMovie, EveryPrefixOfAMovieIsRefusedOrReadWithoutFault)
             SwfMovie::parse(full.left(n));
     }
 }
+
+// Frames of very different sizes keep their own tags, in order; tags after
+// the frames the header counts are dropped.
+TEST(SwfMovie, EachFrameKeepsItsOwnTagsWhateverTheFramesBeforeHeld)
+{
+    const int counts[] = {300, 1, 0, 5, 2};
+    QByteArray tags = rectShape(1, Qt::red, 0, 0, 200, 200);
+    for (int f = 0; f < 5; ++f) {
+        for (int i = 0; i < counts[f]; ++i)
+            tags += f == 0 ? place(1, i + 1, i, f) : remove(i + 1);
+        tags += showFrame();
+    }
+    tags += remove(7); // past the last frame the header counts
+    QString err;
+    auto m = SwfMovie::parse(movie(tags, 4000, 3000, 5), &err);
+    ASSERT_TRUE(m) << err.toStdString();
+    ASSERT_EQ(m->root.frames.size(), 5);
+    for (int f = 0; f < 5; ++f) {
+        const auto &frame = m->root.frames[f];
+        ASSERT_EQ(frame.size(), counts[f]) << f;
+        for (int i = 0; i < counts[f]; ++i) {
+            EXPECT_EQ(frame[i].kind, f == 0 ? SwfControlTag::Place : SwfControlTag::Remove) << f;
+            EXPECT_EQ(f == 0 ? frame[i].place.depth : frame[i].depth, i + 1) << f;
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include "swf/clsSWFTagRemoveObject.h"
 
 #include <QTemporaryDir>
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -412,4 +413,86 @@ TEST(Tween, AThirtyFrameEasedTweenAlongMovementPointsIsReadBack)
     if (dump.isNull())
         GTEST_SKIP() << "swfparser is not installed";
     EXPECT_EQ(dump.count(QLatin1String("PlaceObject2")), 31) << dump.toStdString();
+}
+
+// The movie writer files in-betweens as their bytes: every kind of tween
+// writes the same movie that way as with the in-betweens kept as objects,
+// the frame's other tags (a picture's removal) still in their places.
+TEST(Tween, InBetweensWrittenAsTheyAreMadeGiveTheSameMovie)
+{
+    AuthoringScope scope;
+    TargetVersion v(8);
+    struct Case {
+        const char *name;
+        int kind;
+        int32_t edging;
+    } cases[] = {
+        {"shape", SymbolTypeCode::Vector, 120},
+        {"bitmap", SymbolTypeCode::Bitmap, -255},
+        {"video", SymbolTypeCode::Movie, 0},
+        {"frame sequence", SymbolTypeCode::Koma, 40},
+    };
+    const auto movieOf = [](const Case &c, bool written) {
+        Tween tw;
+        tw.movie.Ver = 8;
+        tw.movie.setInBetweensWritten(written);
+        tw.start = key(3, 0, 0);
+        tw.start->SetMatrix(1, 2, 10, 0, 0, 100, -40, 0, 20);
+        tw.start->SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
+        tw.end = key(3, 1000, 0);
+        tw.end->SetMatrix(3, 2, 90, 1000, 300, 300, -40, 10, 20);
+        tw.end->SetColorTransform(0, 256, 256, 100, 0, 0, 128, 0);
+        SWFFilterSet a, b;
+        a.blBlur = b.blBlur = true;
+        a.fltBlur = {4, 4, 1};
+        b.fltBlur = {8, 8, 3};
+        tw.start->setinFilter(a);
+        tw.end->setinFilter(b);
+        tw.path = straight({{0, 0}, {400, 300}, {1000, 300}});
+        tw.table = {1, 2, 10, 11, 12};
+        tw.index = c.kind == SymbolTypeCode::Koma ? 1 : 0;
+        tw.run(9, c.edging, symbolOf(c.kind));
+        tw.end->PlaceID = 0;
+        tw.movie.AddPlaceObj(10, tw.end);
+        return tw.movie.SaveToBytes();
+    };
+    for (const Case &c : cases) {
+        const QByteArray objects = movieOf(c, false), written = movieOf(c, true);
+        EXPECT_GT(objects.size(), 9 * 10) << c.name;
+        EXPECT_EQ(hexOf(written), hexOf(objects)) << c.name;
+    }
+}
+
+// A property the same at both ends comes out of every in-between exactly as
+// blending it would give it, whatever the weights between the ends.
+TEST(Tween, EqualEndsGiveWhatBlendingThemGives)
+{
+    const float scales[] = {0.1f, 1.0f / 3, 1e-30f, 7.25f, -123.456f, 16383.99f, 3e38f};
+    const int32_t colours[] = {0, 1, -255, 255, 256, 16383, -16384, 2147483647, -2147483647};
+    const int32_t ratios[] = {0, 1, 2, 12345, 32767, 32768, 65534, 65535};
+    for (int32_t q : ratios) {
+        const double wE = double(q) / 65535.0, wS = double(65535 - q) / 65535.0;
+        for (float s : scales) {
+            clsSWFTagPlaceObject start, end;
+            start.SetMatrix(s, s, s, 0, 0, 0, 0, s, s);
+            end.SetMatrix(s, s, s, 0, 0, 0, 0, s, s);
+            end.setblMatrixMorphing(true);
+            int segment = 0;
+            double length = 0, param = 0;
+            const auto mid = start.GetTweenPlaceObject(end, q, q, {}, segment, length, param);
+            const float blended = float(double(s) * wS + double(s) * wE);
+            EXPECT_EQ(std::bit_cast<uint32_t>(mid->ScaleX), std::bit_cast<uint32_t>(blended)) << s << " " << q;
+            EXPECT_EQ(std::bit_cast<uint32_t>(mid->SkewY), std::bit_cast<uint32_t>(blended)) << s << " " << q;
+        }
+        for (int32_t c : colours) {
+            clsSWFTagPlaceObject start, end;
+            start.SetColorTransform(c, c, c, c, c, c, c, c);
+            end.SetColorTransform(c, c, c, c, c, c, c, c);
+            end.setblColorMorphing(true);
+            int segment = 0;
+            double length = 0, param = 0;
+            const auto mid = start.GetTweenPlaceObject(end, q, q, {}, segment, length, param);
+            EXPECT_EQ(mid->Color.MultAlpha, RoundHalfEvenInt32(double(c) * wS + double(c) * wE)) << c << " " << q;
+        }
+    }
 }

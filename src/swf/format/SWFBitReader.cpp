@@ -3,6 +3,8 @@
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace vantor {
@@ -184,7 +186,7 @@ QString SWFBitReader::text(const QByteArray &raw) const
     return m_version >= 6 ? QString::fromUtf8(b) : codepage::fromAnsi(b);
 }
 
-quint32 SWFBitReader::ub(int bits)
+quint32 SWFBitReader::ubAcrossBytes(int bits)
 {
     if (bits < 0 || bits > 32)
         fail("bad bit count");
@@ -201,8 +203,16 @@ quint32 SWFBitReader::ub(int bits)
     if (byteCount > m_size - m_pos)
         return ubByBytes(bits);
     quint64 word = quint32(m_bitBuf) & lowBits(m_bitCount);
-    for (int i = 0; i < byteCount; ++i)
-        word = (word << kBitsPerByte) | m_data[m_pos + i];
+    if (m_size - m_pos >= qsizetype(sizeof(quint64))) {
+        // Eight bytes in one load, the top byteCount of them taken.
+        quint64 ahead;
+        std::memcpy(&ahead, m_data + m_pos, sizeof ahead);
+        ahead = qFromBigEndian(ahead);
+        word = (word << (kBitsPerByte * byteCount)) | (ahead >> (64 - kBitsPerByte * byteCount));
+    } else {
+        for (int i = 0; i < byteCount; ++i)
+            word = (word << kBitsPerByte) | m_data[m_pos + i];
+    }
     m_pos += byteCount;
     m_bitBuf = m_data[m_pos - 1];
     m_bitCount = byteCount * kBitsPerByte - wanted;

@@ -59,7 +59,15 @@ public:
 
     // Bit fields, most significant bit first; any byte read aligns first.
     void align() { m_bitCount = 0; }
-    quint32 ub(int bits);
+    // Inline: a movie's placements are read field by field through it.
+    quint32 ub(int bits)
+    {
+        if (bits >= 0 && bits <= m_bitCount) {
+            m_bitCount -= bits;
+            return (quint32(m_bitBuf) >> m_bitCount) & quint32((quint64(1) << bits) - 1);
+        }
+        return ubAcrossBytes(bits);
+    }
     qint32 sb(int bits);
     double fb(int bits); // 16.16 signed
     bool flag() { return ub(1) != 0; }
@@ -71,6 +79,8 @@ private:
     void need(qsizetype n) const;
     // ub one byte at a time, for a field that may run off the end.
     quint32 ubByBytes(int bits);
+    // ub of a field reaching past the byte in hand (or of a bad width).
+    quint32 ubAcrossBytes(int bits);
 
     const uchar *m_data = nullptr;
     qsizetype m_size = 0;

@@ -88,10 +88,14 @@ EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPla
 {
     // Player sound: the canvas draws frames; it never plays the movie's sounds.
     m_player.setSoundEnabled(false);
+    // Whatever changes the player (a tick, a key, another movie) leaves it
+    // no longer showing the movie as it was loaded.
+    m_playerChanged = QObject::connect(&m_player, &SwfPlayer::updated, [this] { m_playerShowsWritten = false; });
 }
 
 EditMovieRender::~EditMovieRender()
 {
+    QObject::disconnect(m_playerChanged);
     // The work movie goes with the canvas, also when the window ends
     // without its closing steps.
     if (!m_state.EditSwfPath.isEmpty())
@@ -112,6 +116,7 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_movie = std::move(movie);
     // The kept placement belonged to the old movie.
     m_kept.reset();
+    forgetWritten();
     m_buffer.UnLoad();
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
     m_fine = QImage();
@@ -146,7 +151,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
                 color = background->BackColorRev();
         }
         if (color >= 0)
-            m_player.setBackgroundColor(color);
+            setStageColour(color);
     }
 
     bool written = true;
@@ -173,8 +178,12 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         // text finds its own font and glyphs rather than an older table's.
         m_movie->FontAdmin = m_project.inFontAdmin();
         m_movie->Ver = m_project.SWFVersion();
+        if (path != m_writtenPath)
+            forgetWritten();
+        const QByteArray before = m_written;
         m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                             switches.progress, &written, &failure);
+                             switches.progress, &written, &failure, &m_written);
+        m_writtenPath = path;
         if (!others)
             others = std::make_shared<PlaceObjectCollection>();
         if (!written) {
@@ -185,7 +194,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         }
         m_toldFailure.clear();
         // 8.
-        loadEditSwf(path);
+        showWritten(path, before);
     }
     // 9.
     DrawFlashToBuffer();
@@ -321,9 +330,34 @@ void EditMovieRender::LoadEditSwf()
 
 void EditMovieRender::loadEditSwf(const QString &path)
 {
+    forgetWritten();
     m_player.setMovie(UnloadedMovie);
     m_player.setMovie(toHostPath(path));
     m_player.stop();
+}
+
+void EditMovieRender::showWritten(const QString &path, const QByteArray &before)
+{
+    if (m_playerShowsWritten && m_written == before)
+        return;
+    m_player.setMovie(UnloadedMovie);
+    m_player.setMovie(toHostPath(path), m_written);
+    m_player.stop();
+    m_playerShowsWritten = m_player.isLoaded();
+}
+
+void EditMovieRender::setStageColour(qint32 colour)
+{
+    const bool shown = m_playerShowsWritten;
+    m_player.setBackgroundColor(colour);
+    m_playerShowsWritten = shown;
+}
+
+void EditMovieRender::forgetWritten()
+{
+    m_written.clear();
+    m_writtenPath.clear();
+    m_playerShowsWritten = false;
 }
 
 void EditMovieRender::DrawFlashToBuffer()

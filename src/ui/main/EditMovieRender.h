@@ -9,7 +9,9 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "ui/controls/clsPicture.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QMetaObject>
 #include <QString>
 #include <memory>
 
@@ -93,6 +95,15 @@ private:
     // The player shows the movie just written there (the work folder's, in
     // the stored form).
     void loadEditSwf(const QString &path);
+    // The player shows m_written, the movie just written to path, unless it
+    // shows that movie already, untouched since it was loaded: the same
+    // frame drawn again is not read and set up anew.
+    void showWritten(const QString &path, const QByteArray &before);
+    // The stage colour, which the player keeps across movies: setting it
+    // leaves the shown movie as it is.
+    void setStageColour(qint32 colour);
+    // The work file and the player no longer hold m_written.
+    void forgetWritten();
     void reportSaveFailure(int number, const QString &description);
     // Shows a failure unless it is the one told last.
     void tellFailure(const QString &text);
@@ -110,6 +121,12 @@ private:
     qint32 m_displayedFrame = 0;
     // The failure told last; empty once a movie has been written.
     QString m_toldFailure;
+    // The bytes of the movie the last full render wrote to m_writtenPath.
+    QByteArray m_written;
+    QString m_writtenPath;
+    // The player shows m_written as loaded: nothing has changed it since.
+    bool m_playerShowsWritten = false;
+    QMetaObject::Connection m_playerChanged;
 };
 
 } // namespace vantor

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace vantor;
 using namespace vantor::testing;
 
@@ -111,6 +113,42 @@ TEST_F(EditMovieRenderTest, AChangedSymbolShapeShowsOnTheNextRender)
     ASSERT_TRUE(full());
     EXPECT_EQ(pixel(5, 7), RedColor);
     EXPECT_EQ(pixel(104, 66), RedColor);
+}
+
+// The same frame drawn again leaves the work file as it is and draws the
+// movie the player holds; a file gone, a changed frame or a player that
+// showed something else in between brings the movie anew.
+TEST_F(EditMovieRenderTest, TheSameFrameAgainIsDrawnWithoutWritingOrLoadingItAnew)
+{
+    const QString file = programFile(QStringLiteral("_edit.swf"));
+    const auto fileId = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+    };
+    ASSERT_TRUE(full());
+    const qint64 first = fileId();
+    ASSERT_NE(first, -1);
+    ASSERT_TRUE(full());
+    EXPECT_EQ(fileId(), first); // not written again
+    EXPECT_EQ(pixel(5, 7), RedColor);
+    EXPECT_EQ(pixel(89, 69), BlueColor);
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(full());
+    EXPECT_TRUE(QFile::exists(file));
+
+    // The player emptied by someone else shows the frame again.
+    player.setMovie(QStringLiteral("Window"));
+    ASSERT_TRUE(full());
+    EXPECT_EQ(pixel(5, 7), RedColor);
+    EXPECT_EQ(pixel(89, 69), BlueColor);
+
+    state.colEditLayer->Item(1)->Object(1)->Element()->setX(60);
+    const qint64 before = fileId();
+    ASSERT_TRUE(full());
+    EXPECT_NE(fileId(), before);
+    EXPECT_EQ(pixel(5, 7), StageColor);
+    EXPECT_EQ(pixel(60, 7), RedColor);
 }
 
 TEST_F(EditMovieRenderTest, TheMarginWidensTheBufferAndTheMovieOnEverySide)
