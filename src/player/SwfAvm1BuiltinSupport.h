@@ -213,6 +213,10 @@ void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);
 void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g);
 // A flash.geom.Point of the running side's class.
 SwfAvm1Object *newPoint(SwfAvm1 &vm, double x, double y);
+// One of coordinates as they are, unconverted (Point.clone keeps a text a text).
+SwfAvm1Object *newPointOf(SwfAvm1 &vm, const V &x, const V &y);
+// A flash.geom.Rectangle of the running side's class.
+SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 // ASnative and ASconstructor: after every class, as they take its functions.
 void installNativeTables(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -5,6 +5,10 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace vantor::avm1builtins {
 
 namespace {
@@ -15,27 +19,106 @@ constexpr const char *Members[] = {"redMultiplier", "greenMultiplier", "blueMult
                                    "redOffset",     "greenOffset",     "blueOffset",     "alphaOffset"};
 constexpr int Channels = 4;
 
-double defaultOf(int member)
+// What a ColorTransform holds: numbers only, read and set through the
+// accessors of its prototype.
+struct ColorTransformState : SwfAvm1NativeState {
+    double values[2 * Channels] = {1, 1, 1, 1, 0, 0, 0, 0};
+};
+
+ColorTransformState *stateOf(const V &v)
 {
-    return member < Channels ? 1 : 0;
+    return v.isObject() ? dynamic_cast<ColorTransformState *>(v.o->state.get()) : nullptr;
 }
 
-void setMembers(SwfAvm1Object *o, const double (&values)[2 * Channels])
+SwfAvm1Object *newColorTransform(SwfAvm1 &vm, const double (&values)[2 * Channels])
 {
-    for (int i = 0; i < 2 * Channels; ++i)
-        o->set(QString::fromLatin1(Members[i]), V::number(values[i]));
+    SwfAvm1Object *o =
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("ColorTransform")));
+    auto s = std::make_unique<ColorTransformState>();
+    std::copy(std::begin(values), std::end(values), s->values);
+    o->state = std::move(s);
+    return o;
 }
 
 V colorTransformConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // Also what a subclass's super() runs on its own object.
+    // All eight numbers, or a ColorTransform to copy; anything else makes
+    // the identity. Also what a subclass's super() runs on its own object.
     if (!self.isObject())
         return V();
-    double values[2 * Channels];
-    for (int i = 0; i < 2 * Channels; ++i)
-        values[i] = i < a.size() ? vm.toNumber(a[i]) : defaultOf(i);
-    setMembers(self.o, values);
+    auto s = std::make_unique<ColorTransformState>();
+    if (a.size() >= 2 * Channels) {
+        for (int i = 0; i < 2 * Channels; ++i)
+            s->values[i] = vm.toNumber(a[i]);
+    } else if (a.size() == 1 && stateOf(a[0])) {
+        *s = *stateOf(a[0]);
+    }
+    self.o->state = std::move(s);
     return self;
+}
+
+template <int Member> V memberGet(SwfAvm1 &, const V &self, const Args &)
+{
+    const ColorTransformState *s = stateOf(self);
+    return s ? V::number(s->values[Member]) : V();
+}
+
+template <int Member> V memberSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    ColorTransformState *s = stateOf(self);
+    if (s && !a.isEmpty())
+        s->values[Member] = vm.toNumber(a[0]);
+    return V();
+}
+
+// An offset as the integer rgb packs: out of range saturates, NaN is 0.
+qint32 packedOffset(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return qint32(std::clamp(v, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
+}
+
+constexpr int RedShift = 16, GreenShift = 8, ByteMask = 0xFF;
+
+V rgbGet(SwfAvm1 &, const V &self, const Args &)
+{
+    const ColorTransformState *s = stateOf(self);
+    if (!s)
+        return V();
+    const qint32 r = packedOffset(s->values[Channels]), g = packedOffset(s->values[Channels + 1]),
+                 b = packedOffset(s->values[Channels + 2]);
+    return V::number(qint32(quint32(r) << RedShift | quint32(g) << GreenShift | quint32(b)));
+}
+
+V rgbSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    // The colour replaces red, green and blue outright: no multipliers, the
+    // colour's bytes as offsets; alpha stays.
+    ColorTransformState *s = stateOf(self);
+    if (!s || a.isEmpty())
+        return V();
+    const quint32 rgb = quint32(vm.toInt32(a[0]));
+    for (int i = 0; i < 3; ++i) {
+        s->values[i] = 0;
+        s->values[Channels + i] = (rgb >> (RedShift - 8 * i)) & ByteMask;
+    }
+    return V();
+}
+
+V colorTransformConcat(SwfAvm1 &, const V &self, const Args &a)
+{
+    // The other transform applies first, then this one.
+    ColorTransformState *s = stateOf(self);
+    const ColorTransformState *o = a.isEmpty() ? nullptr : stateOf(a[0]);
+    if (!s || !o)
+        return V();
+    const ColorTransformState other = *o;
+    for (int i = 0; i < Channels; ++i) {
+        s->values[Channels + i] += other.values[Channels + i] * s->values[i];
+        s->values[i] *= other.values[i];
+    }
+    return V();
 }
 
 V colorTransformToString(SwfAvm1 &vm, const V &self, const Args &)
@@ -61,15 +144,12 @@ V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
     SwfDisplayItem *item = transformedItem(self);
     if (!item)
         return V();
-    SwfAvm1Object *o =
-        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("ColorTransform")));
     double values[2 * Channels];
     for (int i = 0; i < Channels; ++i) {
         values[i] = item->cx.mult[i];
         values[Channels + i] = item->cx.add[i];
     }
-    setMembers(o, values);
-    return V::object(o);
+    return V::object(newColorTransform(vm, values));
 }
 
 V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
@@ -109,6 +189,16 @@ void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *proto = vm.newObject();
     ctor(vm, geom, "ColorTransform", colorTransformConstructor, proto);
     vm.method(proto, "toString", colorTransformToString);
+    vm.method(proto, "concat", colorTransformConcat, 1);
+    nativeProperty(vm, proto, "redMultiplier", memberGet<0>, memberSet<0>);
+    nativeProperty(vm, proto, "greenMultiplier", memberGet<1>, memberSet<1>);
+    nativeProperty(vm, proto, "blueMultiplier", memberGet<2>, memberSet<2>);
+    nativeProperty(vm, proto, "alphaMultiplier", memberGet<3>, memberSet<3>);
+    nativeProperty(vm, proto, "redOffset", memberGet<4>, memberSet<4>);
+    nativeProperty(vm, proto, "greenOffset", memberGet<5>, memberSet<5>);
+    nativeProperty(vm, proto, "blueOffset", memberGet<6>, memberSet<6>);
+    nativeProperty(vm, proto, "alphaOffset", memberGet<7>, memberSet<7>);
+    nativeProperty(vm, proto, "rgb", rgbGet, rgbSet);
     K::Property &p = vm.clipProto->set(QStringLiteral("transform"), V(), K::DontEnum | OnlyFromSwf8);
     p.getter = vm.newNative(clipTransform);
 }
