@@ -1,0 +1,71 @@
+// TextField members by their rules, per SWF version: the format methods
+// came with SWF 6 and replaceText with 7; type takes either name in any
+// case; an empty restrict is none at all; null takes a field out of the tab
+// order; getTextFormat holds each end of its range inside the text and
+// gives a format of null members for a range left empty.
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+template <size_t N> void expectRows(const char *setUp, const ByVersionRow (&rows)[N], int first = kFirstTableVersion)
+{
+    expectByVersionRows(QString::fromUtf8(setUp), rows, N, first);
+}
+
+// Where a field has its format methods.
+constexpr int kFormatVersion = 6;
+
+const char *const Field = "_root.createTextField(\"t\", 1, 0, 0, 100, 20); var t = _root.t;";
+
+} // namespace
+
+TEST(Avm1TextFieldMembersRules, MethodsComeWithTheVersionsThatBroughtThem)
+{
+    const ByVersionRow rows[] = {
+        {"typeof t.getTextFormat", {"undefined", "function", "function", "function"}},
+        {"typeof t.setNewTextFormat", {"undefined", "function", "function", "function"}},
+        {"typeof t.replaceSel", {"undefined", "function", "function", "function"}},
+        {"typeof t.getDepth", {"undefined", "function", "function", "function"}},
+        {"typeof t.replaceText", {"undefined", "undefined", "function", "function"}},
+    };
+    expectRows(Field, rows);
+}
+
+TEST(Avm1TextFieldMembersRules, TypeRestrictAndTabIndexTakeWhatFlashPlayerTakes)
+{
+    const QByteArray setUp = QByteArray(Field)
+                             + "t.type = \"INPUT\"; var a = t.type; t.type = \"Dynamic\"; var b = t.type;"
+                               "t.type = \"input\"; t.type = \"bogus\"; var c = t.type;"
+                               "t.restrict = \"\"; var r = t.restrict; t.restrict = \"a-z\"; var r2 = t.restrict;"
+                               "t.tabIndex = 3; t.tabIndex = null; var ti = typeof t.tabIndex;";
+    const ByVersionRow rows[] = {
+        {"a", {"input", "input", "input", "input"}},
+        {"b", {"dynamic", "dynamic", "dynamic", "dynamic"}},
+        {"c", {"input", "input", "input", "input"}},
+        {"r === null", {"true", "true", "true", "true"}},
+        {"r2", {"a-z", "a-z", "a-z", "a-z"}},
+        {"ti", {"undefined", "undefined", "undefined", "undefined"}},
+    };
+    expectRows(setUp.constData(), rows);
+}
+
+TEST(Avm1TextFieldMembersRules, GetTextFormatOfAnEmptyRangeHasNullMembers)
+{
+    const QByteArray setUp = QByteArray(Field)
+                             + "var e = t.getTextFormat(); t.text = \"abcdef\"; var b = new TextFormat(); b.bold = true;"
+                               "t.setTextFormat(-3, 2, b);";
+    const ByVersionRow rows[] = {
+        {"e.font === null && e.size === null", {"-", "true", "true", "true"}},
+        {"t.getTextFormat(3, 2).size === null", {"-", "true", "true", "true"}},
+        {"t.getTextFormat(6).size === null", {"-", "true", "true", "true"}},
+        {"t.getTextFormat(5).size", {"-", "12", "12", "12"}},
+        {"t.getTextFormat(-5, 100).bold === null", {"-", "true", "true", "true"}},
+        {"t.getTextFormat(0, 2).bold", {"-", "true", "true", "true"}},
+        {"t.getTextFormat(2).bold", {"-", "false", "false", "false"}},
+    };
+    expectRows(setUp.constData(), rows, kFormatVersion);
+}
