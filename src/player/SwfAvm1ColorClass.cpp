@@ -43,7 +43,8 @@ SwfDisplayItem *targetItem(SwfAvm1 &vm, const V &self)
                            ? target.o
                            : (target.isNil() ? nullptr : vm.resolveTarget(vm.toString(target), nullptr));
     SwfTimelineInstance *clip = o ? o->clip : nullptr;
-    return clip ? clip->owner : nullptr;
+    // The root keeps its own colour transform, which no placement holds.
+    return clip ? vm.itemOf(clip) : nullptr;
 }
 
 V colorSetRGB(SwfAvm1 &vm, const V &self, const Args &a)

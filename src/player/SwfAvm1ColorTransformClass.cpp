@@ -131,17 +131,17 @@ V colorTransformToString(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // The clip a Transform object stands for (kept in its primitive).
-SwfDisplayItem *transformedItem(const V &self)
+SwfDisplayItem *transformedItem(SwfAvm1 &vm, const V &self)
 {
     if (!self.isObject() || !self.o->primitive.isObject())
         return nullptr;
     SwfTimelineInstance *clip = self.o->primitive.o->clip;
-    return clip ? clip->owner : nullptr;
+    return clip ? vm.itemOf(clip) : nullptr;
 }
 
 V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
 {
-    SwfDisplayItem *item = transformedItem(self);
+    SwfDisplayItem *item = transformedItem(vm, self);
     if (!item)
         return V();
     double values[2 * Channels];
@@ -154,7 +154,7 @@ V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
 
 V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfDisplayItem *item = transformedItem(self);
+    SwfDisplayItem *item = transformedItem(vm, self);
     const V from = arg(a, 0);
     if (!item || !from.isObject())
         return V();

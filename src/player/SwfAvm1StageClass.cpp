@@ -20,6 +20,7 @@ struct StageState : SwfAvm1NativeState {
     QString scaleMode = QString::fromLatin1(ScaleModes[0]);
     QString align;
     bool showMenu = true;
+    bool fullScreen = false;
 };
 
 StageState *stateOf(const V &self)
@@ -78,8 +79,29 @@ V stageShowMenu(SwfAvm1 &, const V &self, const Args &)
 
 V stageSetShowMenu(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Set with nothing, the menu shows.
     if (StageState *s = stateOf(self))
-        s->showMenu = vm.toBool(arg(a, 0));
+        s->showMenu = a.isEmpty() || vm.toBool(a[0]);
+    return {};
+}
+
+V stageDisplayState(SwfAvm1 &, const V &self, const Args &)
+{
+    const StageState *s = stateOf(self);
+    return s ? V::string(s->fullScreen ? QStringLiteral("fullScreen") : QStringLiteral("normal")) : V();
+}
+
+V stageSetDisplayState(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    // Either name in any case; any other leaves the state.
+    StageState *s = stateOf(self);
+    if (!s)
+        return {};
+    const QString state = vm.toString(arg(a, 0));
+    if (state.compare(QLatin1String("fullScreen"), Qt::CaseInsensitive) == 0)
+        s->fullScreen = true;
+    else if (state.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0)
+        s->fullScreen = false;
     return {};
 }
 
@@ -99,6 +121,7 @@ void installStage(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, stage, "scaleMode", stageScaleMode, stageSetScaleMode);
     nativeProperty(vm, stage, "align", stageAlign, stageSetAlign);
     nativeProperty(vm, stage, "showMenu", stageShowMenu, stageSetShowMenu);
+    nativeProperty(vm, stage, "displayState", stageDisplayState, stageSetDisplayState);
 }
 
 } // namespace vantor::avm1builtins
