@@ -44,11 +44,11 @@ void installKey(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *key = vm.newObject();
     g->set(QStringLiteral("Key"), V::object(key), K::DontEnum);
     const struct { const char *name; int code; } keys[] = {
-        {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},
+        {"ALT", 18},      {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40}, {"END", 35},
         {"ENTER", 13},    {"ESCAPE", 27},   {"HOME", 36},    {"INSERT", 45},    {"LEFT", 37}, {"PGDN", 34},
         {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38}};
     for (const auto &k : keys)
-        key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum);
+        key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum | K::DontDelete | K::ReadOnly);
     vm.method(key, "isDown", keyIsDown, 1);
     vm.method(key, "isToggled", keyIsToggled, 1);
     vm.method(key, "getCode", keyGetCode);
