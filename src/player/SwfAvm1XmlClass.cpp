@@ -603,6 +603,19 @@ V xmlSend(SwfAvm1 &, const V &, const Args &)
     return V::boolean(false);
 }
 
+// sendAndLoad(url, target): what the server answers loads into the target
+// XML as its load would; a target that is no XML loads nothing.
+V xmlSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const V target = arg(a, 1);
+    if (!target.isObject() || !target.o->xml)
+        return V::boolean(false);
+    vm.setMember(target, QStringLiteral("loaded"), V::boolean(false));
+    startByteCount(vm, target);
+    vm.loadData(target.o, vm.toString(arg(a, 0)));
+    return V::boolean(true);
+}
+
 V xmlAddRequestHeader(SwfAvm1 &, const V &, const Args &)
 {
     return V();
@@ -645,7 +658,7 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(xp, "load", xmlLoad, 1);
     vm.method(xp, "onData", xmlOnData, 1);
     vm.method(xp, "send", xmlSend, 2);
-    vm.method(xp, "sendAndLoad", xmlSend, 2);
+    vm.method(xp, "sendAndLoad", xmlSendAndLoad, 2);
     vm.method(xp, "addRequestHeader", xmlAddRequestHeader, 2);
     installLoadCounters(vm, xp);
     xp->set(QStringLiteral("ignoreWhite"), V::boolean(false), K::DontEnum);

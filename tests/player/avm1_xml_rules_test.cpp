@@ -195,13 +195,14 @@ TEST(Avm1XmlRules, ALoadCountsItsBytesAndHandsTheTextToOnData)
     }
 }
 
-TEST(Avm1XmlRules, SendingIsThereButSendsNothing)
+TEST(Avm1XmlRules, SendingIsThereAndOnlySendAndLoadLoads)
 {
     const char *setUp = "var x = new XML(\"<a/>\");";
     const TraceRow rows[] = {
         {"typeof x.send + ' ' + typeof x.sendAndLoad + ' ' + typeof x.addRequestHeader", "function function function"},
         {"x.send('http://example.com/')", "false"},
-        {"x.sendAndLoad('http://example.com/', new XML())", "false"},
+        {"x.sendAndLoad('http://example.com/', new XML())", "true"},
+        {"x.sendAndLoad('http://example.com/', {})", "false"},
         {"x.contentType", "application/x-www-form-urlencoded"},
     };
     expectRows(setUp, rows, std::size(rows));
