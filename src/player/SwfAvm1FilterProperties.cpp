@@ -59,6 +59,20 @@ template <double F::*M> V setNumber(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// The colour and convolution numbers are kept in single precision, as the
+// player's filters hold them.
+double single(double v)
+{
+    return double(float(v));
+}
+
+template <double F::*M> V setSingle(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (F *f = filterOf(self))
+        f->*M = single(vm.toNumber(arg(a, 0)));
+    return V();
+}
+
 template <double F::*M, int Lo, int Hi> V setClamped(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (F *f = filterOf(self)) {
@@ -255,7 +269,7 @@ V setMatrix(SwfAvm1 &vm, const V &self, const Args &a)
     const int count = colorMatrix ? F::ColorMatrixSize : lengthOf(vm, v, MaxConvolutionMatrix);
     f->matrix.resize(count);
     for (int i = 0; i < count; ++i)
-        f->matrix[i] = vm.toNumber(element(vm, v, i));
+        f->matrix[i] = single(vm.toNumber(element(vm, v, i)));
     if (!colorMatrix)
         fillMatrix(*f);
     return V();
@@ -332,8 +346,8 @@ const FilterProperty Properties[] = {
     {"matrix", getMatrix, setMatrix},
     {"matrixX", getNumber<&F::matrixX>, setIntClamped<&F::matrixX, 0, F::MaxMatrixSide>},
     {"matrixY", getNumber<&F::matrixY>, setIntClamped<&F::matrixY, 0, F::MaxMatrixSide>},
-    {"divisor", getNumber<&F::divisor>, setNumber<&F::divisor>},
-    {"bias", getNumber<&F::bias>, setNumber<&F::bias>},
+    {"divisor", getNumber<&F::divisor>, setSingle<&F::divisor>},
+    {"bias", getNumber<&F::bias>, setSingle<&F::bias>},
     {"mapBitmap", getMapBitmap, setMapBitmap},
     {"mapPoint", getMapPoint, setMapPoint},
     {"componentX", getNumber<&F::componentX>, setInt<&F::componentX>},

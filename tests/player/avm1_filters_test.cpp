@@ -87,6 +87,20 @@ TEST(Avm1Filters, MatricesKeepTheirShape)
                            "15 225", "225"}));
 }
 
+TEST(Avm1Filters, MatrixNumbersAreSinglePrecisionAndTheDivisorTheirSum)
+{
+    // The colour and convolution numbers are floats; a convolution made
+    // without a divisor divides by the sum of its matrix, one made with no
+    // arguments at all by 1.
+    EXPECT_EQ(traces("f = new flash.filters.ColorMatrixFilter([0.1, 1 / 3]); trace(f.matrix.slice(0, 2));"
+                     "c = new flash.filters.ConvolutionFilter(3, 3, [1, 2, 3.5]); trace(c.divisor);"
+                     "trace(new flash.filters.ConvolutionFilter(2, 2).divisor + \" \" +"
+                     " new flash.filters.ConvolutionFilter().divisor);"
+                     "c.divisor = 0.1; c.bias = 0.2; c.matrix = [0.1]; trace(c.divisor + \" \" + c.bias + \" \" + c.matrix[0]);"),
+              QStringList({"0.100000001490116,0.333333343267441", "6.5", "0 1",
+                           "0.100000001490116 0.200000002980232 0.100000001490116"}));
+}
+
 TEST(Avm1Filters, ConstructorsTakeTheirArgumentsInOrder)
 {
     EXPECT_EQ(traces("f = new flash.filters.GlowFilter(0x00FF00, 2, 3, 5, 4, 2.5, true, true);"
