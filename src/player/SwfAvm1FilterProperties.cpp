@@ -1,6 +1,6 @@
 // The properties of the flash.filters classes: each reads and sets a
 // filter's state as Flash Player keeps it (colours as 24-bit numbers,
-// alphas as bytes, blurs and strengths within 0..255, qualities 0..15,
+// alphas as bytes, blurs within 0..255, strengths in 256ths below 256, qualities 0..15,
 // angles in radians shown in degrees, names out of a fixed set).
 #include "player/SwfAvm1BitmapFilter.h"
 
@@ -64,6 +64,20 @@ template <double F::*M> V setNumber(SwfAvm1 &vm, const V &self, const Args &a)
 double single(double v)
 {
     return double(float(v));
+}
+
+// A strength is kept in 256ths, below 256: what is not above 0 (NaN too) is 0.
+constexpr double StrengthSteps = 256;
+constexpr double MostStrengthSteps = 0xFF00;
+
+V setStrength(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (F *f = filterOf(self)) {
+        const double v = vm.toNumber(arg(a, 0)) * StrengthSteps;
+        const double steps = v > 0 ? std::min(std::floor(v), MostStrengthSteps) : 0;
+        f->strength = steps / StrengthSteps;
+    }
+    return V();
 }
 
 template <double F::*M> V setSingle(SwfAvm1 &vm, const V &self, const Args &a)
@@ -326,7 +340,7 @@ const FilterProperty Properties[] = {
     {"angle", getAngle, setAngle},
     {"blurX", getNumber<&F::blurX>, setClamped<&F::blurX, 0, MaxByte>},
     {"blurY", getNumber<&F::blurY>, setClamped<&F::blurY, 0, MaxByte>},
-    {"strength", getNumber<&F::strength>, setClamped<&F::strength, 0, MaxByte>},
+    {"strength", getNumber<&F::strength>, setStrength},
     {"quality", getNumber<&F::quality>, setIntClamped<&F::quality, 0, F::MaxMatrixSide>},
     {"color", getNumber<&F::color>, setColor<&F::color>},
     {"alpha", getAlpha<&F::alpha>, setAlpha<&F::alpha>},
