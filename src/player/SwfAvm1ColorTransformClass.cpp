@@ -166,6 +166,57 @@ V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// concatenatedColorTransform: the clip's colour transform, then those of
+// the clips holding it, up to the root's own.
+V transformConcatenatedColorGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!transformedItem(vm, self))
+        return V();
+    double mult[Channels] = {1, 1, 1, 1}, add[Channels] = {0, 0, 0, 0};
+    SwfTimelineInstance *c = self.o->primitive.o->clip;
+    for (int n = 0; c && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n) {
+        const SwfDisplayItem *item = vm.itemOf(c);
+        if (!item)
+            break;
+        for (int i = 0; i < Channels; ++i) {
+            add[i] = item->cx.mult[i] * add[i] + item->cx.add[i];
+            mult[i] *= item->cx.mult[i];
+        }
+    }
+    double values[2 * Channels];
+    for (int i = 0; i < Channels; ++i) {
+        values[i] = mult[i];
+        values[Channels + i] = add[i];
+    }
+    return V::object(newColorTransform(vm, values));
+}
+
+constexpr double TwipsPerPixel = 20;
+
+// pixelBounds: the clip's bounds on the stage, as getBounds gives them;
+// a clip with nothing to bound is the empty rectangle at the origin.
+V transformPixelBoundsGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!transformedItem(vm, self))
+        return V();
+    SwfTimelineInstance *clip = self.o->primitive.o->clip;
+    const QRectF own = vm.clipBounds(clip);
+    const QRectF r = own.isNull() ? QRectF() : (clip->parent ? vm.worldMatrix(clip->parent) : QTransform()).mapRect(own);
+    return V::object(newRectangle(vm, r.x() / TwipsPerPixel, r.y() / TwipsPerPixel, r.width() / TwipsPerPixel,
+                                  r.height() / TwipsPerPixel));
+}
+
+// new Transform(clip): one argument, a clip; anything else makes a
+// Transform of nothing, whose members are all undefined.
+V transformConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    if (a.size() == 1 && a[0].isObject() && a[0].o->kind == K::Clip)
+        self.o->primitive = a[0];
+    return self;
+}
+
 // MovieClip.transform: a new Transform of the clip at each read.
 V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
 {
@@ -174,10 +225,6 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
     SwfAvm1Object *t =
         vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Transform")));
     t->primitive = self;
-    K::Property &p = t->set(QStringLiteral("colorTransform"), V(), K::DontEnum);
-    p.getter = vm.newNative(transformColorGet);
-    p.setter = vm.newNative(transformColorSet, 1);
-    addTransformMatrix(vm, t);
     return V::object(t);
 }
 
@@ -199,6 +246,12 @@ void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, proto, "blueOffset", memberGet<6>, memberSet<6>);
     nativeProperty(vm, proto, "alphaOffset", memberGet<7>, memberSet<7>);
     nativeProperty(vm, proto, "rgb", rgbGet, rgbSet);
+    SwfAvm1Object *tp = vm.newObject();
+    ctor(vm, geom, "Transform", transformConstructor, tp);
+    nativeProperty(vm, tp, "colorTransform", transformColorGet, transformColorSet, K::DontEnum);
+    addTransformMatrix(vm, tp);
+    nativeProperty(vm, tp, "concatenatedColorTransform", transformConcatenatedColorGet, nullptr, K::DontEnum);
+    nativeProperty(vm, tp, "pixelBounds", transformPixelBoundsGet, nullptr, K::DontEnum);
     K::Property &p = vm.clipProto->set(QStringLiteral("transform"), V(), K::DontEnum | OnlyFromSwf8);
     p.getter = vm.newNative(clipTransform);
 }

@@ -163,3 +163,28 @@ TEST(Avm1GeometryRules, ColorTransformHoldsNumbersBehindItsAccessors)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1GeometryRules, ATransformStandsForTheClipItWasMadeFor)
+{
+    // new Transform(clip) reads and sets the clip as its transform member
+    // does; one made of anything else has no members. The concatenated
+    // colour runs through the clips holding it to the root; pixelBounds is
+    // the clip's box on the stage, the empty one at the origin for nothing.
+    const char *setUp = "_root.createEmptyMovieClip(\"mc\", 1); mc._x = 10; mc.beginFill(0xFF0000); mc.moveTo(0, 0);"
+                        "mc.lineTo(20, 0); mc.lineTo(20, 10); mc.lineTo(0, 10); mc.endFill(); mc.createEmptyMovieClip(\"e\", 1);"
+                        "mc._alpha = 50; _root._alpha = 50; var t = new flash.geom.Transform(mc);"
+                        "var none = new flash.geom.Transform(); var two = new flash.geom.Transform(mc, mc);"
+                        "t.colorTransform = new ColorTransform(1, 1, 1, 0.5, 5, 0, 0, 0);";
+    const TraceRow rows[] = {
+        {"t.matrix", "(a=1, b=0, c=0, d=1, tx=10, ty=0)"},
+        {"mc._alpha + \" \" + mc.transform.colorTransform.redOffset", "50 5"},
+        {"t.concatenatedColorTransform.alphaMultiplier + \" \" + t.concatenatedColorTransform.redOffset", "0.25 5"},
+        {"t.pixelBounds", "(x=10, y=0, w=20, h=10)"},
+        {"mc.e.transform.pixelBounds", "(x=0, y=0, w=0, h=0)"},
+        {"typeof none.matrix + \" \" + typeof two.colorTransform", "undefined undefined"},
+        {"none instanceof flash.geom.Transform", "true"},
+        {"mc.transform instanceof flash.geom.Transform", "true"},
+        {"_root.transform.colorTransform.alphaMultiplier", "0.5"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
