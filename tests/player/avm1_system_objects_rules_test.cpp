@@ -42,3 +42,18 @@ TEST(Avm1SystemObjectsRules, SystemImeAndAccessibilityAnswerForAPlayerWithoutThe
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1SystemObjectsRules, SharedObjectShowsItsWaysInAndItsMethodsFromSwf6)
+{
+    // getLocal and getRemote show in a for-in loop over the class,
+    // deleteAll and getDiskUsage do not; an object's methods came with SWF 6.
+    const QString setUp = QStringLiteral("var s = \"\"; for (var k in SharedObject) s += k + \" \";");
+    const ByVersionRow rows[] = {
+        {"s", {"getRemote getLocal ", "getRemote getLocal ", "getRemote getLocal ", "getRemote getLocal "}},
+        {"typeof SharedObject.deleteAll + typeof SharedObject.getDiskUsage",
+         {"functionfunction", "functionfunction", "functionfunction", "functionfunction"}},
+        {"typeof SharedObject.prototype.flush", {"undefined", "function", "function", "function"}},
+        {"typeof SharedObject.prototype.setFps", {"undefined", "function", "function", "function"}},
+    };
+    expectByVersionRows(setUp, rows, std::size(rows));
+}
