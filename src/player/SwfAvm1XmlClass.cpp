@@ -35,8 +35,9 @@ SwfAvm1Object *nodeProto(SwfAvm1 &vm)
 void makeNode(SwfAvm1 &vm, SwfAvm1Object *o, int type, const QString &text)
 {
     o->xml = std::make_unique<Node>();
-    o->xml->type = type == Node::Text ? Node::Text : Node::Element;
-    if (o->xml->type == Node::Text)
+    // Every type but an element's holds text (a node made as type 5 stays 5).
+    o->xml->type = type;
+    if (o->xml->type != Node::Element)
         o->xml->value = text.isNull() ? QStringLiteral("") : text;
     else
         o->xml->name = text;
@@ -132,7 +133,7 @@ void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
     if (depth > MaxDepth || out.size() > SwfAvm1::MaxStringLength)
         return;
     const Node &x = *n->xml;
-    if (x.type == Node::Text) {
+    if (x.type != Node::Element) {
         out += escapedText(x.value);
         return;
     }
@@ -277,7 +278,7 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
 SwfAvm1Object *copyOf(SwfAvm1 &vm, SwfAvm1Object *n, bool deep, int depth)
 {
     SwfAvm1Object *c = vm.newObject(n->proto);
-    makeNode(vm, c, n->xml->type, n->xml->type == Node::Text ? n->xml->value : n->xml->name);
+    makeNode(vm, c, n->xml->type, n->xml->type != Node::Element ? n->xml->value : n->xml->name);
     c->xml->value = n->xml->value;
     for (const auto &p : n->xml->attributes->properties())
         c->xml->attributes->set(p.name, p.value);
@@ -537,7 +538,12 @@ V xmlNodeConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (!vm.constructing() || !self.isObject())
         return V();
-    makeNode(vm, self.o, vm.toInt32(arg(a, 0)), arg(a, 1).isNil() ? QString() : vm.toString(a[1]));
+    // new XMLNode(type, value): the type as a byte, the value as text; made
+    // with less, an empty text node.
+    if (a.size() < 2)
+        makeNode(vm, self.o, Node::Text, QStringLiteral(""));
+    else
+        makeNode(vm, self.o, quint8(vm.toInt32(a[0])), vm.toString(a[1]));
     return self;
 }
 

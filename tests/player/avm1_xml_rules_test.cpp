@@ -207,3 +207,19 @@ TEST(Avm1XmlRules, SendingIsThereAndOnlySendAndLoadLoads)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1XmlRules, AnXmlNodeIsMadeOfATypeByteAndItsValue)
+{
+    // With fewer than two arguments an empty text node; the type is taken
+    // as a byte, and every type but an element's (1) holds text.
+    const char *setUp = "var bare = new XMLNode(); var one = new XMLNode(1); var five = new XMLNode(5, \"a<b\");"
+                        "var wrapped = new XMLNode(257, \"e\"); var named = new XMLNode(1, 7);";
+    const TraceRow rows[] = {
+        {"bare.nodeType + \" \" + bare.nodeName + \" [\" + bare.nodeValue + \"] [\" + bare + \"]\"", "3 null [] []"},
+        {"one.nodeType + \" [\" + one + \"]\"", "3 []"},
+        {"five.nodeType + \" \" + five.nodeValue + \" \" + five", "5 a<b a&lt;b"},
+        {"wrapped.nodeType + \" \" + wrapped", "1 <e />"},
+        {"typeof named.nodeName + \" \" + named", "string <7 />"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
