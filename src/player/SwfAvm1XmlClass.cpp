@@ -348,30 +348,32 @@ V xmlPreviousSibling(SwfAvm1 &, const V &self, const Args &)
     return siblingAt(n, -1);
 }
 
+// An element's name and a text's value are one field: nodeName reads it on
+// an element, nodeValue on anything else, and either sets it on any node
+// (an element's nodeValue renames it). undefined sets nothing.
 V xmlNodeName(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
+    if (n->xml->type != Node::Element)
+        return V::null();
     return n->xml->name.isNull() ? V::null() : V::string(n->xml->name);
-}
-
-V xmlSetNodeName(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    NODE_SELF
-    if (n->xml->type == Node::Element)
-        n->xml->name = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
-    return V();
 }
 
 V xmlNodeValue(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
+    if (n->xml->type == Node::Element)
+        return V::null();
     return n->xml->value.isNull() ? V::null() : V::string(n->xml->value);
 }
 
-V xmlSetNodeValue(SwfAvm1 &vm, const V &self, const Args &a)
+V xmlSetNodeField(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
-    n->xml->value = arg(a, 0).isNil() ? QString() : vm.toString(a[0]);
+    if (a.isEmpty() || a[0].type == V::Undefined)
+        return V();
+    const QString text = vm.toString(a[0]);
+    (n->xml->type == Node::Element ? n->xml->name : n->xml->value) = text;
     return V();
 }
 
@@ -641,8 +643,8 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, np, "parentNode", xmlParentNode);
     nativeProperty(vm, np, "nextSibling", xmlNextSibling);
     nativeProperty(vm, np, "previousSibling", xmlPreviousSibling);
-    nativeProperty(vm, np, "nodeName", xmlNodeName, xmlSetNodeName);
-    nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
+    nativeProperty(vm, np, "nodeName", xmlNodeName, xmlSetNodeField);
+    nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeField);
     nativeProperty(vm, np, "nodeType", xmlNodeType);
     nativeProperty(vm, np, "attributes", xmlAttributes);
     nativeProperty(vm, np, "prefix", xmlPrefix);

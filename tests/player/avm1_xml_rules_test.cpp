@@ -223,3 +223,21 @@ TEST(Avm1XmlRules, AnXmlNodeIsMadeOfATypeByteAndItsValue)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1XmlRules, NodeNameAndNodeValueAreOneField)
+{
+    // nodeName reads an element's name, nodeValue any other node's text;
+    // either sets that one field, as text; undefined sets nothing.
+    const char *setUp = "var x = new XML(\"<a b='1'>t</a>\"); var a = x.firstChild; var t = a.firstChild;"
+                        "a.nodeValue = \"v\"; t.nodeName = \"n\"; var after = x.toString();"
+                        "a.nodeName = undefined; t.nodeValue = undefined; var kept = x.toString();"
+                        "var y = new XML(\"<p>q</p>\"); y.firstChild.nodeName = null; y.firstChild.firstChild.nodeValue = 5;";
+    const TraceRow rows[] = {
+        {"after", "<v b=\"1\">n</v>"},
+        {"kept", "<v b=\"1\">n</v>"},
+        {"a.nodeValue + \" \" + a.nodeName + \" \" + t.nodeName + \" \" + t.nodeValue", "null v null n"},
+        {"y", "<null>5</null>"},
+        {"typeof y.firstChild.firstChild.nodeValue", "string"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
