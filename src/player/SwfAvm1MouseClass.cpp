@@ -10,9 +10,11 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-// The answers of show and hide: how the pointer was before the call.
-constexpr int WasHidden = 0;
-constexpr int WasShown = 1;
+// The answers of show and hide: how the pointer was before the call. Flash
+// Player answers 0 for a pointer that was shown, 1 for one that was hidden
+// (the reverse of what its documentation says).
+constexpr int WasHidden = 1;
+constexpr int WasShown = 0;
 
 // Whether the pointer is hidden is kept on the Mouse object itself (its
 // wrapped value is true while hidden), so each player has its own.

@@ -35,10 +35,11 @@ QByteArray variableField(int id, const char *variable)
 TEST(Avm1MouseRules, ShowAndHideAnswerHowThePointerWas)
 {
     const TraceRow rows[] = {
-        {"Mouse.hide()", "1"},
+        // 0 where the pointer was shown, 1 where it was hidden.
         {"Mouse.hide()", "0"},
-        {"Mouse.show()", "0"},
+        {"Mouse.hide()", "1"},
         {"Mouse.show()", "1"},
+        {"Mouse.show()", "0"},
         {"typeof Mouse.hide()", "number"},
     };
     expectTraceRows("", rows, std::size(rows), kFirstVersion, kLastVersion);
