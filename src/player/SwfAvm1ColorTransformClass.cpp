@@ -154,14 +154,21 @@ V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
 
 V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Only a ColorTransform is taken; the clip keeps its multipliers in
+    // 256ths and its offsets as 16-bit integers (saturating, NaN as 0).
     SwfDisplayItem *item = transformedItem(vm, self);
-    const V from = arg(a, 0);
-    if (!item || !from.isObject())
+    const ColorTransformState *from = a.isEmpty() ? nullptr : stateOf(a[0]);
+    if (!item || !from)
         return V();
     item->scriptTransformed = true;
-    for (int i = 0; i < 2 * Channels; ++i) {
-        const double v = vm.toNumber(vm.getMember(from, QString::fromLatin1(Members[i])));
-        (i < Channels ? item->cx.mult[i] : item->cx.add[i - Channels]) = v;
+    auto short16 = [](double v) {
+        return std::isnan(v) ? 0.0 : std::trunc(std::clamp(v, double(std::numeric_limits<qint16>::min()),
+                                                           double(std::numeric_limits<qint16>::max())));
+    };
+    constexpr double Steps = 256;
+    for (int i = 0; i < Channels; ++i) {
+        item->cx.mult[i] = short16(from->values[i] * Steps) / Steps;
+        item->cx.add[i] = short16(from->values[Channels + i]);
     }
     return V();
 }

@@ -188,3 +188,18 @@ TEST(Avm1GeometryRules, ATransformStandsForTheClipItWasMadeFor)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1GeometryRules, AClipTakesOnlyAColorTransformInItsOwnSteps)
+{
+    // Multipliers in 256ths, offsets as 16-bit integers (saturating, NaN
+    // as 0); an object that is no ColorTransform leaves the clip alone.
+    const char *setUp = "_root.createEmptyMovieClip(\"mc\", 1); var t = mc.transform;"
+                        "t.colorTransform = new ColorTransform(0.3, 2, 1, 1, 300.7, -1e6, NaN, 0);"
+                        "var c = mc.transform.colorTransform; t.colorTransform = {redMultiplier: 5};";
+    const TraceRow rows[] = {
+        {"c.redMultiplier + \" \" + c.greenMultiplier", "0.296875 2"},
+        {"c.redOffset + \" \" + c.greenOffset + \" \" + c.blueOffset", "300 -32768 0"},
+        {"mc.transform.colorTransform.redMultiplier", "0.296875"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
