@@ -458,9 +458,18 @@ V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
     SwfTextField *t = fieldOf(vm, self);
     if (!t || a.size() < 3)
         return {};
-    const int begin = vm.toInt32(a[0]), end = vm.toInt32(a[1]);
-    if (begin < 0 || end < begin || begin > t->length())
+    // Each end is a count of characters: what is below 0 (NaN too) is 0. A
+    // range past the text's end adds to its end; one that runs backwards
+    // changes nothing.
+    auto index = [&](const V &v) {
+        const double n = vm.toNumber(v);
+        return n > 0 ? std::min(std::trunc(n), double(std::numeric_limits<qint32>::max())) : 0.0;
+    };
+    const double from = index(a[0]), to = index(a[1]);
+    if (to < from)
         return {};
+    const int length = t->length();
+    const int begin = int(std::min(from, double(length))), end = int(std::min(to, double(length)));
     const QString text = vm.toString(a[2]);
     if (charge(vm, t->length() + text.size()))
         t->replaceText(begin, end, text);

@@ -69,3 +69,18 @@ TEST(Avm1TextFieldMembersRules, GetTextFormatOfAnEmptyRangeHasNullMembers)
     };
     expectRows(setUp.constData(), rows, kFormatVersion);
 }
+
+TEST(Avm1TextFieldMembersRules, ReplaceTextHoldsItsRangeToTheText)
+{
+    // An end below 0 is 0; a range past the end adds to the end; one that
+    // runs backwards changes nothing.
+    const QByteArray setUp = QByteArray(Field)
+                             + "t.text = \"abcdef\"; t.replaceText(1, 3, \"XY\"); var a = t.text;"
+                               "t.replaceText(-1, 2, \"Q\"); var b = t.text; t.replaceText(5, 2, \"R\"); var c = t.text;"
+                               "t.replaceText(100, 200, \"E\"); var d = t.text; t.replaceText(2, 100, \"Z\");";
+    const ByVersionRow rows[] = {
+        {"a + \" \" + b + \" \" + c", {"-", "-", "aXYdef QYdef QYdef", "aXYdef QYdef QYdef"}},
+        {"d + \" \" + t.text", {"-", "-", "QYdefE QYZ", "QYdefE QYZ"}},
+    };
+    expectRows(setUp.constData(), rows, 7);
+}
