@@ -136,6 +136,13 @@ inline SwfAvm1Object *packageClassPrototype(SwfAvm1 &vm, const QString &package,
     return proto.isObject() ? proto.o : nullptr;
 }
 
+// The flash.geom members show in a for-in loop, as the filters' do.
+inline void listed(SwfAvm1Object *on, const char *name)
+{
+    if (SwfAvm1Object::Property *p = on->find(QString::fromLatin1(name)))
+        p->flags &= ~SwfAvm1Object::DontEnum;
+}
+
 // Text from outside the movie (loaded files, URL-encoded values): UTF-8 from
 // SWF 6 unless System.useCodepage asks for the system code page, which SWF 5
 // always reads. playerUtf8 decodes as the player does, without rejecting

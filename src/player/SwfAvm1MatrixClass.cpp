@@ -193,6 +193,9 @@ void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "createGradientBox", matrixCreateGradientBox, 5);
     vm.method(proto, "transformPoint", matrixTransformPoint<true>, 1);
     vm.method(proto, "deltaTransformPoint", matrixTransformPoint<false>, 1);
+    for (SwfAvm1Object::Property &p : proto->properties())
+        if (p.name != QLatin1String("constructor"))
+            p.flags &= ~K::DontEnum;
 }
 
 } // namespace vantor::avm1builtins

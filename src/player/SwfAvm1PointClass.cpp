@@ -161,12 +161,16 @@ void installPoint(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(point, "interpolate", pointInterpolate, 3);
     vm.method(proto, "toString", pointToString);
     vm.method(proto, "clone", pointClone);
+    vm.method(proto, "equals", pointEquals, 1);
     vm.method(proto, "add", pointSum<1>, 1);
     vm.method(proto, "subtract", pointSum<-1>, 1);
-    vm.method(proto, "equals", pointEquals, 1);
     vm.method(proto, "normalize", pointNormalize, 1);
     vm.method(proto, "offset", pointOffset, 2);
-    nativeProperty(vm, proto, "length", pointLength);
+    nativeProperty(vm, proto, "length", pointLength, nullptr, 0);
+    for (const char *name : {"distance", "polar", "interpolate"})
+        listed(point, name);
+    for (const char *name : {"toString", "clone", "equals", "add", "subtract", "normalize", "offset"})
+        listed(proto, name);
 }
 
 } // namespace vantor::avm1builtins

@@ -361,13 +361,16 @@ void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "offsetPoint", rectangleOffsetPoint, 1);
     vm.method(proto, "intersection", rectangleIntersection, 1);
     vm.method(proto, "equals", rectangleEquals, 1);
-    nativeProperty(vm, proto, "left", getLeft, setNearEdge<0>);
-    nativeProperty(vm, proto, "top", getTop, setNearEdge<1>);
-    nativeProperty(vm, proto, "right", getFarEdge<0>, setFarEdge<0>);
-    nativeProperty(vm, proto, "bottom", getFarEdge<1>, setFarEdge<1>);
-    nativeProperty(vm, proto, "size", getSize, setSize);
-    nativeProperty(vm, proto, "topLeft", getTopLeft, setTopLeft);
-    nativeProperty(vm, proto, "bottomRight", getBottomRight, setBottomRight);
+    nativeProperty(vm, proto, "left", getLeft, setNearEdge<0>, 0);
+    nativeProperty(vm, proto, "top", getTop, setNearEdge<1>, 0);
+    nativeProperty(vm, proto, "right", getFarEdge<0>, setFarEdge<0>, 0);
+    nativeProperty(vm, proto, "bottom", getFarEdge<1>, setFarEdge<1>, 0);
+    nativeProperty(vm, proto, "size", getSize, setSize, 0);
+    nativeProperty(vm, proto, "topLeft", getTopLeft, setTopLeft, 0);
+    nativeProperty(vm, proto, "bottomRight", getBottomRight, setBottomRight, 0);
+    for (SwfAvm1Object::Property &p : proto->properties())
+        if (p.name != QLatin1String("constructor"))
+            p.flags &= ~K::DontEnum;
 }
 
 } // namespace vantor::avm1builtins

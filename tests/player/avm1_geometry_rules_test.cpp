@@ -203,3 +203,23 @@ TEST(Avm1GeometryRules, AClipTakesOnlyAColorTransformInItsOwnSteps)
     };
     expectRows(setUp, rows, std::size(rows));
 }
+
+TEST(Avm1GeometryRules, TheMembersShowInAForInLoopAsTheFiltersDo)
+{
+    // Listed sorted: which members a loop meets, whatever its order.
+    const char *setUp = "function keys(o) { var k = []; for (var n in o) k.push(n); k.sort(); return k.join(\" \"); }"
+                        "_root.createEmptyMovieClip(\"mc\", 1);";
+    const TraceRow rows[] = {
+        {"keys(new Point(1, 2))", "add clone equals length normalize offset subtract toString x y"},
+        {"keys(Point)", "distance interpolate polar"},
+        {"keys(new Matrix())", "a b c clone concat createBox createGradientBox d deltaTransformPoint identity invert "
+                               "rotate scale toString transformPoint translate tx ty"},
+        {"keys(new ColorTransform())", "alphaMultiplier alphaOffset blueMultiplier blueOffset concat greenMultiplier "
+                                       "greenOffset redMultiplier redOffset rgb toString"},
+        {"keys(new Rectangle())", "bottom bottomRight clone contains containsPoint containsRectangle equals height "
+                                  "inflate inflatePoint intersection intersects isEmpty left offset offsetPoint right "
+                                  "setEmpty size toString top topLeft union width x y"},
+        {"keys(mc.transform)", "colorTransform concatenatedColorTransform concatenatedMatrix matrix pixelBounds"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
