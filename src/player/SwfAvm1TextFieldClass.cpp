@@ -111,7 +111,7 @@ V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
     case Variable: return e.variableName.isEmpty() ? V::null() : V::string(e.variableName);
     case HScroll: return V::number(t.hscroll);
     case MaxHScroll: return V::number(t.maxHScroll());
-    case MaxChars: return e.maxLength > 0 ? V::number(e.maxLength) : V::null();
+    case MaxChars: return e.maxLength != 0 ? V::number(e.maxLength) : V::null(); // below 1: no bound
     case EmbedFonts: return V::boolean(e.useOutlines);
     case Html: return V::boolean(e.html);
     case Border: return V::boolean(e.border);
@@ -332,7 +332,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
         vm.syncTextField(&t);
         break;
     case HScroll: t.hscroll = qBound(0, vm.toInt32(v), t.maxHScroll()); break;
-    case MaxChars: e.maxLength = qMax(0, vm.toInt32(v)); break;
+    case MaxChars: e.maxLength = vm.toInt32(v); break;
     case EmbedFonts: setFlag(e.useOutlines, vm, t, v); break;
     case Html: {
         const bool html = vm.toBool(v);

@@ -41,7 +41,9 @@ TEST(Avm1TextFieldMembersRules, TypeRestrictAndTabIndexTakeWhatFlashPlayerTakes)
                              + "t.type = \"INPUT\"; var a = t.type; t.type = \"Dynamic\"; var b = t.type;"
                                "t.type = \"input\"; t.type = \"bogus\"; var c = t.type;"
                                "t.restrict = \"\"; var r = t.restrict; t.restrict = \"a-z\"; var r2 = t.restrict;"
-                               "t.tabIndex = 3; t.tabIndex = null; var ti = typeof t.tabIndex;";
+                               "t.tabIndex = 3; t.tabIndex = null; var ti = typeof t.tabIndex;"
+                               "t.maxChars = -5; var m1 = t.maxChars; t.maxChars = 0; var m0 = t.maxChars;"
+                               "t.maxChars = -2; t.text = \"abc\";";
     const ByVersionRow rows[] = {
         {"a", {"input", "input", "input", "input"}},
         {"b", {"dynamic", "dynamic", "dynamic", "dynamic"}},
@@ -49,6 +51,8 @@ TEST(Avm1TextFieldMembersRules, TypeRestrictAndTabIndexTakeWhatFlashPlayerTakes)
         {"r === null", {"true", "true", "true", "true"}},
         {"r2", {"a-z", "a-z", "a-z", "a-z"}},
         {"ti", {"undefined", "undefined", "undefined", "undefined"}},
+        // A count below 1 bounds nothing; 0 reads as null, the rest as they were set.
+        {"m1 + \" \" + m0 + \" \" + t.text", {"-5 null abc", "-5 null abc", "-5 null abc", "-5 null abc"}},
     };
     expectRows(setUp.constData(), rows);
 }
