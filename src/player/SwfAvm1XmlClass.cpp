@@ -575,14 +575,15 @@ V xmlConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     return self;
 }
 
+// createElement(name) and createTextNode(text): called with nothing, they make nothing.
 V xmlCreateElement(SwfAvm1 &vm, const V &, const Args &a)
 {
-    return V::object(newNode(vm, Node::Element, vm.toString(arg(a, 0))));
+    return a.isEmpty() ? V() : V::object(newNode(vm, Node::Element, vm.toString(a[0])));
 }
 
 V xmlCreateTextNode(SwfAvm1 &vm, const V &, const Args &a)
 {
-    return V::object(newNode(vm, Node::Text, vm.toString(arg(a, 0))));
+    return a.isEmpty() ? V() : V::object(newNode(vm, Node::Text, vm.toString(a[0])));
 }
 
 V xmlLoad(SwfAvm1 &vm, const V &self, const Args &a)

@@ -220,6 +220,9 @@ TEST(Avm1XmlRules, AnXmlNodeIsMadeOfATypeByteAndItsValue)
         {"five.nodeType + \" \" + five.nodeValue + \" \" + five", "5 a<b a&lt;b"},
         {"wrapped.nodeType + \" \" + wrapped", "1 <e />"},
         {"typeof named.nodeName + \" \" + named", "string <7 />"},
+        // The document's makers need what they make a node of.
+        {"typeof new XML().createElement() + \" \" + typeof new XML().createTextNode()", "undefined undefined"},
+        {"new XML().createElement(undefined).nodeType + \" \" + new XML().createTextNode(null)", "1 null"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
