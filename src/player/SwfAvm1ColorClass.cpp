@@ -29,8 +29,11 @@ double stored16(double v)
 
 V colorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (vm.constructing() && self.isObject())
-        self.o->primitive = arg(a, 0); // the target, kept out of the scripts' sight
+    // The target is kept beside the object's hidden (and fixed) target member.
+    if (vm.constructing() && self.isObject()) {
+        self.o->primitive = arg(a, 0);
+        self.o->set(QStringLiteral("target"), arg(a, 0), K::DontEnum | K::DontDelete | K::ReadOnly);
+    }
     return vm.constructing() ? self : V();
 }
 

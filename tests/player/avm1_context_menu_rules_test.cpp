@@ -79,6 +79,10 @@ TEST(Avm1ContextMenuRules, ColorReachesTheRootAndStageKeepsItsDisplayState)
         {"a", "50"},
         {"d0 + \" \" + d1 + \" \" + d2 + \" \" + Stage.displayState", "normal fullScreen fullScreen normal"},
         {"sm", "false"},
+        // The target a Color was made for stays in its fixed, hidden target member.
+        {"(function () { var c = new Color(\"_root\"); c.target = 5; var s = \"\"; for (var k in c) s += k;"
+         " return c.target + \" [\" + s + \"]\"; })()",
+         "_root []"},
     };
     expectRows(setUp, rows, std::size(rows), 6);
 }
