@@ -72,6 +72,15 @@ template <F::Kind Kind> V filterConstructor(SwfAvm1 &vm, const V &self, const Ar
     for (int i = 0; i < a.size() && i < params.size(); ++i)
         if (a[i].type != V::Undefined)
             filterProperty(params[i].toLatin1().constData())->set(vm, self, {a[i]});
+    // A convolution made without a divisor divides by the sum of its matrix.
+    constexpr int ConvolutionDivisorArg = 3;
+    if (Kind == F::Convolution && !a.isEmpty() && a.size() <= ConvolutionDivisorArg) {
+        auto *f = static_cast<F *>(self.o->state.get());
+        double sum = 0;
+        for (double m : f->matrix)
+            sum += m;
+        f->divisor = double(float(sum));
+    }
     return self;
 }
 

@@ -144,6 +144,13 @@ inline SwfAvm1Object *packageClassPrototype(SwfAvm1 &vm, const QString &package,
     return proto.isObject() ? proto.o : nullptr;
 }
 
+// The flash.geom members show in a for-in loop, as the filters' do.
+inline void listed(SwfAvm1Object *on, const char *name)
+{
+    if (SwfAvm1Object::Property *p = on->find(QString::fromLatin1(name)))
+        p->flags &= ~SwfAvm1Object::DontEnum;
+}
+
 // Text from outside the movie (loaded files, URL-encoded values): UTF-8 from
 // SWF 6 unless System.useCodepage asks for the system code page, which SWF 5
 // always reads. playerUtf8 decodes as the player does, without rejecting
@@ -221,6 +228,12 @@ void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g);
 void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g);
 // A flash.geom.Point of the running side's class.
 SwfAvm1Object *newPoint(SwfAvm1 &vm, double x, double y);
+// One of coordinates as they are, unconverted (Point.clone keeps a text a text).
+SwfAvm1Object *newPointOf(SwfAvm1 &vm, const V &x, const V &y);
+// A flash.geom.Rectangle of the running side's class.
+SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height);
+void installContextMenu(SwfAvm1 &vm, SwfAvm1Object *g);
+void installAccessibility(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 // ASnative and ASconstructor: after every class, as they take its functions.
 void installNativeTables(SwfAvm1 &vm, SwfAvm1Object *g);

@@ -29,7 +29,7 @@ double stored16(double v)
 
 V colorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // The target is kept, and shown as a hidden member that cannot be changed.
+    // The target is kept beside the object's hidden (and fixed) target member.
     if (vm.constructing() && self.isObject()) {
         self.o->primitive = arg(a, 0);
         self.o->set(QStringLiteral("target"), arg(a, 0), K::DontEnum | K::DontDelete | K::ReadOnly);
@@ -46,7 +46,8 @@ SwfDisplayItem *targetItem(SwfAvm1 &vm, const V &self)
                            ? target.o
                            : (target.isNil() ? nullptr : vm.resolveTarget(vm.toString(target), nullptr));
     SwfTimelineInstance *clip = o ? o->clip : nullptr;
-    return clip ? clip->owner : nullptr;
+    // The root keeps its own colour transform, which no placement holds.
+    return clip ? vm.itemOf(clip) : nullptr;
 }
 
 V colorSetRGB(SwfAvm1 &vm, const V &self, const Args &a)

@@ -5,6 +5,10 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace vantor::avm1builtins {
 
 namespace {
@@ -15,27 +19,106 @@ constexpr const char *Members[] = {"redMultiplier", "greenMultiplier", "blueMult
                                    "redOffset",     "greenOffset",     "blueOffset",     "alphaOffset"};
 constexpr int Channels = 4;
 
-double defaultOf(int member)
+// What a ColorTransform holds: numbers only, read and set through the
+// accessors of its prototype.
+struct ColorTransformState : SwfAvm1NativeState {
+    double values[2 * Channels] = {1, 1, 1, 1, 0, 0, 0, 0};
+};
+
+ColorTransformState *stateOf(const V &v)
 {
-    return member < Channels ? 1 : 0;
+    return v.isObject() ? dynamic_cast<ColorTransformState *>(v.o->state.get()) : nullptr;
 }
 
-void setMembers(SwfAvm1Object *o, const double (&values)[2 * Channels])
+SwfAvm1Object *newColorTransform(SwfAvm1 &vm, const double (&values)[2 * Channels])
 {
-    for (int i = 0; i < 2 * Channels; ++i)
-        o->set(QString::fromLatin1(Members[i]), V::number(values[i]));
+    SwfAvm1Object *o =
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("ColorTransform")));
+    auto s = std::make_unique<ColorTransformState>();
+    std::copy(std::begin(values), std::end(values), s->values);
+    o->state = std::move(s);
+    return o;
 }
 
 V colorTransformConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // Also what a subclass's super() runs on its own object.
+    // All eight numbers, or a ColorTransform to copy; anything else makes
+    // the identity. Also what a subclass's super() runs on its own object.
     if (!self.isObject())
         return V();
-    double values[2 * Channels];
-    for (int i = 0; i < 2 * Channels; ++i)
-        values[i] = i < a.size() ? vm.toNumber(a[i]) : defaultOf(i);
-    setMembers(self.o, values);
+    auto s = std::make_unique<ColorTransformState>();
+    if (a.size() >= 2 * Channels) {
+        for (int i = 0; i < 2 * Channels; ++i)
+            s->values[i] = vm.toNumber(a[i]);
+    } else if (a.size() == 1 && stateOf(a[0])) {
+        *s = *stateOf(a[0]);
+    }
+    self.o->state = std::move(s);
     return self;
+}
+
+template <int Member> V memberGet(SwfAvm1 &, const V &self, const Args &)
+{
+    const ColorTransformState *s = stateOf(self);
+    return s ? V::number(s->values[Member]) : V();
+}
+
+template <int Member> V memberSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    ColorTransformState *s = stateOf(self);
+    if (s && !a.isEmpty())
+        s->values[Member] = vm.toNumber(a[0]);
+    return V();
+}
+
+// An offset as the integer rgb packs: out of range saturates, NaN is 0.
+qint32 packedOffset(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return qint32(std::clamp(v, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
+}
+
+constexpr int RedShift = 16, GreenShift = 8, ByteMask = 0xFF;
+
+V rgbGet(SwfAvm1 &, const V &self, const Args &)
+{
+    const ColorTransformState *s = stateOf(self);
+    if (!s)
+        return V();
+    const qint32 r = packedOffset(s->values[Channels]), g = packedOffset(s->values[Channels + 1]),
+                 b = packedOffset(s->values[Channels + 2]);
+    return V::number(qint32(quint32(r) << RedShift | quint32(g) << GreenShift | quint32(b)));
+}
+
+V rgbSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    // The colour replaces red, green and blue outright: no multipliers, the
+    // colour's bytes as offsets; alpha stays.
+    ColorTransformState *s = stateOf(self);
+    if (!s || a.isEmpty())
+        return V();
+    const quint32 rgb = quint32(vm.toInt32(a[0]));
+    for (int i = 0; i < 3; ++i) {
+        s->values[i] = 0;
+        s->values[Channels + i] = (rgb >> (RedShift - 8 * i)) & ByteMask;
+    }
+    return V();
+}
+
+V colorTransformConcat(SwfAvm1 &, const V &self, const Args &a)
+{
+    // The other transform applies first, then this one.
+    ColorTransformState *s = stateOf(self);
+    const ColorTransformState *o = a.isEmpty() ? nullptr : stateOf(a[0]);
+    if (!s || !o)
+        return V();
+    const ColorTransformState other = *o;
+    for (int i = 0; i < Channels; ++i) {
+        s->values[Channels + i] += other.values[Channels + i] * s->values[i];
+        s->values[i] *= other.values[i];
+    }
+    return V();
 }
 
 V colorTransformToString(SwfAvm1 &vm, const V &self, const Args &)
@@ -48,42 +131,97 @@ V colorTransformToString(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // The clip a Transform object stands for (kept in its primitive).
-SwfDisplayItem *transformedItem(const V &self)
+SwfDisplayItem *transformedItem(SwfAvm1 &vm, const V &self)
 {
     if (!self.isObject() || !self.o->primitive.isObject())
         return nullptr;
     SwfTimelineInstance *clip = self.o->primitive.o->clip;
-    return clip ? clip->owner : nullptr;
+    return clip ? vm.itemOf(clip) : nullptr;
 }
 
 V transformColorGet(SwfAvm1 &vm, const V &self, const Args &)
 {
-    SwfDisplayItem *item = transformedItem(self);
+    SwfDisplayItem *item = transformedItem(vm, self);
     if (!item)
         return V();
-    SwfAvm1Object *o =
-        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("ColorTransform")));
     double values[2 * Channels];
     for (int i = 0; i < Channels; ++i) {
         values[i] = item->cx.mult[i];
         values[Channels + i] = item->cx.add[i];
     }
-    setMembers(o, values);
-    return V::object(o);
+    return V::object(newColorTransform(vm, values));
 }
 
 V transformColorSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfDisplayItem *item = transformedItem(self);
-    const V from = arg(a, 0);
-    if (!item || !from.isObject())
+    // Only a ColorTransform is taken; the clip keeps its multipliers in
+    // 256ths and its offsets as 16-bit integers (saturating, NaN as 0).
+    SwfDisplayItem *item = transformedItem(vm, self);
+    const ColorTransformState *from = a.isEmpty() ? nullptr : stateOf(a[0]);
+    if (!item || !from)
         return V();
     item->scriptTransformed = true;
-    for (int i = 0; i < 2 * Channels; ++i) {
-        const double v = vm.toNumber(vm.getMember(from, QString::fromLatin1(Members[i])));
-        (i < Channels ? item->cx.mult[i] : item->cx.add[i - Channels]) = v;
+    auto short16 = [](double v) {
+        return std::isnan(v) ? 0.0 : std::trunc(std::clamp(v, double(std::numeric_limits<qint16>::min()),
+                                                           double(std::numeric_limits<qint16>::max())));
+    };
+    constexpr double Steps = 256;
+    for (int i = 0; i < Channels; ++i) {
+        item->cx.mult[i] = short16(from->values[i] * Steps) / Steps;
+        item->cx.add[i] = short16(from->values[Channels + i]);
     }
     return V();
+}
+
+// concatenatedColorTransform: the clip's colour transform, then those of
+// the clips holding it, up to the root's own.
+V transformConcatenatedColorGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!transformedItem(vm, self))
+        return V();
+    double mult[Channels] = {1, 1, 1, 1}, add[Channels] = {0, 0, 0, 0};
+    SwfTimelineInstance *c = self.o->primitive.o->clip;
+    for (int n = 0; c && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n) {
+        const SwfDisplayItem *item = vm.itemOf(c);
+        if (!item)
+            break;
+        for (int i = 0; i < Channels; ++i) {
+            add[i] = item->cx.mult[i] * add[i] + item->cx.add[i];
+            mult[i] *= item->cx.mult[i];
+        }
+    }
+    double values[2 * Channels];
+    for (int i = 0; i < Channels; ++i) {
+        values[i] = mult[i];
+        values[Channels + i] = add[i];
+    }
+    return V::object(newColorTransform(vm, values));
+}
+
+constexpr double TwipsPerPixel = 20;
+
+// pixelBounds: the clip's bounds on the stage, as getBounds gives them;
+// a clip with nothing to bound is the empty rectangle at the origin.
+V transformPixelBoundsGet(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!transformedItem(vm, self))
+        return V();
+    SwfTimelineInstance *clip = self.o->primitive.o->clip;
+    const QRectF own = vm.clipBounds(clip);
+    const QRectF r = own.isNull() ? QRectF() : (clip->parent ? vm.worldMatrix(clip->parent) : QTransform()).mapRect(own);
+    return V::object(newRectangle(vm, r.x() / TwipsPerPixel, r.y() / TwipsPerPixel, r.width() / TwipsPerPixel,
+                                  r.height() / TwipsPerPixel));
+}
+
+// new Transform(clip): one argument, a clip; anything else makes a
+// Transform of nothing, whose members are all undefined.
+V transformConstructor(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!vm.constructing() || !self.isObject())
+        return V();
+    if (a.size() == 1 && a[0].isObject() && a[0].o->kind == K::Clip)
+        self.o->primitive = a[0];
+    return self;
 }
 
 // MovieClip.transform: a new Transform of the clip at each read.
@@ -94,10 +232,6 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
     SwfAvm1Object *t =
         vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Transform")));
     t->primitive = self;
-    K::Property &p = t->set(QStringLiteral("colorTransform"), V(), K::DontEnum);
-    p.getter = vm.newNative(transformColorGet);
-    p.setter = vm.newNative(transformColorSet, 1);
-    addTransformMatrix(vm, t);
     return V::object(t);
 }
 
@@ -108,7 +242,27 @@ void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
     ctor(vm, geom, "ColorTransform", colorTransformConstructor, proto);
+    nativeProperty(vm, proto, "alphaMultiplier", memberGet<3>, memberSet<3>, 0);
+    nativeProperty(vm, proto, "redMultiplier", memberGet<0>, memberSet<0>, 0);
+    nativeProperty(vm, proto, "greenMultiplier", memberGet<1>, memberSet<1>, 0);
+    nativeProperty(vm, proto, "blueMultiplier", memberGet<2>, memberSet<2>, 0);
+    nativeProperty(vm, proto, "alphaOffset", memberGet<7>, memberSet<7>, 0);
+    nativeProperty(vm, proto, "redOffset", memberGet<4>, memberSet<4>, 0);
+    nativeProperty(vm, proto, "greenOffset", memberGet<5>, memberSet<5>, 0);
+    nativeProperty(vm, proto, "blueOffset", memberGet<6>, memberSet<6>, 0);
+    nativeProperty(vm, proto, "rgb", rgbGet, rgbSet, 0);
+    vm.method(proto, "concat", colorTransformConcat, 1);
     vm.method(proto, "toString", colorTransformToString);
+    listed(proto, "concat");
+    listed(proto, "toString");
+    SwfAvm1Object *tp = vm.newObject();
+    ctor(vm, geom, "Transform", transformConstructor, tp);
+    addTransformMatrix(vm, tp);
+    nativeProperty(vm, tp, "colorTransform", transformColorGet, transformColorSet, 0);
+    nativeProperty(vm, tp, "concatenatedColorTransform", transformConcatenatedColorGet, nullptr, 0);
+    nativeProperty(vm, tp, "pixelBounds", transformPixelBoundsGet, nullptr, 0);
+    listed(tp, "matrix");
+    listed(tp, "concatenatedMatrix");
     K::Property &p = vm.clipProto->set(QStringLiteral("transform"), V(), K::DontEnum | OnlyFromSwf8);
     p.getter = vm.newNative(clipTransform);
 }

@@ -7,7 +7,9 @@
 #include "player/SwfAvm1DateMath.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantor::avm1builtins {
 
@@ -41,22 +43,36 @@ QVector<double> dateNumbers(SwfAvm1 &vm, const Args &a)
     return n;
 }
 
-// A year whose whole part is 0 to 99 is that year of the 1900s.
+// setYear: a year whose whole part is 0 to 99 is that year of the 1900s.
 double centuryYear(double y)
 {
     const double whole = std::trunc(y);
     return whole >= 0 && whole <= LastTwoDigitYear ? whole + YearBase : y;
 }
 
-// The time value of the year, month, date, hours ... given (at least the
-// year and month); local time unless utc. A year below 100 counts from 1900.
+// The constructor and Date.UTC: any year below 100 counts from 1900.
+double constructorYear(double y)
+{
+    return y < LastTwoDigitYear + 1 ? y + YearBase : y;
+}
+
+// The Date methods read their arguments up to the first undefined one, as
+// if the call had ended there.
+Args definedPrefix(const Args &a)
+{
+    qsizetype n = 0;
+    while (n < a.size() && a[n].type != V::Undefined)
+        ++n;
+    return a.first(n);
+}
+
+// The time value of the year, month, date, hours ... given; local time unless utc.
 double timeFromArgs(const QVector<double> &n, bool utc)
 {
     Fields f;
     for (int i = 0; i < avm1date::FieldCount && i < n.size(); ++i)
         f[i] = n[i];
-    if (f.year < 100)
-        f.year += YearBase;
+    f.year = constructorYear(f.year);
     const double t = avm1date::timeOf(f);
     return avm1date::timeClip(utc ? t : avm1date::utcOf(t));
 }
@@ -100,11 +116,13 @@ V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     return V::string(dateText(double(QDateTime::currentMSecsSinceEpoch())));
 }
 
-// Date.UTC: undefined without at least a year and a month.
+// Date.UTC needs a year and a month at least.
+constexpr int UtcLeastArgs = 2;
+
 V dateUTC(SwfAvm1 &vm, const V &, const Args &a)
 {
     const QVector<double> n = dateNumbers(vm, a);
-    return n.size() < 2 ? V() : V::number(timeFromArgs(n, true));
+    return n.size() < UtcLeastArgs ? V() : V::number(timeFromArgs(n, true));
 }
 
 // A getter: one field of the time value in local time or UTC; NaN for no date.
@@ -157,10 +175,19 @@ V dateSetTime(SwfAvm1 &vm, const V &self, const Args &a)
     return self.o->primitive;
 }
 
+// A number made a 32-bit integer towards 0, saturating; NaN is 0.
+qint32 toWholeInt32(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return qint32(std::clamp(v, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
+}
+
 // A setter: the fields from FirstField on, as many as given (up to Count),
 // replace those of the time value; a missing first one makes it no date,
-// but for setMonth, which takes January. Only the year setters start a
-// date that is none from 1 January 1970.
+// but for setMonth, which takes January, and setMinutes, which takes 0 (its
+// minutes, seconds and milliseconds are made whole towards 0).
+// Only the year setters start a date that is none from 1 January 1970.
 template <int FirstField, int Count, bool Utc>
 V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
@@ -176,6 +203,9 @@ V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
         f[FirstField] = FirstField == avm1date::Month ? 0 : NaN;
     for (int i = 0; i < Count && i < n.size(); ++i)
         f[FirstField + i] = n[i];
+    if (FirstField == avm1date::Minutes)
+        for (int i = 0; i < Count; ++i)
+            f[FirstField + i] = double(toWholeInt32(f[FirstField + i]));
     const double made = avm1date::timeOf(f);
     t = avm1date::timeClip(Utc ? made : avm1date::utcOf(made));
     self.o->primitive = V::number(t);
@@ -185,8 +215,8 @@ V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
 // setYear: a year 0 to 99 is one of the 1900s.
 V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    Args year = a.mid(0, 1);
-    if (!year.isEmpty() && year[0].type != V::Undefined)
+    Args year = definedPrefix(a).mid(0, 1);
+    if (!year.isEmpty())
         year[0] = V::number(centuryYear(vm.toNumber(year[0])));
     return dateSet<avm1date::Year, 1, false>(vm, self, year);
 }

@@ -1,6 +1,6 @@
 // The properties of the flash.filters classes: each reads and sets a
 // filter's state as Flash Player keeps it (colours as 24-bit numbers,
-// alphas as bytes, blurs and strengths within 0..255, qualities 0..15,
+// alphas as bytes, blurs within 0..255, strengths in 256ths below 256, qualities 0..15,
 // angles in radians shown in degrees, names out of a fixed set).
 #include "player/SwfAvm1BitmapFilter.h"
 
@@ -56,6 +56,34 @@ template <double F::*M> V setNumber(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (F *f = filterOf(self))
         f->*M = vm.toNumber(arg(a, 0));
+    return V();
+}
+
+// The colour and convolution numbers are kept in single precision, as the
+// player's filters hold them.
+double single(double v)
+{
+    return double(float(v));
+}
+
+// A strength is kept in 256ths, below 256: what is not above 0 (NaN too) is 0.
+constexpr double StrengthSteps = 256;
+constexpr double MostStrengthSteps = 0xFF00;
+
+V setStrength(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (F *f = filterOf(self)) {
+        const double v = vm.toNumber(arg(a, 0)) * StrengthSteps;
+        const double steps = v > 0 ? std::min(std::floor(v), MostStrengthSteps) : 0;
+        f->strength = steps / StrengthSteps;
+    }
+    return V();
+}
+
+template <double F::*M> V setSingle(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (F *f = filterOf(self))
+        f->*M = single(vm.toNumber(arg(a, 0)));
     return V();
 }
 
@@ -255,7 +283,7 @@ V setMatrix(SwfAvm1 &vm, const V &self, const Args &a)
     const int count = colorMatrix ? F::ColorMatrixSize : lengthOf(vm, v, MaxConvolutionMatrix);
     f->matrix.resize(count);
     for (int i = 0; i < count; ++i)
-        f->matrix[i] = vm.toNumber(element(vm, v, i));
+        f->matrix[i] = single(vm.toNumber(element(vm, v, i)));
     if (!colorMatrix)
         fillMatrix(*f);
     return V();
@@ -312,7 +340,7 @@ const FilterProperty Properties[] = {
     {"angle", getAngle, setAngle},
     {"blurX", getNumber<&F::blurX>, setClamped<&F::blurX, 0, MaxByte>},
     {"blurY", getNumber<&F::blurY>, setClamped<&F::blurY, 0, MaxByte>},
-    {"strength", getNumber<&F::strength>, setClamped<&F::strength, 0, MaxByte>},
+    {"strength", getNumber<&F::strength>, setStrength},
     {"quality", getNumber<&F::quality>, setIntClamped<&F::quality, 0, F::MaxMatrixSide>},
     {"color", getNumber<&F::color>, setColor<&F::color>},
     {"alpha", getAlpha<&F::alpha>, setAlpha<&F::alpha>},
@@ -332,8 +360,8 @@ const FilterProperty Properties[] = {
     {"matrix", getMatrix, setMatrix},
     {"matrixX", getNumber<&F::matrixX>, setIntClamped<&F::matrixX, 0, F::MaxMatrixSide>},
     {"matrixY", getNumber<&F::matrixY>, setIntClamped<&F::matrixY, 0, F::MaxMatrixSide>},
-    {"divisor", getNumber<&F::divisor>, setNumber<&F::divisor>},
-    {"bias", getNumber<&F::bias>, setNumber<&F::bias>},
+    {"divisor", getNumber<&F::divisor>, setSingle<&F::divisor>},
+    {"bias", getNumber<&F::bias>, setSingle<&F::bias>},
     {"mapBitmap", getMapBitmap, setMapBitmap},
     {"mapPoint", getMapPoint, setMapPoint},
     {"componentX", getNumber<&F::componentX>, setInt<&F::componentX>},

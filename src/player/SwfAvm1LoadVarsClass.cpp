@@ -224,6 +224,26 @@ V loadVarsSend(SwfAvm1 &, const V &, const Args &)
     return V::boolean(false);
 }
 
+// sendAndLoad(url, target, method): what the server answers loads into the
+// target as its load would; a target that is no object sends nothing.
+V loadVarsSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const V target = arg(a, 1);
+    if (!target.isObject())
+        return V::boolean(false);
+    const QString url = vm.toString(arg(a, 0));
+    vm.setMember(target, QStringLiteral("loaded"), V::boolean(false));
+    startByteCount(vm, target);
+    vm.loadData(target.o, url);
+    return V::boolean(true);
+}
+
+// The handlers a loader has until a script gives it its own.
+V loadVarsNothing(SwfAvm1 &, const V &, const Args &)
+{
+    return V();
+}
+
 } // namespace
 
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g)
@@ -235,7 +255,9 @@ void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(lp, "load", loadVarsLoad, 1);
     vm.method(lp, "onData", loadVarsOnData, 1);
     vm.method(lp, "send", loadVarsSend, 2);
-    vm.method(lp, "sendAndLoad", loadVarsSend, 3);
+    vm.method(lp, "sendAndLoad", loadVarsSendAndLoad, 3);
+    vm.method(lp, "onLoad", loadVarsNothing, 1);
+    vm.method(lp, "addRequestHeader", loadVarsNothing, 2);
     installLoadCounters(vm, lp);
 }
 

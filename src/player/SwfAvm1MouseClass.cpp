@@ -10,8 +10,9 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-// The answers of show and hide: how the pointer was before the call (the
-// player answers 1 for hidden, against what its documentation says).
+// The answers of show and hide: how the pointer was before the call. Flash
+// Player answers 0 for a pointer that was shown, 1 for one that was hidden
+// (the reverse of what its documentation says).
 constexpr int WasHidden = 1;
 constexpr int WasShown = 0;
 

@@ -1,16 +1,29 @@
 // flash.geom.Point: a pair of coordinates, plain properties x and y, with
-// the arithmetic of two points.
+// the arithmetic of two points, its length, and the distance, polar and
+// interpolate functions of the class (SWF 8 on).
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+
+#include <cmath>
 
 namespace vantor::avm1builtins {
 
 namespace {
 
+// Point.interpolate and Point.distance need all their arguments: with fewer
+// they answer NaN.
+constexpr int InterpolateArgs = 3;
+constexpr int DistanceArgs = 2;
+
 V coordinate(SwfAvm1 &vm, const V &point, const char *name)
 {
     return vm.getMember(point, QString::fromLatin1(name));
+}
+
+double number(SwfAvm1 &vm, const V &point, const char *name)
+{
+    return vm.toNumber(coordinate(vm, point, name));
 }
 
 V pointConstructor(SwfAvm1 &vm, const V &self, const Args &a)
@@ -19,8 +32,8 @@ V pointConstructor(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     // A point made with no coordinates is at the origin; one given x only has no y.
     const bool origin = a.isEmpty();
-    self.o->set(QStringLiteral("x"), origin ? V::number(0) : a[0]);
-    self.o->set(QStringLiteral("y"), origin ? V::number(0) : arg(a, 1));
+    vm.setMember(self, QStringLiteral("x"), origin ? V::number(0) : a[0]);
+    vm.setMember(self, QStringLiteral("y"), origin ? V::number(0) : arg(a, 1));
     return self;
 }
 
@@ -30,77 +43,134 @@ V pointToString(SwfAvm1 &vm, const V &self, const Args &)
                      + vm.toString(coordinate(vm, self, "y")) + u')');
 }
 
-V madeLike(SwfAvm1 &vm, const V &self, const V &x, const V &y)
-{
-    SwfAvm1Object *p = vm.newObject(self.isObject() ? self.o->proto : nullptr);
-    p->set(QStringLiteral("x"), x);
-    p->set(QStringLiteral("y"), y);
-    return V::object(p);
-}
-
 V pointClone(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return madeLike(vm, self, coordinate(vm, self, "x"), coordinate(vm, self, "y"));
+    return V::object(newPointOf(vm, coordinate(vm, self, "x"), coordinate(vm, self, "y")));
 }
 
 template <int Sign> V pointSum(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V other = arg(a, 0);
-    auto sum = [&](const char *name) {
-        return V::number(vm.toNumber(coordinate(vm, self, name)) + Sign * vm.toNumber(coordinate(vm, other, name)));
-    };
-    return madeLike(vm, self, sum("x"), sum("y"));
+    auto sum = [&](const char *name) { return number(vm, self, name) + Sign * number(vm, other, name); };
+    return V::object(newPoint(vm, sum("x"), sum("y")));
+}
+
+bool strictlyEqual(const V &a, const V &b)
+{
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case V::Number:
+        return a.n == b.n;
+    case V::String:
+        return a.s == b.s;
+    case V::Bool:
+        return a.b == b.b;
+    case V::Object:
+        return a.o == b.o;
+    default:
+        return true;
+    }
 }
 
 V pointEquals(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const V other = arg(a, 0);
-    if (!other.isObject())
+    // The coordinates compare as they are, a number never equal to its text.
+    if (a.isEmpty())
         return V::boolean(false);
-    auto same = [&](const char *name) {
-        return vm.toNumber(coordinate(vm, self, name)) == vm.toNumber(coordinate(vm, other, name));
-    };
+    auto same = [&](const char *name) { return strictlyEqual(coordinate(vm, self, name), coordinate(vm, a[0], name)); };
     return V::boolean(same("x") && same("y"));
 }
 
 V pointOffset(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    auto moved = [&](const char *name, int i) {
-        vm.setMember(self, QString::fromLatin1(name),
-                     V::number(vm.toNumber(coordinate(vm, self, name)) + vm.toNumber(arg(a, i))));
-    };
-    moved("x", 0);
-    moved("y", 1);
+    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    vm.setMember(self, QStringLiteral("x"), V::number(x + vm.toNumber(arg(a, 0))));
+    vm.setMember(self, QStringLiteral("y"), V::number(y + vm.toNumber(arg(a, 1))));
     return V();
+}
+
+V pointLength(SwfAvm1 &vm, const V &self, const Args &)
+{
+    return V::number(std::hypot(number(vm, self, "x"), number(vm, self, "y")));
+}
+
+V pointNormalize(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    // A point of infinite or unknown length stays; one at the origin is
+    // scaled by the length itself (and so stays at the origin).
+    const double length = vm.toNumber(vm.getMember(self, QStringLiteral("length")));
+    if (!std::isfinite(length))
+        return V();
+    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    const double wanted = vm.toNumber(arg(a, 0));
+    const double factor = length == 0 ? wanted : wanted / length;
+    vm.setMember(self, QStringLiteral("x"), V::number(length == 0 ? x * factor : x / length * wanted));
+    vm.setMember(self, QStringLiteral("y"), V::number(length == 0 ? y * factor : y / length * wanted));
+    return V();
+}
+
+V pointDistance(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (a.size() < DistanceArgs)
+        return V::number(NaN);
+    const V delta = vm.callMethod(V::object(vm.toObject(a[0])), QStringLiteral("subtract"), {a[1]});
+    return vm.getMember(delta, QStringLiteral("length"));
+}
+
+V pointPolar(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const double length = vm.toNumber(arg(a, 0)), angle = vm.toNumber(arg(a, 1));
+    return V::object(newPoint(vm, length * std::cos(angle), length * std::sin(angle)));
+}
+
+V pointInterpolate(SwfAvm1 &vm, const V &, const Args &a)
+{
+    // The weight is the first point's share: 1 gives the first, 0 the second.
+    if (a.size() < InterpolateArgs)
+        return V::object(newPoint(vm, NaN, NaN));
+    const double ax = number(vm, a[0], "x"), ay = number(vm, a[0], "y");
+    const double bx = number(vm, a[1], "x"), by = number(vm, a[1], "y");
+    const double f = vm.toNumber(a[2]);
+    return V::object(newPoint(vm, bx - (bx - ax) * f, by - (by - ay) * f));
 }
 
 } // namespace
 
-SwfAvm1Object *newPoint(SwfAvm1 &vm, double x, double y)
+SwfAvm1Object *newPointOf(SwfAvm1 &vm, const V &x, const V &y)
 {
     // The prototype of the side's own Point class, as scripts left it.
-    SwfAvm1Object *at = vm.global();
-    for (const char *part : {"flash", "geom", "Point", "prototype"}) {
-        const SwfAvm1Object::Property *p = at ? at->find(QString::fromLatin1(part)) : nullptr;
-        at = p && p->value.isObject() ? p->value.o : nullptr;
-    }
-    SwfAvm1Object *point = vm.newObject(at);
-    point->set(QStringLiteral("x"), V::number(x));
-    point->set(QStringLiteral("y"), V::number(y));
+    SwfAvm1Object *point = vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Point")));
+    point->set(QStringLiteral("x"), x);
+    point->set(QStringLiteral("y"), y);
     return point;
+}
+
+SwfAvm1Object *newPoint(SwfAvm1 &vm, double x, double y)
+{
+    return newPointOf(vm, V::number(x), V::number(y));
 }
 
 void installPoint(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, geom, "Point", pointConstructor, proto);
+    SwfAvm1Object *point = ctor(vm, geom, "Point", pointConstructor, proto);
+    vm.method(point, "distance", pointDistance, 2);
+    vm.method(point, "polar", pointPolar, 2);
+    vm.method(point, "interpolate", pointInterpolate, 3);
     vm.method(proto, "toString", pointToString);
     vm.method(proto, "clone", pointClone);
+    vm.method(proto, "equals", pointEquals, 1);
     vm.method(proto, "add", pointSum<1>, 1);
     vm.method(proto, "subtract", pointSum<-1>, 1);
-    vm.method(proto, "equals", pointEquals, 1);
+    vm.method(proto, "normalize", pointNormalize, 1);
     vm.method(proto, "offset", pointOffset, 2);
+    nativeProperty(vm, proto, "length", pointLength, nullptr, 0);
+    for (const char *name : {"distance", "polar", "interpolate"})
+        listed(point, name);
+    for (const char *name : {"toString", "clone", "equals", "add", "subtract", "normalize", "offset"})
+        listed(proto, name);
 }
 
 } // namespace vantor::avm1builtins

@@ -147,15 +147,22 @@ void installSharedObject(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *proto = vm.newObject();
     SwfAvm1Object *c = ctor(vm, g, "SharedObject", sharedObjectConstructor, proto);
-    vm.method(c, "getLocal", sharedObjectGetLocal, 3);
-    vm.method(c, "getRemote", sharedObjectGetRemote, 4);
-    vm.method(proto, "flush", sharedObjectFlush, 1);
-    vm.method(proto, "clear", sharedObjectClear);
-    vm.method(proto, "getSize", sharedObjectGetSize);
+    vm.method(c, "deleteAll", sharedObjectNothing, 1);
+    vm.method(c, "getDiskUsage", sharedObjectNothing, 1);
+    // The two ways to an object show in a for-in loop over the class.
+    c->set(QStringLiteral("getLocal"), V::object(vm.newNative(sharedObjectGetLocal, 3)));
+    c->set(QStringLiteral("getRemote"), V::object(vm.newNative(sharedObjectGetRemote, 4)));
     vm.method(proto, "connect", sharedObjectConnect, 1);
     vm.method(proto, "send", sharedObjectNothing, 1);
+    vm.method(proto, "flush", sharedObjectFlush, 1);
     vm.method(proto, "close", sharedObjectNothing);
+    vm.method(proto, "getSize", sharedObjectGetSize);
     vm.method(proto, "setFps", sharedObjectConnect, 1);
+    vm.method(proto, "clear", sharedObjectClear);
+    // An object's methods came with Flash Player 6.
+    for (SwfAvm1Object::Property &p : proto->properties())
+        if (p.name != QLatin1String("constructor"))
+            p.flags |= OnlyFromSwf6 | K::DontDelete;
 }
 
 } // namespace vantor::avm1builtins

@@ -79,23 +79,21 @@ V stageShowMenu(SwfAvm1 &, const V &self, const Args &)
 
 V stageSetShowMenu(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Set with nothing, the menu shows.
     if (StageState *s = stateOf(self))
-        s->showMenu = vm.toBool(arg(a, 0));
+        s->showMenu = a.isEmpty() || vm.toBool(a[0]);
     return {};
 }
 
-// displayState: "normal" or "fullScreen"; either name is taken in any case,
-// another leaves the state as it is.
 V stageDisplayState(SwfAvm1 &, const V &self, const Args &)
 {
     const StageState *s = stateOf(self);
-    if (!s)
-        return {};
-    return V::string(s->fullScreen ? QStringLiteral("fullScreen") : QStringLiteral("normal"));
+    return s ? V::string(s->fullScreen ? QStringLiteral("fullScreen") : QStringLiteral("normal")) : V();
 }
 
 V stageSetDisplayState(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Either name in any case; any other leaves the state.
     StageState *s = stateOf(self);
     if (!s)
         return {};

@@ -110,6 +110,65 @@ void installCapabilities(SwfAvm1 &vm, SwfAvm1Object *g)
     caps->set(QStringLiteral("serverString"), V::string(serverString()), K::ReadOnly | K::DontDelete);
 }
 
+// System's switches, kept as Booleans whatever they are set to.
+struct SystemState : SwfAvm1NativeState {
+    bool exactSettings = true;
+};
+
+V systemExactSettings(SwfAvm1 &, const V &self, const Args &)
+{
+    const auto *s = self.isObject() ? dynamic_cast<SystemState *>(self.o->state.get()) : nullptr;
+    return s ? V::boolean(s->exactSettings) : V();
+}
+
+V systemSetExactSettings(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (auto *s = self.isObject() ? dynamic_cast<SystemState *>(self.o->state.get()) : nullptr)
+        s->exactSettings = vm.toBool(arg(a, 0));
+    return V();
+}
+
+template <bool Answer> V answer(SwfAvm1 &, const V &, const Args &)
+{
+    return V::boolean(Answer);
+}
+
+// No input method editor runs here: the IME reports itself off and
+// refuses every change, as Flash Player does where it has none.
+constexpr const char *ImeModes[] = {"ALPHANUMERIC_FULL", "ALPHANUMERIC_HALF", "CHINESE", "JAPANESE_HIRAGANA",
+                                    "JAPENESE_KATAKANA_FULL", "KOREAN", "UNKNOWN"};
+constexpr const char *ImeUnknownMode = "KOREAN";
+
+V imeConversionMode(SwfAvm1 &, const V &, const Args &)
+{
+    return V::string(QString::fromLatin1(ImeUnknownMode));
+}
+
+void installIme(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    SwfAvm1Object *ime = packageObject(vm, g, QStringLiteral("System.IME"));
+    ime->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
+    vm.method(ime, "addListener", broadcasterAddListener, 1);
+    vm.method(ime, "removeListener", broadcasterRemoveListener, 1);
+    vm.method(ime, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    constexpr int Fixed = K::DontEnum | K::DontDelete | K::ReadOnly;
+    for (const char *mode : ImeModes)
+        ime->set(QString::fromLatin1(mode), V::string(QString::fromLatin1(mode)), Fixed);
+    const struct {
+        const char *name;
+        SwfAvm1Native f;
+    } methods[] = {
+        {"onIMEComposition", answer<false>},   {"doConversion", answer<true>},
+        {"getConversionMode", imeConversionMode}, {"getEnabled", answer<false>},
+        {"setCompositionString", answer<false>}, {"setConversionMode", answer<false>},
+        {"setEnabled", answer<false>},
+    };
+    for (const auto &m : methods) {
+        vm.method(ime, m.name, m.f);
+        ime->find(QString::fromLatin1(m.name))->flags |= Fixed;
+    }
+}
+
 } // namespace
 
 void installSystem(SwfAvm1 &vm, SwfAvm1Object *g)
@@ -117,6 +176,11 @@ void installSystem(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *system = packageObject(vm, g, QStringLiteral("System"));
     // Loaded text is Unicode until a movie asks for the system code page.
     system->set(QStringLiteral("useCodepage"), V::boolean(false), K::DontEnum);
+    system->state = std::make_unique<SystemState>();
+    nativeProperty(vm, system, "exactSettings", systemExactSettings, systemSetExactSettings);
+    vm.method(system, "setClipboard", systemNothing, 1);
+    vm.method(system, "showSettings", systemNothing, 1);
+    installIme(vm, g);
     installCapabilities(vm, g);
     SwfAvm1Object *security = packageObject(vm, g, QStringLiteral("System.security"));
     nativeProperty(vm, security, "sandboxType", systemSandboxType);

@@ -9,7 +9,9 @@
 #include "player/SwfHtmlText.h"
 #include "player/SwfTextField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace vantor::avm1builtins {
@@ -19,6 +21,8 @@ namespace {
 constexpr int ScriptDepthBase = 16384;
 // ASSetPropFlags' "from SWF 8 on".
 constexpr int SinceSwf8 = 1 << 12;
+constexpr int SinceSwf6 = 1 << 7;
+constexpr int SinceSwf7 = 1 << 10;
 
 // In the order they are made on the prototype; a for-in loop lists the
 // last made first.
@@ -107,7 +111,7 @@ V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
     case Variable: return e.variableName.isEmpty() ? V::null() : V::string(e.variableName);
     case HScroll: return V::number(t.hscroll);
     case MaxHScroll: return V::number(t.maxHScroll());
-    case MaxChars: return e.maxLength > 0 ? V::number(e.maxLength) : V::null();
+    case MaxChars: return e.maxLength != 0 ? V::number(e.maxLength) : V::null(); // below 1: no bound
     case EmbedFonts: return V::boolean(e.useOutlines);
     case Html: return V::boolean(e.html);
     case Border: return V::boolean(e.border);
@@ -307,15 +311,15 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case BackgroundColor: t.backgroundColor = colour(vm, v); break;
     case TextColor: setTextColor(vm, t, v); break;
     case TabIndex: {
-        const V index = vm.tabIndexValue(v, true);
+        // null takes the field out of the tab order as undefined does.
+        const V index = v.isNil() ? V() : vm.tabIndexValue(v, true);
         t.tabIndex = index.type == V::Number ? std::optional<double>(index.n) : std::nullopt;
         break;
     }
     case AutoSizeProp: setAutoSize(vm, t, v); break;
     case Text: setText(vm, t, v); break;
     case HtmlText: setHtmlText(vm, t, v); break;
-    case Type: {
-        // Either name in any case; another leaves the type.
+    case Type: { // either name in any case; any other leaves the type
         const QString s = vm.toString(v);
         if (s.compare(QLatin1String("input"), Qt::CaseInsensitive) == 0)
             e.readOnly = false;
@@ -328,7 +332,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
         vm.syncTextField(&t);
         break;
     case HScroll: t.hscroll = qBound(0, vm.toInt32(v), t.maxHScroll()); break;
-    case MaxChars: e.maxLength = qMax(0, vm.toInt32(v)); break;
+    case MaxChars: e.maxLength = vm.toInt32(v); break;
     case EmbedFonts: setFlag(e.useOutlines, vm, t, v); break;
     case Html: {
         const bool html = vm.toBool(v);
@@ -346,11 +350,11 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case Password: e.password = vm.toBool(v); break;
     case Multiline: setFlag(e.multiline, vm, t, v); break;
     case Selectable: e.noSelect = !vm.toBool(v); break;
-    case Restrict: { // null lets every character be typed, "" none
-        const QString r = v.isNil() ? QString() : vm.toString(v);
-        t.restrict = v.isNil() || !r.isNull() ? r : QStringLiteral("");
+    case Restrict: // null, undefined and "" alike let every character be typed
+        t.restrict = v.isNil() ? QString() : vm.toString(v);
+        if (t.restrict.isEmpty())
+            t.restrict = QString();
         break;
-    }
     case CondenseWhite: t.condenseWhite = vm.toBool(v); break;
     case MouseWheelEnabled: t.mouseWheelEnabled = vm.toBool(v); break;
     case StyleSheet: t.styleSheet = v.isObject() && v.o->kind != SwfAvm1Object::Clip ? v : V(); break;
@@ -394,14 +398,26 @@ void rangeOf(SwfAvm1 &vm, const SwfTextField &t, const Args &a, int count, int &
 
 V getTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // No arguments: the whole text; one: the character there; two: the
+    // range. Each end is held inside the text; a range left empty (an
+    // empty text too) has no format, every member null.
     SwfTextField *t = fieldOf(vm, self);
     if (!t)
         return {};
-    int begin, end;
-    rangeOf(vm, *t, a, int(a.size()), begin, end);
-    if (begin < 0 || end < begin || begin > t->length())
-        begin = end = qBound(0, begin, t->length());
-    return textFormatObject(vm, t->textFormat(begin, qMin(end, t->length())));
+    qint64 begin = 0, end = std::numeric_limits<qint32>::max();
+    if (a.size() >= 2) {
+        begin = vm.toInt32(a[0]);
+        end = vm.toInt32(a[1]);
+    } else if (a.size() == 1) {
+        begin = vm.toInt32(a[0]);
+        end = begin + 1;
+    }
+    const qint64 length = t->length();
+    begin = std::clamp<qint64>(begin, 0, length);
+    end = std::clamp<qint64>(end, 0, length);
+    if (begin >= end)
+        return textFormatObject(vm, SwfTextFormat());
+    return textFormatObject(vm, t->textFormat(int(begin), int(end)));
 }
 
 V setTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
@@ -414,7 +430,10 @@ V setTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
         return {};
     int begin, end;
     rangeOf(vm, *t, a, int(a.size()) - 1, begin, end);
-    if (begin < 0 || end <= begin)
+    // An end before the text's start is its start.
+    begin = qMax(0, begin);
+    end = qMax(0, end);
+    if (end <= begin)
         return {};
     t->setTextFormat(begin, end, *f);
     return {};
@@ -439,9 +458,18 @@ V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
     SwfTextField *t = fieldOf(vm, self);
     if (!t || a.size() < 3)
         return {};
-    const int begin = vm.toInt32(a[0]), end = vm.toInt32(a[1]);
-    if (begin < 0 || end < begin || begin > t->length())
+    // Each end is a count of characters: what is below 0 (NaN too) is 0. A
+    // range past the text's end adds to its end; one that runs backwards
+    // changes nothing.
+    auto index = [&](const V &v) {
+        const double n = vm.toNumber(v);
+        return n > 0 ? std::min(std::trunc(n), double(std::numeric_limits<qint32>::max())) : 0.0;
+    };
+    const double from = index(a[0]), to = index(a[1]);
+    if (to < from)
         return {};
+    const int length = t->length();
+    const int begin = int(std::min(from, double(length))), end = int(std::min(to, double(length)));
     const QString text = vm.toString(a[2]);
     if (charge(vm, t->length() + text.size()))
         t->replaceText(begin, end, text);
@@ -531,6 +559,11 @@ void installTextField(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "setNewTextFormat", setNewTextFormat, 1);
     vm.method(proto, "getDepth", getDepth);
     vm.method(proto, "replaceText", replaceText, 3);
+    // The methods came with Flash Player 6, replaceText with 7: older movies do not see them.
+    for (const char *name : {"replaceSel", "getTextFormat", "setTextFormat", "removeTextField", "getNewTextFormat",
+                             "setNewTextFormat", "getDepth"})
+        proto->find(QString::fromLatin1(name))->flags |= SinceSwf6 | SwfAvm1Object::DontDelete;
+    proto->find(QStringLiteral("replaceText"))->flags |= SinceSwf7 | SwfAvm1Object::DontDelete;
     vm.method(c, "getFontList", getFontList);
     vm.method(vm.clipProto, "createTextField", createTextField, 6);
 }

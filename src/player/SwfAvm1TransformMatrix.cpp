@@ -20,12 +20,12 @@ constexpr int MemberCount = 6;
 constexpr double TwipsPerPixel = 20;
 
 // The clip a Transform object stands for (kept in its primitive).
-SwfDisplayItem *transformedItem(const V &self)
+SwfDisplayItem *transformedItem(SwfAvm1 &vm, const V &self)
 {
     if (!self.isObject() || !self.o->primitive.isObject())
         return nullptr;
     SwfTimelineInstance *clip = self.o->primitive.o->clip;
-    return clip ? clip->owner : nullptr;
+    return clip ? vm.itemOf(clip) : nullptr;
 }
 
 // Whether the object or one on its prototype chain has the member.
@@ -68,7 +68,7 @@ V matrixObject(SwfAvm1 &vm, const QTransform &m)
 
 V transformMatrixGet(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const SwfDisplayItem *item = transformedItem(self);
+    const SwfDisplayItem *item = transformedItem(vm, self);
     return item ? matrixObject(vm, item->matrix) : V();
 }
 
@@ -90,7 +90,7 @@ V transformConcatenatedGet(SwfAvm1 &vm, const V &self, const Args &)
 // Only an object with all six members is taken; anything else leaves the clip as it is.
 V transformMatrixSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfDisplayItem *item = transformedItem(self);
+    SwfDisplayItem *item = transformedItem(vm, self);
     const V from = arg(a, 0);
     if (!item || !from.isObject())
         return V();

@@ -35,8 +35,9 @@ SwfAvm1Object *nodeProto(SwfAvm1 &vm)
 void makeNode(SwfAvm1 &vm, SwfAvm1Object *o, int type, const QString &text)
 {
     o->xml = std::make_unique<Node>();
-    o->xml->type = type == Node::Text ? Node::Text : Node::Element;
-    if (o->xml->type == Node::Text)
+    // Every type but an element's holds text (a node made as type 5 stays 5).
+    o->xml->type = type;
+    if (o->xml->type != Node::Element)
         o->xml->value = text.isNull() ? QStringLiteral("") : text;
     else
         o->xml->name = text;
@@ -132,7 +133,7 @@ void write(SwfAvm1 &vm, SwfAvm1Object *n, QString &out, int depth)
     if (depth > MaxDepth || out.size() > SwfAvm1::MaxStringLength)
         return;
     const Node &x = *n->xml;
-    if (x.type == Node::Text) {
+    if (x.type != Node::Element) {
         out += escapedText(x.value);
         return;
     }
@@ -277,7 +278,7 @@ int parse(SwfAvm1 &vm, SwfAvm1Object *doc, const QString &s, bool ignoreWhite)
 SwfAvm1Object *copyOf(SwfAvm1 &vm, SwfAvm1Object *n, bool deep, int depth)
 {
     SwfAvm1Object *c = vm.newObject(n->proto);
-    makeNode(vm, c, n->xml->type, n->xml->type == Node::Text ? n->xml->value : n->xml->name);
+    makeNode(vm, c, n->xml->type, n->xml->type != Node::Element ? n->xml->value : n->xml->name);
     c->xml->value = n->xml->value;
     for (const auto &p : n->xml->attributes->properties())
         c->xml->attributes->set(p.name, p.value);
@@ -347,41 +348,33 @@ V xmlPreviousSibling(SwfAvm1 &, const V &self, const Args &)
     return siblingAt(n, -1);
 }
 
+// An element's name and a text's value are one field: nodeName reads it on
+// an element, nodeValue on anything else, and either sets it on any node
+// (an element's nodeValue renames it). undefined sets nothing.
 V xmlNodeName(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
+    if (n->xml->type != Node::Element)
+        return V::null();
     return n->xml->name.isNull() ? V::null() : V::string(n->xml->name);
-}
-
-// nodeName and nodeValue write the node's one text: an element's name, a
-// text node's text, whichever of the two is given; undefined changes nothing.
-V xmlSetNodeText(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    NODE_SELF
-    if (a.isEmpty() || a[0].type == V::Undefined)
-        return V();
-    const QString text = vm.toString(a[0]);
-    if (n->xml->type == Node::Element)
-        n->xml->name = text;
-    else
-        n->xml->value = text;
-    return V();
-}
-
-V xmlSetNodeName(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    return xmlSetNodeText(vm, self, a);
 }
 
 V xmlNodeValue(SwfAvm1 &, const V &self, const Args &)
 {
     NODE_SELF
+    if (n->xml->type == Node::Element)
+        return V::null();
     return n->xml->value.isNull() ? V::null() : V::string(n->xml->value);
 }
 
-V xmlSetNodeValue(SwfAvm1 &vm, const V &self, const Args &a)
+V xmlSetNodeField(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    return xmlSetNodeText(vm, self, a);
+    NODE_SELF
+    if (a.isEmpty() || a[0].type == V::Undefined)
+        return V();
+    const QString text = vm.toString(a[0]);
+    (n->xml->type == Node::Element ? n->xml->name : n->xml->value) = text;
+    return V();
 }
 
 V xmlNodeType(SwfAvm1 &, const V &self, const Args &)
@@ -550,10 +543,12 @@ V xmlNodeConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     // With fewer than a type and a text, an empty text node.
     if (!vm.constructing() || !self.isObject())
         return V();
+    // new XMLNode(type, value): the type as a byte, the value as text; made
+    // with less, an empty text node.
     if (a.size() < 2)
-        makeNode(vm, self.o, Node::Text, QString());
+        makeNode(vm, self.o, Node::Text, QStringLiteral(""));
     else
-        makeNode(vm, self.o, vm.toInt32(a[0]) & 0xFF, vm.toString(a[1]));
+        makeNode(vm, self.o, quint8(vm.toInt32(a[0])), vm.toString(a[1]));
     return self;
 }
 
@@ -583,14 +578,15 @@ V xmlConstructor(SwfAvm1 &vm, const V &self, const Args &a)
     return self;
 }
 
+// createElement(name) and createTextNode(text): called with nothing, they make nothing.
 V xmlCreateElement(SwfAvm1 &vm, const V &, const Args &a)
 {
-    return V::object(newNode(vm, Node::Element, vm.toString(arg(a, 0))));
+    return a.isEmpty() ? V() : V::object(newNode(vm, Node::Element, vm.toString(a[0])));
 }
 
 V xmlCreateTextNode(SwfAvm1 &vm, const V &, const Args &a)
 {
-    return V::object(newNode(vm, Node::Text, vm.toString(arg(a, 0))));
+    return a.isEmpty() ? V() : V::object(newNode(vm, Node::Text, vm.toString(a[0])));
 }
 
 V xmlLoad(SwfAvm1 &vm, const V &self, const Args &a)
@@ -619,6 +615,19 @@ V xmlSend(SwfAvm1 &, const V &, const Args &)
     return V::boolean(false);
 }
 
+// sendAndLoad(url, target): what the server answers loads into the target
+// XML as its load would; a target that is no XML loads nothing.
+V xmlSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
+{
+    const V target = arg(a, 1);
+    if (!target.isObject() || !target.o->xml)
+        return V::boolean(false);
+    vm.setMember(target, QStringLiteral("loaded"), V::boolean(false));
+    startByteCount(vm, target);
+    vm.loadData(target.o, vm.toString(arg(a, 0)));
+    return V::boolean(true);
+}
+
 V xmlAddRequestHeader(SwfAvm1 &, const V &, const Args &)
 {
     return V();
@@ -638,8 +647,8 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, np, "parentNode", xmlParentNode);
     nativeProperty(vm, np, "nextSibling", xmlNextSibling);
     nativeProperty(vm, np, "previousSibling", xmlPreviousSibling);
-    nativeProperty(vm, np, "nodeName", xmlNodeName, xmlSetNodeName);
-    nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeValue);
+    nativeProperty(vm, np, "nodeName", xmlNodeName, xmlSetNodeField);
+    nativeProperty(vm, np, "nodeValue", xmlNodeValue, xmlSetNodeField);
     nativeProperty(vm, np, "nodeType", xmlNodeType);
     nativeProperty(vm, np, "attributes", xmlAttributes);
     nativeProperty(vm, np, "prefix", xmlPrefix);
@@ -661,7 +670,7 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(xp, "load", xmlLoad, 1);
     vm.method(xp, "onData", xmlOnData, 1);
     vm.method(xp, "send", xmlSend, 2);
-    vm.method(xp, "sendAndLoad", xmlSend, 2);
+    vm.method(xp, "sendAndLoad", xmlSendAndLoad, 2);
     vm.method(xp, "addRequestHeader", xmlAddRequestHeader, 2);
     installLoadCounters(vm, xp);
     xp->set(QStringLiteral("ignoreWhite"), V::boolean(false), K::DontEnum);

@@ -105,9 +105,9 @@ TEST(Avm1BitmapDataPixelsRules, ColorTransformChangesTheRectangleOnly)
     const char *setUp =
         "var b = new BitmapData(2, 1, false, 0x804020); b.colorTransform(new Rectangle(1, 0, 5, 5),"
         " new ColorTransform(0.5, 1, 1, 1, 10, 0, 0, 0));"
-        "var t = new BitmapData(1, 1, true, 0x80FF0000); t.colorTransform(t.rectangle, new ColorTransform(1, 1, 1, 0.5));"
+        "var t = new BitmapData(1, 1, true, 0x80FF0000); t.colorTransform(t.rectangle, new ColorTransform(1, 1, 1, 0.5, 0, 0, 0, 0));"
         // Only the alpha multiplied up: Flash Player leaves the pixels alone.
-        "var u = new BitmapData(1, 1, true, 0x80FF0000); u.colorTransform(u.rectangle, new ColorTransform(1, 1, 1, 2));"
+        "var u = new BitmapData(1, 1, true, 0x80FF0000); u.colorTransform(u.rectangle, new ColorTransform(1, 1, 1, 2, 0, 0, 0, 0));"
         "var v = new BitmapData(1, 1, true, 0xFF102030); v.colorTransform(v.rectangle, new ColorTransform(2, 2, 2, 1, 0,"
         " 0, 300, -50));";
     const TraceRow rows[] = {

@@ -77,28 +77,38 @@ TEST(Avm1Date, FieldsInLocalTimeAndUtc)
         {"new Date(2000, 1, 30).getDate()", "1"},
         {"new Date(1600, 1, 29).getDate()", "29"},
         {"new Date(1900, 1, 29).getMonth()", "2"},
-        // Any year below 100 given to the constructor counts from 1900.
+        // The constructor counts every year below 100 from 1900, a negative one too.
         {"new Date(-5000, 0, 1).getFullYear()", "-3100"},
-        {"new Date(99, 0, 1).getFullYear()", "1999"},
-        {"new Date(100, 0, 1).getFullYear()", "100"},
-        // The arguments stop at the first undefined one.
-        {"new Date(2000, 0, 1, undefined, 30).getMinutes()", "0"},
-        {"new Date(2000, undefined).getTime()", "2000"},
-        {"Date.UTC(2000)", "undefined"},
-        {"Date.UTC()", "undefined"},
-        {"Date.UTC(2000, 0)", "946684800000"},
-        {"new Date(0).setUTCFullYear(2000, undefined, 5)", "946684800000"},
-        // setMonth with nothing takes January.
-        {"new Date(0).setUTCMonth()", "0"},
-        {"new Date(0).setUTCDate()", "NaN"},
-        // Date methods on any other object give undefined.
-        {"Date.prototype.getTime.call({})", "undefined"},
-        {"Date.prototype.getUTCFullYear.call({})", "undefined"},
-        {"Date.prototype.setUTCHours.call({}, 1)", "undefined"},
+        {"new Date(-1, 0).getFullYear()", "1899"},
         {"new Date(8.64e15).getUTCFullYear()", "275760"},
         {"new Date(8.64e15 + 1)", "Invalid Date"},
         {"new Date(0 / 0).getMonth()", "NaN"},
         {"typeof Date()", "string"},
+    };
+    for (int version : {6, 7, 8})
+        expectDateRows(rows, std::size(rows), version);
+}
+
+TEST(Avm1Date, ArgumentsEndAtTheFirstUndefinedOne)
+{
+    // Each method reads its arguments as if the call ended before the
+    // first undefined one; Date.UTC needs a year and a month; setMonth
+    // given nothing takes January and setMinutes 0 (its fields made whole
+    // towards 0), where the other setters make no date.
+    const DateRow rows[] = {
+        {"typeof Date.UTC() + \" \" + typeof Date.UTC(2000) + \" \" + typeof Date.UTC(2000, undefined, 5)",
+         "undefined undefined undefined"},
+        {"Date.UTC(2000, 0, undefined, 5)", "946684800000"},
+        {"new Date(2000, 0, undefined, 5).getHours()", "0"},
+        {"isNaN(new Date(undefined).getTime())", "false"},
+        {"(function () { var d = new Date(2000, 5, 15); d.setMonth(); return d.getMonth() + \" \" + d.getDate(); })()",
+         "0 15"},
+        {"(function () { var d = new Date(2000, 5, 15, 10, 30); d.setMinutes(); return d.getHours() + \":\" + d.getMinutes(); })()",
+         "10:0"},
+        {"(function () { var d = new Date(2000, 5, 15, 10, 30); d.setMinutes(-1.5); return d.getHours() + \":\" + d.getMinutes(); })()",
+         "9:59"},
+        {"(function () { var d = new Date(2000, 5, 15, 10); d.setHours(undefined, 5); return d.getTime(); })()", "NaN"},
+        {"(function () { var d = new Date(2000, 5, 15); d.setDate(undefined); return d.getTime(); })()", "NaN"},
     };
     for (int version : {6, 7, 8})
         expectDateRows(rows, std::size(rows), version);

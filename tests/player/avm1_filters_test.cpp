@@ -87,6 +87,30 @@ TEST(Avm1Filters, MatricesKeepTheirShape)
                            "15 225", "225"}));
 }
 
+TEST(Avm1Filters, MatrixNumbersAreSinglePrecisionAndTheDivisorTheirSum)
+{
+    // The colour and convolution numbers are floats; a convolution made
+    // without a divisor divides by the sum of its matrix, one made with no
+    // arguments at all by 1.
+    EXPECT_EQ(traces("f = new flash.filters.ColorMatrixFilter([0.1, 1 / 3]); trace(f.matrix.slice(0, 2));"
+                     "c = new flash.filters.ConvolutionFilter(3, 3, [1, 2, 3.5]); trace(c.divisor);"
+                     "trace(new flash.filters.ConvolutionFilter(2, 2).divisor + \" \" +"
+                     " new flash.filters.ConvolutionFilter().divisor);"
+                     "c.divisor = 0.1; c.bias = 0.2; c.matrix = [0.1]; trace(c.divisor + \" \" + c.bias + \" \" + c.matrix[0]);"),
+              QStringList({"0.100000001490116,0.333333343267441", "6.5", "0 1",
+                           "0.100000001490116 0.200000002980232 0.100000001490116"}));
+}
+
+TEST(Avm1Filters, StrengthsAreKeptInSteps)
+{
+    // 256ths below 256: a part step is dropped, what is not above 0 is 0.
+    EXPECT_EQ(traces("g = new flash.filters.GlowFilter(); g.strength = 1.7; trace(g.strength);"
+                     "g.strength = NaN; trace(g.strength); g.strength = 300; trace(g.strength);"
+                     "trace(new flash.filters.BevelFilter(4, 45, 0, 1, 0, 1, 4, 4, 0.3).strength);"
+                     "trace(new flash.filters.GradientGlowFilter(4, 45, [0], [1], [0], 4, 4, 2.01).strength);"),
+              QStringList({"1.69921875", "0", "255", "0.296875", "2.0078125"}));
+}
+
 TEST(Avm1Filters, ConstructorsTakeTheirArgumentsInOrder)
 {
     EXPECT_EQ(traces("f = new flash.filters.GlowFilter(0x00FF00, 2, 3, 5, 4, 2.5, true, true);"

@@ -261,3 +261,28 @@ TEST(SwfAvm1LoadVarsRules, DecodedNamesFollowTheVersionsCaseRule)
                   QStringList{version < 7 ? QStringLiteral("Ab:2") : QStringLiteral("Ab:1,aB:2")})
             << "SWF " << version;
 }
+
+// sendAndLoad loads what comes back into its target as the target's own
+// load would; a target that is no object loads nothing. A LoadVars has a
+// do-nothing onLoad and addRequestHeader until a script gives its own.
+TEST(SwfAvm1LoadVarsRules, SendAndLoadFillsItsTarget)
+{
+    for (int version = 6; version <= 8; ++version) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.filePath(QStringLiteral("f.txt")), "a=1&b=x+y");
+        writeFile(dir.filePath(QStringLiteral("d.xml")), "<r><c/></r>");
+        const QString first = QStringLiteral(
+            "var s = new LoadVars(); s.q = 1; var t = new LoadVars();"
+            "t.onLoad = function (ok) { trace('vars ' + ok + ' ' + this.loaded + ' ' + this.a + ' ' + this.b + ' '"
+            " + typeof this.q); };"
+            "trace(s.sendAndLoad('f.txt', t, 'POST') + ' ' + t.loaded + ' ' + s.sendAndLoad('f.txt', 5));"
+            "trace(typeof s.onLoad + ' ' + typeof s.addRequestHeader + ' ' + typeof s.onLoad(true));"
+            "var x = new XML('<a/>'); var y = new XML(); y.onLoad = function (ok) { trace('xml ' + ok + ' ' + this); };"
+            "x.sendAndLoad('d.xml', y);");
+        EXPECT_EQ(playedFromFolder(dir.path(), first, QString(), version),
+                  (QStringList{"true false false", "function function undefined", "vars true true 1 x y undefined",
+                               "xml true <r><c /></r>"}))
+            << "SWF " << version;
+    }
+}

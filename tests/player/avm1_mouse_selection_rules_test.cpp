@@ -35,8 +35,7 @@ QByteArray variableField(int id, const char *variable)
 TEST(Avm1MouseRules, ShowAndHideAnswerHowThePointerWas)
 {
     const TraceRow rows[] = {
-        // 1 when the pointer was hidden before the call, 0 when it was shown
-        // (the other way round from what the documentation says).
+        // 0 where the pointer was shown, 1 where it was hidden.
         {"Mouse.hide()", "0"},
         {"Mouse.hide()", "1"},
         {"Mouse.show()", "1"},

@@ -612,7 +612,8 @@ TEST(SwfAvm1TextRules, TypedTextKeepsToRestrictAndMaxChars)
 {
     // restrict names what may be typed (ranges, "^" for what may not, a
     // letter of the wrong case taking the allowed one); maxChars bounds the
-    // text typing leaves; a script's text is not bound by either.
+    // text typing leaves; a script's text is not bound by either. An empty
+    // restrict is none at all, as null is.
     struct Case {
         const char *setup;
         const char *keys;
@@ -622,7 +623,7 @@ TEST(SwfAvm1TextRules, TypedTextKeepsToRestrictAndMaxChars)
         {"t.restrict = \"^0-9\";", "a1b", "a/a|ab/ab"},
         {"t.restrict = \"a-z^q\";", "aqz", "a/a|az/az"},
         {"t.restrict = \"\\\\-\";", "a-", "-/-"},
-        {"t.restrict = \"\"; trace(t.restrict === \"\");", "ab", "true"},
+        {"t.restrict = \"\"; trace(t.restrict);", "ab", "null|a/a|ab/ab"},
         {"t.restrict = \"\"; t.restrict = null; trace(t.restrict);", "a", "null|a/a"},
         {"t.maxChars = 2; t.text = \"long text\"; Selection.setSelection(0, 9);", "abc",
          "a/a|ab/ab"},

@@ -195,35 +195,52 @@ TEST(Avm1XmlRules, ALoadCountsItsBytesAndHandsTheTextToOnData)
     }
 }
 
-TEST(Avm1XmlRules, SendingIsThereButSendsNothing)
+TEST(Avm1XmlRules, SendingIsThereAndOnlySendAndLoadLoads)
 {
     const char *setUp = "var x = new XML(\"<a/>\");";
     const TraceRow rows[] = {
         {"typeof x.send + ' ' + typeof x.sendAndLoad + ' ' + typeof x.addRequestHeader", "function function function"},
         {"x.send('http://example.com/')", "false"},
-        {"x.sendAndLoad('http://example.com/', new XML())", "false"},
+        {"x.sendAndLoad('http://example.com/', new XML())", "true"},
+        {"x.sendAndLoad('http://example.com/', {})", "false"},
         {"x.contentType", "application/x-www-form-urlencoded"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
 
-TEST(Avm1XmlRules, ANodeHasOneTextThatNodeNameAndNodeValueBothWrite)
+TEST(Avm1XmlRules, AnXmlNodeIsMadeOfATypeByteAndItsValue)
 {
-    // An element's name and a text node's text are one slot: either member
-    // writes it, undefined leaves it; a node made with less than a type and
-    // a text is an empty text node; toString on anything else is empty.
-    const char *setUp = "var e = new XMLNode(1, \"el\"); var t = new XMLNode(3, \"tx\"); var bare = new XMLNode();"
-                        "var e2 = new XMLNode(1, \"a\"); e2.nodeValue = \"b\";"
-                        "var t2 = new XMLNode(3, \"a\"); t2.nodeName = \"b\";"
-                        "var e3 = new XMLNode(1, \"keep\"); e3.nodeName = undefined;";
+    // With fewer than two arguments an empty text node; the type is taken
+    // as a byte, and every type but an element's (1) holds text.
+    const char *setUp = "var bare = new XMLNode(); var one = new XMLNode(1); var five = new XMLNode(5, \"a<b\");"
+                        "var wrapped = new XMLNode(257, \"e\"); var named = new XMLNode(1, 7);";
     const TraceRow rows[] = {
-        {"bare.nodeType + \" [\" + bare.nodeValue + \"]\"", "3 []"},
-        {"e.nodeName + \" \" + e.nodeValue", "el null"},
-        {"t.nodeName + \" \" + t.nodeValue", "null tx"},
-        {"e2.nodeName + \" \" + e2.nodeValue + \" \" + e2", "b null <b />"},
-        {"t2.nodeName + \" \" + t2.nodeValue + \" \" + t2", "null b b"},
-        {"e3.nodeName", "keep"},
-        {"XMLNode.prototype.toString.call({}) + \"|\"", "|"},
+        {"bare.nodeType + \" \" + bare.nodeName + \" [\" + bare.nodeValue + \"] [\" + bare + \"]\"", "3 null [] []"},
+        {"one.nodeType + \" [\" + one + \"]\"", "3 []"},
+        {"five.nodeType + \" \" + five.nodeValue + \" \" + five", "5 a<b a&lt;b"},
+        {"wrapped.nodeType + \" \" + wrapped", "1 <e />"},
+        {"typeof named.nodeName + \" \" + named", "string <7 />"},
+        // The document's makers need what they make a node of.
+        {"typeof new XML().createElement() + \" \" + typeof new XML().createTextNode()", "undefined undefined"},
+        {"new XML().createElement(undefined).nodeType + \" \" + new XML().createTextNode(null)", "1 null"},
+    };
+    expectRows(setUp, rows, std::size(rows));
+}
+
+TEST(Avm1XmlRules, NodeNameAndNodeValueAreOneField)
+{
+    // nodeName reads an element's name, nodeValue any other node's text;
+    // either sets that one field, as text; undefined sets nothing.
+    const char *setUp = "var x = new XML(\"<a b='1'>t</a>\"); var a = x.firstChild; var t = a.firstChild;"
+                        "a.nodeValue = \"v\"; t.nodeName = \"n\"; var after = x.toString();"
+                        "a.nodeName = undefined; t.nodeValue = undefined; var kept = x.toString();"
+                        "var y = new XML(\"<p>q</p>\"); y.firstChild.nodeName = null; y.firstChild.firstChild.nodeValue = 5;";
+    const TraceRow rows[] = {
+        {"after", "<v b=\"1\">n</v>"},
+        {"kept", "<v b=\"1\">n</v>"},
+        {"a.nodeValue + \" \" + a.nodeName + \" \" + t.nodeName + \" \" + t.nodeValue", "null v null n"},
+        {"y", "<null>5</null>"},
+        {"typeof y.firstChild.firstChild.nodeValue", "string"},
     };
     expectRows(setUp, rows, std::size(rows));
 }
