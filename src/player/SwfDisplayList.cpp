@@ -25,7 +25,7 @@ bool hasUnloadMethod(const SwfAvm1Object *o)
 
 SwfTimelineInstance::SwfTimelineInstance(const SwfMovie &movie, const SwfTimeline *timeline,
                                          SwfInstanceBudget &budget, int nesting)
-    : m_movie(&movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
+    : madeAt(++budget.made), m_movie(&movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
 {
 }
 

@@ -27,6 +27,7 @@ struct SwfInstanceBudget {
     static constexpr qint64 MaxItems = 200000;
     qint64 items = 0;
     qint64 unnamedPlaced = 0; // numbers the names of instances placed without one
+    quint64 made = 0;         // counts the timelines made, for their order of execution
     // Clips taken off a display list that still have unload handlers to run,
     // in the order they hear it (the children of a clip before the clip);
     // the removed trees kept alive until then (by their top clip); and
@@ -175,6 +176,9 @@ public:
     bool loaded = false;
     bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
     bool constructed = false; // its registered class's constructor ran
+    // When it was made among the movie's timelines: the clips made last run
+    // their frame first, whatever their place in the tree.
+    quint64 madeAt = 0;
     SwfAvm1Object *script = nullptr;
     // A level (no parent): its number, and the name scripts gave it.
     int level = 0;

@@ -166,8 +166,7 @@ private:
     // frame's sounds start and its clips count as loaded.
     void settleFrame();
     // Every clip of the root and of the levels above it, parents first.
-    // byAge: in the order their frame actions run instead.
-    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f, bool byAge = false) const;
+    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const;
     SwfTimelineInstance *level(int number, bool make);
     void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);

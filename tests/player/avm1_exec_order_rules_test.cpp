@@ -1,0 +1,101 @@
+// The order a frame's actions run in: the clips made last run first, across
+// the whole tree, each hearing its enterFrame before its own frame runs; a
+// clip the timeline places runs its load handlers and its first frame where
+// the placing frame reaches it, and hears no enterFrame on that frame; the
+// initialize and construct handlers gathered for a frame run before the rest.
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventInitialize = 0x200;
+constexpr int V = 6;
+
+QByteArray script(const QString &code)
+{
+    return doAction(compiled(code, V));
+}
+
+QByteArray handlers(const QVector<std::pair<quint32, QString>> &list)
+{
+    QVector<std::pair<quint32, QByteArray>> events;
+    for (const auto &[event, code] : list)
+        events.append({event, compiled(code, V)});
+    return clipActions(events);
+}
+
+// What playing a movie of the root's tags over some frames traced.
+QStringList played(const QByteArray &tags, int rootFrames, int frames)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(movie(tags, 2000, 2000, rootFrames, V)));
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
+} // namespace
+
+TEST(Avm1ExecOrderRules, ClipsRunNewestFirstEachWithItsEnterFrameBeforeItsFrame)
+{
+    // Sprite 10: two frames, the first giving the clip an onEnterFrame.
+    const QByteArray a = sprite(10, 2,
+                                script("var n = _name; this.onEnterFrame = function () { trace(n + ' ef'); };"
+                                       "trace(n + ' 1');")
+                                    + showFrame() + script("trace(n + ' 2');") + showFrame());
+    const QByteArray rootEf = script("onEnterFrame = function () { trace('root ef'); }; trace('root 1');");
+    struct Case {
+        const char *what;
+        QByteArray tags;
+        int frames;
+        QStringList traced;
+    } cases[] = {
+        {"a child before its parent",
+         a + placeNamed(10, 1, "a") + rootEf + showFrame() + script("trace('root 2');") + showFrame(), 2,
+         {"a 1", "root 1", "a ef", "a 2", "root ef", "root 2"}},
+        {"siblings, the one placed last first",
+         a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + rootEf + showFrame() + script("trace('root 2');")
+             + showFrame(),
+         2, {"a 1", "b 1", "root 1", "b ef", "b 2", "a ef", "a 2", "root ef", "root 2"}},
+        {"a clip a script made runs before older clips elsewhere in the tree",
+         a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b")
+             + script("a.createEmptyMovieClip('late', 5).onEnterFrame = function () { trace('late ef'); };")
+             + showFrame() + showFrame(),
+         2, {"a 1", "b 1", "late ef", "b ef", "b 2", "a ef", "a 2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(played(c.tags, 2, c.frames), c.traced) << c.what;
+}
+
+TEST(Avm1ExecOrderRules, APlacedClipLoadsOnItsFirstFrameAndHearsEnterFrameFromTheNext)
+{
+    const QByteArray inner = sprite(11, 1, script("trace('inner frame');") + showFrame());
+    const QByteArray outer = sprite(10, 1,
+                                    placeNamed(11, 1, "inner", 0, 0, handlers({{EventLoad, "trace('inner load');"}}))
+                                        + script("trace('outer frame');") + showFrame());
+    const QByteArray events = handlers({{EventLoad, "trace('outer load');"}, {EventEnterFrame, "trace('outer ef');"}});
+    const QByteArray tags = inner + outer + script("trace('root 1');") + showFrame() + placeNamed(10, 1, "o", 0, 0, events)
+                            + script("trace('root 2');") + showFrame() + script("trace('root 3'); stop();")
+                            + showFrame();
+    // The outer clip's load comes before what its first frame places.
+    EXPECT_EQ(played(tags, 3, 3), QStringList({"root 1", "outer load", "inner load", "inner frame", "outer frame",
+                                               "root 2", "outer ef", "root 3"}));
+}
+
+TEST(Avm1ExecOrderRules, InitializeHandlersOfAFrameRunBeforeItsOtherActions)
+{
+    const QByteArray s = sprite(10, 1, showFrame());
+    const QByteArray tags =
+        s + placeNamed(10, 1, "a", 0, 0, handlers({{EventLoad, "trace('a load');"}}))
+        + script("trace('root');")
+        + placeNamed(10, 2, "b", 0, 0,
+                     handlers({{EventInitialize, "trace('b initialize');"}, {EventLoad, "trace('b load');"}}))
+        + showFrame();
+    EXPECT_EQ(played(tags, 1, 1), QStringList({"b initialize", "a load", "root", "b load"}));
+}
