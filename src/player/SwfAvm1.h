@@ -388,6 +388,9 @@ public:
     QTransform placedMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
     void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
+    // nextFrame and prevFrame: a step to a frame the clip has; on its last
+    // (or first) frame the clip is left as it is, playing on if it played.
+    void stepFrame(SwfTimelineInstance *clip, int by);
     // A frame given as a number (1-based) or label; -1 when there is none.
     int frameOf(SwfTimelineInstance *clip, const SwfAvm1Value &frame);
     void startDrag(SwfAvm1Object *clip, bool lockCenter, const QRectF &constraint);

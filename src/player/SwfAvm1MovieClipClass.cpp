@@ -56,14 +56,14 @@ V movieClipGotoAndStop(SwfAvm1 &vm, const V &self, const Args &a)
 V movieClipNextFrame(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SwfTimelineInstance *c = selfClip(self))
-        vm.gotoFrame(c, c->currentFrame() + 1, false);
+        vm.stepFrame(c, 1);
     return {};
 }
 
 V movieClipPrevFrame(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SwfTimelineInstance *c = selfClip(self))
-        vm.gotoFrame(c, c->currentFrame() - 1, false);
+        vm.stepFrame(c, -1);
     return {};
 }
 

@@ -72,7 +72,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
     case Op::NextFrame:
     case Op::PrevFrame:
         if (target)
-            gotoFrame(target, target->currentFrame() + (op == Op::NextFrame ? 1 : -1), false);
+            stepFrame(target, op == Op::NextFrame ? 1 : -1);
         break;
     case Op::Play:
     case Op::Stop:

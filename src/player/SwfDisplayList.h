@@ -104,7 +104,9 @@ public:
     void stepChildren();
     // Shows a frame as a script's goto does: going back keeps what the
     // timeline placed at or before it, and the clips shown do not move on.
-    void gotoFrame(int frame);
+    // withActions false: the frame's actions and sounds are left out (a goto
+    // past the last frame shows it without them).
+    void gotoFrame(int frame, bool withActions = true);
     // Shows a frame as though played from the first (seeking in the preview):
     // rebuilt from the first when going back, nested sprites moving on.
     void seekFrame(int frame);
@@ -224,6 +226,11 @@ private:
     // Goes back to an earlier frame (or loops to the first) as Flash Player
     // does: what the timeline placed at or before it stays, with its state.
     void rewindTo(int frame);
+    // Goes on to a later frame as a goto does, by what the frames passed add up to.
+    void fastForwardTo(int frame);
+    void settleGoto(int frame, bool withActions);
+    // A PlaceObject that moves an item, laid over the one before it.
+    static void mergeMove(SwfPlace &into, const SwfPlace &m);
     // The move that brings an item a rewind keeps back to how the timeline
     // shows it at the frame gone to: its PlaceObject and the moves since.
     static SwfPlace rewoundPlace(const QVector<const SwfPlace *> &tags);

@@ -1,0 +1,93 @@
+// What a goto does to a timeline: the frames it passes over change the
+// display list only by what they add up to; the clips it makes run their
+// first frames around the reached frame's actions; a goto past the last
+// frame shows the last without running its actions; nextFrame and
+// prevFrame at either end leave the clip as it is.
+#include "Avm1Support.h"
+
+using namespace vantor;
+using namespace swfb;
+using namespace avm1test;
+
+namespace {
+
+constexpr quint32 EventLoad = 0x1;
+constexpr int V = 6;
+
+QByteArray script(const QString &code)
+{
+    return doAction(compiled(code, V));
+}
+
+QByteArray loadTrace(const QString &text)
+{
+    return clipActions({{EventLoad, compiled(QStringLiteral("trace('%1');").arg(text), V)}});
+}
+
+QStringList played(const QByteArray &tags, int rootFrames, int frames)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(movie(tags, 2000, 2000, rootFrames, V)));
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
+} // namespace
+
+TEST(Avm1GotoRules, ClipsAGotoMakesRunAroundTheReachedFramesActions)
+{
+    const QByteArray s = sprite(10, 1, showFrame());
+    // Frame 2 places "early"; frame 3 a clip without a name, which frame 4
+    // removes; frame 4 places "onFrame" ahead of its script, and another
+    // clip without a name, named by how many such clips were made before.
+    const QByteArray tags = s + script("gotoAndStop(4);") + showFrame()
+                            + placeNamed(10, 1, "early", 0, 0, loadTrace("early load")) + showFrame() + place(10, 2)
+                            + showFrame() + remove(2) + placeNamed(10, 3, "onFrame", 0, 0, loadTrace("onFrame load"))
+                            + place(10, 4) + script("trace('frame 4 ' + early + ' ' + instance1._name);")
+                            + showFrame();
+    EXPECT_EQ(played(tags, 4, 2), QStringList({"early load", "frame 4 _level0.early instance1", "onFrame load"}));
+}
+
+TEST(Avm1GotoRules, AGotoPastTheLastFrameShowsItWithoutItsActions)
+{
+    struct Case {
+        const char *frame;
+        QStringList traced;
+    } cases[] = {
+        // The reached frame's actions run after the script that went there.
+        {"2", {"2", "last frame ran"}},
+        {"9", {"2"}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray tags = script(QStringLiteral("gotoAndStop(%1); trace(_currentframe);").arg(c.frame))
+                                + showFrame() + script("trace('last frame ran');") + showFrame();
+        EXPECT_EQ(played(tags, 2, 1), c.traced) << "gotoAndStop(" << c.frame << ")";
+    }
+}
+
+TEST(Avm1GotoRules, NextAndPrevFrameAtTheEndsLeaveTheClipPlaying)
+{
+    struct Case {
+        const char *what, *code;
+        QStringList traced;
+    } cases[] = {
+        // On the last frame nextFrame does nothing: the root plays on and loops.
+        {"nextFrame on the last frame", "if (_currentframe == 2 && !done) { done = true; nextFrame(); }",
+         {"1", "2", "1", "2"}},
+        {"prevFrame on the first frame", "if (_currentframe == 1 && !done) { done = true; prevFrame(); }",
+         {"1", "2", "1", "2"}},
+        // Inside the timeline nextFrame goes on one frame and stops there.
+        {"nextFrame inside", "if (_currentframe == 1 && !done) { done = true; nextFrame(); }", {"1", "2"}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray tags = script(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)))
+                                + showFrame()
+                                + script(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)))
+                                + showFrame();
+        EXPECT_EQ(played(tags, 2, 4), c.traced) << c.what;
+    }
+}
