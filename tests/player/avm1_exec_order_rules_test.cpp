@@ -99,3 +99,34 @@ TEST(Avm1ExecOrderRules, InitializeHandlersOfAFrameRunBeforeItsOtherActions)
         + showFrame();
     EXPECT_EQ(played(tags, 1, 1), QStringList({"b initialize", "a load", "root", "b load"}));
 }
+
+TEST(Avm1ExecOrderRules, IntervalsFallDueForEachWholePeriodPassedBetweenFrames)
+{
+    // Ten frames a second: a tick is 100 ms. The interval's calls come
+    // before the frame's enterFrame, which counts the frames.
+    struct Case {
+        const char *period;
+        int frames;
+        QStringList traced;
+    } cases[] = {
+        // Due when its time has wholly passed: not on the tick that reaches it.
+        {"100", 4, {"tick 2", "tick 3"}},
+        {"30", 3, {"tick 1", "tick 1", "tick 1", "tick 2", "tick 2", "tick 2"}},
+        // Shorter than 10 ms counts as 10 ms.
+        {"1", 2, QStringList(9, QStringLiteral("tick 1"))},
+        {"undefined", 3, {"undefined"}},
+    };
+    for (const Case &c : cases) {
+        const QString code = QStringLiteral("f = 1; id = setInterval(function () { trace('tick ' + f); }, %1);"
+                                            "if (typeof id != 'number') trace(typeof id);"
+                                            "onEnterFrame = function () { f++; };")
+                                 .arg(QLatin1String(c.period));
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(script(code) + showFrame(), 2000, 2000, 1, V, false, 10)));
+        for (int i = 1; i < c.frames; ++i)
+            p.advance();
+        EXPECT_EQ(r.out, c.traced) << "period " << c.period;
+    }
+}
