@@ -294,6 +294,12 @@ void SwfPlayer::runActions(bool enterFrame)
             return;
         QVector<SwfTimelineInstance *> ahead, after;
         arrivals(c, ahead, after, nesting);
+        // In the order they were placed (their tags' order), not their depths'.
+        const auto byMaking = [](const SwfTimelineInstance *a, const SwfTimelineInstance *b) {
+            return a->madeAt < b->madeAt;
+        };
+        std::stable_sort(ahead.begin(), ahead.end(), byMaking);
+        std::stable_sort(after.begin(), after.end(), byMaking);
         for (SwfTimelineInstance *child : ahead)
             arrivalJobs(*child, jobs, nesting + 1);
         if (c.timeline()) {

@@ -63,6 +63,9 @@ TEST(Avm1ExecOrderRules, ClipsRunNewestFirstEachWithItsEnterFrameBeforeItsFrame)
          a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + rootEf + showFrame() + script("trace('root 2');")
              + showFrame(),
          2, {"a 1", "b 1", "root 1", "b ef", "b 2", "a ef", "a 2", "root ef", "root 2"}},
+        {"clips placed on one frame first run in their tags' order, whatever their depths",
+         a + placeNamed(10, 5, "a") + placeNamed(10, 2, "b") + showFrame() + showFrame(), 2,
+         {"a 1", "b 1", "b ef", "b 2", "a ef", "a 2"}},
         {"a clip a script made runs before older clips elsewhere in the tree",
          a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b")
              + script("a.createEmptyMovieClip('late', 5).onEnterFrame = function () { trace('late ef'); };")
