@@ -153,6 +153,8 @@ public:
     // and onUnload, each clip's children before it; then the trees kept for
     // them go. Past the step budget the handlers are dropped.
     void runDepartures();
+    // onClipEvent(unload) and onUnload of a clip whose content went.
+    void runUnloadHandlers(SwfAvm1Object *clip);
     // getURL's and loadMovie's target: a level ("_level2") or a clip by its path.
     void loadMovieInto(const QString &url, const QString &target, SwfAvm1Object *from);
     // The number of a level name ("_level3" -> 3), or -1.
@@ -561,8 +563,6 @@ private:
     bool startMovieLoad(MovieLoad &load);
     void tellLoader(const MovieLoad &load, const char *event, QVector<SwfAvm1Value> args);
     SwfTimelineInstance *loadTarget(const MovieLoad &load, bool make);
-    // onClipEvent(unload) and onUnload of a clip whose content went.
-    void runUnloadHandlers(SwfAvm1Object *clip);
     // getBounds of a clip with nothing in it gives the largest coordinate
     // twips hold, and one twip more after any call from SWF 8 code.
     bool m_emptyBoundsRounded = false;

@@ -124,6 +124,7 @@ void SwfTimelineInstance::noteUnloads(SwfTimelineInstance &clip, int nesting)
             noteUnloads(*item.children, nesting + 1);
     if (clip.timeline() && !clip.m_unloadNoted) { // a clip hears it once
         clip.m_unloadNoted = true;
+        clip.removedBy = this;
         m_budget.unloading.append(&clip);
     }
 }

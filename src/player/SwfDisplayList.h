@@ -177,6 +177,9 @@ public:
     bool playing = true;
     bool loaded = false;
     bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
+    // The timeline that took it (or the clip holding it) off its display
+    // list, while it waits for its unload handlers; never followed.
+    const SwfTimelineInstance *removedBy = nullptr;
     bool constructed = false; // its registered class's constructor ran
     // When it was made among the movie's timelines: the clips made last run
     // their frame first, whatever their place in the tree.

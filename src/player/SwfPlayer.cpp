@@ -235,6 +235,7 @@ void SwfPlayer::runActions(bool enterFrame)
         int generation = -1;           // frame actions: of the movie the clip showed then
         bool beforeClass = false;      // runs as a plain clip: the class prototype comes after it
         int priority = 0;              // higher runs first among the actions gathered together
+        bool unload = false;           // the clip's unload handlers (it left the display list)
     };
     constexpr int InitializePriority = 2, ConstructPriority = 1;
     const int version = m_movie->version;
@@ -315,6 +316,21 @@ void SwfPlayer::runActions(bool enterFrame)
     // frame), then its frame runs, with the clips that frame places.
     auto collectJobs = [&](bool tick) {
         QVector<Job> jobs;
+        // On a new frame the clips a timeline took away hear it as that
+        // timeline's frame comes, before its actions; those whose timeline
+        // went too, first.
+        QVector<SwfTimelineInstance *> gone;
+        if (tick)
+            gone = std::exchange(m_budget.unloading, {});
+        auto unloadJobs = [&](const SwfTimelineInstance *remover, QVector<Job> &into) {
+            for (SwfTimelineInstance *&c : gone)
+                if (c && (!remover || c->removedBy == remover)) {
+                    Job j{m_vm->clipObject(c), {}, {}};
+                    j.unload = true;
+                    into.append(j);
+                    c = nullptr;
+                }
+        };
         QVector<SwfTimelineInstance *> present, fresh;
         forEachPlayedClip([&](SwfTimelineInstance &c) {
             if (c.leaving())
@@ -327,10 +343,15 @@ void SwfPlayer::runActions(bool enterFrame)
         std::stable_sort(present.begin(), present.end(),
                          [](const SwfTimelineInstance *a, const SwfTimelineInstance *b) { return a->madeAt > b->madeAt; });
         for (SwfTimelineInstance *c : present) {
-            if (tick)
+            if (tick) {
                 enterFrameJobs(*c, jobs);
+                unloadJobs(c, jobs);
+            }
             frameJobs(*c, jobs, 0);
         }
+        QVector<Job> early;
+        unloadJobs(nullptr, early);
+        jobs = early + jobs;
         for (SwfTimelineInstance *c : fresh)
             arrivalJobs(*c, jobs, 0);
         // Initialize handlers run before every other action queued with
@@ -352,9 +373,12 @@ void SwfPlayer::runActions(bool enterFrame)
         collectSounds(); // a frame's sounds start before its actions run
         runInitActions();
         m_vm->syncTextFields(*m_root); // fields placed since give their variables their text
-        // Clips that left since hear it first, before the frame's scripts.
-        m_vm->runDepartures();
-        QVector<Job> jobs = collectJobs(enterFrame && round == 0);
+        // Clips that left since hear it first, before the frame's scripts
+        // (on a new frame, as the timeline that took them reaches them).
+        const bool tick = enterFrame && round == 0;
+        if (!tick)
+            m_vm->runDepartures();
+        QVector<Job> jobs = collectJobs(tick);
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
             // their handlers start runs in the rounds after.
@@ -364,6 +388,10 @@ void SwfPlayer::runActions(bool enterFrame)
             continue;
         }
         for (const Job &j : jobs) {
+            if (j.unload) {
+                m_vm->runUnloadHandlers(j.clip);
+                continue;
+            }
             if (j.generation >= 0 && (!j.clip->clip || j.clip->clip->generation() != j.generation))
                 continue; // the clip shows another movie since (loadMovie, unloadMovie)
             if (j.clip->clip && j.clip->clip->leaving())

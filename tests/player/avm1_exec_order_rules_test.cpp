@@ -133,3 +133,15 @@ TEST(Avm1ExecOrderRules, IntervalsFallDueForEachWholePeriodPassedBetweenFrames)
         EXPECT_EQ(r.out, c.traced) << "period " << c.period;
     }
 }
+
+TEST(Avm1ExecOrderRules, AClipTheTimelineRemovesHearsItAsThatTimelinesFrameComes)
+{
+    constexpr quint32 EventUnload = 0x4;
+    const QByteArray still = sprite(10, 1, showFrame());
+    const QByteArray b = sprite(11, 2, script("trace('b 1');") + showFrame() + script("trace('b 2');") + showFrame());
+    const QByteArray tags = still + b + placeNamed(10, 1, "a", 0, 0, handlers({{EventUnload, "trace('a unload');"}}))
+                            + placeNamed(11, 2, "b") + showFrame() + remove(1) + script("trace('root 2');")
+                            + showFrame();
+    // "b", made after "a", runs its frame before the root's frame takes "a" away.
+    EXPECT_EQ(played(tags, 2, 2), QStringList({"b 1", "b 2", "a unload", "root 2"}));
+}
