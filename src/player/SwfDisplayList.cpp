@@ -244,14 +244,15 @@ void SwfTimelineInstance::gotoFrame(int frame, bool withActions)
             return;
         }
     }
+    const qsizetype pending = m_actions.size();
     if (frame < m_frame)
         rewindTo(frame);
     else
         fastForwardTo(frame);
-    settleGoto(frame, withActions);
+    settleGoto(frame, withActions ? -1 : pending);
 }
 
-void SwfTimelineInstance::settleGoto(int frame, bool withActions)
+void SwfTimelineInstance::settleGoto(int frame, qsizetype keptActions)
 {
     // The clips a goto made run their first frames around the reached
     // frame's actions: those of the frames before it first, those of the
@@ -259,8 +260,8 @@ void SwfTimelineInstance::settleGoto(int frame, bool withActions)
     for (auto &[depth, item] : items)
         if (item.children && item.children->timeline() && !item.children->loaded)
             item.children->placedAhead = item.placedAt < frame;
-    if (!withActions && collectActions) {
-        m_actions.clear();
+    if (keptActions >= 0 && collectActions) {
+        m_actions.resize(keptActions);
         m_sounds.clear();
     }
 }
@@ -455,7 +456,8 @@ void SwfTimelineInstance::collectFrame(int frame)
     m_frame = frame;
     if (!collectActions)
         return;
-    m_actions.clear();
+    // Actions of a frame shown before that have not run yet (a clip a script
+    // just made, then sent elsewhere) still run, ahead of these.
     m_sounds.clear();
     m_frameShown = true;
     for (const SwfControlTag &tag : m_timeline->frames[frame]) {

@@ -231,7 +231,8 @@ private:
     void rewindTo(int frame);
     // Goes on to a later frame as a goto does, by what the frames passed add up to.
     void fastForwardTo(int frame);
-    void settleGoto(int frame, bool withActions);
+    // keptActions: how many of the actions gathered stay (-1: all, the reached frame's too).
+    void settleGoto(int frame, qsizetype keptActions);
     // A PlaceObject that moves an item, laid over the one before it.
     static void mergeMove(SwfPlace &into, const SwfPlace &m);
     // The move that brings an item a rewind keeps back to how the timeline

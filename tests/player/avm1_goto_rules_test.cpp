@@ -91,3 +91,26 @@ TEST(Avm1GotoRules, NextAndPrevFrameAtTheEndsLeaveTheClipPlaying)
         EXPECT_EQ(played(tags, 2, 4), c.traced) << c.what;
     }
 }
+
+TEST(Avm1GotoRules, AClipSentOnBeforeItsFrameRanRunsBothFrames)
+{
+    Bits exports;
+    exports.u16(1);
+    exports.u16(10);
+    exports.str("Two");
+    const QByteArray two = sprite(10, 2, script("trace('one');") + showFrame() + script("trace('two');") + showFrame())
+                           + tag(56, exports.out);
+    struct Case {
+        const char *what, *code;
+        QStringList traced;
+    } cases[] = {
+        {"a clip attached, then sent on", "attachMovie('Two', 'm', 1).gotoAndStop(2); trace('root');",
+         {"root", "one", "two"}},
+        {"a clip sent on twice", "var m = attachMovie('Two', 'm', 1); m.gotoAndStop(2); m.gotoAndStop(1);",
+         {"one", "two", "one"}},
+        {"past its last frame: its own first frame still runs",
+         "attachMovie('Two', 'm', 1).gotoAndStop(5); trace('root');", {"root", "one"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(played(two + script(QLatin1String(c.code)) + showFrame(), 1, 1), c.traced) << c.what;
+}
