@@ -217,9 +217,9 @@ void SwfPlayer::settleFrame()
     updateTimer();
 }
 
-void SwfPlayer::runActions(bool enterFrame)
+void SwfPlayer::runActions(bool enterFrame, bool timers)
 {
-    if (!m_root || m_runningActions)
+    if (!m_root || m_runningActions || (timers && !m_vm))
         return;
     if (!m_vm) {
         settleFrame();
@@ -360,8 +360,9 @@ void SwfPlayer::runActions(bool enterFrame)
         std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.priority > b.priority; });
         return jobs;
     };
-    if (enterFrame) {
+    if (timers)
         m_vm->runIntervals();
+    if (enterFrame) {
         m_vm->tickSounds();
         m_vm->tickSockets();
         m_vm->tickLocalConnections();
@@ -382,7 +383,7 @@ void SwfPlayer::runActions(bool enterFrame)
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
             // their handlers start runs in the rounds after.
-            if (!m_vm->hasLoads())
+            if (timers || !m_vm->hasLoads())
                 break;
             m_vm->deliverLoads();
             continue;
@@ -708,6 +709,13 @@ void SwfPlayer::advance()
     if (!m_root)
         return;
     m_sound->pump(); // what played until this tick, before its frame changes the voices
+    // The timers due run between the frames: they see the frame before this
+    // tick's, and what they start (a goto's actions) runs before it moves on.
+    if (m_vm && m_vm->hasIntervals()) {
+        runActions(false, true);
+        if (!m_root)
+            return;
+    }
     const int last = totalFrames() - 1;
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.

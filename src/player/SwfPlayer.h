@@ -144,8 +144,10 @@ Q_SIGNALS:
 private:
     class ActionHost;
     // Runs the frame actions the root timeline collected, and those of the
-    // frames their gotos reach, with one step budget.
-    void runActions(bool enterFrame = false);
+    // frames their gotos reach, with one step budget. enterFrame: on a new
+    // frame (the enterFrame handlers run); timers: the intervals due run
+    // first, between two frames (files asked for are not delivered then).
+    void runActions(bool enterFrame = false, bool timers = false);
     void runInitActions();
     // Starts the sounds of the frames the timelines just showed and feeds their streams.
     void collectSounds();

@@ -145,3 +145,32 @@ TEST(Avm1ExecOrderRules, AClipTheTimelineRemovesHearsItAsThatTimelinesFrameComes
     // "b", made after "a", runs its frame before the root's frame takes "a" away.
     EXPECT_EQ(played(tags, 2, 2), QStringList({"b 1", "b 2", "a unload", "root 2"}));
 }
+
+TEST(Avm1ExecOrderRules, IntervalsRunBetweenFramesBeforeTheTimelinesMoveOn)
+{
+    // Ten frames a second; due after 150 ms, so on the tick from frame 2 to 3.
+    struct Case {
+        const char *what, *callback;
+        QStringList traced;
+    } cases[] = {
+        {"the callback sees the frame before the tick's",
+         "trace('tick at ' + _currentframe); clearInterval(id);", {"frame 1", "frame 2", "tick at 2", "frame 3"}},
+        // A goto there runs its frame's actions before the timeline goes on from it.
+        {"a goto in the callback", "clearInterval(id); gotoAndPlay(1);",
+         {"frame 1", "frame 2", "frame 1", "frame 2"}},
+    };
+    for (const Case &c : cases) {
+        const QString first = QStringLiteral("if (id == undefined) id = setInterval(function () { %1 }, 150);"
+                                             "trace('frame ' + _currentframe);")
+                                  .arg(QLatin1String(c.callback));
+        const QByteArray tags = script(first) + showFrame() + script("trace('frame ' + _currentframe);") + showFrame()
+                                + script("trace('frame ' + _currentframe);") + showFrame();
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 3, V, false, 10)));
+        p.advance();
+        p.advance();
+        EXPECT_EQ(r.out, c.traced) << c.what;
+    }
+}
