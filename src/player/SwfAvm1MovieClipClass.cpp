@@ -108,7 +108,9 @@ V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
     const SwfMovie &movie = c->movie();
     const auto it = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
     const double depth = vm.toNumber(arg(a, 2));
-    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+    // The depths createEmptyMovieClip takes: up to a little below 2^31.
+    constexpr double HighestDepth = 2130690044;
+    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > HighestDepth)
         return {};
     const SwfCharacter *ch = movie.character(it.value());
     if (!ch || ch->kind != SwfCharacter::Sprite)

@@ -384,6 +384,8 @@ TEST(Avm1ClipRules, ClipsMadeByScriptTakeDepthsAndInitObjects)
          ALL("4 7 3")},
         {"typeof a.attachMovie(\"nosuch\", \"m\", 3)", ALL("undefined")},
         {"typeof a.attachMovie(\"box\", \"m\", -16385)", ALL("undefined")},
+        {"a.attachMovie(\"box\", \"m\", 2130690044).getDepth()", {"undefined", "2130690044", "2130690044", "2130690044"}},
+        {"typeof a.attachMovie(\"box\", \"m\", 2130690045)", ALL("undefined")},
         {"typeof a.attachMovie(\"box\", \"m\", NaN)", ALL("undefined")},
         {"(x = a.attachMovie(\"box\", \"m\", 2.5), x._parent.m == x)", ALL("true")},
         // A clip made at a depth that is taken replaces what stood there.
