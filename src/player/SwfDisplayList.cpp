@@ -769,16 +769,15 @@ bool SwfTimelineInstance::swapDepths(int from, int to)
     auto it = items.find(from);
     if (it == items.end())
         return false;
-    if (from == to) {
-        it->second.placedAt = -1;
-        return true;
-    }
+    if (from == to)
+        return true; // a swap to its own depth changes nothing
     auto moving = items.extract(it);
     if (auto there = items.find(to); there != items.end()) {
         auto other = items.extract(there);
         other.key() = from;
         other.mapped().depth = from;
         other.mapped().placedAt = -1;
+        other.mapped().scriptTransformed = true; // neither does the timeline move the one it displaced
         items.insert(std::move(other));
     }
     moving.key() = to;

@@ -114,3 +114,26 @@ TEST(Avm1GotoRules, AClipSentOnBeforeItsFrameRanRunsBothFrames)
     for (const Case &c : cases)
         EXPECT_EQ(played(two + script(QLatin1String(c.code)) + showFrame(), 1, 1), c.traced) << c.what;
 }
+
+TEST(Avm1GotoRules, TheTimelineMovesNeitherClipASwapTraded)
+{
+    // PlaceObject2 moving what stands at depth 1 to x 100.
+    Bits move;
+    move.u8(0x01 | 0x04);
+    move.u16(1);
+    matrix(move, 1, 1, 0, 0, 2000, 0);
+    const QByteArray s = sprite(10, 1, showFrame());
+    struct Case {
+        const char *what, *code;
+        QStringList traced;
+    } cases[] = {
+        {"the clip displaced to depth 1", "a.swapDepths(b);", {"a 0 b 0"}},
+        {"a swap to a clip's own depth changes nothing", "a.swapDepths(a.getDepth());", {"a 100 b 0"}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray tags = s + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + script(QLatin1String(c.code))
+                                + showFrame() + tag(26, move.out)
+                                + script("trace('a ' + a._x + ' b ' + b._x); stop();") + showFrame();
+        EXPECT_EQ(played(tags, 2, 2), c.traced) << c.what;
+    }
+}
