@@ -382,6 +382,12 @@ bool SwfAvm1::run(const QByteArray &code, SwfTimelineInstance *clip)
     return runOn(clipObject(clip ? clip : &m_root), code);
 }
 
+bool SwfAvm1::originalLeft(const Frame &f) const
+{
+    return f.originalHere && f.original && f.original->kind == SwfAvm1Object::Clip
+           && (!f.original->clip || f.original->clip->leaving());
+}
+
 bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
 {
     if (m_aborted)
@@ -392,6 +398,7 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     const int outerVersion = useVersion(clip->clip->movie().version);
     Frame f;
     f.runOnClip(code, m_global, clip, int(m_stack.size()));
+    f.originalHere = !clip->clip->leaving();
     m_unwind = false;
     m_throwing = false;
     if (m_depth == 0) {

@@ -416,6 +416,9 @@ private:
     Flow variableAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow objectAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow callAction(Frame &f, int op, const char *d, int len, int &pc);
+    // Whether the clip the frame's actions belong to left its display list
+    // while they ran (a call removed it): the actions end there.
+    bool originalLeft(const Frame &f) const;
     Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     // WaitForFrame2's frame (a number, "label", "path:frame") has arrived on its clip.

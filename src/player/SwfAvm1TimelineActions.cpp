@@ -159,6 +159,10 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
                 }
             }
         }
+        if (originalLeft(f)) {
+            m_result = V();
+            return Flow::Return;
+        }
         break;
     }
     case Op::GotoFrame2: {

@@ -174,3 +174,29 @@ TEST(Avm1ExecOrderRules, IntervalsRunBetweenFramesBeforeTheTimelinesMoveOn)
         EXPECT_EQ(r.out, c.traced) << c.what;
     }
 }
+
+TEST(Avm1ExecOrderRules, ActionsEndWhenACallTakesTheirClipAway)
+{
+    // The clip "m", made by the root's first frame, runs the code on its next frame.
+    struct Case {
+        const char *what, *code;
+        QStringList traced;
+    } cases[] = {
+        {"its own removeMovieClip", "trace('before'); this.removeMovieClip(); trace('after');", {"before", "gone"}},
+        {"a function that removes it", "trace('before'); _root.drop(); trace('after');", {"before", "gone"}},
+        {"a call that leaves it", "trace('before'); _root.keep(); trace('after');", {"before", "after", "gone"}},
+    };
+    for (const Case &c : cases) {
+        Bits exports;
+        exports.u16(1);
+        exports.u16(10);
+        exports.str("M");
+        const QByteArray m = sprite(10, 2, showFrame() + script(QLatin1String(c.code)) + showFrame())
+                             + tag(56, exports.out);
+        const QByteArray tags =
+            m + script("function drop() { m.removeMovieClip(); } function keep() {}"
+                       "attachMovie('M', 'm', 1); m.onUnload = function () { trace('gone'); };")
+            + showFrame() + script("if (typeof m == 'movieclip') m.removeMovieClip(); stop();") + showFrame();
+        EXPECT_EQ(played(tags, 2, 2), c.traced) << c.what;
+    }
+}
