@@ -2,7 +2,8 @@
 // display list only by what they add up to; the clips it makes run their
 // first frames around the reached frame's actions; a goto past the last
 // frame shows the last without running its actions; nextFrame and
-// prevFrame at either end leave the clip as it is.
+// prevFrame at either end leave the clip as it is. Also how clips a script
+// makes or trades take what they are given (swaps, init objects).
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -136,4 +137,35 @@ TEST(Avm1GotoRules, TheTimelineMovesNeitherClipASwapTraded)
                                 + script("trace('a ' + a._x + ' b ' + b._x); stop();") + showFrame();
         EXPECT_EQ(played(tags, 2, 2), c.traced) << c.what;
     }
+}
+
+TEST(Avm1GotoRules, AnInitObjectGoesOntoANewClipAsAForInLoopMeetsIt)
+{
+    Bits exports;
+    exports.u16(2);
+    exports.u16(10);
+    exports.str("Plain");
+    exports.u16(11);
+    exports.str("Classed");
+    const QByteArray defs = sprite(10, 1, showFrame()) + sprite(11, 1, showFrame()) + tag(56, exports.out)
+                            + initAction(11, compiled("_global.C = function () {}; C.prototype = new MovieClip();"
+                                                      "Object.registerClass('Classed', C);",
+                                                      V));
+    const QString names = QStringLiteral("function names(o) { var s = ''; for (var k in o)"
+                                         " if (k == 'a' || k == 'b') s += k; return s; }");
+    struct Case {
+        const char *what, *code;
+        const char *traced;
+    } cases[] = {
+        {"the object itself", "trace(names({a: 1, b: 2}));", "ab"},
+        // Set newest first, so a loop over the clip meets them the other way.
+        {"a clip without a class", "trace(names(attachMovie('Plain', 'm', 1, {a: 1, b: 2})));", "ba"},
+        {"a clip of a registered class", "trace(names(attachMovie('Classed', 'm', 1, {a: 1, b: 2})));", "ab"},
+        {"a copy", "var p = attachMovie('Plain', 'p', 1); trace(names(p.duplicateMovieClip('q', 2, {a: 1, b: 2})));",
+         "ba"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(played(defs + script(names + QLatin1String(c.code)) + showFrame(), 1, 1),
+                  QStringList({QLatin1String(c.traced)}))
+            << c.what;
 }
