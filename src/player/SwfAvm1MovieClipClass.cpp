@@ -104,6 +104,11 @@ V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     SwfAvm1Object *o = vm.clipObject(c);
     copyInitObject(vm, o, arg(a, 2));
+    // A registered class constructs the copy before the call returns, as attachMovie does.
+    if (SwfAvm1Object *ctor = vm.classOf(c); ctor && !c->constructed) {
+        c->constructed = true;
+        vm.call(V::object(ctor), V::object(o), {});
+    }
     return V::object(o);
 }
 

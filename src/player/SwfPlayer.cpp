@@ -254,7 +254,8 @@ void SwfPlayer::runActions(bool enterFrame, bool timers)
     auto arrivalJobs = [&](SwfTimelineInstance &c, QVector<Job> &jobs, int nesting) {
         SwfAvm1Object *o = m_vm->clipObject(&c);
         c.loaded = true;
-        if (c.owner)
+        // A clip a script made and its class built at once hears neither.
+        if (c.owner && !c.constructed)
             for (quint32 event : {EventInitialize, EventConstruct})
                 for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, event))
                     jobs.append({o, code, {}, nullptr, -1, event == EventInitialize,

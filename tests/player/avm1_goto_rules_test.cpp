@@ -169,3 +169,31 @@ TEST(Avm1GotoRules, AnInitObjectGoesOntoANewClipAsAForInLoopMeetsIt)
                   QStringList({QLatin1String(c.traced)}))
             << c.what;
 }
+
+TEST(Avm1GotoRules, ACopyOfAClipOfARegisteredClassIsBuiltAtOnce)
+{
+    constexpr quint32 EventConstruct = 0x40000;
+    Bits exports;
+    exports.u16(1);
+    exports.u16(11);
+    exports.str("Classed");
+    const QByteArray defs =
+        sprite(11, 1, showFrame()) + tag(56, exports.out)
+        + initAction(11, compiled("_global.Klass = function () { trace('ctor ' + this._name); };"
+                                  "Klass.prototype = new MovieClip(); Object.registerClass('Classed', Klass);",
+                                  V))
+        + placeNamed(11, 1, "c", 0, 0, clipActions({{EventConstruct, compiled("trace('construct ' + _name);", V)}}));
+    struct Case {
+        const char *what, *code;
+        QStringList traced;
+    } cases[] = {
+        {"duplicateMovieClip as a method", "c.duplicateMovieClip('d', 2); trace('after');"},
+        {"duplicateMovieClip as a function", "duplicateMovieClip(c, 'd', 2); trace('after');"},
+    };
+    for (const Case &c : cases)
+        // The placed clip hears its construct handler, then its class; the
+        // copy's constructor runs in the call, and the copy hears no handler.
+        EXPECT_EQ(played(defs + script(QLatin1String(c.code)) + showFrame(), 1, 1),
+                  QStringList({"construct c", "ctor c", "ctor d", "after"}))
+            << c.what;
+}
