@@ -142,7 +142,8 @@ int SwfAvm1::addInterval(const SwfAvm1Value &function, const SwfAvm1Value &objec
     constexpr int MaxIntervals = 10000;
     if (m_intervals.size() >= MaxIntervals || std::isnan(period))
         return 0;
-    period = qMax(0.0, period);
+    constexpr double ShortestPeriod = 10; // ms: a shorter one would hold up the frames
+    period = qMax(ShortestPeriod, period);
     m_intervals.append({m_nextInterval, function, object, method, args, period, movieTime() + period, once});
     return m_nextInterval++;
 }
@@ -157,20 +158,22 @@ void SwfAvm1::runIntervals()
     // Each tick is at least a frame's time, however fast the frames come.
     m_tickTime += 1000.0 / (m_movie.frameRate > 0 ? m_movie.frameRate : 12);
     const double now = movieTime();
-    QVector<int> due;
-    for (Interval &i : m_intervals)
-        if (i.due <= now) {
-            due << i.id;
-            i.due = now + i.period;
-        }
-    for (int id : due) {
-        // Earlier calls may have cleared later ones.
-        const auto it = std::find_if(m_intervals.cbegin(), m_intervals.cend(), [id](const Interval &i) { return i.id == id; });
-        if (it == m_intervals.cend() || m_aborted)
-            continue;
-        const Interval i = *it;
+    // The timers fall due in the order of their times, an interval once for
+    // each of its periods that has passed wholly (so more than once in a
+    // long frame), up to a number of calls a tick.
+    constexpr int MaxCalls = 10;
+    for (int calls = 0; calls < MaxCalls && !m_aborted; ++calls) {
+        auto next = m_intervals.end();
+        for (auto it = m_intervals.begin(); it != m_intervals.end(); ++it)
+            if (it->due < now && (next == m_intervals.end() || it->due < next->due))
+                next = it;
+        if (next == m_intervals.end())
+            break;
+        const Interval i = *next;
         if (i.once)
-            clearInterval(i.id);
+            m_intervals.erase(next);
+        else
+            next->due += i.period;
         m_unwind = false;
         if (i.method.isEmpty())
             call(i.function, SwfAvm1Value(), i.args);
@@ -379,6 +382,12 @@ bool SwfAvm1::run(const QByteArray &code, SwfTimelineInstance *clip)
     return runOn(clipObject(clip ? clip : &m_root), code);
 }
 
+bool SwfAvm1::originalLeft(const Frame &f) const
+{
+    return f.originalHere && f.original && f.original->kind == SwfAvm1Object::Clip
+           && (!f.original->clip || f.original->clip->leaving());
+}
+
 bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
 {
     if (m_aborted)
@@ -389,6 +398,7 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     const int outerVersion = useVersion(clip->clip->movie().version);
     Frame f;
     f.runOnClip(code, m_global, clip, int(m_stack.size()));
+    f.originalHere = !clip->clip->leaving();
     m_unwind = false;
     m_throwing = false;
     if (m_depth == 0) {

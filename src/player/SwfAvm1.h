@@ -155,6 +155,8 @@ public:
     // and onUnload, each clip's children before it; then the trees kept for
     // them go. Past the step budget the handlers are dropped.
     void runDepartures();
+    // onClipEvent(unload) and onUnload of a clip whose content went.
+    void runUnloadHandlers(SwfAvm1Object *clip);
     // getURL's and loadMovie's target: a level ("_level2") or a clip by its path.
     void loadMovieInto(const QString &url, const QString &target, SwfAvm1Object *from);
     // The number of a level name ("_level3" -> 3), or -1.
@@ -397,6 +399,9 @@ public:
     QTransform placedMatrix(SwfTimelineInstance *clip) const;
     // Goes to a frame (0-based) of a clip and plays or stops there.
     void gotoFrame(SwfTimelineInstance *clip, int frame, bool play);
+    // nextFrame and prevFrame: a step to a frame the clip has; on its last
+    // (or first) frame the clip is left as it is, playing on if it played.
+    void stepFrame(SwfTimelineInstance *clip, int by);
     // A frame given as a number (1-based) or label; -1 when there is none.
     int frameOf(SwfTimelineInstance *clip, const SwfAvm1Value &frame);
     void startDrag(SwfAvm1Object *clip, bool lockCenter, const QRectF &constraint);
@@ -420,6 +425,9 @@ private:
     Flow variableAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow objectAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow callAction(Frame &f, int op, const char *d, int len, int &pc);
+    // Whether the clip the frame's actions belong to left its display list
+    // while they ran (a call removed it): the actions end there.
+    bool originalLeft(const Frame &f) const;
     Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     // WaitForFrame2's frame (a number, "label", "path:frame") has arrived on its clip.
@@ -578,8 +586,6 @@ private:
     bool startMovieLoad(MovieLoad &load);
     void tellLoader(const MovieLoad &load, const char *event, QVector<SwfAvm1Value> args);
     SwfTimelineInstance *loadTarget(const MovieLoad &load, bool make);
-    // onClipEvent(unload) and onUnload of a clip whose content went.
-    void runUnloadHandlers(SwfAvm1Object *clip);
     // getBounds of a clip with nothing in it gives the largest coordinate
     // twips hold, and one twip more after any call from SWF 8 code.
     bool m_emptyBoundsRounded = false;

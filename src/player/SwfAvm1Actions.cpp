@@ -270,6 +270,10 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
             push(superCall(f, fn.o, args));
         else
             push(call(fn, self, args));
+        if (originalLeft(f)) { // the call took the clip these actions belong to away
+            m_result = V();
+            return Flow::Return;
+        }
         break;
     }
     case Op::Return:
@@ -299,6 +303,10 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         } else {
             const V fn = getMember(object, name);
             push(callFound(fn, object, args, object.isObject() ? holderOf(object.o, name) : nullptr));
+        }
+        if (originalLeft(f)) {
+            m_result = V();
+            return Flow::Return;
         }
         break;
     }

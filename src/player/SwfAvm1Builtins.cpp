@@ -7,6 +7,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 #include "player/SwfAvm1TextFormats.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfDrawing.h"
 
 namespace vantor {
 
@@ -21,10 +22,21 @@ SwfTimelineInstance *SwfAvm1Builtins::duplicateClip(SwfAvm1 &vm, SwfTimelineInst
     const bool visible = src.visible;
     const QTransform matrix = src.matrix;
     const SwfCxForm cx = src.cx;
-    vm.detachAt(clip->parent, depth);
-    SwfDisplayItem *item = clip->parent->placeCharacter(src.charId, depth, name, matrix, cx);
+    // What a script drew goes with the copy; a clip a script made empty
+    // (createEmptyMovieClip) copies as another empty clip.
+    std::unique_ptr<SwfDrawing> drawing = clip->drawing ? std::make_unique<SwfDrawing>(*clip->drawing) : nullptr;
+    const bool made = src.charId == 0;
+    SwfTimelineInstance *parent = clip->parent;
+    vm.detachAt(parent, depth);
+    SwfDisplayItem *item =
+        made ? parent->placeEmptyClip(depth, name) : parent->placeCharacter(src.charId, depth, name, matrix, cx);
     if (!item || !item->children)
         return nullptr;
+    if (made) {
+        item->matrix = matrix;
+        item->cx = cx;
+    }
+    item->children->drawing = std::move(drawing);
     item->clipActions = events;
     item->visible = visible;
     vm.clipObject(item->children.get());
@@ -34,8 +46,9 @@ SwfTimelineInstance *SwfAvm1Builtins::duplicateClip(SwfAvm1 &vm, SwfTimelineInst
 void SwfAvm1Builtins::removeClip(SwfAvm1 &vm, SwfTimelineInstance *clip)
 {
     Q_UNUSED(vm)
-    // Only what scripts place at depths 0 to 1048575 can be taken away.
-    constexpr int ScriptDepthBase = 16384, HighestRemovable = 1048575;
+    // Only what stands at script depths (0 and up, to a little below the
+    // highest a script may place at) can be taken away.
+    constexpr int ScriptDepthBase = 16384, HighestRemovable = 2130706416 - ScriptDepthBase - 1;
     if (!clip || !clip->owner || !clip->parent || clip->owner->depth < ScriptDepthBase
         || clip->owner->depth - ScriptDepthBase > HighestRemovable)
         return;

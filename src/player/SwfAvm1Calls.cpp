@@ -174,6 +174,7 @@ void SwfAvm1::placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &
     }
     f.target = target ? target : clipObject(&m_root);
     f.original = f.target;
+    f.originalHere = f.original->clip && !f.original->clip->leaving();
     f.activation = m_heap.make(SwfAvm1Object::Plain, nullptr);
     f.scope.append(f.activation);
 }

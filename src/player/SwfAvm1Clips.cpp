@@ -447,8 +447,19 @@ void SwfAvm1::gotoFrame(SwfTimelineInstance *clip, int frame, bool play)
 {
     if (!clip || !clip->timeline())
         return;
-    clip->gotoFrame(qBound(0, frame, clip->frameCount() - 1));
     m_host.setPlaying(*clip, play);
+    // A frame past the last shows the last one without running its actions.
+    const int last = clip->frameCount() - 1;
+    clip->gotoFrame(qBound(0, frame, last), frame <= last);
+}
+
+void SwfAvm1::stepFrame(SwfTimelineInstance *clip, int by)
+{
+    if (!clip || !clip->timeline())
+        return;
+    const int frame = clip->currentFrame() + by;
+    if (frame >= 0 && frame < clip->frameCount())
+        gotoFrame(clip, frame, false);
 }
 
 int SwfAvm1::frameOf(SwfTimelineInstance *clip, const SwfAvm1Value &frame)

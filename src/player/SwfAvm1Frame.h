@@ -44,6 +44,7 @@ struct SwfAvm1::Frame {
     SwfAvm1Object *target = nullptr;   // the clip timeline actions act on
     bool targetLost = false;           // tellTarget named no clip: timeline actions act on the root
     SwfAvm1Object *original = nullptr; // the clip the actions belong to
+    bool originalHere = false;         // it was on its display list as they began: they end once it leaves
     SwfAvm1Value self;
     SwfAvm1Object *activation = nullptr;
     SwfAvm1Object *callee = nullptr;

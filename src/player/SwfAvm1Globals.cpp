@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace vantor::avm1builtins {
 
@@ -180,20 +181,35 @@ V globalASSetPropFlags(SwfAvm1 &vm, const V &, const Args &a)
     return {};
 }
 
+// The period as a whole number of milliseconds; none (undefined) makes no timer.
+std::optional<double> periodOf(SwfAvm1 &vm, const V &v)
+{
+    if (v.type == V::Undefined)
+        return std::nullopt;
+    return double(vm.toInt32(v));
+}
+
 V globalSetInterval(SwfAvm1 &vm, const V &, const Args &a)
 {
-    if (arg(a, 0).isObject() && a[0].o->isCallable())
-        return V::number(vm.addInterval(a[0], V(), QString(), vm.toNumber(arg(a, 1)), a.mid(2)));
-    if (arg(a, 0).isObject() && a.size() >= 3)
-        return V::number(vm.addInterval(V(), a[0], vm.toString(a[1]), vm.toNumber(a[2]), a.mid(3)));
+    if (arg(a, 0).isObject() && a[0].o->isCallable()) {
+        const std::optional<double> period = periodOf(vm, arg(a, 1));
+        return period ? V::number(vm.addInterval(a[0], V(), QString(), *period, a.mid(2))) : V();
+    }
+    if (arg(a, 0).isObject()) {
+        const QString method = vm.toString(arg(a, 1));
+        const std::optional<double> period = periodOf(vm, arg(a, 2));
+        return period ? V::number(vm.addInterval(V(), a[0], method, *period, a.mid(3))) : V();
+    }
     return {};
 }
 
 // setTimeout(function, delay, arguments...): the function once, after the delay.
 V globalSetTimeout(SwfAvm1 &vm, const V &, const Args &a)
 {
-    if (arg(a, 0).isObject() && a[0].o->isCallable())
-        return V::number(vm.addInterval(a[0], V(), QString(), vm.toNumber(arg(a, 1)), a.mid(2), true));
+    if (arg(a, 0).isObject() && a[0].o->isCallable()) {
+        const std::optional<double> period = periodOf(vm, arg(a, 1));
+        return period ? V::number(vm.addInterval(a[0], V(), QString(), *period, a.mid(2), true)) : V();
+    }
     return {};
 }
 

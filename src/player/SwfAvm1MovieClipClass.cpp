@@ -6,6 +6,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfHitTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor::avm1builtins {
@@ -56,14 +57,14 @@ V movieClipGotoAndStop(SwfAvm1 &vm, const V &self, const Args &a)
 V movieClipNextFrame(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SwfTimelineInstance *c = selfClip(self))
-        vm.gotoFrame(c, c->currentFrame() + 1, false);
+        vm.stepFrame(c, 1);
     return {};
 }
 
 V movieClipPrevFrame(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SwfTimelineInstance *c = selfClip(self))
-        vm.gotoFrame(c, c->currentFrame() - 1, false);
+        vm.stepFrame(c, -1);
     return {};
 }
 
@@ -81,11 +82,18 @@ V movieClipGetDepth(SwfAvm1 &, const V &self, const Args &)
 }
 
 // The members of an init object become the new clip's own.
-void copyInitObject(SwfAvm1Object *clip, const V &init)
+// The init object's members go onto a new clip as a for-in loop meets
+// them, newest first; onto a clip of a registered class (which its
+// constructor then meets) the other way round.
+void copyInitObject(SwfAvm1 &vm, SwfAvm1Object *clip, const V &init)
 {
-    if (clip && init.isObject())
-        for (const auto &p : init.o->properties())
-            clip->set(p.name, p.value);
+    if (!clip || !init.isObject())
+        return;
+    QStringList names = vm.enumerate(init); // oldest first
+    if (!clip->clip || !vm.classOf(clip->clip))
+        std::reverse(names.begin(), names.end());
+    for (const QString &name : names)
+        vm.setMember(V::object(clip), name, vm.getMember(init, name));
 }
 
 V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
@@ -95,7 +103,12 @@ V movieClipDuplicateMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
     if (!c)
         return V();
     SwfAvm1Object *o = vm.clipObject(c);
-    copyInitObject(o, arg(a, 2));
+    copyInitObject(vm, o, arg(a, 2));
+    // A registered class constructs the copy before the call returns, as attachMovie does.
+    if (SwfAvm1Object *ctor = vm.classOf(c); ctor && !c->constructed) {
+        c->constructed = true;
+        vm.call(V::object(ctor), V::object(o), {});
+    }
     return V::object(o);
 }
 
@@ -108,7 +121,9 @@ V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
     const SwfMovie &movie = c->movie();
     const auto it = movie.exports.constFind(vm.toString(arg(a, 0)).toLower());
     const double depth = vm.toNumber(arg(a, 2));
-    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > 1048575)
+    // The depths createEmptyMovieClip takes: up to a little below 2^31.
+    constexpr double HighestDepth = 2130690044;
+    if (it == movie.exports.cend() || std::isnan(depth) || depth < -16384 || depth > HighestDepth)
         return {};
     const SwfCharacter *ch = movie.character(it.value());
     if (!ch || ch->kind != SwfCharacter::Sprite)
@@ -120,7 +135,7 @@ V movieClipAttachMovie(SwfAvm1 &vm, const V &self, const Args &a)
         return {};
     SwfTimelineInstance *made = item->children.get();
     SwfAvm1Object *o = vm.clipObject(made);
-    copyInitObject(o, arg(a, 3));
+    copyInitObject(vm, o, arg(a, 3));
     // A registered class constructs the clip before attachMovie returns.
     if (SwfAvm1Object *ctor = vm.classOf(made); ctor && !made->constructed) {
         made->constructed = true;

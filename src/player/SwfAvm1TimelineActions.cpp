@@ -72,7 +72,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
     case Op::NextFrame:
     case Op::PrevFrame:
         if (target)
-            gotoFrame(target, target->currentFrame() + (op == Op::NextFrame ? 1 : -1), false);
+            stepFrame(target, op == Op::NextFrame ? 1 : -1);
         break;
     case Op::Play:
     case Op::Stop:
@@ -159,6 +159,10 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
                 }
             }
         }
+        if (originalLeft(f)) {
+            m_result = V();
+            return Flow::Return;
+        }
         break;
     }
     case Op::GotoFrame2: {
@@ -244,8 +248,14 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const double depth = toNumber(pop());
         const QString name = toString(pop());
         SwfAvm1Object *o = clipNamed(f, pop());
-        if (o && o->clip)
-            SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
+        if (o && o->clip) {
+            SwfTimelineInstance *c = SwfAvm1Builtins::duplicateClip(*this, o->clip, name, toInt32(depth)); // the compiler adds 16384
+            // A registered class constructs the copy at once.
+            if (SwfAvm1Object *ctor = c ? classOf(c) : nullptr; ctor && !c->constructed) {
+                c->constructed = true;
+                call(V::object(ctor), V::object(clipObject(c)), {});
+            }
+        }
         else if (o && o->textField)
             duplicateTextField(o->textField, name, toInt32(depth));
         break;

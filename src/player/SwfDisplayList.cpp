@@ -4,6 +4,8 @@
 #include "player/SwfAvm1Object.h"
 #include "player/SwfDrawing.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -25,7 +27,7 @@ bool hasUnloadMethod(const SwfAvm1Object *o)
 
 SwfTimelineInstance::SwfTimelineInstance(const SwfMovie &movie, const SwfTimeline *timeline,
                                          SwfInstanceBudget &budget, int nesting)
-    : m_movie(&movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
+    : madeAt(++budget.made), m_movie(&movie), m_timeline(timeline), m_budget(budget), m_nesting(nesting)
 {
 }
 
@@ -122,6 +124,7 @@ void SwfTimelineInstance::noteUnloads(SwfTimelineInstance &clip, int nesting)
             noteUnloads(*item.children, nesting + 1);
     if (clip.timeline() && !clip.m_unloadNoted) { // a clip hears it once
         clip.m_unloadNoted = true;
+        clip.removedBy = this;
         m_budget.unloading.append(&clip);
     }
 }
@@ -225,7 +228,7 @@ void SwfTimelineInstance::stepChildren()
             item.children->step();
 }
 
-void SwfTimelineInstance::gotoFrame(int frame)
+void SwfTimelineInstance::gotoFrame(int frame, bool withActions)
 {
     if (!m_timeline)
         return;
@@ -234,15 +237,109 @@ void SwfTimelineInstance::gotoFrame(int frame)
         return;
     if (m_frame < 0) {
         clear();
-        applyFrame(0);
-    } else if (frame < m_frame) {
-        rewindTo(frame);
-        return;
+        applyFrame(0); // the first frame as played: its clips run in its tags' order
+        if (frame == 0) {
+            if (!withActions)
+                m_actions.clear();
+            return;
+        }
     }
-    // The frames passed over only change the display list; the clips on it
-    // do not move on meanwhile.
-    while (m_frame < frame)
-        applyFrame(m_frame + 1);
+    const qsizetype pending = m_actions.size();
+    if (frame < m_frame)
+        rewindTo(frame);
+    else
+        fastForwardTo(frame);
+    settleGoto(frame, withActions ? -1 : pending);
+}
+
+void SwfTimelineInstance::settleGoto(int frame, qsizetype keptActions)
+{
+    // The clips a goto made run their first frames around the reached
+    // frame's actions: those of the frames before it first, those of the
+    // frame itself after them, whatever their order among its tags.
+    for (auto &[depth, item] : items)
+        if (item.children && item.children->timeline() && !item.children->loaded)
+            item.children->placedAhead = item.placedAt < frame;
+    if (keptActions >= 0 && collectActions) {
+        m_actions.resize(keptActions);
+        m_sounds.clear();
+    }
+}
+
+void SwfTimelineInstance::fastForwardTo(int frame)
+{
+    // The frames passed over only change the display list, and only by what
+    // they add up to: a clip placed and removed on the way is never made, a
+    // removed one goes at once; the clips on it do not move on meanwhile.
+    struct Command {
+        int frame;
+        SwfPlace place;
+    };
+    std::vector<std::pair<int, Command>> commands; // by depth, in the order first placed
+    auto find = [&](int depth) {
+        return std::find_if(commands.begin(), commands.end(), [&](const auto &c) { return c.first == depth; });
+    };
+    for (int f = m_frame + 1; f <= frame; ++f)
+        for (const SwfControlTag &tag : m_timeline->frames[f]) {
+            if (tag.kind == SwfControlTag::Remove) {
+                if (auto it = find(tag.depth); it != commands.end())
+                    commands.erase(it);
+                if (auto it = items.find(tag.depth); it != items.end())
+                    dropItem(it);
+            } else if (tag.kind == SwfControlTag::Place) {
+                const SwfPlace &p = tag.place;
+                auto it = find(p.depth);
+                if (it == commands.end())
+                    commands.push_back({p.depth, Command{f, p}});
+                else if (!p.move && p.hasChar)
+                    it->second = Command{f, p};
+                else
+                    mergeMove(it->second.place, p);
+            }
+        }
+    for (const auto &[depth, c] : commands) {
+        place(c.place);
+        if (!c.place.move && c.place.hasChar)
+            if (auto it = items.find(depth); it != items.end())
+                it->second.placedAt = c.frame;
+    }
+    collectFrame(frame);
+}
+
+void SwfTimelineInstance::mergeMove(SwfPlace &into, const SwfPlace &m)
+{
+    if (m.hasChar) {
+        into.hasChar = true;
+        into.charId = m.charId;
+    }
+    if (m.hasMatrix) {
+        into.hasMatrix = true;
+        into.matrix = m.matrix;
+    }
+    if (m.hasCx) {
+        into.hasCx = true;
+        into.cx = m.cx;
+    }
+    if (m.hasRatio) {
+        into.hasRatio = true;
+        into.ratio = m.ratio;
+    }
+    if (m.hasFilters) {
+        into.hasFilters = true;
+        into.filters = m.filters;
+    }
+    if (m.hasBlend) {
+        into.hasBlend = true;
+        into.blendMode = m.blendMode;
+    }
+    if (m.hasVisible) {
+        into.hasVisible = true;
+        into.visible = m.visible;
+    }
+    if (m.hasBackground) {
+        into.hasBackground = true;
+        into.background = m.background;
+    }
 }
 
 void SwfTimelineInstance::seekFrame(int frame)
@@ -359,7 +456,8 @@ void SwfTimelineInstance::collectFrame(int frame)
     m_frame = frame;
     if (!collectActions)
         return;
-    m_actions.clear();
+    // Actions of a frame shown before that have not run yet (a clip a script
+    // just made, then sent elsewhere) still run, ahead of these.
     m_sounds.clear();
     m_frameShown = true;
     for (const SwfControlTag &tag : m_timeline->frames[frame]) {
@@ -671,16 +769,15 @@ bool SwfTimelineInstance::swapDepths(int from, int to)
     auto it = items.find(from);
     if (it == items.end())
         return false;
-    if (from == to) {
-        it->second.placedAt = -1;
-        return true;
-    }
+    if (from == to)
+        return true; // a swap to its own depth changes nothing
     auto moving = items.extract(it);
     if (auto there = items.find(to); there != items.end()) {
         auto other = items.extract(there);
         other.key() = from;
         other.mapped().depth = from;
         other.mapped().placedAt = -1;
+        other.mapped().scriptTransformed = true; // neither does the timeline move the one it displaced
         items.insert(std::move(other));
     }
     moving.key() = to;

@@ -27,6 +27,7 @@ struct SwfInstanceBudget {
     static constexpr qint64 MaxItems = 200000;
     qint64 items = 0;
     qint64 unnamedPlaced = 0; // numbers the names of instances placed without one
+    quint64 made = 0;         // counts the timelines made, for their order of execution
     // Clips taken off a display list that still have unload handlers to run,
     // in the order they hear it (the children of a clip before the clip);
     // the removed trees kept alive until then (by their top clip); and
@@ -105,7 +106,9 @@ public:
     void stepChildren();
     // Shows a frame as a script's goto does: going back keeps what the
     // timeline placed at or before it, and the clips shown do not move on.
-    void gotoFrame(int frame);
+    // withActions false: the frame's actions and sounds are left out (a goto
+    // past the last frame shows it without them).
+    void gotoFrame(int frame, bool withActions = true);
     // Shows a frame as though played from the first (seeking in the preview):
     // rebuilt from the first when going back, nested sprites moving on.
     void seekFrame(int frame);
@@ -176,7 +179,13 @@ public:
     bool playing = true;
     bool loaded = false;
     bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
+    // The timeline that took it (or the clip holding it) off its display
+    // list, while it waits for its unload handlers; never followed.
+    const SwfTimelineInstance *removedBy = nullptr;
     bool constructed = false; // its registered class's constructor ran
+    // When it was made among the movie's timelines: the clips made last run
+    // their frame first, whatever their place in the tree.
+    quint64 madeAt = 0;
     SwfAvm1Object *script = nullptr;
     // A level (no parent): its number, and the name scripts gave it.
     int level = 0;
@@ -222,6 +231,12 @@ private:
     // Goes back to an earlier frame (or loops to the first) as Flash Player
     // does: what the timeline placed at or before it stays, with its state.
     void rewindTo(int frame);
+    // Goes on to a later frame as a goto does, by what the frames passed add up to.
+    void fastForwardTo(int frame);
+    // keptActions: how many of the actions gathered stay (-1: all, the reached frame's too).
+    void settleGoto(int frame, qsizetype keptActions);
+    // A PlaceObject that moves an item, laid over the one before it.
+    static void mergeMove(SwfPlace &into, const SwfPlace &m);
     // The move that brings an item a rewind keeps back to how the timeline
     // shows it at the frame gone to: its PlaceObject and the moves since.
     static SwfPlace rewoundPlace(const QVector<const SwfPlace *> &tags);

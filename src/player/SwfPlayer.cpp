@@ -82,40 +82,6 @@ void forEachClip(SwfTimelineInstance &list, const std::function<void(SwfTimeline
             forEachClip(*item.children, f, nesting + 1);
 }
 
-// Whether a clip ran a frame before; a button's content counts as old as
-// the sprites it shows.
-bool ranBefore(const SwfTimelineInstance &c, int nesting)
-{
-    if (c.timeline() || nesting > SwfInstanceBudget::MaxNesting)
-        return c.loaded;
-    for (const auto &[depth, item] : c.items)
-        if (item.children && ranBefore(*item.children, nesting + 1))
-            return true;
-    return false;
-}
-
-// The clips of a timeline in the order their frame actions run: the clips
-// that were there before this frame first, the one placed last first, then
-// those it just placed ahead of its frame's script, then the timeline
-// itself, then the clips it placed after.
-void forEachClipByAge(SwfTimelineInstance &list, const std::function<void(SwfTimelineInstance &)> &f, int nesting = 0)
-{
-    if (nesting > SwfInstanceBudget::MaxNesting)
-        return;
-    QVector<SwfTimelineInstance *> older, ahead, placed;
-    for (auto &[depth, item] : list.items)
-        if (item.children)
-            (ranBefore(*item.children, nesting + 1) ? older : item.children->placedAhead ? ahead : placed)
-                << item.children.get();
-    std::reverse(older.begin(), older.end());
-    for (SwfTimelineInstance *c : older + ahead)
-        forEachClipByAge(*c, f, nesting + 1);
-    if (list.timeline())
-        f(list);
-    for (SwfTimelineInstance *c : placed)
-        forEachClipByAge(*c, f, nesting + 1);
-}
-
 // Whether the movie has anything for the action runner: code (frame, init
 // and clip actions), a button or a text field (it binds a variable) where
 // a timeline places one. A movie of shapes, pictures, text, sounds and
@@ -156,18 +122,12 @@ constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, 
 
 } // namespace
 
-void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f, bool byAge) const
+void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const
 {
-    auto each = [&](SwfTimelineInstance &list) {
-        if (byAge)
-            forEachClipByAge(list, f);
-        else
-            forEachClip(list, f);
-    };
     if (m_root)
-        each(*m_root);
+        forEachClip(*m_root, f);
     for (const auto &[number, level] : m_levels)
-        each(*level);
+        forEachClip(*level, f);
 }
 
 SwfTimelineInstance *SwfPlayer::level(int number, bool make)
@@ -260,9 +220,9 @@ void SwfPlayer::settleFrame()
     updateTimer();
 }
 
-void SwfPlayer::runActions(bool enterFrame)
+void SwfPlayer::runActions(bool enterFrame, bool timers)
 {
-    if (!m_root || m_runningActions)
+    if (!m_root || m_runningActions || (timers && !m_vm))
         return;
     if (!m_vm) {
         settleFrame();
@@ -277,29 +237,139 @@ void SwfPlayer::runActions(bool enterFrame)
         SwfAvm1Object *ctor = nullptr; // or the clip's registered class to construct it
         int generation = -1;           // frame actions: of the movie the clip showed then
         bool beforeClass = false;      // runs as a plain clip: the class prototype comes after it
+        int priority = 0;              // higher runs first among the actions gathered together
+        bool unload = false;           // the clip's unload handlers (it left the display list)
     };
+    constexpr int InitializePriority = 2, ConstructPriority = 1;
     const int version = m_movie->version;
-    if (enterFrame) {
+    // A clip's enterFrame handlers, as the tick reaches it.
+    auto enterFrameJobs = [&](SwfTimelineInstance &c, QVector<Job> &jobs) {
+        SwfAvm1Object *o = m_vm->clipObject(&c);
+        if (c.owner)
+            for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventEnterFrame))
+                jobs.append({o, code, {}});
+        jobs.append({o, {}, QStringLiteral("onEnterFrame")});
+    };
+    // A clip that just came: its initialize and construct handlers and its
+    // class constructor (run ahead of the rest, see below), its load
+    // handlers, then its first frame.
+    std::function<void(SwfTimelineInstance &, QVector<Job> &, int)> frameJobs;
+    auto arrivalJobs = [&](SwfTimelineInstance &c, QVector<Job> &jobs, int nesting) {
+        SwfAvm1Object *o = m_vm->clipObject(&c);
+        c.loaded = true;
+        // A clip a script made and its class built at once hears neither.
+        if (c.owner && !c.constructed)
+            for (quint32 event : {EventInitialize, EventConstruct})
+                for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, event))
+                    jobs.append({o, code, {}, nullptr, -1, event == EventInitialize,
+                                 event == EventInitialize ? InitializePriority : ConstructPriority});
+        if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
+            c.constructed = true;
+            jobs.append({o, {}, {}, ctor, -1, false, ConstructPriority});
+        }
+        if (c.owner)
+            for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
+                jobs.append({o, code, {}});
+        if (c.parent)
+            jobs.append({o, {}, QStringLiteral("onLoad")});
+        frameJobs(c, jobs, nesting);
+    };
+    // The clips a timeline placed since its last frame ran, by whether its
+    // frame's script comes before them; a button's content counts as the
+    // timeline holding the button.
+    std::function<void(SwfTimelineInstance &, QVector<SwfTimelineInstance *> &, QVector<SwfTimelineInstance *> &, int)>
+        arrivals = [&](SwfTimelineInstance &list, QVector<SwfTimelineInstance *> &ahead,
+                       QVector<SwfTimelineInstance *> &after, int nesting) {
+            if (nesting > SwfInstanceBudget::MaxNesting)
+                return;
+            for (auto &[depth, item] : list.items) {
+                SwfTimelineInstance *child = item.children.get();
+                if (!child)
+                    continue;
+                if (!child->timeline())
+                    arrivals(*child, ahead, after, nesting + 1);
+                else if (!child->loaded && !child->leaving())
+                    (child->placedAhead ? ahead : after) << child;
+            }
+        };
+    // A timeline's frame: the clips it placed ahead of its script (each with
+    // its own first frame), the script, then the clips placed after it.
+    frameJobs = [&](SwfTimelineInstance &c, QVector<Job> &jobs, int nesting) {
+        if (nesting > SwfInstanceBudget::MaxNesting)
+            return;
+        QVector<SwfTimelineInstance *> ahead, after;
+        arrivals(c, ahead, after, nesting);
+        // In the order they were placed (their tags' order), not their depths'.
+        const auto byMaking = [](const SwfTimelineInstance *a, const SwfTimelineInstance *b) {
+            return a->madeAt < b->madeAt;
+        };
+        std::stable_sort(ahead.begin(), ahead.end(), byMaking);
+        std::stable_sort(after.begin(), after.end(), byMaking);
+        for (SwfTimelineInstance *child : ahead)
+            arrivalJobs(*child, jobs, nesting + 1);
+        if (c.timeline()) {
+            SwfAvm1Object *o = m_vm->clipObject(&c);
+            for (const QByteArray &code : c.takeActions())
+                jobs.append({o, code, {}, nullptr, c.generation()});
+        }
+        for (SwfTimelineInstance *child : after)
+            arrivalJobs(*child, jobs, nesting + 1);
+    };
+    // Flash Player runs the clips in the order they were made, the newest
+    // first, across the whole tree: each hears its enterFrame (on a new
+    // frame), then its frame runs, with the clips that frame places.
+    auto collectJobs = [&](bool tick) {
+        QVector<Job> jobs;
+        // On a new frame the clips a timeline took away hear it as that
+        // timeline's frame comes, before its actions; those whose timeline
+        // went too, first.
+        QVector<SwfTimelineInstance *> gone;
+        if (tick)
+            gone = std::exchange(m_budget.unloading, {});
+        auto unloadJobs = [&](const SwfTimelineInstance *remover, QVector<Job> &into) {
+            for (SwfTimelineInstance *&c : gone)
+                if (c && (!remover || c->removedBy == remover)) {
+                    Job j{m_vm->clipObject(c), {}, {}};
+                    j.unload = true;
+                    into.append(j);
+                    c = nullptr;
+                }
+        };
+        QVector<SwfTimelineInstance *> present, fresh;
+        forEachPlayedClip([&](SwfTimelineInstance &c) {
+            if (c.leaving())
+                return;
+            if (c.loaded)
+                present << &c;
+            else if (!c.parent)
+                fresh << &c; // a level (or the root) showing its first frame
+        });
+        std::stable_sort(present.begin(), present.end(),
+                         [](const SwfTimelineInstance *a, const SwfTimelineInstance *b) { return a->madeAt > b->madeAt; });
+        for (SwfTimelineInstance *c : present) {
+            if (tick) {
+                enterFrameJobs(*c, jobs);
+                unloadJobs(c, jobs);
+            }
+            frameJobs(*c, jobs, 0);
+        }
+        QVector<Job> early;
+        unloadJobs(nullptr, early);
+        jobs = early + jobs;
+        for (SwfTimelineInstance *c : fresh)
+            arrivalJobs(*c, jobs, 0);
+        // Initialize handlers run before every other action queued with
+        // them, then construct handlers and constructors, then the rest in
+        // their order.
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.priority > b.priority; });
+        return jobs;
+    };
+    if (timers)
         m_vm->runIntervals();
+    if (enterFrame) {
         m_vm->tickSounds();
         m_vm->tickSockets();
         m_vm->tickLocalConnections();
-        QVector<Job> jobs;
-        forEachPlayedClip([&](SwfTimelineInstance &c) {
-            SwfAvm1Object *o = m_vm->clipObject(&c);
-            if (c.owner)
-                for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventEnterFrame))
-                    jobs.append({o, code, {}});
-            jobs.append({o, {}, QStringLiteral("onEnterFrame")});
-        });
-        for (const Job &j : jobs) {
-            if (j.clip->clip && j.clip->clip->leaving())
-                continue; // removed meanwhile
-            if (!j.handler.isEmpty())
-                m_vm->callHandler(j.clip, j.handler);
-            else if (!m_vm->runOn(j.clip, j.code))
-                m_scriptError = m_vm->error();
-        }
     }
     // A goto inside a frame's actions runs the reached frame's actions next;
     // scripts that keep going to each other end with the step budget.
@@ -308,45 +378,25 @@ void SwfPlayer::runActions(bool enterFrame)
         collectSounds(); // a frame's sounds start before its actions run
         runInitActions();
         m_vm->syncTextFields(*m_root); // fields placed since give their variables their text
-        // Clips that left since hear it first, before the frame's scripts.
-        m_vm->runDepartures();
-        QVector<Job> jobs;
-        auto collect = [&](SwfTimelineInstance &c) {
-            SwfAvm1Object *o = m_vm->clipObject(&c);
-            if (!c.loaded) {
-                c.loaded = true;
-                // A placed clip's initialize and construct handlers run before
-                // its class constructor, so values they set (a component's
-                // parameters) are there when the constructor looks; the
-                // initialize ones before the clip takes its class's
-                // prototype, so the class's setters do not hear them.
-                if (c.owner)
-                    for (quint32 event : {EventInitialize, EventConstruct})
-                        for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, event))
-                            jobs.append({o, code, {}, nullptr, -1, event == EventInitialize});
-                if (SwfAvm1Object *ctor = m_vm->classOf(&c); ctor && !c.constructed) {
-                    c.constructed = true;
-                    jobs.append({o, {}, {}, ctor});
-                }
-                if (c.owner)
-                    for (const QByteArray &code : SwfAvm1::clipEventActions(c.owner->clipActions, version, EventLoad))
-                        jobs.append({o, code, {}});
-                if (c.parent)
-                    jobs.append({o, {}, QStringLiteral("onLoad")});
-            }
-            for (const QByteArray &code : c.takeActions())
-                jobs.append({o, code, {}, nullptr, c.generation()});
-        };
-        forEachPlayedClip(collect, true);
+        // Clips that left since hear it first, before the frame's scripts
+        // (on a new frame, as the timeline that took them reaches them).
+        const bool tick = enterFrame && round == 0;
+        if (!tick)
+            m_vm->runDepartures();
+        QVector<Job> jobs = collectJobs(tick);
         if (jobs.isEmpty()) {
             // Files asked for arrive once the frame's scripts have run; what
             // their handlers start runs in the rounds after.
-            if (!m_vm->hasLoads())
+            if (timers || !m_vm->hasLoads())
                 break;
             m_vm->deliverLoads();
             continue;
         }
         for (const Job &j : jobs) {
+            if (j.unload) {
+                m_vm->runUnloadHandlers(j.clip);
+                continue;
+            }
             if (j.generation >= 0 && (!j.clip->clip || j.clip->clip->generation() != j.generation))
                 continue; // the clip shows another movie since (loadMovie, unloadMovie)
             if (j.clip->clip && j.clip->clip->leaving())
@@ -700,6 +750,13 @@ void SwfPlayer::advance()
     if (!m_root)
         return;
     m_sound->pump(); // what played until this tick, before its frame changes the voices
+    // The timers due run between the frames: they see the frame before this
+    // tick's, and what they start (a goto's actions) runs before it moves on.
+    if (m_vm && m_vm->hasIntervals()) {
+        runActions(false, true);
+        if (!m_root)
+            return;
+    }
     const int last = totalFrames() - 1;
     if (m_root->currentFrame() >= last && !m_loop) {
         // Nested sprites keep moving on the last frame; the root stays.

@@ -159,8 +159,10 @@ Q_SIGNALS:
 private:
     class ActionHost;
     // Runs the frame actions the root timeline collected, and those of the
-    // frames their gotos reach, with one step budget.
-    void runActions(bool enterFrame = false);
+    // frames their gotos reach, with one step budget. enterFrame: on a new
+    // frame (the enterFrame handlers run); timers: the intervals due run
+    // first, between two frames (files asked for are not delivered then).
+    void runActions(bool enterFrame = false, bool timers = false);
     void runInitActions();
     // Starts the sounds of the frames the timelines just showed and feeds their streams.
     void collectSounds();
@@ -202,8 +204,7 @@ private:
     // frame's sounds start and its clips count as loaded.
     void settleFrame();
     // Every clip of the root and of the levels above it, parents first.
-    // byAge: in the order their frame actions run instead.
-    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f, bool byAge = false) const;
+    void forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const;
     SwfTimelineInstance *level(int number, bool make);
     void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);

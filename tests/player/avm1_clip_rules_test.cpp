@@ -385,6 +385,8 @@ TEST(Avm1ClipRules, ClipsMadeByScriptTakeDepthsAndInitObjects)
          ALL("4 7 3")},
         {"typeof a.attachMovie(\"nosuch\", \"m\", 3)", ALL("undefined")},
         {"typeof a.attachMovie(\"box\", \"m\", -16385)", ALL("undefined")},
+        {"a.attachMovie(\"box\", \"m\", 2130690044).getDepth()", {"undefined", "2130690044", "2130690044", "2130690044"}},
+        {"typeof a.attachMovie(\"box\", \"m\", 2130690045)", ALL("undefined")},
         {"typeof a.attachMovie(\"box\", \"m\", NaN)", ALL("undefined")},
         {"(x = a.attachMovie(\"box\", \"m\", 2.5), x._parent.m == x)", ALL("true")},
         // A clip made at a depth that is taken replaces what stood there.
@@ -396,6 +398,10 @@ TEST(Avm1ClipRules, ClipsMadeByScriptTakeDepthsAndInitObjects)
         {"(x = a.createEmptyMovieClip(\"c\", 2.9), x.getDepth())", {"undefined", "2", "2", "2"}},
         {"typeof a.createEmptyMovieClip(\"c\", -20000)", ALL("undefined")},
         {"typeof a.createEmptyMovieClip(\"c\")", ALL("undefined")},
+        // A clip a script made copies as another empty clip, with what was drawn in it and its place.
+        {"(e = a.createEmptyMovieClip(\"e\", 7), e.beginFill(0), e.lineTo(20, 0), e.lineTo(20, 10), e.endFill(),"
+         " e._x = 5, x = e.duplicateMovieClip(\"f\", 8), x._name + \" \" + x._width + \" \" + x._x)",
+         {"  ", "f 20 5", "f 20 5", "f 20 5"}},
     };
     expectRows("", rows);
 }
@@ -409,7 +415,10 @@ TEST(Avm1ClipRules, RemoveTakesOnlyClipsAtScriptDepths)
         {"(a.b.duplicateMovieClip(\"c\", -100), a.c.removeMovieClip(), typeof a.c)", ALL("movieclip")},
         {"(a.b.duplicateMovieClip(\"c\", 0), a.c.removeMovieClip(), typeof a.c)", ALL("undefined")},
         {"(a.b.duplicateMovieClip(\"c\", 1048575), a.c.removeMovieClip(), typeof a.c)", ALL("undefined")},
-        {"(a.b.duplicateMovieClip(\"c\", 1048576), a.c.removeMovieClip(), typeof a.c)", ALL("movieclip")},
+        {"(a.b.duplicateMovieClip(\"c\", 1048576), a.c.removeMovieClip(), typeof a.c)", ALL("undefined")},
+        // Up to a little below the highest depth a script may place at.
+        {"(a.b.swapDepths(2130690031), a.b.removeMovieClip(), typeof a.b)", ALL("undefined")},
+        {"(a.b.swapDepths(2130690032), a.b.removeMovieClip(), typeof a.b)", ALL("movieclip")},
         {"(a.b.duplicateMovieClip(\"c\", 3), removeMovieClip(\"/a/c\"), typeof a.c)", ALL("undefined")},
     };
     expectRows("", rows);

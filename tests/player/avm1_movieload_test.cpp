@@ -97,8 +97,10 @@ TEST(SwfAvm1MovieLoad, LoadMovieNumPlaysOnALevelAndUnloadStopsIt)
     const QStringList traces = p.play(scripted({"loadMovieNum('child.swf', 1);", "trace(_level1._url);",
                                                 "unloadMovieNum(1); trace(typeof _level1);", "stop();"}),
                                       5);
-    // The root's frame runs before the level's.
-    EXPECT_EQ(traces, (QStringList{"child _level1 _level1 _level1", "file:///child.swf", "second", "undefined"}));
+    // The level, made after the root, runs its frame first: its third frame
+    // has run when the root's unloads it.
+    EXPECT_EQ(traces,
+              (QStringList{"child _level1 _level1 _level1", "second", "file:///child.swf", "third", "undefined"}));
 }
 
 TEST(SwfAvm1MovieLoad, TheAddressVariablesBelongToTheLoadedTimeline)

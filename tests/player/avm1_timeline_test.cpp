@@ -77,7 +77,7 @@ TEST(SwfAvm1Timeline, TargetsPathsAndProperties)
         {{6, 7, 8}, "trace(eval(\"/mc:v\")); trace(eval(\"_root.mc.v\")); trace(_root.mc.v); trace(mc._parent == _root);",
          {"5", "5", "5", "true"}},
         {{6, 7, 8}, "tellTarget(\"mc\") { gotoAndStop(2); } trace(mc._currentframe); mc.prevFrame(); trace(mc._currentframe);",
-         {"2", "1"}}, // the reached frame's actions are queued, and frame 1's replace them
+         {"2", "1", "mc2"}}, // each goto queues its frame's actions: frame 2's run though frame 1 is reached
         {{6, 7, 8}, "mc.gotoAndStop(\"two\"); trace(mc._currentframe);", {"2", "mc2"}},
         {{6, 7, 8}, "with (mc) { trace(v); w = v + 1; } trace(mc.w);", {"5", "6"}},
         {{6, 7, 8}, "set(\"/mc:v\", 9); trace(mc.v); mc.f = function () { return this._name; }; trace(mc.f());",
