@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <cmath>
 
@@ -627,32 +628,43 @@ std::optional<CopySource> copySourceOf(SwfAvm1 &vm, const Args &a)
     return CopySource{source, from};
 }
 
-// copyChannel(sourceBitmap, sourceRect, destPoint, sourceChannel, destChannel)
-V bitmapCopyChannel(SwfAvm1 &vm, const V &self, const Args &a)
+// A copy from another bitmap into this one (sourceBitmap, sourceRect,
+// destPoint first) made by copy; answers as those methods do: NoBitmap
+// without this bitmap, undefined otherwise.
+struct BitmapCopy {
+    BitmapState &into;
+    const QImage &from;
+    QRect rect;
+    QPoint at;
+};
+
+V copyFromSource(SwfAvm1 &vm, const V &self, const Args &a, const std::function<void(const BitmapCopy &)> &copy)
 {
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    const std::optional<CopySource> source = copySourceOf(vm, a);
-    if (!source)
-        return V();
-    swfbitmap::copyChannel(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)),
-                           vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)));
+    if (const std::optional<CopySource> source = copySourceOf(vm, a))
+        copy({*s, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2))});
     return V();
+}
+
+// copyChannel(sourceBitmap, sourceRect, destPoint, sourceChannel, destChannel)
+V bitmapCopyChannel(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    return copyFromSource(vm, self, a, [&](const BitmapCopy &c) {
+        swfbitmap::copyChannel(c.into.image(), c.into.transparent, c.from, c.rect, c.at, vm.toInt32(arg(a, 3)),
+                               vm.toInt32(arg(a, 4)));
+    });
 }
 
 // merge(sourceBitmap, sourceRect, destPoint, redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier)
 V bitmapMerge(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    BitmapState *s = validState(self);
-    if (!s)
-        return V::number(NoBitmap);
-    const std::optional<CopySource> source = copySourceOf(vm, a);
-    if (!source)
-        return V();
-    const int mult[4] = {vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5)), vm.toInt32(arg(a, 6))};
-    swfbitmap::merge(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)), mult);
-    return V();
+    return copyFromSource(vm, self, a, [&](const BitmapCopy &c) {
+        const int mult[4] = {vm.toInt32(arg(a, 3)), vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5)),
+                             vm.toInt32(arg(a, 6))};
+        swfbitmap::merge(c.into.image(), c.into.transparent, c.from, c.rect, c.at, mult);
+    });
 }
 
 // paletteMap(sourceBitmap, sourceRect, destPoint [, redArray, greenArray, blueArray, alphaArray]):
@@ -661,23 +673,17 @@ V bitmapPaletteMap(SwfAvm1 &vm, const V &self, const Args &a)
 {
     constexpr int TableSize = 256, FirstTable = 3;
     constexpr int Shifts[4] = {16, 8, 0, AlphaShift};
-    BitmapState *s = validState(self);
-    if (!s)
-        return V::number(NoBitmap);
-    const std::optional<CopySource> source = copySourceOf(vm, a);
-    if (!source)
-        return V();
-    QVector<quint32> tables[4];
-    for (int t = 0; t < 4; ++t) {
-        const V array = arg(a, FirstTable + t);
-        tables[t].resize(TableSize);
-        for (int i = 0; i < TableSize; ++i)
-            tables[t][i] = array.isObject() ? quint32(vm.toInt32(vm.getMember(array, QString::number(i))))
-                                            : quint32(i) << Shifts[t];
-    }
-    swfbitmap::paletteMap(s->image(), s->transparent, source->bitmap->image(), source->from, pointOf(vm, arg(a, 2)),
-                          tables);
-    return V();
+    return copyFromSource(vm, self, a, [&](const BitmapCopy &c) {
+        QVector<quint32> tables[4];
+        for (int t = 0; t < 4; ++t) {
+            const V array = arg(a, FirstTable + t);
+            tables[t].resize(TableSize);
+            for (int i = 0; i < TableSize; ++i)
+                tables[t][i] = array.isObject() ? quint32(vm.toInt32(vm.getMember(array, QString::number(i))))
+                                                : quint32(i) << Shifts[t];
+        }
+        swfbitmap::paletteMap(c.into.image(), c.into.transparent, c.from, c.rect, c.at, tables);
+    });
 }
 
 // compare(otherBitmap): 0 when the same; a new bitmap of the differences;

@@ -55,30 +55,12 @@ template <int Sign> V pointSum(SwfAvm1 &vm, const V &self, const Args &a)
     return V::object(newPoint(vm, sum("x"), sum("y")));
 }
 
-bool strictlyEqual(const V &a, const V &b)
-{
-    if (a.type != b.type)
-        return false;
-    switch (a.type) {
-    case V::Number:
-        return a.n == b.n;
-    case V::String:
-        return a.s == b.s;
-    case V::Bool:
-        return a.b == b.b;
-    case V::Object:
-        return a.o == b.o;
-    default:
-        return true;
-    }
-}
-
 V pointEquals(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // The coordinates compare as they are, a number never equal to its text.
     if (a.isEmpty())
         return V::boolean(false);
-    auto same = [&](const char *name) { return strictlyEqual(coordinate(vm, self, name), coordinate(vm, a[0], name)); };
+    auto same = [&](const char *name) { return identicalValues(coordinate(vm, self, name), coordinate(vm, a[0], name)); };
     return V::boolean(same("x") && same("y"));
 }
 

@@ -213,24 +213,6 @@ V rectangleOffsetPoint(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-bool strictlyEqual(const V &a, const V &b)
-{
-    if (a.type != b.type)
-        return false;
-    switch (a.type) {
-    case V::Number:
-        return a.n == b.n;
-    case V::String:
-        return a.s == b.s;
-    case V::Bool:
-        return a.b == b.b;
-    case V::Object:
-        return a.o == b.o;
-    default:
-        return true;
-    }
-}
-
 V rectangleEquals(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // Equal members as they are, and the other a Rectangle itself.
@@ -238,7 +220,7 @@ V rectangleEquals(SwfAvm1 &vm, const V &self, const Args &a)
     if (!other.isObject())
         return V::boolean(false);
     for (const char *m : Members)
-        if (!strictlyEqual(vm.getMember(self, QString::fromLatin1(m)), vm.getMember(other, QString::fromLatin1(m))))
+        if (!identicalValues(vm.getMember(self, QString::fromLatin1(m)), vm.getMember(other, QString::fromLatin1(m))))
             return V::boolean(false);
     SwfAvm1Object *proto = packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Rectangle"));
     for (SwfAvm1Object *p = other.o->proto; p; p = p->proto)
