@@ -149,6 +149,20 @@ inline QStringList playedScript(const QString &script, int version)
     return r.out;
 }
 
+// What a movie of the root's tags traced, played over its first frames as
+// on the player's timer; a script error fails the test.
+inline QStringList playedMovie(const QByteArray &tags, int rootFrames, int frames, int version)
+{
+    vantor::SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(swfb::movie(tags, 2000, 2000, rootFrames, version)));
+    for (int i = 1; i < frames; ++i)
+        p.advance();
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
+
 // A movie of two frames written as "test.swf" into `folder` and played from
 // there, so that the files beside it can be loaded: the first frame's
 // script, then the second's, which stops. What the two frames traced.

@@ -27,14 +27,7 @@ QByteArray loadTrace(const QString &text)
 
 QStringList played(const QByteArray &tags, int rootFrames, int frames)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(tags, 2000, 2000, rootFrames, V)));
-    for (int i = 1; i < frames; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(tags, rootFrames, frames, V);
 }
 
 } // namespace
