@@ -161,6 +161,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     if (!o)
         return {};
     if (name == QLatin1String("__proto__")) {
+        if (!object.isObject()) // a primitive is boxed: its object's __proto__ is its class's prototype
+            return SwfAvm1Value::object(o);
         // super stands for the prototype above the method's home: its __proto__ is the one above that.
         SwfAvm1Object *p = o->isSuper && o->proto ? o->proto->proto : o->proto;
         return p ? SwfAvm1Value::object(p) : SwfAvm1Value();

@@ -95,6 +95,11 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     return V::boolean(true);
 }
 
+bool sameName(const SwfAvm1 &vm, const QString &a, const QString &b)
+{
+    return a.compare(b, vm.version() < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
 V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = selfObject(self);
@@ -103,7 +108,8 @@ V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
         return V::boolean(false);
     constexpr int MaxWatches = 10000;
     const QString name = vm.toString(a[0]);
-    o->watches.removeIf([&](const K::Watch &w) { return w.name == name; });
+    // Below SWF 7 a name watched again in other letters is the same property: its watcher is replaced.
+    o->watches.removeIf([&](const K::Watch &w) { return sameName(vm, w.name, name); });
     if (o->watches.size() >= MaxWatches)
         return V::boolean(false);
     o->watches.append({name, callback.o, arg(a, 2)});
@@ -116,7 +122,7 @@ V objectUnwatch(SwfAvm1 &vm, const V &self, const Args &a)
     if (!o || a.isEmpty())
         return V::boolean(false);
     const QString name = vm.toString(a[0]);
-    return V::boolean(o->watches.removeIf([&](const K::Watch &w) { return w.name == name; }) > 0);
+    return V::boolean(o->watches.removeIf([&](const K::Watch &w) { return sameName(vm, w.name, name); }) > 0);
 }
 
 } // namespace
