@@ -579,11 +579,14 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
     if (!v.isObject())
         return names;
     QSet<QString> seen;
-    auto add = [&](const QString &n) {
+    // A name met once is not listed again further up the chain: a hidden one
+    // hides those it shadows too.
+    auto add = [&](const QString &n, bool listed = true) {
         const QString k = m_heap.caseBlind() ? swfAvm1FoldCase(n) : n;
         if (!seen.contains(k)) {
             seen.insert(k);
-            names << n;
+            if (listed)
+                names << n;
         }
     };
     SwfAvm1Object *o = v.o;
@@ -604,8 +607,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
-            if (!(prop.flags & SwfAvm1Object::DontEnum))
-                add(prop.name);
+            add(prop.name, !(prop.flags & SwfAvm1Object::DontEnum)); // the version's hidden names are listed too
     // The names are pushed in this order, so a loop sees the last made first.
     return names;
 }

@@ -1,6 +1,6 @@
 // Members of objects by movie version, each a table of scripts against
 // SWF 5..8: the prototype a primitive's members come from, watchers and the
-// letters of the names they watch.
+// letters of the names they watch, the names for-in meets along a chain.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -51,6 +51,33 @@ TEST(Avm1MemberRules, AWatchedNameIsMatchedByTheVersionsLetterRule)
          {nullptr, "capital c|true|4", "small c|true|small c|4", "small c|true|small c|4"}},
     };
     expectScripts(rows, std::size(rows));
+}
+
+TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
+{
+    const char *setUp = "var p = {}; p.pa = 1; p.pb = 2; var o = {}; o.__proto__ = p; o.oa = 3; o.pa = 4;"
+                        "function names(x) { var s = ''; for (var k in x) s += k + ','; return s; }";
+    const auto script = [&](const char *rest) { return QString::fromUtf8(setUp) + QString::fromUtf8(rest); };
+    struct Row {
+        const char *script;
+        const char *traced;
+    } rows[] = {
+        // The prototype's names first, then the own ones, each last made first.
+        {"trace(names(o));", "pb,pa,oa,"},
+        // An own name hidden from for-in hides the prototype's name it shadows as well.
+        {"ASSetPropFlags(o, 'pa', 1); trace(names(o)); trace(o.pa);", "pb,oa,|4"},
+        {"ASSetPropFlags(p, 'pb', 1); trace(names(o));", "pa,oa,"},
+        // Deleted, the own name no longer hides the prototype's.
+        {"ASSetPropFlags(o, 'pa', 1); delete o.pa; trace(names(o));", "pb,pa,oa,"},
+        // A hidden name in the middle of a chain hides the one above it.
+        {"var q = {}; q.__proto__ = o; ASSetPropFlags(o, 'pb', 1, 0); o.pb = 5; ASSetPropFlags(o, 'pb', 1);"
+         "q.qa = 6; trace(names(q));",
+         "pa,oa,qa,"},
+    };
+    for (int version = 6; version <= kLastTableVersion; ++version)
+        for (const Row &row : rows)
+            EXPECT_EQ(playedScript(script(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
+                << row.script << " in SWF " << version;
 }
 
 } // namespace
