@@ -452,6 +452,8 @@ private:
     SwfAvm1Value lookup(Frame &f, const QString &name);
     void assign(Frame &f, const QString &name, const SwfAvm1Value &value);
     SwfAvm1Object *findScope(Frame &f, const QString &name);
+    // The scope entry an assignment to a plain name sets.
+    SwfAvm1Object *assignedScope(Frame &f, const QString &name);
     bool splitPath(const QString &name, QString &target, QString &var) const;
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     // A SWF 4 target: slashes only, a level only at its start.

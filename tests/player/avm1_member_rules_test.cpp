@@ -1,6 +1,7 @@
 // Members of objects by movie version, each a table of scripts against
 // SWF 5..8: the prototype a primitive's members come from, watchers and the
-// letters of the names they watch, the names for-in meets along a chain.
+// letters of the names they watch, the names for-in meets along a chain,
+// the scope an assignment to a plain name sets.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -78,6 +79,28 @@ TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
         for (const Row &row : rows)
             EXPECT_EQ(playedScript(script(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
                 << row.script << " in SWF " << version;
+}
+
+TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)
+{
+    const ScriptRow rows[] = {
+        // A variable of _global is changed only through _global: the same name assigned is the timeline's.
+        {"_global.gx = 1; gx = 2; trace(_global.gx); trace(_root.gx);", {nullptr, "1|2", "1|2", "1|2"}},
+        {"function f() { _global.gy = 1; gy = 3; } f(); trace(_global.gy); trace(_root.gy);",
+         {nullptr, "1|3", "1|3", "1|3"}},
+        {"_global.gz = 1; with ({}) { gz = 4; } trace(_global.gz); trace(_root.gz);", {nullptr, "1|4", "1|4", "1|4"}},
+        // A name an outer object holds read-only is passed over to the timeline.
+        {"var o = {r: 1}; ASSetPropFlags(o, 'r', 4); with (o) { r = 9; } trace(o.r); trace(_root.r);",
+         {"1|9", "1|9", "1|9", "1|9"}},
+        {"var o = {}; o.addProperty('g', function() { return 1; }, null); with (o) { g = 7; } trace(o.g); trace(_root.g);",
+         {nullptr, "1|7", "1|7", "1|7"}},
+        // What the with object and a function's locals hold they keep; other names go to the timeline.
+        {"var o = {k: 1}; with (o) { k = 2; nk = 3; } trace(o.k); trace(o.nk); trace(nk);",
+         {"2|undefined|3", "2|undefined|3", "2|undefined|3", "2|undefined|3"}},
+        {"function f() { var lv = 1; lv = 2; nv = 5; return lv; } trace(f()); trace(nv);",
+         {"2|5", "2|5", "2|5", "2|5"}},
+    };
+    expectScripts(rows, std::size(rows));
 }
 
 } // namespace
