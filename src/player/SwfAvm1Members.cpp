@@ -559,16 +559,29 @@ bool SwfAvm1::instanceOf(const SwfAvm1Value &v, SwfAvm1Object *ctor)
     if (!v.isObject() || !ctor)
         return false;
     const SwfAvm1Value proto = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
-    int n = 0;
-    for (SwfAvm1Object *p = v.o->proto; p && n < MaxChain; p = p->proto, ++n) {
+    // From SWF 7 the interfaces a prototype on the way implements count too,
+    // and the chains of their own prototypes (an interface that extends another).
+    constexpr int FirstVersionWithInterfaces = 7;
+    constexpr int MaxVisits = MaxChain * 16;
+    QVector<SwfAvm1Object *> pending;
+    if (v.o->proto)
+        pending.append(v.o->proto);
+    for (int n = 0; !pending.isEmpty() && n < MaxVisits; ++n) {
+        SwfAvm1Object *p = pending.takeLast();
         if (proto.isObject() && p == proto.o)
             return true;
-        // Interfaces a class implements count too.
-        const SwfAvm1Object::Property *c = p->find(QStringLiteral("constructor"));
-        if (c && c->value.isObject())
-            for (SwfAvm1Object *i : c->value.o->interfaces)
-                if (i == ctor)
-                    return true;
+        if (p->proto)
+            pending.append(p->proto);
+        if (m_version < FirstVersionWithInterfaces)
+            continue;
+        const QVector<SwfAvm1Object *> interfaces = p->interfaces;
+        for (SwfAvm1Object *i : interfaces) {
+            if (i == ctor)
+                return true;
+            const SwfAvm1Value ip = getMember(SwfAvm1Value::object(i), QStringLiteral("prototype"));
+            if (ip.isObject())
+                pending.append(ip.o);
+        }
     }
     return false;
 }

@@ -1,13 +1,58 @@
 // Members of objects by movie version, each a table of scripts against
 // SWF 5..8: the prototype a primitive's members come from, watchers and the
 // letters of the names they watch, the names for-in meets along a chain,
-// the scope an assignment to a plain name sets.
+// the scope an assignment to a plain name sets; Extends, ImplementsOp,
+// InstanceOf and CastOp on classes as the compiler of classes writes them.
 #include "Avm1Support.h"
+
+#include <bit>
 
 using namespace vantor;
 using namespace avm1test;
 
 namespace {
+
+constexpr int kGetVariable = 0x1C, kSetVariable = 0x1D, kExtends = 0x69, kImplementsOp = 0x2C, kCastOp = 0x2B;
+
+QByteArray pushString(const char *s) { return actionRecord(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
+QByteArray pushNumber(double d)
+{
+    QByteArray bytes(1, 6); // a double: its high word first
+    const quint64 bits = std::bit_cast<quint64>(d);
+    for (int word : {1, 0})
+        for (int b = 0; b < 4; ++b)
+            bytes += char((bits >> (32 * word + 8 * b)) & 0xFF);
+    return actionRecord(0x96, bytes);
+}
+QByteArray variable(const char *name) { return pushString(name) + actionRecord(kGetVariable); }
+// sub extends super
+QByteArray extendsOp(const char *sub, const char *super) { return variable(sub) + variable(super) + actionRecord(kExtends); }
+// cls implements the interfaces named
+QByteArray implementsOp(const char *cls, std::initializer_list<const char *> interfaces)
+{
+    QByteArray code;
+    for (const char *i : interfaces)
+        code += variable(i);
+    return code + pushNumber(double(interfaces.size())) + variable(cls) + actionRecord(kImplementsOp);
+}
+// into = CastOp(cls, object)
+QByteArray castOp(const char *into, const char *cls, const char *object)
+{
+    return pushString(into) + variable(cls) + variable(object) + actionRecord(kCastOp) + actionRecord(kSetVariable);
+}
+
+// The set-up's script, the actions spelled by hand, then the script, in one frame of a movie of `version`.
+QStringList playedAround(const char *before, const QByteArray &actions, const char *after, int version)
+{
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(swfb::movie(doAction(compiled(QString::fromUtf8(before), version)) + doAction(actions)
+                                            + doAction(compiled(QString::fromUtf8(after), version)) + swfb::showFrame(),
+                                        2000, 2000, 1, version)));
+    EXPECT_EQ(p.scriptError(), QString());
+    return r.out;
+}
 
 // One script and the lines it traces (joined by "|") in SWF 5, 6, 7 and 8;
 // null where the version has no such script.
@@ -101,6 +146,54 @@ TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)
          {"2|5", "2|5", "2|5", "2|5"}},
     };
     expectScripts(rows, std::size(rows));
+}
+
+TEST(Avm1MemberRules, ExtendsAndImplementsAsClassesAreCompiled)
+{
+    const char *classes = "_global.A = function() { this.a = 1; }; _global.B = function() { super(); };"
+                          "_global.I = function() {}; _global.J = function() {}; _global.K = function() {};";
+    // B extends A; J extends I (an interface extending another); B implements J, K.
+    const QByteArray wiring = extendsOp("B", "A") + extendsOp("J", "I") + implementsOp("B", {"J", "K"});
+    struct Row {
+        const char *script;
+        const char *traced[kTableVersions]; // SWF 6, 7, 8 (5 has no instanceof)
+    } rows[] = {
+        // The new prototype is the superclass's child, and its constructor the superclass.
+        {"var inst = new B(); trace(inst.a); trace(inst instanceof A); trace(inst.constructor == A); trace(B.prototype.constructor == A);"
+         "trace(B.prototype.__constructor__ == A); trace(B.prototype.isPropertyEnumerable('constructor'));",
+         // (below SWF 7 new gives the instance its own constructor, the class it was made by)
+         {"1|true|false|true|true|false", "1|true|true|true|true|false", "1|true|true|true|true|false"}},
+        // The interfaces count from SWF 7, with the interfaces they extend.
+        {"var inst = new B(); trace(inst instanceof J); trace(inst instanceof K); trace(inst instanceof I);"
+         "trace(new A() instanceof J); trace(B.prototype instanceof J);",
+         {"false|false|false|false|false", "true|true|true|false|false", "true|true|true|false|false"}},
+        // A prototype put in later has none of them.
+        {"B.prototype = new A(); trace(new B() instanceof J); trace(new B() instanceof A);",
+         {"false|true", "false|true", "false|true"}},
+    };
+    for (const Row &row : rows)
+        for (int version = 6; version <= kLastTableVersion; ++version)
+            EXPECT_EQ(playedAround(classes, wiring, row.script, version).join(u'|'),
+                      QString::fromUtf8(row.traced[version - 6]))
+                << row.script << " in SWF " << version;
+}
+
+TEST(Avm1MemberRules, CastOpGivesTheObjectOrNull)
+{
+    const char *classes = "_global.A = function() {}; _global.B = function() {}; _global.I = function() {};"
+                          "var obj = new B(); var s = 'text';";
+    const QByteArray actions = extendsOp("B", "A") + implementsOp("B", {"I"}) + castOp("toA", "A", "obj")
+                               + castOp("toI", "I", "obj") + castOp("toArray", "Array", "obj") + castOp("fromText", "String", "s");
+    const char *report = "trace(toA == obj); trace(toI == obj); trace(toArray === null); trace(fromText === null);";
+    // obj was made before B extended A: its prototype is the old one, an instance of neither.
+    EXPECT_EQ(playedAround(classes, actions, report, 7).join(u'|'), QStringLiteral("false|false|true|true"));
+    const char *late = "_global.A = function() {}; _global.B = function() {}; _global.I = function() {}; var s = 'text';";
+    const QByteArray made = extendsOp("B", "A") + implementsOp("B", {"I"}) + pushString("obj") + pushNumber(0)
+                            + pushString("B") + actionRecord(0x40) + actionRecord(kSetVariable) // obj = new B()
+                            + castOp("toA", "A", "obj") + castOp("toI", "I", "obj") + castOp("toArray", "Array", "obj")
+                            + castOp("fromText", "String", "s");
+    EXPECT_EQ(playedAround(late, made, report, 7).join(u'|'), QStringLiteral("true|true|true|true"));
+    EXPECT_EQ(playedAround(late, made, report, 6).join(u'|'), QStringLiteral("true|false|true|true"));
 }
 
 } // namespace
