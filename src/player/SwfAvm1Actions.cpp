@@ -50,8 +50,8 @@ SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StoreRegister:
-        if (len >= 1 && quint8(d[0]) < f.regs.size())
-            f.regs[quint8(d[0])] = m_stack.size() > f.stackBase ? m_stack.last() : V();
+        if (V *r = len >= 1 ? registerSlot(f, quint8(d[0])) : nullptr)
+            *r = m_stack.size() > f.stackBase ? m_stack.last() : V();
         break;
     case Op::ConstantPool: {
         if (len < 2) {
@@ -387,8 +387,8 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
         if (flow == Flow::Throw && (flags & 1)) {
             const V thrown = m_result;
             if (catchRegister >= 0) {
-                if (catchRegister < f.regs.size())
-                    f.regs[catchRegister] = thrown;
+                if (V *r = registerSlot(f, catchRegister))
+                    *r = thrown;
             } else if (f.activation) {
                 f.activation->set(catchName, thrown);
             } else {

@@ -2,7 +2,8 @@
 // SWF 5..8: the prototype a primitive's members come from, watchers and the
 // letters of the names they watch, the names for-in meets along a chain,
 // the scope an assignment to a plain name sets; Extends, ImplementsOp,
-// InstanceOf and CastOp on classes as the compiler of classes writes them.
+// InstanceOf and CastOp on classes as the compiler of classes writes them;
+// the registers timeline code and functions share.
 #include "Avm1Support.h"
 
 #include <bit>
@@ -40,6 +41,23 @@ QByteArray castOp(const char *into, const char *cls, const char *object)
 {
     return pushString(into) + variable(cls) + variable(object) + actionRecord(kCastOp) + actionRecord(kSetVariable);
 }
+
+QByteArray pushRegister(int n) { return actionRecord(0x96, QByteArray(1, 4) + char(n)); }
+QByteArray storeRegister(int n) { return actionRecord(0x87, QByteArray(1, char(n))) + actionRecord(0x17); }
+QByteArray traceOf(const QByteArray &value) { return value + actionRecord(0x26); }
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); }
+// function name() { body } as DefineFunction, or as DefineFunction2 with `registers` of its own.
+QByteArray defineFunction(const char *name, const QByteArray &body)
+{
+    return actionRecord(0x9B, QByteArray(name) + '\0' + le16(0) + le16(int(body.size()))) + body;
+}
+QByteArray defineFunction2(const char *name, int registers, const QByteArray &body)
+{
+    return actionRecord(0x8E, QByteArray(name) + '\0' + le16(0) + char(registers) + le16(0x02 | 0x08 | 0x20)
+                                  + le16(int(body.size())))
+           + body;
+}
+QByteArray callFunction(const char *name) { return pushNumber(0) + pushString(name) + actionRecord(0x3D) + actionRecord(0x17); }
 
 // The set-up's script, the actions spelled by hand, then the script, in one frame of a movie of `version`.
 QStringList playedAround(const char *before, const QByteArray &actions, const char *after, int version)
@@ -194,6 +212,31 @@ TEST(Avm1MemberRules, CastOpGivesTheObjectOrNull)
                             + castOp("fromText", "String", "s");
     EXPECT_EQ(playedAround(late, made, report, 7).join(u'|'), QStringLiteral("true|true|true|true"));
     EXPECT_EQ(playedAround(late, made, report, 6).join(u'|'), QStringLiteral("true|false|true|true"));
+}
+
+TEST(Avm1MemberRules, TimelineCodeAndDefineFunctionShareFourRegisters)
+{
+    const QByteArray first = pushString("kept") + storeRegister(1);
+    // DefineFunction's code reads and writes the shared registers; DefineFunction2's
+    // own registers stand in front of them, and past its count the shared ones answer.
+    const QByteArray second =
+        traceOf(pushRegister(1))
+        + defineFunction("plain", traceOf(pushRegister(1)) + pushString("fromPlain") + storeRegister(2))
+        + defineFunction2("own", 3, traceOf(pushRegister(1)) + traceOf(pushRegister(2)) + traceOf(pushRegister(3))
+                                     + pushString("fromOwn") + storeRegister(3) + pushString("local") + storeRegister(1))
+        + callFunction("plain") + traceOf(pushRegister(2)) + pushString("three") + storeRegister(3) + callFunction("own")
+        + traceOf(pushRegister(1)) + traceOf(pushRegister(3)) + traceOf(pushRegister(4));
+    for (int version = 6; version <= kLastTableVersion; ++version) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(swfb::movie(doAction(first) + doAction(second) + swfb::showFrame(), 2000, 2000, 1, version)));
+        EXPECT_EQ(p.scriptError(), QString());
+        // The own function has registers 0..2 of its own, starting empty; its register 3 is the shared one.
+        EXPECT_EQ(r.out.join(u'|'),
+                  QStringLiteral("kept|kept|fromPlain|undefined|undefined|three|kept|fromOwn|undefined"))
+            << "SWF " << version;
+    }
 }
 
 } // namespace
