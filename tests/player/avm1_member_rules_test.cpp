@@ -105,6 +105,23 @@ TEST(Avm1MemberRules, APrimitivesProtoIsItsClasssPrototype)
     expectScripts(rows, std::size(rows));
 }
 
+TEST(Avm1MemberRules, ObjectsOwnPropertyQuestionsOnPrimitivesAndNames)
+{
+    const ScriptRow rows[] = {
+        // A primitive stands as its wrapper object, which holds its own length.
+        {"trace('abc'.hasOwnProperty('length')); trace('abc'.isPropertyEnumerable('length'));",
+         {nullptr, "true|false", "true|false", "true|false"}},
+        {"trace(Object.prototype.isPrototypeOf(5)); trace(Number.prototype.isPrototypeOf(5));"
+         "trace(String.prototype.isPrototypeOf(5)); trace(Object.prototype.isPrototypeOf(null));",
+         {nullptr, "true|true|false|false", "true|true|false|false", "true|true|false|false"}},
+        // isPropertyEnumerable takes its name as a string only; hasOwnProperty converts it.
+        {"var o = {}; o[5] = 1; trace(o.isPropertyEnumerable(5)); trace(o.isPropertyEnumerable('5'));"
+         "trace(o.hasOwnProperty(5));",
+         {nullptr, "false|true|true", "false|true|true", "false|true|true"}},
+    };
+    expectScripts(rows, std::size(rows));
+}
+
 TEST(Avm1MemberRules, AWatchedNameIsMatchedByTheVersionsLetterRule)
 {
     const ScriptRow rows[] = {
