@@ -603,10 +603,11 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
         }
     };
     SwfAvm1Object *o = v.o;
+    // Every named child is listed (clips, buttons, text fields, a shape
+    // given a name), those unnamed clips and fields the timeline named too.
     if (o->kind == SwfAvm1Object::Clip && o->clip && !isButton(o))
         for (auto &[depth, item] : o->clip->items)
-            if (item.children && !item.name.isEmpty() && item.character
-                && item.character->kind == SwfCharacter::Sprite)
+            if (!item.name.isEmpty() && item.character)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array) {
         // Made first, so a loop sees them last to first; those an array

@@ -256,4 +256,24 @@ TEST(Avm1MemberRules, TimelineCodeAndDefineFunctionShareFourRegisters)
     }
 }
 
+TEST(Avm1MemberRules, ForInOnAClipListsEveryNamedChildHighestDepthFirst)
+{
+    // A sprite named "mc" at depth 1, an unnamed one at 2 (the timeline calls it instance1), a shape named
+    // "box" at 3; a script adds a text field at depth 10 and a variable.
+    constexpr int kSprite = 1, kShape = 2;
+    const QByteArray defs = swfb::sprite(kSprite, 1, swfb::showFrame()) + swfb::rectShape(kShape, Qt::red, 0, 0, 10, 10);
+    const QByteArray placed = placeNamed(kSprite, 1, "mc") + swfb::place(kSprite, 2) + placeNamed(kShape, 3, "box");
+    for (int version = 6; version <= kLastTableVersion; ++version) {
+        const QByteArray script = compiled(QStringLiteral("createTextField('tf', 10, 0, 0, 50, 20); v = 1;"
+                                                          "var s = ''; for (var k in _root) if (k != 's' && k != 'k' && k != '$version') s += k + ',';"
+                                                          "trace(s);"),
+                                           version);
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(swfb::movie(defs + placed + doAction(script) + swfb::showFrame(), 2000, 2000, 1, version)));
+        EXPECT_EQ(r.out.join(u'|'), QStringLiteral("v,tf,box,instance1,mc,")) << "SWF " << version;
+    }
+}
+
 } // namespace
