@@ -253,6 +253,10 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
 
 void SwfAvm1::assign(Frame &f, const QString &name, const SwfAvm1Value &value)
 {
+    if (name == QLatin1String("this")) { // the running code's `this` itself is replaced
+        f.self = value;
+        return;
+    }
     QString target, var;
     if (splitPath(name, target, var)) {
         const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);

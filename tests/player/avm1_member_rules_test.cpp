@@ -179,6 +179,10 @@ TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)
          {"2|undefined|3", "2|undefined|3", "2|undefined|3", "2|undefined|3"}},
         {"function f() { var lv = 1; lv = 2; nv = 5; return lv; } trace(f()); trace(nv);",
          {"2|5", "2|5", "2|5", "2|5"}},
+        // Set by its name, `this` is the running code's own, replaced for the rest of it (from SWF 7
+        // the compiled function reads `this` from the register it was preloaded into).
+        {"var o = {n: 'o'}; o.f = function() { set('this', {n: 'other'}); return this.n; }; trace(o.f()); trace(o.n);",
+         {"other|o", "other|o", nullptr, nullptr}},
     };
     expectScripts(rows, std::size(rows));
 }
