@@ -101,6 +101,13 @@ void SwfAvm1::spend(qint64 steps)
         abort(QString::fromLatin1(kRanTooLong));
 }
 
+SwfAvm1Value *SwfAvm1::registerSlot(Frame &f, int id)
+{
+    if (f.ownRegisters && id >= 0 && id < f.regs.size())
+        return &f.regs[id];
+    return id >= 0 && id < SharedRegisters ? &m_sharedRegisters[id] : nullptr;
+}
+
 QVector<SwfAvm1Object *> SwfAvm1::roots() const
 {
     QVector<SwfAvm1Object *> r{m_global,    objectProto, functionProto, arrayProto, stringProto, numberProto,
@@ -128,6 +135,9 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     }
     for (const auto &a : m_aliases)
         r << a.second;
+    for (const SwfAvm1Value &v : m_sharedRegisters)
+        if (v.isObject())
+            r << v.o;
     for (const Interval &i : m_intervals) {
         r << i.function.o << i.object.o;
         for (const SwfAvm1Value &a : i.args)
@@ -504,7 +514,10 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
         case Op::push::Register:
             if (left < 1)
                 break;
-            push(quint8(q[0]) < f.regs.size() ? f.regs[quint8(q[0])] : SwfAvm1Value::undefined());
+            if (const SwfAvm1Value *r = registerSlot(f, quint8(q[0])))
+                push(*r);
+            else
+                push(SwfAvm1Value::undefined());
             i += 1;
             continue;
         case Op::push::Boolean:

@@ -412,6 +412,9 @@ public:
 
 private:
     struct Frame;
+    // The register a frame's code names by number: its own (DefineFunction2)
+    // or a shared one; null past both.
+    SwfAvm1Value *registerSlot(Frame &f, int id);
     enum class Flow { Normal, Return, Throw, Abort };
     Flow exec(Frame &f, int start, int end, int &pc);
     Flow doAction(Frame &f, int op, const char *d, int len, int &pc);
@@ -460,6 +463,8 @@ private:
     SwfAvm1Value lookup(Frame &f, const QString &name);
     void assign(Frame &f, const QString &name, const SwfAvm1Value &value);
     SwfAvm1Object *findScope(Frame &f, const QString &name);
+    // The scope entry an assignment to a plain name sets.
+    SwfAvm1Object *assignedScope(Frame &f, const QString &name);
     bool splitPath(const QString &name, QString &target, QString &var) const;
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
     // A SWF 4 target: slashes only, a level only at its start.
@@ -619,6 +624,10 @@ private:
     QVector<std::pair<QString, SwfAvm1Object *>> m_localReceivers;
     QVector<LocalMessage> m_localMessages;
     QVector<std::pair<QString, SwfAvm1Object *>> m_aliases; // registerClass names, in order
+    // The four registers timeline code and DefineFunction functions share,
+    // and those a DefineFunction2 function has none of its own for.
+    static constexpr int SharedRegisters = 4;
+    SwfAvm1Value m_sharedRegisters[SharedRegisters];
     QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;

@@ -50,8 +50,8 @@ SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     case Op::StoreRegister:
-        if (len >= 1 && quint8(d[0]) < f.regs.size())
-            f.regs[quint8(d[0])] = m_stack.size() > f.stackBase ? m_stack.last() : V();
+        if (V *r = len >= 1 ? registerSlot(f, quint8(d[0])) : nullptr)
+            *r = m_stack.size() > f.stackBase ? m_stack.last() : V();
         break;
     case Op::ConstantPool: {
         if (len < 2) {
@@ -178,12 +178,17 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
         break;
     }
     case Op::ImplementsOp: {
+        // The interfaces are the class's prototype's: a new list replaces
+        // the one before, and a prototype put in later has none.
         const V ctor = pop();
         const QVector<V> list = popArgs();
-        if (ctor.isObject())
+        const V proto = ctor.isObject() ? getMember(ctor, QStringLiteral("prototype")) : V();
+        if (proto.isObject()) {
+            proto.o->interfaces.clear();
             for (const V &i : list)
                 if (i.isObject())
-                    ctor.o->interfaces.append(i.o);
+                    proto.o->interfaces.append(i.o);
+        }
         break;
     }
     case Op::NewObject: {
@@ -238,8 +243,9 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
             const V sp = getMember(superclass, QStringLiteral("prototype"));
             SwfAvm1Object *proto = m_heap.make(SwfAvm1Object::Plain, sp.isObject() ? sp.o : objectProto);
             proto->set(QStringLiteral("__constructor__"), superclass, SwfAvm1Object::DontEnum);
-            proto->set(QStringLiteral("constructor"), subclass, SwfAvm1Object::DontEnum);
-            subclass.o->set(QStringLiteral("prototype"), V::object(proto), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
+            // The new prototype's constructor is the superclass, as Flash Player leaves it.
+            proto->set(QStringLiteral("constructor"), superclass, SwfAvm1Object::DontEnum);
+            setMember(subclass, QStringLiteral("prototype"), V::object(proto));
         }
         break;
     }
@@ -389,8 +395,8 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
         if (flow == Flow::Throw && (flags & 1)) {
             const V thrown = m_result;
             if (catchRegister >= 0) {
-                if (catchRegister < f.regs.size())
-                    f.regs[catchRegister] = thrown;
+                if (V *r = registerSlot(f, catchRegister))
+                    *r = thrown;
             } else if (f.activation) {
                 f.activation->set(catchName, thrown);
             } else {

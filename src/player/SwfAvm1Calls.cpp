@@ -209,7 +209,8 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         f.base = s.code.constData();
         f.size = int(s.code.size());
         f.pool = s.pool;
-        f.regs.resize(s.function2 ? qMax(1, s.registerCount) : 4);
+        f.ownRegisters = s.function2 && s.registerCount > 0;
+        f.regs.resize(f.ownRegisters ? s.registerCount : 0);
         placeCall(f, s, self, target);
         // A function called with no `this` sees its timeline; call and apply
         // with none hand it _global.

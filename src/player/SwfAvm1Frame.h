@@ -37,7 +37,8 @@ struct SwfAvm1::Frame {
     const char *base = nullptr;
     int size = 0;
     QStringList pool;
-    QVector<SwfAvm1Value> regs;
+    QVector<SwfAvm1Value> regs; // a DefineFunction2 function's own registers
+    bool ownRegisters = false;  // else the code uses the shared ones
     QVector<SwfAvm1Object *> scope; // outermost first
     int targetSlot = -1;            // the scope entry SetTarget replaces (timeline code)
     QVector<SwfAvm1Object *> withObjects; // the objects of the with blocks running, outermost first

@@ -161,6 +161,8 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     if (!o)
         return {};
     if (name == QLatin1String("__proto__")) {
+        if (!object.isObject()) // a primitive is boxed: its object's __proto__ is its class's prototype
+            return SwfAvm1Value::object(o);
         // super stands for the prototype above the method's home: its __proto__ is the one above that.
         SwfAvm1Object *p = o->isSuper && o->proto ? o->proto->proto : o->proto;
         return p ? SwfAvm1Value::object(p) : SwfAvm1Value();
@@ -557,16 +559,29 @@ bool SwfAvm1::instanceOf(const SwfAvm1Value &v, SwfAvm1Object *ctor)
     if (!v.isObject() || !ctor)
         return false;
     const SwfAvm1Value proto = getMember(SwfAvm1Value::object(ctor), QStringLiteral("prototype"));
-    int n = 0;
-    for (SwfAvm1Object *p = v.o->proto; p && n < MaxChain; p = p->proto, ++n) {
+    // From SWF 7 the interfaces a prototype on the way implements count too,
+    // and the chains of their own prototypes (an interface that extends another).
+    constexpr int FirstVersionWithInterfaces = 7;
+    constexpr int MaxVisits = MaxChain * 16;
+    QVector<SwfAvm1Object *> pending;
+    if (v.o->proto)
+        pending.append(v.o->proto);
+    for (int n = 0; !pending.isEmpty() && n < MaxVisits; ++n) {
+        SwfAvm1Object *p = pending.takeLast();
         if (proto.isObject() && p == proto.o)
             return true;
-        // Interfaces a class implements count too.
-        const SwfAvm1Object::Property *c = p->find(QStringLiteral("constructor"));
-        if (c && c->value.isObject())
-            for (SwfAvm1Object *i : c->value.o->interfaces)
-                if (i == ctor)
-                    return true;
+        if (p->proto)
+            pending.append(p->proto);
+        if (m_version < FirstVersionWithInterfaces)
+            continue;
+        const QVector<SwfAvm1Object *> interfaces = p->interfaces;
+        for (SwfAvm1Object *i : interfaces) {
+            if (i == ctor)
+                return true;
+            const SwfAvm1Value ip = getMember(SwfAvm1Value::object(i), QStringLiteral("prototype"));
+            if (ip.isObject())
+                pending.append(ip.o);
+        }
     }
     return false;
 }
@@ -577,18 +592,22 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
     if (!v.isObject())
         return names;
     QSet<QString> seen;
-    auto add = [&](const QString &n) {
+    // A name met once is not listed again further up the chain: a hidden one
+    // hides those it shadows too.
+    auto add = [&](const QString &n, bool listed = true) {
         const QString k = m_heap.caseBlind() ? swfAvm1FoldCase(n) : n;
         if (!seen.contains(k)) {
             seen.insert(k);
-            names << n;
+            if (listed)
+                names << n;
         }
     };
     SwfAvm1Object *o = v.o;
+    // Every named child is listed (clips, buttons, text fields, a shape
+    // given a name), those unnamed clips and fields the timeline named too.
     if (o->kind == SwfAvm1Object::Clip && o->clip && !isButton(o))
         for (auto &[depth, item] : o->clip->items)
-            if (item.children && !item.name.isEmpty() && item.character
-                && item.character->kind == SwfCharacter::Sprite)
+            if (!item.name.isEmpty() && item.character)
                 add(item.name);
     if (o->kind == SwfAvm1Object::Array) {
         // Made first, so a loop sees them last to first; those an array
@@ -602,8 +621,7 @@ QStringList SwfAvm1::enumerate(const SwfAvm1Value &v)
     int n = 0;
     for (SwfAvm1Object *p = o; p && n < MaxChain; p = p->proto, ++n)
         for (const auto &prop : p->properties())
-            if (!(prop.flags & SwfAvm1Object::DontEnum))
-                add(prop.name);
+            add(prop.name, !(prop.flags & SwfAvm1Object::DontEnum)); // the version's hidden names are listed too
     // The names are pushed in this order, so a loop sees the last made first.
     return names;
 }

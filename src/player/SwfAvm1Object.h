@@ -90,7 +90,7 @@ public:
     SwfTimelineInstance *clip = nullptr; // Clip: null once the clip is gone
     SwfTextField *textField = nullptr;   // TextField: null once the field is gone
     std::unique_ptr<SwfTextFormat> format; // TextFormat
-    QVector<SwfAvm1Object *> interfaces; // implementsOp on a constructor
+    QVector<SwfAvm1Object *> interfaces; // a prototype: what ImplementsOp said its class implements
     bool isSuper = false; // `super`: primitive holds the `this` it calls with
     // super: how many prototypes above its `this` the method's home is; the
     // home is found anew at each use, as the chain may change under it.

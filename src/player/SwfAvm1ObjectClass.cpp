@@ -38,9 +38,15 @@ const K::Property *ownProperty(SwfAvm1Object *o, const QString &name, bool &elem
     return element ? nullptr : o->find(name);
 }
 
+// A primitive a method was called on stands as its wrapper object.
+SwfAvm1Object *selfBoxed(SwfAvm1 &vm, const V &self)
+{
+    return self.isObject() ? self.o : self.isNil() ? nullptr : vm.toObject(self);
+}
+
 V objectHasOwnProperty(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *o = selfObject(self);
+    SwfAvm1Object *o = selfBoxed(vm, self);
     if (!o || a.isEmpty())
         return V::boolean(false);
     const QString name = vm.toString(a[0]);
@@ -51,11 +57,11 @@ V objectHasOwnProperty(SwfAvm1 &vm, const V &self, const Args &a)
     return V::boolean(element || p);
 }
 
-// An own member a for-in loop meets.
+// An own member a for-in loop meets; the name must be given as a string.
 V objectIsPropertyEnumerable(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *o = selfObject(self);
-    if (!o || a.isEmpty())
+    SwfAvm1Object *o = selfBoxed(vm, self);
+    if (!o || a.isEmpty() || a[0].type != V::String)
         return V::boolean(false);
     bool element;
     const K::Property *p = ownProperty(o, vm.toString(a[0]), element);
@@ -66,11 +72,14 @@ V objectIsPropertyEnumerable(SwfAvm1 &vm, const V &self, const Args &a)
 V objectToLocaleString(SwfAvm1 &vm, const V &self, const Args &)
 { return vm.callMethod(self, QStringLiteral("toString"), {}); }
 
-V objectIsPrototypeOf(SwfAvm1 &, const V &self, const Args &a)
+// The chain of the value asked about, a primitive's as its wrapper's.
+V objectIsPrototypeOf(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *o = selfObject(self);
+    SwfAvm1Object *o = selfBoxed(vm, self);
+    const V of = arg(a, 0);
+    SwfAvm1Object *boxed = of.isObject() ? of.o : of.isNil() ? nullptr : vm.toObject(of);
     int n = 0;
-    for (SwfAvm1Object *p = arg(a, 0).isObject() ? a[0].o->proto : nullptr; p && o && n < 256; p = p->proto, ++n)
+    for (SwfAvm1Object *p = boxed ? boxed->proto : nullptr; p && o && n < 256; p = p->proto, ++n)
         if (p == o)
             return V::boolean(true);
     return V::boolean(false);
@@ -95,6 +104,11 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     return V::boolean(true);
 }
 
+bool sameName(const SwfAvm1 &vm, const QString &a, const QString &b)
+{
+    return a.compare(b, vm.version() < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
 V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *o = selfObject(self);
@@ -103,7 +117,8 @@ V objectWatch(SwfAvm1 &vm, const V &self, const Args &a)
         return V::boolean(false);
     constexpr int MaxWatches = 10000;
     const QString name = vm.toString(a[0]);
-    o->watches.removeIf([&](const K::Watch &w) { return w.name == name; });
+    // Below SWF 7 a name watched again in other letters is the same property: its watcher is replaced.
+    o->watches.removeIf([&](const K::Watch &w) { return sameName(vm, w.name, name); });
     if (o->watches.size() >= MaxWatches)
         return V::boolean(false);
     o->watches.append({name, callback.o, arg(a, 2)});
@@ -116,7 +131,7 @@ V objectUnwatch(SwfAvm1 &vm, const V &self, const Args &a)
     if (!o || a.isEmpty())
         return V::boolean(false);
     const QString name = vm.toString(a[0]);
-    return V::boolean(o->watches.removeIf([&](const K::Watch &w) { return w.name == name; }) > 0);
+    return V::boolean(o->watches.removeIf([&](const K::Watch &w) { return sameName(vm, w.name, name); }) > 0);
 }
 
 } // namespace

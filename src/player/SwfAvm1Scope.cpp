@@ -209,6 +209,27 @@ SwfAvm1Object *SwfAvm1::findScope(Frame &f, const QString &name)
     return nullptr;
 }
 
+SwfAvm1Object *SwfAvm1::assignedScope(Frame &f, const QString &name)
+{
+    // The search stops at the timeline (the chain's second entry, after
+    // _global): a variable of _global is set only through _global, and a
+    // name the timeline lacks is made there. A name an object further in
+    // holds read-only is passed over as if it were not there.
+    constexpr int TimelineSlot = 1;
+    if (f.scope.size() <= TimelineSlot)
+        return findScope(f, name);
+    for (int i = int(f.scope.size()) - 1; i > TimelineSlot; --i) {
+        SwfAvm1Object *s = f.scope[i];
+        if (!hasMember(s, name))
+            continue;
+        const SwfAvm1Object::Property *own = s->find(name);
+        const bool readOnly = own && ((own->flags & SwfAvm1Object::ReadOnly) || (own->getter && !own->setter));
+        if (!readOnly)
+            return s;
+    }
+    return f.scope[TimelineSlot];
+}
+
 SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
 {
     QString target, var;
@@ -232,6 +253,10 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
 
 void SwfAvm1::assign(Frame &f, const QString &name, const SwfAvm1Value &value)
 {
+    if (name == QLatin1String("this")) { // the running code's `this` itself is replaced
+        f.self = value;
+        return;
+    }
     QString target, var;
     if (splitPath(name, target, var)) {
         const SwfAvm1Value t = target.isEmpty() ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
@@ -239,7 +264,7 @@ void SwfAvm1::assign(Frame &f, const QString &name, const SwfAvm1Value &value)
             setMember(t, var, value);
         return;
     }
-    SwfAvm1Object *o = findScope(f, name);
+    SwfAvm1Object *o = assignedScope(f, name);
     if (!o) {
         // A new variable belongs to the timeline the code runs on.
         for (int i = int(f.scope.size()) - 1; i >= 0 && !o; --i)

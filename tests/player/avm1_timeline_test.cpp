@@ -79,7 +79,9 @@ TEST(SwfAvm1Timeline, TargetsPathsAndProperties)
         {{6, 7, 8}, "tellTarget(\"mc\") { gotoAndStop(2); } trace(mc._currentframe); mc.prevFrame(); trace(mc._currentframe);",
          {"2", "1", "mc2"}}, // each goto queues its frame's actions: frame 2's run though frame 1 is reached
         {{6, 7, 8}, "mc.gotoAndStop(\"two\"); trace(mc._currentframe);", {"2", "mc2"}},
-        {{6, 7, 8}, "with (mc) { trace(v); w = v + 1; } trace(mc.w);", {"5", "6"}},
+        // A with block's clip keeps what it has: a name it lacks is made on the timeline running.
+        {{6, 7, 8}, "with (mc) { trace(v); v = v + 1; w = v + 1; } trace(mc.v); trace(mc.w); trace(w);",
+         {"5", "6", "undefined", "7"}},
         {{6, 7, 8}, "set(\"/mc:v\", 9); trace(mc.v); mc.f = function () { return this._name; }; trace(mc.f());",
          {"9", "mc"}},
         {{6, 7, 8}, "duplicateMovieClip(\"mc\", \"copy\", 5); trace(copy._name); trace(copy.getDepth()); trace(typeof copy);"
