@@ -490,7 +490,8 @@ SwfTimelineInstance *SwfPlayer::clipButtonAt()
         if (!c.owner || !c.script || !c.owner->visible)
             return;
         bool handler = false;
-        for (const char *name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut"}) {
+        for (const char *name :
+             {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOut", "onDragOver"}) {
             const SwfAvm1Value f = m_vm->getMember(SwfAvm1Value::object(c.script), QString::fromLatin1(name));
             handler = handler || (f.isObject() && f.o->isCallable());
         }
@@ -512,15 +513,32 @@ void SwfPlayer::clipButtonEvents(int what)
     SwfAvm1Object *was = m_vm->pointerOver;
     if (u != was) {
         m_vm->pointerOver = u;
-        m_vm->callHandler(was, QStringLiteral("onRollOut"));
-        m_vm->callHandler(u, QStringLiteral("onRollOver"));
+        if (!m_pointerDown) {
+            m_vm->callHandler(was, QStringLiteral("onRollOut"));
+            m_vm->callHandler(u, QStringLiteral("onRollOver"));
+        } else if (SwfAvm1Object *pressed = m_vm->pointerPressed) {
+            // While the button is held only the clip pressed hears the
+            // pointer: dragged off it, or back over it; the others are not
+            // rolled over.
+            if (was == pressed)
+                m_vm->callHandler(pressed, QStringLiteral("onDragOut"));
+            else if (u == pressed)
+                m_vm->callHandler(pressed, QStringLiteral("onDragOver"));
+        }
     }
     if (what == 1 && u) {
         m_vm->pointerPressed = u;
         m_vm->callHandler(u, QStringLiteral("onPress"));
-    } else if (what == 2 && m_vm->pointerPressed) {
+    } else if (what == 2) {
         SwfAvm1Object *pressed = std::exchange(m_vm->pointerPressed, nullptr);
-        m_vm->callHandler(pressed, pressed == u ? QStringLiteral("onRelease") : QStringLiteral("onReleaseOutside"));
+        if (pressed && pressed == u) {
+            m_vm->callHandler(pressed, QStringLiteral("onRelease"));
+        } else {
+            // Let go away from what was pressed (or pressed beside every
+            // clip): the clip under the pointer is rolled over at once.
+            m_vm->callHandler(pressed, QStringLiteral("onReleaseOutside"));
+            m_vm->callHandler(u, QStringLiteral("onRollOver"));
+        }
     }
     if (m_vm->budgetSpent())
         m_scriptError = m_vm->error();

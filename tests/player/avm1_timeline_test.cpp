@@ -265,17 +265,28 @@ TEST(SwfAvm1Timeline, ClipsWithPointerHandlersActAsButtons)
                                                  "mc.onRollOut = function () { trace(\"out\"); };"
                                                  "mc.onPress = function () { trace(\"press \" + this._name); };"
                                                  "mc.onRelease = function () { trace(\"release\"); };"
-                                                 "mc.onReleaseOutside = function () { trace(\"outside\"); }; stop();",
+                                                 "mc.onReleaseOutside = function () { trace(\"outside\"); };"
+                                                 "mc.onDragOut = function () { trace(\"drag out\"); };"
+                                                 "mc.onDragOver = function () { trace(\"drag over\"); }; stop();",
                                                  v)},
                                        defs, v)));
     p.pointerMove(QPointF(80, 80));
     p.pointerMove(QPointF(10, 10));
     p.pointerPress(QPointF(10, 10));
     p.pointerRelease(QPointF(10, 10));
+    // Held down, only the clip pressed hears the pointer: dragged off and
+    // back, off again, and let go away from it (no roll out: it was left).
     p.pointerPress(QPointF(10, 10));
     p.pointerMove(QPointF(80, 80));
+    p.pointerMove(QPointF(10, 10));
+    p.pointerMove(QPointF(80, 80));
     p.pointerRelease(QPointF(80, 80));
-    EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "out", "outside"}));
+    // Pressed beside it, dragged onto it and let go there: rolled over then.
+    p.pointerPress(QPointF(80, 80));
+    p.pointerMove(QPointF(10, 10));
+    p.pointerRelease(QPointF(10, 10));
+    EXPECT_EQ(r.out, QStringList({"over", "press mc", "release", "press mc", "drag out", "drag over", "drag out",
+                                  "outside", "over"}));
 }
 
 TEST(SwfAvm1Timeline, RegisteredClassesAndAttachedClips)
