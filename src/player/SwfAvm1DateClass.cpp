@@ -56,16 +56,6 @@ double constructorYear(double y)
     return y < LastTwoDigitYear + 1 ? y + YearBase : y;
 }
 
-// The Date methods read their arguments up to the first undefined one, as
-// if the call had ended there.
-Args definedPrefix(const Args &a)
-{
-    qsizetype n = 0;
-    while (n < a.size() && a[n].type != V::Undefined)
-        ++n;
-    return a.first(n);
-}
-
 // The time value of the year, month, date, hours ... given; local time unless utc.
 double timeFromArgs(const QVector<double> &n, bool utc)
 {
@@ -215,8 +205,9 @@ V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
 // setYear: a year 0 to 99 is one of the 1900s.
 V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    Args year = definedPrefix(a).mid(0, 1);
-    if (!year.isEmpty())
+    // An undefined year is none, as dateNumbers reads it.
+    Args year = a.mid(0, 1);
+    if (!year.isEmpty() && year[0].type != V::Undefined)
         year[0] = V::number(centuryYear(vm.toNumber(year[0])));
     return dateSet<avm1date::Year, 1, false>(vm, self, year);
 }

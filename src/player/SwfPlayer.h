@@ -158,6 +158,8 @@ Q_SIGNALS:
 
 private:
     class ActionHost;
+    // The stage quality's name for the quality set here ("HIGH" or "LOW").
+    QString hostQualityName() const;
     // Runs the frame actions the root timeline collected, and those of the
     // frames their gotos reach, with one step budget. enterFrame: on a new
     // frame (the enterFrame handlers run); timers: the intervals due run
@@ -219,7 +221,6 @@ private:
     QString m_path;
     QString m_error;
     int m_quality = 1;
-    QString hostQualityName() const;
     bool m_loop = true;
     bool m_playing = false;
     int m_background = -1;

@@ -2,6 +2,7 @@
 // Helpers of the script tests: scripts compiled by our compiler, movies of
 // frames, sprites and clip events spelled by hand, and a recorder of traces.
 #include "SwfBuilder.h"
+#include "TestFiles.h"
 
 #include "ascompiler/ActionCompiler.h"
 #include "player/SwfPlayer.h"
@@ -29,9 +30,7 @@ namespace avm1test {
 // A file beside a movie under test.
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    vantor::testing::writeTestFile(path, bytes);
 }
 
 inline QByteArray compiled(const QString &script, int version)
