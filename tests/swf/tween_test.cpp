@@ -74,6 +74,21 @@ struct Tween {
         movie.AddTweenPlaceObjects(frame, count, start, *end, path, edging, symbol.get(), table, element,
                                    editFrame, index);
     }
+    // Ends whose matrix, colour and blur all change, the end at
+    // (1000, endY): the blending tests' ends.
+    void changeEverything(int endY)
+    {
+        start->SetMatrix(1, 2, 10, 0, 0, 100, -40, 0, 20);
+        start->SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
+        end->SetMatrix(3, 2, 90, 1000, endY, 300, -40, 10, 20);
+        end->SetColorTransform(0, 256, 256, 100, 0, 0, 128, 0);
+        SWFFilterSet a, b;
+        a.blBlur = b.blBlur = true;
+        a.fltBlur = {4, 4, 1};
+        b.fltBlur = {8, 8, 3};
+        start->setinFilter(a);
+        end->setinFilter(b);
+    }
     // The in-between ratios (the morph ratios of a shape tween).
     std::vector<int> ratios(int count)
     {
@@ -182,17 +197,8 @@ TEST(Tween, PropertiesBlendByTheParameterRatio)
     TargetVersion v(8);
     Tween tw;
     tw.start = key(1, 0, 0, 1);
-    tw.start->SetMatrix(1, 2, 10, 0, 0, 100, -40, 0, 20);
-    tw.start->SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
     tw.end = key(1, 1000, 0);
-    tw.end->SetMatrix(3, 2, 90, 1000, 0, 300, -40, 10, 20);
-    tw.end->SetColorTransform(0, 256, 256, 100, 0, 0, 128, 0);
-    SWFFilterSet a, b;
-    a.blBlur = b.blBlur = true;
-    a.fltBlur = {4, 4, 1};
-    b.fltBlur = {8, 8, 3};
-    tw.start->setinFilter(a);
-    tw.end->setinFilter(b);
+    tw.changeEverything(0);
     tw.path = straight({{0, 0}, {1000, 0}});
     tw.run(2, 0, symbolOf(SymbolTypeCode::Bitmap));
     ASSERT_TRUE(tw.end->blMatrixMorphing());
@@ -437,17 +443,8 @@ TEST(Tween, InBetweensWrittenAsTheyAreMadeGiveTheSameMovie)
         tw.movie.Ver = 8;
         tw.movie.setInBetweensWritten(written);
         tw.start = key(3, 0, 0);
-        tw.start->SetMatrix(1, 2, 10, 0, 0, 100, -40, 0, 20);
-        tw.start->SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
         tw.end = key(3, 1000, 0);
-        tw.end->SetMatrix(3, 2, 90, 1000, 300, 300, -40, 10, 20);
-        tw.end->SetColorTransform(0, 256, 256, 100, 0, 0, 128, 0);
-        SWFFilterSet a, b;
-        a.blBlur = b.blBlur = true;
-        a.fltBlur = {4, 4, 1};
-        b.fltBlur = {8, 8, 3};
-        tw.start->setinFilter(a);
-        tw.end->setinFilter(b);
+        tw.changeEverything(300);
         tw.path = straight({{0, 0}, {400, 300}, {1000, 300}});
         tw.table = {1, 2, 10, 11, 12};
         tw.index = c.kind == SymbolTypeCode::Koma ? 1 : 0;
