@@ -6,6 +6,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfDisplayTransform.h"
 #include "player/SwfDrawing.h"
+#include "swf/format/SWFButtonCondition.h"
 #include "swf/format/SWFClipProperty.h"
 
 #include <QtEndian>
@@ -546,7 +547,7 @@ QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool condi
     if (!conditions) {
         if (key)
             return out;
-        if (condition & 0x0008) // release
+        if (condition & buttoncond::OverDownToOverUp) // DefineButton's actions run on release
             out << actions;
         return out;
     }
@@ -559,7 +560,8 @@ QVector<QByteArray> SwfAvm1::buttonActions(const QByteArray &actions, bool condi
         const int end = next == 0 ? size : qMin(size, i + next);
         if (end < i + 4)
             break;
-        if (key ? ((cond >> 9) & 0x7F) == key : (cond & condition & 0x01FF) != 0)
+        if (key ? ((cond >> buttoncond::KeyShift) & buttoncond::KeyMask) == key
+                : (cond & condition & buttoncond::StateChanges) != 0)
             out << QByteArray(p + i + 4, end - i - 4);
         if (next == 0)
             break;

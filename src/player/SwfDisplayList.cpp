@@ -557,6 +557,7 @@ void SwfTimelineInstance::attach(SwfDisplayItem &item)
         item.children->collectActions = collectActions;
         item.children->step();
     } else if (item.character->kind == SwfCharacter::Button) {
+        item.pointer = {}; // a button put in another's place has not heard the pointer yet
         showButtonState(item, SwfButtonChar::Up, *m_movie, m_budget, m_nesting, this);
     } else if (item.character->kind == SwfCharacter::EditText) {
         attachTextField(item, *static_cast<const SwfEditTextChar *>(item.character));

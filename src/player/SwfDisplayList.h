@@ -2,6 +2,7 @@
 // The display list of one timeline instance (the root, a placed sprite, the
 // shown state of a button), advanced frame by frame.
 #include "player/SwfMovie.h"
+#include "player/SwfPointerState.h"
 #include "player/SwfTextField.h"
 #include "player/SwfVideoSlot.h"
 
@@ -57,9 +58,9 @@ struct SwfDisplayItem {
     int blendMode = 0;
     std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
     std::unique_ptr<SwfTextField> textField;       // edit texts
-    int buttonState = SwfButtonChar::Up;
-    // Pressed and not yet released: a release away from it is a release outside.
-    bool buttonPressed = false;
+    int buttonState = SwfButtonChar::Up; // the state a button's content shows
+    // Where the pointer stands with a button, which decides the state shown.
+    SwfPointerState pointer;
     bool visible = true;     // _visible
     QByteArray clipActions;  // the placement's clip event handlers
     int placedAt = -1;       // the frame whose PlaceObject made it; -1 when a script did

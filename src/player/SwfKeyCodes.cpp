@@ -1,5 +1,7 @@
 #include "player/SwfKeyCodes.h"
 
+#include "swf/format/SWFButtonCondition.h"
+
 #include <QHash>
 
 namespace vantor {
@@ -72,7 +74,24 @@ int controlCode(int code)
     }
 }
 
+// The special keys of a button's key conditions, by their virtual-key codes.
+const QHash<int, int> &buttonKeys()
+{
+    using namespace buttoncond;
+    static const QHash<int, int> keys = {
+        {VkLeft, Left},   {VkRight, Right},     {VkHome, Home},         {VkEnd, End},       {VkInsert, Insert},
+        {VkDelete, Delete}, {VkBackspace, Backspace}, {VkEnter, Enter}, {VkUp, Up},         {VkDown, Down},
+        {VkPageUp, PageUp}, {VkPageDown, PageDown}, {VkTab, Tab},       {VkEscape, Escape}};
+    return keys;
+}
+
 } // namespace
+
+int SwfKeyCodes::buttonKey(int code, int ascii)
+{
+    const bool printable = ascii >= buttoncond::FirstPrintable && ascii <= buttoncond::LastPrintable;
+    return buttonKeys().value(code, printable ? ascii : 0);
+}
 
 int SwfKeyCodes::codeOf(int qtKey, bool keypad)
 {

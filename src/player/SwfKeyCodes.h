@@ -19,6 +19,11 @@ public:
     // come through as typed.
     static Key fromQt(int qtKey, bool keypad, const QString &text);
 
+    // The key a button's key condition names for a key pressed (its code and
+    // character): the special keys by their own numbers, a printable
+    // character by itself; 0 when no condition can name it.
+    static int buttonKey(int code, int ascii);
+
 private:
     static int codeOf(int qtKey, bool keypad);
     static int asciiOf(int qtKey, int code, const QString &text);

@@ -7,6 +7,9 @@
 #include "player/SwfTabOrder.h"
 #include "player/SwfFocusPainter.h"
 #include "player/SwfDisplayTransform.h"
+#include "player/SwfKeyCodes.h"
+#include "player/SwfPointerState.h"
+#include "swf/format/SWFButtonCondition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +117,35 @@ bool needsActionRunner(const SwfMovie &movie)
             }
     }
     return false;
+}
+
+// Buttons are objects of their own, with handlers, from this version on.
+constexpr int ButtonObjectVersion = 6;
+
+// The handler a button's or a clip's object hears for a state change, by
+// its condition flag (a menu button's move onto it while held has none).
+const char *buttonHandlerOf(int condition)
+{
+    using namespace buttoncond;
+    switch (condition) {
+    case IdleToOverUp: return "onRollOver";
+    case OverUpToIdle: return "onRollOut";
+    case OverUpToOverDown: return "onPress";
+    case OverDownToOverUp: return "onRelease";
+    case OverDownToOutDown: return "onDragOut";
+    case OutDownToOverDown: return "onDragOver";
+    case OutDownToIdle:
+    case OverDownToIdle: return "onReleaseOutside";
+    default: return nullptr;
+    }
+}
+
+// Calls the handlers of the state changes told by the condition flags, the lowest first.
+void callStateHandlers(SwfAvm1 &vm, SwfAvm1Object *o, int conditions)
+{
+    for (int flag = buttoncond::IdleToOverUp; flag & buttoncond::StateChanges; flag <<= 1)
+        if (const char *handler = (conditions & flag) ? buttonHandlerOf(flag) : nullptr)
+            vm.callHandler(o, QLatin1String(handler));
 }
 
 // Clip events as the 32-bit event flags.
@@ -503,43 +535,34 @@ SwfTimelineInstance *SwfPlayer::clipButtonAt()
     return found;
 }
 
-void SwfPlayer::clipButtonEvents(int what)
+void SwfPlayer::clipButtonEvents(bool wasDown)
 {
     if (!m_vm || m_runningActions)
         return;
     m_vm->beginFrame();
     SwfTimelineInstance *under = clipButtonAt();
     SwfAvm1Object *u = under ? under->script : nullptr;
-    SwfAvm1Object *was = m_vm->pointerOver;
-    if (u != was) {
-        m_vm->pointerOver = u;
-        if (!m_pointerDown) {
-            m_vm->callHandler(was, QStringLiteral("onRollOut"));
-            m_vm->callHandler(u, QStringLiteral("onRollOver"));
-        } else if (SwfAvm1Object *pressed = m_vm->pointerPressed) {
-            // While the button is held only the clip pressed hears the
-            // pointer: dragged off it, or back over it; the others are not
-            // rolled over.
-            if (was == pressed)
-                m_vm->callHandler(pressed, QStringLiteral("onDragOut"));
-            else if (u == pressed)
-                m_vm->callHandler(pressed, QStringLiteral("onDragOver"));
-        }
+    SwfAvm1Object *was = m_vm->pointerOver, *pressed = m_vm->pointerPressed;
+    // Every clip but these is idle: the one pressed hears first, then the
+    // one left, then the one come to.
+    struct Heard {
+        SwfAvm1Object *clip;
+        int conditions;
+    };
+    QVector<Heard> heard;
+    SwfAvm1Object *stillPressed = nullptr;
+    for (SwfAvm1Object *clip : {pressed, was, u}) {
+        if (!clip || std::any_of(heard.cbegin(), heard.cend(), [&](const Heard &h) { return h.clip == clip; }))
+            continue;
+        SwfPointerState state = SwfPointerState::of(clip == was, clip == pressed, wasDown);
+        heard.append({clip, state.follow(clip == u, m_pointerDown, SwfPointerState::Target::Clip)});
+        if (state.pressed())
+            stillPressed = clip;
     }
-    if (what == 1 && u) {
-        m_vm->pointerPressed = u;
-        m_vm->callHandler(u, QStringLiteral("onPress"));
-    } else if (what == 2) {
-        SwfAvm1Object *pressed = std::exchange(m_vm->pointerPressed, nullptr);
-        if (pressed && pressed == u) {
-            m_vm->callHandler(pressed, QStringLiteral("onRelease"));
-        } else {
-            // Let go away from what was pressed (or pressed beside every
-            // clip): the clip under the pointer is rolled over at once.
-            m_vm->callHandler(pressed, QStringLiteral("onReleaseOutside"));
-            m_vm->callHandler(u, QStringLiteral("onRollOver"));
-        }
-    }
+    for (const Heard &h : heard)
+        callStateHandlers(*m_vm, h.clip, h.conditions);
+    m_vm->pointerOver = u;
+    m_vm->pointerPressed = stillPressed;
     if (m_vm->budgetSpent())
         m_scriptError = m_vm->error();
     runActions();
@@ -925,30 +948,6 @@ QTransform SwfPlayer::deviceTransform() const
     return SwfRenderer::stageTransform(*m_movie, QRectF(QPointF(0, 0), QSizeF(size())));
 }
 
-namespace {
-
-// Buttons are objects of their own, with handlers, from this version on.
-constexpr int ButtonObjectVersion = 6;
-
-// The handler a button's state change calls on its object, by the change's
-// condition flag.
-const char *buttonHandlerOf(int condition)
-{
-    switch (condition) {
-    case 0x0001: return "onRollOver";
-    case 0x0002: return "onRollOut";
-    case 0x0004: return "onPress";
-    case 0x0008: return "onRelease";
-    case 0x0010: return "onDragOut";
-    case 0x0020: return "onDragOver";
-    case 0x0040:
-    case 0x0100: return "onReleaseOutside";
-    default: return nullptr;
-    }
-}
-
-} // namespace
-
 void SwfPlayer::updateButtons(bool events)
 {
     if (!m_root)
@@ -973,42 +972,19 @@ void SwfPlayer::updateButtons(bool events)
             if (!item.character)
                 continue;
             if (item.character->kind == SwfCharacter::Button) {
-                const int want = &item != under ? SwfButtonChar::Up
-                                 : m_pointerDown ? SwfButtonChar::Down
-                                                 : SwfButtonChar::Over;
-                const int was = item.buttonState;
-                // Pressed on it, dragged off and let go away from it: the state
-                // stays up, the release outside is its own change.
-                const bool releasedOutside = was == SwfButtonChar::Up && want == SwfButtonChar::Up
-                                             && item.buttonPressed && !m_pointerDown;
-                if (releasedOutside)
-                    item.buttonPressed = false;
-                if (was != want || releasedOutside) {
-                    if (was != want) {
-                        SwfTimelineInstance::showButtonState(item, want, *m_movie, m_budget, nesting, &list);
-                        changed = true;
-                    }
-                    // The button condition flags of each state change.
-                    int cond = 0;
-                    if (releasedOutside)
-                        cond = 0x0040;
-                    else if (was == SwfButtonChar::Up) // down on coming in: dragged back over, or in from elsewhere
-                        cond = want == SwfButtonChar::Over ? 0x0001 : item.buttonPressed ? 0x0020 : 0x0080;
-                    else if (was == SwfButtonChar::Over)
-                        cond = want == SwfButtonChar::Down ? 0x0004 : 0x0002;
-                    else
-                        cond = want == SwfButtonChar::Over ? 0x0008 : m_pointerDown ? 0x0010 : 0x0100;
-                    if (cond == 0x0004)
-                        item.buttonPressed = true;
-                    else if (cond == 0x0008 || cond == 0x0100)
-                        item.buttonPressed = false;
-                    if (events && m_vm && list.timeline()) {
-                        SwfAvm1Object *instance = item.children && m_vm->version() >= ButtonObjectVersion
-                                                      ? m_vm->clipObject(item.children.get())
-                                                      : nullptr;
-                        fired.append({m_vm->clipObject(&list), static_cast<const SwfButtonChar *>(item.character),
-                                      cond, instance});
-                    }
+                const int conditions =
+                    item.pointer.follow(&item == under, m_pointerDown, SwfPointerState::Target::Button);
+                if (item.pointer.buttonShown() != item.buttonState) {
+                    SwfTimelineInstance::showButtonState(item, item.pointer.buttonShown(), *m_movie, m_budget,
+                                                         nesting, &list);
+                    changed = true;
+                }
+                if (conditions && events && m_vm && list.timeline()) {
+                    SwfAvm1Object *instance = item.children && m_vm->version() >= ButtonObjectVersion
+                                                  ? m_vm->clipObject(item.children.get())
+                                                  : nullptr;
+                    fired.append({m_vm->clipObject(&list), static_cast<const SwfButtonChar *>(item.character),
+                                  conditions, instance});
                 }
             }
             if (item.children)
@@ -1021,8 +997,8 @@ void SwfPlayer::updateButtons(bool events)
     for (const Change &c : fired) {
         // The button's own actions first, then the handler a script gave its object.
         runButtonActions(c.holder, c.button, c.condition);
-        if (const char *handler = buttonHandlerOf(c.condition); handler && c.instance)
-            m_vm->callHandler(c.instance, QLatin1String(handler));
+        if (c.instance)
+            callStateHandlers(*m_vm, c.instance, c.condition);
     }
     if (!fired.isEmpty())
         runActions();
@@ -1041,7 +1017,7 @@ void SwfPlayer::pointerMove(const QPointF &pos)
         Q_EMIT updated();
     }
     clipEvent(EventMouseMove, QStringLiteral("onMouseMove"));
-    clipButtonEvents(0);
+    clipButtonEvents(m_pointerDown);
     updateButtons(true);
 }
 
@@ -1049,11 +1025,11 @@ void SwfPlayer::pointerPress(const QPointF &pos)
 {
     m_pointer = pos;
     m_pointerIn = true;
-    m_pointerDown = true;
+    const bool wasDown = std::exchange(m_pointerDown, true);
     pointerActed(true);
     showCaret();
     clipEvent(EventMouseDown, QStringLiteral("onMouseDown"));
-    clipButtonEvents(1);
+    clipButtonEvents(wasDown);
     updateButtons(true);
     // A press in a text field that can be typed in or selected gives it the
     // focus; a press anywhere else takes it from a field (buttons and clips
@@ -1074,10 +1050,10 @@ void SwfPlayer::pointerPress(const QPointF &pos)
 void SwfPlayer::pointerRelease(const QPointF &pos)
 {
     m_pointer = pos;
-    m_pointerDown = false;
+    const bool wasDown = std::exchange(m_pointerDown, false);
     pointerActed(false);
     clipEvent(EventMouseUp, QStringLiteral("onMouseUp"));
-    clipButtonEvents(2);
+    clipButtonEvents(wasDown);
     updateButtons(true);
 }
 
@@ -1091,10 +1067,7 @@ void SwfPlayer::keyPress(int keyCode, int ascii)
     Q_EMIT updated(); // what the handlers moved shows before the next frame
     if (!m_vm || m_runningActions)
         return;
-    // Buttons' key conditions name special keys by their own numbers.
-    static const QHash<int, int> special = {{37, 1}, {39, 2}, {36, 3}, {35, 4},  {45, 5},  {46, 6},  {8, 8},
-                                            {13, 13}, {38, 14}, {40, 15}, {33, 16}, {34, 17}, {9, 18}, {27, 19}};
-    const int key = special.value(keyCode, ascii >= 32 && ascii <= 126 ? ascii : 0);
+    const int key = SwfKeyCodes::buttonKey(keyCode, ascii);
     QVector<std::pair<SwfAvm1Object *, const SwfButtonChar *>> buttons;
     if (key)
         forEachPlayedClip([&](SwfTimelineInstance &c) {
@@ -1190,10 +1163,9 @@ void SwfPlayer::pressFocused()
 {
     SwfAvm1Object *o = m_vm->focused;
     if (SwfAvm1::isButton(o)) {
-        constexpr int OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008;
         const auto *b = static_cast<const SwfButtonChar *>(o->clip->owner->character);
         SwfAvm1Object *holder = m_vm->clipObject(o->clip->parent);
-        for (int condition : {OverUpToOverDown, OverDownToOverUp})
+        for (int condition : {buttoncond::OverUpToOverDown, buttoncond::OverDownToOverUp})
             runButtonActions(holder, b, condition);
     }
     // Pressed and let go at once: no key-up is waited for.

@@ -174,9 +174,11 @@ private:
     void clipEvent(quint32 event, const QString &handler, bool key = false);
     void syncVariables();
     QString objectText(const SwfAvm1Value &v) const;
-    // Clips with onPress, onRelease... act as buttons: what 0 move, 1 press, 2 release.
+    // Clips with onPress, onRelease... act as buttons: the one on top under
+    // the pointer, and their handlers told of what the pointer did (wasDown:
+    // whether its button was down before).
     SwfTimelineInstance *clipButtonAt();
-    void clipButtonEvents(int what);
+    void clipButtonEvents(bool wasDown);
     void unload();
     // The root, then the levels above it.
     QVector<SwfTimelineInstance *> levelList() const;

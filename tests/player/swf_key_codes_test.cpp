@@ -88,3 +88,23 @@ TEST(SwfKeyCodes, EachQtKeyGivesFlashPlayersCodeAndCharacter)
         EXPECT_EQ(got.ascii, k.ascii) << k.what;
     }
 }
+
+// A button's key condition names the special keys by numbers of its own and
+// a printable character by itself; the keypad's Enter is Enter, and a key
+// that types nothing printable and has no number of its own names nothing.
+TEST(SwfKeyCodes, AKeyPressedGivesTheKeyAButtonConditionNames)
+{
+    struct Row {
+        const char *what;
+        int code, ascii, key;
+    } rows[] = {
+        {"Left", 37, 0, 1},        {"Right", 39, 0, 2},      {"Home", 36, 0, 3},        {"End", 35, 0, 4},
+        {"Insert", 45, 0, 5},      {"Delete", 46, 127, 6},   {"Backspace", 8, 8, 8},    {"Enter", 13, 13, 13},
+        {"Up", 38, 0, 14},         {"Down", 40, 0, 15},      {"Page Up", 33, 0, 16},    {"Page Down", 34, 0, 17},
+        {"Tab", 9, 9, 18},         {"Escape", 27, 27, 19},   {"a", 65, 97, 97},         {"Shift+A", 65, 65, 65},
+        {"space", 32, 32, 32},     {"~", 192, 126, 126},     {"keypad 7", 103, 55, 55}, {"F1", 112, 0, 0},
+        {"Shift", 16, 0, 0},       {"é", 50, 0xE9, 0},       {"Ctrl+C", 67, 99, 99},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(SwfKeyCodes::buttonKey(r.code, r.ascii), r.key) << r.what;
+}
