@@ -1,5 +1,6 @@
 #include "platform/GlyphOutlines.h"
 
+#include "platform/FontLookup.h"
 #include "platform/fonts.h"
 #include "platform/RegularFile.h"
 
@@ -7,7 +8,6 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,33 +46,22 @@ Resolved resolve(const FontRequest &req)
     if (it != g_resolved.cend())
         return *it;
     Resolved r;
-    if (FcInit()) {
-        QString family = resolveFamily(req.face);
-        if (family.isEmpty())
-            family = req.face;
-        FcPattern *p = FcPatternCreate();
-        const QByteArray fam = family.toUtf8();
-        FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(fam.constData()));
-        FcPatternAddInteger(p, FC_WEIGHT, req.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(p, FC_SLANT, req.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(p, FC_OUTLINE, FcTrue);
-        FcConfigSubstitute(nullptr, p, FcMatchPattern);
-        FcDefaultSubstitute(p);
-        FcResult result;
-        if (FcPattern *m = FcFontMatch(nullptr, p, &result)) {
-            FcChar8 *file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
-                r.file = reinterpret_cast<const char *>(file);
-            FcPatternGetInteger(m, FC_INDEX, 0, &index);
-            r.index = index;
-            // Whether the style must be made is decided from the face itself
-            // (fontconfig's own synthesis rules relabel the match).
-            r.synthBold = req.bold;
-            r.synthItalic = req.italic;
-            FcPatternDestroy(m);
-        }
-        FcPatternDestroy(p);
+    QString family = resolveFamily(req.face);
+    if (family.isEmpty())
+        family = req.face;
+    FaceQuery q;
+    q.families << family;
+    q.bold = req.bold;
+    q.italic = req.italic;
+    q.outlinesOnly = true;
+    // fontconfig's current configuration: the faces the painter draws with.
+    if (const std::optional<FaceMatch> m = FontLookup().match(q)) {
+        r.file = m->file;
+        r.index = m->index;
+        // Whether the style must be made is decided from the face itself
+        // (fontconfig's own synthesis rules relabel the match).
+        r.synthBold = req.bold;
+        r.synthItalic = req.italic;
     }
     g_resolved.insert(key, r);
     return r;

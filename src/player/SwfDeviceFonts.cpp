@@ -1,18 +1,14 @@
 #include "player/SwfDeviceFonts.h"
 
+#include "platform/FontLookup.h"
 #include "platform/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
 
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace vantor {
 
@@ -45,19 +41,12 @@ bool containsAny(const QString &lower, const char *const *words, size_t count)
     return false;
 }
 
-struct ConfigDeleter {
-    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
-};
-struct PatternDeleter {
-    void operator()(FcPattern *p) const { FcPatternDestroy(p); }
-};
-
 // The configuration the player resolves with, and what it resolved.
 struct State {
     QMutex lock;
-    std::unique_ptr<FcConfig, ConfigDeleter> config; // null until first asked
-    bool own = false;                                 // one read over the system's
-    QList<int> paintFonts;                            // font files handed to the painter
+    std::optional<fonts::FontLookup> lookup; // unset until first asked
+    bool own = false;                         // one read over the system's
+    QList<int> paintFonts;                    // font files handed to the painter
     QHash<QString, QString> known;
 };
 
@@ -67,37 +56,29 @@ State &state()
     return s;
 }
 
-FcConfig *configOf(State &s)
+// The system's fonts are asked through a copy of their configuration: the
+// painter's font database adds the fonts it is handed to fontconfig's
+// current one, which must not decide a movie's fonts.
+const fonts::FontLookup &lookupOf(State &s)
 {
-    if (!s.config)
-        s.config.reset(FcInitLoadConfigAndFonts());
-    return s.config.get();
+    if (!s.lookup)
+        s.lookup = fonts::FontLookup::systemCopy();
+    return *s.lookup;
 }
 
-const FcChar8 *utf8(const QByteArray &b) { return reinterpret_cast<const FcChar8 *>(b.constData()); }
-
 // The family fontconfig matches for a request, or "" when it has none.
-QString match(FcConfig *cfg, const SwfDeviceFonts::Request &r)
+QString match(const fonts::FontLookup &lookup, const SwfDeviceFonts::Request &r)
 {
-    if (!cfg)
-        return QString();
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    fonts::FaceQuery q;
     if (!r.family.isEmpty())
-        FcPatternAddString(pattern.get(), FC_FAMILY, utf8(r.family.toUtf8()));
+        q.families << r.family;
     // The kind stands in after the name and whatever the configuration puts
     // in the name's place.
-    FcPatternAddString(pattern.get(), FC_FAMILY, utf8(SwfDeviceFonts::genericName(r.kind).toUtf8()));
+    q.families << SwfDeviceFonts::genericName(r.kind);
     if (r.japanese)
-        FcPatternAddString(pattern.get(), FC_LANG, utf8(QByteArrayLiteral("ja")));
-    if (!FcConfigSubstitute(cfg, pattern.get(), FcMatchPattern))
-        return QString();
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> found(FcFontMatch(cfg, pattern.get(), &result));
-    FcChar8 *family = nullptr;
-    if (!found || FcPatternGetString(found.get(), FC_FAMILY, 0, &family) != FcResultMatch)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char *>(family));
+        q.language = QStringLiteral("ja");
+    const std::optional<fonts::FaceMatch> found = lookup.match(q);
+    return found ? found->family : QString();
 }
 
 QString resolve(State &s, const QString &movieName)
@@ -109,7 +90,7 @@ QString resolve(State &s, const QString &movieName)
         if (!alias.isEmpty())
             return alias;
     }
-    const QString found = match(configOf(s), r);
+    const QString found = match(lookupOf(s), r);
     return found.isEmpty() ? r.family : found;
 }
 
@@ -168,13 +149,9 @@ QString SwfDeviceFonts::family(const QString &movieName)
 
 bool SwfDeviceFonts::useConfiguration(const QString &configFile, const QStringList &fontFiles)
 {
-    std::unique_ptr<FcConfig, ConfigDeleter> cfg(FcInitLoadConfig());
-    if (!cfg || !QFileInfo(configFile).isReadable()
-        || !FcConfigParseAndLoad(cfg.get(), utf8(QFile::encodeName(configFile)), FcTrue)
-        || !FcConfigBuildFonts(cfg.get()))
+    std::optional<fonts::FontLookup> lookup = fonts::FontLookup::withConfiguration(configFile, fontFiles);
+    if (!lookup)
         return false;
-    for (const QString &file : fontFiles)
-        FcConfigAppFontAddFile(cfg.get(), utf8(QFile::encodeName(file)));
     State &s = state();
     QMutexLocker hold(&s.lock);
     forgetPaintFonts(s);
@@ -184,7 +161,7 @@ bool SwfDeviceFonts::useConfiguration(const QString &configFile, const QStringLi
             if (id >= 0)
                 s.paintFonts << id;
         }
-    s.config = std::move(cfg);
+    s.lookup = std::move(lookup);
     s.own = true;
     s.known.clear();
     return true;
@@ -196,7 +173,7 @@ void SwfDeviceFonts::useSystemConfiguration()
     QMutexLocker hold(&s.lock);
     forgetPaintFonts(s);
     if (s.own)
-        s.config.reset();
+        s.lookup.reset();
     s.own = false;
     s.known.clear();
 }

@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -170,4 +171,38 @@ TEST(GlyphOutlines, ARealFontReadAsBytesRenders)
             EXPECT_EQ(g.cellIncX, resolved.cellIncX);
         }
     }
+}
+
+// The face names of a request take the files the painter would draw them
+// with: Windows names their metric twins in the style asked, a stored
+// Japanese name the face the alias table gives it, an unknown name
+// fontconfig's default.
+TEST(GlyphOutlines, FaceNamesTakeTheirFontFiles)
+{
+    struct Row {
+        const char *face;
+        bool bold, italic;
+        const char *file; // the file's name, links followed
+    } rows[] = {
+        {"Arial", false, false, "LiberationSans-Regular.ttf"},
+        {"Arial", true, false, "LiberationSans-Bold.ttf"},
+        {"Times New Roman", false, true, "LiberationSerif-Italic.ttf"},
+        {"Courier New", true, true, "LiberationMono-BoldItalic.ttf"},
+        {"ＭＳ ゴシック", false, false, "ipag.ttf"},
+        {"No Such Face At All", false, false, "DejaVuSans.ttf"},
+    };
+    int asked = 0;
+    for (const Row &r : rows) {
+        const GlyphOutline g = glyphOutline({QString::fromUtf8(r.face), 1024, r.bold, r.italic}, U'A');
+        ASSERT_TRUE(g.fontFound) << r.face;
+        const QString name = QFileInfo(g.fontFile).fileName();
+        const bool familyThere = name.startsWith(QString::fromUtf8(r.file).section(QLatin1Char('-'), 0, 0)
+                                                     .section(QLatin1Char('.'), 0, 0));
+        if (!familyThere)
+            continue; // another machine's fonts
+        ++asked;
+        EXPECT_EQ(name, QString::fromUtf8(r.file)) << r.face << (r.bold ? " bold" : "") << (r.italic ? " italic" : "");
+    }
+    if (asked == 0)
+        GTEST_SKIP() << "neither the Liberation, IPA nor DejaVu fonts are installed";
 }

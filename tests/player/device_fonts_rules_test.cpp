@@ -6,6 +6,7 @@
 // own (as a user's fonts.conf) decides every name while it holds. A device
 // font's lines take its ascent and descent in whole pixels.
 #include "Avm1Support.h"
+#include "FontsConf.h"
 
 #include "player/SwfDeviceFonts.h"
 #include "player/SwfPlayer.h"
@@ -183,14 +184,7 @@ TEST(SwfDeviceFontsRules, AConfigurationOfItsOwnDecidesEveryNameWhileItHolds)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-    {
-        QFile f(conf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                "<match target=\"pattern\"><test name=\"family\"><string>Times New Roman</string></test>"
-                "<edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu Sans</string></edit></match>\n"
-                "</fontconfig>\n");
-    }
+    ASSERT_TRUE(vantor::test::writeFamilyAlias(conf, QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Sans")));
     const QString before = SwfDeviceFonts::family(QStringLiteral("Times New Roman"));
     ASSERT_TRUE(SwfDeviceFonts::useConfiguration(conf, {}));
     EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("Times New Roman")), QStringLiteral("DejaVu Sans"));
