@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -91,11 +90,9 @@ TEST(FontLookup, AConfigurationReadFromAFileDecidesTheNamesItNames)
 {
     if (!installed("DejaVu Sans"))
         GTEST_SKIP() << "DejaVu Sans is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-    ASSERT_TRUE(vantor::test::writeFamilyAlias(conf, QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Sans")));
-    std::optional<FontLookup> own = FontLookup::withConfiguration(conf, {});
+    const vantor::test::FamilyAliasConf conf(QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(conf.ready());
+    std::optional<FontLookup> own = FontLookup::withConfiguration(conf.path(), {});
     ASSERT_TRUE(own.has_value());
     FaceQuery q;
     q.families = QStringList{QStringLiteral("Times New Roman"), QStringLiteral("serif")};
@@ -105,5 +102,5 @@ TEST(FontLookup, AConfigurationReadFromAFileDecidesTheNamesItNames)
     // The current configuration is left as it was.
     EXPECT_NE(FontLookup().match(q)->family, QStringLiteral("DejaVu Sans"));
     // A file that cannot be read gives no configuration.
-    EXPECT_FALSE(FontLookup::withConfiguration(dir.filePath(QStringLiteral("missing.conf")), {}).has_value());
+    EXPECT_FALSE(FontLookup::withConfiguration(conf.missing(), {}).has_value());
 }

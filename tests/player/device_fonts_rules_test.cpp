@@ -13,9 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QFile>
 #include <QFontMetricsF>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,15 +179,13 @@ TEST(SwfDeviceFontsRules, AConfigurationOfItsOwnDecidesEveryNameWhileItHolds)
     const SystemFonts system;
     if (!installed("DejaVu Sans"))
         GTEST_SKIP() << "DejaVu Sans is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-    ASSERT_TRUE(vantor::test::writeFamilyAlias(conf, QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Sans")));
+    const vantor::test::FamilyAliasConf conf(QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(conf.ready());
     const QString before = SwfDeviceFonts::family(QStringLiteral("Times New Roman"));
-    ASSERT_TRUE(SwfDeviceFonts::useConfiguration(conf, {}));
+    ASSERT_TRUE(SwfDeviceFonts::useConfiguration(conf.path(), {}));
     EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("Times New Roman")), QStringLiteral("DejaVu Sans"));
     // A file that cannot be read changes nothing.
-    EXPECT_FALSE(SwfDeviceFonts::useConfiguration(dir.filePath(QStringLiteral("missing.conf")), {}));
+    EXPECT_FALSE(SwfDeviceFonts::useConfiguration(conf.missing(), {}));
     EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("Times New Roman")), QStringLiteral("DejaVu Sans"));
     SwfDeviceFonts::useSystemConfiguration();
     EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("Times New Roman")), before);
