@@ -19,6 +19,7 @@ struct Next {
 enum Column { PointerAwayUp, PointerAwayDown, PointerOverUp, PointerOverDown, ColumnCount };
 
 using Table = Next[SwfPointerState::PhaseCount][ColumnCount];
+static_assert(int(Phase::OverHeld) + 1 == SwfPointerState::PhaseCount, "a row for every phase");
 
 // Rows by phase (Idle, IdleHeld, OverUp, OverDown, OutDown, OverHeld). A
 // press or release that comes where the pointer was not (no move before it)
