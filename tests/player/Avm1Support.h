@@ -149,15 +149,21 @@ inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys
     return button2(id, 1, conditions);
 }
 
-// What a movie traced whose first frame holds `tagsBefore` (definitions
-// the script uses), then the script; the script must run without an error.
+// A movie of `version` whose one frame holds `tagsBefore` (definitions the
+// script uses), then the script.
+inline QByteArray scriptMovie(const QByteArray &tagsBefore, const QString &script, int version)
+{
+    return swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version);
+}
+
+// What the script traced in its movie (as scriptMovie makes it); the script
+// must run without an error.
 inline QStringList playedScriptAfter(const QByteArray &tagsBefore, const QString &script, int version)
 {
     vantor::SwfPlayer p;
     Recorder r;
     r.attach(p);
-    EXPECT_TRUE(p.loadBytes(
-        swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version)));
+    EXPECT_TRUE(p.loadBytes(scriptMovie(tagsBefore, script, version)));
     EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
     return r.out;
 }
@@ -174,8 +180,7 @@ inline QStringList playedScript(const QString &script, int version)
 inline QImage renderedScript(const QString &script, int version, QSize size, const QByteArray &tagsBefore = {})
 {
     vantor::SwfPlayer p;
-    EXPECT_TRUE(p.loadBytes(
-        swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version)));
+    EXPECT_TRUE(p.loadBytes(scriptMovie(tagsBefore, script, version)));
     EXPECT_EQ(p.scriptError(), QString()) << "SWF " << version;
     return p.renderImage(size);
 }
@@ -352,30 +357,13 @@ struct TraceCase {
     int from = 0; // where the case holds from a version other than the table's first
 };
 
-// One case of a file's by-version tables, for a test run over all of them:
-// its name, its set-up and what its expressions trace in each version.
-struct ByVersionCase {
-    const char *name;
-    const char *setUp;
-    std::vector<ByVersionRow> rows;
-    int from = kFirstTableVersion;
-};
-
-template <typename Case> void printCase(const Case &c, std::ostream *os)
+inline void PrintTo(const TraceCase &c, std::ostream *os)
 {
     *os << c.name;
 }
-inline void PrintTo(const TraceCase &c, std::ostream *os)
-{
-    printCase(c, os);
-}
-inline void PrintTo(const ByVersionCase &c, std::ostream *os)
-{
-    printCase(c, os);
-}
 
 // The name a case's test is shown by.
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case> &info)
+inline std::string traceCaseName(const ::testing::TestParamInfo<TraceCase> &info)
 {
     return info.param.name;
 }
@@ -412,16 +400,4 @@ struct TraceTable {
 #define AVM1_TRACE_CASE_TESTS(Suite, table, cases)                                                                   \
     class Suite##Table : public ::testing::TestWithParam<avm1test::TraceCase> {};                                   \
     TEST_P(Suite##Table, TracesAsFlashPlayerDoes) { (table).expect(GetParam()); }                                    \
-    INSTANTIATE_TEST_SUITE_P(Suite, Suite##Table, ::testing::ValuesIn(cases), avm1test::caseName<avm1test::TraceCase>)
-
-// Makes each case of `cases` a test of its own in `Suite`, named by the
-// case, its by-version table traced after the `prelude` every case shares.
-#define AVM1_BY_VERSION_CASE_TESTS(Suite, prelude, cases)                                                            \
-    class Suite##Table : public ::testing::TestWithParam<avm1test::ByVersionCase> {};                               \
-    TEST_P(Suite##Table, TracesAsFlashPlayerDoes)                                                                    \
-    {                                                                                                                \
-        const avm1test::ByVersionCase &c = GetParam();                                                               \
-        avm1test::expectByVersionRows(QString::fromUtf8(prelude) + QString::fromUtf8(c.setUp), c.rows.data(),        \
-                                      c.rows.size(), c.from);                                                        \
-    }                                                                                                                \
-    INSTANTIATE_TEST_SUITE_P(Suite, Suite##Table, ::testing::ValuesIn(cases), avm1test::caseName<avm1test::ByVersionCase>)
+    INSTANTIATE_TEST_SUITE_P(Suite, Suite##Table, ::testing::ValuesIn(cases), avm1test::traceCaseName)
