@@ -7,11 +7,15 @@
 #include "ascompiler/ActionCompiler.h"
 #include "player/SwfPlayer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -110,42 +114,75 @@ inline QByteArray placeNamed(int id, int depth, const char *name, int tx = 0, in
     return swfb::tag(26, b.out, true);
 }
 
-// A button that traces "button " and its key for each key condition given
-// (a character, or a button key code: 1 left ... 19 escape).
-inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys, int version)
+// A DefineButton2 showing character `shows` in every state (its hit area
+// too), with its conditions: (the condition's flags, its compiled actions).
+inline QByteArray button2(int id, int shows, const QVector<std::pair<int, QByteArray>> &conditions = {})
 {
     swfb::Bits btn;
     btn.u16(id);
     btn.u8(0);
     swfb::Bits rec;
     rec.u8(0x0F);
-    rec.u16(1);
+    rec.u16(shows);
     rec.u16(1);
     swfb::matrix(rec);
     swfb::cxform(rec, {}, {});
     btn.u16(2 + int(rec.out.size()) + 1);
     btn.bytes(rec.out);
     btn.u8(0);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QByteArray code = compiled(QStringLiteral("trace(\"button %1\");").arg(keys[i].second), version) + '\0';
-        btn.u16(i + 1 < keys.size() ? int(code.size()) + 4 : 0);
-        btn.u16(keys[i].first << 9);
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const QByteArray code = conditions[i].second + '\0';
+        btn.u16(i + 1 < conditions.size() ? int(code.size()) + 4 : 0);
+        btn.u16(conditions[i].first);
         btn.bytes(code);
     }
     return swfb::tag(34, btn.out);
+}
+
+// A button showing character 1 that traces "button " and its key for each
+// key condition given (a character, or a button key code: 1 left ... 19 escape).
+inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys, int version)
+{
+    QVector<std::pair<int, QByteArray>> conditions;
+    for (const auto &[key, name] : keys)
+        conditions.push_back({key << 9, compiled(QStringLiteral("trace(\"button %1\");").arg(name), version)});
+    return button2(id, 1, conditions);
+}
+
+// A movie of `version` whose one frame holds `tagsBefore` (definitions the
+// script uses), then the script.
+inline QByteArray scriptMovie(const QByteArray &tagsBefore, const QString &script, int version)
+{
+    return swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version);
+}
+
+// What the script traced in its movie (as scriptMovie makes it); the script
+// must run without an error.
+inline QStringList playedScriptAfter(const QByteArray &tagsBefore, const QString &script, int version)
+{
+    vantor::SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    EXPECT_TRUE(p.loadBytes(scriptMovie(tagsBefore, script, version)));
+    EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
+    return r.out;
 }
 
 // What one frame of the script traces in a movie of `version`; the script
 // must run without an error.
 inline QStringList playedScript(const QString &script, int version)
 {
+    return playedScriptAfter({}, script, version);
+}
+
+// A movie of one frame's script, drawn at `size` once it ran; the script
+// must run without an error.
+inline QImage renderedScript(const QString &script, int version, QSize size, const QByteArray &tagsBefore = {})
+{
     vantor::SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(
-        swfb::movie(doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
-    return r.out;
+    EXPECT_TRUE(p.loadBytes(scriptMovie(tagsBefore, script, version)));
+    EXPECT_EQ(p.scriptError(), QString()) << "SWF " << version;
+    return p.renderImage(size);
 }
 
 // What a movie of the root's tags traced, played over its first frames as
@@ -183,21 +220,71 @@ inline QStringList playedFromFolder(const QString &folder, const QString &first,
     return r.out;
 }
 
+// A movie played from a folder of its own, so that the files added beside
+// it (pictures, videos, data) can be loaded; what it traces is recorded.
+struct FolderMovie {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("movie"));
+    Recorder r;
+    vantor::SwfPlayer player;
+
+    FolderMovie() { QDir().mkpath(folder); }
+    QString path(const char *name) const { return folder + u'/' + QLatin1String(name); }
+    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
+    // Writes the movie as "test.swf" and plays it; whether it loaded.
+    bool play(const QByteArray &swf)
+    {
+        add(QStringLiteral("test.swf"), swf);
+        r.attach(player);
+        player.setMovie(path("test.swf"));
+        return player.isLoaded();
+    }
+    // Plays `n` more frames, which must run without a script error.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            player.advance();
+        EXPECT_EQ(player.scriptError(), QString());
+    }
+};
+
+// A file a movie under test loads: its name beside the movie, and its bytes.
+struct BesideFile {
+    const char *name;
+    QByteArray bytes;
+};
+
+// What the two frames' scripts traced, as playedFromFolder, in a movie
+// played from a folder of its own that holds the files.
+inline QStringList playedBeside(const QVector<BesideFile> &files, const QString &first, const QString &second,
+                                int version)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    for (const BesideFile &f : files)
+        writeFile(dir.filePath(QLatin1String(f.name)), f.bytes);
+    return playedFromFolder(dir.path(), first, second, version);
+}
+
 // One expression and what it traces in every version a table covers.
 struct TraceRow {
     const char *expr;
     const char *traced;
 };
 
+// Plays a script in a movie of a version and answers what it traced.
+using ScriptPlayer = QStringList (*)(const QString &script, int version);
+
 // The set-up runs first, then each row's expression is traced, in one movie
-// of each version from `first` to `last`; compared row by row.
-inline void expectTraceRows(const char *setUp, const TraceRow *rows, size_t n, int first, int last)
+// of each version from `first` to `last` played by `play`; compared row by row.
+inline void expectTraceRows(const char *setUp, const TraceRow *rows, size_t n, int first, int last,
+                            ScriptPlayer play = playedScript)
 {
     for (int version = first; version <= last; ++version) {
         QString script = QString::fromUtf8(setUp);
         for (size_t k = 0; k < n; ++k)
             script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = playedScript(script, version);
+        const QStringList out = play(script, version);
         ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
         for (size_t k = 0; k < n; ++k)
             EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
@@ -214,9 +301,6 @@ struct ByVersionRow {
     const char *expr;
     const char *traced[kTableVersions];
 };
-
-// Plays a script in a movie of a version and answers what it traced.
-using ScriptPlayer = QStringList (*)(const QString &script, int version);
 
 // The set-up runs first, then each row's expression is traced, in one movie
 // of each version from `first` to the table's last, played by `play`;
@@ -236,4 +320,84 @@ inline void expectByVersionRows(const QString &setUp, const ByVersionRow *rows, 
     }
 }
 
+// What the BitmapData tests' scripts start with: the classes they name by
+// their short names, and hex() to read a colour.
+inline constexpr const char *kBitmapScriptPrelude =
+    "import flash.display.BitmapData; import flash.geom.Point; import flash.geom.Rectangle;"
+    "import flash.geom.ColorTransform; import flash.geom.Matrix; import flash.filters.BlurFilter;"
+    "import flash.filters.DropShadowFilter; import flash.filters.ColorMatrixFilter;"
+    "function hex(n) { return n.toString(16); }";
+
+// One script and the lines it traces (joined by "|") in each version of a
+// by-version table; null where the version has no such script.
+struct ScriptRow {
+    const char *script;
+    const char *traced[kTableVersions];
+};
+
+// Each row's script played by `play` in a movie of each version it gives.
+inline void expectScripts(const ScriptRow *rows, size_t n, ScriptPlayer play = playedScript)
+{
+    for (size_t k = 0; k < n; ++k)
+        for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
+            const char *want = rows[k].traced[version - kFirstTableVersion];
+            if (!want)
+                continue;
+            EXPECT_EQ(play(QString::fromUtf8(rows[k].script), version).join(u'|'), QString::fromUtf8(want))
+                << rows[k].script << " in SWF " << version;
+        }
+}
+
+// One case of a file's tables, for a test run over all of them: its name,
+// its set-up and what its expressions trace.
+struct TraceCase {
+    const char *name;
+    const char *setUp;
+    std::vector<TraceRow> rows;
+    int from = 0; // where the case holds from a version other than the table's first
+};
+
+inline void PrintTo(const TraceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The name a case's test is shown by.
+inline std::string traceCaseName(const ::testing::TestParamInfo<TraceCase> &info)
+{
+    return info.param.name;
+}
+
+// The tables of one file of script tests: the versions they are traced in,
+// what every set-up starts with (imports, helper functions) and how a
+// script is played.
+struct TraceTable {
+    int first;
+    int last = kLastTableVersion;
+    const char *prelude = "";
+    ScriptPlayer play = playedScript;
+
+    template <size_t N> void expect(const char *setUp, const TraceRow (&rows)[N]) const
+    {
+        expectFrom(first, setUp, rows);
+    }
+    void expect(const TraceCase &c) const
+    {
+        expectTraceRows((QByteArray(prelude) + c.setUp).constData(), c.rows.data(), c.rows.size(),
+                        c.from ? c.from : first, last, play);
+    }
+    // A table of what holds from a later (or an earlier) version on.
+    template <size_t N> void expectFrom(int from, const char *setUp, const TraceRow (&rows)[N]) const
+    {
+        expectTraceRows((QByteArray(prelude) + setUp).constData(), rows, N, from, last, play);
+    }
+};
+
 } // namespace avm1test
+
+// Makes each case of `cases` a test of its own in `Suite`, named by the
+// case, its table traced in the versions of `table`.
+#define AVM1_TRACE_CASE_TESTS(Suite, table, cases)                                                                   \
+    class Suite##Table : public ::testing::TestWithParam<avm1test::TraceCase> {};                                   \
+    TEST_P(Suite##Table, TracesAsFlashPlayerDoes) { (table).expect(GetParam()); }                                    \
+    INSTANTIATE_TEST_SUITE_P(Suite, Suite##Table, ::testing::ValuesIn(cases), avm1test::traceCaseName)

@@ -3,6 +3,7 @@
 // a case: its movie test.swf, a test.toml that may say how many frames it
 // plays, and what the real Flash Player made of it.
 #include "OutsideCases.h"
+#include "player/SwfPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,21 @@ inline int caseFramesToPlay(const QString &caseFolder)
                                          QRegularExpression::MultilineOption);
     const auto m = line.match(caseFileText(caseFolder + QStringLiteral("/test.toml")));
     return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
+}
+
+// Loads the case's movie into the player and plays the frames it asks for;
+// false, with why, where it would not load.
+inline bool playCaseFrames(SwfPlayer &player, const QString &caseFolder, QString &why)
+{
+    player.setMovie(QDir(caseFolder).absoluteFilePath(QStringLiteral("test.swf")));
+    if (!player.isLoaded()) {
+        why = QStringLiteral("not loaded: ") + player.lastError();
+        return false;
+    }
+    // The first frame runs as the movie loads; each later one is a tick.
+    for (int frame = 2; frame <= caseFramesToPlay(caseFolder); ++frame)
+        player.advance();
+    return true;
 }
 
 inline bool isMovieCase(const QString &suiteFolder, const QString &name)

@@ -140,6 +140,24 @@ inline QByteArray zlib(const QByteArray &data)
     return out;
 }
 
+// DefineBitsLossless2 of 32-bit pixels, row by row: each colour's alpha,
+// then its red, green and blue as given (the tag keeps them premultiplied).
+inline QByteArray losslessBitmap(int id, int width, int height, std::initializer_list<QColor> pixels)
+{
+    Bits pix;
+    for (QColor c : pixels) {
+        pix.u8(c.alpha());
+        pix.rgb(c);
+    }
+    Bits b;
+    b.u16(id);
+    b.u8(5); // 32-bit pixels
+    b.u16(width);
+    b.u16(height);
+    b.bytes(zlib(pix.out));
+    return tag(36, b.out);
+}
+
 // A whole movie: stage in twips, frame rate, frame count, tags (End added).
 inline QByteArray movie(const QByteArray &tags, int width = 2000, int height = 2000, int frames = 1,
                         int version = 8, bool compressed = false, double rate = 12)

@@ -123,14 +123,8 @@ CaseResult play(const QString &folder)
                                     << QStringLiteral("  Method: POST") << QStringLiteral("  Mime-Type: ") + contentType
                                     << QStringLiteral("  Body: [") + bytes.join(QStringLiteral(", ")) + u']';
                          });
-        player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
-        if (!player.isLoaded()) {
-            r.why = QStringLiteral("not loaded: ") + player.lastError();
+        if (!testing::playCaseFrames(player, folder, r.why))
             return r;
-        }
-        // The first frame runs as the movie loads; each later one is a tick.
-        for (int frame = 2; frame <= testing::caseFramesToPlay(folder); ++frame)
-            player.advance();
         r.why = player.scriptError();
         if (peer && !peer->fault().isEmpty())
             r.why = QStringLiteral("socket: ") + peer->fault();

@@ -182,17 +182,11 @@ TEST(SwfAvm1ClipTimeline, AMorphsBoundsFollowItsRatio)
         p.charId = 1;
         p.ratio = ratio;
         const int v = 8;
-        const QByteArray swf = movie(morph + sprite(10, 1, p.bytes() + showFrame()) + placeNamed(10, 1, "mc")
-                                         + doAction(compiled("var r = mc.getBounds(mc); trace(r.xMin + ' ' + r.xMax); trace(mc._width);", v))
-                                         + showFrame(),
-                                     2000, 2000, 1, v);
-        SwfPlayer player;
-        Recorder r;
-        r.attach(player);
-        ASSERT_TRUE(player.loadBytes(swf));
-        EXPECT_EQ(r.out, QStringList({QStringLiteral("%1 %2").arg(QLatin1String(xMin)).arg(QString::fromLatin1(xMin).toInt() + 20),
-                                      QStringLiteral("20")}))
-            << "ratio " << ratio;
+        const char *script = "var r = mc.getBounds(mc); trace(r.xMin + ' ' + r.xMax); trace(mc._width);";
+        const QByteArray tags = morph + sprite(10, 1, p.bytes() + showFrame()) + placeNamed(10, 1, "mc")
+                                + doAction(compiled(script, v)) + showFrame();
+        const QString bounds = QStringLiteral("%1 %2").arg(QLatin1String(xMin)).arg(QString::fromLatin1(xMin).toInt() + 20);
+        EXPECT_EQ(playedMovie(tags, 1, 1, v), QStringList({bounds, QStringLiteral("20")})) << "ratio " << ratio;
     }
 }
 

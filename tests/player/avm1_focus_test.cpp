@@ -12,24 +12,6 @@ using namespace avm1test;
 
 namespace {
 
-// DefineButton2 `id` showing character `shows` in every state.
-QByteArray button(int id, int shows)
-{
-    Bits btn;
-    btn.u16(id);
-    btn.u8(0);
-    Bits r;
-    r.u8(0x0F);
-    r.u16(shows);
-    r.u16(1);
-    matrix(r);
-    cxform(r, {}, {});
-    btn.u16(2 + int(r.out.size()) + 1);
-    btn.bytes(r.out);
-    btn.u8(0);
-    return tag(34, btn.out);
-}
-
 // A movie of one frame: a 100 x 50 pixel square in sprite 10 placed as "mc"
 // at (100, 100) pixels (flipped when flip), button 30 showing sprite 11 as
 // "btn", and the script on the root ahead of them, as authoring tools write it.
@@ -38,7 +20,7 @@ QStringList play(const QString &script, int version, bool flip = false, const QS
     const QByteArray square = rectShape(1, Qt::red, -1000, -500, 2000, 1000);
     QByteArray inner = inButton.isEmpty() ? QByteArray() : doAction(compiled(inButton, version));
     const QByteArray defs = square + sprite(10, 1, place(1, 1) + showFrame()) + sprite(11, 1, inner + showFrame())
-                            + button(30, 11) + placeNamed(30, 2, "btn");
+                            + button2(30, 11) + placeNamed(30, 2, "btn");
     Bits mc;
     mc.u8(0x02 | 0x04 | 0x20);
     mc.u16(1);
@@ -89,7 +71,7 @@ TEST(SwfAvm1Display, UnnamedClipsAndButtonsAreNamedInOrder)
     const int v = 6;
     const QByteArray defs = rectShape(1, Qt::red, 0, 0, 100, 100)
                             + sprite(10, 1, doAction(compiled("trace(this._name);", v)) + showFrame())
-                            + sprite(11, 1, doAction(compiled("trace(this);", v)) + showFrame()) + button(30, 11);
+                            + sprite(11, 1, doAction(compiled("trace(this);", v)) + showFrame()) + button2(30, 11);
     SwfPlayer p;
     Recorder r;
     r.attach(p);

@@ -8,7 +8,6 @@
 #include "platform/codepage.h"
 
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 using namespace vantor;
 using namespace swfb;
@@ -62,19 +61,32 @@ QString expectedValue(const EncodingRow &row, bool unicode)
     return row.asAnsi.isEmpty() ? QStringLiteral("undefined") : codepage::fromAnsi(row.asAnsi);
 }
 
+// The versions that have LoadVars.
+constexpr int kFirstLoadVarsVersion = 6;
+constexpr int kLastVersion = 8;
+
+// What the first frame's script traces in every version that has LoadVars,
+// played beside the files.
+void expectPlayedBeside(const QVector<BesideFile> &files, const QString &first, const QStringList &traced)
+{
+    for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version)
+        EXPECT_EQ(playedBeside(files, first, QString(), version), traced) << "SWF " << version;
+}
+
+// The text a file f.txt of two variables holds, a=1 and b="x y".
+const char *const kTwoVariables = "a=1&b=x+y";
+
 } // namespace
 
 TEST(SwfAvm1LoadVarsRules, LoadVariablesDecodesByVersionAndCodePage)
 {
     for (const EncodingRow &row : encodingRows()) {
-        for (int version = 5; version <= 8; ++version) {
+        for (int version = 5; version <= kLastVersion; ++version) {
             for (bool useCodepage : {false, true}) {
-                QTemporaryDir dir;
-                ASSERT_TRUE(dir.isValid());
-                writeFile(dir.filePath(QStringLiteral("f.txt")), row.file);
                 const QString first = QStringLiteral("System.useCodepage = %1; loadVariables(\"f.txt\", _root);")
                                           .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedFromFolder(dir.path(), first, QStringLiteral("trace(v);"), version);
+                const QStringList out =
+                    playedBeside({{"f.txt", row.file}}, first, QStringLiteral("trace(v);"), version);
                 const bool unicode = version >= 6 && !useCodepage;
                 EXPECT_EQ(out, QStringList{expectedValue(row, unicode)})
                     << row.what << " SWF " << version << " useCodepage " << useCodepage;
@@ -86,11 +98,8 @@ TEST(SwfAvm1LoadVarsRules, LoadVariablesDecodesByVersionAndCodePage)
 TEST(SwfAvm1LoadVarsRules, LoadVarsAndItsRawTextDecodeAsLoadVariables)
 {
     for (const EncodingRow &row : encodingRows()) {
-        for (int version = 6; version <= 8; ++version) {
+        for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version) {
             for (bool useCodepage : {false, true}) {
-                QTemporaryDir dir;
-                ASSERT_TRUE(dir.isValid());
-                writeFile(dir.filePath(QStringLiteral("f.txt")), row.file);
                 const QString first =
                     QStringLiteral("System.useCodepage = %1;"
                                    "lv = new LoadVars(); lv.onLoad = function (ok) { trace(ok); trace(this.v); };"
@@ -98,8 +107,9 @@ TEST(SwfAvm1LoadVarsRules, LoadVarsAndItsRawTextDecodeAsLoadVariables)
                                    "raw = new LoadVars(); raw.onData = function (src) { trace(typeof src); s = src; };"
                                    "raw.load('f.txt');")
                         .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedFromFolder(
-                    dir.path(), first, QStringLiteral("d = new LoadVars(); d.decode(s); trace(d.v);"), version);
+                const QStringList out = playedBeside({{"f.txt", row.file}}, first,
+                                                     QStringLiteral("d = new LoadVars(); d.decode(s); trace(d.v);"),
+                                                     version);
                 const QString v = expectedValue(row, version >= 6 && !useCodepage);
                 EXPECT_EQ(out, (QStringList{QStringLiteral("true"), v, QStringLiteral("string"), v}))
                     << row.what << " SWF " << version << " useCodepage " << useCodepage;
@@ -110,15 +120,10 @@ TEST(SwfAvm1LoadVarsRules, LoadVarsAndItsRawTextDecodeAsLoadVariables)
 
 TEST(SwfAvm1LoadVarsRules, UseCodepageIsAFalseBooleanMoviesMayChange)
 {
-    for (int version = 6; version <= 8; ++version) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QStringList out = playedFromFolder(
-            dir.path(), QStringLiteral("trace(System.useCodepage); trace(typeof System.useCodepage);"
-                                "System.useCodepage = true; trace(System.useCodepage);"),
-            QString(), version);
-        EXPECT_EQ(out, (QStringList{"false", "boolean", "true"})) << "SWF " << version;
-    }
+    expectPlayedBeside({},
+                       QStringLiteral("trace(System.useCodepage); trace(typeof System.useCodepage);"
+                                      "System.useCodepage = true; trace(System.useCodepage);"),
+                       {"false", "boolean", "true"});
 }
 
 namespace {
@@ -148,7 +153,7 @@ TEST(SwfAvm1LoadVarsRules, DecodeSplitsPairsAndToStringWritesThemBack)
         {"x_y.z-w=~!", "x_y.z-w:~!|x%5Fy%2Ez%2Dw=%7E%21"},
         {"", "|"},
     };
-    for (int version = 6; version <= 8; ++version) {
+    for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version) {
         for (const DecodeRow &row : rows) {
             const QString script =
                 QStringLiteral("var lv = new LoadVars(); trace(lv.decode(\"%1\")); var out = [];"
@@ -176,7 +181,7 @@ TEST(SwfAvm1LoadVarsRules, ToStringEscapesTheEncodingTextIsReadIn)
         System.useCodepage = false;
         back.decode(lv.toString()); trace(back.t == lv.t); trace(back.o);
     )";
-    for (int version = 6; version <= 8; ++version) {
+    for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version) {
         // undefined is "" as a string before SWF 7.
         const QString u = version < 7 ? QString() : QStringLiteral("undefined");
         EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
@@ -191,11 +196,7 @@ TEST(SwfAvm1LoadVarsRules, ToStringEscapesTheEncodingTextIsReadIn)
 // standing onData decodes it and calls onLoad with whether it came.
 TEST(SwfAvm1LoadVarsRules, OnDataAndOnLoadHaveWhatCame)
 {
-    for (int version = 6; version <= 8; ++version) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        writeFile(dir.filePath(QStringLiteral("f.txt")), "a=1&b=x+y");
-        const QString first = QStringLiteral(
+    const QString first = QStringLiteral(
             "var d = new LoadVars(); d.onData = function () { trace(arguments.length + ' ' + typeof arguments[0] + ' '"
             " + arguments[0]); }; d.load('f.txt');"
             "var m = new LoadVars(); m.onData = function (src) { trace(arguments.length + ' ' + typeof src); };"
@@ -204,11 +205,9 @@ TEST(SwfAvm1LoadVarsRules, OnDataAndOnLoadHaveWhatCame)
             " + this.loaded + ' ' + this.a + ' ' + this.b); }; l.load('f.txt'); trace(l.loaded);"
             "var n = new LoadVars(); n.onLoad = function (ok) { trace(typeof ok + ' ' + ok + ' ' + this.loaded); };"
             "n.load('missing.txt');");
-        EXPECT_EQ(playedFromFolder(dir.path(), first, QString(), version),
-                  (QStringList{"undefined", "false", "1 string a=1&b=x+y", "1 undefined", "1 true true 1 x y",
-                               "boolean false false"}))
-            << "SWF " << version;
-    }
+    expectPlayedBeside({{"f.txt", kTwoVariables}}, first,
+                       {"undefined", "false", "1 string a=1&b=x+y", "1 undefined", "1 true true 1 x y",
+                        "boolean false false"});
 }
 
 // XML documents load by the same rule as variables.
@@ -226,16 +225,13 @@ TEST(SwfAvm1LoadVarsRules, XmlDocumentsDecodeByTheSameRule)
                                                      QStringEncoder::Utf16LE), false},
     };
     for (const auto &f : files) {
-        for (int version = 6; version <= 8; ++version) {
+        for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version) {
             for (bool useCodepage : {false, true}) {
-                QTemporaryDir dir;
-                ASSERT_TRUE(dir.isValid());
-                writeFile(dir.filePath(QStringLiteral("d.xml")), f.file);
                 const QString first = QStringLiteral("System.useCodepage = %1; x = new XML();"
                                                      "x.onLoad = function (ok) { trace(ok); trace(x.lastChild.firstChild.nodeValue); };"
                                                      "x.load('d.xml');")
                                           .arg(useCodepage ? u"true" : u"false");
-                const QStringList out = playedFromFolder(dir.path(), first, QString(), version);
+                const QStringList out = playedBeside({{"d.xml", f.file}}, first, QString(), version);
                 ASSERT_EQ(out.size(), 2) << f.what;
                 EXPECT_EQ(out[0], QStringLiteral("true"));
                 if (!useCodepage)
@@ -256,7 +252,7 @@ TEST(SwfAvm1LoadVarsRules, DecodedNamesFollowTheVersionsCaseRule)
 {
     const char *script = "var lv = new LoadVars(); lv.decode('Ab=1&aB=2'); var n = [];"
                          "for (var k in lv) n.push(k + ':' + lv[k]); trace(n.sort().join(','));";
-    for (int version = 6; version <= 8; ++version)
+    for (int version = kFirstLoadVarsVersion; version <= kLastVersion; ++version)
         EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
                   QStringList{version < 7 ? QStringLiteral("Ab:2") : QStringLiteral("Ab:1,aB:2")})
             << "SWF " << version;
@@ -267,12 +263,7 @@ TEST(SwfAvm1LoadVarsRules, DecodedNamesFollowTheVersionsCaseRule)
 // do-nothing onLoad and addRequestHeader until a script gives its own.
 TEST(SwfAvm1LoadVarsRules, SendAndLoadFillsItsTarget)
 {
-    for (int version = 6; version <= 8; ++version) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        writeFile(dir.filePath(QStringLiteral("f.txt")), "a=1&b=x+y");
-        writeFile(dir.filePath(QStringLiteral("d.xml")), "<r><c/></r>");
-        const QString first = QStringLiteral(
+    const QString first = QStringLiteral(
             "var s = new LoadVars(); s.q = 1; var t = new LoadVars();"
             "t.onLoad = function (ok) { trace('vars ' + ok + ' ' + this.loaded + ' ' + this.a + ' ' + this.b + ' '"
             " + typeof this.q); };"
@@ -280,9 +271,7 @@ TEST(SwfAvm1LoadVarsRules, SendAndLoadFillsItsTarget)
             "trace(typeof s.onLoad + ' ' + typeof s.addRequestHeader + ' ' + typeof s.onLoad(true));"
             "var x = new XML('<a/>'); var y = new XML(); y.onLoad = function (ok) { trace('xml ' + ok + ' ' + this); };"
             "x.sendAndLoad('d.xml', y);");
-        EXPECT_EQ(playedFromFolder(dir.path(), first, QString(), version),
-                  (QStringList{"true false false", "function function undefined", "vars true true 1 x y undefined",
-                               "xml true <r><c /></r>"}))
-            << "SWF " << version;
-    }
+    expectPlayedBeside({{"f.txt", kTwoVariables}, {"d.xml", "<r><c/></r>"}}, first,
+                       {"true false false", "function function undefined", "vars true true 1 x y undefined",
+                        "xml true <r><c /></r>"});
 }

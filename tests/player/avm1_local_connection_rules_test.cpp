@@ -12,8 +12,7 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 6;
-constexpr int kLastVersion = 8;
+const TraceTable kTable{6, 8};
 
 // Runs the script on the first frame and plays two more; the traces.
 QStringList played(const char *script, int version)
@@ -28,6 +27,13 @@ QStringList played(const char *script, int version)
     p.advance();
     EXPECT_EQ(p.scriptError(), QString());
     return r.out;
+}
+
+// What the script's three frames trace, the same in every version.
+void expectPlayed(const char *script, const QStringList &traced)
+{
+    for (int version = kTable.first; version <= kTable.last; ++version)
+        EXPECT_EQ(played(script, version), traced) << "SWF " << version;
 }
 
 } // namespace
@@ -52,7 +58,7 @@ TEST(Avm1LocalConnectionRules, ConnectSendAndCloseAnswerAsTheyCould)
         {"s.send('chan', 'm', big)", "false"},
         {"s.send('chan', 'm', big.substr(1000))", "true"},
     };
-    expectTraceRows(setUp, rows, std::size(rows), kFirstVersion, kLastVersion);
+    kTable.expect(setUp, rows);
 }
 
 TEST(Avm1LocalConnectionRules, TheReceiverRunsAtTheNextFrameAndTheSenderHearsHowItWent)
@@ -64,11 +70,8 @@ TEST(Avm1LocalConnectionRules, TheReceiverRunsAtTheNextFrameAndTheSenderHearsHow
                          "var s = new LocalConnection(); s.onStatus = function (info) { trace('status ' + info.level); };"
                          "s.send('chan', 'm', 1, 'two'); s.send('localhost:chan', 'm', 3, 4); s.send('_open', 'm');"
                          "s.send('localhost:_open', 'm'); s.send('nobody', 'm'); trace('sent');";
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
-        EXPECT_EQ(played(script, version),
-                  (QStringList{"sent", "m 1 two true", "status status", "m 3 4 true", "status status", "open",
-                               "status status", "status error", "status error"}))
-            << "SWF " << version;
+    expectPlayed(script, {"sent", "m 1 two true", "status status", "m 3 4 true", "status status", "open",
+                          "status status", "status error", "status error"});
 }
 
 TEST(Avm1LocalConnectionRules, TheReceiverGetsCopiesAsTheyWereAtTheSend)
@@ -87,10 +90,8 @@ TEST(Avm1LocalConnectionRules, TheReceiverGetsCopiesAsTheyWereAtTheSend)
                          " trace(a.length + ' ' + a.k); trace(typeof u); trace(n === null); trace(x.firstChild.attributes.k); };"
                          "var doc = new XML(\"<d k='v'/>\");"
                          "new LocalConnection().send('chan', 'm', sent, named, undefined, null, doc); sent.list.push(3);";
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
-        EXPECT_EQ(played(script, version), (QStringList{"false", "true", "2", "5000", "14", "true", "undefined",
-                                                        "1 v", "undefined", "true", "v"}))
-            << "SWF " << version;
+    expectPlayed(script,
+                 {"false", "true", "2", "5000", "14", "true", "undefined", "1 v", "undefined", "true", "v"});
 }
 
 TEST(Avm1LocalConnectionRules, AClosedReceiverHearsNothing)
@@ -98,8 +99,7 @@ TEST(Avm1LocalConnectionRules, AClosedReceiverHearsNothing)
     const char *script = "var r = new LocalConnection(); r.connect('chan'); r.m = function () { trace('m'); };"
                          "var s = new LocalConnection(); s.onStatus = function (info) { trace(info.level); };"
                          "s.send('chan', 'm'); r.close();";
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
-        EXPECT_EQ(played(script, version), QStringList{"error"}) << "SWF " << version;
+    expectPlayed(script, {"error"});
 }
 
 TEST(Avm1LocalConnectionRules, ASenderOfTheSameDomainIsNotAskedAbout)
@@ -111,6 +111,5 @@ TEST(Avm1LocalConnectionRules, ASenderOfTheSameDomainIsNotAskedAbout)
                          "r.m = function () { trace('m'); };"
                          "var s = new LocalConnection(); s.onStatus = function (info) { trace(info.level); };"
                          "s.send('chan', 'm'); trace(typeof LocalConnection.prototype.allowDomain);";
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
-        EXPECT_EQ(played(script, version), (QStringList{"undefined", "m", "status"})) << "SWF " << version;
+    expectPlayed(script, {"undefined", "m", "status"});
 }

@@ -72,25 +72,6 @@ QStringList playedAround(const char *before, const QByteArray &actions, const ch
     return r.out;
 }
 
-// One script and the lines it traces (joined by "|") in SWF 5, 6, 7 and 8;
-// null where the version has no such script.
-struct ScriptRow {
-    const char *script;
-    const char *traced[kTableVersions];
-};
-
-void expectScripts(const ScriptRow *rows, size_t n)
-{
-    for (size_t k = 0; k < n; ++k)
-        for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
-            const char *want = rows[k].traced[version - kFirstTableVersion];
-            if (!want)
-                continue;
-            EXPECT_EQ(playedScript(QString::fromUtf8(rows[k].script), version).join(u'|'), QString::fromUtf8(want))
-                << rows[k].script << " in SWF " << version;
-        }
-}
-
 TEST(Avm1MemberRules, APrimitivesProtoIsItsClasssPrototype)
 {
     const ScriptRow rows[] = {

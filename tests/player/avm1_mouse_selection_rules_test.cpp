@@ -11,8 +11,7 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 6;
-constexpr int kLastVersion = 8;
+const TraceTable kTable{6, 8};
 
 // DefineEditText with the square font, a variable and a text.
 QByteArray variableField(int id, const char *variable)
@@ -32,33 +31,31 @@ QByteArray variableField(int id, const char *variable)
 
 } // namespace
 
-TEST(Avm1MouseRules, ShowAndHideAnswerHowThePointerWas)
-{
-    const TraceRow rows[] = {
-        // 0 where the pointer was shown, 1 where it was hidden.
-        {"Mouse.hide()", "0"},
-        {"Mouse.hide()", "1"},
-        {"Mouse.show()", "1"},
-        {"Mouse.show()", "0"},
-        {"typeof Mouse.hide()", "number"},
-    };
-    expectTraceRows("", rows, std::size(rows), kFirstVersion, kLastVersion);
-}
+const TraceCase kMouseRulesCases[] = {
+    {"ShowAndHideAnswerHowThePointerWas",
+     "",
+     {
+         // 0 where the pointer was shown, 1 where it was hidden.
+         {"Mouse.hide()", "0"},
+         {"Mouse.hide()", "1"},
+         {"Mouse.show()", "1"},
+         {"Mouse.show()", "0"},
+         {"typeof Mouse.hide()", "number"},
+     }},
+    {"ListenersStandInListenersAsABroadcastersDo",
+     "var a = {}; var b = {}; var first = Mouse.addListener(a); Mouse.addListener(b);"
+     "Mouse.addListener(a); var gone = Mouse.removeListener(b); var again = Mouse.removeListener(b);",
+     {
+         {"first", "true"},
+         {"Mouse._listeners.length", "1"},
+         {"Mouse._listeners[0] == a", "true"},
+         {"gone", "true"},
+         {"again", "false"},
+         {"typeof Mouse.broadcastMessage", "function"},
+     }},
+};
 
-TEST(Avm1MouseRules, ListenersStandInListenersAsABroadcastersDo)
-{
-    const char *setUp = "var a = {}; var b = {}; var first = Mouse.addListener(a); Mouse.addListener(b);"
-                        "Mouse.addListener(a); var gone = Mouse.removeListener(b); var again = Mouse.removeListener(b);";
-    const TraceRow rows[] = {
-        {"first", "true"},
-        {"Mouse._listeners.length", "1"},
-        {"Mouse._listeners[0] == a", "true"},
-        {"gone", "true"},
-        {"again", "false"},
-        {"typeof Mouse.broadcastMessage", "function"},
-    };
-    expectTraceRows(setUp, rows, std::size(rows), kFirstVersion, kLastVersion);
-}
+AVM1_TRACE_CASE_TESTS(Avm1MouseRules, kTable, kMouseRulesCases);
 
 TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
 {
@@ -70,7 +67,7 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
                          "var a = hears('a'); var b = hears('b'); var c = hears('c');"
                          "Mouse.addListener(a); Mouse.addListener(b); Mouse.addListener(c); Mouse.addListener(a);"
                          "Mouse.removeListener(c); stop();";
-    for (int version = kFirstVersion; version <= kLastVersion; ++version) {
+    for (int version = kTable.first; version <= kTable.last; ++version) {
         SwfPlayer p;
         Recorder r;
         r.attach(p);
@@ -84,84 +81,74 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
     }
 }
 
-TEST(Avm1SelectionRules, NothingFocusedAnswersNullAndMinusOne)
-{
-    const TraceRow rows[] = {
-        {"Selection.getFocus()", "null"},
-        {"Selection.getBeginIndex()", "-1"},
-        {"Selection.getEndIndex()", "-1"},
-        {"Selection.getCaretIndex()", "-1"},
-        {"Selection.setFocus(null)", "true"},
-        {"Selection.setFocus(undefined)", "true"},
-        {"Selection.setFocus('nothing.here')", "false"},
-        {"Selection.setFocus()", "false"},
-    };
-    expectTraceRows("", rows, std::size(rows), kFirstVersion, kLastVersion);
-}
-
-TEST(Avm1SelectionRules, TheFocusGoesToWhatMayHaveItAndIsToldAsAPath)
-{
+const TraceCase kSelectionRulesCases[] = {
+    {"NothingFocusedAnswersNullAndMinusOne",
+     "",
+     {
+         {"Selection.getFocus()", "null"},
+         {"Selection.getBeginIndex()", "-1"},
+         {"Selection.getEndIndex()", "-1"},
+         {"Selection.getCaretIndex()", "-1"},
+         {"Selection.setFocus(null)", "true"},
+         {"Selection.setFocus(undefined)", "true"},
+         {"Selection.setFocus('nothing.here')", "false"},
+         {"Selection.setFocus()", "false"},
+     }},
     // A text field, by reference or by path; a clip that allows it, or a
     // button clip (one with a button handler); never a plain clip.
-    const char *setUp = "this.createTextField('tf', 1, 0, 0, 100, 20); tf.text = 'hello';"
-                        "this.createEmptyMovieClip('plain', 2); this.createEmptyMovieClip('allowed', 3);"
-                        "allowed.focusEnabled = true; this.createEmptyMovieClip('pressable', 4);"
-                        "pressable.onRelease = function () {};"
-                        "var byRef = Selection.setFocus(tf); var focusRef = Selection.getFocus();"
-                        "var range = Selection.getBeginIndex() + ' ' + Selection.getEndIndex();"
-                        "var byPath = Selection.setFocus('allowed'); var focusPath = Selection.getFocus();"
-                        "var plainTaken = Selection.setFocus(plain); var afterPlain = Selection.getFocus();"
-                        "this.createEmptyMovieClip('notAFunction', 5); notAFunction.onPress = {};"
-                        "var objectTaken = Selection.setFocus(notAFunction);"
-                        "var pressTaken = Selection.setFocus(pressable);";
-    const TraceRow rows[] = {
-        {"byRef", "true"},
-        {"focusRef", "_level0.tf"},
-        {"range", "0 5"},
-        {"byPath", "true"},
-        {"focusPath", "_level0.allowed"},
-        {"plainTaken", "false"},
-        {"afterPlain", "_level0.allowed"},
-        {"objectTaken", "false"},
-        {"pressTaken", "true"},
-        {"Selection.getFocus()", "_level0.pressable"},
-        {"Selection.getBeginIndex()", "-1"},
-    };
-    expectTraceRows(setUp, rows, std::size(rows), kFirstVersion, kLastVersion);
-}
+    {"TheFocusGoesToWhatMayHaveItAndIsToldAsAPath",
+     "this.createTextField('tf', 1, 0, 0, 100, 20); tf.text = 'hello';"
+     "this.createEmptyMovieClip('plain', 2); this.createEmptyMovieClip('allowed', 3);"
+     "allowed.focusEnabled = true; this.createEmptyMovieClip('pressable', 4);"
+     "pressable.onRelease = function () {};"
+     "var byRef = Selection.setFocus(tf); var focusRef = Selection.getFocus();"
+     "var range = Selection.getBeginIndex() + ' ' + Selection.getEndIndex();"
+     "var byPath = Selection.setFocus('allowed'); var focusPath = Selection.getFocus();"
+     "var plainTaken = Selection.setFocus(plain); var afterPlain = Selection.getFocus();"
+     "this.createEmptyMovieClip('notAFunction', 5); notAFunction.onPress = {};"
+     "var objectTaken = Selection.setFocus(notAFunction);"
+     "var pressTaken = Selection.setFocus(pressable);",
+     {
+         {"byRef", "true"},
+         {"focusRef", "_level0.tf"},
+         {"range", "0 5"},
+         {"byPath", "true"},
+         {"focusPath", "_level0.allowed"},
+         {"plainTaken", "false"},
+         {"afterPlain", "_level0.allowed"},
+         {"objectTaken", "false"},
+         {"pressTaken", "true"},
+         {"Selection.getFocus()", "_level0.pressable"},
+         {"Selection.getBeginIndex()", "-1"},
+     }},
+    {"ListenersHearTheOldAndTheNewFocus",
+     "var heard = []; var l = {onSetFocus: function (o, n) { heard.push(o + '>' + n); }};"
+     "Selection.addListener(l); this.createTextField('a', 1, 0, 0, 10, 10);"
+     "this.createTextField('b', 2, 0, 0, 10, 10);"
+     "Selection.setFocus(a); Selection.setFocus(a); Selection.setFocus(b); Selection.setFocus(null);"
+     "Selection.removeListener(l); Selection.setFocus(a);",
+     {
+         {"heard.join('|')", "null>_level0.a|_level0.a>_level0.b|_level0.b>null"},
+         {"Selection.removeListener(l)", "false"},
+         {"Selection.addListener(l) + ' ' + Selection.addListener(l) + ' ' + Selection._listeners.length", "true true 1"},
+         {"typeof Selection.broadcastMessage", "function"},
+     }},
+    {"RemovingOrHidingWhatHasTheFocusTakesItAway",
+     "this.createTextField('tf', 1, 0, 0, 100, 20); Selection.setFocus(tf); tf.removeTextField();"
+     "var afterField = Selection.getFocus();"
+     "this.createEmptyMovieClip('mc', 2); mc.focusEnabled = true; Selection.setFocus(mc);"
+     "mc.removeMovieClip(); var afterClip = Selection.getFocus();"
+     "this.createEmptyMovieClip('shown', 3); shown.focusEnabled = true; Selection.setFocus(shown);"
+     "shown._visible = false; var afterHiding = Selection.getFocus(); shown._visible = true;",
+     {
+         {"afterField", "null"},
+         {"afterClip", "null"},
+         {"afterHiding", "null"},
+         {"Selection.getFocus()", "null"},
+     }},
+};
 
-TEST(Avm1SelectionRules, ListenersHearTheOldAndTheNewFocus)
-{
-    const char *setUp = "var heard = []; var l = {onSetFocus: function (o, n) { heard.push(o + '>' + n); }};"
-                        "Selection.addListener(l); this.createTextField('a', 1, 0, 0, 10, 10);"
-                        "this.createTextField('b', 2, 0, 0, 10, 10);"
-                        "Selection.setFocus(a); Selection.setFocus(a); Selection.setFocus(b); Selection.setFocus(null);"
-                        "Selection.removeListener(l); Selection.setFocus(a);";
-    const TraceRow rows[] = {
-        {"heard.join('|')", "null>_level0.a|_level0.a>_level0.b|_level0.b>null"},
-        {"Selection.removeListener(l)", "false"},
-        {"Selection.addListener(l) + ' ' + Selection.addListener(l) + ' ' + Selection._listeners.length", "true true 1"},
-        {"typeof Selection.broadcastMessage", "function"},
-    };
-    expectTraceRows(setUp, rows, std::size(rows), kFirstVersion, kLastVersion);
-}
-
-TEST(Avm1SelectionRules, RemovingOrHidingWhatHasTheFocusTakesItAway)
-{
-    const char *setUp = "this.createTextField('tf', 1, 0, 0, 100, 20); Selection.setFocus(tf); tf.removeTextField();"
-                        "var afterField = Selection.getFocus();"
-                        "this.createEmptyMovieClip('mc', 2); mc.focusEnabled = true; Selection.setFocus(mc);"
-                        "mc.removeMovieClip(); var afterClip = Selection.getFocus();"
-                        "this.createEmptyMovieClip('shown', 3); shown.focusEnabled = true; Selection.setFocus(shown);"
-                        "shown._visible = false; var afterHiding = Selection.getFocus(); shown._visible = true;";
-    const TraceRow rows[] = {
-        {"afterField", "null"},
-        {"afterClip", "null"},
-        {"afterHiding", "null"},
-        {"Selection.getFocus()", "null"},
-    };
-    expectTraceRows(setUp, rows, std::size(rows), kFirstVersion, kLastVersion);
-}
+AVM1_TRACE_CASE_TESTS(Avm1SelectionRules, kTable, kSelectionRulesCases);
 
 TEST(Avm1SelectionRules, AStringMayNameAFieldByItsVariable)
 {
@@ -174,14 +161,10 @@ TEST(Avm1SelectionRules, AStringMayNameAFieldByItsVariable)
                          "trace(Selection.setFocus('v')); trace(Selection.getFocus() != null); Selection.setFocus(null);"
                          "trace(Selection.setFocus('/:v')); Selection.setFocus(null);"
                          "trace(Selection.setFocus('_root.V')); trace(Selection.setFocus('nothing'));";
-    for (int version = 5; version <= kLastVersion; ++version) {
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        ASSERT_TRUE(p.loadBytes(
-            movie(tags + doAction(compiled(QString::fromLatin1(script), version)) + showFrame(), 2000, 2000, 1, version)));
+    for (int version = 5; version <= kTable.last; ++version) {
         const char *caseBlind = version < 7 ? "true" : "false";
-        EXPECT_EQ(r.out, (QStringList{"true", "true", "_level0.named", "true", "true", "true", caseBlind, "false"}))
+        EXPECT_EQ(playedScriptAfter(tags, QString::fromLatin1(script), version),
+                  (QStringList{"true", "true", "_level0.named", "true", "true", "true", caseBlind, "false"}))
             << "SWF " << version;
     }
 }

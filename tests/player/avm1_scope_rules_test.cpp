@@ -14,10 +14,6 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 5;
-constexpr int kLastVersion = 8;
-constexpr int kVersions = kLastVersion - kFirstVersion + 1;
-
 // An empty sprite, a sprite holding it as "b"; the root places them as "mc" and "a".
 constexpr int kEmptySprite = 1, kHolderSprite = 2;
 
@@ -39,24 +35,10 @@ QStringList tracesOf(const QByteArray &rootActions, int version)
     return r.out;
 }
 
-// One script and the lines it traces (joined by "|") in SWF 5, 6, 7 and 8;
-// null where the version has no such script.
-struct ScriptRow {
-    const char *script;
-    const char *traced[kVersions];
-};
-
-void expectScripts(const ScriptRow *rows, size_t n)
+// A script played as the root's code beside the clips.
+QStringList playedBesideClips(const QString &script, int version)
 {
-    for (size_t k = 0; k < n; ++k)
-        for (int version = kFirstVersion; version <= kLastVersion; ++version) {
-            const char *want = rows[k].traced[version - kFirstVersion];
-            if (!want)
-                continue;
-            const QString script = QString::fromUtf8(rows[k].script);
-            EXPECT_EQ(tracesOf(compiled(script, version), version).join(u'|'), QString::fromUtf8(want))
-                << rows[k].script << " in SWF " << version;
-        }
+    return tracesOf(compiled(script, version), version);
 }
 
 // --- action records spelled by hand ---
@@ -136,7 +118,7 @@ TEST(Avm1ScopeRules, Swf5FunctionsCloseOverNothingLaterOnesOverTheirScopeChain)
          "var w = \"timeline\"; trace(outer());",
          {"timeline", "local", "local", "local"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, TheTimelineAFunctionActsOnByVersion)
@@ -155,7 +137,7 @@ TEST(Avm1ScopeRules, TheTimelineAFunctionActsOnByVersion)
         {"var o = {}; o.f = function () { return _target; }; tellTarget (\"mc\") { trace(_root.o.f()); }",
          {"/mc", "/", "/", "/"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, ATimelineFunctionCalledFromAnotherClip)
@@ -165,9 +147,9 @@ TEST(Avm1ScopeRules, ATimelineFunctionCalledFromAnotherClip)
     constexpr int KidSprite = 3;
     const char *rootCode = "function where() { return _target + \",\" + this + \",\" + v; } var v = \"root\";";
     const char *kidCode = "var v = \"kid\"; trace(_root.where()); var w = _root.where; trace(w());";
-    const char *want[kVersions] = {"/,_level0,root|/kid,_level0.kid,kid", "/,_level0,root|/,_level0.kid,root",
+    const char *want[kTableVersions] = {"/,_level0,root|/kid,_level0.kid,kid", "/,_level0,root|/,_level0.kid,root",
                                    "/,_level0,root|/,_level0.kid,root", "/,_level0,root|/,_level0.kid,root"};
-    for (int version = kFirstVersion; version <= kLastVersion; ++version) {
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
         const QByteArray kid = sprite(KidSprite, 1, doAction(compiled(QString::fromLatin1(kidCode), version)) + showFrame());
         SwfPlayer p;
         Recorder r;
@@ -175,7 +157,7 @@ TEST(Avm1ScopeRules, ATimelineFunctionCalledFromAnotherClip)
         EXPECT_TRUE(p.loadBytes(movie(kid + doAction(compiled(QString::fromLatin1(rootCode), version))
                                           + placeNamed(KidSprite, 1, "kid") + showFrame(),
                                       2000, 2000, 1, version)));
-        EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(want[version - kFirstVersion])) << "SWF " << version;
+        EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(want[version - kFirstTableVersion])) << "SWF " << version;
     }
 }
 
@@ -198,7 +180,7 @@ TEST(Avm1ScopeRules, ThisOfMethodsPlainCallsAndPaths)
          {"_level0.mc|_level0.a.b|_level0", "_level0.mc|_level0.a.b|_level0", "_level0.mc|_level0.a.b|_level0",
           "_level0.mc|_level0.a.b|_level0"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, VariablePathsInEveryForm)
@@ -222,7 +204,7 @@ TEST(Avm1ScopeRules, VariablePathsInEveryForm)
          {"undefined|undefined|undefined", "undefined|undefined|undefined", "undefined|undefined|undefined",
           "undefined|undefined|undefined"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, VarOnATimelineDefinesTheClipsOwnVariable)
@@ -241,7 +223,7 @@ TEST(Avm1ScopeRules, VarOnATimelineDefinesTheClipsOwnVariable)
          {"1|2|undefined", "1|2|undefined", "1|2|undefined", "1|2|undefined"}},
         {"function f() { var gx = 5; return gx; } _global.gx = 1; trace(f()); trace(gx);", {nullptr, "5|1", "5|1", "5|1"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, TellTargetOfGoodAndBadTargets)
@@ -260,7 +242,7 @@ TEST(Avm1ScopeRules, TellTargetOfGoodAndBadTargets)
         {"tellTarget (mc) { trace(_target); } tellTarget (a.b) { trace(_target); }",
          {"/mc|/a/b", "/mc|/a/b", "/mc|/a/b", "/mc|/a/b"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, DefineFunction2PreloadsInOrderAndSuppressesNames)
@@ -287,7 +269,7 @@ TEST(Avm1ScopeRules, DefineFunction2PreloadsInOrderAndSuppressesNames)
         {0x1FF & ~0x2A, "object|object|object|movieclip|object|undefined|undefined|undefined|O"},
         {0x1AA, "object|undefined|undefined|undefined|undefined|undefined|undefined|undefined|[type Object]"},
     };
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         for (const Row &row : rows) {
             const QByteArray code = callAsMethod(defineFunction2(8, row.flags, preloadReport()));
             EXPECT_EQ(tracesOf(code, version).join(u'|'), QString::fromLatin1(row.traced))
@@ -313,7 +295,7 @@ TEST(Avm1ScopeRules, SuperAndInstanceOfAlongExtendsChains)
                                             "trace(k instanceof Object); trace(k instanceof Array);"
                                             "k.__proto__ = KA.prototype; trace(k.who()); trace(k instanceof KB);"
                                             "trace(k instanceof KA);");
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         EXPECT_EQ(tracesOf(compiled(script, version), version).join(u'|'),
                   QStringLiteral("C>B>A|ABC|true|true|true|true|false|A|false|true"))
             << "SWF " << version;
@@ -331,7 +313,7 @@ TEST(Avm1ScopeRules, InstanceOfOfEveryKind)
         "trace(5 instanceof Number); trace(inst instanceof fn); fn.prototype = {}; trace(inst instanceof fn);"
         "trace(Object instanceof Function); trace(typeof super);";
     const QString want = QStringLiteral("true|true|true|false|true|true|false|true|false|true|undefined");
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
             << "SWF " << version;
 }
@@ -350,7 +332,7 @@ TEST(Avm1ScopeRules, ResolveAnswersOnlyForMissingMembers)
         "var child = {}; child.__proto__ = r; trace(child.z);"
         "with (r) { trace(zz); }";
     const QString want = QStringLiteral("1|res:y|undefined|go()true|1|own|1|res:z|undefined");
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
             << "SWF " << version;
 }
@@ -373,7 +355,7 @@ TEST(Avm1ScopeRules, WatchersNestAndUnwatchFromInside)
          "score = 5; set(\"score\", 6); _root.score = 7; trace(score);",
          {nullptr, ">5|5>6|6>7|7", "undefined>5|5>6|6>7|7", "undefined>5|5>6|6>7|7"}},
     };
-    expectScripts(rows, std::size(rows));
+    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, AccessorsThatReachThemselvesStopAtTheirBound)
@@ -387,7 +369,7 @@ TEST(Avm1ScopeRules, AccessorsThatReachThemselvesStopAtTheirBound)
         "var sets = 0; var s = {}; s.addProperty(\"me\", function () { return \"got\"; },"
         " function (v) { sets++; this.me = v + 1; }); s.me = 1; trace(sets); trace(s.me); trace(\"after\");";
     const QString want = QStringLiteral("undefined|%1|%1|got|after").arg(AccessorBound);
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
             << "SWF " << version;
 }

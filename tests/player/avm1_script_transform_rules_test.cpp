@@ -172,22 +172,15 @@ TEST(SwfAvm1ScriptTransformRules, TheRewindPutsAnUntouchedClipBackAsItsTagsShowI
     move.u16(1);
     matrix(move, 1, 1, 0, 0, MovedX, 0);
     const QString state = QStringLiteral("trace(mc.transform.colorTransform.redOffset + \" \" + mc._x);");
-    const QByteArray swf = movie(
+    const QByteArray tags =
         rectShape(Square, Qt::red, 0, 0, 400, 400) + sprite(ClipSprite, 1, place(Square, 1) + showFrame())
-            + placeNamed(ClipSprite, 1, "mc", PlacedX, 0) + showFrame() + tag(26, tint.out, true) + showFrame()
-            + tag(26, move.out, true)
-            + doAction(compiled(state + QStringLiteral("gotoAndStop(2);") + state + QStringLiteral("gotoAndStop(1);")
-                                    + state,
-                                version))
-            + showFrame(),
-        2000, 2000, 3, version);
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    ASSERT_TRUE(p.loadBytes(swf));
-    p.advance();
-    p.advance();
-    EXPECT_EQ(r.out, QStringList({"255 20", "255 5", "0 5"}));
+        + placeNamed(ClipSprite, 1, "mc", PlacedX, 0) + showFrame() + tag(26, tint.out, true) + showFrame()
+        + tag(26, move.out, true)
+        + doAction(compiled(
+            state + QStringLiteral("gotoAndStop(2);") + state + QStringLiteral("gotoAndStop(1);") + state, version))
+        + showFrame();
+    constexpr int Frames = 3;
+    EXPECT_EQ(playedMovie(tags, Frames, Frames, version), QStringList({"255 20", "255 5", "0 5"}));
 }
 
 TEST(SwfAvm1ScriptTransformRules, PlaceObject3sVisibilityCountsFromSwf11AndItsClipEventsStillRun)

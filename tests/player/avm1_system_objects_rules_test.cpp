@@ -5,21 +5,9 @@
 // in a for-in loop but stay; Key's codes, ALT among them, fixed.
 #include "Avm1Support.h"
 
-using namespace vantor;
-using namespace swfb;
 using namespace avm1test;
 
-namespace {
-
-constexpr int kFirstVersion = 6;
-constexpr int kLastVersion = 8;
-
-void expectRows(const char *setUp, const TraceRow *rows, size_t n)
-{
-    expectTraceRows(setUp, rows, n, kFirstVersion, kLastVersion);
-}
-
-} // namespace
+const TraceTable kTable{6, 8};
 
 TEST(Avm1SystemObjectsRules, SystemImeAndAccessibilityAnswerForAPlayerWithoutThem)
 {
@@ -40,7 +28,7 @@ TEST(Avm1SystemObjectsRules, SystemImeAndAccessibilityAnswerForAPlayerWithoutThe
         {"Accessibility.isActive()", "false"},
         {"Key.ALT + \" \" + Key.UP", "18 38"},
     };
-    expectRows(setUp, rows, std::size(rows));
+    kTable.expect(setUp, rows);
 }
 
 TEST(Avm1SystemObjectsRules, SharedObjectShowsItsWaysInAndItsMethodsFromSwf6)

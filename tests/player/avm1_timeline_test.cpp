@@ -167,34 +167,12 @@ TEST(SwfAvm1Timeline, ClipEventsAndHandlers)
 TEST(SwfAvm1Timeline, ButtonConditionsRunOnTheButtonsTimeline)
 {
     const int v = 8;
-    // DefineButton2 with one square (up, over, down, hit) and two conditions.
-    Bits btn;
-    btn.u16(30);
-    btn.u8(0);
-    QByteArray records;
-    {
-        Bits r;
-        r.u8(0x0F);
-        r.u16(1);
-        r.u16(1);
-        matrix(r);
-        cxform(r, {}, {});
-        records = r.out;
-    }
-    const QByteArray press = compiled("trace(\"press \" + this._name);", v) + '\0';
-    const QByteArray release = compiled("trace(\"release\"); gotoAndStop(2);", v) + '\0';
-    Bits conds;
-    conds.u16(4 + int(press.size()));
-    conds.u16(0x0004); // OverUpToOverDown
-    conds.bytes(press);
-    conds.u16(0);
-    conds.u16(0x0008); // OverDownToOverUp
-    conds.bytes(release);
-    btn.u16(2 + int(records.size()) + 1);
-    btn.bytes(records);
-    btn.u8(0);
-    btn.bytes(conds.out);
-    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 1000, 1000) + tag(34, btn.out) + place(30, 1);
+    // A button of one square (up, over, down, hit) and two conditions.
+    constexpr int OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008;
+    const QByteArray btn = button2(30, 1,
+                                   {{OverUpToOverDown, compiled("trace(\"press \" + this._name);", v)},
+                                    {OverDownToOverUp, compiled("trace(\"release\"); gotoAndStop(2);", v)}});
+    const QByteArray defs = rectShape(1, Qt::red, 0, 0, 1000, 1000) + btn + place(30, 1);
     SwfPlayer p;
     Recorder r;
     r.attach(p);

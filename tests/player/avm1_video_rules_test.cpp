@@ -93,30 +93,14 @@ QByteArray defineVideo(int id, int width, int height)
 // A movie of 100 × 100 pixels on white at 12 frames a second, whose clip
 // "holder" holds the video "vid" at (10, 20); the script runs in the root's
 // first frame, then every frame of the root stays.
-struct VideoMovie {
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("movie"));
-    Recorder r;
-    SwfPlayer player;
-
-    VideoMovie() { QDir().mkpath(folder); }
-    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
+struct VideoMovie : FolderMovie {
     bool start(const QString &script)
     {
         const QByteArray holder = sprite(10, 1, defineVideo(1, VideoWidth, VideoHeight) +
                                                     placeNamed(1, 1, "vid", 10 * 20, 20 * 20) + showFrame());
         const QByteArray tags = background(Qt::white) + holder + placeNamed(10, 1, "holder") +
                                 doAction(compiled(script + QStringLiteral("stop();"), Version)) + showFrame();
-        add(QStringLiteral("test.swf"), movie(tags, 100 * 20, 100 * 20, 1, Version));
-        r.attach(player);
-        player.setMovie(folder + QStringLiteral("/test.swf"));
-        return player.isLoaded();
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            player.advance();
-        EXPECT_EQ(player.scriptError(), QString());
+        return play(movie(tags, 100 * 20, 100 * 20, 1, Version));
     }
     QImage shown() { return player.renderImage(QSize(100, 100)); }
 };

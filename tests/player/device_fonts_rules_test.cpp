@@ -26,19 +26,26 @@ namespace {
 
 using Kind = SwfDeviceFonts::Kind;
 
+// Hands `read` the first face fontconfig lists for a family (case as
+// given) with the properties asked for, or null where it lists none; what
+// `read` answers.
+template <typename Read> auto readFirstFace(const QByteArray &family, FcObjectSet *properties, Read read)
+{
+    FcPattern *p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
+    FcFontSet *s = FcFontList(nullptr, p, properties);
+    const auto answer = read(s && s->nfont > 0 ? s->fonts[0] : nullptr);
+    if (s)
+        FcFontSetDestroy(s);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(p);
+    return answer;
+}
+
 // Whether fontconfig lists a family (case as given).
 bool installed(const char *family)
 {
-    FcPattern *p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
-    FcObjectSet *o = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet *s = FcFontList(nullptr, p, o);
-    const bool found = s && s->nfont > 0;
-    if (s)
-        FcFontSetDestroy(s);
-    FcObjectSetDestroy(o);
-    FcPatternDestroy(p);
-    return found;
+    return readFirstFace(family, FcObjectSetBuild(FC_FAMILY, nullptr), [](FcPattern *face) { return face != nullptr; });
 }
 
 // What fontconfig knows of the face a family name stands for: monospaced,
@@ -50,24 +57,17 @@ struct Face {
 
 Face faceOf(const QString &family)
 {
-    Face f;
-    FcPattern *p = FcPatternCreate();
-    const QByteArray name = family.toUtf8();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcObjectSet *o = FcObjectSetBuild(FC_SPACING, FC_LANG, nullptr);
-    FcFontSet *s = FcFontList(nullptr, p, o);
-    if (s && s->nfont > 0) {
+    return readFirstFace(family.toUtf8(), FcObjectSetBuild(FC_SPACING, FC_LANG, nullptr), [](FcPattern *face) {
+        Face f;
+        if (!face)
+            return f;
         int spacing = 0;
-        f.mono = FcPatternGetInteger(s->fonts[0], FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO;
+        f.mono = FcPatternGetInteger(face, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO;
         FcLangSet *langs = nullptr;
-        f.japanese = FcPatternGetLangSet(s->fonts[0], FC_LANG, 0, &langs) == FcResultMatch
+        f.japanese = FcPatternGetLangSet(face, FC_LANG, 0, &langs) == FcResultMatch
                      && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual;
-    }
-    if (s)
-        FcFontSetDestroy(s);
-    FcObjectSetDestroy(o);
-    FcPatternDestroy(p);
-    return f;
+        return f;
+    });
 }
 
 // The system's configuration again after a test that sets one of its own.

@@ -24,23 +24,9 @@ constexpr int StageWidth = 400, StageHeight = 300; // pixels
 // its release traces "<name> released".
 QByteArray releaseButton(int id, const char *name, int version)
 {
-    Bits btn;
-    btn.u16(id);
-    btn.u8(0);
-    Bits rec;
-    rec.u8(0x0F);
-    rec.u16(Square);
-    rec.u16(1);
-    matrix(rec);
-    cxform(rec, {}, {});
-    btn.u16(2 + int(rec.out.size()) + 1);
-    btn.bytes(rec.out);
-    btn.u8(0);
-    const QByteArray code = compiled(QStringLiteral("trace('%1 released');").arg(QLatin1String(name)), version) + '\0';
-    btn.u16(0);
-    btn.u16(0x0008); // over down to over up: the release
-    btn.bytes(code);
-    return tag(34, btn.out);
+    constexpr int OverDownToOverUp = 0x0008; // the release
+    const QString script = QStringLiteral("trace('%1 released');").arg(QLatin1String(name));
+    return button2(id, Square, {{OverDownToOverUp, compiled(script, version)}});
 }
 
 // What is on the stage: clips (sprite 10: the 20 x 20 pixel square) and

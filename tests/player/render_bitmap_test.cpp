@@ -96,17 +96,9 @@ TEST(SwfBitmaps, LosslessFormatsDecodeToTheSamePicture)
 
 TEST(SwfBitmaps, LosslessAlphaIsPremultipliedAndBlendsOverTheBackground)
 {
-    Bits pix;
-    pix.u8(128); // half alpha, premultiplied red
-    pix.rgb(QColor(128, 0, 0));
-    Bits b;
-    b.u16(7);
-    b.u8(5);
-    b.u16(1);
-    b.u16(1);
-    b.bytes(zlib(pix.out));
-    const QByteArray swf = movie(background(Qt::white) + tag(36, b.out) + bitmapShape(1, 7, 0x43, 2000)
-                                 + place(1, 1) + showFrame());
+    // Half alpha, premultiplied red.
+    const QByteArray swf = movie(background(Qt::white) + losslessBitmap(7, 1, 1, {QColor(128, 0, 0, 128)})
+                                 + bitmapShape(1, 7, 0x43, 2000) + place(1, 1) + showFrame());
     EXPECT_TRUE(regionIs(renderMovie(swf, {20, 20}), QRect(2, 2, 16, 16), QColor(255, 127, 127), 4));
 }
 

@@ -230,19 +230,7 @@ struct MorphCase {
 
 QByteArray lossless2x2()
 {
-    const QColor quad[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    Bits pix;
-    for (const QColor &c : quad) {
-        pix.u8(255);
-        pix.rgb(c);
-    }
-    Bits b;
-    b.u16(BitmapId);
-    b.u8(5);
-    b.u16(2);
-    b.u16(2);
-    b.bytes(zlib(pix.out));
-    return tag(36, b.out);
+    return losslessBitmap(BitmapId, 2, 2, {Qt::red, Qt::green, Qt::blue, Qt::yellow});
 }
 
 QByteArray morphTag(const MorphCase &m)

@@ -166,18 +166,7 @@ QTransform turnedScale(double sx, double sy, double degrees)
 
 QByteArray twoByTwoBitmap(int id)
 {
-    Bits pix;
-    for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::black)}) {
-        pix.u8(255);
-        pix.rgb(c);
-    }
-    Bits b;
-    b.u16(id);
-    b.u8(5); // 32-bit pixels
-    b.u16(2);
-    b.u16(2);
-    b.bytes(zlib(pix.out));
-    return tag(36, b.out);
+    return losslessBitmap(id, 2, 2, {Qt::red, Qt::green, Qt::blue, Qt::black});
 }
 
 QByteArray gradientFill(int type)

@@ -88,15 +88,7 @@ QRgb onWhite(const char *bgra)
 // A movie of a video named "vid" on a stage of the video's size (scaled
 // by scale) that plays clip.flv into it; a root variable seekTo set by the
 // test pauses the stream at that time (seconds) on the next frame.
-struct StreamMovie {
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("movie"));
-    Recorder r;
-    SwfPlayer player;
-
-    StreamMovie() { QDir().mkpath(folder); }
-    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
-    QString path(const char *name) const { return folder + u'/' + QLatin1String(name); }
+struct StreamMovie : FolderMovie {
     bool start(int width, int height, int codec, double scale = 1, const QString &more = {})
     {
         const int v = 8;
@@ -108,16 +100,7 @@ struct StreamMovie {
             " seekTo = undefined; } };") + more;
         const QByteArray tags = background(Qt::white) + defineVideo(1, width, height, codec) +
                                 placeNamed(1, 1, "vid", scale) + doAction(compiled(script, v)) + showFrame();
-        add(QStringLiteral("test.swf"), movie(tags, int(width * scale * 20), int(height * scale * 20), 1, v));
-        r.attach(player);
-        player.setMovie(path("test.swf"));
-        return player.isLoaded();
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            player.advance();
-        EXPECT_EQ(player.scriptError(), QString());
+        return play(movie(tags, int(width * scale * 20), int(height * scale * 20), 1, v));
     }
     QImage shown(int width, int height) { return player.renderImage(QSize(width, height)); }
 };

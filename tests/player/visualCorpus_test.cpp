@@ -156,14 +156,8 @@ CaseResult play(const QString &folder)
         player.setQuality(qEnvironmentVariableIsSet("VANTOR_VISUAL_QUALITY")
                               ? qEnvironmentVariableIntValue("VANTOR_VISUAL_QUALITY")
                               : kPicturesQuality);
-        player.setMovie(QDir(folder).absoluteFilePath(QStringLiteral("test.swf")));
-        if (!player.isLoaded()) {
-            r.why = QStringLiteral("not loaded: ") + player.lastError();
+        if (!testing::playCaseFrames(player, folder, r.why))
             return r;
-        }
-        // The first frame runs as the movie loads; each later one is a tick.
-        for (int frame = 2; frame <= testing::caseFramesToPlay(folder); ++frame)
-            player.advance();
         r.picture = onWhite(player.renderImage(expected.size()));
     } catch (const std::exception &e) {
         r.why = QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
