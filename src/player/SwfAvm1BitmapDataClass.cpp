@@ -960,30 +960,18 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, proto, "height", bitmapHeight);
     nativeProperty(vm, proto, "transparent", bitmapTransparent);
     nativeProperty(vm, proto, "rectangle", bitmapRectangle);
-    vm.method(proto, "getPixel", bitmapGetPixel<false>, 2);
-    vm.method(proto, "getPixel32", bitmapGetPixel<true>, 2);
-    vm.method(proto, "setPixel", bitmapSetPixel<false>, 3);
-    vm.method(proto, "setPixel32", bitmapSetPixel<true>, 3);
-    vm.method(proto, "fillRect", bitmapFillRect, 2);
-    vm.method(proto, "hitTest", bitmapHitTest, 5);
-    vm.method(proto, "threshold", bitmapThreshold, 8);
-    vm.method(proto, "draw", bitmapDraw, 6);
-    vm.method(proto, "pixelDissolve", bitmapPixelDissolve, 6);
-    vm.method(proto, "copyPixels", bitmapCopyPixels, 6);
-    vm.method(proto, "colorTransform", bitmapColorTransform, 2);
-    vm.method(proto, "clone", bitmapClone);
-    vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
-    vm.method(proto, "generateFilterRect", bitmapGenerateFilterRect, 2);
-    vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
-    vm.method(proto, "dispose", bitmapDispose);
-    vm.method(proto, "noise", bitmapNoise, 5);
-    vm.method(proto, "floodFill", bitmapFloodFill, 3);
-    vm.method(proto, "scroll", bitmapScroll, 2);
-    vm.method(proto, "copyChannel", bitmapCopyChannel, 5);
-    vm.method(proto, "merge", bitmapMerge, 7);
-    vm.method(proto, "paletteMap", bitmapPaletteMap, 7);
-    vm.method(proto, "compare", bitmapCompare, 1);
-    vm.method(proto, "getColorBoundsRect", bitmapColorBoundsRect, 3);
+    installMethods(vm, proto, {
+        {"getPixel", bitmapGetPixel<false>, 2}, {"getPixel32", bitmapGetPixel<true>, 2},
+        {"setPixel", bitmapSetPixel<false>, 3}, {"setPixel32", bitmapSetPixel<true>, 3},
+        {"fillRect", bitmapFillRect, 2}, {"hitTest", bitmapHitTest, 5}, {"threshold", bitmapThreshold, 8},
+        {"draw", bitmapDraw, 6}, {"pixelDissolve", bitmapPixelDissolve, 6}, {"copyPixels", bitmapCopyPixels, 6},
+        {"colorTransform", bitmapColorTransform, 2}, {"clone", bitmapClone}, {"applyFilter", bitmapApplyFilter, 4},
+        {"generateFilterRect", bitmapGenerateFilterRect, 2}, {"perlinNoise", bitmapPerlinNoise, 9},
+        {"dispose", bitmapDispose}, {"noise", bitmapNoise, 5}, {"floodFill", bitmapFloodFill, 3},
+        {"scroll", bitmapScroll, 2}, {"copyChannel", bitmapCopyChannel, 5}, {"merge", bitmapMerge, 7},
+        {"paletteMap", bitmapPaletteMap, 7}, {"compare", bitmapCompare, 1},
+        {"getColorBoundsRect", bitmapColorBoundsRect, 3},
+    });
 }
 
 } // namespace vantor::avm1builtins

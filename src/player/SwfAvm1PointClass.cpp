@@ -138,16 +138,13 @@ void installPoint(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
     SwfAvm1Object *point = ctor(vm, geom, "Point", pointConstructor, proto);
-    vm.method(point, "distance", pointDistance, 2);
-    vm.method(point, "polar", pointPolar, 2);
-    vm.method(point, "interpolate", pointInterpolate, 3);
-    vm.method(proto, "toString", pointToString);
-    vm.method(proto, "clone", pointClone);
-    vm.method(proto, "equals", pointEquals, 1);
-    vm.method(proto, "add", pointSum<1>, 1);
-    vm.method(proto, "subtract", pointSum<-1>, 1);
-    vm.method(proto, "normalize", pointNormalize, 1);
-    vm.method(proto, "offset", pointOffset, 2);
+    installMethods(vm, point, {
+        {"distance", pointDistance, 2}, {"polar", pointPolar, 2}, {"interpolate", pointInterpolate, 3},
+    });
+    installMethods(vm, proto, {
+        {"toString", pointToString}, {"clone", pointClone}, {"equals", pointEquals, 1}, {"add", pointSum<1>, 1},
+        {"subtract", pointSum<-1>, 1}, {"normalize", pointNormalize, 1}, {"offset", pointOffset, 2},
+    });
     nativeProperty(vm, proto, "length", pointLength, nullptr, 0);
     for (const char *name : {"distance", "polar", "interpolate"})
         listed(point, name);

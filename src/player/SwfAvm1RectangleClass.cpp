@@ -189,27 +189,16 @@ void offsetBy(SwfAvm1 &vm, const V &self, double dx, double dy)
     store(vm, self, "y", y + dy);
 }
 
-V rectangleInflate(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    inflateBy(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
-    return V();
-}
+using Change = void (*)(SwfAvm1 &, const V &, double, double);
 
-V rectangleInflatePoint(SwfAvm1 &vm, const V &self, const Args &a)
+// inflate and offset take dx and dy as two numbers; inflatePoint and
+// offsetPoint as the x and y of a Point.
+template <Change By, bool FromPoint> V changeBy(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    inflateBy(vm, self, number(vm, arg(a, 0), "x"), number(vm, arg(a, 0), "y"));
-    return V();
-}
-
-V rectangleOffset(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    offsetBy(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
-    return V();
-}
-
-V rectangleOffsetPoint(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    offsetBy(vm, self, number(vm, arg(a, 0), "x"), number(vm, arg(a, 0), "y"));
+    if (FromPoint)
+        By(vm, self, number(vm, arg(a, 0), "x"), number(vm, arg(a, 0), "y"));
+    else
+        By(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
     return V();
 }
 
@@ -326,23 +315,16 @@ SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, doubl
 void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, geom, "Rectangle", rectangleConstructor, proto);
-    vm.method(proto, "toString", rectangleToString);
-    vm.method(proto, "isEmpty", rectangleIsEmpty);
-    vm.method(proto, "setEmpty", rectangleSetEmpty);
-    vm.method(proto, "clone", rectangleClone);
-    vm.method(proto, "contains", rectangleContains, 2);
-    vm.method(proto, "containsPoint", rectangleContainsPoint, 1);
-    vm.method(proto, "containsRectangle", rectangleContainsRectangle, 1);
-    vm.method(proto, "intersects", rectangleIntersects, 1);
-    vm.method(proto, "union", rectangleUnion, 1);
-    vm.method(proto, "inflate", rectangleInflate, 2);
-    vm.method(proto, "inflatePoint", rectangleInflatePoint, 1);
-    vm.method(proto, "offset", rectangleOffset, 2);
-    vm.method(proto, "offsetPoint", rectangleOffsetPoint, 1);
-    vm.method(proto, "intersection", rectangleIntersection, 1);
-    vm.method(proto, "equals", rectangleEquals, 1);
+    SwfAvm1Object *proto = classPrototype(vm, geom, "Rectangle", rectangleConstructor);
+    installMethods(vm, proto, {
+        {"toString", rectangleToString}, {"isEmpty", rectangleIsEmpty}, {"setEmpty", rectangleSetEmpty},
+        {"clone", rectangleClone}, {"contains", rectangleContains, 2}, {"containsPoint", rectangleContainsPoint, 1},
+        {"containsRectangle", rectangleContainsRectangle, 1}, {"intersects", rectangleIntersects, 1},
+        {"union", rectangleUnion, 1}, {"inflate", changeBy<inflateBy, false>, 2},
+        {"inflatePoint", changeBy<inflateBy, true>, 1}, {"offset", changeBy<offsetBy, false>, 2},
+        {"offsetPoint", changeBy<offsetBy, true>, 1},
+        {"intersection", rectangleIntersection, 1}, {"equals", rectangleEquals, 1},
+    });
     nativeProperty(vm, proto, "left", getLeft, setNearEdge<0>, 0);
     nativeProperty(vm, proto, "top", getTop, setNearEdge<1>, 0);
     nativeProperty(vm, proto, "right", getFarEdge<0>, setFarEdge<0>, 0);
