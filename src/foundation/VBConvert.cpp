@@ -2,6 +2,7 @@
 
 #include "foundation/VantorError.h"
 
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -19,15 +20,27 @@ namespace {
     raiseError(ErrNo::Overflow, QString::fromLatin1(source), QStringLiteral("オーバーフローしました。"));
 }
 
+// The values that have no digits of their own print as fixed words: zero,
+// NaN and the two infinities.
+constexpr const char *kFixedWords[] = {"0", "-1.#IND", "-1.#INF", "1.#INF"};
+constexpr int NotFixed = -1;
+
+int fixedWordOf(double value)
+{
+    if (value == 0)
+        return 0;
+    if (std::isnan(value))
+        return 1;
+    if (std::isinf(value))
+        return value < 0 ? 2 : 3;
+    return NotFixed;
+}
+
 // printf's %.*G, without the locale: "1E+20", "1.5E-05", "0.1".
 QLatin1StringView generalChars(double value, int precision, char *buf, std::size_t size)
 {
-    if (value == 0)
-        return QLatin1StringView("0");
-    if (std::isnan(value))
-        return QLatin1StringView("-1.#IND");
-    if (std::isinf(value))
-        return value < 0 ? QLatin1StringView("-1.#INF") : QLatin1StringView("1.#INF");
+    if (const int word = fixedWordOf(value); word != NotFixed)
+        return QLatin1StringView(kFixedWords[word]);
     // A whole number of fewer digits than the precision is its digits (the
     // common case, and many times quicker than the general conversion).
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -44,13 +57,15 @@ QLatin1StringView generalChars(double value, int precision, char *buf, std::size
 
 QString generalText(double value, int precision)
 {
-    // The fixed words are shared literals, never a string of their own.
-    if (value == 0)
-        return QStringLiteral("0");
-    if (std::isnan(value))
-        return QStringLiteral("-1.#IND");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
+    // The fixed words are shared strings, never a string of their own.
+    static const auto words = [] {
+        std::array<QString, std::size(kFixedWords)> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromLatin1(kFixedWords[i]);
+        return made;
+    }();
+    if (const int word = fixedWordOf(value); word != NotFixed)
+        return words[std::size_t(word)];
     char buf[64];
     return QString(generalChars(value, precision, buf, sizeof buf));
 }
