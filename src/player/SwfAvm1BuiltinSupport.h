@@ -100,6 +100,12 @@ inline SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name,
     return c;
 }
 
+// A member of an object read as a number ("x" of a Point, "width" of a Rectangle).
+inline double numberMember(SwfAvm1 &vm, const V &object, const char *name)
+{
+    return vm.toNumber(vm.getMember(object, QString::fromLatin1(name)));
+}
+
 // A class's new prototype, its constructor put in owner under name.
 inline SwfAvm1Object *classPrototype(SwfAvm1 &vm, SwfAvm1Object *owner, const char *name, SwfAvm1Native f,
                                      SwfAvm1Object::Kind makes = SwfAvm1Object::Plain)

@@ -127,7 +127,7 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
     const V m = a[4];
     if (m.isObject()) {
         auto number = [&](const char *name) {
-            const double v = vm.toNumber(vm.getMember(m, QString::fromLatin1(name)));
+            const double v = numberMember(vm, m, name);
             return std::isnan(v) ? 0.0 : v;
         };
         if (vm.toString(vm.getMember(m, QStringLiteral("matrixType"))) == QLatin1String("box")) {

@@ -24,6 +24,15 @@ bool hasUnloadMethod(const SwfAvm1Object *o)
     return false;
 }
 
+// A mask (a clip or a text field) shows one clip: the one it masked before
+// is let go, through the member that names its mask.
+template <typename Mask> void masks(Mask *mask, SwfTimelineInstance *clip, Mask *SwfTimelineInstance::*maskOf)
+{
+    if (mask->maskee && mask->maskee != clip)
+        mask->maskee->*maskOf = nullptr;
+    mask->maskee = clip;
+}
+
 // A field of a PlaceObject with the flag that says the tag carries it.
 template <typename T> struct Carried {
     bool SwfPlace::*has;
@@ -98,22 +107,16 @@ void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
     if (masker)
         masker->maskee = nullptr;
     masker = mask;
-    if (!mask)
-        return;
-    if (mask->maskee && mask->maskee != this)
-        mask->maskee->masker = nullptr; // a mask shows one clip
-    mask->maskee = this;
+    if (mask)
+        masks(mask, this, &SwfTimelineInstance::masker);
 }
 
 void SwfTimelineInstance::setFieldMasker(SwfTextField *field)
 {
     setMasker(nullptr);
     fieldMasker = field;
-    if (!field)
-        return;
-    if (field->maskee && field->maskee != this)
-        field->maskee->fieldMasker = nullptr; // a mask shows one clip
-    field->maskee = this;
+    if (field)
+        masks(field, this, &SwfTimelineInstance::fieldMasker);
 }
 
 void SwfTimelineInstance::clear()
