@@ -327,8 +327,7 @@ QByteArray savedBytes(ProjectState &project, const QString &hostPath)
 {
     if (!SaveProjectFile(project, toStoredPath(hostPath)))
         return QByteArray();
-    QFile f(hostPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::readTestFile(hostPath);
 }
 
 } // namespace
