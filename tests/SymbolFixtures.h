@@ -1,6 +1,7 @@
 #pragma once
-// Library symbols that many tests place: a filled square vector image.
+// Library symbols that many tests place: a filled square vector image, a text.
 #include "import/vector/clsVector.h"
+#include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 
@@ -20,6 +21,21 @@ inline std::shared_ptr<clsSymbolData> squareVectorSymbol(qint32 id, qint32 argb,
     square->PropertyAs<clsPropertyVector>()->setWidth(pixels);
     square->PropertyAs<clsPropertyVector>()->setHeight(pixels);
     return square;
+}
+
+// A text symbol showing text in the face at the size (as the property dialog
+// gives it); the face left out keeps the property's own.
+inline std::shared_ptr<clsSymbolData> textSymbol(qint32 id, const QString &face, qint32 size, const QString &text)
+{
+    auto symbol = std::make_shared<clsSymbolData>();
+    symbol->setEType(SymbolTypeCode::Text);
+    symbol->setID(id);
+    auto definition = symbol->PropertyAs<clsPropertyText>();
+    if (!face.isEmpty())
+        definition->setFontName(face);
+    definition->setFontSize(size);
+    definition->setInitialText(text);
+    return symbol;
 }
 
 } // namespace vantor::testing

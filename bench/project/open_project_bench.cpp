@@ -10,6 +10,7 @@
 // file and decoding its text, nothing more (counters "floor_ms", "ratio",
 // "cpu_ratio").
 #include "../../tests/ResidentMemory.h"
+#include "../../tests/TestFiles.h"
 #include "../../tests/project/LibraryShapes.h"
 #include "../BenchFloor.h"
 #include "../../tests/project/RepeatedLayerMovie.h"
@@ -144,8 +145,7 @@ QByteArray savedProject(const std::function<void(ProjectState &)> &fill)
     fill(project);
     if (!SaveProjectFile(project, toStoredPath(path)))
         return QByteArray();
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::readTestFile(path);
 }
 
 std::shared_ptr<clsLayer> labelLayer(const QString &name, int labels)

@@ -33,12 +33,30 @@ namespace {
 
 constexpr int WindowWidth = 1024, WindowHeight = 768;
 
-struct SavedProject {
-    SavedProject()
+// A project saved as a file in a folder of its own, which is the program
+// folder for the run; what the program says is recorded.
+struct SavedFile {
+    explicit SavedFile(const QString &name) : path(toStoredPath(dir.filePath(name)))
     {
         setProgramFolder(dir.path());
         setMessageSink(messages);
         LoadFontNameList();
+    }
+    void save(ProjectState &made)
+    {
+        ok = SaveProjectFile(made, path);
+        bytes = QFile(toHostPath(path)).size();
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
+    const QString path;
+    bool ok = false;
+    qint64 bytes = 0;
+};
+
+struct SavedProject : SavedFile {
+    SavedProject() : SavedFile(QStringLiteral("generated.vpj"))
+    {
         ProjectState made;
         Project &p = project();
         made.setColSymbol(std::make_shared<SymbolCollection>(p.library));
@@ -49,16 +67,10 @@ struct SavedProject {
         QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
         for (int s = 1; s <= p.library.Count(); ++s)
             AsSymbolData(p.library.Item(s))->setFilePathName(QStringLiteral(".\\box.svg"));
-        ok = SaveProjectFile(made, path);
+        save(made);
         for (int s = 1; s <= p.library.Count(); ++s)
             AsSymbolData(p.library.Item(s))->setFilePathName(QString());
-        bytes = QFile(toHostPath(path)).size();
     }
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    const QString path = toStoredPath(dir.filePath(QStringLiteral("generated.vpj")));
-    bool ok = false;
-    qint64 bytes = 0;
 };
 
 // The main window started as the program starts it, shown at the
@@ -114,22 +126,13 @@ void BM_OpenInWindow(benchmark::State &state)
 BENCHMARK(BM_OpenInWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
 
 // A library of count symbols of the type, saved as a project file.
-struct SavedLibrary {
-    SavedLibrary(qint32 type, qint32 count)
+struct SavedLibrary : SavedFile {
+    SavedLibrary(qint32 type, qint32 count) : SavedFile(QStringLiteral("library.vpj"))
     {
-        setProgramFolder(dir.path());
-        setMessageSink(messages);
-        LoadFontNameList();
         ProjectState made;
         test::fillLibrary(made, type, count);
-        ok = SaveProjectFile(made, path);
-        bytes = QFile(toHostPath(path)).size();
+        save(made);
     }
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
-    const QString path = toStoredPath(dir.filePath(QStringLiteral("library.vpj")));
-    bool ok = false;
-    qint64 bytes = 0;
 };
 
 void BM_OpenLibraryInWindow(benchmark::State &state, qint32 type)

@@ -2,12 +2,14 @@
 
 #include "foundation/VantorError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor::vb {
@@ -19,15 +21,30 @@ namespace {
     raiseError(ErrNo::Overflow, QString::fromLatin1(source), QStringLiteral("オーバーフローしました。"));
 }
 
+// The values that have no digits of their own print as fixed words: zero,
+// NaN and the two infinities.
+constexpr std::u16string_view kFixedWords[] = {u"0", u"-1.#IND", u"-1.#INF", u"1.#INF"};
+constexpr int NotFixed = -1;
+
+int fixedWordOf(double value)
+{
+    if (value == 0)
+        return 0;
+    if (std::isnan(value))
+        return 1;
+    if (std::isinf(value))
+        return value < 0 ? 2 : 3;
+    return NotFixed;
+}
+
 // printf's %.*G, without the locale: "1E+20", "1.5E-05", "0.1".
 QLatin1StringView generalChars(double value, int precision, char *buf, std::size_t size)
 {
-    if (value == 0)
-        return QLatin1StringView("0");
-    if (std::isnan(value))
-        return QLatin1StringView("-1.#IND");
-    if (std::isinf(value))
-        return value < 0 ? QLatin1StringView("-1.#INF") : QLatin1StringView("1.#INF");
+    if (const int word = fixedWordOf(value); word != NotFixed) {
+        const std::u16string_view text = kFixedWords[word];
+        std::transform(text.begin(), text.end(), buf, [](char16_t c) { return char(c); });
+        return QLatin1StringView(buf, qsizetype(text.size()));
+    }
     // A whole number of fewer digits than the precision is its digits (the
     // common case, and many times quicker than the general conversion).
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -44,13 +61,11 @@ QLatin1StringView generalChars(double value, int precision, char *buf, std::size
 
 QString generalText(double value, int precision)
 {
-    // The fixed words are shared literals, never a string of their own.
-    if (value == 0)
-        return QStringLiteral("0");
-    if (std::isnan(value))
-        return QStringLiteral("-1.#IND");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
+    // The fixed words are the literals themselves, never a string of their own.
+    if (const int word = fixedWordOf(value); word != NotFixed) {
+        const std::u16string_view text = kFixedWords[word];
+        return QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+    }
     char buf[64];
     return QString(generalChars(value, precision, buf, sizeof buf));
 }

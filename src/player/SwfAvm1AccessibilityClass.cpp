@@ -7,29 +7,11 @@
 
 namespace vantor::avm1builtins {
 
-namespace {
-
-V accessibilityIsActive(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
-V accessibilityNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
-} // namespace
-
 void installAccessibility(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *a = packageObject(vm, g, QStringLiteral("Accessibility"));
-    const struct {
-        const char *name;
-        SwfAvm1Native f;
-    } methods[] = {{"isActive", accessibilityIsActive},
-                   {"sendEvent", accessibilityNothing},
-                   {"updateProperties", accessibilityNothing}};
+    const NativeMethod methods[] = {
+        {"isActive", answerFalse}, {"sendEvent", answerNothing}, {"updateProperties", answerNothing}};
     for (const auto &m : methods)
         a->set(QString::fromLatin1(m.name), V::object(vm.newNative(m.f)), K::DontDelete | K::ReadOnly);
 }

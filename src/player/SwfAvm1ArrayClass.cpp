@@ -409,18 +409,14 @@ void installArray(SwfAvm1 &vm, SwfAvm1Object *g)
     for (const auto &sf : sortFlags)
         arrayCtor->set(QString::fromLatin1(sf.name), V::number(sf.value), K::DontEnum);
     using W = WriteBack;
-    vm.method(ap, "push", onAnyObject<arrayPush, W::WithLength>, 1);
-    vm.method(ap, "pop", onAnyObject<arrayPop, W::Elements>);
-    vm.method(ap, "shift", onAnyObject<arrayShift, W::Elements>);
-    vm.method(ap, "unshift", onAnyObject<arrayUnshift, W::Elements>, 1);
-    vm.method(ap, "join", onAnyObject<arrayJoin, W::None>, 1);
-    vm.method(ap, "toString", onAnyObject<arrayToString, W::None>);
-    vm.method(ap, "reverse", onAnyObject<arrayReverse, W::Elements>);
-    vm.method(ap, "concat", arrayConcatOnAnyObject, 1);
-    vm.method(ap, "slice", onAnyObject<arraySlice, W::None>, 2);
-    vm.method(ap, "splice", onAnyObject<arraySplice, W::WithLength>, 2);
-    vm.method(ap, "sort", onAnyObject<arraySort, W::Elements>, 1);
-    vm.method(ap, "sortOn", onAnyObject<arraySortOn, W::Elements>, 2);
+    installMethods(vm, ap, {
+        {"push", onAnyObject<arrayPush, W::WithLength>, 1}, {"pop", onAnyObject<arrayPop, W::Elements>},
+        {"shift", onAnyObject<arrayShift, W::Elements>}, {"unshift", onAnyObject<arrayUnshift, W::Elements>, 1},
+        {"join", onAnyObject<arrayJoin, W::None>, 1}, {"toString", onAnyObject<arrayToString, W::None>},
+        {"reverse", onAnyObject<arrayReverse, W::Elements>}, {"concat", arrayConcatOnAnyObject, 1},
+        {"slice", onAnyObject<arraySlice, W::None>, 2}, {"splice", onAnyObject<arraySplice, W::WithLength>, 2},
+        {"sort", onAnyObject<arraySort, W::Elements>, 1}, {"sortOn", onAnyObject<arraySortOn, W::Elements>, 2},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -99,10 +99,10 @@ V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a)
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *b = ctor(vm, g, "AsBroadcaster", asBroadcasterConstructor, vm.newObject());
-    vm.method(b, "initialize", asBroadcasterInitialize, 1);
-    vm.method(b, "addListener", broadcasterAddListener, 1);
-    vm.method(b, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(b, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    installMethods(vm, b, {
+        {"initialize", asBroadcasterInitialize, 1}, {"addListener", broadcasterAddListener, 1},
+        {"removeListener", broadcasterRemoveListener, 1}, {"broadcastMessage", broadcasterBroadcastMessage, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

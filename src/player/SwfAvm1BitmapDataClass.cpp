@@ -90,11 +90,6 @@ BitmapState *validState(const V &v)
     return s && s->valid() ? s : nullptr;
 }
 
-double number(SwfAvm1 &vm, const V &object, const char *name)
-{
-    return vm.toNumber(vm.getMember(object, QString::fromLatin1(name)));
-}
-
 // Pixel coordinates are whole numbers: the fraction is cut off.
 int whole(double d)
 {
@@ -103,15 +98,15 @@ int whole(double d)
 
 QPoint pointOf(SwfAvm1 &vm, const V &p)
 {
-    return p.isObject() ? QPoint(whole(number(vm, p, "x")), whole(number(vm, p, "y"))) : QPoint();
+    return p.isObject() ? QPoint(whole(numberMember(vm, p, "x")), whole(numberMember(vm, p, "y"))) : QPoint();
 }
 
 QRect rectOf(SwfAvm1 &vm, const V &r)
 {
     if (!r.isObject())
         return QRect();
-    return QRect(whole(number(vm, r, "x")), whole(number(vm, r, "y")), whole(number(vm, r, "width")),
-                 whole(number(vm, r, "height")));
+    return QRect(whole(numberMember(vm, r, "x")), whole(numberMember(vm, r, "y")), whole(numberMember(vm, r, "width")),
+                 whole(numberMember(vm, r, "height")));
 }
 
 // draw's clip rectangle takes in every pixel it touches: its corner
@@ -119,7 +114,7 @@ QRect rectOf(SwfAvm1 &vm, const V &r)
 QRect clipRectOf(SwfAvm1 &vm, const V &r)
 {
     auto rounded = [&](const char *name, bool up) {
-        const double d = number(vm, r, name);
+        const double d = numberMember(vm, r, name);
         return std::isfinite(d) ? int(std::clamp(up ? std::ceil(d) : std::floor(d), -1e9, 1e9)) : 0;
     };
     return QRect(rounded("x", false), rounded("y", false), rounded("width", true), rounded("height", true));
@@ -548,7 +543,7 @@ V bitmapPerlinNoise(SwfAvm1 &vm, const V &self, const Args &a)
     if (offsets.isObject())
         for (int i = 0; i < n.octaves; ++i) {
             const V p = vm.getMember(offsets, QString::number(i));
-            n.offsets.append(p.isObject() ? QPointF(number(vm, p, "x"), number(vm, p, "y")) : QPointF());
+            n.offsets.append(p.isObject() ? QPointF(numberMember(vm, p, "x"), numberMember(vm, p, "y")) : QPointF());
         }
     vm.spend(qint64(n.octaves) * s->image().width() * s->image().height() / PixelsPerStep);
     if (vm.aborted())
@@ -742,7 +737,7 @@ bool matrixOf(SwfAvm1 &vm, const V &m, QTransform &out)
     double v[6];
     const char *const names[] = {"a", "b", "c", "d", "tx", "ty"};
     for (int i = 0; i < 6; ++i)
-        if (!std::isfinite(v[i] = number(vm, m, names[i])))
+        if (!std::isfinite(v[i] = numberMember(vm, m, names[i])))
             return false;
     out = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
     return true;
@@ -756,8 +751,8 @@ SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c)
     static const char *const mults[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier"};
     static const char *const offsets[] = {"redOffset", "greenOffset", "blueOffset", "alphaOffset"};
     for (int i = 0; i < 4; ++i) {
-        cx.mult[i] = number(vm, c, mults[i]);
-        cx.add[i] = number(vm, c, offsets[i]);
+        cx.mult[i] = numberMember(vm, c, mults[i]);
+        cx.add[i] = numberMember(vm, c, offsets[i]);
     }
     return cx;
 }
@@ -960,30 +955,18 @@ void installBitmapData(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, proto, "height", bitmapHeight);
     nativeProperty(vm, proto, "transparent", bitmapTransparent);
     nativeProperty(vm, proto, "rectangle", bitmapRectangle);
-    vm.method(proto, "getPixel", bitmapGetPixel<false>, 2);
-    vm.method(proto, "getPixel32", bitmapGetPixel<true>, 2);
-    vm.method(proto, "setPixel", bitmapSetPixel<false>, 3);
-    vm.method(proto, "setPixel32", bitmapSetPixel<true>, 3);
-    vm.method(proto, "fillRect", bitmapFillRect, 2);
-    vm.method(proto, "hitTest", bitmapHitTest, 5);
-    vm.method(proto, "threshold", bitmapThreshold, 8);
-    vm.method(proto, "draw", bitmapDraw, 6);
-    vm.method(proto, "pixelDissolve", bitmapPixelDissolve, 6);
-    vm.method(proto, "copyPixels", bitmapCopyPixels, 6);
-    vm.method(proto, "colorTransform", bitmapColorTransform, 2);
-    vm.method(proto, "clone", bitmapClone);
-    vm.method(proto, "applyFilter", bitmapApplyFilter, 4);
-    vm.method(proto, "generateFilterRect", bitmapGenerateFilterRect, 2);
-    vm.method(proto, "perlinNoise", bitmapPerlinNoise, 9);
-    vm.method(proto, "dispose", bitmapDispose);
-    vm.method(proto, "noise", bitmapNoise, 5);
-    vm.method(proto, "floodFill", bitmapFloodFill, 3);
-    vm.method(proto, "scroll", bitmapScroll, 2);
-    vm.method(proto, "copyChannel", bitmapCopyChannel, 5);
-    vm.method(proto, "merge", bitmapMerge, 7);
-    vm.method(proto, "paletteMap", bitmapPaletteMap, 7);
-    vm.method(proto, "compare", bitmapCompare, 1);
-    vm.method(proto, "getColorBoundsRect", bitmapColorBoundsRect, 3);
+    installMethods(vm, proto, {
+        {"getPixel", bitmapGetPixel<false>, 2}, {"getPixel32", bitmapGetPixel<true>, 2},
+        {"setPixel", bitmapSetPixel<false>, 3}, {"setPixel32", bitmapSetPixel<true>, 3},
+        {"fillRect", bitmapFillRect, 2}, {"hitTest", bitmapHitTest, 5}, {"threshold", bitmapThreshold, 8},
+        {"draw", bitmapDraw, 6}, {"pixelDissolve", bitmapPixelDissolve, 6}, {"copyPixels", bitmapCopyPixels, 6},
+        {"colorTransform", bitmapColorTransform, 2}, {"clone", bitmapClone}, {"applyFilter", bitmapApplyFilter, 4},
+        {"generateFilterRect", bitmapGenerateFilterRect, 2}, {"perlinNoise", bitmapPerlinNoise, 9},
+        {"dispose", bitmapDispose}, {"noise", bitmapNoise, 5}, {"floodFill", bitmapFloodFill, 3},
+        {"scroll", bitmapScroll, 2}, {"copyChannel", bitmapCopyChannel, 5}, {"merge", bitmapMerge, 7},
+        {"paletteMap", bitmapPaletteMap, 7}, {"compare", bitmapCompare, 1},
+        {"getColorBoundsRect", bitmapColorBoundsRect, 3},
+    });
 }
 
 } // namespace vantor::avm1builtins

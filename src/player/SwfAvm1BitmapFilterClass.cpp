@@ -184,8 +184,7 @@ V filterArrayCopy(SwfAvm1 &vm, const V &array)
 void installBitmapFilters(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *filters = packageObject(vm, g, QStringLiteral("flash.filters"), OnlyFromSwf8);
-    SwfAvm1Object *base = vm.newObject();
-    ctor(vm, filters, "BitmapFilter", bitmapFilterConstructor, base);
+    SwfAvm1Object *base = classPrototype(vm, filters, "BitmapFilter", bitmapFilterConstructor);
     for (const FilterClass &c : Classes) {
         SwfAvm1Object *proto = vm.newObject(base);
         ctor(vm, filters, c.name, Constructors[c.kind], proto);

@@ -4,6 +4,7 @@
 // the function of each class that puts it in the global object.
 #include "player/SwfAvm1.h"
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -97,6 +98,47 @@ inline SwfAvm1Object *ctor(SwfAvm1 &vm, SwfAvm1Object *global, const char *name,
     proto->set(QStringLiteral("constructor"), V::object(c), SwfAvm1Object::DontEnum);
     global->set(QString::fromLatin1(name), V::object(c), SwfAvm1Object::DontEnum);
     return c;
+}
+
+// A member of an object read as a number ("x" of a Point, "width" of a Rectangle).
+inline double numberMember(SwfAvm1 &vm, const V &object, const char *name)
+{
+    return vm.toNumber(vm.getMember(object, QString::fromLatin1(name)));
+}
+
+// A class's new prototype, its constructor put in owner under name.
+inline SwfAvm1Object *classPrototype(SwfAvm1 &vm, SwfAvm1Object *owner, const char *name, SwfAvm1Native f,
+                                     SwfAvm1Object::Kind makes = SwfAvm1Object::Plain)
+{
+    SwfAvm1Object *proto = vm.newObject();
+    ctor(vm, owner, name, f, proto, makes);
+    return proto;
+}
+
+// A built-in method: its name, function and length (what its length member
+// says it takes).
+struct NativeMethod {
+    const char *name;
+    SwfAvm1Native f;
+    int length = 0;
+};
+
+// Puts the methods on an object in their order, which is the order a
+// for-in loop lists them in once a script makes them enumerable.
+inline void installMethods(SwfAvm1 &vm, SwfAvm1Object *on, std::initializer_list<NativeMethod> methods)
+{
+    for (const NativeMethod &m : methods)
+        vm.method(on, m.name, m.f, m.length);
+}
+
+// Methods that only answer: false, or nothing.
+inline V answerFalse(SwfAvm1 &, const V &, const Args &)
+{
+    return V::boolean(false);
+}
+inline V answerNothing(SwfAvm1 &, const V &, const Args &)
+{
+    return V();
 }
 
 inline qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dflt)

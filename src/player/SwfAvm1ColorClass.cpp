@@ -114,12 +114,11 @@ V colorSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installColor(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, g, "Color", colorConstructor, proto);
-    vm.method(proto, "setRGB", colorSetRGB, 1);
-    vm.method(proto, "getRGB", colorGetRGB);
-    vm.method(proto, "setTransform", colorSetTransform, 1);
-    vm.method(proto, "getTransform", colorGetTransform);
+    SwfAvm1Object *proto = classPrototype(vm, g, "Color", colorConstructor);
+    installMethods(vm, proto, {
+        {"setRGB", colorSetRGB, 1}, {"getRGB", colorGetRGB}, {"setTransform", colorSetTransform, 1},
+        {"getTransform", colorGetTransform},
+    });
 }
 
 } // namespace vantor::avm1builtins

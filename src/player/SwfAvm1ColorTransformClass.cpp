@@ -240,8 +240,7 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, geom, "ColorTransform", colorTransformConstructor, proto);
+    SwfAvm1Object *proto = classPrototype(vm, geom, "ColorTransform", colorTransformConstructor);
     nativeProperty(vm, proto, "alphaMultiplier", memberGet<3>, memberSet<3>, 0);
     nativeProperty(vm, proto, "redMultiplier", memberGet<0>, memberSet<0>, 0);
     nativeProperty(vm, proto, "greenMultiplier", memberGet<1>, memberSet<1>, 0);
@@ -255,8 +254,7 @@ void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(proto, "toString", colorTransformToString);
     listed(proto, "concat");
     listed(proto, "toString");
-    SwfAvm1Object *tp = vm.newObject();
-    ctor(vm, geom, "Transform", transformConstructor, tp);
+    SwfAvm1Object *tp = classPrototype(vm, geom, "Transform", transformConstructor);
     addTransformMatrix(vm, tp);
     nativeProperty(vm, tp, "colorTransform", transformColorGet, transformColorSet, 0);
     nativeProperty(vm, tp, "concatenatedColorTransform", transformConcatenatedColorGet, nullptr, 0);

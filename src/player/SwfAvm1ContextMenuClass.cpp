@@ -99,12 +99,10 @@ V itemCopy(SwfAvm1 &vm, const V &self, const Args &)
 
 void installContextMenu(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *menu = vm.newObject();
-    ctor(vm, g, "ContextMenu", contextMenuConstructor, menu);
+    SwfAvm1Object *menu = classPrototype(vm, g, "ContextMenu", contextMenuConstructor);
     vm.method(menu, "copy", contextMenuCopy);
     vm.method(menu, "hideBuiltInItems", contextMenuHideBuiltInItems);
-    SwfAvm1Object *item = vm.newObject();
-    ctor(vm, g, "ContextMenuItem", itemConstructor, item);
+    SwfAvm1Object *item = classPrototype(vm, g, "ContextMenuItem", itemConstructor);
     vm.method(item, "copy", itemCopy);
     for (SwfAvm1Object *proto : {menu, item})
         for (SwfAvm1Object::Property &p : proto->properties())

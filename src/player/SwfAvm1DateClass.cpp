@@ -215,14 +215,8 @@ V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
 V dateToString(SwfAvm1 &, const V &self, const Args &)
 { return isDate(self) ? V::string(dateText(timeValue(self))) : V(); }
 
-struct DateMethod {
-    const char *name;
-    SwfAvm1Native native;
-    int length;
-};
-
 template <bool Utc>
-constexpr DateMethod getters[] = {
+constexpr NativeMethod getters[] = {
     {Utc ? "getUTCFullYear" : "getFullYear", dateGet<avm1date::Year, Utc>, 0},
     {Utc ? "getUTCMonth" : "getMonth", dateGet<avm1date::Month, Utc>, 0},
     {Utc ? "getUTCDate" : "getDate", dateGet<avm1date::Date, Utc>, 0},
@@ -248,16 +242,14 @@ void installDate(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *dp = vm.dateProto;
     SwfAvm1Object *dateCtor = ctor(vm, g, "Date", dateConstructor, dp, K::Date);
     vm.method(dateCtor, "UTC", dateUTC, 7);
-    for (const DateMethod &m : getters<false>)
-        vm.method(dp, m.name, m.native, m.length);
-    for (const DateMethod &m : getters<true>)
-        vm.method(dp, m.name, m.native, m.length);
-    vm.method(dp, "getTimezoneOffset", dateGetTimezoneOffset);
-    vm.method(dp, "getTime", dateGetTime);
-    vm.method(dp, "valueOf", dateGetTime);
-    vm.method(dp, "setTime", dateSetTime, 1);
-    vm.method(dp, "setYear", dateSetYear, 1);
-    vm.method(dp, "toString", dateToString);
+    for (const NativeMethod &m : getters<false>)
+        vm.method(dp, m.name, m.f, m.length);
+    for (const NativeMethod &m : getters<true>)
+        vm.method(dp, m.name, m.f, m.length);
+    installMethods(vm, dp, {
+        {"getTimezoneOffset", dateGetTimezoneOffset}, {"getTime", dateGetTime}, {"valueOf", dateGetTime},
+        {"setTime", dateSetTime, 1}, {"setYear", dateSetYear, 1}, {"toString", dateToString},
+    });
 }
 
 } // namespace vantor::avm1builtins

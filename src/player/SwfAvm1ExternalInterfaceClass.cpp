@@ -359,11 +359,6 @@ V externalArgumentsToAs(SwfAvm1 &vm, const V &, const Args &a)
     return XmlReader{vm}.arguments(arg(a, 0));
 }
 
-V externalUnavailable(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
 V externalCall(SwfAvm1 &, const V &, const Args &)
 {
     return V::null();
@@ -377,28 +372,19 @@ void installExternalInterface(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *ep = vm.newObject();
     SwfAvm1Object *c = ctor(vm, external, "ExternalInterface", [](SwfAvm1 &, const V &, const Args &) { return V(); },
                             ep);
-    nativeProperty(vm, c, "available", externalUnavailable);
-    vm.method(c, "addCallback", externalUnavailable, 3);
-    vm.method(c, "call", externalCall, 1);
-    vm.method(c, "_toXML", externalToXml, 1);
-    vm.method(c, "_arrayToXML", externalArrayToXml, 1);
-    vm.method(c, "_argumentsToXML", externalArgumentsToXml, 1);
-    vm.method(c, "_objectToXML", externalObjectToXml, 1);
-    vm.method(c, "_escapeXML", externalEscapeXml, 1);
-    vm.method(c, "_unescapeXML", externalUnescapeXml, 1);
-    vm.method(c, "_toJS", externalToJs, 1);
-    vm.method(c, "_arrayToJS", externalArrayToJs, 1);
-    vm.method(c, "_objectToJS", externalObjectToJs, 1);
-    vm.method(c, "_jsQuoteString", externalJsQuoteString, 1);
-    vm.method(c, "_toAS", externalToAs, 1);
-    vm.method(c, "_objectToAS", externalObjectToAs, 1);
-    vm.method(c, "_arrayToAS", externalArrayToAs, 1);
-    vm.method(c, "_argumentsToAS", externalArgumentsToAs, 1);
-    // The page's side of the calls: none in a player of its own.
-    vm.method(c, "_addCallback", externalUnavailable, 2);
-    vm.method(c, "_evalJS", externalCall, 1);
-    vm.method(c, "_callOut", externalCall, 1);
-    vm.method(c, "_objectID", externalCall);
+    nativeProperty(vm, c, "available", answerFalse);
+    installMethods(vm, c, {
+        {"addCallback", answerFalse, 3}, {"call", externalCall, 1}, {"_toXML", externalToXml, 1},
+        {"_arrayToXML", externalArrayToXml, 1}, {"_argumentsToXML", externalArgumentsToXml, 1},
+        {"_objectToXML", externalObjectToXml, 1}, {"_escapeXML", externalEscapeXml, 1},
+        {"_unescapeXML", externalUnescapeXml, 1}, {"_toJS", externalToJs, 1}, {"_arrayToJS", externalArrayToJs, 1},
+        {"_objectToJS", externalObjectToJs, 1}, {"_jsQuoteString", externalJsQuoteString, 1},
+        {"_toAS", externalToAs, 1}, {"_objectToAS", externalObjectToAs, 1}, {"_arrayToAS", externalArrayToAs, 1},
+        {"_argumentsToAS", externalArgumentsToAs, 1},
+        // The page's side of the calls: none in a player of its own.
+        {"_addCallback", answerFalse, 2}, {"_evalJS", externalCall, 1}, {"_callOut", externalCall, 1},
+        {"_objectID", externalCall},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -81,29 +81,17 @@ V fileReferenceBrowse(SwfAvm1 &vm, const V &self, const Args &)
     return V::boolean(true);
 }
 
-V fileReferenceRefused(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
-V fileReferenceCancel(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 } // namespace
 
 void installFileReference(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *net = packageObject(vm, g, QStringLiteral("flash.net"), OnlyFromSwf8);
-    SwfAvm1Object *fp = vm.newObject();
-    ctor(vm, net, "FileReference", fileReferenceConstructor, fp);
-    vm.method(fp, "addListener", fileReferenceAddListener, 1);
-    vm.method(fp, "removeListener", fileReferenceRemoveListener, 1);
-    vm.method(fp, "browse", fileReferenceBrowse, 1);
-    vm.method(fp, "upload", fileReferenceRefused, 1);
-    vm.method(fp, "download", fileReferenceRefused, 2);
-    vm.method(fp, "cancel", fileReferenceCancel);
+    SwfAvm1Object *fp = classPrototype(vm, net, "FileReference", fileReferenceConstructor);
+    installMethods(vm, fp, {
+        {"addListener", fileReferenceAddListener, 1}, {"removeListener", fileReferenceRemoveListener, 1},
+        {"browse", fileReferenceBrowse, 1}, {"upload", answerFalse, 1}, {"download", answerFalse, 2},
+        {"cancel", answerNothing},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -252,23 +252,21 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
     g->set(QStringLiteral("NaN"), V::number(NaN), K::DontEnum);
     g->set(QStringLiteral("Infinity"), V::number(INFINITY), K::DontEnum);
     // With no argument at all these judge NaN, whatever undefined converts to.
-    vm.method(g, "trace", globalTrace, 1);
-    vm.method(g, "isNaN", globalIsNaN, 1);
-    vm.method(g, "isFinite", globalIsFinite, 1);
-    vm.method(g, "parseFloat", globalParseFloat, 1);
-    vm.method(g, "parseInt", globalParseInt, 2);
-    vm.method(g, "escape", globalEscape, 1);
-    vm.method(g, "unescape", globalUnescape, 1);
-    vm.method(g, "ASSetPropFlags", globalASSetPropFlags, 4);
-    vm.method(g, "setInterval", globalSetInterval, 2);
-    // Timeouts came with SWF 8; clearTimeout is clearInterval under another name.
-    vm.method(g, "setTimeout", globalSetTimeout, 2);
+    installMethods(vm, g, {
+        {"trace", globalTrace, 1}, {"isNaN", globalIsNaN, 1}, {"isFinite", globalIsFinite, 1},
+        {"parseFloat", globalParseFloat, 1}, {"parseInt", globalParseInt, 2}, {"escape", globalEscape, 1},
+        {"unescape", globalUnescape, 1}, {"ASSetPropFlags", globalASSetPropFlags, 4},
+        {"setInterval", globalSetInterval, 2},
+        // Timeouts came with SWF 8; clearTimeout is clearInterval under another name.
+        {"setTimeout", globalSetTimeout, 2},
+    });
     g->find(QStringLiteral("setTimeout"))->flags |= OnlyFromSwf8;
     vm.method(g, "clearTimeout", globalClearInterval, 1);
     g->find(QStringLiteral("clearTimeout"))->flags |= OnlyFromSwf8;
-    vm.method(g, "clearInterval", globalClearInterval, 1);
-    vm.method(g, "updateAfterEvent", globalUpdateAfterEvent);
-    vm.method(g, "getVersion", globalGetVersion);
+    installMethods(vm, g, {
+        {"clearInterval", globalClearInterval, 1}, {"updateAfterEvent", globalUpdateAfterEvent},
+        {"getVersion", globalGetVersion},
+    });
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
 }
 

@@ -49,16 +49,16 @@ void installKey(SwfAvm1 &vm, SwfAvm1Object *g)
         {"PGUP", 33},     {"RIGHT", 39},    {"SHIFT", 16},   {"SPACE", 32},     {"TAB", 9},   {"UP", 38}};
     for (const auto &k : keys)
         key->set(QString::fromLatin1(k.name), V::number(k.code), K::DontEnum | K::DontDelete | K::ReadOnly);
-    vm.method(key, "isDown", keyIsDown, 1);
-    vm.method(key, "isToggled", keyIsToggled, 1);
-    vm.method(key, "getCode", keyGetCode);
-    vm.method(key, "getAscii", keyGetAscii);
+    installMethods(vm, key, {
+        {"isDown", keyIsDown, 1}, {"isToggled", keyIsToggled, 1}, {"getCode", keyGetCode}, {"getAscii", keyGetAscii},
+    });
     for (const char *name : {"isDown", "isToggled", "getCode", "getAscii"}) // fixed like the key codes
         key->find(QString::fromLatin1(name))->flags |= K::DontDelete | K::ReadOnly;
     key->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
-    vm.method(key, "addListener", keyAddListener, 1);
-    vm.method(key, "removeListener", keyRemoveListener, 1);
-    vm.method(key, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    installMethods(vm, key, {
+        {"addListener", keyAddListener, 1}, {"removeListener", keyRemoveListener, 1},
+        {"broadcastMessage", broadcasterBroadcastMessage, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

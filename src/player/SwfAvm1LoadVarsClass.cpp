@@ -219,11 +219,6 @@ V loadVarsOnData(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-V loadVarsSend(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
 // sendAndLoad(url, target, method): what the server answers loads into the
 // target as its load would; a target that is no object sends nothing.
 V loadVarsSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
@@ -238,26 +233,17 @@ V loadVarsSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
     return V::boolean(true);
 }
 
-// The handlers a loader has until a script gives it its own.
-V loadVarsNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 } // namespace
 
 void installLoadVars(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *lp = vm.newObject();
-    ctor(vm, g, "LoadVars", loadVarsConstructor, lp);
-    vm.method(lp, "toString", loadVarsToString);
-    vm.method(lp, "decode", loadVarsDecode, 1);
-    vm.method(lp, "load", loadVarsLoad, 1);
-    vm.method(lp, "onData", loadVarsOnData, 1);
-    vm.method(lp, "send", loadVarsSend, 2);
-    vm.method(lp, "sendAndLoad", loadVarsSendAndLoad, 3);
-    vm.method(lp, "onLoad", loadVarsNothing, 1);
-    vm.method(lp, "addRequestHeader", loadVarsNothing, 2);
+    SwfAvm1Object *lp = classPrototype(vm, g, "LoadVars", loadVarsConstructor);
+    installMethods(vm, lp, {
+        {"toString", loadVarsToString}, {"decode", loadVarsDecode, 1}, {"load", loadVarsLoad, 1},
+        {"onData", loadVarsOnData, 1}, {"send", answerFalse, 2}, {"sendAndLoad", loadVarsSendAndLoad, 3},
+        // The handler a loader has until a script gives it its own.
+        {"onLoad", answerNothing, 1}, {"addRequestHeader", answerNothing, 2},
+    });
     installLoadCounters(vm, lp);
 }
 

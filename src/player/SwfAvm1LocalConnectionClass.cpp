@@ -72,12 +72,11 @@ V localConnectionSend(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installLocalConnection(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, g, "LocalConnection", localConnectionConstructor, proto);
-    vm.method(proto, "connect", localConnectionConnect, 1);
-    vm.method(proto, "close", localConnectionClose);
-    vm.method(proto, "domain", localConnectionDomain);
-    vm.method(proto, "send", localConnectionSend, 2);
+    SwfAvm1Object *proto = classPrototype(vm, g, "LocalConnection", localConnectionConstructor);
+    installMethods(vm, proto, {
+        {"connect", localConnectionConnect, 1}, {"close", localConnectionClose}, {"domain", localConnectionDomain},
+        {"send", localConnectionSend, 2},
+    });
 }
 
 } // namespace vantor::avm1builtins

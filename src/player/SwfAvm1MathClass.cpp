@@ -94,11 +94,9 @@ void installMath(SwfAvm1 &vm, SwfAvm1Object *g)
     MATH1("sqrt", std::sqrt(x))
     MATH1("tan", std::tan(x))
 #undef MATH1
-    vm.method(math, "atan2", mathAtan2, 2);
-    vm.method(math, "pow", mathPow, 2);
-    vm.method(math, "max", mathMax, 2);
-    vm.method(math, "min", mathMin, 2);
-    vm.method(math, "random", mathRandom);
+    installMethods(vm, math, {
+        {"atan2", mathAtan2, 2}, {"pow", mathPow, 2}, {"max", mathMax, 2}, {"min", mathMin, 2}, {"random", mathRandom},
+    });
     // Math's functions, like its constants, can be neither changed nor deleted.
     for (K::Property &p : math->properties())
         p.flags |= K::DontEnum | K::DontDelete | K::ReadOnly;

@@ -179,20 +179,13 @@ V matrixToString(SwfAvm1 &vm, const V &self, const Args &)
 void installMatrix(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, geom, "Matrix", matrixConstructor, proto);
-    vm.method(proto, "toString", matrixToString);
-    vm.method(proto, "identity", matrixIdentity);
-    vm.method(proto, "clone", matrixClone);
-    vm.method(proto, "scale", matrixScale, 2);
-    vm.method(proto, "rotate", matrixRotate, 1);
-    vm.method(proto, "translate", matrixTranslate, 2);
-    vm.method(proto, "concat", matrixConcat, 1);
-    vm.method(proto, "invert", matrixInvert);
-    vm.method(proto, "createBox", matrixCreateBox, 5);
-    vm.method(proto, "createGradientBox", matrixCreateGradientBox, 5);
-    vm.method(proto, "transformPoint", matrixTransformPoint<true>, 1);
-    vm.method(proto, "deltaTransformPoint", matrixTransformPoint<false>, 1);
+    SwfAvm1Object *proto = classPrototype(vm, geom, "Matrix", matrixConstructor);
+    installMethods(vm, proto, {
+        {"toString", matrixToString}, {"identity", matrixIdentity}, {"clone", matrixClone}, {"scale", matrixScale, 2},
+        {"rotate", matrixRotate, 1}, {"translate", matrixTranslate, 2}, {"concat", matrixConcat, 1},
+        {"invert", matrixInvert}, {"createBox", matrixCreateBox, 5}, {"createGradientBox", matrixCreateGradientBox, 5},
+        {"transformPoint", matrixTransformPoint<true>, 1}, {"deltaTransformPoint", matrixTransformPoint<false>, 1},
+    });
     for (SwfAvm1Object::Property &p : proto->properties())
         if (p.name != QLatin1String("constructor"))
             p.flags &= ~K::DontEnum;

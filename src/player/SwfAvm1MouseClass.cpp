@@ -62,11 +62,10 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *mouse = vm.newObject();
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     mouse->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
-    vm.method(mouse, "show", mouseShow);
-    vm.method(mouse, "hide", mouseHide);
-    vm.method(mouse, "addListener", mouseAddListener, 1);
-    vm.method(mouse, "removeListener", mouseRemoveListener, 1);
-    vm.method(mouse, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    installMethods(vm, mouse, {
+        {"show", mouseShow}, {"hide", mouseHide}, {"addListener", mouseAddListener, 1},
+        {"removeListener", mouseRemoveListener, 1}, {"broadcastMessage", broadcasterBroadcastMessage, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -298,28 +298,18 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *cp = vm.clipProto;
     ctor(vm, g, "MovieClip", movieClipConstructor, cp);
-    vm.method(cp, "play", movieClipPlay);
-    vm.method(cp, "stop", movieClipStop);
-    vm.method(cp, "gotoAndPlay", movieClipGotoAndPlay, 1);
-    vm.method(cp, "gotoAndStop", movieClipGotoAndStop, 1);
-    vm.method(cp, "nextFrame", movieClipNextFrame);
-    vm.method(cp, "prevFrame", movieClipPrevFrame);
-    vm.method(cp, "getDepth", movieClipGetDepth);
-    vm.method(cp, "duplicateMovieClip", movieClipDuplicateMovieClip, 2);
-    vm.method(cp, "attachMovie", movieClipAttachMovie, 3);
-    vm.method(cp, "removeMovieClip", movieClipRemoveMovieClip);
-    vm.method(cp, "getBounds", movieClipGetBounds);
-    vm.method(cp, "hitTest", movieClipHitTest, 1);
-    vm.method(cp, "localToGlobal", movieClipLocalToGlobal, 1);
-    vm.method(cp, "globalToLocal", movieClipGlobalToLocal, 1);
-    vm.method(cp, "startDrag", movieClipStartDrag);
-    vm.method(cp, "stopDrag", movieClipStopDrag);
-    vm.method(cp, "getBytesLoaded", movieClipGetBytesLoaded);
-    vm.method(cp, "getBytesTotal", movieClipGetBytesTotal);
-    vm.method(cp, "getURL", movieClipGetURL, 2);
-    vm.method(cp, "loadVariables", movieClipLoadVariables, 1);
-    vm.method(cp, "getRect", movieClipGetRect);
-    vm.method(cp, "attachAudio", movieClipAttachAudio, 1);
+    installMethods(vm, cp, {
+        {"play", movieClipPlay}, {"stop", movieClipStop}, {"gotoAndPlay", movieClipGotoAndPlay, 1},
+        {"gotoAndStop", movieClipGotoAndStop, 1}, {"nextFrame", movieClipNextFrame}, {"prevFrame", movieClipPrevFrame},
+        {"getDepth", movieClipGetDepth}, {"duplicateMovieClip", movieClipDuplicateMovieClip, 2},
+        {"attachMovie", movieClipAttachMovie, 3}, {"removeMovieClip", movieClipRemoveMovieClip},
+        {"getBounds", movieClipGetBounds}, {"hitTest", movieClipHitTest, 1},
+        {"localToGlobal", movieClipLocalToGlobal, 1}, {"globalToLocal", movieClipGlobalToLocal, 1},
+        {"startDrag", movieClipStartDrag}, {"stopDrag", movieClipStopDrag}, {"getBytesLoaded", movieClipGetBytesLoaded},
+        {"getBytesTotal", movieClipGetBytesTotal}, {"getURL", movieClipGetURL, 2},
+        {"loadVariables", movieClipLoadVariables, 1}, {"getRect", movieClipGetRect},
+        {"attachAudio", movieClipAttachAudio, 1},
+    });
     // Plain members every clip inherits (a clip's own write stands over them).
     cp->set(QStringLiteral("enabled"), V::boolean(true), K::DontEnum);
     cp->set(QStringLiteral("useHandCursor"), V::boolean(true), K::DontEnum);

@@ -172,15 +172,13 @@ V movieClipSetMask(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *cp)
 {
-    vm.method(cp, "createEmptyMovieClip", movieClipCreateEmptyMovieClip, 2);
-    vm.method(cp, "getNextHighestDepth", movieClipGetNextHighestDepth);
-    vm.method(cp, "attachBitmap", movieClipAttachBitmap, 4);
-    vm.method(cp, "getInstanceAtDepth", movieClipGetInstanceAtDepth, 1);
-    vm.method(cp, "swapDepths", movieClipSwapDepths, 1);
-    vm.method(cp, "setMask", movieClipSetMask, 1);
-    vm.method(cp, "getSWFVersion", movieClipGetSWFVersion);
-    vm.method(cp, "loadMovie", movieClipLoadMovie, 1);
-    vm.method(cp, "unloadMovie", movieClipUnloadMovie);
+    installMethods(vm, cp, {
+        {"createEmptyMovieClip", movieClipCreateEmptyMovieClip, 2},
+        {"getNextHighestDepth", movieClipGetNextHighestDepth}, {"attachBitmap", movieClipAttachBitmap, 4},
+        {"getInstanceAtDepth", movieClipGetInstanceAtDepth, 1}, {"swapDepths", movieClipSwapDepths, 1},
+        {"setMask", movieClipSetMask, 1}, {"getSWFVersion", movieClipGetSWFVersion},
+        {"loadMovie", movieClipLoadMovie, 1}, {"unloadMovie", movieClipUnloadMovie},
+    });
 }
 
 } // namespace vantor::avm1builtins

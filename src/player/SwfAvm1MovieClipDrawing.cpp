@@ -65,18 +65,26 @@ int joinOf(const QString &name)
     return name == QLatin1String("bevel") ? 1 : name == QLatin1String("miter") ? 2 : 0;
 }
 
-V movieClipBeginFill(SwfAvm1 &vm, const V &self, const Args &a)
+// The drawing beginFill or beginGradientFill starts a fill in: none where the
+// clip has no drawing, or where the first argument (the colour, the type) is
+// left out, which ends the fill instead.
+SwfDrawing *drawingToFill(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfDrawing *d = drawingOf(vm, self);
-    if (!d)
-        return {};
-    if (a.isEmpty() || a[0].type == V::Undefined) {
-        d->endFill(); // no colour: no fill
-        return {};
+    if (d && (a.isEmpty() || a[0].type == V::Undefined)) {
+        d->endFill();
+        return nullptr;
     }
-    SwfFillStyle fill;
-    fill.color = colourOf(vm, a, 0);
-    d->beginFill(fill);
+    return d;
+}
+
+V movieClipBeginFill(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (SwfDrawing *d = drawingToFill(vm, self, a)) {
+        SwfFillStyle fill;
+        fill.color = colourOf(vm, a, 0);
+        d->beginFill(fill);
+    }
     return {};
 }
 
@@ -119,7 +127,7 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
     const V m = a[4];
     if (m.isObject()) {
         auto number = [&](const char *name) {
-            const double v = vm.toNumber(vm.getMember(m, QString::fromLatin1(name)));
+            const double v = numberMember(vm, m, name);
             return std::isnan(v) ? 0.0 : v;
         };
         if (vm.toString(vm.getMember(m, QStringLiteral("matrixType"))) == QLatin1String("box")) {
@@ -147,15 +155,9 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
 
 V movieClipBeginGradientFill(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfDrawing *d = drawingOf(vm, self);
-    if (!d)
-        return {};
-    if (a.isEmpty() || a[0].type == V::Undefined) {
-        d->endFill(); // no type: no fill
-        return {};
-    }
-    if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, false))
-        d->beginFill(*f);
+    if (SwfDrawing *d = drawingToFill(vm, self, a))
+        if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, false))
+            d->beginFill(*f);
     return {};
 }
 
@@ -309,15 +311,12 @@ V clipBlendModeSet(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
 {
-    vm.method(cp, "beginFill", movieClipBeginFill, 2);
-    vm.method(cp, "endFill", movieClipEndFill);
-    vm.method(cp, "lineStyle", movieClipLineStyle, 3);
-    vm.method(cp, "moveTo", movieClipMoveTo, 2);
-    vm.method(cp, "lineTo", movieClipLineTo, 2);
-    vm.method(cp, "curveTo", movieClipCurveTo, 4);
-    vm.method(cp, "clear", movieClipClear);
-    vm.method(cp, "beginGradientFill", movieClipBeginGradientFill, 8);
-    vm.method(cp, "lineGradientStyle", movieClipLineGradientStyle, 8);
+    installMethods(vm, cp, {
+        {"beginFill", movieClipBeginFill, 2}, {"endFill", movieClipEndFill}, {"lineStyle", movieClipLineStyle, 3},
+        {"moveTo", movieClipMoveTo, 2}, {"lineTo", movieClipLineTo, 2}, {"curveTo", movieClipCurveTo, 4},
+        {"clear", movieClipClear}, {"beginGradientFill", movieClipBeginGradientFill, 8},
+        {"lineGradientStyle", movieClipLineGradientStyle, 8},
+    });
     SwfAvm1Object::Property &background =
         cp->set(QStringLiteral("opaqueBackground"), V(), SwfAvm1Object::DontEnum | OnlyFromSwf8);
     background.getter = vm.newNative(clipOpaqueBackgroundGet);

@@ -76,14 +76,12 @@ V movieClipLoaderGetProgress(SwfAvm1 &vm, const V &self, const Args &a)
 
 void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *lp = vm.newObject();
-    ctor(vm, g, "MovieClipLoader", movieClipLoaderConstructor, lp);
-    vm.method(lp, "addListener", broadcasterAddListener, 1);
-    vm.method(lp, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(lp, "broadcastMessage", broadcasterBroadcastMessage, 1);
-    vm.method(lp, "loadClip", movieClipLoaderLoadClip, 2);
-    vm.method(lp, "unloadClip", movieClipLoaderUnloadClip, 1);
-    vm.method(lp, "getProgress", movieClipLoaderGetProgress, 1);
+    SwfAvm1Object *lp = classPrototype(vm, g, "MovieClipLoader", movieClipLoaderConstructor);
+    installMethods(vm, lp, {
+        {"addListener", broadcasterAddListener, 1}, {"removeListener", broadcasterRemoveListener, 1},
+        {"broadcastMessage", broadcasterBroadcastMessage, 1}, {"loadClip", movieClipLoaderLoadClip, 2},
+        {"unloadClip", movieClipLoaderUnloadClip, 1}, {"getProgress", movieClipLoaderGetProgress, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

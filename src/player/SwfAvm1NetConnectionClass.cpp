@@ -99,11 +99,10 @@ V netConnectionIsConnected(SwfAvm1 &, const V &self, const Args &)
 
 void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *np = vm.newObject();
-    ctor(vm, g, "NetConnection", netConnectionConstructor, np);
-    vm.method(np, "connect", netConnectionConnect, 1);
-    vm.method(np, "call", netConnectionCall, 2);
-    vm.method(np, "close", netConnectionClose);
+    SwfAvm1Object *np = classPrototype(vm, g, "NetConnection", netConnectionConstructor);
+    installMethods(vm, np, {
+        {"connect", netConnectionConnect, 1}, {"call", netConnectionCall, 2}, {"close", netConnectionClose},
+    });
     nativeProperty(vm, np, "uri", netConnectionUri);
     nativeProperty(vm, np, "isConnected", netConnectionIsConnected);
 }

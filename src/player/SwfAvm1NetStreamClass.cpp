@@ -310,13 +310,11 @@ V netStreamTime(SwfAvm1 &, const V &self, const Args &)
 
 void installNetStream(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *sp = vm.newObject();
-    ctor(vm, g, "NetStream", netStreamConstructor, sp);
-    vm.method(sp, "play", netStreamPlay, 1);
-    vm.method(sp, "close", netStreamClose);
-    vm.method(sp, "pause", netStreamPause);
-    vm.method(sp, "seek", netStreamSeek, 1);
-    vm.method(sp, "setBufferTime", netStreamSetBufferTime, 1);
+    SwfAvm1Object *sp = classPrototype(vm, g, "NetStream", netStreamConstructor);
+    installMethods(vm, sp, {
+        {"play", netStreamPlay, 1}, {"close", netStreamClose}, {"pause", netStreamPause}, {"seek", netStreamSeek, 1},
+        {"setBufferTime", netStreamSetBufferTime, 1},
+    });
     nativeProperty(vm, sp, "bufferTime", netStreamBufferTime);
     nativeProperty(vm, sp, "bufferLength", netStreamBufferLength);
     nativeProperty(vm, sp, "bytesLoaded", netStreamBytes);

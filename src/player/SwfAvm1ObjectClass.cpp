@@ -140,15 +140,12 @@ void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     ctor(vm, g, "Object", objectConstructor, vm.objectProto);
     SwfAvm1Object *op = vm.objectProto;
-    vm.method(op, "toString", objectToString);
-    vm.method(op, "valueOf", objectValueOf);
-    vm.method(op, "hasOwnProperty", objectHasOwnProperty, 1);
-    vm.method(op, "isPropertyEnumerable", objectIsPropertyEnumerable, 1);
-    vm.method(op, "toLocaleString", objectToLocaleString);
-    vm.method(op, "isPrototypeOf", objectIsPrototypeOf, 1);
-    vm.method(op, "addProperty", objectAddProperty, 3);
-    vm.method(op, "watch", objectWatch, 2);
-    vm.method(op, "unwatch", objectUnwatch, 1);
+    installMethods(vm, op, {
+        {"toString", objectToString}, {"valueOf", objectValueOf}, {"hasOwnProperty", objectHasOwnProperty, 1},
+        {"isPropertyEnumerable", objectIsPropertyEnumerable, 1}, {"toLocaleString", objectToLocaleString},
+        {"isPrototypeOf", objectIsPrototypeOf, 1}, {"addProperty", objectAddProperty, 3}, {"watch", objectWatch, 2},
+        {"unwatch", objectUnwatch, 1},
+    });
     // The methods that came with Flash Player 6: SWF 5 movies do not see them.
     for (const char *name : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf", "addProperty", "watch", "unwatch"})
         op->find(QString::fromLatin1(name))->flags |= OnlyFromSwf6;

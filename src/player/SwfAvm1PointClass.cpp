@@ -21,11 +21,6 @@ V coordinate(SwfAvm1 &vm, const V &point, const char *name)
     return vm.getMember(point, QString::fromLatin1(name));
 }
 
-double number(SwfAvm1 &vm, const V &point, const char *name)
-{
-    return vm.toNumber(coordinate(vm, point, name));
-}
-
 V pointConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (!vm.constructing() || !self.isObject())
@@ -51,7 +46,7 @@ V pointClone(SwfAvm1 &vm, const V &self, const Args &)
 template <int Sign> V pointSum(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V other = arg(a, 0);
-    auto sum = [&](const char *name) { return number(vm, self, name) + Sign * number(vm, other, name); };
+    auto sum = [&](const char *name) { return numberMember(vm, self, name) + Sign * numberMember(vm, other, name); };
     return V::object(newPoint(vm, sum("x"), sum("y")));
 }
 
@@ -66,7 +61,7 @@ V pointEquals(SwfAvm1 &vm, const V &self, const Args &a)
 
 V pointOffset(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
     vm.setMember(self, QStringLiteral("x"), V::number(x + vm.toNumber(arg(a, 0))));
     vm.setMember(self, QStringLiteral("y"), V::number(y + vm.toNumber(arg(a, 1))));
     return V();
@@ -74,7 +69,7 @@ V pointOffset(SwfAvm1 &vm, const V &self, const Args &a)
 
 V pointLength(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::number(std::hypot(number(vm, self, "x"), number(vm, self, "y")));
+    return V::number(std::hypot(numberMember(vm, self, "x"), numberMember(vm, self, "y")));
 }
 
 V pointNormalize(SwfAvm1 &vm, const V &self, const Args &a)
@@ -84,7 +79,7 @@ V pointNormalize(SwfAvm1 &vm, const V &self, const Args &a)
     const double length = vm.toNumber(vm.getMember(self, QStringLiteral("length")));
     if (!std::isfinite(length))
         return V();
-    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
     const double wanted = vm.toNumber(arg(a, 0));
     const double factor = length == 0 ? wanted : wanted / length;
     vm.setMember(self, QStringLiteral("x"), V::number(length == 0 ? x * factor : x / length * wanted));
@@ -111,8 +106,8 @@ V pointInterpolate(SwfAvm1 &vm, const V &, const Args &a)
     // The weight is the first point's share: 1 gives the first, 0 the second.
     if (a.size() < InterpolateArgs)
         return V::object(newPoint(vm, NaN, NaN));
-    const double ax = number(vm, a[0], "x"), ay = number(vm, a[0], "y");
-    const double bx = number(vm, a[1], "x"), by = number(vm, a[1], "y");
+    const double ax = numberMember(vm, a[0], "x"), ay = numberMember(vm, a[0], "y");
+    const double bx = numberMember(vm, a[1], "x"), by = numberMember(vm, a[1], "y");
     const double f = vm.toNumber(a[2]);
     return V::object(newPoint(vm, bx - (bx - ax) * f, by - (by - ay) * f));
 }
@@ -138,16 +133,13 @@ void installPoint(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
     SwfAvm1Object *proto = vm.newObject();
     SwfAvm1Object *point = ctor(vm, geom, "Point", pointConstructor, proto);
-    vm.method(point, "distance", pointDistance, 2);
-    vm.method(point, "polar", pointPolar, 2);
-    vm.method(point, "interpolate", pointInterpolate, 3);
-    vm.method(proto, "toString", pointToString);
-    vm.method(proto, "clone", pointClone);
-    vm.method(proto, "equals", pointEquals, 1);
-    vm.method(proto, "add", pointSum<1>, 1);
-    vm.method(proto, "subtract", pointSum<-1>, 1);
-    vm.method(proto, "normalize", pointNormalize, 1);
-    vm.method(proto, "offset", pointOffset, 2);
+    installMethods(vm, point, {
+        {"distance", pointDistance, 2}, {"polar", pointPolar, 2}, {"interpolate", pointInterpolate, 3},
+    });
+    installMethods(vm, proto, {
+        {"toString", pointToString}, {"clone", pointClone}, {"equals", pointEquals, 1}, {"add", pointSum<1>, 1},
+        {"subtract", pointSum<-1>, 1}, {"normalize", pointNormalize, 1}, {"offset", pointOffset, 2},
+    });
     nativeProperty(vm, proto, "length", pointLength, nullptr, 0);
     for (const char *name : {"distance", "polar", "interpolate"})
         listed(point, name);

@@ -13,16 +13,6 @@ V printJobConstructor(SwfAvm1 &vm, const V &self, const Args &)
     return vm.constructing() ? self : V();
 }
 
-V printJobRefused(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
-V printJobNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 V printJobNoSize(SwfAvm1 &, const V &, const Args &)
 {
     return V::number(0);
@@ -32,11 +22,10 @@ V printJobNoSize(SwfAvm1 &, const V &, const Args &)
 
 void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *pp = vm.newObject();
-    ctor(vm, g, "PrintJob", printJobConstructor, pp);
-    vm.method(pp, "start", printJobRefused);
-    vm.method(pp, "addPage", printJobRefused, 4);
-    vm.method(pp, "send", printJobNothing);
+    SwfAvm1Object *pp = classPrototype(vm, g, "PrintJob", printJobConstructor);
+    installMethods(vm, pp, {
+        {"start", answerFalse}, {"addPage", answerFalse, 4}, {"send", answerNothing},
+    });
     // Enumerable, as Flash Player lists them; made in the reverse of the order a loop sees.
     for (const char *name : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"})
         nativeProperty(vm, pp, name, printJobNoSize, nullptr, SwfAvm1Object::DontDelete);

@@ -14,11 +14,6 @@ namespace {
 constexpr const char *Members[] = {"x", "y", "width", "height"};
 constexpr int MemberCount = 4;
 
-double number(SwfAvm1 &vm, const V &o, const char *name)
-{
-    return vm.toNumber(vm.getMember(o, QString::fromLatin1(name)));
-}
-
 void store(SwfAvm1 &vm, const V &o, const char *name, const V &value)
 {
     vm.setMember(o, QString::fromLatin1(name), value);
@@ -36,8 +31,8 @@ struct Edges {
 
 Edges edgesOf(SwfAvm1 &vm, const V &o)
 {
-    const double x = number(vm, o, "x"), y = number(vm, o, "y");
-    return {x, y, x + number(vm, o, "width"), y + number(vm, o, "height")};
+    const double x = numberMember(vm, o, "x"), y = numberMember(vm, o, "y");
+    return {x, y, x + numberMember(vm, o, "width"), y + numberMember(vm, o, "height")};
 }
 
 bool anyNaN(const Edges &e)
@@ -81,7 +76,7 @@ V rectangleToString(SwfAvm1 &vm, const V &self, const Args &)
 
 V rectangleIsEmpty(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const double w = number(vm, self, "width"), h = number(vm, self, "height");
+    const double w = numberMember(vm, self, "width"), h = numberMember(vm, self, "height");
     return V::boolean(!(w > 0) || !(h > 0));
 }
 
@@ -118,7 +113,7 @@ V rectangleContains(SwfAvm1 &vm, const V &self, const Args &a)
 V rectangleContainsPoint(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V p = arg(a, 0);
-    return pointInside(vm, self, number(vm, p, "x"), number(vm, p, "y"));
+    return pointInside(vm, self, numberMember(vm, p, "x"), numberMember(vm, p, "y"));
 }
 
 V rectangleContainsRectangle(SwfAvm1 &vm, const V &self, const Args &a)
@@ -174,8 +169,8 @@ V rectangleIntersection(SwfAvm1 &vm, const V &self, const Args &a)
 
 void inflateBy(SwfAvm1 &vm, const V &self, double dx, double dy)
 {
-    const double x = number(vm, self, "x"), y = number(vm, self, "y");
-    const double w = number(vm, self, "width"), h = number(vm, self, "height");
+    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
+    const double w = numberMember(vm, self, "width"), h = numberMember(vm, self, "height");
     store(vm, self, "x", x - dx);
     store(vm, self, "y", y - dy);
     store(vm, self, "width", w + dx * 2);
@@ -184,32 +179,21 @@ void inflateBy(SwfAvm1 &vm, const V &self, double dx, double dy)
 
 void offsetBy(SwfAvm1 &vm, const V &self, double dx, double dy)
 {
-    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
     store(vm, self, "x", x + dx);
     store(vm, self, "y", y + dy);
 }
 
-V rectangleInflate(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    inflateBy(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
-    return V();
-}
+using Change = void (*)(SwfAvm1 &, const V &, double, double);
 
-V rectangleInflatePoint(SwfAvm1 &vm, const V &self, const Args &a)
+// inflate and offset take dx and dy as two numbers; inflatePoint and
+// offsetPoint as the x and y of a Point.
+template <Change By, bool FromPoint> V changeBy(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    inflateBy(vm, self, number(vm, arg(a, 0), "x"), number(vm, arg(a, 0), "y"));
-    return V();
-}
-
-V rectangleOffset(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    offsetBy(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
-    return V();
-}
-
-V rectangleOffsetPoint(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    offsetBy(vm, self, number(vm, arg(a, 0), "x"), number(vm, arg(a, 0), "y"));
+    if (FromPoint)
+        By(vm, self, numberMember(vm, arg(a, 0), "x"), numberMember(vm, arg(a, 0), "y"));
+    else
+        By(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
     return V();
 }
 
@@ -245,7 +229,7 @@ template <int Axis> V setNearEdge(SwfAvm1 &vm, const V &self, const Args &a)
     const char *place = Axis == 0 ? "x" : "y";
     const char *extent = Axis == 0 ? "width" : "height";
     const V edge = arg(a, 0);
-    const double old = number(vm, self, place), size = number(vm, self, extent);
+    const double old = numberMember(vm, self, place), size = numberMember(vm, self, extent);
     store(vm, self, place, edge);
     store(vm, self, extent, size + (old - vm.toNumber(edge)));
     return V();
@@ -253,15 +237,15 @@ template <int Axis> V setNearEdge(SwfAvm1 &vm, const V &self, const Args &a)
 
 template <int Axis> V getFarEdge(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::number(Axis == 0 ? number(vm, self, "x") + number(vm, self, "width")
-                               : number(vm, self, "y") + number(vm, self, "height"));
+    return V::number(Axis == 0 ? numberMember(vm, self, "x") + numberMember(vm, self, "width")
+                               : numberMember(vm, self, "y") + numberMember(vm, self, "height"));
 }
 
 // Moving the right (bottom) edge keeps the left (top) one.
 template <int Axis> V setFarEdge(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const double edge = a.isEmpty() ? NaN : vm.toNumber(a[0]);
-    store(vm, self, Axis == 0 ? "width" : "height", edge - number(vm, self, Axis == 0 ? "x" : "y"));
+    store(vm, self, Axis == 0 ? "width" : "height", edge - numberMember(vm, self, Axis == 0 ? "x" : "y"));
     return V();
 }
 
@@ -290,8 +274,8 @@ V setTopLeft(SwfAvm1 &vm, const V &self, const Args &a)
     const V p = arg(a, 0);
     const V left = p.isObject() ? vm.getMember(p, QStringLiteral("x")) : V();
     const V top = p.isObject() ? vm.getMember(p, QStringLiteral("y")) : V();
-    const double oldLeft = number(vm, self, "x"), width = number(vm, self, "width");
-    const double oldTop = number(vm, self, "y"), height = number(vm, self, "height");
+    const double oldLeft = numberMember(vm, self, "x"), width = numberMember(vm, self, "width");
+    const double oldTop = numberMember(vm, self, "y"), height = numberMember(vm, self, "height");
     store(vm, self, "x", left);
     store(vm, self, "y", top);
     store(vm, self, "width", width + (oldLeft - vm.toNumber(left)));
@@ -308,8 +292,8 @@ V getBottomRight(SwfAvm1 &vm, const V &self, const Args &)
 V setBottomRight(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V p = arg(a, 0);
-    const double right = number(vm, p, "x"), bottom = number(vm, p, "y");
-    const double x = number(vm, self, "x"), y = number(vm, self, "y");
+    const double right = numberMember(vm, p, "x"), bottom = numberMember(vm, p, "y");
+    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
     store(vm, self, "width", right - x);
     store(vm, self, "height", bottom - y);
     return V();
@@ -326,23 +310,16 @@ SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, doubl
 void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, geom, "Rectangle", rectangleConstructor, proto);
-    vm.method(proto, "toString", rectangleToString);
-    vm.method(proto, "isEmpty", rectangleIsEmpty);
-    vm.method(proto, "setEmpty", rectangleSetEmpty);
-    vm.method(proto, "clone", rectangleClone);
-    vm.method(proto, "contains", rectangleContains, 2);
-    vm.method(proto, "containsPoint", rectangleContainsPoint, 1);
-    vm.method(proto, "containsRectangle", rectangleContainsRectangle, 1);
-    vm.method(proto, "intersects", rectangleIntersects, 1);
-    vm.method(proto, "union", rectangleUnion, 1);
-    vm.method(proto, "inflate", rectangleInflate, 2);
-    vm.method(proto, "inflatePoint", rectangleInflatePoint, 1);
-    vm.method(proto, "offset", rectangleOffset, 2);
-    vm.method(proto, "offsetPoint", rectangleOffsetPoint, 1);
-    vm.method(proto, "intersection", rectangleIntersection, 1);
-    vm.method(proto, "equals", rectangleEquals, 1);
+    SwfAvm1Object *proto = classPrototype(vm, geom, "Rectangle", rectangleConstructor);
+    installMethods(vm, proto, {
+        {"toString", rectangleToString}, {"isEmpty", rectangleIsEmpty}, {"setEmpty", rectangleSetEmpty},
+        {"clone", rectangleClone}, {"contains", rectangleContains, 2}, {"containsPoint", rectangleContainsPoint, 1},
+        {"containsRectangle", rectangleContainsRectangle, 1}, {"intersects", rectangleIntersects, 1},
+        {"union", rectangleUnion, 1}, {"inflate", changeBy<inflateBy, false>, 2},
+        {"inflatePoint", changeBy<inflateBy, true>, 1}, {"offset", changeBy<offsetBy, false>, 2},
+        {"offsetPoint", changeBy<offsetBy, true>, 1},
+        {"intersection", rectangleIntersection, 1}, {"equals", rectangleEquals, 1},
+    });
     nativeProperty(vm, proto, "left", getLeft, setNearEdge<0>, 0);
     nativeProperty(vm, proto, "top", getTop, setNearEdge<1>, 0);
     nativeProperty(vm, proto, "right", getFarEdge<0>, setFarEdge<0>, 0);

@@ -236,15 +236,12 @@ SwfAvm1Object *installSelection(SwfAvm1 &vm, SwfAvm1Object *g)
     g->set(QStringLiteral("Selection"), V::object(selection), K::DontEnum);
     selection->set(kListeners, V::object(vm.newArray()), K::DontEnum);
     // Selection broadcasts as AsBroadcaster objects do.
-    vm.method(selection, "addListener", broadcasterAddListener, 1);
-    vm.method(selection, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(selection, "broadcastMessage", broadcasterBroadcastMessage, 1);
-    vm.method(selection, "getFocus", getFocus);
-    vm.method(selection, "setFocus", setFocus, 1);
-    vm.method(selection, "getBeginIndex", getBeginIndex);
-    vm.method(selection, "getEndIndex", getEndIndex);
-    vm.method(selection, "getCaretIndex", getCaretIndex);
-    vm.method(selection, "setSelection", setSelection, 2);
+    installMethods(vm, selection, {
+        {"addListener", broadcasterAddListener, 1}, {"removeListener", broadcasterRemoveListener, 1},
+        {"broadcastMessage", broadcasterBroadcastMessage, 1}, {"getFocus", getFocus}, {"setFocus", setFocus, 1},
+        {"getBeginIndex", getBeginIndex}, {"getEndIndex", getEndIndex}, {"getCaretIndex", getCaretIndex},
+        {"setSelection", setSelection, 2},
+    });
     return selection;
 }
 

@@ -125,16 +125,6 @@ V sharedObjectGetSize(SwfAvm1 &vm, const V &self, const Args &)
     return V::number(double(dataSize(vm, sharedObjectData(vm, self))));
 }
 
-V sharedObjectConnect(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
-V sharedObjectNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 // Called as a function (a subclass's super call) it answers nothing.
 V sharedObjectConstructor(SwfAvm1 &, const V &, const Args &)
 {
@@ -147,18 +137,16 @@ void installSharedObject(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *proto = vm.newObject();
     SwfAvm1Object *c = ctor(vm, g, "SharedObject", sharedObjectConstructor, proto);
-    vm.method(c, "deleteAll", sharedObjectNothing, 1);
-    vm.method(c, "getDiskUsage", sharedObjectNothing, 1);
+    vm.method(c, "deleteAll", answerNothing, 1);
+    vm.method(c, "getDiskUsage", answerNothing, 1);
     // The two ways to an object show in a for-in loop over the class.
     c->set(QStringLiteral("getLocal"), V::object(vm.newNative(sharedObjectGetLocal, 3)));
     c->set(QStringLiteral("getRemote"), V::object(vm.newNative(sharedObjectGetRemote, 4)));
-    vm.method(proto, "connect", sharedObjectConnect, 1);
-    vm.method(proto, "send", sharedObjectNothing, 1);
-    vm.method(proto, "flush", sharedObjectFlush, 1);
-    vm.method(proto, "close", sharedObjectNothing);
-    vm.method(proto, "getSize", sharedObjectGetSize);
-    vm.method(proto, "setFps", sharedObjectConnect, 1);
-    vm.method(proto, "clear", sharedObjectClear);
+    installMethods(vm, proto, {
+        {"connect", answerFalse, 1}, {"send", answerNothing, 1}, {"flush", sharedObjectFlush, 1},
+        {"close", answerNothing}, {"getSize", sharedObjectGetSize}, {"setFps", answerFalse, 1},
+        {"clear", sharedObjectClear},
+    });
     // An object's methods came with Flash Player 6.
     for (SwfAvm1Object::Property &p : proto->properties())
         if (p.name != QLatin1String("constructor"))

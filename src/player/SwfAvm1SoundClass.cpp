@@ -280,11 +280,6 @@ V soundGetPosition(SwfAvm1 &vm, const V &self, const Args &a)
     return position(vm, self, a);
 }
 
-V soundNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 V soundBytesLoaded(SwfAvm1 &, const V &self, const Args &)
 {
     const SoundState *s = stateOf(self);
@@ -415,18 +410,15 @@ void installSound(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *sp = vm.newObject();
     sp->state = std::make_unique<SoundLevelsTable>();
     ctor(vm, g, "Sound", soundConstructor, sp);
-    vm.method(sp, "getPan", soundGetPan);
-    vm.method(sp, "getTransform", soundGetTransform);
-    vm.method(sp, "getVolume", soundGetVolume);
-    vm.method(sp, "setPan", soundSetLevel<&SoundLevels::pan, -100, 100>, 1);
-    vm.method(sp, "setTransform", soundSetTransform, 1);
-    vm.method(sp, "setVolume", soundSetLevel<&SoundLevels::volume, 0, 0>, 1);
-    vm.method(sp, "stop", soundStop);
-    vm.method(sp, "attachSound", soundAttach, 1);
-    vm.method(sp, "start", soundStart);
+    installMethods(vm, sp, {
+        {"getPan", soundGetPan}, {"getTransform", soundGetTransform}, {"getVolume", soundGetVolume},
+        {"setPan", soundSetLevel<&SoundLevels::pan, -100, 100>, 1}, {"setTransform", soundSetTransform, 1},
+        {"setVolume", soundSetLevel<&SoundLevels::volume, 0, 0>, 1}, {"stop", soundStop},
+        {"attachSound", soundAttach, 1}, {"start", soundStart},
+    });
     static const struct { const char *name; SwfAvm1Native f; int length; } since6[] = {
-        {"getDuration", soundGetDuration, 0}, {"setDuration", soundNothing, 1},
-        {"getPosition", soundGetPosition, 0}, {"setPosition", soundNothing, 1},
+        {"getDuration", soundGetDuration, 0}, {"setDuration", answerNothing, 1},
+        {"getPosition", soundGetPosition, 0}, {"setPosition", answerNothing, 1},
         {"loadSound", soundLoad, 2},          {"getBytesLoaded", soundBytesLoaded, 0},
         {"getBytesTotal", soundBytesTotal, 0}};
     for (const auto &m : since6) {

@@ -113,9 +113,10 @@ void installStage(SwfAvm1 &vm, SwfAvm1Object *g)
     stage->state = std::make_unique<StageState>();
     g->set(QStringLiteral("Stage"), V::object(stage), K::DontEnum);
     stage->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
-    vm.method(stage, "addListener", broadcasterAddListener, 1);
-    vm.method(stage, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(stage, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    installMethods(vm, stage, {
+        {"addListener", broadcasterAddListener, 1}, {"removeListener", broadcasterRemoveListener, 1},
+        {"broadcastMessage", broadcasterBroadcastMessage, 1},
+    });
     nativeProperty(vm, stage, "width", stageWidth);
     nativeProperty(vm, stage, "height", stageHeight);
     nativeProperty(vm, stage, "scaleMode", stageScaleMode, stageSetScaleMode);

@@ -202,20 +202,14 @@ void installString(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *sp = vm.stringProto;
     SwfAvm1Object *stringCtor = ctor(vm, g, "String", stringConstructor, sp, K::Boxed);
     vm.method(stringCtor, "fromCharCode", stringFromCharCode, 1);
-    vm.method(sp, "toString", stringToString);
-    vm.method(sp, "valueOf", stringValueOf);
-    vm.method(sp, "charAt", stringCharAt, 1);
-    vm.method(sp, "charCodeAt", stringCharCodeAt, 1);
-    vm.method(sp, "indexOf", stringIndexOf, 1);
-    vm.method(sp, "lastIndexOf", stringLastIndexOf, 1);
-    // substr, substring and slice called bare give undefined.
-    vm.method(sp, "substr", stringSubstr, 2);
-    vm.method(sp, "substring", stringSubstring, 2);
-    vm.method(sp, "slice", stringSlice, 2);
-    vm.method(sp, "split", stringSplit, 2);
-    vm.method(sp, "toUpperCase", stringToUpperCase);
-    vm.method(sp, "toLowerCase", stringToLowerCase);
-    vm.method(sp, "concat", stringConcat, 1);
+    installMethods(vm, sp, {
+        {"toString", stringToString}, {"valueOf", stringValueOf}, {"charAt", stringCharAt, 1},
+        {"charCodeAt", stringCharCodeAt, 1}, {"indexOf", stringIndexOf, 1}, {"lastIndexOf", stringLastIndexOf, 1},
+        // substr, substring and slice called bare give undefined.
+        {"substr", stringSubstr, 2}, {"substring", stringSubstring, 2}, {"slice", stringSlice, 2},
+        {"split", stringSplit, 2}, {"toUpperCase", stringToUpperCase}, {"toLowerCase", stringToLowerCase},
+        {"concat", stringConcat, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

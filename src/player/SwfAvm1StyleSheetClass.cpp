@@ -259,12 +259,10 @@ void installStyleSheet(SwfAvm1 &vm, SwfAvm1Object *textField)
     c->set(QStringLiteral("prototype"), V::object(proto), K::DontEnum | K::DontDelete);
     proto->set(QStringLiteral("constructor"), V::object(c), K::DontEnum);
     textField->set(QStringLiteral("StyleSheet"), V::object(c), K::DontEnum);
-    vm.method(proto, "setStyle", setStyle, 2);
-    vm.method(proto, "getStyle", getStyle, 1);
-    vm.method(proto, "getStyleNames", getStyleNames);
-    vm.method(proto, "clear", clearStyles);
-    vm.method(proto, "parseCSS", parseCss, 1);
-    vm.method(proto, "transform", transform, 1);
+    installMethods(vm, proto, {
+        {"setStyle", setStyle, 2}, {"getStyle", getStyle, 1}, {"getStyleNames", getStyleNames}, {"clear", clearStyles},
+        {"parseCSS", parseCss, 1}, {"transform", transform, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -18,11 +18,6 @@ V systemSandboxType(SwfAvm1 &, const V &, const Args &)
     return V::string(QStringLiteral("localWithFile"));
 }
 
-V systemNothing(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 // What the player reports of itself and the machine, by the names of the
 // capabilities object and in the order of its server string.
 constexpr const char *PlayerVersion = SwfAvm1::PlayerVersion;
@@ -148,9 +143,10 @@ void installIme(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *ime = packageObject(vm, g, QStringLiteral("System.IME"));
     ime->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
-    vm.method(ime, "addListener", broadcasterAddListener, 1);
-    vm.method(ime, "removeListener", broadcasterRemoveListener, 1);
-    vm.method(ime, "broadcastMessage", broadcasterBroadcastMessage, 1);
+    installMethods(vm, ime, {
+        {"addListener", broadcasterAddListener, 1}, {"removeListener", broadcasterRemoveListener, 1},
+        {"broadcastMessage", broadcasterBroadcastMessage, 1},
+    });
     constexpr int Fixed = K::DontEnum | K::DontDelete | K::ReadOnly;
     for (const char *mode : ImeModes)
         ime->set(QString::fromLatin1(mode), V::string(QString::fromLatin1(mode)), Fixed);
@@ -178,15 +174,16 @@ void installSystem(SwfAvm1 &vm, SwfAvm1Object *g)
     system->set(QStringLiteral("useCodepage"), V::boolean(false), K::DontEnum);
     system->state = std::make_unique<SystemState>();
     nativeProperty(vm, system, "exactSettings", systemExactSettings, systemSetExactSettings);
-    vm.method(system, "setClipboard", systemNothing, 1);
-    vm.method(system, "showSettings", systemNothing, 1);
+    vm.method(system, "setClipboard", answerNothing, 1);
+    vm.method(system, "showSettings", answerNothing, 1);
     installIme(vm, g);
     installCapabilities(vm, g);
     SwfAvm1Object *security = packageObject(vm, g, QStringLiteral("System.security"));
     nativeProperty(vm, security, "sandboxType", systemSandboxType);
-    vm.method(security, "allowDomain", systemNothing, 1);
-    vm.method(security, "allowInsecureDomain", systemNothing, 1);
-    vm.method(security, "loadPolicyFile", systemNothing, 1);
+    installMethods(vm, security, {
+        {"allowDomain", answerNothing, 1}, {"allowInsecureDomain", answerNothing, 1},
+        {"loadPolicyFile", answerNothing, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -551,14 +551,11 @@ void installTextField(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.textFieldProto = proto;
     SwfAvm1Object *c = ctor(vm, g, "TextField", textFieldCtor, proto);
     addProperties(vm, proto, std::make_index_sequence<PropCount>());
-    vm.method(proto, "replaceSel", replaceSel, 1);
-    vm.method(proto, "getTextFormat", getTextFormat, 2);
-    vm.method(proto, "setTextFormat", setTextFormat, 3);
-    vm.method(proto, "removeTextField", removeTextField);
-    vm.method(proto, "getNewTextFormat", getNewTextFormat);
-    vm.method(proto, "setNewTextFormat", setNewTextFormat, 1);
-    vm.method(proto, "getDepth", getDepth);
-    vm.method(proto, "replaceText", replaceText, 3);
+    installMethods(vm, proto, {
+        {"replaceSel", replaceSel, 1}, {"getTextFormat", getTextFormat, 2}, {"setTextFormat", setTextFormat, 3},
+        {"removeTextField", removeTextField}, {"getNewTextFormat", getNewTextFormat},
+        {"setNewTextFormat", setNewTextFormat, 1}, {"getDepth", getDepth}, {"replaceText", replaceText, 3},
+    });
     // The methods came with Flash Player 6, replaceText with 7: older movies do not see them.
     for (const char *name : {"replaceSel", "getTextFormat", "setTextFormat", "removeTextField", "getNewTextFormat",
                              "setNewTextFormat", "getDepth"})

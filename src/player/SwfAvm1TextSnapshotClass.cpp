@@ -304,17 +304,12 @@ V getTextSnapshot(SwfAvm1 &vm, const V &self, const Args &)
 
 void installTextSnapshot(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, g, "TextSnapshot", textSnapshotCtor, proto);
-    vm.method(proto, "getCount", getCount);
-    vm.method(proto, "getText", getText, 3);
-    vm.method(proto, "findText", findText, 3);
-    vm.method(proto, "setSelected", setSelected, 3);
-    vm.method(proto, "getSelected", getSelected, 2);
-    vm.method(proto, "getSelectedText", getSelectedText, 1);
-    vm.method(proto, "setSelectColor", setSelectColor, 1);
-    vm.method(proto, "hitTestTextNearPos", hitTestTextNearPos, 3);
-    vm.method(proto, "getTextRunInfo", getTextRunInfo, 2);
+    SwfAvm1Object *proto = classPrototype(vm, g, "TextSnapshot", textSnapshotCtor);
+    installMethods(vm, proto, {
+        {"getCount", getCount}, {"getText", getText, 3}, {"findText", findText, 3}, {"setSelected", setSelected, 3},
+        {"getSelected", getSelected, 2}, {"getSelectedText", getSelectedText, 1}, {"setSelectColor", setSelectColor, 1},
+        {"hitTestTextNearPos", hitTestTextNearPos, 3}, {"getTextRunInfo", getTextRunInfo, 2},
+    });
     vm.method(vm.clipProto, "getTextSnapshot", getTextSnapshot);
     // Snapshots came with SWF 6: SWF 5 movies see neither the class nor the method.
     for (auto [on, name] : {std::pair{g, "TextSnapshot"}, std::pair{vm.clipProto, "getTextSnapshot"}})

@@ -108,8 +108,7 @@ V videoConstructor(SwfAvm1 &vm, const V &self, const Args &)
 
 void installVideo(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *proto = vm.newObject();
-    ctor(vm, g, "Video", videoConstructor, proto);
+    SwfAvm1Object *proto = classPrototype(vm, g, "Video", videoConstructor);
     vm.method(proto, "attachVideo", videoAttach, 1);
     vm.method(proto, "clear", videoClear);
     nativeProperty(vm, proto, "smoothing", videoSmoothing, setVideoSmoothing);

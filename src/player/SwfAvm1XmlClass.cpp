@@ -609,12 +609,6 @@ V xmlOnData(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-// Sending is not offered: a player of its own posts nothing.
-V xmlSend(SwfAvm1 &, const V &, const Args &)
-{
-    return V::boolean(false);
-}
-
 // sendAndLoad(url, target): what the server answers loads into the target
 // XML as its load would; a target that is no XML loads nothing.
 V xmlSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
@@ -628,19 +622,13 @@ V xmlSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
     return V::boolean(true);
 }
 
-V xmlAddRequestHeader(SwfAvm1 &, const V &, const Args &)
-{
-    return V();
-}
-
 #undef NODE_SELF
 
 } // namespace
 
 void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *np = vm.newObject();
-    ctor(vm, g, "XMLNode", xmlNodeConstructor, np);
+    SwfAvm1Object *np = classPrototype(vm, g, "XMLNode", xmlNodeConstructor);
     nativeProperty(vm, np, "firstChild", xmlFirstChild);
     nativeProperty(vm, np, "lastChild", xmlLastChild);
     nativeProperty(vm, np, "childNodes", xmlChildNodes);
@@ -654,24 +642,19 @@ void installXml(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, np, "prefix", xmlPrefix);
     nativeProperty(vm, np, "localName", xmlLocalName);
     nativeProperty(vm, np, "namespaceURI", xmlNamespaceUri);
-    vm.method(np, "getNamespaceForPrefix", xmlGetNamespaceForPrefix, 1);
-    vm.method(np, "getPrefixForNamespace", xmlGetPrefixForNamespace, 1);
-    vm.method(np, "appendChild", xmlAppendChild, 1);
-    vm.method(np, "insertBefore", xmlInsertBefore, 2);
-    vm.method(np, "removeNode", xmlRemoveNode);
-    vm.method(np, "cloneNode", xmlCloneNode, 1);
-    vm.method(np, "hasChildNodes", xmlHasChildNodes);
-    vm.method(np, "toString", xmlToString);
+    installMethods(vm, np, {
+        {"getNamespaceForPrefix", xmlGetNamespaceForPrefix, 1}, {"getPrefixForNamespace", xmlGetPrefixForNamespace, 1},
+        {"appendChild", xmlAppendChild, 1}, {"insertBefore", xmlInsertBefore, 2}, {"removeNode", xmlRemoveNode},
+        {"cloneNode", xmlCloneNode, 1}, {"hasChildNodes", xmlHasChildNodes}, {"toString", xmlToString},
+    });
     SwfAvm1Object *xp = vm.newObject(np);
     ctor(vm, g, "XML", xmlConstructor, xp);
-    vm.method(xp, "parseXML", xmlParseXml, 1);
-    vm.method(xp, "createElement", xmlCreateElement, 1);
-    vm.method(xp, "createTextNode", xmlCreateTextNode, 1);
-    vm.method(xp, "load", xmlLoad, 1);
-    vm.method(xp, "onData", xmlOnData, 1);
-    vm.method(xp, "send", xmlSend, 2);
-    vm.method(xp, "sendAndLoad", xmlSendAndLoad, 2);
-    vm.method(xp, "addRequestHeader", xmlAddRequestHeader, 2);
+    installMethods(vm, xp, {
+        {"parseXML", xmlParseXml, 1}, {"createElement", xmlCreateElement, 1}, {"createTextNode", xmlCreateTextNode, 1},
+        {"load", xmlLoad, 1}, {"onData", xmlOnData, 1},
+        // Sending is not offered: a player of its own posts nothing.
+        {"send", answerFalse, 2}, {"sendAndLoad", xmlSendAndLoad, 2}, {"addRequestHeader", answerNothing, 2},
+    });
     installLoadCounters(vm, xp);
     xp->set(QStringLiteral("ignoreWhite"), V::boolean(false), K::DontEnum);
 }

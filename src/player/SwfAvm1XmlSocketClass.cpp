@@ -144,12 +144,10 @@ void deliverMessages(SwfAvm1 &vm, SwfAvm1Object *o, SocketState &s, const QByteA
 
 void installXmlSocket(SwfAvm1 &vm, SwfAvm1Object *g)
 {
-    SwfAvm1Object *sp = vm.newObject();
-    ctor(vm, g, "XMLSocket", socketConstructor, sp);
-    vm.method(sp, "connect", socketConnect, 2);
-    vm.method(sp, "send", socketSend, 1);
-    vm.method(sp, "close", socketClose);
-    vm.method(sp, "onData", socketOnData, 1);
+    SwfAvm1Object *sp = classPrototype(vm, g, "XMLSocket", socketConstructor);
+    installMethods(vm, sp, {
+        {"connect", socketConnect, 2}, {"send", socketSend, 1}, {"close", socketClose}, {"onData", socketOnData, 1},
+    });
 }
 
 } // namespace vantor::avm1builtins

@@ -5,6 +5,7 @@
 #include "player/SwfDrawing.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace vantor {
 
@@ -22,6 +23,53 @@ bool hasUnloadMethod(const SwfAvm1Object *o)
             return p->getter || (p->value.isObject() && p->value.o->isCallable());
     return false;
 }
+
+// A mask (a clip or a text field) shows one clip: the one it masked before
+// is let go, through the member that names its mask.
+template <typename Mask> void masks(Mask *mask, SwfTimelineInstance *clip, Mask *SwfTimelineInstance::*maskOf)
+{
+    if (mask->maskee && mask->maskee != clip)
+        mask->maskee->*maskOf = nullptr;
+    mask->maskee = clip;
+}
+
+// A field of a PlaceObject with the flag that says the tag carries it.
+template <typename T> struct Carried {
+    bool SwfPlace::*has;
+    T SwfPlace::*value;
+};
+
+// Each field the move carries replaces the one placed before it.
+template <typename... T> void takeCarried(SwfPlace &into, const SwfPlace &move, Carried<T>... fields)
+{
+    const auto take = [&](auto field) {
+        if (move.*field.has) {
+            into.*field.has = true;
+            into.*field.value = move.*field.value;
+        }
+    };
+    (take(fields), ...);
+}
+
+// Each field the tag does not carry takes its default, and then counts as carried.
+template <typename... T> void carryDefaults(SwfPlace &place, Carried<T>... fields)
+{
+    const auto settle = [&](auto field) {
+        if (!(place.*field.has))
+            place.*field.value = {};
+        place.*field.has = true;
+    };
+    (settle(fields), ...);
+}
+
+// What a rewind gives back to its state at the frame gone to; the name, the
+// clip depth and the visibility stay as the placing tag gives them.
+constexpr std::tuple RewoundFields{Carried{&SwfPlace::hasMatrix, &SwfPlace::matrix},
+                                   Carried{&SwfPlace::hasCx, &SwfPlace::cx},
+                                   Carried{&SwfPlace::hasRatio, &SwfPlace::ratio},
+                                   Carried{&SwfPlace::hasFilters, &SwfPlace::filters},
+                                   Carried{&SwfPlace::hasBlend, &SwfPlace::blendMode},
+                                   Carried{&SwfPlace::hasBackground, &SwfPlace::background}};
 
 } // namespace
 
@@ -59,22 +107,16 @@ void SwfTimelineInstance::setMasker(SwfTimelineInstance *mask)
     if (masker)
         masker->maskee = nullptr;
     masker = mask;
-    if (!mask)
-        return;
-    if (mask->maskee && mask->maskee != this)
-        mask->maskee->masker = nullptr; // a mask shows one clip
-    mask->maskee = this;
+    if (mask)
+        masks(mask, this, &SwfTimelineInstance::masker);
 }
 
 void SwfTimelineInstance::setFieldMasker(SwfTextField *field)
 {
     setMasker(nullptr);
     fieldMasker = field;
-    if (!field)
-        return;
-    if (field->maskee && field->maskee != this)
-        field->maskee->fieldMasker = nullptr; // a mask shows one clip
-    field->maskee = this;
+    if (field)
+        masks(field, this, &SwfTimelineInstance::fieldMasker);
 }
 
 void SwfTimelineInstance::clear()
@@ -308,38 +350,11 @@ void SwfTimelineInstance::fastForwardTo(int frame)
 
 void SwfTimelineInstance::mergeMove(SwfPlace &into, const SwfPlace &m)
 {
-    if (m.hasChar) {
-        into.hasChar = true;
-        into.charId = m.charId;
-    }
-    if (m.hasMatrix) {
-        into.hasMatrix = true;
-        into.matrix = m.matrix;
-    }
-    if (m.hasCx) {
-        into.hasCx = true;
-        into.cx = m.cx;
-    }
-    if (m.hasRatio) {
-        into.hasRatio = true;
-        into.ratio = m.ratio;
-    }
-    if (m.hasFilters) {
-        into.hasFilters = true;
-        into.filters = m.filters;
-    }
-    if (m.hasBlend) {
-        into.hasBlend = true;
-        into.blendMode = m.blendMode;
-    }
-    if (m.hasVisible) {
-        into.hasVisible = true;
-        into.visible = m.visible;
-    }
-    if (m.hasBackground) {
-        into.hasBackground = true;
-        into.background = m.background;
-    }
+    using P = SwfPlace;
+    takeCarried(into, m, Carried{&P::hasChar, &P::charId}, Carried{&P::hasMatrix, &P::matrix},
+                Carried{&P::hasCx, &P::cx}, Carried{&P::hasRatio, &P::ratio}, Carried{&P::hasFilters, &P::filters},
+                Carried{&P::hasBlend, &P::blendMode}, Carried{&P::hasVisible, &P::visible},
+                Carried{&P::hasBackground, &P::background});
 }
 
 void SwfTimelineInstance::seekFrame(int frame)
@@ -415,39 +430,10 @@ SwfPlace SwfTimelineInstance::rewoundPlace(const QVector<const SwfPlace *> &tags
     SwfPlace merged = *tags.first();
     merged.move = true;
     merged.hasChar = false;
-    if (!merged.hasMatrix)
-        merged.matrix = QTransform();
-    if (!merged.hasCx)
-        merged.cx = SwfCxForm();
-    if (!merged.hasRatio)
-        merged.ratio = 0;
-    if (!merged.hasFilters)
-        merged.filters.clear();
-    if (!merged.hasBlend)
-        merged.blendMode = 0;
-    if (!merged.hasBackground)
-        merged.background = 0;
-    merged.hasMatrix = merged.hasCx = merged.hasRatio = merged.hasFilters = merged.hasBlend = true;
-    merged.hasBackground = true;
-    for (int i = 1; i < tags.size(); ++i) {
-        const SwfPlace &m = *tags[i];
-        if (m.hasChar) {
-            merged.hasChar = true;
-            merged.charId = m.charId;
-        }
-        if (m.hasMatrix)
-            merged.matrix = m.matrix;
-        if (m.hasCx)
-            merged.cx = m.cx;
-        if (m.hasRatio)
-            merged.ratio = m.ratio;
-        if (m.hasFilters)
-            merged.filters = m.filters;
-        if (m.hasBlend)
-            merged.blendMode = m.blendMode;
-        if (m.hasBackground)
-            merged.background = m.background;
-    }
+    std::apply([&](auto... field) { carryDefaults(merged, field...); }, RewoundFields);
+    const Carried character{&SwfPlace::hasChar, &SwfPlace::charId};
+    for (int i = 1; i < tags.size(); ++i)
+        std::apply([&](auto... field) { takeCarried(merged, *tags[i], character, field...); }, RewoundFields);
     return merged;
 }
 

@@ -171,41 +171,39 @@ double reach(const QRectF &a, const QRectF &b, bool vertical)
                     : std::max(a.right() - b.left(), b.right() - a.left());
 }
 
-// The arrow keys' preference for b seen from o: the rank of its kind, then
-// its distance; none where b does not lie that way.
-std::optional<std::pair<int, double>> towardKey(const QRectF &o, const QRectF &b, SwfTabOrder::Toward side)
+// What an arrow key asks of b seen from o: whether b lies behind o that way,
+// whether the two line up across it, and how far b lies on along it.
+struct Way {
+    bool behind, linedUp;
+    double ahead;
+};
+
+Way wayOf(const QRectF &o, const QRectF &b, SwfTabOrder::Toward side)
 {
     using T = SwfTabOrder::Toward;
     const bool inColumn = b.right() >= o.left() && b.left() <= o.right();
     const bool inRow = b.bottom() >= o.top() && b.top() <= o.bottom();
     switch (side) {
-    case T::Down:
-        if (b.bottom() <= o.bottom())
-            return std::nullopt;
-        if (inColumn)
-            return std::pair(0, b.top() - o.top());
-        if (b.top() <= o.bottom())
-            return std::pair(1, reach(o, b, false));
-        break;
-    case T::Up:
-        if (b.bottom() >= o.bottom())
-            return std::nullopt;
-        if (inColumn)
-            return std::pair(0, o.bottom() - b.bottom());
-        break;
-    case T::Right:
-        if (b.right() <= o.right())
-            return std::nullopt;
-        if (inRow)
-            return std::pair(0, b.left() - o.left());
-        break;
-    case T::Left:
-        if (b.left() >= o.left())
-            return std::nullopt;
-        if (inRow)
-            return std::pair(0, o.right() - b.right());
-        break;
+    case T::Down: return {b.bottom() <= o.bottom(), inColumn, b.top() - o.top()};
+    case T::Up: return {b.bottom() >= o.bottom(), inColumn, o.bottom() - b.bottom()};
+    case T::Right: return {b.right() <= o.right(), inRow, b.left() - o.left()};
+    case T::Left: return {b.left() >= o.left(), inRow, o.right() - b.right()};
     }
+    return {true, false, 0};
+}
+
+// The arrow keys' preference for b seen from o: the rank of its kind, then
+// its distance; none where b does not lie that way.
+std::optional<std::pair<int, double>> towardKey(const QRectF &o, const QRectF &b, SwfTabOrder::Toward side)
+{
+    const Way way = wayOf(o, b, side);
+    if (way.behind)
+        return std::nullopt;
+    if (way.linedUp)
+        return std::pair(0, way.ahead);
+    // Down alone ranks a box that starts above o's foot before the rest.
+    if (side == SwfTabOrder::Toward::Down && b.top() <= o.bottom())
+        return std::pair(1, reach(o, b, false));
     const double dx = reach(o, b, false), dy = reach(o, b, true);
     return std::pair(2, dx * dx + dy * dy);
 }

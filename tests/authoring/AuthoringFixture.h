@@ -3,6 +3,7 @@
 // a program folder of their own (the order setting lives in its app.ini),
 // the messages recorded, and the written movie read back tag by tag.
 #include "foundation/AppFolder.h"
+#include "TestFiles.h"
 #include "foundation/SettingKeys.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -100,8 +101,7 @@ protected:
     }
     QByteArray fileBytes(const QString &name) const
     {
-        QFile f(dir.path() + QLatin1Char('/') + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return vantor::testing::readTestFile(dir.path() + QLatin1Char('/') + name);
     }
 
     QTemporaryDir dir;

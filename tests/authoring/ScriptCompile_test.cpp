@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "authoring/ScriptCompile.h"
 #include "foundation/AppFolder.h"
 #include "platform/codepage.h"
@@ -35,9 +36,7 @@ protected:
     }
     void write(const QString &relative, const QByteArray &bytes)
     {
-        QFile f(dir.filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        vantor::testing::writeTestFile(dir.filePath(relative), bytes);
     }
     QString stored(const QString &relative) const { return toStoredPath(dir.filePath(relative)); }
 
@@ -351,9 +350,7 @@ TEST(ScriptCompileSources, EveryExpandedLineKnowsItsFileAndLine)
     ASSERT_TRUE(dir.isValid());
     setProgramFolder(dir.path());
     const auto put = [&](const char *name, const QByteArray &text) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        vantor::testing::writeTestFile(dir.filePath(QString::fromLatin1(name)), text);
     };
     put("b.as", "b1();\r\nb2();");
     put("a.as", "a1();\r\n#include \"b.as\"\r\na3();\r\n");

@@ -1,6 +1,7 @@
 // The canvas movie of one frame: stable depths, what each layer shows at the
 // frame, the in-between state inside a tween, and the placements handed back.
 #include "AuthoringFixture.h"
+#include "TestFiles.h"
 
 #include "authoring/EditFrame.h"
 #include "authoring/mdlSWFAuthoring.h"
@@ -217,10 +218,7 @@ TEST_F(EditFrame, MoviesBelowSwf6ShowAMessageAndNothing)
 TEST_F(EditFrame, LinkSymbolsOnlyWhenTheMovieLiesBeside)
 {
     QDir(dir.path()).mkdir(QStringLiteral("lib"));
-    QFile existing(dir.path() + QStringLiteral("/lib/x.swf"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("FWS");
-    existing.close();
+    vantor::testing::writeTestFile(dir.path() + QStringLiteral("/lib/x.swf"), "FWS");
     struct Case {
         const char *url;
         bool shown;

@@ -1,6 +1,7 @@
 // The authoring entries: the movie header MakeSWF writes, the run state
 // around a run, and MakeEditSWF's trap and placement collection.
 #include "AuthoringFixture.h"
+#include "TestFiles.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "model/timeline/TimelineLength.h"
@@ -135,10 +136,7 @@ TEST_F(WorkFileMovies, HoldTheSavedMoviesBytesAndLeaveNothingBeside)
     const LayerCollection layers = layersOf({labels});
     MakeSWF(2000, 2000, 12.0f, SymbolCollection(), layers, nullptr, storedPath("saved.swf"), nullptr, false, 0,
             nullptr, true, false);
-    QFile old(dir.filePath(QStringLiteral("work.swf")));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older preview");
-    old.close();
+    vantor::testing::writeTestFile(dir.filePath(QStringLiteral("work.swf")), "an older preview");
     MakeSWF(2000, 2000, 12.0f, SymbolCollection(), layers, nullptr, storedPath("work.swf"), nullptr, false, 0,
             nullptr, true, false, true);
     EXPECT_EQ(fileBytes("work.swf"), fileBytes("saved.swf"));

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh program folder for each test, holding the test's "app.ini".
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/SettingsStore.h"
 
@@ -18,17 +19,8 @@ protected:
     }
     void TearDown() override { setProgramFolder(QString()); }
 
-    void put(const QByteArray &bytes) const
-    {
-        QFile f(AppIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytes() const
-    {
-        QFile f(AppIniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void put(const QByteArray &bytes) const { writeTestFile(AppIniPath(), bytes); }
+    QByteArray bytes() const { return readTestFile(AppIniPath()); }
 
     QTemporaryDir dir;
 };

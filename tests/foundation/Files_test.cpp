@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Files.h"
 #include "foundation/VantorError.h"
@@ -21,15 +22,9 @@ struct StoredDir {
     QString stored(const QString &name) const { return toStoredPath(dir.filePath(name)); }
     void write(const QString &name, const QByteArray &bytes) const
     {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        vantor::testing::writeTestFile(dir.filePath(name), bytes);
     }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &name) const { return vantor::testing::readTestFile(dir.filePath(name), "<missing>"); }
 };
 
 QByteArray counting(int n)

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/ShellDialogs.h"
 #include "foundation/VantorError.h"
@@ -91,23 +92,21 @@ TEST(ShellExecuteChecked, StartsAProgramWithTheParameterTextAsOneArgument)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile player(dir.filePath("player"));
-    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-    player.close();
-    player.setPermissions(player.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    const QString player = dir.filePath("player");
+    vantor::testing::writeTestProgram(player, QByteArray());
     const QString movie = QStringLiteral("\\home\\me\\my movie.swf; rm -rf ~");
 
     Recorders r;
-    EXPECT_TRUE(ShellExecuteChecked(nullptr, "", toStoredPath(player.fileName()), movie,
+    EXPECT_TRUE(ShellExecuteChecked(nullptr, "", toStoredPath(player), movie,
                                     toStoredPath(dir.path()), 1));
     ASSERT_EQ(r.shell->requests.size(), 1u);
     EXPECT_EQ(r.shell->requests[0].kind, QStringLiteral("program"));
-    EXPECT_EQ(r.shell->requests[0].program, player.fileName());
+    EXPECT_EQ(r.shell->requests[0].program, player);
     EXPECT_EQ(r.shell->requests[0].arguments, QStringList{movie});
     EXPECT_EQ(r.shell->requests[0].workingFolder, dir.path());
 
     r.shell->accept = false;
-    EXPECT_FALSE(ShellExecuteChecked(nullptr, "", toStoredPath(player.fileName()), movie, QString(), 1));
+    EXPECT_FALSE(ShellExecuteChecked(nullptr, "", toStoredPath(player), movie, QString(), 1));
     ASSERT_EQ(r.sink->entries.size(), 1u);
     EXPECT_EQ(r.sink->entries[0].text, QStringLiteral("実行できませんでした。"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small sound files built in memory for the header and work-file tests.
+#include "TestFiles.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -54,9 +55,7 @@ inline QByteArray samples16(std::initializer_list<int> values)
 inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+    vantor::testing::writeTestFile(path, bytes);
     return path;
 }
 

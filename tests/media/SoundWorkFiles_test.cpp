@@ -1,4 +1,5 @@
 #include "media/sound/SoundWorkFiles.h"
+#include "TestFiles.h"
 
 #include "FakeSoundDefinition.h"
 #include "SoundTestFiles.h"
@@ -44,8 +45,7 @@ protected:
 
     QByteArray workFile(qint32 n) const
     {
-        QFile f(SoundWorkFilePath(n));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+        return vantor::testing::readTestFile(SoundWorkFilePath(n), "missing");
     }
     // A definition of an uncompressed WAVE with the given facts.
     static FakeSoundDefinition wave(bool bits16, bool stereo)

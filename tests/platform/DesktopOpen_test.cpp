@@ -1,5 +1,6 @@
 // The opener's answer decides: xdg-open stand-ins on PATH answer as the real
 // one does (0 shown, 3 no program, 4 failed) or keep running as a viewer.
+#include "TestFiles.h"
 #include "platform/DesktopOpen.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,9 @@ protected:
     // An opener that records its argument and then runs the script body.
     void opener(const QByteArray &body)
     {
-        QFile f(bin.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + bin.filePath(QStringLiteral("asked")).toUtf8() + "'\n" + body + "\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        vantor::testing::writeTestProgram(bin.filePath(QStringLiteral("xdg-open")),
+                                          "#!/bin/sh\nprintf '%s' \"$1\" > '"
+                                              + bin.filePath(QStringLiteral("asked")).toUtf8() + "'\n" + body + "\n");
     }
     QString asked() const
     {

@@ -2,6 +2,7 @@
 // the Japanese fonts, metrics come in the cell asked for, and the cubic
 // outlines of CFF fonts arrive as quadratics.
 #include "platform/GlyphOutlines.h"
+#include "TestFiles.h"
 
 #include "SpecialFiles.h"
 #include "platform/RegularFile.h"
@@ -141,11 +142,7 @@ TEST(GlyphOutlines, AFileThatIsNoFontIsRefused)
     vantor::test::SpecialFiles files;
     ASSERT_TRUE(files.ready());
     const QString path = files.folder() + QStringLiteral("/text.ttf");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a font at all\n");
-    }
+    vantor::testing::writeTestFile(path, "not a font at all\n");
     const GlyphOutline g = glyphOutlineInFile(path, 0, {QString(), 1024, false, false}, U'A');
     EXPECT_FALSE(g.fontFound);
     EXPECT_EQ(g.fontRefusal, QStringLiteral("フォントファイルとして読み込めません。"));

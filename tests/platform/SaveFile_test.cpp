@@ -1,6 +1,7 @@
 // Saves go beside the target and are renamed over it: whatever fails, the
 // file that was there stays, no temporary is left, and the reason is the
 // system's, in words.
+#include "TestFiles.h"
 #include "ScratchMount.h"
 #include "platform/SaveFile.h"
 
@@ -23,18 +24,8 @@ using vantor::test::ScratchMount;
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using vantor::testing::readTestFile;
+using vantor::testing::writeTestFile;
 
 mode_t modeOf(const QString &path)
 {
@@ -56,14 +47,14 @@ TEST(SaveFile, WritesReplacesAndKeepsModeAndLinks)
     QTemporaryDir dir;
     const QString target = dir.filePath("out.bin");
     ASSERT_EQ(saveFileBytes(target, "first"), 0);
-    EXPECT_EQ(contents(target), "first");
+    EXPECT_EQ(readTestFile(target), "first");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(modeOf(target), 0666 & ~mask);
 
     ::chmod(QFile::encodeName(target).constData(), 0640);
     ASSERT_EQ(saveFileBytes(target, "second"), 0);
-    EXPECT_EQ(contents(target), "second");
+    EXPECT_EQ(readTestFile(target), "second");
     EXPECT_EQ(modeOf(target), mode_t(0640));
 
     // Through a link: the file it names changes, the link stays a link.
@@ -71,7 +62,7 @@ TEST(SaveFile, WritesReplacesAndKeepsModeAndLinks)
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_EQ(saveFileBytes(link, "third"), 0);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contents(target), "third");
+    EXPECT_EQ(readTestFile(target), "third");
     EXPECT_TRUE(temporariesOf(dir.path(), "out.bin").isEmpty());
     EXPECT_TRUE(temporariesOf(dir.path(), "link.bin").isEmpty());
 
@@ -84,7 +75,7 @@ TEST(SaveFile, RefusalsLeaveEverythingAsItWas)
 {
     QTemporaryDir dir;
     const QString locked = dir.filePath("locked.bin");
-    put(locked, "kept");
+    writeTestFile(locked, "kept");
     ::chmod(QFile::encodeName(locked).constData(), 0444);
     QDir(dir.path()).mkdir("folder");
     struct Case {
@@ -105,7 +96,7 @@ TEST(SaveFile, RefusalsLeaveEverythingAsItWas)
         EXPECT_EQ(err, c.err) << c.path.toStdString();
         EXPECT_EQ(systemErrorText(err), QString::fromUtf8(c.text)) << c.path.toStdString();
     }
-    EXPECT_EQ(contents(locked), "kept");
+    EXPECT_EQ(readTestFile(locked), "kept");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"folder", "locked.bin"}));
     // Other reasons in the system's words, never "Unknown error".
@@ -125,7 +116,7 @@ TEST(SaveFile, StrayTemporariesOfTheSameTargetAreRemoved)
     const QString otherTarget = dir.filePath(saveTemporaryPrefix("other.swf") + "a1B2c3");
     const QString users = dir.filePath("movie.swf.backup");
     for (const QString &p : {stray, busy, otherTarget, users})
-        put(p, "x");
+        writeTestFile(p, "x");
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -167,7 +158,7 @@ TEST(SaveFile, StaleStraysOfOtherFilesInTheFolderAreRemovedToo)
         {QStringLiteral("other.vpj"), 3600, false},
     };
     for (const auto &f : files) {
-        put(at(f.name), "x");
+        writeTestFile(at(f.name), "x");
         ASSERT_TRUE(age(at(f.name), f.ageSeconds));
     }
     // A pipe and a folder named like ours are no leftovers of a save.
@@ -185,7 +176,7 @@ TEST(SaveFile, StaleStraysOfOtherFilesInTheFolderAreRemovedToo)
         EXPECT_EQ(QFileInfo::exists(at(f.name)), !f.goes) << f.name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(pipe));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(contents(at("movie.swf")), QByteArray("movie"));
+    EXPECT_EQ(readTestFile(at("movie.swf")), QByteArray("movie"));
     ::close(fd);
 }
 
@@ -199,7 +190,7 @@ TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysWhy)
     const int err = saveFileBytes(target, QByteArray(1024 * 1024, 'x'));
     EXPECT_EQ(err, ENOSPC);
     EXPECT_EQ(systemErrorText(err), QStringLiteral("ディスクの空き容量が足りません。"));
-    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(readTestFile(target), "old");
     EXPECT_TRUE(temporariesOf(disk.path(), "p.vpj").isEmpty());
 }
 
@@ -216,5 +207,5 @@ TEST(SaveFile, AReadOnlyDiskSaysSo)
         EXPECT_EQ(err, EROFS) << path.toStdString();
         EXPECT_EQ(systemErrorText(err), QStringLiteral("読み取り専用の場所には書き込めません。"));
     }
-    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(readTestFile(target), "old");
 }

@@ -1,5 +1,6 @@
 // The BMP writer, the DIB as a QImage, the file-kind sniffer and the local memory blocks.
 #include "platform/DibHeader.h"
+#include "TestFiles.h"
 #include "platform/LocalMemory.h"
 #include "platform/imaging.h"
 
@@ -123,11 +124,7 @@ TEST(Imaging, TheLastDecodeFailureIsTheLastFilesOwn)
     const QString good = dir.filePath("good.bmp");
     ASSERT_TRUE(imaging::SaveToBITMAPFile(dib::header(2, 2, 24), QByteArray(16, '\0'), good));
     const QString words = dir.filePath("words.bmp");
-    {
-        QFile f(words);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("no picture");
-    }
+    vantor::testing::writeTestFile(words, "no picture");
     EXPECT_FALSE(imaging::BMPtoDIB(dir.filePath("gone.bmp")));
     EXPECT_EQ(imaging::LastDecodeFailure(), QStringLiteral("ファイルが見つかりません。"));
     EXPECT_TRUE(imaging::BMPtoDIB(good));

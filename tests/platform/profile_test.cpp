@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/profile.h"
 #include "platform/codepage.h"
 
@@ -22,15 +23,12 @@ protected:
 
     void put(const QByteArray &bytes, const char *name = "app.ini") const
     {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        vantor::testing::writeTestFile(path(name), bytes);
     }
 
     QByteArray bytes(const char *name = "app.ini") const
     {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return vantor::testing::readTestFile(path(name), "<missing>");
     }
 
     QString get(const char *section, const char *key, const char *def = "dflt", int size = 260) const

@@ -1,4 +1,5 @@
 #include "platform/sound/AudioSink.h"
+#include "TestFiles.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 QByteArray readAll(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::readTestFile(path);
 }
 
 std::vector<qint16> waveSamples(const QByteArray &wave)

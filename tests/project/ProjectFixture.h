@@ -2,6 +2,7 @@
 // A test case's own program folder (so app.ini is its own), a recording
 // message sink and shell, and a media loader that reads nothing; and a
 // project that holds every kind of symbol, for the project file tests.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgressDisplay.h"
@@ -118,8 +119,7 @@ inline QString awkwardScript()
 inline void fillEverySymbolKind(ProjectState &project, const QString &folder)
 {
     auto touch = [&folder](const QString &name) {
-        QFile f(toHostPath(folder + name));
-        f.open(QIODevice::WriteOnly);
+        testing::writeTestFile(toHostPath(folder + name), QByteArray());
         return folder + name;
     };
     auto symbolFolder = addSymbol(project, SymbolTypeCode::SymbolFolder, 1);
@@ -205,17 +205,8 @@ protected:
     // The case's folder, stored form with its trailing "\".
     QString folder() const { return AddBackslash(path(QString())); }
     QString host(const QString &stored) const { return toHostPath(stored); }
-    void writeFile(const QString &stored, const QByteArray &bytes) const
-    {
-        QFile f(host(stored));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString &stored) const
-    {
-        QFile f(host(stored));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeFile(const QString &stored, const QByteArray &bytes) const { testing::writeTestFile(host(stored), bytes); }
+    QByteArray readFile(const QString &stored) const { return testing::readTestFile(host(stored)); }
     QStringList messages() const
     {
         QStringList texts;

@@ -1,6 +1,7 @@
 #pragma once
 // A file of the test's own bytes in its temporary folder, named as the
 // project stores paths.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 
 #include <QByteArray>
@@ -14,9 +15,7 @@ namespace vantor::swftest {
 inline QString writeTemp(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    vantor::testing::writeTestFile(path, bytes);
     return toStoredPath(path);
 }
 

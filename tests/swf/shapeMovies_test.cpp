@@ -1,6 +1,7 @@
 // Movies of shapes, morph shapes and bitmaps in every target version: the
 // independent parser reads every shape tag to its end.
 #include "IndependentParser.h"
+#include "TestFiles.h"
 #include "SWFTestUtil.h"
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFAdmin.h"
@@ -124,10 +125,7 @@ TEST(ShapeMovies, EveryVersionReadsBackAndPassesTheIndependentParser)
         if (swfparserPath().isEmpty())
             continue;
         const QString path = dir.filePath(QStringLiteral("shapes%1.swf").arg(ver));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        vantor::testing::writeTestFile(path, bytes);
         const QString out = parseIndependently(path);
         EXPECT_EQ(out.count(QLatin1String("StraightEdgeRecord")) > 0, true);
         EXPECT_TRUE(out.contains(QLatin1String("CurvedEdgeRecord")));

@@ -2,6 +2,7 @@
 // format fixes, the layout, and a movie of Japanese texts in the stored
 // Windows gothic read back and passed through the independent parser.
 #include "IndependentParser.h"
+#include "TestFiles.h"
 #include "SWFTestUtil.h"
 #include "ShapeDecoder.h"
 #include "model/library/CharOutline.h"
@@ -430,10 +431,7 @@ TEST(FontTags, AJapaneseTextEmbedsItsGlyphsInCodeOrderAndPassesTheIndependentPar
         if (swfparserPath().isEmpty() || ver < 6)
             continue;
         const QString path = dir.filePath(QStringLiteral("text%1.swf").arg(ver));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        vantor::testing::writeTestFile(path, bytes);
         const QString out = parseIndependently(path);
         EXPECT_TRUE(out.contains(QLatin1String("DefineFont2")));
         EXPECT_TRUE(out.contains(QLatin1String("DefineText2")));

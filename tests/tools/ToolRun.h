@@ -2,6 +2,7 @@
 // Runs one of the built command-line tools as a user would and keeps what a
 // test looks at: the exit code and what the tool wrote to its error stream.
 #include <QFile>
+#include "TestFiles.h"
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,7 @@ inline ToolRun runTool(const char *tool, const QStringList &args)
 
 inline QByteArray fileContents(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::readTestFile(path);
 }
 
 } // namespace vantor::testing

@@ -1,6 +1,7 @@
 // Drives the built vantor-author as a user would: open a project, save it
 // again in either kind, and fail with the reader's message on a broken file.
 #include "ScratchMount.h"
+#include "TestFiles.h"
 #include "tools/ToolRun.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ namespace {
 
 using vantor::testing::fileContents;
 using AuthorRun = vantor::testing::ToolRun;
+using vantor::testing::writeTestFile;
 
 AuthorRun runAuthor(const QStringList &args)
 {
@@ -44,10 +46,7 @@ TEST(VantorAuthor, ABrokenFileFailsWithTheInvalidFileMessage)
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath("broken.vpj");
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("VPJ,0,8,1\r\nwide,high,24,6\r\n");
-    f.close();
+    writeTestFile(broken, "VPJ,0,8,1\r\nwide,high,24,6\r\n");
     const AuthorRun run = runAuthor({broken, "--save", dir.filePath("out.vpj")});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("ファイルは本ソフト用ではない可能性があります。")));
@@ -144,10 +143,7 @@ TEST(VantorAuthor, AuthorsAStaticTextInADeviceFont)
     ASSERT_TRUE(text.contains(literals));
     text.replace(literals, "var s = 1;");
     const QString mended = dir.filePath("small.vpj");
-    QFile f(mended);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
+    writeTestFile(mended, text);
     const AuthorRun run = runAuthor({mended, out});
     EXPECT_EQ(run.code, 0) << run.errors.toStdString();
     const auto tags = movieTags(fileContents(out));
@@ -210,10 +206,7 @@ QString projectWith(const QTemporaryDir &dir, const QByteArray &from, const QByt
     text.replace(from, to);
     QDir(dir.path()).mkdir("p");
     const QString path = dir.filePath("p/hostile.vpj");
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
+    writeTestFile(path, text);
     QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath("p/box.svg"));
     return path;
 }
@@ -252,18 +245,16 @@ TEST(VantorAuthor, ATimelineLongerThanAMovieHoldsIsRefused)
 TEST(VantorAuthor, AScriptErrorFailsTheRun)
 {
     QTemporaryDir outside;
-    QFile script(outside.filePath("outside.as"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("stop();");
-    script.close();
-    const QByteArray climbing = "../../../../../../../../.." + script.fileName().toUtf8();
+    const QString outsideScript = outside.filePath("outside.as");
+    writeTestFile(outsideScript, "stop();");
+    const QByteArray climbing = "../../../../../../../../.." + outsideScript.toUtf8();
     const struct {
         QByteArray text;
         QString reason;
     } scripts[] = {
         {"stop(;", QStringLiteral("文法に誤りがあります。")},
-        {"#include '" + script.fileName().toUtf8() + "'",
-         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + script.fileName() + QLatin1Char(']')},
+        {"#include '" + outsideScript.toUtf8() + "'",
+         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + outsideScript + QLatin1Char(']')},
         {"#include '" + climbing + "'",
          QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + QString::fromUtf8(climbing) + QLatin1Char(']')},
         {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[/etc/passwd]")},
@@ -274,11 +265,8 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
             QTemporaryDir dir;
             const QString project = projectWith(dir, ",stop();,", "," + s.text + ",");
             const QString out = dir.filePath("m.swf");
-            if (hadMovie) {
-                QFile old(out);
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                old.write("old movie");
-            }
+            if (hadMovie)
+                writeTestFile(out, "old movie");
             const AuthorRun run = runAuthor({project, out});
             EXPECT_EQ(run.code, 1);
             // Files are named as the host names them.
@@ -297,11 +285,9 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
     {
         QTemporaryDir dir;
         const QString project = projectWith(dir, ",stop();,", ",#include 'broken.as',");
-        QFile broken(dir.filePath("p/broken.as"));
-        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-        broken.write("ok();\r\n\r\nbad(;\r\n");
-        broken.close();
-        const QString file = QFileInfo(broken.fileName()).canonicalFilePath();
+        const QString brokenScript = dir.filePath("p/broken.as");
+        writeTestFile(brokenScript, "ok();\r\n\r\nbad(;\r\n");
+        const QString file = QFileInfo(brokenScript).canonicalFilePath();
         const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(run.errors.contains(QStringLiteral("文法に誤りがあります。\nフレームアクション（フレーム 10）\n\n") + file
@@ -313,7 +299,7 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
     // The same file inside the project's folder compiles.
     QTemporaryDir dir;
     const QString project = projectWith(dir, ",stop();,", ",#include 'inside.as',");
-    QFile::copy(script.fileName(), dir.filePath("p/inside.as"));
+    QFile::copy(outsideScript, dir.filePath("p/inside.as"));
     const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
     EXPECT_EQ(run.code, 0) << run.errors.toStdString();
     EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 12), 1);
@@ -326,12 +312,8 @@ TEST(VantorAuthor, ASaveToAFullDiskSaysWhy)
     vantor::test::ScratchMount disk(64 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << "no rights to mount a small disk";
-    for (const char *name : {"p.vpj", "p.vpjz"}) {
-        QFile old(disk.filePath(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
-    }
+    for (const char *name : {"p.vpj", "p.vpjz"})
+        writeTestFile(disk.filePath(name), "old");
     QFile filler(disk.filePath("filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'x');
@@ -370,11 +352,8 @@ TEST(VantorAuthor, AReadOnlyMovieIsRefusedAsAReadOnlyProjectIs)
     QTemporaryDir dir;
     const QString project = dir.filePath("p.vpj"), movie = dir.filePath("m.swf");
     for (const QString &name : {project, movie}) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        writeTestFile(name, "old");
+        ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     const AuthorRun save = runAuthor({kMovieProject, "--save", project});
     EXPECT_EQ(save.code, 1);
@@ -398,11 +377,7 @@ TEST(VantorAuthor, AMovieOnAFullDiskNamesTheMovie)
     if (!disk.mounted())
         GTEST_SKIP() << "no rights to mount a small disk";
     const QString movie = disk.filePath("m.swf");
-    {
-        QFile old(movie);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    writeTestFile(movie, "old");
     QFile filler(disk.filePath("filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'x');

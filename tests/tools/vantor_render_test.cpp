@@ -1,5 +1,6 @@
 // Drives the built vantor-render as a user would.
 #include <QFile>
+#include "TestFiles.h"
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -48,10 +49,7 @@ TEST(VantorRender, WritesTheFrameAtTheStageOrTheGivenSize)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath("m.swf");
-    QFile f(in);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(movie());
-    f.close();
+    vantor::testing::writeTestFile(in, movie());
     const QString out = dir.filePath("o.png");
     struct Case {
         QStringList extra;

@@ -2,6 +2,7 @@
 // and prints what its scripts trace: scripts of the compiler's own tests,
 // compiled by vantor-asc, one per frame of a movie.
 #include "ToolRun.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,10 +134,7 @@ TEST(VantorRenderTrace, PrintsTheTracesOfTheCompilersScriptsFrameByFrame)
         }
         const QString swf = dir.filePath(QStringLiteral("m.swf"));
         const QString png = dir.filePath(QStringLiteral("m.png"));
-        QFile f(swf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(movie(frames));
-        f.close();
+        vantor::testing::writeTestFile(swf, movie(frames));
         QFile::remove(png);
         const Traced t = runTrace(swf, png, c.play);
         EXPECT_EQ(t.code, 0) << c.frames.join(" | ").toStdString();

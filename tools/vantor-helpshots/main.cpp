@@ -9,6 +9,7 @@
 // A copy of the program folder's files serves as the program folder and the
 // settings go to a scratch home, so nothing of the build or the user's
 // settings changes. Modal windows are saved as they open and cancelled.
+#include "RectangleSvg.h"
 #include "authoring/AuthoringServices.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Startup.h"
@@ -91,11 +92,13 @@
 #include <memory>
 
 using namespace vantor;
+using vantor::testing::writeRectangleSvg;
 
 namespace {
 
 // Stage and placement of the sample project (pixels).
 constexpr int StageWidth = 400, StageHeight = 300;
+constexpr int RoundedCorners = 8; // the sample's shapes, as a guide's reader sees them
 constexpr int MainWindowWidth = 1024, MainWindowHeight = 768;
 constexpr int SpanLastFrame = 30;
 constexpr int TweenToFrame = 20;
@@ -215,21 +218,6 @@ void copyProgramFiles(const QString &folder, const QString &to)
     }
 }
 
-// The symbol's file, which a project read back loads again.
-QString writeRectangleSvg(const QString &folder, const QString &name, int w, int h, const char *fill)
-{
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                               "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" rx=\"8\" fill=\"%3\"/></svg>")
-                    .arg(w)
-                    .arg(h)
-                    .arg(QString::fromLatin1(fill))
-                    .toUtf8());
-    return toStoredPath(path);
-}
-
 SymbolPtr rectangleSymbol(qint32 id, const QString &name, int w, int h, qint32 abgr)
 {
     auto s = std::make_shared<clsSymbolData>();
@@ -265,8 +253,10 @@ void buildSampleProject(ProjectState &project, const QString &folder)
     project.setMainHeight(StageHeight);
     auto panel = rectangleSymbol(1, QStringLiteral("パネル"), 300, 80, qint32(0xFFCC8833u));
     auto button = rectangleSymbol(2, QStringLiteral("ボタン"), 120, 40, qint32(0xFF3366CCu));
-    panel->setFilePathName(writeRectangleSvg(folder, QStringLiteral("panel.svg"), 300, 80, "#3388cc"));
-    button->setFilePathName(writeRectangleSvg(folder, QStringLiteral("button.svg"), 120, 40, "#cc6633"));
+    panel->setFilePathName(
+        writeRectangleSvg(folder, QStringLiteral("panel.svg"), 300, 80, "#3388cc", RoundedCorners));
+    button->setFilePathName(
+        writeRectangleSvg(folder, QStringLiteral("button.svg"), 120, 40, "#cc6633", RoundedCorners));
     project.colSymbol()->Add(panel);
     panel->setIndex(1);
     project.colSymbol()->Add(button);

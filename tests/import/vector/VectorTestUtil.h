@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the vector import tests: files in a temporary folder, the
 // records of a shape as one line of text, and a bit writer for SWF bodies.
+#include "TestFiles.h"
 #include "import/vector/clsVector.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFTFillBmpClippedTiled.h"
@@ -24,9 +25,7 @@ public:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        vantor::testing::writeTestFile(path, bytes);
         return path;
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }

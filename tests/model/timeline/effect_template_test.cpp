@@ -2,6 +2,7 @@
 // parameter declarations of a "param" script, and the lookup of a template
 // by effect name.
 #include "FakeSymbols.h"
+#include "TestFiles.h"
 #include "RecordText.h"
 #include "foundation/AppFolder.h"
 #include "foundation/VBConvert.h"
@@ -212,10 +213,7 @@ TEST_F(TemplateReading, FailuresShowTheirMessages)
     };
     for (const auto &b : broken) {
         const QString path = dir.filePath(QLatin1String(b.name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(QString::fromUtf8(b.text)));
-        f.close();
+        vantor::testing::writeTestFile(path, codepage::toAnsi(QString::fromUtf8(b.text)));
         sink->entries.clear();
         clsEffectData effect;
         EXPECT_FALSE(LoadEffectFile(toStoredPath(path), effect, 0, true)) << b.name;

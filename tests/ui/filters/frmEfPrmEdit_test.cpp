@@ -482,13 +482,8 @@ protected:
     // selected, with the effect of that kind and name; returns its effect.
     clsEffectElement &placedText(qint32 kind, const QString &name)
     {
-        auto t = std::make_shared<clsSymbolData>();
-        t->setEType(SymbolTypeCode::Text);
-        t->setID(1);
+        auto t = vantor::testing::textSymbol(1, QStringLiteral("Sans"), 20, QStringLiteral("AB"));
         auto def = t->PropertyAs<clsPropertyText>();
-        def->setFontName(QStringLiteral("Sans"));
-        def->setFontSize(20);
-        def->setInitialText(QStringLiteral("AB"));
         def->setWidth(40);
         def->setHeight(24);
         auto &library = *main->project().colSymbol();

@@ -2,6 +2,7 @@
 // removal with its cascade, the header and selection sorts, "ID編集" with
 // its clash message, the file commands through the shell, a folder icon
 // press, and files and a folder dropped from the desktop.
+#include "TestFiles.h"
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -293,12 +294,7 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     recording->requests.clear();
     recording->accept = false;
     const QString program = dir.path() + QStringLiteral("/viewer");
-    {
-        QFile f(program);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-    }
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    vantor::testing::writeTestProgram(program, "#!/bin/sh\n");
     recording->fileAnswers.push_back({program});
     sink->entries.clear();
     list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();

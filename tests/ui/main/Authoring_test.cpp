@@ -141,10 +141,7 @@ TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
 
     // The named player gets the movie as one argument, blanks and all.
     const QString player = file("my player");
-    QFile p(player);
-    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    p.close();
-    p.setPermissions(p.permissions() | QFileDevice::ExeOwner);
+    vantor::testing::writeTestProgram(player, QByteArray());
     SetFlgSpecifiedStandAlone(true);
     SetStandAlonePath(toStoredPath(player));
     SetDefaultPreview(2);

@@ -2,6 +2,7 @@
 // The canvas's small project: a 200 x 150 stage of colour #336699 with a
 // red 100 x 60 rectangle at (5, 7) on the front layer and a blue 40 x 40
 // one at (50, 30) on the layer behind it, each shown for frames 1 to 10.
+#include "RectangleSvg.h"
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
@@ -47,22 +48,6 @@ inline std::shared_ptr<clsLayer> rectangleLayer(const SymbolPtr &symbol, float x
     span->Element()->setX(x);
     span->Element()->setY(y);
     return layer;
-}
-
-// An SVG file of one filled w x h rectangle, for a project read back from
-// its file (the reader loads vector symbols from their files again).
-inline QString writeRectangleSvg(const QString &folder, const QString &name, int w, int h, const char *fill)
-{
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                               "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
-                    .arg(w)
-                    .arg(h)
-                    .arg(QString::fromLatin1(fill))
-                    .toUtf8());
-    return toStoredPath(path);
 }
 
 // mediaFolder (when given) receives the symbols' files.

@@ -6,6 +6,7 @@
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
 #include "ResidentMemory.h"
+#include "SymbolFixtures.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
@@ -104,13 +105,7 @@ protected:
     // Symbol 3: a text box in 12-point type showing the given text.
     static std::shared_ptr<clsSymbolData> textSymbol(const QString &initialText)
     {
-        auto text = std::make_shared<clsSymbolData>();
-        text->setEType(SymbolTypeCode::Text);
-        text->setID(3);
-        auto definition = text->PropertyAs<clsPropertyText>();
-        definition->setInitialText(initialText);
-        definition->setFontSize(12);
-        return text;
+        return vantor::testing::textSymbol(3, QString(), 12, initialText);
     }
     // The text box on a layer of its own above the canvas project's rectangles.
     static void addOnItsOwnLayer(ProjectState &fixture, const std::shared_ptr<clsSymbolData> &text)

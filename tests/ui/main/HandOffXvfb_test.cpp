@@ -31,6 +31,8 @@
 
 using namespace vantor;
 using vantor::testing::MainWindowTest;
+using vantor::testing::readTestFile;
+using vantor::testing::writeTestFile;
 
 namespace {
 
@@ -217,10 +219,7 @@ TEST_F(HandOffXvfbTest, XvfbAnsweringTheChangeQuestionOfAHandOffKeepsTheWindowAn
         GTEST_SKIP() << "needs an X server";
     const QString a = projectFile(QStringLiteral("a.vpj"), {QStringLiteral("スプライトA")}, 320);
     const QString b = projectFile(QStringLiteral("b.vpj"), {QStringLiteral("スプライトB1"), QStringLiteral("スプライトB2")}, 300);
-    const QByteArray savedA = [&] {
-        QFile f(toHostPath(a));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray savedA = readTestFile(toHostPath(a));
     struct Case {
         QMessageBox::StandardButton button;
         const char *name;
@@ -233,11 +232,7 @@ TEST_F(HandOffXvfbTest, XvfbAnsweringTheChangeQuestionOfAHandOffKeepsTheWindowAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            QFile f(toHostPath(a));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(savedA);
-        }
+        writeTestFile(toHostPath(a), savedA);
         frmMain &w = startWith(a);
         ASSERT_EQ(w.windowTitle(), caption(a));
         change(w);
@@ -299,11 +294,7 @@ TEST_F(HandOffXvfbTest, XvfbADamagedHandOffIsReportedAndTheOpenProjectStays)
     // The cut falls inside the library, past the header.
     ASSERT_GT(bytes.size(), 600);
     const QString damaged = toStoredPath(dir.filePath(QStringLiteral("damaged.vpj")));
-    {
-        QFile f(toHostPath(damaged));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.left(600));
-    }
+    writeTestFile(toHostPath(damaged), bytes.left(600));
 
     // Unchanged, and changed with the question answered No: either way the
     // report comes and project a stays as it was.

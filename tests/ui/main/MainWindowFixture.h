@@ -2,6 +2,7 @@
 // A started main window in a program folder of its own (with the shipped
 // icons copied in when the build laid them out), messages recorded, the
 // splash's time limit shortened.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "ui/Screenshots.h"
 #include "foundation/SettingsStore.h"
@@ -97,12 +98,7 @@ protected:
         const QString v = GetPrivateProfileString(section, key, missing, 1024, AppIniPath());
         return v == missing ? QString() : v;
     }
-    void putIni(const QByteArray &bytes) const
-    {
-        QFile f(AppIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void putIni(const QByteArray &bytes) const { writeTestFile(AppIniPath(), bytes); }
 
     // Saved for a person to look at.
     static void screenshot(QWidget &w, const QString &name) { saveScreenshot(w, "main", name); }

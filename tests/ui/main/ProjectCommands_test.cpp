@@ -2,6 +2,7 @@
 // toolbar: the change question, the caption, the status line, the failure
 // text and the recent-files submenu.
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
@@ -199,10 +200,7 @@ TEST_F(ProjectCommandsTest, ADamagedFileLeavesTheOpenProjectAsItWas)
     ASSERT_TRUE(SaveProjectFile(good, toStoredPath(file("good.vpj"))));
     QFile whole(file("good.vpj"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    QFile cut(file("cut.vpj"));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.readAll().left(600));
-    cut.close();
+    vantor::testing::writeTestFile(file("cut.vpj"), whole.readAll().left(600));
 
     frmMain &w = start();
     answer(file("good.vpj"));
@@ -329,8 +327,7 @@ QByteArray savedBytes(ProjectState &project, const QString &hostPath)
 {
     if (!SaveProjectFile(project, toStoredPath(hostPath)))
         return QByteArray();
-    QFile f(hostPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return vantor::testing::readTestFile(hostPath);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Writing the shortcut files a user (or the program folder) keeps, in the
 // ANSI code page the program reads them in, one section per command.
+#include "TestFiles.h"
 #include "platform/codepage.h"
 
 #include <QDir>
@@ -24,9 +25,7 @@ inline QString shortCutSection(const QString &name, bool shift, bool ctrl, int v
 inline void writeShortCutFile(const QString &path, const QString &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(codepage::toAnsi(text));
+    writeTestFile(path, codepage::toAnsi(text));
 }
 
 } // namespace vantor::testing

@@ -4,6 +4,7 @@
 // answers that no program could show the movie.
 #include "MainWindowFixture.h"
 #include "ScopedEnvironment.h"
+#include "TestFiles.h"
 
 #include "foundation/SettingKeys.h"
 #include "ui/NumberBoxTabbing.h"
@@ -21,6 +22,8 @@
 
 using namespace vantor;
 using vantor::testing::MainWindowTest;
+using vantor::testing::writeTestFile;
+using vantor::testing::writeTestProgram;
 
 namespace {
 
@@ -44,12 +47,9 @@ protected:
     // The desktop's opener: records its argument, then runs body.
     void opener(const QByteArray &body)
     {
-        QFile f(bin.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + bin.filePath(QStringLiteral("asked")).toUtf8() + "'\n" + body
-                + "\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        writeTestProgram(bin.filePath(QStringLiteral("xdg-open")),
+                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + bin.filePath(QStringLiteral("asked")).toUtf8() + "'\n"
+                             + body + "\n");
     }
     QStringList asked() const
     {
@@ -135,22 +135,15 @@ TEST_F(StandAlonePreview, XvfbAMoviePlayerTheDesktopNamesShowsItWithoutAWord)
     ASSERT_TRUE(home.isValid());
     QDir(home.path()).mkpath(QStringLiteral("data/applications"));
     QDir(home.path()).mkpath(QStringLiteral("config"));
-    const auto write = [](const QString &path, const QByteArray &text, bool program = false) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
-        if (program)
-            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    };
     const QString played = home.filePath(QStringLiteral("played"));
-    write(bin.filePath(QStringLiteral("swfplayer")), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + played.toUtf8() + "'\n", true);
-    write(home.filePath(QStringLiteral("data/applications/swfplayer.desktop")),
-          "[Desktop Entry]\nType=Application\nName=SWF Player\nExec=swfplayer %f\n"
-          "MimeType=application/x-shockwave-flash;application/vnd.adobe.flash.movie;\n");
-    write(home.filePath(QStringLiteral("config/mimeapps.list")),
-          "[Default Applications]\napplication/x-shockwave-flash=swfplayer.desktop\n"
-          "application/vnd.adobe.flash.movie=swfplayer.desktop\n");
+    writeTestProgram(bin.filePath(QStringLiteral("swfplayer")),
+                     "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + played.toUtf8() + "'\n");
+    writeTestFile(home.filePath(QStringLiteral("data/applications/swfplayer.desktop")),
+                  "[Desktop Entry]\nType=Application\nName=SWF Player\nExec=swfplayer %f\n"
+                  "MimeType=application/x-shockwave-flash;application/vnd.adobe.flash.movie;\n");
+    writeTestFile(home.filePath(QStringLiteral("config/mimeapps.list")),
+                  "[Default Applications]\napplication/x-shockwave-flash=swfplayer.desktop\n"
+                  "application/vnd.adobe.flash.movie=swfplayer.desktop\n");
     const QByteArray savedData = qgetenv("XDG_DATA_HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());

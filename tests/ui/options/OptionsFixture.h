@@ -2,6 +2,7 @@
 // A program folder with its own "app.ini", a fake main window, recorded
 // messages and screenshots for the tests of the settings windows. Modal
 // shows are answered by a test action on the shown dialog.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/SettingsStore.h"
 #include "platform/MessageSink.h"
@@ -46,17 +47,8 @@ protected:
         setProgramFolder(QString());
     }
 
-    void putIni(const QByteArray &bytes) const
-    {
-        QFile f(AppIniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray iniBytes() const
-    {
-        QFile f(AppIniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void putIni(const QByteArray &bytes) const { testing::writeTestFile(AppIniPath(), bytes); }
+    QByteArray iniBytes() const { return testing::readTestFile(AppIniPath()); }
     // The stored text of a key, or "<none>".
     QString stored(const char *section, const char *key) const
     {

@@ -33,15 +33,9 @@ protected:
     // Writes a file of the shortcut format in CP932.
     void putFile(const QString &path, const QString &text) const
     {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(text));
+        vantor::testing::writeTestFile(path, codepage::toAnsi(text));
     }
-    QByteArray userBytes() const
-    {
-        QFile f(ShortCutUserPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    QByteArray userBytes() const { return vantor::testing::readTestFile(ShortCutUserPath(), "<none>"); }
     // Actions named and captioned as the main window's.
     QAction *action(const QString &name, const QString &caption)
     {
@@ -107,11 +101,7 @@ TEST_F(ShortCutTest, ABrokenShortCutFileFallsBackToTheDefaultKeysAndSaysWhichFil
         const char *name;
         std::function<void()> make;
     } brokenCopies[] = {
-        {"garbled bytes", [&] {
-             QFile f(user);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-         }},
+        {"garbled bytes", [&] { vantor::testing::writeTestFile(user, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); }},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(user)); }},
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(user).constData(), 0600), 0); }},
         {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(user + QStringLiteral(".gone"), user)); }},
@@ -142,11 +132,8 @@ TEST_F(ShortCutTest, ABrokenShortCutFileFallsBackToTheDefaultKeysAndSaysWhichFil
     for (const bool garbled : {true, false}) {
         SCOPED_TRACE(garbled ? "garbled" : "missing");
         QFile::remove(ShortCutDefaultPath());
-        if (garbled) {
-            QFile f(ShortCutDefaultPath());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("\0\0\0garbage", 10));
-        }
+        if (garbled)
+            vantor::testing::writeTestFile(ShortCutDefaultPath(), QByteArray("\0\0\0garbage", 10));
         sink->entries.clear();
         InitShortCutMenus(tables, lookup());
         ASSERT_EQ(sink->entries.size(), 1u);

@@ -190,6 +190,12 @@ protected:
         focusPath = toStoredPath(dir.filePath(QStringLiteral("focus.swf")));
         WriteMovingSquare(focusPath, 1, QString::fromUtf8(FocusScript));
     }
+    // The focus movie's preview, opened and shown; null where it is not.
+    frmPreView *shownPreview() const
+    {
+        frmPreView *w = frmPreView::ShowPreviewWindow(focusPath, FocusStage.width(), FocusStage.height());
+        return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
+    }
     // The trace lines since the last call.
     QStringList fresh()
     {
@@ -216,9 +222,8 @@ protected:
 
 TEST_F(PreviewFocusTest, TabMovesTheYellowFrameEnterPressesAndTheFieldTakesWhatIsTyped)
 {
-    frmPreView *w = frmPreView::ShowPreviewWindow(focusPath, FocusStage.width(), FocusStage.height());
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    frmPreView *w = shownPreview();
+    ASSERT_NE(w, nullptr) << "the preview opened and was shown";
     SwfPlayerView &view = *w->ShockwaveFlash1();
     fresh();
     EXPECT_TRUE(yellowFrame(view).isNull()); // nothing has the focus yet
@@ -268,9 +273,8 @@ TEST_F(PreviewFocusTest, TabMovesTheYellowFrameEnterPressesAndTheFieldTakesWhatI
 
 TEST_F(PreviewFocusTest, TheWheelOverAFieldScrollsItThreeLinesANotch)
 {
-    frmPreView *w = frmPreView::ShowPreviewWindow(focusPath, FocusStage.width(), FocusStage.height());
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    frmPreView *w = shownPreview();
+    ASSERT_NE(w, nullptr) << "the preview opened and was shown";
     SwfPlayerView &view = *w->ShockwaveFlash1();
     fresh();
     // Notches as a wheel sends them over the long field: one towards the person, then one away.
@@ -289,9 +293,8 @@ TEST_F(PreviewFocusTest, XvfbAPersonTabsThroughThePreviewAndTypesIntoItsField)
 {
     if (!vantor::testing::onXcb())
         GTEST_SKIP() << "needs an X server";
-    frmPreView *w = frmPreView::ShowPreviewWindow(focusPath, FocusStage.width(), FocusStage.height());
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    frmPreView *w = shownPreview();
+    ASSERT_NE(w, nullptr) << "the preview opened and was shown";
     ASSERT_TRUE(vantor::test::activateAsUser(w));
     SwfPlayerView &view = *w->ShockwaveFlash1();
     ASSERT_EVENTUALLY(QApplication::focusWidget() == &view);

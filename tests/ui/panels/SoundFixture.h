@@ -1,6 +1,7 @@
 #pragma once
 // A WAVE file of a known length, a sound symbol for it, and the sound
 // engines playing into a silent sink whose clock the test moves.
+#include "TestFiles.h"
 #include "model/library/clsPropertySound.h"
 #include "platform/sound/AudioSink.h"
 #include "platform/sound/MidiEngine.h"
@@ -42,9 +43,7 @@ inline void writeWave(const QString &path, qint32 frames, qint32 rate)
     out += "data";
     u32(quint32(data.size()));
     out += data;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(out);
+    testing::writeTestFile(path, out);
 }
 
 // Runs the event loop until the condition holds (the play is polled by a

@@ -1,6 +1,7 @@
 // The property and add commands as the library window runs them, with the
 // empty movie, class and sound dialogs opened through them.
 #include "PropertyFixture.h"
+#include "TestFiles.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "media/sound/SoundWorkFiles.h"
@@ -427,9 +428,7 @@ TEST_F(SoundDialog, ASoxWaveIsTakenAndAFloatOneIsRefusedWithOneMessage)
     const QString tone = folder.filePath(QStringLiteral("tone.wav"));
     const QString floats = folder.filePath(QStringLiteral("float.wav"));
     for (const auto &[path, extensible] : {std::pair{tone, true}, std::pair{floats, false}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(wave32(extensible));
+        vantor::testing::writeTestFile(path, wave32(extensible));
     }
     SymbolPtr s = addSound(1, QStringLiteral("old.mp3"));
     shell->fileAnswers.push_back({floats});

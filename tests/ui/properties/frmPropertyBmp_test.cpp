@@ -3,6 +3,7 @@
 // colour picked from the image, a browse that does not decode, and several
 // bitmaps at once.
 #include "PropertyFixture.h"
+#include "TestFiles.h"
 #include "PropertyTestHelpers.h"
 
 #include "model/library/clsPropertyBmp.h"
@@ -210,11 +211,7 @@ TEST_F(BitmapDialog, ABrowseThatDoesNotDecodeKeepsTheFileAndThePreview)
     const QString good = stripedPng(60, 40);
     SymbolPtr s = addBitmap(1, good);
     const QString bad = dir.filePath(QStringLiteral("bad.png"));
-    {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a picture at all");
-    }
+    vantor::testing::writeTestFile(bad, "not a picture at all");
     shell->fileAnswers.push_back({bad});
     const QString other = stripedPng(80, 40, QStringLiteral("other.png"));
     shell->fileAnswers.push_back({other});

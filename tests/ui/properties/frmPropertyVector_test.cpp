@@ -3,6 +3,7 @@
 // fails, the free transformation (unedited and dragged, as our player then
 // draws the symbol), and several symbols.
 #include "PropertyTestHelpers.h"
+#include "TestFiles.h"
 #include "VectorFixture.h"
 
 #include "platform/Shell.h"
@@ -160,11 +161,7 @@ TEST_F(VectorDialog, AFileThatCannotBeReadIsRefusedAndTheSymbolKeepsItsOwn)
 {
     SymbolPtr s = addBox(1);
     const QString bad = writablePath(QStringLiteral("broken.svg"));
-    {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("this is no svg");
-    }
+    vantor::testing::writeTestFile(bad, "this is no svg");
     shell->fileAnswers.push_back({bad});
     EXPECT_TRUE(open(1, 1, [&](frmPropertyVector &dlg) {
         QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);

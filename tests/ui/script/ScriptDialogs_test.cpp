@@ -2,6 +2,7 @@
 // as a user drives them; their files read back as the script editor reads
 // them.
 #include "ScriptEditorFixture.h"
+#include "TestFiles.h"
 
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/ProjectSWFVersion.h"
@@ -92,8 +93,7 @@ protected:
     }
     QByteArray fileBytes(const QString &relative)
     {
-        QFile f(dir.filePath(relative));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return vantor::testing::readTestFile(dir.filePath(relative));
     }
     static QStringList items(QListWidget *list)
     {

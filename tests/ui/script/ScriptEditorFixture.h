@@ -2,6 +2,7 @@
 // A script editor under test: a program folder of its own with fixture
 // keyword and colour files, the recording main window, and a host panel
 // that keeps the scripts handed back to it.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/VantorError.h"
@@ -93,14 +94,11 @@ protected:
     }
     void write(const QString &relative, const QString &text)
     {
-        QFile f(dir.filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(text));
+        vantor::testing::writeTestFile(dir.filePath(relative), codepage::toAnsi(text));
     }
     QString appIni() const
     {
-        QFile f(dir.filePath(QStringLiteral("app.ini")));
-        return f.open(QIODevice::ReadOnly) ? codepage::fromAnsi(f.readAll()) : QString();
+        return codepage::fromAnsi(vantor::testing::readTestFile(dir.filePath(QStringLiteral("app.ini"))));
     }
     // The editor, shown floating, holding a frame action.
     frmScriptEditor &open(const QString &script, int kind = 0)

@@ -1,4 +1,5 @@
 #include "foundation/AppFolder.h"
+#include "TestFiles.h"
 #include "platform/codepage.h"
 #include "ui/script/KeywordList.h"
 #include "ui/script/ScriptColors.h"
@@ -128,9 +129,7 @@ protected:
     ~KeywordFiles() override { setProgramFolder(QString()); }
     void write(const QString &relative, const QString &text)
     {
-        QFile f(dir.filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(codepage::toAnsi(text));
+        vantor::testing::writeTestFile(dir.filePath(relative), codepage::toAnsi(text));
     }
     QTemporaryDir dir;
 };

@@ -1,5 +1,6 @@
 // The snippet file: which copy is read, the header check, names trimmed and
 // kept unique, and a save that reads back unchanged.
+#include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
@@ -29,15 +30,9 @@ protected:
     void write(const QString &relative, const QByteArray &bytes)
     {
         QDir(dir.path()).mkpath(QFileInfo(dir.filePath(relative)).path());
-        QFile f(dir.filePath(relative));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        vantor::testing::writeTestFile(dir.filePath(relative), bytes);
     }
-    QByteArray read(const QString &relative)
-    {
-        QFile f(dir.filePath(relative));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray read(const QString &relative) { return vantor::testing::readTestFile(dir.filePath(relative)); }
     QTemporaryDir dir;
     std::shared_ptr<RecordingMessageSink> messages = std::make_shared<RecordingMessageSink>();
     std::shared_ptr<MessageSink> previous;

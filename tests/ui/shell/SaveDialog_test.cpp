@@ -2,6 +2,7 @@
 // and Return. A name typed without an extension gets the chosen filter's;
 // a folder of a special file system (/proc) is listed without reading its
 // files.
+#include "TestFiles.h"
 #include "ui/FileDialogScript.h"
 #include "ui/ensureApplication.h"
 #include "ui/shell/FileDialogIconProvider.h"
@@ -18,8 +19,7 @@ namespace {
 
 void touch(const QString &path)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    writeTestFile(path, QByteArray());
 }
 
 } // namespace
@@ -107,9 +107,7 @@ TEST(WidgetShellSaveDialog, TheDialogTellsTypesByNameWithoutReadingFiles)
     const QString pdfNoName = dir.filePath(QStringLiteral("document"));
     for (const auto &[path, bytes] : {std::pair{pngAsText, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
                                       std::pair{pdfNoName, QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        writeTestFile(path, bytes);
     }
     const QMimeDatabase mimes;
     // Content sniffing would tell these.

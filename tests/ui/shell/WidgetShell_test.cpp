@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ui/WhenModalOpens.h"
 #include "ui/ensureApplication.h"
 #include "ui/shell/WidgetShell.h"
@@ -165,11 +166,8 @@ TEST(WidgetShell, OpensOnlyFileAndWebAddresses)
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
     const QString asked = bin.filePath(QStringLiteral("asked"));
-    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + asked.toUtf8() + "'\n");
-    opener.close();
-    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    vantor::testing::writeTestProgram(bin.filePath(QStringLiteral("xdg-open")),
+                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + asked.toUtf8() + "'\n");
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
 
