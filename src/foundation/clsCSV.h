@@ -22,12 +22,17 @@
 
 namespace vantor {
 
+class SaveFileWriter;
+
 class clsCSV {
 public:
     // The range error's number.
     static constexpr int RangeError = static_cast<int>(0x80040001u);
 
     clsCSV();
+    ~clsCSV();
+    clsCSV(clsCSV &&) noexcept;
+    clsCSV &operator=(clsCSV &&) noexcept;
 
     qint32 X() const { return m_x; }
     void setX(qint32 col);
@@ -115,6 +120,14 @@ public:
     // every cell as it was set. SaveToFile writes the rows so far and the
     // cursor's row.
     void BeginStream();
+    // The same for a save to path: the finished rows go into the save's
+    // temporary file beside path a block at a time, so that the table holds
+    // no more than a block and the cursor's row, and SaveToFile(path) then
+    // writes the rest and puts the file in place, ending the stream (the
+    // table empty and ordinary, as after EndStream). Anything else that
+    // takes the table as a whole reads the rows back from the file, which
+    // goes. A target that SaveToFile would refuse raises its error here.
+    void BeginStreamToFile(const QString &path);
     bool Streaming() const { return m_streaming; }
     // The bytes SaveToFile would write of the table; the table is empty and
     // ordinary afterwards. FirstUnmappable tells what the encoding met.
@@ -150,6 +163,7 @@ public:
 private:
     friend class CsvCellWriter;
     friend class CsvCellReader;
+    friend class CsvRecordMemo;
     // The cursor's row as a CsvCellReader reads it, when the cursor is on
     // one of the fields of a row as read from a text: the text's bytes, the
     // row's field ends, the cursor's field and the fields read, and where
@@ -258,6 +272,17 @@ private:
     void settleForReading() const { const_cast<clsCSV *>(this)->settleStream(); }
     // Room for n more bytes at the end of the stream.
     char *streamRoom(qsizetype n);
+    // The finished rows' bytes given to the stream's file once they are a
+    // block, between rows.
+    void flushStreamBlock();
+    // Every byte of the stream so far (the file's read back), the stream's
+    // file given up.
+    QByteArray takeStreamBytes();
+    // SaveToFile of a table streamed to the file of path.
+    void finishStreamFile(const QString &host);
+    // The host path of a save target, with its folders made; a target that
+    // cannot be saved raises its error.
+    QString saveTarget(const QString &path) const;
     void setLatin1ValueOutOfTurn(QLatin1StringView value);
     // Where the next cell in turn of a streamed row goes, its separator
     // written, when the cursor is on it and the stream has room for a
@@ -345,6 +370,12 @@ private:
     qint32 m_inTurnRow = -1;
     char *m_streamBytes = nullptr; // m_stream's bytes while streaming
     qsizetype m_inTurnLimit = 0;   // a cell in turn may begin below this
+    // The save the stream writes its finished rows to (none for a stream
+    // in memory), the path it was begun for, and the errno of a failed
+    // write (no block goes to the file after it; SaveToFile raises it).
+    std::unique_ptr<SaveFileWriter> m_streamFile;
+    QString m_streamFilePath;
+    int m_streamFileError = 0;
 };
 
 // A project's millions of numbers and flags are read fields with no quote:
