@@ -529,7 +529,7 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
 qint32 clsCSV::RowCells(qint32 row) const
 {
     if (m_streaming && row >= 0 && row <= m_streamRow)
-        return row == m_streamRow ? m_streamSize : m_streamSizes[std::size_t(row)];
+        return row == m_streamRow ? m_streamSize : m_streamSizes.at(std::size_t(row));
     if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size())
         return 0;
     return m_rows[std::size_t(row)].size;
@@ -564,7 +564,7 @@ void clsCSV::Clear()
     m_streaming = false;
     m_stream = QByteArray();
     m_streamUsed = 0;
-    std::vector<qint32>().swap(m_streamSizes);
+    m_streamSizes = RowSizes();
     std::vector<KeptCell>().swap(m_streamKept);
     m_readsBack = QString();
     m_streamRow = 0;
@@ -1620,18 +1620,21 @@ bool clsCSV::readsBackAsSet(const QString &text, const QByteArray &bytes)
 void clsCSV::advanceStream(qint32 row)
 {
     writeStreamRow(&m_streamKept);
-    m_streamSizes.push_back(m_streamSize);
+    m_streamSizes.push(m_streamSize);
     m_streamCells.clear();
     m_rowBytes.clear();
     m_rowTexts.clear();
     m_streamSize = 1;
-    // The rows passed over hold nothing: an empty cell each.
+    // The rows passed over hold nothing: an empty cell each (a million of
+    // them where a library's symbols have no link rows).
     for (qint32 r = m_streamRow + 1; r < row; ++r) {
+        if (m_streamFile && m_streamUsed >= kFileBlock)
+            flushStreamBlock();
         char *end = streamRoom(2);
         end[0] = '\r';
         end[1] = '\n';
         m_streamUsed += 2;
-        m_streamSizes.push_back(1);
+        m_streamSizes.push(1);
     }
     if (m_streamFile && m_streamUsed >= kFileBlock)
         flushStreamBlock();
@@ -1651,7 +1654,8 @@ void clsCSV::settleStream()
     if (!m_rowAsCells)
         streamRowAsCells();
     QByteArray bytes = takeStreamBytes();
-    const std::vector<qint32> sizes = std::move(m_streamSizes);
+    const RowSizes sizes = std::move(m_streamSizes);
+    m_streamSizes = RowSizes();
     const std::vector<KeptCell> kept = std::move(m_streamKept);
     std::vector<QString> cells;
     for (const StreamCell &cell : m_streamCells)
@@ -1668,8 +1672,8 @@ void clsCSV::settleStream()
     m_firstUnmappable = unmappable;
     if (m_rows.size() < std::size_t(row) + 1)
         m_rows.resize(std::size_t(row) + 1);
-    for (std::size_t r = 0; r < sizes.size() && r < m_rows.size(); ++r)
-        m_rows[r].size = sizes[r];
+    for (std::size_t r = 0; r < sizes.rows && r < m_rows.size(); ++r)
+        m_rows[r].size = sizes.at(r);
     m_rows[std::size_t(row)].size = size;
     for (const KeptCell &cell : kept)
         SetValue(cell.text, cell.col, cell.row);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -348,7 +349,34 @@ private:
     // The ASCII codes a cell may hold to be copied as they are: those CP932
     // keeps, but the quote, the separator and the line breaks.
     bool m_streamPlain[256] = {};
-    std::vector<qint32> m_streamSizes;
+    // The finished rows' sizes, a byte each (most rows are shorter than 255
+    // cells) and the larger ones beside them by row, in a store that grows
+    // a block at a time: a library of a million symbols is two million rows.
+    struct RowSizes {
+        static constexpr quint8 kLarge = 0xFF;
+        static constexpr std::size_t kBlock = std::size_t(1) << 16;
+        std::vector<std::unique_ptr<quint8[]>> blocks;
+        std::size_t rows = 0;
+        std::vector<std::pair<qint32, qint32>> large; // (row, size), by row
+        void push(qint32 size)
+        {
+            if (rows % kBlock == 0)
+                blocks.push_back(std::make_unique_for_overwrite<quint8[]>(kBlock));
+            quint8 &small = blocks.back()[rows % kBlock];
+            small = size >= kLarge ? kLarge : quint8(size);
+            if (size >= kLarge)
+                large.emplace_back(qint32(rows), size);
+            ++rows;
+        }
+        qint32 at(std::size_t row) const
+        {
+            const quint8 size = blocks[row / kBlock][row % kBlock];
+            if (size != kLarge)
+                return size;
+            return std::lower_bound(large.begin(), large.end(), std::make_pair(qint32(row), 0))->second;
+        }
+    };
+    RowSizes m_streamSizes;
     std::vector<KeptCell> m_streamKept;
     qint32 m_streamRow = 0;
     qint32 m_streamSize = 1;
