@@ -534,17 +534,45 @@ inline void clsCSV::endInTurnCell(char *end)
     Right();
 }
 
+// The two digits of each number below a hundred.
+inline constexpr char kDecimalPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
+
 // The digits of an integer of any size at `to` (room for eleven
-// characters); their end.
-Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value) { return std::to_chars(to, to + 11, value).ptr; }
+// characters); their end. A project's larger numbers are mostly scales
+// and angles of up to eight digits ("10000", "-254", "3150000"): those
+// as two runs of four digits.
+Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value)
+{
+    constexpr quint32 kFour = 10000;
+    if (value < 0 && value > -qint32(kFour * kFour)) {
+        *to++ = '-';
+        value = -value;
+    }
+    if (value < 0 || quint32(value) >= kFour * kFour)
+        return std::to_chars(to, to + 11, value).ptr;
+    const quint32 v = quint32(value);
+    const quint32 high = v / kFour;
+    const quint32 low = v % kFour;
+    char digits[8];
+    std::memcpy(digits, kDecimalPairs + 2 * (high / 100), 2);
+    std::memcpy(digits + 2, kDecimalPairs + 2 * (high % 100), 2);
+    std::memcpy(digits + 4, kDecimalPairs + 2 * (low / 100), 2);
+    std::memcpy(digits + 6, kDecimalPairs + 2 * (low % 100), 2);
+    // The leading zeros go: the first digit that is not one begins the number.
+    int skip = 0;
+    while (skip < 7 && digits[skip] == '0')
+        ++skip;
+    std::memcpy(to, digits + skip, std::size_t(8 - skip));
+    return to + (8 - skip);
+}
 
 // An integer's digits at `to` (room for eleven characters); their end.
 Q_ALWAYS_INLINE char *writeDecimal(char *to, qint32 value)
 {
     // Most of a project's numbers are below a hundred: those without a loop.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
+    constexpr const char *kPairs = kDecimalPairs;
     if (quint32(value) < 10) {
         *to = char('0' + value);
         return to + 1;
