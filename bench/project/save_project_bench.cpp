@@ -145,23 +145,19 @@ void BM_SaveProject(benchmark::State &state, Place place)
     state.counters["floor_ms"] = floorSeconds / n * 1000.0;
     state.counters["per_floor"] = floorSeconds > 0 ? saveSeconds / floorSeconds : 0;
 }
-BENCHMARK_CAPTURE(BM_SaveProject, disk, Place::Disk)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_SaveProject, memory, Place::Memory)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// The sizes and runs of both disks' figures.
+void saveRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1)
+        ->Arg(4)
+        ->Arg(16)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK_CAPTURE(BM_SaveProject, disk, Place::Disk)->Apply(saveRuns);
+BENCHMARK_CAPTURE(BM_SaveProject, memory, Place::Memory)->Apply(saveRuns);
 
 } // namespace
