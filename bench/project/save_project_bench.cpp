@@ -3,8 +3,12 @@
 // (beside the target, synced and renamed over it). Counters: "floor_ms",
 // "per_floor" (the save as a multiple of the floor) and "text_bytes". The
 // generated project of the authoring benchmarks at 1, 4 and 16 times its
-// layers, to show that the time grows with the bytes alone. The files go
-// to the temporary folder (TMPDIR).
+// layers, to show that the time grows with the bytes alone. Each on two
+// disks, named in the benchmark's name and its label the file system's
+// type: "disk", the temporary folder (TMPDIR, /tmp unless set), and
+// "memory", /dev/shm. On a memory disk the floor is a copy into memory, so
+// that the save's own work per byte shows; a place that is not what its
+// name says (TMPDIR on a memory disk, /dev/shm on none) is skipped.
 #include "../BenchProject.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
@@ -13,6 +17,7 @@
 #include "project/ProjectState.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -20,6 +25,10 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 using namespace vantor;
 
@@ -64,11 +73,39 @@ double secondsOf(const std::chrono::steady_clock::duration &d)
     return std::chrono::duration<double>(d).count();
 }
 
-void BM_SaveProject(benchmark::State &state)
+enum class Place { Disk, Memory };
+
+constexpr const char kMemoryDisk[] = "/dev/shm";
+
+// The file system's type under folder, by the magic number statfs gives.
+std::string fileSystemOf(const QString &folder)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return "unknown";
+    switch (fs.f_type) {
+    case TMPFS_MAGIC: return "tmpfs";
+    case EXT4_SUPER_MAGIC: return "ext4"; // also ext2 and ext3: one magic number
+    case XFS_SUPER_MAGIC: return "xfs";
+    case BTRFS_SUPER_MAGIC: return "btrfs";
+    case OVERLAYFS_SUPER_MAGIC: return "overlay";
+    default: return "other";
+    }
+}
+
+void BM_SaveProject(benchmark::State &state, Place place)
 {
     startApplication();
+    const QString folder = place == Place::Memory ? QString::fromLatin1(kMemoryDisk) : QDir::tempPath();
+    const std::string fileSystem = fileSystemOf(folder);
+    if ((fileSystem == "tmpfs") != (place == Place::Memory)) {
+        state.SkipWithError(place == Place::Memory ? "/dev/shm is no memory disk here"
+                                                   : "TMPDIR is a memory disk: point it at a folder on a disk");
+        return;
+    }
+    state.SetLabel(fileSystem + " " + folder.toStdString());
     ProjectState &project = scaledProject(int(state.range(0)));
-    QTemporaryDir dir;
+    QTemporaryDir dir(folder + QStringLiteral("/save_project_bench-XXXXXX"));
     const QString saved = dir.filePath(QStringLiteral("saved.vpj"));
     const QString floorFile = dir.filePath(QStringLiteral("floor.vpj"));
     double floorSeconds = 0;
@@ -108,14 +145,19 @@ void BM_SaveProject(benchmark::State &state)
     state.counters["floor_ms"] = floorSeconds / n * 1000.0;
     state.counters["per_floor"] = floorSeconds > 0 ? saveSeconds / floorSeconds : 0;
 }
-BENCHMARK(BM_SaveProject)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// The sizes and runs of both disks' figures.
+void saveRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1)
+        ->Arg(4)
+        ->Arg(16)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK_CAPTURE(BM_SaveProject, disk, Place::Disk)->Apply(saveRuns);
+BENCHMARK_CAPTURE(BM_SaveProject, memory, Place::Memory)->Apply(saveRuns);
 
 } // namespace

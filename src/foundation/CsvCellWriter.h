@@ -30,7 +30,7 @@ public:
             m_place.at = writeDecimal(to, value);
             return;
         }
-        m_csv.putInteger(value);
+        m_place = generalInteger(m_csv, value);
     }
 
     Q_ALWAYS_INLINE void boolean(bool value)
@@ -41,8 +41,11 @@ public:
             m_place.at = to + (value ? 4 : 5);
             return;
         }
-        m_csv.putBoolean(value);
+        m_place = generalBoolean(m_csv, value);
     }
+
+    // A word of a few plain letters ("XY", "On"), as its text.
+    void word(QLatin1StringView text) { m_place = wordText(m_csv, m_place, text); }
 
     // Whole numbers of up to seven digits (most of them) are their digits;
     // the others the text CStr gives them.
@@ -94,10 +97,27 @@ private:
         return begun(csv);
     }
 
+    // A cell through the general calls; the cells after it may be in turn
+    // again (the first cell of a row begins the row in the stream).
+    Q_NEVER_INLINE static Place generalInteger(clsCSV &csv, qint32 value)
+    {
+        csv.putInteger(value);
+        return begun(csv);
+    }
+    Q_NEVER_INLINE static Place generalBoolean(clsCSV &csv, bool value)
+    {
+        csv.putBoolean(value);
+        return begun(csv);
+    }
+
     Q_NEVER_INLINE static Place singleText(clsCSV &csv, Place place, float value)
     {
         vb::NumberChars chars;
-        const QLatin1StringView text = vb::CStrChars(value, chars);
+        return wordText(csv, place, vb::CStrChars(value, chars));
+    }
+
+    Q_NEVER_INLINE static Place wordText(clsCSV &csv, Place place, QLatin1StringView text)
+    {
         if (place.at && text.size() < kCellRoom && csv.inTurnText(text)) {
             if (place.end - place.at < kCellRoom)
                 place = grown(csv, place);

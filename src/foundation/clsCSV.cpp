@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveFileWriter.h"
 #include "platform/codepage.h"
 
 #include <QDir>
@@ -51,6 +52,11 @@ constexpr std::size_t kDecodedFields = 4096;
 constexpr qsizetype kEncodedBlock = 65536;
 // A stream's bytes grow by at least this much.
 constexpr qsizetype kStreamStep = 1 << 20;
+// A stream to a file hands its finished rows over once they are this many
+// bytes: few enough to stay in the processor's cache while they are
+// written, so that the save costs the bytes' copy into the file and little
+// memory beside.
+constexpr qsizetype kFileBlock = 256 * 1024;
 // The room a cell in turn is written into: its separator and the longest
 // integer or word.
 constexpr qsizetype kInTurnRoom = 16;
@@ -169,6 +175,10 @@ clsCSV::clsCSV()
 {
     Clear();
 }
+
+clsCSV::~clsCSV() = default;
+clsCSV::clsCSV(clsCSV &&) noexcept = default;
+clsCSV &clsCSV::operator=(clsCSV &&) noexcept = default;
 
 void clsCSV::setX(qint32 col)
 {
@@ -519,7 +529,7 @@ QString clsCSV::GetValue(qint32 col, qint32 row) const
 qint32 clsCSV::RowCells(qint32 row) const
 {
     if (m_streaming && row >= 0 && row <= m_streamRow)
-        return row == m_streamRow ? m_streamSize : m_streamSizes[std::size_t(row)];
+        return row == m_streamRow ? m_streamSize : m_streamSizes.at(std::size_t(row));
     if (m_streaming || row < 0 || std::size_t(row) >= m_rows.size())
         return 0;
     return m_rows[std::size_t(row)].size;
@@ -554,7 +564,7 @@ void clsCSV::Clear()
     m_streaming = false;
     m_stream = QByteArray();
     m_streamUsed = 0;
-    std::vector<qint32>().swap(m_streamSizes);
+    m_streamSizes = RowSizes();
     std::vector<KeptCell>().swap(m_streamKept);
     m_readsBack = QString();
     m_streamRow = 0;
@@ -567,6 +577,9 @@ void clsCSV::Clear()
     std::string().swap(m_rowBytes);
     std::vector<QString>().swap(m_rowTexts);
     m_streamMiss.reset();
+    m_streamFile.reset(); // a save not put in place leaves no file
+    m_streamFilePath.clear();
+    m_streamFileError = 0;
     refreshInTurn();
 }
 
@@ -1223,7 +1236,7 @@ void clsCSV::CreateParentFolders(const QString &hostPath) const
         raiseFile(ErrNo::PathNotFound, QStringLiteral("パスが見つかりません。"), parent);
 }
 
-bool clsCSV::SaveToFile(const QString &path)
+QString clsCSV::saveTarget(const QString &path) const
 {
     const QString host = toHostPath(path);
     if (host.isEmpty() || isForeignPath(host))
@@ -1231,6 +1244,19 @@ bool clsCSV::SaveToFile(const QString &path)
     CreateParentFolders(host);
     if (const int refused = saveRefusal(host))
         raiseFile(SaveErrorNumber(refused), systemErrorText(refused), host);
+    return host;
+}
+
+bool clsCSV::SaveToFile(const QString &path)
+{
+    const QString host = saveTarget(path);
+    if (m_streaming && m_streamFile) {
+        if (path == m_streamFilePath) {
+            finishStreamFile(host);
+            return true;
+        }
+        settleStream(); // another file: the rows are written there as a whole table's
+    }
 
     int err = 0;
     if (m_streaming) {
@@ -1279,6 +1305,61 @@ QByteArray clsCSV::tableBytes()
     return bytes;
 }
 
+void clsCSV::finishStreamFile(const QString &host)
+{
+    writeStreamRow(nullptr);
+    int err = m_streamFileError;
+    if (!err)
+        err = m_streamFile->write(m_stream.constData(), m_streamUsed);
+    if (!err)
+        err = m_streamFile->commit();
+    const std::optional<char32_t> unmappable = m_streamMiss;
+    Clear();
+    m_firstUnmappable = unmappable;
+    if (err)
+        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
+}
+
+void clsCSV::BeginStreamToFile(const QString &path)
+{
+    const QString host = saveTarget(path);
+    BeginStream();
+    auto file = std::make_unique<SaveFileWriter>();
+    if (const int err = file->open(host))
+        raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
+    m_streamFile = std::move(file);
+    m_streamFilePath = path;
+}
+
+void clsCSV::flushStreamBlock()
+{
+    if (m_streamFileError)
+        return; // the save fails anyway: the rows stay here, to be read back
+    if (const int err = m_streamFile->write(m_stream.constData(), m_streamUsed)) {
+        m_streamFileError = err;
+        return;
+    }
+    m_streamUsed = 0;
+}
+
+QByteArray clsCSV::takeStreamBytes()
+{
+    QByteArray bytes;
+    if (m_streamFile) {
+        bytes.reserve(qsizetype(m_streamFile->written()) + m_streamUsed);
+        if (!m_streamFile->readBack(bytes))
+            raiseFile(ErrNo::FileIO, QStringLiteral("ファイルを読み込めませんでした。"), toHostPath(m_streamFilePath));
+        bytes.append(m_stream.constData(), m_streamUsed);
+        m_streamFile.reset();
+        m_stream = QByteArray();
+    } else {
+        bytes = std::move(m_stream);
+        bytes.truncate(m_streamUsed);
+    }
+    m_streamUsed = 0;
+    return bytes;
+}
+
 void clsCSV::BeginStream()
 {
     Clear();
@@ -1307,8 +1388,7 @@ QByteArray clsCSV::EndStream()
     }
     writeStreamRow(nullptr);
     m_firstUnmappable = m_streamMiss;
-    QByteArray bytes = std::move(m_stream);
-    bytes.truncate(m_streamUsed);
+    QByteArray bytes = takeStreamBytes();
     Clear();
     return bytes;
 }
@@ -1540,19 +1620,24 @@ bool clsCSV::readsBackAsSet(const QString &text, const QByteArray &bytes)
 void clsCSV::advanceStream(qint32 row)
 {
     writeStreamRow(&m_streamKept);
-    m_streamSizes.push_back(m_streamSize);
+    m_streamSizes.push(m_streamSize);
     m_streamCells.clear();
     m_rowBytes.clear();
     m_rowTexts.clear();
     m_streamSize = 1;
-    // The rows passed over hold nothing: an empty cell each.
+    // The rows passed over hold nothing: an empty cell each (a million of
+    // them where a library's symbols have no link rows).
     for (qint32 r = m_streamRow + 1; r < row; ++r) {
+        if (m_streamFile && m_streamUsed >= kFileBlock)
+            flushStreamBlock();
         char *end = streamRoom(2);
         end[0] = '\r';
         end[1] = '\n';
         m_streamUsed += 2;
-        m_streamSizes.push_back(1);
+        m_streamSizes.push(1);
     }
+    if (m_streamFile && m_streamUsed >= kFileBlock)
+        flushStreamBlock();
     m_streamRow = row;
     m_rowStart = m_streamUsed;
     m_rowCount = 0;
@@ -1568,9 +1653,9 @@ void clsCSV::settleStream()
     // cells the bytes changed put back, and the cursor's row set again.
     if (!m_rowAsCells)
         streamRowAsCells();
-    QByteArray bytes = std::move(m_stream);
-    bytes.truncate(m_streamUsed);
-    const std::vector<qint32> sizes = std::move(m_streamSizes);
+    QByteArray bytes = takeStreamBytes();
+    const RowSizes sizes = std::move(m_streamSizes);
+    m_streamSizes = RowSizes();
     const std::vector<KeptCell> kept = std::move(m_streamKept);
     std::vector<QString> cells;
     for (const StreamCell &cell : m_streamCells)
@@ -1587,8 +1672,8 @@ void clsCSV::settleStream()
     m_firstUnmappable = unmappable;
     if (m_rows.size() < std::size_t(row) + 1)
         m_rows.resize(std::size_t(row) + 1);
-    for (std::size_t r = 0; r < sizes.size() && r < m_rows.size(); ++r)
-        m_rows[r].size = sizes[r];
+    for (std::size_t r = 0; r < sizes.rows && r < m_rows.size(); ++r)
+        m_rows[r].size = sizes.at(r);
     m_rows[std::size_t(row)].size = size;
     for (const KeptCell &cell : kept)
         SetValue(cell.text, cell.col, cell.row);

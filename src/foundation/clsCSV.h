@@ -18,9 +18,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor {
+
+class SaveFileWriter;
 
 class clsCSV {
 public:
@@ -28,6 +31,9 @@ public:
     static constexpr int RangeError = static_cast<int>(0x80040001u);
 
     clsCSV();
+    ~clsCSV();
+    clsCSV(clsCSV &&) noexcept;
+    clsCSV &operator=(clsCSV &&) noexcept;
 
     qint32 X() const { return m_x; }
     void setX(qint32 col);
@@ -115,6 +121,14 @@ public:
     // every cell as it was set. SaveToFile writes the rows so far and the
     // cursor's row.
     void BeginStream();
+    // The same for a save to path: the finished rows go into the save's
+    // temporary file beside path a block at a time, so that the table holds
+    // no more than a block and the cursor's row, and SaveToFile(path) then
+    // writes the rest and puts the file in place, ending the stream (the
+    // table empty and ordinary, as after EndStream). Anything else that
+    // takes the table as a whole reads the rows back from the file, which
+    // goes. A target that SaveToFile would refuse raises its error here.
+    void BeginStreamToFile(const QString &path);
     bool Streaming() const { return m_streaming; }
     // The bytes SaveToFile would write of the table; the table is empty and
     // ordinary afterwards. FirstUnmappable tells what the encoding met.
@@ -150,6 +164,7 @@ public:
 private:
     friend class CsvCellWriter;
     friend class CsvCellReader;
+    friend class CsvRecordMemo;
     // The cursor's row as a CsvCellReader reads it, when the cursor is on
     // one of the fields of a row as read from a text: the text's bytes, the
     // row's field ends, the cursor's field and the fields read, and where
@@ -258,6 +273,17 @@ private:
     void settleForReading() const { const_cast<clsCSV *>(this)->settleStream(); }
     // Room for n more bytes at the end of the stream.
     char *streamRoom(qsizetype n);
+    // The finished rows' bytes given to the stream's file once they are a
+    // block, between rows.
+    void flushStreamBlock();
+    // Every byte of the stream so far (the file's read back), the stream's
+    // file given up.
+    QByteArray takeStreamBytes();
+    // SaveToFile of a table streamed to the file of path.
+    void finishStreamFile(const QString &host);
+    // The host path of a save target, with its folders made; a target that
+    // cannot be saved raises its error.
+    QString saveTarget(const QString &path) const;
     void setLatin1ValueOutOfTurn(QLatin1StringView value);
     // Where the next cell in turn of a streamed row goes, its separator
     // written, when the cursor is on it and the stream has room for a
@@ -323,7 +349,34 @@ private:
     // The ASCII codes a cell may hold to be copied as they are: those CP932
     // keeps, but the quote, the separator and the line breaks.
     bool m_streamPlain[256] = {};
-    std::vector<qint32> m_streamSizes;
+    // The finished rows' sizes, a byte each (most rows are shorter than 255
+    // cells) and the larger ones beside them by row, in a store that grows
+    // a block at a time: a library of a million symbols is two million rows.
+    struct RowSizes {
+        static constexpr quint8 kLarge = 0xFF;
+        static constexpr std::size_t kBlock = std::size_t(1) << 16;
+        std::vector<std::unique_ptr<quint8[]>> blocks;
+        std::size_t rows = 0;
+        std::vector<std::pair<qint32, qint32>> large; // (row, size), by row
+        void push(qint32 size)
+        {
+            if (rows % kBlock == 0)
+                blocks.push_back(std::make_unique_for_overwrite<quint8[]>(kBlock));
+            quint8 &small = blocks.back()[rows % kBlock];
+            small = size >= kLarge ? kLarge : quint8(size);
+            if (size >= kLarge)
+                large.emplace_back(qint32(rows), size);
+            ++rows;
+        }
+        qint32 at(std::size_t row) const
+        {
+            const quint8 size = blocks[row / kBlock][row % kBlock];
+            if (size != kLarge)
+                return size;
+            return std::lower_bound(large.begin(), large.end(), std::make_pair(qint32(row), 0))->second;
+        }
+    };
+    RowSizes m_streamSizes;
     std::vector<KeptCell> m_streamKept;
     qint32 m_streamRow = 0;
     qint32 m_streamSize = 1;
@@ -345,6 +398,12 @@ private:
     qint32 m_inTurnRow = -1;
     char *m_streamBytes = nullptr; // m_stream's bytes while streaming
     qsizetype m_inTurnLimit = 0;   // a cell in turn may begin below this
+    // The save the stream writes its finished rows to (none for a stream
+    // in memory), the path it was begun for, and the errno of a failed
+    // write (no block goes to the file after it; SaveToFile raises it).
+    std::unique_ptr<SaveFileWriter> m_streamFile;
+    QString m_streamFilePath;
+    int m_streamFileError = 0;
 };
 
 // A project's millions of numbers and flags are read fields with no quote:
@@ -475,17 +534,45 @@ inline void clsCSV::endInTurnCell(char *end)
     Right();
 }
 
+// The two digits of each number below a hundred.
+inline constexpr char kDecimalPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                        "8081828384858687888990919293949596979899";
+
 // The digits of an integer of any size at `to` (room for eleven
-// characters); their end.
-Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value) { return std::to_chars(to, to + 11, value).ptr; }
+// characters); their end. A project's larger numbers are mostly scales
+// and angles of up to eight digits ("10000", "-254", "3150000"): those
+// as two runs of four digits.
+Q_NEVER_INLINE inline char *writeAnyDecimal(char *to, qint32 value)
+{
+    constexpr quint32 kFour = 10000;
+    if (value < 0 && value > -qint32(kFour * kFour)) {
+        *to++ = '-';
+        value = -value;
+    }
+    if (value < 0 || quint32(value) >= kFour * kFour)
+        return std::to_chars(to, to + 11, value).ptr;
+    const quint32 v = quint32(value);
+    const quint32 high = v / kFour;
+    const quint32 low = v % kFour;
+    char digits[8];
+    std::memcpy(digits, kDecimalPairs + 2 * (high / 100), 2);
+    std::memcpy(digits + 2, kDecimalPairs + 2 * (high % 100), 2);
+    std::memcpy(digits + 4, kDecimalPairs + 2 * (low / 100), 2);
+    std::memcpy(digits + 6, kDecimalPairs + 2 * (low % 100), 2);
+    // The leading zeros go: the first digit that is not one begins the number.
+    int skip = 0;
+    while (skip < 7 && digits[skip] == '0')
+        ++skip;
+    std::memcpy(to, digits + skip, std::size_t(8 - skip));
+    return to + (8 - skip);
+}
 
 // An integer's digits at `to` (room for eleven characters); their end.
 Q_ALWAYS_INLINE char *writeDecimal(char *to, qint32 value)
 {
     // Most of a project's numbers are below a hundred: those without a loop.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
+    constexpr const char *kPairs = kDecimalPairs;
     if (quint32(value) < 10) {
         *to = char('0' + value);
         return to + 1;

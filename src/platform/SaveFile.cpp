@@ -1,155 +1,10 @@
 #include "platform/SaveFile.h"
+#include "platform/SaveFileWriter.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantor {
-
-namespace {
-
-// The random part mkostemp fills in.
-constexpr const char kRandomPart[] = "XXXXXX";
-// A temporary of another file of the folder is a leftover only when it has
-// been left unchanged this long.
-constexpr qint64 kStaleSeconds = 60;
-// New files get what the user's umask leaves of this.
-constexpr mode_t kNewFileMode = 0666;
-// Writes go out in pieces of at most this size, so that one short write is
-// retried rather than taken for the whole.
-constexpr qsizetype kWriteChunk = qsizetype(1) << 24;
-
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-// The file the save replaces: a link is followed to the file it names (also
-// when that does not exist yet), so the link stays a link.
-QString targetOf(const QString &hostPath)
-{
-    QFileInfo info(hostPath);
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops) {
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            break;
-        info = QFileInfo(next);
-    }
-    return info.absoluteFilePath();
-}
-
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// True when entry is named as our temporaries are: "." NAME ".vantor-" and
-// the six letters or digits mkostemp fills in.
-bool isTemporaryName(const QString &entry)
-{
-    static const QString marker = saveTemporaryPrefix(QString()).mid(1);
-    const qsizetype random = qsizetype(sizeof(kRandomPart) - 1);
-    const qsizetype at = entry.size() - random - marker.size();
-    if (at < 2 || !entry.startsWith(QLatin1Char('.')) || QStringView(entry).mid(at, marker.size()) != marker)
-        return false;
-    for (const QChar c : QStringView(entry).right(random))
-        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
-            return false;
-    return true;
-}
-
-// Leftovers of saves killed before their rename: each writer holds a lock
-// on its temporary file for as long as it writes, so one whose lock can be
-// taken belongs to a writer that is gone. Those of the file being saved go
-// at once; those of other files in the folder only when they are the
-// user's own regular files and unchanged for kStaleSeconds, so that a
-// writer between the making of its file and the taking of its lock, or a
-// file that only looks like ours, is left alone.
-void removeStrayTemporaries(const QString &folder, const QString &name)
-{
-    const QString own = saveTemporaryPrefix(name);
-    const qint64 now = qint64(::time(nullptr));
-    QStringList entries;
-    // Compared by hand: a file name may hold the wildcard characters of a name filter.
-    for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (isTemporaryName(entry))
-            entries << entry;
-    for (const QString &entry : entries) {
-        const QByteArray path = encoded(folder + QLatin1Char('/') + entry);
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        const bool ours = entry.size() == own.size() + qsizetype(sizeof(kRandomPart) - 1) && entry.startsWith(own);
-        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const bool stale = st.st_uid == ::geteuid() && now - qint64(st.st_mtime) >= kStaleSeconds;
-        if (regular && (ours || stale) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(std::min(left, kWriteChunk)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// An existing file that nobody may write to stays as it is, whatever rights
-// the running user has (root writes anything).
-int refusalOfExisting(const QByteArray &target, struct stat &st)
-{
-    if (::stat(target.constData(), &st) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (::access(target.constData(), W_OK) != 0)
-        return errno == EROFS ? EROFS : EACCES;
-    if ((st.st_mode & 0222) == 0)
-        return EACCES;
-    return 0;
-}
-
-// Why a save into folder over target would not start: the folder's and the
-// existing file's refusals; st receives the existing file's state.
-int refusalOf(const QString &folder, const QByteArray &target, struct stat &st)
-{
-    struct stat folderStat {};
-    if (::stat(encoded(folder).constData(), &folderStat) != 0)
-        return errno == ENOENT ? ENOENT : errno;
-    if (!S_ISDIR(folderStat.st_mode))
-        return ENOTDIR;
-    return refusalOfExisting(target, st);
-}
-
-} // namespace
 
 QString saveTemporaryPrefix(const QString &name)
 {
@@ -158,60 +13,17 @@ QString saveTemporaryPrefix(const QString &name)
 
 int saveRefusal(const QString &hostPath)
 {
-    if (hostPath.isEmpty())
-        return ENOENT;
-    const QString target = targetOf(hostPath);
-    struct stat st {};
-    return refusalOf(QFileInfo(target).absolutePath(), encoded(target), st);
+    return SaveFileWriter::refusal(hostPath);
 }
 
 int saveFileBytes(const QString &hostPath, const QByteArray &bytes)
 {
-    if (hostPath.isEmpty())
-        return ENOENT;
-    const QString target = targetOf(hostPath);
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    const QByteArray targetName = encoded(target);
-
-    struct stat st {};
-    if (const int refused = refusalOf(folder, targetName, st))
-        return refused;
-    const bool existed = st.st_mode != 0;
-
-    removeStrayTemporaries(folder, info.fileName());
-
-    QByteArray temp = encoded(folder + QLatin1Char('/') + saveTemporaryPrefix(info.fileName())) + kRandomPart;
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        // The folder is there (see above): a file system that makes no files
-        // in it (/proc answers "no such file") does not permit the save.
-        return errno == ENOENT ? EPERM : errno;
-    }
-    ::flock(fd, LOCK_EX);
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.constData());
+    SaveFileWriter file;
+    if (const int err = file.open(hostPath))
         return err;
-    };
-    const mode_t mode = existed ? (st.st_mode & 07777) : (kNewFileMode & ~currentUmask());
-    if (::fchmod(fd, mode) != 0 && !existed)
-        return fail(errno);
-    if (!writeAll(fd, bytes))
-        return fail(errno);
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::rename(temp.constData(), targetName.constData()) != 0)
-        return fail(errno);
-    // The lock goes with the descriptor; the name is the target's now.
-    ::close(fd);
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    if (const int err = file.write(bytes.constData(), bytes.size()))
+        return err;
+    return file.commit();
 }
 
 QString systemErrorText(int err)

@@ -256,13 +256,18 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
         const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
         const QString folder = cut < 0 ? QString() : path.left(cut);
         // The rows are encoded as they are written, none of them kept (the
-        // writers keep DefColSize 1, so the bytes are the table's text too).
+        // writers keep DefColSize 1, so the bytes are the table's text too):
+        // a plain file takes them a block at a time as they come.
+        const bool compressed = isCompressedName(path);
         clsCSV csv;
-        csv.BeginStream();
+        if (compressed)
+            csv.BeginStream();
+        else
+            csv.BeginStreamToFile(path);
         WriteProjectRows(csv, project, folder);
 
         std::optional<char32_t> unmappable;
-        if (isCompressedName(path)) {
+        if (compressed) {
             const QByteArray bytes = csv.EndStream();
             unmappable = csv.FirstUnmappable();
             int err = 0;

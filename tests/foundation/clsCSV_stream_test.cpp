@@ -1,14 +1,22 @@
 // A streaming table against an ordinary one given the same calls: the same
 // bytes, the same first unmappable character, and, once a call goes back
-// to a finished row, the same cells, sizes and cursor.
+// to a finished row, the same cells, sizes and cursor. A table streamed to
+// a save's file the same, whatever becomes of the save, its temporary file
+// never left behind.
+#include "ScratchMount.h"
+#include "foundation/RaisedError.h"
 #include "foundation/CsvCellWriter.h"
+#include "foundation/Files.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "platform/SaveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 
 using namespace vantor;
@@ -150,6 +158,28 @@ private:
     std::mt19937 m_random;
 };
 
+// Rows of twenty numbers from a record writer on both tables, from the next row on.
+void writeNumberRows(clsCSV &a, clsCSV &b, int rows)
+{
+    for (clsCSV *t : {&a, &b}) {
+        t->CrLf();
+        for (int r = 0; r < rows; ++r) {
+            {
+                CsvCellWriter cells(*t);
+                for (int c = 0; c < 20; ++c)
+                    cells.integer(r * 31 + c * 7 - 100);
+            }
+            t->CrLf();
+        }
+    }
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 void expectSameCells(const clsCSV &a, const clsCSV &b)
 {
     ASSERT_EQ(a.Rows(), b.Rows());
@@ -180,6 +210,21 @@ protected:
         streamed.BeginStream();
     }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The script's steps with runs of number rows between them, enough to
+    // reach the file in several blocks.
+    void writeWithNumberRows(Script &script, int parts)
+    {
+        for (int part = 0; part < parts; ++part) {
+            for (int i = 0; i < 100; ++i)
+                script.step(ordinary, streamed);
+            writeNumberRows(ordinary, streamed, 3000);
+        }
+    }
+    QStringList temporaries(const char *name) const
+    {
+        return QDir(dir.path()).entryList({saveTemporaryPrefix(QString::fromLatin1(name)) + QStringLiteral("*")},
+                                          QDir::Files | QDir::Hidden);
+    }
     // Both tables afresh (the streamed one streaming again), and the script of the seed.
     Script startOver(unsigned seed)
     {
@@ -251,6 +296,45 @@ TEST_P(StreamedTable, GoingBackMakesItAnOrdinaryTableOfTheSameCells)
     }
 }
 
+TEST_P(StreamedTable, ToASaveFileWritesTheBytesOfTheOrdinaryTable)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        Script script = startOver(seed);
+        QFile::remove(file("b.csv"));
+        streamed.BeginStreamToFile(file("b.csv"));
+        writeWithNumberRows(script, 3);
+        // Only the save's own temporary file while the rows come.
+        EXPECT_FALSE(QFile::exists(file("b.csv")));
+        EXPECT_EQ(temporaries("b.csv").size(), 1);
+        ASSERT_TRUE(streamed.SaveToFile(file("b.csv")));
+        EXPECT_EQ(contents(file("b.csv")), saveBytes(ordinary, file("a.csv")));
+        EXPECT_EQ(streamed.FirstUnmappable(), ordinary.FirstUnmappable());
+        EXPECT_TRUE(temporaries("b.csv").isEmpty());
+        // The stream is over: the table is empty and ordinary.
+        EXPECT_FALSE(streamed.Streaming());
+        EXPECT_EQ(streamed.Rows(), 1);
+    }
+}
+
+TEST_P(StreamedTable, ToASaveFileGoingBackReadsTheRowsBackFromTheFile)
+{
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        Script script = startOver(seed);
+        streamed.BeginStreamToFile(file("b.csv"));
+        writeWithNumberRows(script, 2);
+        (void)ordinary.GetValue(0, 0);
+        (void)streamed.GetValue(0, 0);
+        EXPECT_FALSE(streamed.Streaming());
+        EXPECT_TRUE(temporaries("b.csv").isEmpty());
+        expectSameCells(ordinary, streamed);
+        for (int i = 0; i < 50; ++i)
+            script.step(ordinary, streamed);
+        EXPECT_EQ(saveBytes(ordinary, file("a.csv")), saveBytes(streamed, file("b.csv")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, StreamedTable,
                          ::testing::Values(Dialect{34, 44}, Dialect{39, 59}, Dialect{34, 9},
                                            // a separator that is no plain byte (a half-width kana)
@@ -299,6 +383,80 @@ TEST(clsCSVStream, ControlCharactersCp932ExchangesAreEncodedAsTheFileWritesThem)
     QFile f(dir.filePath(QStringLiteral("a.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(streamed.EndStream(), f.readAll());
+}
+
+} // namespace
+
+namespace {
+
+class StreamToSaveFile : public ::testing::Test {
+protected:
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QStringList temporaries(const QString &folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral(".*.vantor-*")}, QDir::Files | QDir::Hidden);
+    }
+    void putOld(const QString &path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+
+    QTemporaryDir dir;
+    clsCSV ordinary;
+    clsCSV streamed;
+};
+
+TEST_F(StreamToSaveFile, ASaveNeverPutInPlaceLeavesTheOldFile)
+{
+    putOld(file("b.csv"));
+    {
+        clsCSV gone;
+        clsCSV other;
+        gone.BeginStreamToFile(file("b.csv"));
+        writeNumberRows(other, gone, 4000);
+    }
+    EXPECT_EQ(contents(file("b.csv")), QByteArray("old"));
+    EXPECT_TRUE(temporaries(dir.path()).isEmpty());
+}
+
+TEST_F(StreamToSaveFile, SavedElsewhereTheTableGoesOnAsAnOrdinaryOne)
+{
+    putOld(file("b.csv"));
+    streamed.BeginStreamToFile(file("b.csv"));
+    writeNumberRows(ordinary, streamed, 4000);
+    ASSERT_TRUE(streamed.SaveToFile(file("c.csv")));
+    ASSERT_TRUE(ordinary.SaveToFile(file("a.csv")));
+    EXPECT_EQ(contents(file("c.csv")), contents(file("a.csv")));
+    EXPECT_FALSE(streamed.Streaming());
+    EXPECT_EQ(streamed.Rows(), ordinary.Rows());
+    EXPECT_EQ(contents(file("b.csv")), QByteArray("old"));
+    EXPECT_TRUE(temporaries(dir.path()).isEmpty());
+}
+
+TEST_F(StreamToSaveFile, ATargetSaveToFileRefusesIsRefusedAtTheStart)
+{
+    // A folder of the target's name, as SaveToFile refuses it.
+    const int refused = test::errorOf([&] { ordinary.SaveToFile(dir.path()); });
+    ASSERT_NE(refused, 0);
+    EXPECT_EQ(test::errorOf([&] { streamed.BeginStreamToFile(dir.path()); }), refused);
+    EXPECT_TRUE(temporaries(QFileInfo(dir.path()).absolutePath()).isEmpty());
+}
+
+TEST_F(StreamToSaveFile, AFullDiskRaisesAtTheSaveAndKeepsTheOldFile)
+{
+    test::ScratchMount disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no rights to mount a small disk";
+    const QString target = disk.filePath(QStringLiteral("p.csv"));
+    putOld(target);
+    streamed.BeginStreamToFile(target);
+    // Far more than the disk holds: the blocks fail on the way.
+    writeNumberRows(ordinary, streamed, 8000);
+    EXPECT_EQ(test::errorOf([&] { streamed.SaveToFile(target); }), SaveErrorNumber(ENOSPC));
+    EXPECT_EQ(contents(target), QByteArray("old"));
+    EXPECT_TRUE(temporaries(disk.path()).isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "ScratchMount.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,38 @@ TEST(SaveFile, StaleStraysOfOtherFilesInTheFolderAreRemovedToo)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(readTestFile(at("movie.swf")), QByteArray("movie"));
     ::close(fd);
+}
+
+TEST(SaveFile, ASaveWrittenInPiecesIsPutInPlaceOnlyByItsCommit)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("p.vpj");
+    put(target, "old");
+    {
+        SaveFileWriter file;
+        ASSERT_EQ(file.open(target), 0);
+        ASSERT_EQ(file.write("abc", 3), 0);
+        ASSERT_EQ(file.write("defg", 4), 0);
+        QByteArray back;
+        ASSERT_TRUE(file.readBack(back));
+        EXPECT_EQ(back, QByteArray("abcdefg"));
+        // Another save of the target meanwhile leaves this one's file alone.
+        ASSERT_EQ(saveFileBytes(target, "other"), 0);
+        EXPECT_EQ(temporariesOf(dir.path(), "p.vpj").size(), 1);
+        EXPECT_EQ(contents(target), QByteArray("other"));
+        // Gone without a commit: its file goes with it.
+    }
+    EXPECT_EQ(contents(target), QByteArray("other"));
+    EXPECT_TRUE(temporariesOf(dir.path(), "p.vpj").isEmpty());
+
+    SaveFileWriter file;
+    ASSERT_EQ(file.open(target), 0);
+    ASSERT_EQ(file.write("new", 3), 0);
+    EXPECT_EQ(contents(target), QByteArray("other"));
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(contents(target), QByteArray("new"));
+    EXPECT_TRUE(temporariesOf(dir.path(), "p.vpj").isEmpty());
 }
 
 TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysWhy)

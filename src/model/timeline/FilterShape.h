@@ -28,6 +28,7 @@ public:
     void setBlCompositeSource(bool v) { m_compositeSource = v; }
     int Passes() const { return m_passes; }
     void setPasses(int v) { m_passes = v; }
+    bool operator==(const FilterShape &) const = default;
 
 protected:
     FilterShape(float blur, bool inner) : m_blurX(blur), m_blurY(blur), m_inner(inner) {}
@@ -86,6 +87,7 @@ public:
     void setAngle(float v);
     float Distance() const { return m_distance; }
     void setDistance(float v);
+    bool operator==(const AngledFilterShape &) const = default;
 
 protected:
     AngledFilterShape(float blur, bool inner) : FilterShape(blur, inner) {}

@@ -40,6 +40,8 @@ public:
     // The project-file record at the cursor of the table; it never ends the row.
     void Load(clsCSV &csv);
     void Save(clsCSV &csv) const;
+    // Every value the same (a save copies the cells of the values it wrote last).
+    bool operator==(const clsFilterBevel &) const = default;
 
 private:
     filtervalues::FilterColor m_shadow{0, 0, 0, 100};

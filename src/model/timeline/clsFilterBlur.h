@@ -27,6 +27,8 @@ public:
     // The project-file record at the cursor of the table; it never ends the row.
     void Load(clsCSV &csv);
     void Save(clsCSV &csv) const;
+    // Every value the same (a save copies the cells of the values it wrote last).
+    bool operator==(const clsFilterBlur &) const = default;
 
 private:
     float m_blurX = 4;

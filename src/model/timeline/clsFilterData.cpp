@@ -1,6 +1,9 @@
 #include "model/timeline/clsFilterData.h"
 
+#include "foundation/CsvRecordMemo.h"
 #include "model/timeline/RecordCells.h"
+
+#include <array>
 
 namespace vantor {
 
@@ -173,7 +176,48 @@ std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterDat
     return r;
 }
 
+namespace {
+
+// The set a save wrote last on this thread, with the cells it made: spans
+// mostly carry the same filters (all off, at their defaults) one after
+// another, and each of them then copies the cells.
+struct SavedFilters {
+    std::array<bool, 7> on{};
+    ParameterBlock values;
+    CsvRecordMemo cells;
+
+    bool holds(const std::array<bool, 7> &flags, const clsFilterData &set) const
+    {
+        return cells.holds() && flags == on && *set.fltEditColor() == values.editColor
+               && *set.fltDropShadow() == values.dropShadow && *set.fltBlur() == values.blur
+               && *set.fltGlow() == values.glow && *set.fltBevel() == values.bevel
+               && *set.fltConvolution() == values.convolution && *set.fltColorMatrix() == values.colorMatrix;
+    }
+    void take(const std::array<bool, 7> &flags, const clsFilterData &set)
+    {
+        on = flags;
+        values = ParameterBlock{*set.fltEditColor(), *set.fltDropShadow(), *set.fltBlur(),       *set.fltGlow(),
+                                *set.fltBevel(),     *set.fltConvolution(), *set.fltColorMatrix()};
+    }
+};
+
+} // namespace
+
 void clsFilterData::Save(clsCSV &csv) const
+{
+    thread_local SavedFilters saved;
+    const std::array<bool, 7> flags{m_blEditColor, m_blDropShadow, m_blBlur,       m_blGlow,
+                                    m_blBevel,     m_blConvolution, m_blColorMatrix};
+    if (saved.holds(flags, *this) && saved.cells.copy(csv))
+        return;
+    saved.cells.begin(csv);
+    writeCells(csv);
+    saved.cells.keep(csv);
+    if (saved.cells.holds())
+        saved.take(flags, *this);
+}
+
+void clsFilterData::writeCells(clsCSV &csv) const
 {
     csv.putBoolean(m_blEditColor);
     m_editColor->Save(csv);

@@ -80,6 +80,9 @@ public:
     void Save(clsCSV &csv) const;
 
 private:
+    // The record's cells one by one.
+    void writeCells(clsCSV &csv) const;
+
     bool m_blEditColor = false;
     std::shared_ptr<clsFilterEditColor> m_editColor;
     bool m_blDropShadow = false;

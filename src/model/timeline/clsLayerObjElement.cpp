@@ -209,14 +209,17 @@ void clsLayerObjElement::saveElement(clsCSV &csv) const
         cells.integer(m_skewX);
         cells.integer(m_skewY);
         cells.integer(m_edging);
+        switch (m_edgingAllMode) {
+        case 0: cells.word(QLatin1StringView("NON")); break;
+        case 1: cells.word(QLatin1StringView("XY")); break;
+        case 2: cells.word(QLatin1StringView("PRM")); break;
+        default: // no word: the cell stays empty
+            cells.flush();
+            stepRight(csv);
+            break;
+        }
+        cells.boolean(m_customEdging);
     }
-    switch (m_edgingAllMode) {
-    case 0: put(csv, QStringLiteral("NON")); break;
-    case 1: put(csv, QStringLiteral("XY")); break;
-    case 2: put(csv, QStringLiteral("PRM")); break;
-    default: stepRight(csv); break; // no word: the cell stays empty
-    }
-    putBool(csv, m_customEdging);
     m_tblXY->Save(csv);
     m_tblPrm->Save(csv);
     endRow(csv);
