@@ -185,7 +185,7 @@ TEST(SaveFile, ASaveWrittenInPiecesIsPutInPlaceOnlyByItsCommit)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("p.vpj");
-    put(target, "old");
+    writeTestFile(target, "old");
     {
         SaveFileWriter file;
         ASSERT_EQ(file.open(target), 0);
@@ -197,19 +197,19 @@ TEST(SaveFile, ASaveWrittenInPiecesIsPutInPlaceOnlyByItsCommit)
         // Another save of the target meanwhile leaves this one's file alone.
         ASSERT_EQ(saveFileBytes(target, "other"), 0);
         EXPECT_EQ(temporariesOf(dir.path(), "p.vpj").size(), 1);
-        EXPECT_EQ(contents(target), QByteArray("other"));
+        EXPECT_EQ(readTestFile(target), QByteArray("other"));
         // Gone without a commit: its file goes with it.
     }
-    EXPECT_EQ(contents(target), QByteArray("other"));
+    EXPECT_EQ(readTestFile(target), QByteArray("other"));
     EXPECT_TRUE(temporariesOf(dir.path(), "p.vpj").isEmpty());
 
     SaveFileWriter file;
     ASSERT_EQ(file.open(target), 0);
     ASSERT_EQ(file.write("new", 3), 0);
-    EXPECT_EQ(contents(target), QByteArray("other"));
+    EXPECT_EQ(readTestFile(target), QByteArray("other"));
     ASSERT_EQ(file.commit(), 0);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(contents(target), QByteArray("new"));
+    EXPECT_EQ(readTestFile(target), QByteArray("new"));
     EXPECT_TRUE(temporariesOf(dir.path(), "p.vpj").isEmpty());
 }
 
