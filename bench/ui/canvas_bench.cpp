@@ -79,8 +79,29 @@ BENCHMARK(BM_CanvasRoundTrip)->Unit(benchmark::kMillisecond);
 // time of every thread of the process.
 BENCHMARK(BM_CanvasRoundTrip)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The round trip of a frame other than the one shown, two neighbouring
+// frames in turn: every tweened shape moved, the movie written and loaded
+// anew, and only the fills of the shapes standing still found kept (what
+// stepping through the timeline costs).
+void BM_CanvasFrameChange(benchmark::State &st)
+{
+    Canvas &c = canvas();
+    EditMovieRender::Switches all{true, true, -1, nullptr};
+    int frame = Frame;
+    for (auto _ : st) {
+        frame = frame == Frame ? Frame + 1 : Frame;
+        if (!c.render.ShowEditSWFBitmap(frame, all)) {
+            st.SkipWithError("the frame was not made");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CanvasFrameChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrameChange)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 // The road's last step alone: the movie the round trip loaded, drawn into
-// the back buffer again (how much of the road is the drawing).
+// the back buffer again, its fills put down from the frame before (how much
+// of the road is the drawing).
 void BM_CanvasDrawOnly(benchmark::State &st)
 {
     Canvas &c = canvas();
@@ -95,7 +116,14 @@ void BM_CanvasDrawOnly(benchmark::State &st)
 BENCHMARK(BM_CanvasDrawOnly)->Unit(benchmark::kMillisecond);
 
 // The same rectangles where the frame has them (the in-between of a tween
-// taken linearly), with their opacity, straight into the picture.
+// taken linearly), with their opacity, straight into the picture: as many,
+// of the same sizes and colours, into a picture of the stage's size, with
+// antialiasing as the canvas draws (its default). Every rectangle is
+// rasterised anew each time; turned ones go by the painter's rectangle
+// road, which is cheaper than the outline the player fills them by. Some
+// land a little elsewhere than the canvas puts them (it turns and tweens a
+// symbol by its own rules) and stack in another order; what a fill costs
+// does not hang on where it lands.
 void BM_QPainterSameShapes(benchmark::State &st)
 {
     canvas();

@@ -711,6 +711,14 @@ QString SwfPlayer::hostQualityName() const
     return highQuality() ? QStringLiteral("HIGH") : QStringLiteral("LOW");
 }
 
+void SwfPlayer::setKeepsDrawnFills(bool on)
+{
+    if (!on)
+        m_drawnFills.reset();
+    else if (!m_drawnFills)
+        m_drawnFills = std::make_unique<SwfDrawnFills>();
+}
+
 bool SwfPlayer::drawsAntialiased() const
 {
     if (m_vm && m_vm->stageQualitySetByScript())
@@ -912,6 +920,7 @@ bool SwfPlayer::render(QPainter &p, const QRectF &target) const
     }
     SwfRenderer r(*m_movie, drawsAntialiased());
     r.setVariables(&m_vars);
+    r.setDrawnFills(m_drawnFills.get());
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)
         levels << level.get();

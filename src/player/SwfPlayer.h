@@ -24,6 +24,7 @@ namespace vantor {
 namespace sound {
 class AudioSink;
 }
+class SwfDrawnFills;
 class SwfSoundPlayback;
 
 class SwfPlayer : public QObject {
@@ -53,6 +54,10 @@ public:
     // Whether frames are drawn antialiased: by the quality set here, until
     // the movie's scripts set the stage's own.
     bool drawsAntialiased() const;
+    // Keeps the solid fills of each frame drawn onto a picture and puts
+    // down those the next frame has unchanged (the canvas, which draws one
+    // frame again after every edit); off by default.
+    void setKeepsDrawnFills(bool on);
 
     void setLoop(bool loop) { m_loop = loop; }
     bool loop() const { return m_loop; }
@@ -247,6 +252,7 @@ private:
     std::unique_ptr<SwfAvm1> m_vm; // after m_root: destroyed before it
     std::unique_ptr<SwfSoundPlayback> m_sound;
     QTimer m_timer;
+    std::unique_ptr<SwfDrawnFills> m_drawnFills;
 };
 
 } // namespace vantor

@@ -149,10 +149,16 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
                               const SwfDisplayItem *rootItem)
 {
     m_blendedOnStage = false;
+    const bool keepsFills = m_drawnFills && SwfDrawnFills::suits(p);
     p.save();
     const QTransform base = p.worldTransform();
     p.fillRect(target, background);
     p.setClipRect(target, Qt::IntersectClip);
+    if (keepsFills) {
+        m_drawnFills->beginFrame(QSize(p.device()->width(), p.device()->height()), target);
+        m_fillsStage = p.device();
+        m_clipsOver = 0;
+    }
     const QTransform m = stageTransform(m_stage, target) * base;
     m_stageTransform = m;
     m_deviceArea = base.mapRect(target).toAlignedRect();
@@ -174,6 +180,10 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     for (const SwfTimelineInstance *level : levels)
         drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();
+    if (keepsFills) {
+        m_drawnFills->endFrame();
+        m_fillsStage = nullptr;
+    }
     return !m_blendedOnStage;
 }
 
@@ -232,7 +242,9 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
             p.setClipPath(mk.path, Qt::IntersectClip);
         if (scriptMasked)
             p.setClipPath(shownThrough, Qt::IntersectClip);
+        ++m_clipsOver;
         drawItem(p, item, m, cx, nesting, inLayer);
+        --m_clipsOver;
         p.restore();
     }
 }
@@ -315,16 +327,20 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
     const std::optional<QRectF> scroll = drawnScrollRect(item);
     struct Clipped {
         QPainter &p;
+        int &clipsOver;
         bool on;
         ~Clipped()
         {
-            if (on)
+            if (on) {
+                --clipsOver;
                 p.restore();
+            }
         }
-    } clipped{p, bool(scroll)};
+    } clipped{p, m_clipsOver, bool(scroll)};
     if (scroll) {
         p.save();
         clipToScrollWindow(p, *scroll, m);
+        ++m_clipsOver;
     }
     if (item.opaqueBackground) {
         // Its whole upright box is filled first, the colour as it was set.
@@ -701,6 +717,12 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
     // of its own, so that is m).
     const bool asRectangles = fillsAsRectangle(p.viewTransformEnabled() ? p.combinedTransform() : m,
                                                p.testRenderHint(QPainter::Antialiasing));
+    // Straight onto the stage picture under no clip but the stage's and in
+    // the plain mode: a solid fill may come from the last frame's.
+    SwfDrawnFills *kept = m_drawnFills && p.device() == m_fillsStage && m_clipsOver == 0 && p.opacity() == 1
+                                  && p.compositionMode() == QPainter::CompositionMode_SourceOver
+                              ? m_drawnFills
+                              : nullptr;
     for (const auto &layer : g.layers) {
         auto rect = layer.fillRects.cbegin(); // the next fill path that is a rectangle
         for (int i = 1; i < layer.fillPaths.size(); ++i) {
@@ -731,7 +753,7 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             p.setRenderHint(QPainter::SmoothPixmapTransform, m_high && smooth);
             if (asRectangles && isRect)
                 p.fillRect(rect->rect, b);
-            else
+            else if (!(kept && b.style() == Qt::SolidPattern && kept->fill(p, path, m, b.color())))
                 p.fillPath(path, b);
         }
         for (int i = 1; i < layer.linePaths.size(); ++i) {

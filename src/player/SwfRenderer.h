@@ -2,6 +2,7 @@
 // Draws a display list with QPainter: shapes, morphs, bitmaps, texts, sprites,
 // buttons, colour transforms, masks, blend modes and filters.
 #include "player/SwfDisplayList.h"
+#include "player/SwfDrawnFills.h"
 
 #include <QHash>
 #include <QPainter>
@@ -14,6 +15,10 @@ public:
 
     // Root variables, for edit texts bound to one.
     void setVariables(const QHash<QString, QString> *vars) { m_vars = vars; }
+    // The fills kept from the frame drawn before, put down again where a
+    // frame drawn onto a plain stage picture has them unchanged (none: every
+    // fill is rasterised).
+    void setDrawnFills(SwfDrawnFills *fills) { m_drawnFills = fills; }
 
     // The stage fitted into target, aspect kept and centred ("show all").
     static QTransform stageTransform(const SwfMovie &movie, const QRectF &target);
@@ -90,6 +95,12 @@ private:
     int m_layersLeft = 64;   // offscreen layers one picture may use
     bool m_blendedOnStage = false; // a mode other than source over was drawn onto the stage
     const QHash<QString, QString> *m_vars = nullptr;
+    SwfDrawnFills *m_drawnFills = nullptr;
+    // While a frame may use the kept fills: the stage picture, and how many
+    // clips (masks, scroll windows) cut what is drawn now. A fill is kept
+    // only drawn straight onto the stage under its clip alone.
+    const QPaintDevice *m_fillsStage = nullptr;
+    int m_clipsOver = 0;
     // The stage's transform to the device, and the root clip's own matrix.
     QTransform m_stageTransform, m_rootMatrix;
     // The device pixels a picture can cover: a text field's mask is worked

@@ -88,6 +88,8 @@ EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPla
 {
     // Player sound: the canvas draws frames; it never plays the movie's sounds.
     m_player.setSoundEnabled(false);
+    // Every edit draws the frame again, most of its shapes unchanged.
+    m_player.setKeepsDrawnFills(true);
     // Whatever changes the player (a tick, a key, another movie) leaves it
     // no longer showing the movie as it was loaded.
     m_playerChanged = QObject::connect(&m_player, &SwfPlayer::updated, [this] { m_playerShowsWritten = false; });
