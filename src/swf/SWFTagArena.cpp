@@ -39,6 +39,17 @@ SWFTagArena::~SWFTagArena()
         ::munmap(b.base, b.size);
 }
 
+void SWFTagArena::rewind()
+{
+    if (m_blocks.empty())
+        return;
+    for (std::size_t i = 1; i < m_blocks.size(); ++i)
+        ::munmap(m_blocks[i].base, m_blocks[i].size);
+    m_blocks.resize(1);
+    m_next = static_cast<char *>(m_blocks.front().base);
+    m_end = m_next + m_blocks.front().size;
+}
+
 void *SWFTagArena::allocate(std::size_t bytes, std::size_t align)
 {
     auto fits = [&] {

@@ -21,6 +21,12 @@ public:
     // bytes at the given alignment (a power of two); throws std::bad_alloc.
     void *allocate(std::size_t bytes, std::size_t align);
 
+    // Hands the first block out again from its start and gives the others
+    // back: for a writer that makes movie after movie (the canvas makes one a
+    // frame) once no tag of the last one is left. Only its owner may call it,
+    // and only while it is the arena's sole holder.
+    void rewind();
+
     // The allocator for std::allocate_shared: each object keeps the arena
     // alive; giving one back frees nothing until the arena goes.
     template <class T>

@@ -164,6 +164,7 @@ void clsSWFAdmin::InitSWF()
     m_fontGroupsBuilt = false;
     m_endTags.clear();
     m_frames.clear();
+    releaseTagMemory();
     DefineID = 0;
     if (FontAdmin) {
         DefineID = FontAdmin->FontCount();
@@ -173,6 +174,20 @@ void clsSWFAdmin::InitSWF()
     }
     BackGroundColor = -1;
     m_streamWarning = true;
+}
+
+// A writer kept for movie after movie would otherwise take fresh tag memory
+// for each and never give it back. Where no tag of the last movie is alive the
+// memory is used again (its pages already touched); where one still is, the
+// arena is left to it and goes with it.
+void clsSWFAdmin::releaseTagMemory()
+{
+    if (!m_tagArena)
+        return;
+    if (m_tagArena.use_count() == 1)
+        m_tagArena->rewind();
+    else
+        m_tagArena.reset();
 }
 
 std::shared_ptr<clsSWFTagDefineScalingGrid> clsSWFAdmin::GetNewScalingGrid(int characterID, int xmin,

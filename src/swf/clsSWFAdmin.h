@@ -283,6 +283,7 @@ private:
     std::vector<SWFTagPtr> m_endTags;
     // Where the in-betweens of this movie's tweens are made.
     std::shared_ptr<SWFTagArena> m_tagArena;
+    void releaseTagMemory();
     std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
     bool m_streamWarning = true;
     bool m_inBetweensWritten = false;

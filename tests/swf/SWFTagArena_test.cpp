@@ -56,3 +56,21 @@ TEST(SWFTagArena, AnInBetweenOutlivesTheMovieThatMadeIt)
     EXPECT_NEAR(kept->ScaleX, 1.5f, 1e-3);
     EXPECT_NEAR(kept->Rotate, 45.0f, 1e-2);
 }
+
+TEST(SWFTagArena, ARewoundArenaHandsItsFirstBlockOutAgainAndGivesTheRestBack)
+{
+    SWFTagArena arena;
+    char *first = static_cast<char *>(arena.allocate(64, 8));
+    // Into a second and a third block.
+    for (std::size_t total = 0; total < (std::size_t(70) << 20); total += 4096)
+        arena.allocate(4096, 8);
+    arena.rewind();
+    EXPECT_EQ(arena.allocate(64, 8), first);
+    // The memory given out again is usable to its last byte.
+    char *p = static_cast<char *>(arena.allocate(std::size_t(1) << 20, 16));
+    p[(std::size_t(1) << 20) - 1] = 7;
+    EXPECT_EQ(p[(std::size_t(1) << 20) - 1], 7);
+    SWFTagArena unused;
+    unused.rewind(); // nothing to hand out again: still makes its first block on demand
+    EXPECT_NE(unused.allocate(8, 8), nullptr);
+}
