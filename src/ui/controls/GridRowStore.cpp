@@ -1,27 +1,29 @@
 #include "ui/controls/GridRowStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vantor {
 
 namespace {
-// Room kept for rows to come beyond this share of what is used is given back.
-constexpr double kMostSpareShare = 0.125;
+constexpr std::size_t kMostBytes = std::numeric_limits<quint32>::max();
 } // namespace
+
+GridRowStore::GridRowStore() { insertStarts(0, 1, 0); }
 
 QString GridRowStore::row(qint32 r) const
 {
     if (r < 0 || r >= count())
         return QString();
-    return QString::fromUtf8(m_bytes.constData() + start(r), start(r + 1) - start(r));
+    return QString::fromUtf8(m_bytes.data() + start(r), qsizetype(start(r + 1) - start(r)));
 }
 
 QString GridRowStore::cell(qint32 r, qint32 c) const
 {
     if (r < 0 || r >= count() || c < 0)
         return QString();
-    const char *begin = m_bytes.constData() + start(r);
-    const char *end = m_bytes.constData() + start(r + 1);
+    const char *begin = m_bytes.data() + start(r);
+    const char *end = m_bytes.data() + start(r + 1);
     for (qint32 k = 0; k < c; ++k) {
         begin = std::find(begin, end, Separator);
         if (begin == end)
@@ -31,19 +33,28 @@ QString GridRowStore::cell(qint32 r, qint32 c) const
     return QString::fromUtf8(begin, std::find(begin, end, Separator) - begin);
 }
 
-void GridRowStore::splice(qint32 r, qsizetype oldLength, const QByteArray &bytes)
+void GridRowStore::insertStarts(qint32 at, qint32 n, quint32 value)
 {
-    m_bytes.replace(start(r), oldLength, bytes);
-    const qsizetype delta = bytes.size() - oldLength;
-    if (delta != 0)
-        for (std::size_t k = std::size_t(r) + 1; k < m_starts.size(); ++k)
-            m_starts[k] += delta;
+    m_starts.replace(std::size_t(at) * sizeof(quint32), 0, nullptr, std::size_t(n) * sizeof(quint32));
+    std::fill_n(starts() + at, n, value);
+}
+
+void GridRowStore::splice(qint32 r, quint32 oldLength, const QByteArray &text)
+{
+    const QByteArray &bytes = m_bytes.size() - oldLength + std::size_t(text.size()) > kMostBytes ? QByteArray() : text;
+    m_bytes.replace(start(r), oldLength, bytes.constData(), std::size_t(bytes.size()));
+    const qint64 delta = qint64(bytes.size()) - qint64(oldLength);
+    if (delta != 0) {
+        quint32 *s = starts();
+        for (qint32 k = r + 1; k <= count(); ++k)
+            s[k] = quint32(qint64(s[k]) + delta);
+    }
 }
 
 void GridRowStore::insert(qint32 r, const QString &text)
 {
     r = std::clamp(r, 0, count());
-    m_starts.insert(m_starts.begin() + r + 1, start(r));
+    insertStarts(r + 1, 1, start(r));
     splice(r, 0, text.toUtf8());
 }
 
@@ -60,27 +71,26 @@ void GridRowStore::erase(qint32 r)
     if (r < 0 || r >= count())
         return;
     splice(r, start(r + 1) - start(r), QByteArray());
-    m_starts.erase(m_starts.begin() + r + 1);
+    m_starts.replace(std::size_t(r + 1) * sizeof(quint32), sizeof(quint32), nullptr, 0);
 }
 
 void GridRowStore::growTo(qint32 n)
 {
     if (n > count())
-        m_starts.resize(std::size_t(n) + 1, m_bytes.size());
+        insertStarts(count() + 1, n - count(), quint32(m_bytes.size()));
 }
 
 void GridRowStore::clear()
 {
-    m_bytes = QByteArray();
-    m_starts.assign(1, 0);
+    m_bytes.clear();
+    m_starts.clear();
+    insertStarts(0, 1, 0);
 }
 
 void GridRowStore::settle()
 {
-    if (double(m_bytes.capacity() - m_bytes.size()) > kMostSpareShare * double(m_bytes.size()))
-        m_bytes.squeeze();
-    if (double(m_starts.capacity() - m_starts.size()) > kMostSpareShare * double(m_starts.size()))
-        m_starts.shrink_to_fit();
+    m_bytes.settle();
+    m_starts.settle();
 }
 
 } // namespace vantor

@@ -1,13 +1,14 @@
 #pragma once
 // The rows of a list grid, each a text of cells joined by a separator, kept
 // end to end as UTF-8 in one buffer with each row's start beside it: a row
-// costs its bytes and one offset, however many rows there are (a library of
-// a million symbols is a million rows).
+// costs its bytes and a four-byte offset, however many rows there are (a
+// library of a million symbols is a million rows). Both are kept in pages
+// of their own, which a grid filled row after row grows without copying.
+#include "ui/controls/GridRowStoreBuffer.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
-
-#include <vector>
 
 namespace vantor {
 
@@ -15,13 +16,17 @@ class GridRowStore {
 public:
     static constexpr char Separator = 0x1F; // a control character no cell shows
 
-    qint32 count() const { return qint32(m_starts.size()) - 1; }
+    GridRowStore();
+
+    qint32 count() const { return qint32(m_starts.size() / sizeof(quint32)) - 1; }
     bool isEmptyRow(qint32 r) const { return r >= 0 && r < count() && start(r + 1) == start(r); }
     QString row(qint32 r) const;
     // Cell c of row r; empty past the row's cells.
     QString cell(qint32 r, qint32 c) const;
 
-    // The row text's cells are joined by Separator.
+    // The row text's cells are joined by Separator. The rows' text is kept
+    // below 4 GiB (a grid shows what a project of at most 64 MiB holds): a
+    // row that would pass it is kept empty.
     void insert(qint32 r, const QString &text);
     void replace(qint32 r, const QString &text);
     void erase(qint32 r);
@@ -32,11 +37,14 @@ public:
     void settle();
 
 private:
-    qsizetype start(qint32 r) const { return m_starts[std::size_t(r)]; }
-    void splice(qint32 r, qsizetype oldLength, const QByteArray &bytes);
+    quint32 start(qint32 r) const { return starts()[r]; }
+    const quint32 *starts() const { return reinterpret_cast<const quint32 *>(m_starts.data()); }
+    quint32 *starts() { return reinterpret_cast<quint32 *>(m_starts.data()); }
+    void insertStarts(qint32 at, qint32 n, quint32 value);
+    void splice(qint32 r, quint32 oldLength, const QByteArray &bytes);
 
-    QByteArray m_bytes;
-    std::vector<qsizetype> m_starts{0};
+    GridRowStoreBuffer m_bytes;
+    GridRowStoreBuffer m_starts; // count() + 1 offsets into m_bytes
 };
 
 } // namespace vantor
