@@ -498,8 +498,11 @@ private:
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
     // The positive IDs of the library symbols with their positions, sorted
-    // by ID: layer records name their symbols by ID.
+    // by ID: layer records name their symbols by ID. A library whose every
+    // symbol has a positive ID, each above the one before (as a library
+    // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
+    bool m_idsInOrder = false;
     void indexSymbolIDs();
 };
 
@@ -785,6 +788,13 @@ void ProjectReader::readSymbols(clsCSV &csv)
 // same negative ID, which no layer names.
 void ProjectReader::indexSymbolIDs()
 {
+    const auto &items = symbols->items();
+    m_idsInOrder = std::adjacent_find(items.begin(), items.end(), [](const auto &a, const auto &b) {
+                       return a->ID() >= b->ID();
+                   }) == items.end()
+                   && (items.empty() || items.front()->ID() > 0);
+    if (m_idsInOrder)
+        return;
     m_symbolIDs.reserve(std::size_t(symbols->Count()));
     qint32 position = 0;
     for (const auto &symbol : *symbols) {
@@ -909,6 +919,14 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
     // The rest of a layer record depends on its symbol's kind: a layer whose
     // symbol the library lacks, or whose id names no kind, would read as a
     // background layer and every row after it out of step.
+    if (id > 0 && m_idsInOrder) {
+        const auto &items = symbols->items();
+        const auto it = std::lower_bound(items.begin(), items.end(), id,
+                                         [](const auto &symbol, qint32 wanted) { return symbol->ID() < wanted; });
+        if (it == items.end() || (*it)->ID() != id)
+            invalid();
+        return *it;
+    }
     if (id > 0) {
         const auto it = std::lower_bound(m_symbolIDs.begin(), m_symbolIDs.end(), std::pair(id, qint32(0)));
         if (it == m_symbolIDs.end() || it->first != id)
