@@ -747,7 +747,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
         progress.step(i);
-        auto symbol = std::make_shared<clsSymbolData>();
+        auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
         // What is read is held by the symbol now: the table need not keep it too.

@@ -19,7 +19,7 @@ constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
 // A library may hold a million buttons: the definition and its control
-// block keep to one heap block of 160 bytes.
+// block keep to one pool slot of 152 bytes.
 static_assert(sizeof(clsPropertyButton) <= 136);
 
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }

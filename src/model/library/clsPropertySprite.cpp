@@ -17,7 +17,7 @@
 namespace vantor {
 
 // A library may hold a million sprites: the definition and its control
-// block keep to one heap block of 112 bytes.
+// block keep to one pool slot of 104 bytes.
 static_assert(sizeof(clsPropertySprite) <= 88);
 
 clsPropertySprite::clsPropertySprite() = default;
