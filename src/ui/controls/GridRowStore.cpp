@@ -7,7 +7,80 @@ namespace vantor {
 
 namespace {
 constexpr std::size_t kMostBytes = std::numeric_limits<quint32>::max();
+// A shared cell is this byte, which UTF-8 never holds, and its code's:
+// a continuation byte, never the separator.
+constexpr char kSharedMark = char(0xFF);
+constexpr int kCodeBase = 0x80;
+constexpr std::size_t kMostShared = 64;
+// Cells seen once are forgotten past this many, so that a grid of unique
+// names keeps no more of them than that.
+constexpr qsizetype kMostSeenOnce = 256;
+// A shared cell is worth its code from this length on.
+constexpr qsizetype kLeastSharedBytes = 3;
+
+bool beyondAscii(const QByteArray &cell)
+{
+    return std::any_of(cell.begin(), cell.end(), [](char c) { return uchar(c) >= 0x80; });
+}
 } // namespace
+
+QByteArray GridRowStore::sharedCode(const QByteArray &cell)
+{
+    if (cell.size() < kLeastSharedBytes || !beyondAscii(cell))
+        return cell;
+    auto code = m_sharedCodes.constFind(cell);
+    if (code == m_sharedCodes.constEnd()) {
+        if (m_shared.size() >= kMostShared)
+            return cell;
+        if (!m_seenOnce.contains(cell)) {
+            if (m_seenOnce.size() >= kMostSeenOnce)
+                m_seenOnce.clear();
+            m_seenOnce.insert(cell);
+            return cell;
+        }
+        m_seenOnce.remove(cell);
+        code = m_sharedCodes.insert(cell, quint8(m_shared.size()));
+        m_shared.push_back(cell);
+    }
+    const char bytes[] = {kSharedMark, char(kCodeBase + *code)};
+    return QByteArray(bytes, 2);
+}
+
+QByteArray GridRowStore::encode(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (!beyondAscii(utf8))
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype to = utf8.indexOf(Separator, from);
+        out += sharedCode(utf8.mid(from, (to < 0 ? utf8.size() : to) - from));
+        if (to < 0)
+            break;
+        out += Separator;
+        from = to + 1;
+    }
+    return out;
+}
+
+QString GridRowStore::decode(const char *begin, const char *end) const
+{
+    if (std::find(begin, end, kSharedMark) == end)
+        return QString::fromUtf8(begin, end - begin);
+    QByteArray bytes;
+    for (const char *p = begin; p < end; ++p) {
+        if (*p == kSharedMark && p + 1 < end) {
+            const std::size_t code = std::size_t(uchar(*++p) - kCodeBase);
+            if (code < m_shared.size())
+                bytes += m_shared[code];
+        } else {
+            bytes += *p;
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
 
 GridRowStore::GridRowStore() { insertStarts(0, 1, 0); }
 
@@ -15,7 +88,7 @@ QString GridRowStore::row(qint32 r) const
 {
     if (r < 0 || r >= count())
         return QString();
-    return QString::fromUtf8(m_bytes.data() + start(r), qsizetype(start(r + 1) - start(r)));
+    return decode(m_bytes.data() + start(r), m_bytes.data() + start(r + 1));
 }
 
 QString GridRowStore::cell(qint32 r, qint32 c) const
@@ -30,7 +103,7 @@ QString GridRowStore::cell(qint32 r, qint32 c) const
             return QString();
         ++begin;
     }
-    return QString::fromUtf8(begin, std::find(begin, end, Separator) - begin);
+    return decode(begin, std::find(begin, end, Separator));
 }
 
 void GridRowStore::insertStarts(qint32 at, qint32 n, quint32 value)
@@ -55,7 +128,7 @@ void GridRowStore::insert(qint32 r, const QString &text)
 {
     r = std::clamp(r, 0, count());
     insertStarts(r + 1, 1, start(r));
-    splice(r, 0, text.toUtf8());
+    splice(r, 0, encode(text));
 }
 
 void GridRowStore::replace(qint32 r, const QString &text)
@@ -63,7 +136,7 @@ void GridRowStore::replace(qint32 r, const QString &text)
     if (r < 0)
         return;
     growTo(r + 1);
-    splice(r, start(r + 1) - start(r), text.toUtf8());
+    splice(r, start(r + 1) - start(r), encode(text));
 }
 
 void GridRowStore::erase(qint32 r)
@@ -85,6 +158,9 @@ void GridRowStore::clear()
     m_bytes.clear();
     m_starts.clear();
     insertStarts(0, 1, 0);
+    m_shared.clear();
+    m_sharedCodes.clear();
+    m_seenOnce.clear();
 }
 
 void GridRowStore::settle()

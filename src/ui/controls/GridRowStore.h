@@ -4,11 +4,17 @@
 // costs its bytes and a four-byte offset, however many rows there are (a
 // library of a million symbols is a million rows). Both are kept in pages
 // of their own, which a grid filled row after row grows without copying.
+// A cell of text beyond plain ASCII that comes again and again (a type
+// name: "ｺﾏ動画" is twelve bytes) is kept once and written as two bytes.
 #include "ui/controls/GridRowStoreBuffer.h"
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <vector>
 
 namespace vantor {
 
@@ -42,9 +48,19 @@ private:
     quint32 *starts() { return reinterpret_cast<quint32 *>(m_starts.data()); }
     void insertStarts(qint32 at, qint32 n, quint32 value);
     void splice(qint32 r, quint32 oldLength, const QByteArray &bytes);
+    // The row's bytes as kept: its cells that are shared texts as their codes.
+    QByteArray encode(const QString &text);
+    QByteArray sharedCode(const QByteArray &cell);
+    // Bytes begin..end as the text they stand for.
+    QString decode(const char *begin, const char *end) const;
 
     GridRowStoreBuffer m_bytes;
     GridRowStoreBuffer m_starts; // count() + 1 offsets into m_bytes
+    // The shared texts, by their codes; those seen once lately, that a
+    // second sighting makes shared.
+    std::vector<QByteArray> m_shared;
+    QHash<QByteArray, quint8> m_sharedCodes;
+    QSet<QByteArray> m_seenOnce;
 };
 
 } // namespace vantor
