@@ -188,7 +188,7 @@ void clsPropertyButton::LoadMatrix(clsCSV &csv, MatrixSlot which)
 void clsPropertyButton::Save(clsCSV &csv) const
 {
     using namespace record;
-    put(csv, m_name);
+    put(csv, m_name.text());
     putBool(csv, m_autoHitTest);
     putBool(csv, m_scale9.on());
     SaveScale9Cells(csv, m_scale9.rect());

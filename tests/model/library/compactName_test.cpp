@@ -1,8 +1,10 @@
 // A definition's name kept in its own bytes where short, as a text where
 // long: every kind reads back as it was set, through copies and changes.
 #include "model/library/CompactName.h"
+#include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertySymbolFolder.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,19 @@ TEST(CompactNameTest, TheCheapDefinitionsKeepTheirNamesAndDefaults)
         EXPECT_EQ(koma.KomaName(), text);
         EXPECT_EQ(movie.MovieName(), text);
         EXPECT_EQ(folder.FolderName(), text);
+        clsPropertyButton button;
+        button.setButtonName(text);
+        clsPropertySprite sprite;
+        sprite.setSpriteName(text);
+        EXPECT_EQ(button.ButtonName(), text);
+        EXPECT_EQ(sprite.SpriteName(), text);
+        // A copy of the definition has the name too.
+        std::shared_ptr<SymbolDefinition> copy;
+        button.CopyTo(copy);
+        EXPECT_EQ(std::dynamic_pointer_cast<clsPropertyButton>(copy)->ButtonName(), text);
+        copy = nullptr;
+        sprite.CopyTo(copy);
+        EXPECT_EQ(std::dynamic_pointer_cast<clsPropertySprite>(copy)->SpriteName(), text);
     }
     clsPropertyKoma koma;
     EXPECT_EQ(koma.DispCount(), 1);
