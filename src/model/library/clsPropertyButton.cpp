@@ -19,8 +19,8 @@ constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
 // A library may hold a million buttons: the definition and its control
-// block keep to one pool slot of 152 bytes.
-static_assert(sizeof(clsPropertyButton) <= 136);
+// block keep to one pool slot of 144 bytes.
+static_assert(sizeof(clsPropertyButton) <= 128);
 
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
 

@@ -17,8 +17,8 @@
 namespace vantor {
 
 // A library may hold a million sprites: the definition and its control
-// block keep to one pool slot of 104 bytes.
-static_assert(sizeof(clsPropertySprite) <= 88);
+// block keep to one pool slot of 96 bytes.
+static_assert(sizeof(clsPropertySprite) <= 80);
 
 clsPropertySprite::clsPropertySprite() = default;
 

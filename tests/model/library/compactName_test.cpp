@@ -17,11 +17,11 @@ const QString kNames[] = {
     QString(),
     QStringLiteral("a"),
     QStringLiteral("symbol1000000"),
-    QStringLiteral("twenty-three characters"),  // the most Latin-1 kept inline
-    QStringLiteral("twenty-four characters.."), // one more: a text
+    QStringLiteral("fifteen letters"),  // the most Latin-1 kept inline
+    QStringLiteral("sixteen letters."), // one more: a text
     QStringLiteral("ボタン1"),
-    QStringLiteral("十一文字の名前です。。"),   // the most of any other kind kept inline
-    QStringLiteral("十二文字の名前ですよ。。"), // one more: a text
+    QStringLiteral("七文字の名前。"),   // the most of any other kind kept inline
+    QStringLiteral("八文字の名前です"), // one more: a text
     QStringLiteral("café \u00ff"),
     QStringLiteral("a much longer name of a symbol, far beyond any inline room at all"),
 };
