@@ -967,9 +967,11 @@ void ProjectReader::checkContainment() const
 {
     // The containment edges by library position (a symbol's Index is its
     // position there): the targets of symbol i are targets[first[i] ..
-    // first[i + 1]).
+    // first[i + 1]). The table is made with the first edge found: a library
+    // without any (a million frame sequences without pictures) needs
+    // neither it nor the walk.
     const qint32 n = symbols->Count();
-    std::vector<std::size_t> first(std::size_t(n) + 2, 0);
+    std::vector<quint32> first;
     std::vector<qint32> targets;
     auto inLibrary = [this](const std::shared_ptr<TimelineSymbol> &s) {
         return s && s->Index() >= 1 && s->Index() <= symbols->Count() && symbols->Item(s->Index()) == s;
@@ -978,11 +980,15 @@ void ProjectReader::checkContainment() const
         return !s || (inLibrary(s) && s->eType() == SymbolTypeCode::Vector);
     };
     auto add = [&](const std::shared_ptr<TimelineSymbol> &s) {
-        if (inLibrary(s))
-            targets.push_back(s->Index());
+        if (!inLibrary(s))
+            return;
+        if (first.empty())
+            first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
+        targets.push_back(s->Index());
     };
     for (qint32 i = 1; i <= n; ++i) {
-        first[std::size_t(i)] = targets.size();
+        if (!first.empty())
+            first[std::size_t(i)] = quint32(targets.size());
         const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
         if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
             if (const LayerCollection *layers = sprite->layersIfMade())
@@ -1004,7 +1010,9 @@ void ProjectReader::checkContainment() const
                 invalid();
         }
     }
-    first[std::size_t(n) + 1] = targets.size();
+    if (first.empty())
+        return;
+    first[std::size_t(n) + 1] = quint32(targets.size());
     // Depth-first over the containment edges without recursion: 1 on the
     // current path, 2 done.
     std::vector<quint8> state(std::size_t(n) + 1, 0);
