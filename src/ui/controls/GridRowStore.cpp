@@ -18,46 +18,54 @@ constexpr qsizetype kMostSeenOnce = 256;
 // A shared cell is worth its code from this length on.
 constexpr qsizetype kLeastSharedBytes = 3;
 
-bool beyondAscii(const QByteArray &cell)
+bool beyondAscii(QByteArrayView cell)
 {
     return std::any_of(cell.begin(), cell.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 } // namespace
 
-QByteArray GridRowStore::sharedCode(const QByteArray &cell)
+void GridRowStore::appendCell(QByteArray &out, QByteArrayView cell)
 {
-    if (cell.size() < kLeastSharedBytes || !beyondAscii(cell))
-        return cell;
-    auto code = m_sharedCodes.constFind(cell);
+    if (cell.size() < kLeastSharedBytes || !beyondAscii(cell)) {
+        out += cell;
+        return;
+    }
+    // Looked up in place; copied only when kept.
+    const QByteArray key = QByteArray::fromRawData(cell.data(), cell.size());
+    auto code = m_sharedCodes.constFind(key);
     if (code == m_sharedCodes.constEnd()) {
-        if (m_shared.size() >= kMostShared)
-            return cell;
-        if (!m_seenOnce.contains(cell)) {
+        if (m_shared.size() >= kMostShared) {
+            out += cell;
+            return;
+        }
+        if (!m_seenOnce.contains(key)) {
             if (m_seenOnce.size() >= kMostSeenOnce)
                 m_seenOnce.clear();
-            m_seenOnce.insert(cell);
-            return cell;
+            m_seenOnce.insert(cell.toByteArray());
+            out += cell;
+            return;
         }
-        m_seenOnce.remove(cell);
-        code = m_sharedCodes.insert(cell, quint8(m_shared.size()));
-        m_shared.push_back(cell);
+        m_seenOnce.remove(key);
+        code = m_sharedCodes.insert(cell.toByteArray(), quint8(m_shared.size()));
+        m_shared.push_back(cell.toByteArray());
     }
-    const char bytes[] = {kSharedMark, char(kCodeBase + *code)};
-    return QByteArray(bytes, 2);
+    out += kSharedMark;
+    out += char(kCodeBase + *code);
 }
 
 QByteArray GridRowStore::encode(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
     if (!beyondAscii(utf8))
         return utf8;
     QByteArray out;
     out.reserve(utf8.size());
-    qsizetype from = 0;
+    const char *from = utf8.constData();
+    const char *end = from + utf8.size();
     for (;;) {
-        const qsizetype to = utf8.indexOf(Separator, from);
-        out += sharedCode(utf8.mid(from, (to < 0 ? utf8.size() : to) - from));
-        if (to < 0)
+        const char *to = std::find(from, end, Separator);
+        appendCell(out, QByteArrayView(from, to - from));
+        if (to == end)
             break;
         out += Separator;
         from = to + 1;

@@ -9,6 +9,7 @@
 #include "ui/controls/GridRowStoreBuffer.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QHash>
 #include <QSet>
@@ -50,7 +51,7 @@ private:
     void splice(qint32 r, quint32 oldLength, const QByteArray &bytes);
     // The row's bytes as kept: its cells that are shared texts as their codes.
     QByteArray encode(const QString &text);
-    QByteArray sharedCode(const QByteArray &cell);
+    void appendCell(QByteArray &out, QByteArrayView cell);
     // Bytes begin..end as the text they stand for.
     QString decode(const char *begin, const char *end) const;
 
