@@ -106,10 +106,11 @@ constexpr Bound kManyLayers{4.5, 4.75};
 Bound libraryBound(qint32 type)
 {
     switch (type) {
-    case SymbolTypeCode::Koma: return {4.5, 6.25};          // 34-byte records
-    case SymbolTypeCode::SymbolFolder: return {4.75, 5.75}; // 37
-    case SymbolTypeCode::MovieEmpty: return {4.75, 5.5};    // 38
-    default: return {5.0, 5.75};                            // buttons, sprites, texts: 59 to 120
+    case SymbolTypeCode::Koma: return {4.0, 5.5};           // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {3.75, 4.25}; // 37
+    case SymbolTypeCode::MovieEmpty: return {3.75, 4.25};   // 38
+    case SymbolTypeCode::Text: return {4.75, 5.0};          // 120, and their characters' outlines
+    default: return {4.0, 4.5};                             // buttons, sprites: 59 to 69
     }
 }
 
