@@ -50,31 +50,38 @@ TEST(CompactNameTest, EveryNameReadsBackAsSetThroughCopiesAndChanges)
         }
 }
 
+namespace {
+
+template <typename Definition>
+void expectNamed(const Definition &definition, QString (Definition::*name)() const, const QString &text)
+{
+    EXPECT_EQ((definition.*name)(), text);
+    std::shared_ptr<SymbolDefinition> copy;
+    definition.CopyTo(copy);
+    EXPECT_EQ((static_cast<const Definition &>(*copy).*name)(), text);
+}
+
+} // namespace
+
 TEST(CompactNameTest, TheCheapDefinitionsKeepTheirNamesAndDefaults)
 {
     for (const QString &text : kNames) {
         clsPropertyKoma koma;
-        koma.setKomaName(text);
         clsPropertyMovieEmp movie;
-        movie.setMovieName(text);
         clsPropertySymbolFolder folder;
-        folder.setFolderName(text);
-        EXPECT_EQ(koma.KomaName(), text);
-        EXPECT_EQ(movie.MovieName(), text);
-        EXPECT_EQ(folder.FolderName(), text);
         clsPropertyButton button;
-        button.setButtonName(text);
         clsPropertySprite sprite;
+        koma.setKomaName(text);
+        movie.setMovieName(text);
+        folder.setFolderName(text);
+        button.setButtonName(text);
         sprite.setSpriteName(text);
-        EXPECT_EQ(button.ButtonName(), text);
-        EXPECT_EQ(sprite.SpriteName(), text);
-        // A copy of the definition has the name too.
-        std::shared_ptr<SymbolDefinition> copy;
-        button.CopyTo(copy);
-        EXPECT_EQ(std::dynamic_pointer_cast<clsPropertyButton>(copy)->ButtonName(), text);
-        copy = nullptr;
-        sprite.CopyTo(copy);
-        EXPECT_EQ(std::dynamic_pointer_cast<clsPropertySprite>(copy)->SpriteName(), text);
+        // Each definition and a copy of it have the name.
+        expectNamed(koma, &clsPropertyKoma::KomaName, text);
+        expectNamed(movie, &clsPropertyMovieEmp::MovieName, text);
+        expectNamed(folder, &clsPropertySymbolFolder::FolderName, text);
+        expectNamed(button, &clsPropertyButton::ButtonName, text);
+        expectNamed(sprite, &clsPropertySprite::SpriteName, text);
     }
     clsPropertyKoma koma;
     EXPECT_EQ(koma.DispCount(), 1);
