@@ -49,6 +49,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -1103,6 +1106,17 @@ void ProjectReader::makeWaveforms()
     }
 }
 
+// The table a project is read through is gone once it is read: what the
+// heap keeps of it goes back to the system before the windows fill their
+// lists (a heap that has seen large blocks come and go keeps the next ones
+// of their size for itself).
+void giveBackFreeHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Reads with the file's version code in force and every failure turned into
 // its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
@@ -1111,6 +1125,7 @@ bool runReader(ProjectReader &reader)
     ProgressShown shown;
     try {
         reader.read();
+        giveBackFreeHeap();
         reader.makeWaveforms();
         return true;
     } catch (const ProjectReadFailure &e) {
