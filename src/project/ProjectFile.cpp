@@ -49,6 +49,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -503,8 +506,11 @@ private:
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
     // The positive IDs of the library symbols with their positions, sorted
-    // by ID: layer records name their symbols by ID.
+    // by ID: layer records name their symbols by ID. A library whose every
+    // symbol has a positive ID, each above the one before (as a library
+    // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
+    bool m_idsInOrder = false;
     void indexSymbolIDs();
 };
 
@@ -749,7 +755,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
         progress.step(i);
-        auto symbol = std::make_shared<clsSymbolData>();
+        auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
         // What is read is held by the symbol now: the table need not keep it too.
@@ -790,6 +796,13 @@ void ProjectReader::readSymbols(clsCSV &csv)
 // same negative ID, which no layer names.
 void ProjectReader::indexSymbolIDs()
 {
+    const auto &items = symbols->items();
+    m_idsInOrder = std::adjacent_find(items.begin(), items.end(), [](const auto &a, const auto &b) {
+                       return a->ID() >= b->ID();
+                   }) == items.end()
+                   && (items.empty() || items.front()->ID() > 0);
+    if (m_idsInOrder)
+        return;
     m_symbolIDs.reserve(std::size_t(symbols->Count()));
     qint32 position = 0;
     for (const auto &symbol : *symbols) {
@@ -914,6 +927,14 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
     // The rest of a layer record depends on its symbol's kind: a layer whose
     // symbol the library lacks, or whose id names no kind, would read as a
     // background layer and every row after it out of step.
+    if (id > 0 && m_idsInOrder) {
+        const auto &items = symbols->items();
+        const auto it = std::lower_bound(items.begin(), items.end(), id,
+                                         [](const auto &symbol, qint32 wanted) { return symbol->ID() < wanted; });
+        if (it == items.end() || (*it)->ID() != id)
+            invalid();
+        return *it;
+    }
     if (id > 0) {
         const auto it = std::lower_bound(m_symbolIDs.begin(), m_symbolIDs.end(), std::pair(id, qint32(0)));
         if (it == m_symbolIDs.end() || it->first != id)
@@ -954,9 +975,11 @@ void ProjectReader::checkContainment() const
 {
     // The containment edges by library position (a symbol's Index is its
     // position there): the targets of symbol i are targets[first[i] ..
-    // first[i + 1]).
+    // first[i + 1]). The table is made with the first edge found: a library
+    // without any (a million frame sequences without pictures) needs
+    // neither it nor the walk.
     const qint32 n = symbols->Count();
-    std::vector<std::size_t> first(std::size_t(n) + 2, 0);
+    std::vector<quint32> first;
     std::vector<qint32> targets;
     auto inLibrary = [this](const std::shared_ptr<TimelineSymbol> &s) {
         return s && s->Index() >= 1 && s->Index() <= symbols->Count() && symbols->Item(s->Index()) == s;
@@ -965,11 +988,15 @@ void ProjectReader::checkContainment() const
         return !s || (inLibrary(s) && s->eType() == SymbolTypeCode::Vector);
     };
     auto add = [&](const std::shared_ptr<TimelineSymbol> &s) {
-        if (inLibrary(s))
-            targets.push_back(s->Index());
+        if (!inLibrary(s))
+            return;
+        if (first.empty())
+            first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
+        targets.push_back(s->Index());
     };
     for (qint32 i = 1; i <= n; ++i) {
-        first[std::size_t(i)] = targets.size();
+        if (!first.empty())
+            first[std::size_t(i)] = quint32(targets.size());
         const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
         if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
             if (const LayerCollection *layers = sprite->layersIfMade())
@@ -991,7 +1018,9 @@ void ProjectReader::checkContainment() const
                 invalid();
         }
     }
-    first[std::size_t(n) + 1] = targets.size();
+    if (first.empty())
+        return;
+    first[std::size_t(n) + 1] = quint32(targets.size());
     // Depth-first over the containment edges without recursion: 1 on the
     // current path, 2 done.
     std::vector<quint8> state(std::size_t(n) + 1, 0);
@@ -1082,6 +1111,17 @@ void ProjectReader::makeWaveforms()
     }
 }
 
+// The table a project is read through is gone once it is read: what the
+// heap keeps of it goes back to the system before the windows fill their
+// lists (a heap that has seen large blocks come and go keeps the next ones
+// of their size for itself).
+void giveBackFreeHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Reads with the file's version code in force and every failure turned into
 // its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
@@ -1090,6 +1130,7 @@ bool runReader(ProjectReader &reader)
     ProgressShown shown;
     try {
         reader.read();
+        giveBackFreeHeap();
         reader.makeWaveforms();
         return true;
     } catch (const ProjectReadFailure &e) {

@@ -8,6 +8,7 @@
 #include "RepeatedLayerMovie.h"
 #include "ResidentMemory.h"
 
+#include "model/library/LibraryBlockPool.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjFrameLabel.h"
@@ -25,11 +26,12 @@ using namespace vantor::test;
 
 namespace {
 
-// Heap bytes in use, the large blocks the heap maps of its own included.
+// Heap bytes in use, the large blocks the heap maps of its own included,
+// and the slabs of the library's blocks.
 qint64 heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
+    return qint64(info.uordblks) + qint64(info.hblkhd) + qint64(LibraryBlockPool::filledBytes());
 }
 
 struct OpenCost {
@@ -97,17 +99,18 @@ struct Bound {
 constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
-// A library of one cheap kind: every symbol and its definition are heap
-// blocks of their own (at least 80 and 64 bytes, a short name kept inside
+// A library of one cheap kind: every symbol and its definition are pool
+// slots of their own (at least 72 and 48 bytes, a short name kept inside
 // the definition) beside a record of 34 to 120 bytes, so the shortest
 // records take the most.
 Bound libraryBound(qint32 type)
 {
     switch (type) {
-    case SymbolTypeCode::Koma: return {5.25, 6.75};         // 34-byte records
-    case SymbolTypeCode::SymbolFolder: return {4.75, 5.75}; // 37
-    case SymbolTypeCode::MovieEmpty: return {4.75, 5.5};    // 38
-    default: return {5.0, 5.75};                            // buttons, sprites, texts: 59 to 120
+    case SymbolTypeCode::Koma: return {4.0, 5.5};           // 34-byte records
+    case SymbolTypeCode::SymbolFolder: return {3.75, 4.25}; // 37
+    case SymbolTypeCode::MovieEmpty: return {3.75, 4.25};   // 38
+    case SymbolTypeCode::Text: return {4.75, 5.0};          // 120, and their characters' outlines
+    default: return {4.0, 4.5};                             // buttons, sprites: 59 to 69
     }
 }
 

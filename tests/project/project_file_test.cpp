@@ -350,6 +350,58 @@ TEST_F(ProjectFileTest, LayersNamingMissingSymbolsOrSharedIDsAreRefused)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// A layer finds its library symbol by ID whatever the library's order: in
+// ascending order (as symbols made one by one are), out of it, and with
+// class symbols, which all carry -5, among them; an ID the library lacks is
+// refused in every order.
+TEST_F(ProjectFileTest, LayersFindTheirSymbolsByIDInAnyLibraryOrder)
+{
+    struct Case {
+        const char *what;
+        std::vector<qint32> ids; // 0: a class symbol
+        qint32 missing;          // a placed ID the library lacks
+    };
+    const Case cases[] = {
+        {"ascending", {1, 2, 3, 4}, 5},
+        {"ascending with gaps", {2, 7, 9, 40}, 8},
+        {"out of order", {3, 1, 4, 2}, 5},
+        {"with a class among them", {1, 0, 2, 3}, 4},
+    };
+    for (const Case &c : cases) {
+        ProjectState project;
+        for (const qint32 id : c.ids) {
+            if (id == 0) {
+                addSymbol(project, SymbolTypeCode::Class, -5)->PropertyAs<clsPropertyClass>()->setClassName(
+                    QStringLiteral("game.Enemy"));
+                continue;
+            }
+            auto symbol = addSymbol(project, SymbolTypeCode::Sprite, id);
+            symbol->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("s%1").arg(id));
+            project.colMainLayer()->Add(layerOf(symbol, QStringLiteral("l%1").arg(id)));
+        }
+        const QByteArray file = saved(project, QStringLiteral("order.vpj"));
+        ProjectState reopened;
+        ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("order.vpj")))) << c.what;
+        for (const auto &layer : *reopened.colMainLayer()) {
+            const SymbolPtr symbol = AsSymbolData(layer->SymbolData());
+            if (symbol->eType() == SymbolTypeCode::BackGround)
+                continue;
+            EXPECT_EQ(layer->LayerName(), QStringLiteral("l%1").arg(symbol->ID())) << c.what;
+            EXPECT_EQ(reopened.colSymbol()->Item(symbol->Index()), layer->SymbolData()) << c.what;
+        }
+        // The first layer's record names its symbol by ID in its first cell.
+        const QByteArray firstID = QByteArray::number(c.ids.front() == 0 ? c.ids[1] : c.ids.front());
+        const qsizetype at = file.lastIndexOf("\r\n" + firstID + ",", file.indexOf("l" + firstID)) + 2;
+        ASSERT_GT(at, 2) << c.what;
+        sink->entries.clear();
+        writeFile(path(QStringLiteral("missing.vpj")),
+                  file.left(at) + QByteArray::number(c.missing) + file.mid(at + firstID.size()));
+        ProjectState refused;
+        EXPECT_FALSE(LoadProjectFile(refused, path(QStringLiteral("missing.vpj")))) << c.what;
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.what;
+    }
+}
+
 namespace {
 
 struct Damage {

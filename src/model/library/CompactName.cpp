@@ -1,21 +1,15 @@
 #include "model/library/CompactName.h"
 
-#include <QtEndian>
-
 #include <cstring>
-#include <new>
 
 namespace vantor {
 
-static_assert(sizeof(CompactName) == sizeof(QString));
-// The tag byte is the high byte of the QString's size, its last member.
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-static_assert(sizeof(QString) == 3 * sizeof(void *));
+static_assert(sizeof(CompactName) == 16);
 
 CompactName::CompactName(const CompactName &other)
 {
     if (other.kept())
-        new (m_raw) QString(other.keptText());
+        keep(new QString(*other.keptText()));
     else
         std::memcpy(m_raw, other.m_raw, kBytes);
 }
@@ -25,7 +19,7 @@ CompactName &CompactName::operator=(const CompactName &other)
     if (this == &other)
         return *this;
     if (other.kept()) {
-        assign(other.keptText());
+        assign(*other.keptText());
         return *this;
     }
     release();
@@ -41,9 +35,18 @@ CompactName &CompactName::operator=(const QString &text)
     return *this;
 }
 
-QString &CompactName::keptText() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
+QString *CompactName::keptText() const
+{
+    QString *text = nullptr;
+    std::memcpy(&text, m_raw, sizeof text);
+    return text;
+}
 
-const QString &CompactName::keptText() const { return *std::launder(reinterpret_cast<const QString *>(m_raw)); }
+void CompactName::keep(QString *text)
+{
+    std::memset(m_raw, 0, kBytes);
+    std::memcpy(m_raw, &text, sizeof text);
+}
 
 void CompactName::clearInline()
 {
@@ -54,7 +57,7 @@ void CompactName::clearInline()
 void CompactName::release()
 {
     if (kept()) {
-        keptText().~QString();
+        delete keptText();
         clearInline();
     }
 }
@@ -81,16 +84,16 @@ void CompactName::assign(const QString &text)
         return;
     }
     if (kept()) {
-        keptText() = text;
+        *keptText() = text;
         return;
     }
-    new (m_raw) QString(text);
+    keep(new QString(text));
 }
 
 QString CompactName::text() const
 {
     if (kept())
-        return keptText();
+        return *keptText();
     const qsizetype n = m_raw[kTag] & kLengthMask;
     if (n == 0)
         return QString();
@@ -102,6 +105,6 @@ QString CompactName::text() const
     return QString::fromLatin1(reinterpret_cast<const char *>(m_raw), n);
 }
 
-bool CompactName::isEmpty() const { return kept() ? keptText().isEmpty() : (m_raw[kTag] & kLengthMask) == 0; }
+bool CompactName::isEmpty() const { return kept() ? keptText()->isEmpty() : (m_raw[kTag] & kLengthMask) == 0; }
 
 } // namespace vantor

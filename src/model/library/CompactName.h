@@ -2,8 +2,8 @@
 // A symbol's name as its definition keeps it: a library may hold a million
 // symbols, most named by a few characters ("symbol12", "ボタン1"), and a
 // QString of its own would be a heap block of 48 to 64 bytes beside each.
-// A short name is kept in the object's own 24 bytes (up to 23 Latin-1
-// characters, or 11 of any other kind); a longer one as a QString there.
+// A short name is kept in the object's own 16 bytes (up to 15 Latin-1
+// characters, or 7 of any other kind); a longer one as a QString it points to.
 #include <QString>
 
 #include <cstddef>
@@ -23,9 +23,8 @@ public:
     bool isEmpty() const;
 
 private:
-    static constexpr std::size_t kBytes = sizeof(QString);
-    // The last byte tells the kinds apart: a QString's size, whose high byte
-    // it is, never reaches 2^56, so a kept QString leaves it 0.
+    static constexpr std::size_t kBytes = 16;
+    // The last byte tells the kinds apart: 0 beside a kept text's pointer.
     static constexpr std::size_t kTag = kBytes - 1;
     static constexpr unsigned char kInline = 0x80;
     static constexpr unsigned char kWide = 0x40;
@@ -34,13 +33,13 @@ private:
     static constexpr qsizetype kWideRoom = qsizetype(kTag / sizeof(char16_t));
 
     bool kept() const { return (m_raw[kTag] & kInline) == 0; }
-    QString &keptText();
-    const QString &keptText() const;
+    QString *keptText() const;
+    void keep(QString *text);
     void clearInline();
     void release();
     void assign(const QString &text);
 
-    alignas(QString) unsigned char m_raw[kBytes];
+    alignas(QString *) unsigned char m_raw[kBytes];
 };
 
 } // namespace vantor

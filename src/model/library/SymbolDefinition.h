@@ -5,6 +5,7 @@
 // the timeline reads of every definition. The definition classes keep
 // everything else to themselves.
 #include "foundation/VantorError.h"
+#include "model/library/LibraryAllocator.h"
 #include "model/timeline/TimelineSymbol.h"
 
 #include <QString>
@@ -40,7 +41,7 @@ template <typename T>
 std::shared_ptr<T> CopyTarget(std::shared_ptr<SymbolDefinition> &target)
 {
     if (!target) {
-        auto made = std::make_shared<T>();
+        auto made = makeLibraryObject<T>();
         target = made;
         return made;
     }

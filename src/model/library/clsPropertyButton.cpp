@@ -19,8 +19,8 @@ constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
 // A library may hold a million buttons: the definition and its control
-// block keep to one heap block of 160 bytes.
-static_assert(sizeof(clsPropertyButton) <= 136);
+// block keep to one pool slot of 144 bytes.
+static_assert(sizeof(clsPropertyButton) <= 128);
 
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
 
@@ -188,7 +188,7 @@ void clsPropertyButton::LoadMatrix(clsCSV &csv, MatrixSlot which)
 void clsPropertyButton::Save(clsCSV &csv) const
 {
     using namespace record;
-    put(csv, m_name);
+    put(csv, m_name.text());
     putBool(csv, m_autoHitTest);
     putBool(csv, m_scale9.on());
     SaveScale9Cells(csv, m_scale9.rect());

@@ -5,6 +5,7 @@
 // The state symbols are stored by the project writer's index rows.
 #include "foundation/ValueTypes.h"
 #include "model/library/Scale9Setting.h"
+#include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsButtonMatrix.h"
 #include "model/library/clsSymbolData.h"
@@ -18,7 +19,7 @@ public:
     qint32 eType() const override { return 11; }
     QString TypeText() const override;
 
-    const QString &ButtonName() const { return m_name; }
+    QString ButtonName() const { return m_name.text(); }
     void setButtonName(const QString &v) { m_name = v; }
     // The up symbol's size, 0 without one.
     bool HasSize() const override { return true; }
@@ -102,7 +103,7 @@ private:
     void LoadMatrix(clsCSV &csv, MatrixSlot which);
     void SaveMatrix(clsCSV &csv, MatrixSlot which) const;
 
-    QString m_name;
+    CompactName m_name;
     std::shared_ptr<TimelineSymbol> m_up, m_down, m_over, m_hit;
     SymbolPtr m_autoHit;
     mutable std::unique_ptr<States> m_states;

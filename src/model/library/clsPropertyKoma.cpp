@@ -7,7 +7,7 @@
 
 namespace vantor {
 
-static_assert(sizeof(clsPropertyKoma) <= 40);
+static_assert(sizeof(clsPropertyKoma) <= 32);
 
 clsPropertyKoma::More &clsPropertyKoma::more() const
 {

@@ -46,7 +46,7 @@ private:
     // The pictures' list owner, display count and size, held a pointer's
     // width away and made when one of them is set: a library may hold a
     // million sequences without pictures, and so the definition and its
-    // control block keep to one heap block of 64 bytes.
+    // control block keep to one pool slot of 48 bytes.
     struct More {
         std::shared_ptr<SymbolCollection> komas;
         qint32 dispCount = kDefaultDispCount;

@@ -4,7 +4,7 @@
 
 namespace vantor {
 
-static_assert(sizeof(clsPropertyMovieEmp) <= 40);
+static_assert(sizeof(clsPropertyMovieEmp) <= 32);
 
 QString clsPropertyMovieEmp::TypeText() const { return QStringLiteral("空動画"); }
 

@@ -25,7 +25,7 @@ public:
 
 private:
     // A library may hold a million empty movies: the definition and its
-    // control block keep to one heap block of 64 bytes.
+    // control block keep to one pool slot of 48 bytes.
     CompactName m_name;
     qint32 m_width = 0;
     qint32 m_height = 0;

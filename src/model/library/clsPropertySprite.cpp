@@ -17,8 +17,8 @@
 namespace vantor {
 
 // A library may hold a million sprites: the definition and its control
-// block keep to one heap block of 112 bytes.
-static_assert(sizeof(clsPropertySprite) <= 88);
+// block keep to one pool slot of 96 bytes.
+static_assert(sizeof(clsPropertySprite) <= 80);
 
 clsPropertySprite::clsPropertySprite() = default;
 
@@ -71,7 +71,7 @@ bool clsPropertySprite::FindLoopPath(QString &path, qint32 depth, const LayerCol
             }
         }
         if (found) {
-            const QString line = QString(depth + 1, QChar(0x3000)) + QStringLiteral("└「") + m_name + name
+            const QString line = QString(depth + 1, QChar(0x3000)) + QStringLiteral("└「") + m_name.text() + name
                                  + QStringLiteral("」");
             path = path.isEmpty() ? line : line + QStringLiteral("\r\n") + path;
             return true;
@@ -129,7 +129,7 @@ void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 void clsPropertySprite::Save(clsCSV &csv) const
 {
     using namespace record;
-    put(csv, m_name);
+    put(csv, m_name.text());
     putInt(csv, m_width);
     putInt(csv, m_height);
     putInt(csv, m_baseX);

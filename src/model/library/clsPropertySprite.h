@@ -4,6 +4,7 @@
 // undo history used while its timeline is edited. The layers themselves are
 // stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
+#include "model/library/CompactName.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/TimelineDefinition.h"
 
@@ -21,7 +22,7 @@ public:
     qint32 eType() const override { return 7; }
     QString TypeText() const override;
 
-    const QString &SpriteName() const { return m_name; }
+    QString SpriteName() const { return m_name.text(); }
     void setSpriteName(const QString &v) { m_name = v; }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
@@ -68,7 +69,7 @@ public:
 private:
     bool FindLoopPath(QString &path, qint32 depth, const LayerCollection *rootLayers, LoopWalk &walk) const;
 
-    QString m_name;
+    CompactName m_name;
     qint32 m_width = 0;
     qint32 m_height = 0;
     qint32 m_baseX = 0;

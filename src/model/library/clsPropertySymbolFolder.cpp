@@ -4,7 +4,7 @@
 
 namespace vantor {
 
-static_assert(sizeof(clsPropertySymbolFolder) <= 40);
+static_assert(sizeof(clsPropertySymbolFolder) <= 32);
 
 QString clsPropertySymbolFolder::TypeText() const { return QStringLiteral("Sﾌｫﾙﾀﾞ"); }
 

@@ -31,7 +31,7 @@ public:
 
 private:
     // A library may hold a million folders: the definition and its control
-    // block keep to one heap block of 64 bytes.
+    // block keep to one pool slot of 48 bytes.
     CompactName m_name;
     qint32 m_count = 0;
     qint16 m_depth = 0;

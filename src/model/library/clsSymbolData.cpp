@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/library/LibraryAllocator.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
@@ -27,7 +28,7 @@
 
 namespace vantor {
 
-// A symbol and its control block in one heap block of 80 bytes: a library
+// A symbol and its control block in one pool slot of 72 bytes: a library
 // may hold a million of them.
 static_assert(sizeof(clsSymbolData) <= 56);
 
@@ -96,18 +97,18 @@ double measureSymbolText(const QString &text)
 SymbolDefinitionPtr NewSymbolDefinition(qint32 type)
 {
     switch (type) {
-    case SymbolTypeCode::Bitmap: return std::make_shared<clsPropertyBmp>();
-    case SymbolTypeCode::Text: return std::make_shared<clsPropertyText>();
-    case SymbolTypeCode::Sound: return std::make_shared<clsPropertySound>();
-    case SymbolTypeCode::Vector: return std::make_shared<clsPropertyVector>();
-    case SymbolTypeCode::Sprite: return std::make_shared<clsPropertySprite>();
-    case SymbolTypeCode::Class: return std::make_shared<clsPropertyClass>();
-    case SymbolTypeCode::Movie: return std::make_shared<clsPropertyMovie>();
-    case SymbolTypeCode::MovieEmpty: return std::make_shared<clsPropertyMovieEmp>();
-    case SymbolTypeCode::Button: return std::make_shared<clsPropertyButton>();
-    case SymbolTypeCode::Koma: return std::make_shared<clsPropertyKoma>();
-    case SymbolTypeCode::SymbolFolder: return std::make_shared<clsPropertySymbolFolder>();
-    case SymbolTypeCode::LinkSymbol: return std::make_shared<clsPropertyLinkSymbol>();
+    case SymbolTypeCode::Bitmap: return makeLibraryObject<clsPropertyBmp>();
+    case SymbolTypeCode::Text: return makeLibraryObject<clsPropertyText>();
+    case SymbolTypeCode::Sound: return makeLibraryObject<clsPropertySound>();
+    case SymbolTypeCode::Vector: return makeLibraryObject<clsPropertyVector>();
+    case SymbolTypeCode::Sprite: return makeLibraryObject<clsPropertySprite>();
+    case SymbolTypeCode::Class: return makeLibraryObject<clsPropertyClass>();
+    case SymbolTypeCode::Movie: return makeLibraryObject<clsPropertyMovie>();
+    case SymbolTypeCode::MovieEmpty: return makeLibraryObject<clsPropertyMovieEmp>();
+    case SymbolTypeCode::Button: return makeLibraryObject<clsPropertyButton>();
+    case SymbolTypeCode::Koma: return makeLibraryObject<clsPropertyKoma>();
+    case SymbolTypeCode::SymbolFolder: return makeLibraryObject<clsPropertySymbolFolder>();
+    case SymbolTypeCode::LinkSymbol: return makeLibraryObject<clsPropertyLinkSymbol>();
     default: return nullptr;
     }
 }
@@ -126,7 +127,7 @@ namespace {
 SymbolDefinitionPtr NewRecordDefinition(qint32 type)
 {
     if (type == SymbolTypeCode::Text)
-        return std::make_shared<clsPropertyText>(clsPropertyText::ForRecord{});
+        return makeLibraryObject<clsPropertyText>(clsPropertyText::ForRecord{});
     return NewSymbolDefinition(type);
 }
 } // namespace
@@ -363,7 +364,7 @@ SymbolPtr clsSymbolData::Copy() const
     if (!m_property)
         raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSymbolData[Copy]"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
-    auto copy = std::make_shared<clsSymbolData>();
+    auto copy = NewSymbolData();
     copy->setEType(eType());
     copy->setFilePathName(FilePathName());
     m_property->CopyTo(copy->m_property);
@@ -535,6 +536,8 @@ void clsSymbolData::setFilePathName(const QString &v)
         rare().filePathName = v;
 }
 
+SymbolPtr NewSymbolData() { return makeLibraryObject<clsSymbolData>(); }
+
 SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol)
 {
     return std::dynamic_pointer_cast<clsSymbolData>(symbol);
@@ -544,12 +547,12 @@ void InstallLibrarySymbolServices()
 {
     SymbolServices services;
     services.newSymbol = [](qint32 type) -> std::shared_ptr<TimelineSymbol> {
-        auto symbol = std::make_shared<clsSymbolData>();
+        auto symbol = NewSymbolData();
         symbol->setEType(type);
         return symbol;
     };
     services.loadSymbol = [](clsCSV &csv, const QString &folder) -> std::shared_ptr<TimelineSymbol> {
-        auto symbol = std::make_shared<clsSymbolData>();
+        auto symbol = NewSymbolData();
         symbol->Load(csv, folder);
         return symbol;
     };

@@ -120,7 +120,7 @@ private:
     // file of media symbols; the character IDs of a movie being written;
     // the type code of one without a definition): made when one of them is
     // set to other than its default. A library may hold a million symbols,
-    // so the symbol and its control block keep to one heap block of 80 bytes.
+    // so the symbol and its control block keep to one pool slot of 72 bytes.
     struct Rare {
         QString objectName;
         QString linkClassName;
@@ -144,6 +144,9 @@ private:
     qint32 m_id = -1;
 };
 
+// A symbol without a type (setEType gives it one), made in the library's
+// pool: a library may hold a million.
+SymbolPtr NewSymbolData();
 // A definition of the symbol type's class, none for the types without one.
 SymbolDefinitionPtr NewSymbolDefinition(qint32 type);
 // The type code of a stored type text; 0 for any other text.

@@ -1,8 +1,10 @@
 // A definition's name kept in its own bytes where short, as a text where
 // long: every kind reads back as it was set, through copies and changes.
 #include "model/library/CompactName.h"
+#include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertyMovieEmp.h"
+#include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertySymbolFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +17,11 @@ const QString kNames[] = {
     QString(),
     QStringLiteral("a"),
     QStringLiteral("symbol1000000"),
-    QStringLiteral("twenty-three characters"),  // the most Latin-1 kept inline
-    QStringLiteral("twenty-four characters.."), // one more: a text
+    QStringLiteral("fifteen letters"),  // the most Latin-1 kept inline
+    QStringLiteral("sixteen letters."), // one more: a text
     QStringLiteral("ボタン1"),
-    QStringLiteral("十一文字の名前です。。"),   // the most of any other kind kept inline
-    QStringLiteral("十二文字の名前ですよ。。"), // one more: a text
+    QStringLiteral("七文字の名前。"),   // the most of any other kind kept inline
+    QStringLiteral("八文字の名前です"), // one more: a text
     QStringLiteral("café \u00ff"),
     QStringLiteral("a much longer name of a symbol, far beyond any inline room at all"),
 };
@@ -48,18 +50,38 @@ TEST(CompactNameTest, EveryNameReadsBackAsSetThroughCopiesAndChanges)
         }
 }
 
+namespace {
+
+template <typename Definition>
+void expectNamed(const Definition &definition, QString (Definition::*name)() const, const QString &text)
+{
+    EXPECT_EQ((definition.*name)(), text);
+    std::shared_ptr<SymbolDefinition> copy;
+    definition.CopyTo(copy);
+    EXPECT_EQ((static_cast<const Definition &>(*copy).*name)(), text);
+}
+
+} // namespace
+
 TEST(CompactNameTest, TheCheapDefinitionsKeepTheirNamesAndDefaults)
 {
     for (const QString &text : kNames) {
         clsPropertyKoma koma;
-        koma.setKomaName(text);
         clsPropertyMovieEmp movie;
-        movie.setMovieName(text);
         clsPropertySymbolFolder folder;
+        clsPropertyButton button;
+        clsPropertySprite sprite;
+        koma.setKomaName(text);
+        movie.setMovieName(text);
         folder.setFolderName(text);
-        EXPECT_EQ(koma.KomaName(), text);
-        EXPECT_EQ(movie.MovieName(), text);
-        EXPECT_EQ(folder.FolderName(), text);
+        button.setButtonName(text);
+        sprite.setSpriteName(text);
+        // Each definition and a copy of it have the name.
+        expectNamed(koma, &clsPropertyKoma::KomaName, text);
+        expectNamed(movie, &clsPropertyMovieEmp::MovieName, text);
+        expectNamed(folder, &clsPropertySymbolFolder::FolderName, text);
+        expectNamed(button, &clsPropertyButton::ButtonName, text);
+        expectNamed(sprite, &clsPropertySprite::SpriteName, text);
     }
     clsPropertyKoma koma;
     EXPECT_EQ(koma.DispCount(), 1);

@@ -56,3 +56,41 @@ TEST(GridRowStore, RowsAndCellsReadBackAfterEveryChange)
     EXPECT_EQ(store.count(), 0);
     EXPECT_EQ(store.cell(0, 0), QString());
 }
+
+// Cells of Japanese text that come again and again are kept once: every row
+// still reads back as written, whole and cell by cell, the repeated cells
+// among unique ones, after rows are changed and after the grid is emptied
+// and filled with other texts.
+TEST(GridRowStore, RepeatedJapaneseCellsReadBackAsWritten)
+{
+    const char *types[] = {"ｺﾏ動画", "ﾎﾞﾀﾝ", "ｽﾌﾟﾗｲﾄ", "ﾌｫﾙﾀﾞ"};
+    auto rowText = [&](int i, const char *type) {
+        return cells({std::to_string(i).c_str(), type, "12", "",
+                      (QStringLiteral("シンボル%1").arg(i)).toUtf8().constData()});
+    };
+    for (int round = 0; round < 2; ++round) {
+        GridRowStore store;
+        QStringList expected;
+        for (int i = 0; i < 2000; ++i) {
+            const char *type = types[(i / 7 + round) % std::size(types)];
+            expected << rowText(i, type);
+            store.replace(i, expected.back());
+        }
+        store.replace(5, rowText(5, "画像"));
+        expected[5] = rowText(5, "画像");
+        store.erase(0);
+        expected.removeFirst();
+        store.insert(0, rowText(-1, "ｺﾏ動画"));
+        expected.prepend(rowText(-1, "ｺﾏ動画"));
+        EXPECT_EQ(rowsOf(store), expected);
+        for (int r : {0, 1, 5, 700, 1999}) {
+            const QStringList want = expected[r].split(QLatin1Char(GridRowStore::Separator));
+            for (int c = 0; c < want.size(); ++c)
+                EXPECT_EQ(store.cell(r, c), want[c]) << r << "," << c;
+        }
+        store.clear();
+        store.replace(0, cells({"1", "テキスト", "テキスト"}));
+        store.replace(1, cells({"2", "テキスト"}));
+        EXPECT_EQ(rowsOf(store), (QStringList{cells({"1", "テキスト", "テキスト"}), cells({"2", "テキスト"})}));
+    }
+}

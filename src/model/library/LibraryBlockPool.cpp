@@ -1,0 +1,147 @@
+#include "model/library/LibraryBlockPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace vantor {
+
+namespace {
+
+// A slab's size and alignment: the slab of a block is found from the
+// block's address alone.
+constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
+constexpr std::size_t kHeaderBytes = 64;
+
+std::atomic<std::size_t> filled{0};
+
+void *mapSlab()
+{
+#ifdef __linux__
+    // Twice the size, cut down to the aligned mebibyte inside it.
+    void *wide = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (wide == MAP_FAILED)
+        return nullptr;
+    const auto begin = reinterpret_cast<std::uintptr_t>(wide);
+    const std::uintptr_t aligned = (begin + kSlabBytes - 1) & ~(kSlabBytes - 1);
+    if (aligned > begin)
+        munmap(wide, aligned - begin);
+    const std::uintptr_t end = begin + 2 * kSlabBytes;
+    if (end > aligned + kSlabBytes)
+        munmap(reinterpret_cast<void *>(aligned + kSlabBytes), end - aligned - kSlabBytes);
+    return reinterpret_cast<void *>(aligned);
+#else
+    return std::aligned_alloc(kSlabBytes, kSlabBytes);
+#endif
+}
+
+void unmapSlab(void *slab)
+{
+#ifdef __linux__
+    munmap(slab, kSlabBytes);
+#else
+    std::free(slab);
+#endif
+}
+
+} // namespace
+
+// At the start of its mebibyte. Slots never used lie from `unused` on and
+// are not touched before they are first taken, so that a new slab costs
+// the system only the pages its blocks fill.
+struct LibraryBlockPool::Slab {
+    Slab *previous = nullptr;
+    Slab *next = nullptr;
+    void *freed = nullptr; // slots given back, each holding the next one's address
+    char *unused = nullptr;
+    char *end = nullptr;
+    std::size_t live = 0;
+};
+
+std::size_t LibraryBlockPool::filledBytes() { return filled.load(); }
+
+LibraryBlockPool::LibraryBlockPool(std::size_t blockBytes)
+    : m_blockBytes((blockBytes + kAlignment - 1) / kAlignment * kAlignment)
+{
+}
+
+LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
+{
+    static_assert(sizeof(Slab) <= kHeaderBytes);
+    void *memory = mapSlab();
+    if (!memory)
+        throw std::bad_alloc();
+    auto *slab = new (memory) Slab;
+    slab->unused = static_cast<char *>(memory) + kHeaderBytes;
+    filled += kHeaderBytes;
+    slab->end = slab->unused + (kSlabBytes - kHeaderBytes) / m_blockBytes * m_blockBytes;
+    slab->next = m_open;
+    if (m_open)
+        m_open->previous = slab;
+    m_open = slab;
+    return slab;
+}
+
+void LibraryBlockPool::unlink(Slab *slab)
+{
+    if (slab->previous)
+        slab->previous->next = slab->next;
+    else
+        m_open = slab->next;
+    if (slab->next)
+        slab->next->previous = slab->previous;
+    slab->previous = slab->next = nullptr;
+}
+
+void *LibraryBlockPool::take()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    Slab *slab = m_open ? m_open : newSlab();
+    void *block;
+    if (slab->freed) {
+        block = slab->freed;
+        slab->freed = *static_cast<void **>(block);
+    } else {
+        block = slab->unused;
+        slab->unused += m_blockBytes;
+        filled += m_blockBytes;
+    }
+    ++slab->live;
+    if (!slab->freed && slab->unused == slab->end)
+        unlink(slab);
+    return block;
+}
+
+void LibraryBlockPool::give(void *block)
+{
+    if (!block)
+        return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+    const bool wasFull = !slab->freed && slab->unused == slab->end;
+    *static_cast<void **>(block) = slab->freed;
+    slab->freed = block;
+    if (--slab->live == 0 && !(slab == m_open && !slab->next) && !(wasFull && !m_open)) {
+        // The pool's last open slab stays, so that a block taken and given
+        // again and again costs no mapping each time.
+        if (!wasFull)
+            unlink(slab);
+        filled -= std::size_t(slab->unused - reinterpret_cast<char *>(slab));
+        slab->~Slab();
+        unmapSlab(slab);
+        return;
+    }
+    if (wasFull) {
+        slab->next = m_open;
+        if (m_open)
+            m_open->previous = slab;
+        m_open = slab;
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,42 @@
+#pragma once
+// The heap blocks of one size that a library holds by the million (a
+// symbol with its control block, a definition with its own): the general
+// heap adds a header to each and rounds it up, 8 to 24 bytes beside blocks
+// of 56 to 80. Here each block is a slot of exactly its size in a slab of
+// a mebibyte; a slab is given back to the system as soon as its last block
+// goes. Any thread may take and give blocks.
+#include <cstddef>
+#include <mutex>
+
+namespace vantor {
+
+class LibraryBlockPool {
+public:
+    explicit LibraryBlockPool(std::size_t blockBytes);
+    LibraryBlockPool(const LibraryBlockPool &) = delete;
+    LibraryBlockPool &operator=(const LibraryBlockPool &) = delete;
+
+    // Blocks aligned to 8 bytes; throws std::bad_alloc when the system has
+    // no memory left.
+    void *take();
+    void give(void *block);
+
+    // The bytes of every pool's slabs that blocks have filled (given back
+    // or not), as the system counts them resident: what the heap's own
+    // figures leave out.
+    static std::size_t filledBytes();
+
+    static constexpr std::size_t kAlignment = 8;
+    static constexpr std::size_t kMostBlockBytes = 256;
+
+private:
+    struct Slab;
+    Slab *newSlab();
+    void unlink(Slab *slab);
+
+    const std::size_t m_blockBytes;
+    std::mutex m_mutex;
+    Slab *m_open = nullptr; // the slabs with a free slot, most recent first
+};
+
+} // namespace vantor

@@ -1,0 +1,114 @@
+// The pool of the library's blocks: blocks of slabs beyond the first keep
+// what is written in them, a slab goes back once its blocks do, threads
+// share a pool, and objects made in it are destroyed with their last owner.
+#include "model/library/LibraryAllocator.h"
+#include "model/library/LibraryBlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace vantor;
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 72;
+// Over three slabs of a mebibyte.
+constexpr int kBlocks = 50000;
+
+void fill(void *block, int i) { std::memset(block, i & 0xFF, kBlockBytes); }
+
+bool holds(const void *block, int i)
+{
+    const auto *bytes = static_cast<const unsigned char *>(block);
+    for (std::size_t k = 0; k < kBlockBytes; ++k)
+        if (bytes[k] != (i & 0xFF))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LibraryBlockPool, BlocksOfManySlabsKeepTheirBytesAndTheSlabsGoBack)
+{
+    LibraryBlockPool pool(kBlockBytes);
+    const std::size_t before = LibraryBlockPool::filledBytes();
+    std::vector<void *> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(pool.take());
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % LibraryBlockPool::kAlignment, 0u);
+        fill(blocks.back(), i);
+    }
+    EXPECT_EQ(std::set<void *>(blocks.begin(), blocks.end()).size(), blocks.size());
+    EXPECT_GE(LibraryBlockPool::filledBytes() - before, kBlocks * kBlockBytes);
+    // Every other block given back and taken again: the others keep their bytes.
+    for (int i = 0; i < kBlocks; i += 2)
+        pool.give(blocks[std::size_t(i)]);
+    for (int i = 0; i < kBlocks; i += 2) {
+        blocks[std::size_t(i)] = pool.take();
+        fill(blocks[std::size_t(i)], i);
+    }
+    for (int i = 0; i < kBlocks; ++i)
+        ASSERT_TRUE(holds(blocks[std::size_t(i)], i)) << i;
+    for (void *block : blocks)
+        pool.give(block);
+    // The last open slab stays for the blocks to come; the rest went back.
+    EXPECT_LE(LibraryBlockPool::filledBytes() - before, std::size_t(1) << 20);
+}
+
+TEST(LibraryBlockPool, ThreadsTakeAndGiveBlocksOfOnePool)
+{
+    LibraryBlockPool pool(kBlockBytes);
+    constexpr int kThreads = 4, kRounds = 20000;
+    std::vector<std::thread> threads;
+    std::vector<bool> intact(kThreads, false);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&pool, &intact, t] {
+            std::vector<void *> mine;
+            bool ok = true;
+            for (int i = 0; i < kRounds; ++i) {
+                mine.push_back(pool.take());
+                fill(mine.back(), t);
+                if (i % 3 == 2) { // some go back while others are taken
+                    ok = ok && holds(mine.front(), t);
+                    pool.give(mine.front());
+                    mine.erase(mine.begin());
+                }
+            }
+            for (void *block : mine) {
+                ok = ok && holds(block, t);
+                pool.give(block);
+            }
+            intact[std::size_t(t)] = ok;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(intact[std::size_t(t)]) << t;
+}
+
+namespace {
+struct Counted {
+    explicit Counted(int &alive) : alive(alive) { ++alive; }
+    ~Counted() { --alive; }
+    int &alive;
+    char payload[40] = {};
+};
+} // namespace
+
+TEST(LibraryBlockPool, AnObjectMadeInThePoolGoesWithItsLastOwner)
+{
+    int alive = 0;
+    std::vector<std::shared_ptr<Counted>> owners;
+    for (int i = 0; i < kBlocks; ++i)
+        owners.push_back(makeLibraryObject<Counted>(alive));
+    std::weak_ptr<Counted> watched = owners.back();
+    EXPECT_EQ(alive, kBlocks);
+    owners.clear();
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(watched.expired());
+}
