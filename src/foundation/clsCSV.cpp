@@ -1655,6 +1655,25 @@ void clsCSV::SetPosition(qint32 col, qint32 row)
     setY(row);
 }
 
+bool clsCSV::TakeCellsOfBytes(QByteArrayView bytes, qint32 cells)
+{
+    if (cells < 1 || m_streaming || std::size_t(m_y) >= m_rows.size())
+        return false;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned() || qint64(m_x) + cells > qint64(row.count))
+        return false;
+    // The fields are those of the bytes: the last one ends where they do,
+    // and without a quote among them every separator ends one.
+    const quint32 *ends = m_ends.get() + row.first + quint32(m_x);
+    const quint32 begin = m_x == 0 ? row.start : ends[-1] + 1;
+    const quint32 end = ends[cells - 1];
+    if (qsizetype(end - begin) != bytes.size()
+        || std::memcmp(m_source.constData() + begin, bytes.data(), std::size_t(bytes.size())) != 0)
+        return false;
+    m_x += cells;
+    return true;
+}
+
 void clsCSV::MovePosition(qint32 dCol, qint32 dRow)
 {
     auto move = [](qint32 v, qint32 d) {

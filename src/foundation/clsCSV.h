@@ -50,6 +50,12 @@ public:
     // other cell.
     inline bool PlainInteger(qint32 &value) const;
     inline bool PlainBoolean(bool &value) const;
+    // Steps over the `cells` cells from the cursor on when they are fields
+    // of a row as read from a text whose bytes, separators between them,
+    // are `bytes` (which hold no quote); false, the cursor where it was,
+    // otherwise. A record of a form met over and over (a placed object's
+    // filters as they are made) is known by its bytes, its cells unread.
+    bool TakeCellsOfBytes(QByteArrayView bytes, qint32 cells);
     qint32 QuoteCode() const { return m_quoteCode; }
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }

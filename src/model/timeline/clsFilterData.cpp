@@ -2,6 +2,8 @@
 
 #include "model/timeline/RecordCells.h"
 
+#include <QByteArray>
+
 namespace vantor {
 
 namespace {
@@ -191,7 +193,65 @@ void clsFilterData::Save(clsCSV &csv) const
     m_colorMatrix->Save(csv);
 }
 
+namespace {
+
+// The record of a new set as it is written, and the set it reads as: most
+// placed objects keep the filters they were made with, and a record of
+// those bytes is known without reading its hundred-odd cells.
+struct MadeRecord {
+    QByteArray bytes;
+    qint32 cells = 0;
+    qint32 separator = 0, quote = 0; // the dialect written in (no quote among the bytes)
+    clsFilterData read;
+};
+
+} // namespace
+
 void clsFilterData::Load(clsCSV &csv)
+{
+    static const MadeRecord made = [] {
+        MadeRecord m;
+        clsCSV out;
+        out.BeginStream();
+        clsFilterData().Save(out);
+        m.bytes = out.EndStream();
+        while (m.bytes.endsWith('\n') || m.bytes.endsWith('\r'))
+            m.bytes.chop(1);
+        m.separator = out.SeparateCode();
+        m.quote = out.QuoteCode();
+        m.cells = qint32(m.bytes.count(char(m.separator))) + 1;
+        clsCSV in;
+        in.setAnsiText(QByteArray(m.bytes));
+        m.read.loadCells(in);
+        return m;
+    }();
+    if (csv.SeparateCode() == made.separator && csv.QuoteCode() == made.quote
+        && csv.TakeCellsOfBytes(made.bytes, made.cells)) {
+        assignValues(made.read);
+        return;
+    }
+    loadCells(csv);
+}
+
+void clsFilterData::assignValues(const clsFilterData &from)
+{
+    m_blEditColor = from.m_blEditColor;
+    *m_editColor = *from.m_editColor;
+    m_blDropShadow = from.m_blDropShadow;
+    *m_dropShadow = *from.m_dropShadow;
+    m_blBlur = from.m_blBlur;
+    *m_blur = *from.m_blur;
+    m_blGlow = from.m_blGlow;
+    *m_glow = *from.m_glow;
+    m_blBevel = from.m_blBevel;
+    *m_bevel = *from.m_bevel;
+    m_blConvolution = from.m_blConvolution;
+    *m_convolution = *from.m_convolution;
+    m_blColorMatrix = from.m_blColorMatrix;
+    *m_colorMatrix = *from.m_colorMatrix;
+}
+
+void clsFilterData::loadCells(clsCSV &csv)
 {
     m_blEditColor = record::takeBool(csv);
     m_editColor->Load(csv);

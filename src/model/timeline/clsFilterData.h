@@ -80,6 +80,11 @@ public:
     void Save(clsCSV &csv) const;
 
 private:
+    // The record read cell by cell.
+    void loadCells(clsCSV &csv);
+    // The values of another set, each parameter object kept.
+    void assignValues(const clsFilterData &from);
+
     bool m_blEditColor = false;
     std::shared_ptr<clsFilterEditColor> m_editColor;
     bool m_blDropShadow = false;
