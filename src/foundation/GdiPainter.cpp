@@ -123,9 +123,20 @@ void GdiPainter::setPixel(int x, int y, VbColor color)
 void GdiPainter::fillBand(int l, int t, int r, int b, QRgb c)
 {
     const QRect area = QRect(QPoint(l, t), QPoint(r - 1, b - 1)) & m_clip;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            plot(x, y, c);
+    if (area.isEmpty())
+        return;
+    // A row at a time: the timeline's rows and the panels' bands are most
+    // of a window's drawing, pixel by pixel the picture's line looked up
+    // for each.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        if (m_xor) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                line[x] = 0xFF000000 | ((line[x] ^ c) & 0xFFFFFF);
+        } else {
+            std::fill(line + area.left(), line + area.right() + 1, QRgb(0xFF000000 | c));
+        }
+    }
 }
 
 void GdiPainter::brushBand(int l, int t, int r, int b)

@@ -56,6 +56,10 @@ constexpr qsizetype kStreamStep = 1 << 20;
 constexpr qsizetype kInTurnRoom = 16;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
+// Field ends of at least this many bytes are pages of their own, in whole
+// huge pages.
+constexpr std::size_t kMappedEndsBytes = 4 * 1024 * 1024;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 // Bytes CP932 decodes to the same code as Latin-1: the ASCII ones but
 // 0x1A, 0x1C and 0x7F, which it exchanges with each other.
@@ -168,6 +172,32 @@ void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 clsCSV::clsCSV()
 {
     Clear();
+}
+
+std::unique_ptr<quint32[], clsCSV::EndsRelease> clsCSV::newEnds(std::size_t count)
+{
+#ifdef __linux__
+    const std::size_t bytes = (count * sizeof(quint32) + kHugePage - 1) / kHugePage * kHugePage;
+    if (count * sizeof(quint32) >= kMappedEndsBytes) {
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            madvise(p, bytes, MADV_HUGEPAGE); // a hint: without huge pages the pages are ordinary ones
+            return std::unique_ptr<quint32[], EndsRelease>(static_cast<quint32 *>(p), EndsRelease{bytes});
+        }
+    }
+#endif
+    return std::unique_ptr<quint32[], EndsRelease>(new quint32[count], EndsRelease{0});
+}
+
+void clsCSV::EndsRelease::operator()(quint32 *ends) const
+{
+#ifdef __linux__
+    if (mappedBytes) {
+        munmap(ends, mappedBytes);
+        return;
+    }
+#endif
+    delete[] ends;
 }
 
 void clsCSV::setX(qint32 col)
@@ -965,7 +995,7 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
         const qsizetype lfs = counts.lineFeeds, crs = counts.returns, seps = counts.separators;
         // Each field ends at one of these or at the end.
         endCapacity = std::size_t(seps + lfs + crs + 1);
-        m_ends = std::make_unique_for_overwrite<quint32[]>(endCapacity);
+        m_ends = newEnds(endCapacity);
         m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
     }
     m_source = std::move(bytes);

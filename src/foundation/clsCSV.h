@@ -283,7 +283,15 @@ private:
     QByteArray m_source;
     // Made at the most fields the text can hold and left uncleared: the
     // pages past the fields found are never touched.
-    std::unique_ptr<quint32[]> m_ends;
+    // A large one has pages of its own, huge ones where the system gives
+    // them: a text of millions of fields would otherwise fault a page in
+    // for every thousand of them.
+    struct EndsRelease {
+        std::size_t mappedBytes; // 0: from the heap
+        void operator()(quint32 *ends) const;
+    };
+    std::unique_ptr<quint32[], EndsRelease> m_ends;
+    static std::unique_ptr<quint32[], EndsRelease> newEnds(std::size_t count);
     // Bytes at the start of each given back once their rows were released.
     std::size_t m_releasedSourceBytes = 0;
     std::size_t m_releasedEndBytes = 0;
