@@ -262,14 +262,8 @@ void clsFilterData::Load(clsCSV &csv)
         clsCSV in;
         in.setAnsiText(QByteArray(m.bytes));
         m.read.loadCells(in);
-        clsFilterData flagsOnly = m.read;
-        flagsOnly.m_editColor = nullptr;
-        flagsOnly.m_dropShadow = nullptr;
-        flagsOnly.m_blur = nullptr;
-        flagsOnly.m_glow = nullptr;
-        flagsOnly.m_bevel = nullptr;
-        flagsOnly.m_convolution = nullptr;
-        flagsOnly.m_colorMatrix = nullptr;
+        clsFilterData flagsOnly;
+        flagsOnly.takeFlags(m.read);
         m.readAsMade = !flagsOnly.CkUpDate(m.read);
         return m;
     }();
