@@ -181,7 +181,11 @@ std::unique_ptr<quint32[], clsCSV::EndsRelease> clsCSV::newEnds(std::size_t coun
     if (count * sizeof(quint32) >= kMappedEndsBytes) {
         void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
-            madvise(p, bytes, MADV_HUGEPAGE); // a hint: without huge pages the pages are ordinary ones
+            // A hint (without huge pages the pages are ordinary ones), for
+            // the whole huge pages the ends fill: the count is the most
+            // there can be, and a huge page past them would be resident all
+            // the same.
+            madvise(p, count * sizeof(quint32) / kHugePage * kHugePage, MADV_HUGEPAGE);
             return std::unique_ptr<quint32[], EndsRelease>(static_cast<quint32 *>(p), EndsRelease{bytes});
         }
     }
@@ -896,10 +900,11 @@ namespace {
 
 struct MarkCounts {
     qsizetype lineFeeds = 0, returns = 0, separators = 0;
+    qsizetype returnFeeds = 0; // CR LF pairs, each one line break
 };
 
-// The line feeds, returns and separators of the n bytes at p, sixteen
-// bytes at a time where the processor has the instructions.
+// The line feeds, returns, separators and CR LF pairs of the n bytes at p,
+// sixteen bytes at a time where the processor has the instructions.
 MarkCounts countMarks(const char *p, qsizetype n, char sep)
 {
     MarkCounts counts;
@@ -914,23 +919,29 @@ MarkCounts countMarks(const char *p, qsizetype n, char sep)
         const __m128i sums = _mm_sad_epu8(lanes, zero);
         return qsizetype(_mm_cvtsi128_si32(sums)) + qsizetype(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     };
-    while (i + 16 <= n) {
-        __m128i lfs = zero, crs = zero, seps = zero;
-        for (qsizetype round = 0; round < kLaneRounds && i + 16 <= n; ++round, i += 16) {
+    // (the byte after each one is read too: 17 bytes a round)
+    while (i + 17 <= n) {
+        __m128i lfs = zero, crs = zero, seps = zero, pairs = zero;
+        for (qsizetype round = 0; round < kLaneRounds && i + 17 <= n; ++round, i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
+            const __m128i returns = _mm_cmpeq_epi8(bytes, cr);
             lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(bytes, lf));
-            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(bytes, cr));
+            crs = _mm_sub_epi8(crs, returns);
             seps = _mm_sub_epi8(seps, _mm_cmpeq_epi8(bytes, separator));
+            pairs = _mm_sub_epi8(pairs, _mm_and_si128(returns, _mm_cmpeq_epi8(next, lf)));
         }
         counts.lineFeeds += laneSum(lfs);
         counts.returns += laneSum(crs);
         counts.separators += laneSum(seps);
+        counts.returnFeeds += laneSum(pairs);
     }
 #endif
     for (; i < n; ++i) {
         counts.lineFeeds += p[i] == '\n';
         counts.returns += p[i] == '\r';
         counts.separators += p[i] == sep;
+        counts.returnFeeds += p[i] == '\r' && i + 1 < n && p[i + 1] == '\n';
     }
     return counts;
 }
@@ -993,8 +1004,8 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     {
         const MarkCounts counts = countMarks(p, n, sep);
         const qsizetype lfs = counts.lineFeeds, crs = counts.returns, seps = counts.separators;
-        // Each field ends at one of these or at the end.
-        endCapacity = std::size_t(seps + lfs + crs + 1);
+        // Each field ends at one of these (a CR LF one line break) or at the end.
+        endCapacity = std::size_t(seps + lfs + crs - counts.returnFeeds + 1);
         m_ends = newEnds(endCapacity);
         m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
     }
