@@ -248,7 +248,7 @@ struct MadeRecord {
 
 void clsFilterData::Load(clsCSV &csv)
 {
-    static const MadeRecord made = [] {
+    static const MadeRecord newRecord = [] {
         MadeRecord m;
         clsCSV out;
         out.BeginStream();
@@ -267,12 +267,12 @@ void clsFilterData::Load(clsCSV &csv)
         m.readAsMade = !flagsOnly.CkUpDate(m.read);
         return m;
     }();
-    if (csv.SeparateCode() == made.separator && csv.QuoteCode() == made.quote
-        && csv.TakeCellsOfBytes(made.bytes, made.cells)) {
-        if (made.readAsMade && asMade())
-            takeFlags(made.read);
+    if (csv.SeparateCode() == newRecord.separator && csv.QuoteCode() == newRecord.quote
+        && csv.TakeCellsOfBytes(newRecord.bytes, newRecord.cells)) {
+        if (newRecord.readAsMade && asMade())
+            takeFlags(newRecord.read);
         else
-            assignValues(made.read);
+            assignValues(newRecord.read);
         return;
     }
     loadCells(csv);
