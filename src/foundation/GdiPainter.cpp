@@ -341,6 +341,14 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
         skipPen(count);
         return;
     }
+    if (m_style == PenStyle::Solid && m_penWidth == 1 && (x1 == x2 || y1 == y2)) {
+        // A solid hair line along an axis (the grids' and tables' lines):
+        // its pixels are one band, each touched once.
+        const QPoint a = steps.at(near.first), b = steps.at(near.second);
+        fillBand(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1,
+                 std::max(a.y(), b.y()) + 1, m_penColor);
+        return;
+    }
     skipPen(near.first);
     // The pixels as one set, so that XOR touches each once.
     std::vector<Pixel> pixels;
