@@ -127,8 +127,18 @@ void BM_OpenLargeProject(benchmark::State &state)
 {
     measureOpen(state, largeProject(state.range(0)));
 }
-// Also at three times the size: four would pass the largest project read.
-BENCHMARK(BM_OpenLargeProject)->Arg(20 * 1000 * 1000)->Arg(60 * 1000 * 1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The 20 MB project; and 3.75 MB once, four and sixteen times (60 MB: four
+// times 20 MB would pass the largest project read), where the opening
+// should grow with the text as its floor does ("ratio" and
+// "bytes_per_second" alike at every size).
+constexpr qint64 kLargestShown = 60 * 1000 * 1000;
+BENCHMARK(BM_OpenLargeProject)
+    ->Arg(20 * 1000 * 1000)
+    ->Arg(kLargestShown / 16)
+    ->Arg(kLargestShown / 4)
+    ->Arg(kLargestShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The text of a project saved from the model made by fill.
 QByteArray savedProject(const std::function<void(ProjectState &)> &fill)

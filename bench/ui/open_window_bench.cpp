@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <map>
+#include <memory>
 #include <string>
 
 using namespace vantor;
@@ -54,11 +56,13 @@ struct SavedFile {
     qint64 bytes = 0;
 };
 
+// The generated project of `layers` layers (the shared one at kLayers).
 struct SavedProject : SavedFile {
-    SavedProject() : SavedFile(QStringLiteral("generated.vpj"))
+    explicit SavedProject(int layers) : SavedFile(QStringLiteral("generated.vpj"))
     {
         ProjectState made;
-        Project &p = project();
+        Project other = layers == kLayers ? Project() : makeProject(layers);
+        Project &p = layers == kLayers ? project() : other;
         made.setColSymbol(std::make_shared<SymbolCollection>(p.library));
         made.setColMainLayer(std::make_shared<LayerCollection>(p.layers));
         made.setMainWidth(550);
@@ -90,7 +94,11 @@ void BM_OpenInWindow(benchmark::State &state)
         state.SkipWithError("another benchmark made a plain application first");
         return;
     }
-    static SavedProject saved;
+    static std::map<int, std::unique_ptr<SavedProject>> projects;
+    std::unique_ptr<SavedProject> &made = projects[int(state.range(0))];
+    if (!made)
+        made = std::make_unique<SavedProject>(int(state.range(0)));
+    SavedProject &saved = *made;
     if (!saved.ok) {
         state.SkipWithError("the project was not saved");
         return;
@@ -123,7 +131,17 @@ void BM_OpenInWindow(benchmark::State &state)
     state.counters["text_bytes"] = double(saved.bytes);
     reportAgainstFloor(state, runs, floor);
 }
-BENCHMARK(BM_OpenInWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+// The shared project of kLayers layers (13.6 MB); and a quarter of it
+// once, four and sixteen times, where the opening should grow with the
+// text as its floor does ("ratio" alike at every size).
+BENCHMARK(BM_OpenInWindow)
+    ->Arg(kLayers)
+    ->Arg(kLayers / 4)
+    ->Arg(kLayers * 4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // A library of count symbols of the type, saved as a project file.
 struct SavedLibrary : SavedFile {

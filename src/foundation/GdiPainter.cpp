@@ -123,9 +123,20 @@ void GdiPainter::setPixel(int x, int y, VbColor color)
 void GdiPainter::fillBand(int l, int t, int r, int b, QRgb c)
 {
     const QRect area = QRect(QPoint(l, t), QPoint(r - 1, b - 1)) & m_clip;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            plot(x, y, c);
+    if (area.isEmpty())
+        return;
+    // A row at a time: the timeline's rows and the panels' bands are most
+    // of a window's drawing, pixel by pixel the picture's line looked up
+    // for each.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        if (m_xor) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                line[x] = 0xFF000000 | ((line[x] ^ c) & 0xFFFFFF);
+        } else {
+            std::fill(line + area.left(), line + area.right() + 1, QRgb(0xFF000000 | c));
+        }
+    }
 }
 
 void GdiPainter::brushBand(int l, int t, int r, int b)
@@ -328,6 +339,14 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
                             qint64(m_clip.top()) - hi, qint64(m_clip.bottom()) - lo);
     if (near.first > near.second) {
         skipPen(count);
+        return;
+    }
+    if (m_style == PenStyle::Solid && m_penWidth == 1 && (x1 == x2 || y1 == y2)) {
+        // A solid hair line along an axis (the grids' and tables' lines):
+        // its pixels are one band, each touched once.
+        const QPoint a = steps.at(near.first), b = steps.at(near.second);
+        fillBand(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1,
+                 std::max(a.y(), b.y()) + 1, m_penColor);
         return;
     }
     skipPen(near.first);

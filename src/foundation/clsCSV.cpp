@@ -62,6 +62,10 @@ constexpr qsizetype kFileBlock = 256 * 1024;
 constexpr qsizetype kInTurnRoom = 16;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
+// Field ends of at least this many bytes are pages of their own, in whole
+// huge pages.
+constexpr std::size_t kMappedEndsBytes = 4 * 1024 * 1024;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 // Bytes CP932 decodes to the same code as Latin-1: the ASCII ones but
 // 0x1A, 0x1C and 0x7F, which it exchanges with each other.
@@ -179,6 +183,36 @@ clsCSV::clsCSV()
 clsCSV::~clsCSV() = default;
 clsCSV::clsCSV(clsCSV &&) noexcept = default;
 clsCSV &clsCSV::operator=(clsCSV &&) noexcept = default;
+
+std::unique_ptr<quint32[], clsCSV::EndsRelease> clsCSV::newEnds(std::size_t count)
+{
+#ifdef __linux__
+    const std::size_t bytes = (count * sizeof(quint32) + kHugePage - 1) / kHugePage * kHugePage;
+    if (count * sizeof(quint32) >= kMappedEndsBytes) {
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            // A hint (without huge pages the pages are ordinary ones), for
+            // the whole huge pages the ends fill: the count is the most
+            // there can be, and a huge page past them would be resident all
+            // the same.
+            madvise(p, count * sizeof(quint32) / kHugePage * kHugePage, MADV_HUGEPAGE);
+            return std::unique_ptr<quint32[], EndsRelease>(static_cast<quint32 *>(p), EndsRelease{bytes});
+        }
+    }
+#endif
+    return std::unique_ptr<quint32[], EndsRelease>(new quint32[count], EndsRelease{0});
+}
+
+void clsCSV::EndsRelease::operator()(quint32 *ends) const
+{
+#ifdef __linux__
+    if (mappedBytes) {
+        munmap(ends, mappedBytes);
+        return;
+    }
+#endif
+    delete[] ends;
+}
 
 void clsCSV::setX(qint32 col)
 {
@@ -879,10 +913,11 @@ namespace {
 
 struct MarkCounts {
     qsizetype lineFeeds = 0, returns = 0, separators = 0;
+    qsizetype returnFeeds = 0; // CR LF pairs, each one line break
 };
 
-// The line feeds, returns and separators of the n bytes at p, sixteen
-// bytes at a time where the processor has the instructions.
+// The line feeds, returns, separators and CR LF pairs of the n bytes at p,
+// sixteen bytes at a time where the processor has the instructions.
 MarkCounts countMarks(const char *p, qsizetype n, char sep)
 {
     MarkCounts counts;
@@ -897,23 +932,29 @@ MarkCounts countMarks(const char *p, qsizetype n, char sep)
         const __m128i sums = _mm_sad_epu8(lanes, zero);
         return qsizetype(_mm_cvtsi128_si32(sums)) + qsizetype(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     };
-    while (i + 16 <= n) {
-        __m128i lfs = zero, crs = zero, seps = zero;
-        for (qsizetype round = 0; round < kLaneRounds && i + 16 <= n; ++round, i += 16) {
+    // (the byte after each one is read too: 17 bytes a round)
+    while (i + 17 <= n) {
+        __m128i lfs = zero, crs = zero, seps = zero, pairs = zero;
+        for (qsizetype round = 0; round < kLaneRounds && i + 17 <= n; ++round, i += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 1));
+            const __m128i returns = _mm_cmpeq_epi8(bytes, cr);
             lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(bytes, lf));
-            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(bytes, cr));
+            crs = _mm_sub_epi8(crs, returns);
             seps = _mm_sub_epi8(seps, _mm_cmpeq_epi8(bytes, separator));
+            pairs = _mm_sub_epi8(pairs, _mm_and_si128(returns, _mm_cmpeq_epi8(next, lf)));
         }
         counts.lineFeeds += laneSum(lfs);
         counts.returns += laneSum(crs);
         counts.separators += laneSum(seps);
+        counts.returnFeeds += laneSum(pairs);
     }
 #endif
     for (; i < n; ++i) {
         counts.lineFeeds += p[i] == '\n';
         counts.returns += p[i] == '\r';
         counts.separators += p[i] == sep;
+        counts.returnFeeds += p[i] == '\r' && i + 1 < n && p[i + 1] == '\n';
     }
     return counts;
 }
@@ -976,9 +1017,9 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
     {
         const MarkCounts counts = countMarks(p, n, sep);
         const qsizetype lfs = counts.lineFeeds, crs = counts.returns, seps = counts.separators;
-        // Each field ends at one of these or at the end.
-        endCapacity = std::size_t(seps + lfs + crs + 1);
-        m_ends = std::make_unique_for_overwrite<quint32[]>(endCapacity);
+        // Each field ends at one of these (a CR LF one line break) or at the end.
+        endCapacity = std::size_t(seps + lfs + crs - counts.returnFeeds + 1);
+        m_ends = newEnds(endCapacity);
         m_rows.reserve(std::size_t(std::max(lfs, crs) + 1));
     }
     m_source = std::move(bytes);
@@ -1738,6 +1779,25 @@ void clsCSV::SetPosition(qint32 col, qint32 row)
 {
     setX(col);
     setY(row);
+}
+
+bool clsCSV::TakeCellsOfBytes(QByteArrayView bytes, qint32 cells)
+{
+    if (cells < 1 || m_streaming || std::size_t(m_y) >= m_rows.size())
+        return false;
+    const Row &row = m_rows[std::size_t(m_y)];
+    if (row.owned() || qint64(m_x) + cells > qint64(row.count))
+        return false;
+    // The fields are those of the bytes: the last one ends where they do,
+    // and without a quote among them every separator ends one.
+    const quint32 *ends = m_ends.get() + row.first + quint32(m_x);
+    const quint32 begin = m_x == 0 ? row.start : ends[-1] + 1;
+    const quint32 end = ends[cells - 1];
+    if (qsizetype(end - begin) != bytes.size()
+        || std::memcmp(m_source.constData() + begin, bytes.data(), std::size_t(bytes.size())) != 0)
+        return false;
+    m_x += cells;
+    return true;
 }
 
 void clsCSV::MovePosition(qint32 dCol, qint32 dRow)

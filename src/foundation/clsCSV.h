@@ -56,6 +56,12 @@ public:
     // other cell.
     inline bool PlainInteger(qint32 &value) const;
     inline bool PlainBoolean(bool &value) const;
+    // Steps over the `cells` cells from the cursor on when they are fields
+    // of a row as read from a text whose bytes, separators between them,
+    // are `bytes` (which hold no quote); false, the cursor where it was,
+    // otherwise. A record of a form met over and over (a placed object's
+    // filters as they are made) is known by its bytes, its cells unread.
+    bool TakeCellsOfBytes(QByteArrayView bytes, qint32 cells);
     qint32 QuoteCode() const { return m_quoteCode; }
     void setQuoteCode(qint32 code);
     qint32 SeparateCode() const { return m_separateCode; }
@@ -303,7 +309,15 @@ private:
     QByteArray m_source;
     // Made at the most fields the text can hold and left uncleared: the
     // pages past the fields found are never touched.
-    std::unique_ptr<quint32[]> m_ends;
+    // A large one has pages of its own, huge ones where the system gives
+    // them: a text of millions of fields would otherwise fault a page in
+    // for every thousand of them.
+    struct EndsRelease {
+        std::size_t mappedBytes; // 0: from the heap
+        void operator()(quint32 *ends) const;
+    };
+    std::unique_ptr<quint32[], EndsRelease> m_ends;
+    static std::unique_ptr<quint32[], EndsRelease> newEnds(std::size_t count);
     // Bytes at the start of each given back once their rows were released.
     std::size_t m_releasedSourceBytes = 0;
     std::size_t m_releasedEndBytes = 0;

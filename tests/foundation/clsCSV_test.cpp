@@ -603,6 +603,38 @@ TEST(clsCSV, ReadRowsChangeLikeWrittenOnes)
     EXPECT_EQ(csv.Count(0, 0, 0, 2, QStringLiteral("*")), 3);
 }
 
+// Cells known by their bytes are stepped over only when they are read
+// fields of exactly those bytes; any other the cursor stays before.
+TEST(clsCSV, CellsKnownByTheirBytesAreSteppedOverWhole)
+{
+    struct Case {
+        const char *name;
+        qint32 row, col;
+        const char *bytes;
+        qint32 cells;
+        qint32 x; // the cursor's column after
+    };
+    const Case cases[] = {
+        {"fields inside the row", 0, 1, "1,2,3", 3, 4},
+        {"fields up to the row's end", 0, 3, "3,b", 2, 5},
+        {"bytes that end inside a field", 0, 1, "1,2,", 3, 1},
+        {"more cells than the row holds", 0, 3, "3,b,c", 3, 3},
+        {"other bytes", 0, 1, "1,2,4", 3, 1},
+        {"a quoted field", 1, 1, "1,2,3", 3, 1},
+        {"a row written since", 2, 0, "1,2", 2, 0},
+    };
+    for (const Case &c : cases) {
+        clsCSV csv;
+        csv.setText(QStringLiteral("a,1,2,3,b\r\nx,\"1\",2,3\r\n1,2\r\n"));
+        csv.SetValue(QStringLiteral("1"), 0, 2);
+        csv.SetPosition(c.col, c.row);
+        const QByteArray bytes(c.bytes);
+        EXPECT_EQ(csv.TakeCellsOfBytes(bytes, c.cells), c.x != c.col) << c.name;
+        EXPECT_EQ(csv.X(), c.x) << c.name;
+        EXPECT_EQ(csv.Y(), c.row) << c.name;
+    }
+}
+
 // A cell of quotes alone writes each one doubled, in one pass over it, and
 // reads back the same.
 TEST(clsCSV, ACellFullOfQuotesSavesAndReadsBack)

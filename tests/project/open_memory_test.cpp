@@ -114,10 +114,15 @@ Bound libraryBound(qint32 type)
     }
 }
 
+// The table of a large text's field ends asks for huge pages: whether the
+// system gives one (it may not, on a busy machine) moves the resident peak
+// by up to a huge page either way, whatever the open itself takes.
+constexpr double kHugePageBytes = 2.0 * 1024 * 1024;
+
 void expectWithin(const OpenCost &cost, const Bound &bound)
 {
     EXPECT_LE(cost.held, bound.held * double(cost.text)) << cost.held << " of " << cost.text;
-    EXPECT_LE(cost.peak, bound.peak * double(cost.text)) << cost.peak << " of " << cost.text;
+    EXPECT_LE(cost.peak, bound.peak * double(cost.text) + kHugePageBytes) << cost.peak << " of " << cost.text;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/timeline/RecordCells.h"
 
 #include <array>
+#include <QByteArray>
 
 namespace vantor {
 
@@ -24,27 +25,49 @@ struct ParameterBlock {
 
 } // namespace
 
-clsFilterData::clsFilterData()
+clsFilterData::clsFilterData() = default;
+
+void clsFilterData::makeParameters() const
 {
     const auto block = std::make_shared<ParameterBlock>();
-    m_editColor = std::shared_ptr<clsFilterEditColor>(block, &block->editColor);
-    m_dropShadow = std::shared_ptr<clsFilterDropShadow>(block, &block->dropShadow);
-    m_blur = std::shared_ptr<clsFilterBlur>(block, &block->blur);
-    m_glow = std::shared_ptr<clsFilterGlow>(block, &block->glow);
-    m_bevel = std::shared_ptr<clsFilterBevel>(block, &block->bevel);
-    m_convolution = std::shared_ptr<clsFilterConvolution>(block, &block->convolution);
-    m_colorMatrix = std::shared_ptr<clsFilterColorMatrix>(block, &block->colorMatrix);
+    if (!m_editColor)
+        m_editColor = std::shared_ptr<clsFilterEditColor>(block, &block->editColor);
+    if (!m_dropShadow)
+        m_dropShadow = std::shared_ptr<clsFilterDropShadow>(block, &block->dropShadow);
+    if (!m_blur)
+        m_blur = std::shared_ptr<clsFilterBlur>(block, &block->blur);
+    if (!m_glow)
+        m_glow = std::shared_ptr<clsFilterGlow>(block, &block->glow);
+    if (!m_bevel)
+        m_bevel = std::shared_ptr<clsFilterBevel>(block, &block->bevel);
+    if (!m_convolution)
+        m_convolution = std::shared_ptr<clsFilterConvolution>(block, &block->convolution);
+    if (!m_colorMatrix)
+        m_colorMatrix = std::shared_ptr<clsFilterColorMatrix>(block, &block->colorMatrix);
 }
 
-bool clsFilterData::CkUpDate(const clsFilterData &o) const
+const clsFilterData &clsFilterData::values() const
 {
-    if (m_blEditColor != o.m_blEditColor || m_blDropShadow != o.m_blDropShadow || m_blBlur != o.m_blBlur
-        || m_blGlow != o.m_blGlow || m_blBevel != o.m_blBevel || m_blConvolution != o.m_blConvolution
-        || m_blColorMatrix != o.m_blColorMatrix)
+    static const clsFilterData madeSet = [] {
+        clsFilterData set;
+        set.made();
+        return set;
+    }();
+    return asMade() ? madeSet : *this;
+}
+
+bool clsFilterData::CkUpDate(const clsFilterData &other) const
+{
+    if (m_blEditColor != other.m_blEditColor || m_blDropShadow != other.m_blDropShadow || m_blBlur != other.m_blBlur
+        || m_blGlow != other.m_blGlow || m_blBevel != other.m_blBevel || m_blConvolution != other.m_blConvolution
+        || m_blColorMatrix != other.m_blColorMatrix)
         return true;
-    return m_editColor->CkUpDate(*o.m_editColor) || m_dropShadow->CkUpDate(*o.m_dropShadow)
-        || m_blur->CkUpDate(*o.m_blur) || m_glow->CkUpDate(*o.m_glow) || m_bevel->CkUpDate(*o.m_bevel)
-        || m_convolution->CkUpDate(*o.m_convolution) || m_colorMatrix->CkUpDate(*o.m_colorMatrix);
+    if (asMade() && other.asMade())
+        return false;
+    const clsFilterData &a = values(), &o = other.values();
+    return a.m_editColor->CkUpDate(*o.m_editColor) || a.m_dropShadow->CkUpDate(*o.m_dropShadow)
+        || a.m_blur->CkUpDate(*o.m_blur) || a.m_glow->CkUpDate(*o.m_glow) || a.m_bevel->CkUpDate(*o.m_bevel)
+        || a.m_convolution->CkUpDate(*o.m_convolution) || a.m_colorMatrix->CkUpDate(*o.m_colorMatrix);
 }
 
 std::shared_ptr<clsFilterData> clsFilterData::Copy() const
@@ -59,19 +82,24 @@ void clsFilterData::CopyTo(std::shared_ptr<clsFilterData> &dest) const
     if (!dest)
         dest = std::make_shared<clsFilterData>();
     dest->m_blEditColor = m_blEditColor;
-    m_editColor->CopyTo(dest->m_editColor);
     dest->m_blDropShadow = m_blDropShadow;
-    m_dropShadow->CopyTo(dest->m_dropShadow);
     dest->m_blBlur = m_blBlur;
-    m_blur->CopyTo(dest->m_blur);
     dest->m_blGlow = m_blGlow;
-    m_glow->CopyTo(dest->m_glow);
     dest->m_blBevel = m_blBevel;
-    m_bevel->CopyTo(dest->m_bevel);
     dest->m_blConvolution = m_blConvolution;
-    m_convolution->CopyTo(dest->m_convolution);
     dest->m_blColorMatrix = m_blColorMatrix;
-    m_colorMatrix->CopyTo(dest->m_colorMatrix);
+    // A copy of a set whose parameters are as made makes none either.
+    if (asMade() && dest->asMade())
+        return;
+    dest->made();
+    const clsFilterData &v = values();
+    v.m_editColor->CopyTo(dest->m_editColor);
+    v.m_dropShadow->CopyTo(dest->m_dropShadow);
+    v.m_blur->CopyTo(dest->m_blur);
+    v.m_glow->CopyTo(dest->m_glow);
+    v.m_bevel->CopyTo(dest->m_bevel);
+    v.m_convolution->CopyTo(dest->m_convolution);
+    v.m_colorMatrix->CopyTo(dest->m_colorMatrix);
 }
 
 namespace {
@@ -123,6 +151,7 @@ std::shared_ptr<clsFilterData> clsFilterData::AuthoringCopy(const clsFilterData 
 
 void clsFilterData::AuthoringCopyInto(clsFilterData &r, const clsFilterData *other) const
 {
+    r.made();
     resetParameters(r, r.m_editColor);
     resetParameters(r, r.m_dropShadow);
     resetParameters(r, r.m_blur);
@@ -130,48 +159,55 @@ void clsFilterData::AuthoringCopyInto(clsFilterData &r, const clsFilterData *oth
     resetParameters(r, r.m_bevel);
     resetParameters(r, r.m_convolution);
     resetParameters(r, r.m_colorMatrix);
+    const clsFilterData &v = values();
+    const clsFilterData *ov = other ? &other->values() : nullptr;
     r.m_blEditColor = m_blEditColor;
     if (m_blEditColor)
-        m_editColor->CopyTo(r.m_editColor);
+        v.m_editColor->CopyTo(r.m_editColor);
     const bool o = other != nullptr;
-    authorShaped(m_blDropShadow, *m_dropShadow, o ? other->m_dropShadow.get() : nullptr,
+    authorShaped(m_blDropShadow, *v.m_dropShadow, o ? ov->m_dropShadow.get() : nullptr,
                  o && other->m_blDropShadow, r.m_blDropShadow, r.m_dropShadow);
-    authorShaped(m_blBlur, *m_blur, o ? other->m_blur.get() : nullptr, o && other->m_blBlur, r.m_blBlur, r.m_blur);
-    authorShaped(m_blGlow, *m_glow, o ? other->m_glow.get() : nullptr, o && other->m_blGlow, r.m_blGlow, r.m_glow);
-    authorShaped(m_blBevel, *m_bevel, o ? other->m_bevel.get() : nullptr, o && other->m_blBevel, r.m_blBevel,
+    authorShaped(m_blBlur, *v.m_blur, o ? ov->m_blur.get() : nullptr, o && other->m_blBlur, r.m_blBlur, r.m_blur);
+    authorShaped(m_blGlow, *v.m_glow, o ? ov->m_glow.get() : nullptr, o && other->m_blGlow, r.m_blGlow, r.m_glow);
+    authorShaped(m_blBevel, *v.m_bevel, o ? ov->m_bevel.get() : nullptr, o && other->m_blBevel, r.m_blBevel,
                  r.m_bevel);
-    authorDefault(m_blConvolution, *m_convolution, o && other->m_blConvolution, r.m_blConvolution,
+    authorDefault(m_blConvolution, *v.m_convolution, o && other->m_blConvolution, r.m_blConvolution,
                   r.m_convolution);
-    authorDefault(m_blColorMatrix, *m_colorMatrix, o && other->m_blColorMatrix, r.m_blColorMatrix,
+    authorDefault(m_blColorMatrix, *v.m_colorMatrix, o && other->m_blColorMatrix, r.m_blColorMatrix,
                   r.m_colorMatrix);
 }
 
-std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterData &o, double w1, double w2) const
+std::shared_ptr<clsFilterData> clsFilterData::MorphingFilters(const clsFilterData &other, double w1, double w2) const
 {
     auto r = std::make_shared<clsFilterData>();
+    // A set of no filter on holds new parameters only.
+    if (!(m_blDropShadow || m_blBlur || m_blGlow || m_blBevel || m_blConvolution || m_blColorMatrix))
+        return r;
+    r->made();
+    const clsFilterData &v = values(), &o = other.values();
     if (m_blDropShadow) {
         r->m_blDropShadow = true;
-        r->m_dropShadow = o.m_dropShadow->Morphing(*m_dropShadow, w1, w2);
+        r->m_dropShadow = o.m_dropShadow->Morphing(*v.m_dropShadow, w1, w2);
     }
     if (m_blBlur) {
         r->m_blBlur = true;
-        r->m_blur = o.m_blur->Morphing(*m_blur, w1, w2);
+        r->m_blur = o.m_blur->Morphing(*v.m_blur, w1, w2);
     }
     if (m_blGlow) {
         r->m_blGlow = true;
-        r->m_glow = o.m_glow->Morphing(*m_glow, w1, w2);
+        r->m_glow = o.m_glow->Morphing(*v.m_glow, w1, w2);
     }
     if (m_blBevel) {
         r->m_blBevel = true;
-        r->m_bevel = o.m_bevel->Morphing(*m_bevel, w1, w2);
+        r->m_bevel = o.m_bevel->Morphing(*v.m_bevel, w1, w2);
     }
     if (m_blConvolution) {
         r->m_blConvolution = true;
-        r->m_convolution = o.m_convolution->Morphing(*m_convolution, w1, w2);
+        r->m_convolution = o.m_convolution->Morphing(*v.m_convolution, w1, w2);
     }
     if (m_blColorMatrix) {
         r->m_blColorMatrix = true;
-        r->m_colorMatrix = o.m_colorMatrix->Morphing(*m_colorMatrix, w1, w2);
+        r->m_colorMatrix = o.m_colorMatrix->Morphing(*v.m_colorMatrix, w1, w2);
     }
     return r;
 }
@@ -206,37 +242,115 @@ struct SavedFilters {
 void clsFilterData::Save(clsCSV &csv) const
 {
     thread_local SavedFilters saved;
+    // A set not made yet has a new set's values (made, so the comparing makes nothing).
+    const clsFilterData &v = values();
     const std::array<bool, 7> flags{m_blEditColor, m_blDropShadow, m_blBlur,       m_blGlow,
                                     m_blBevel,     m_blConvolution, m_blColorMatrix};
-    if (saved.holds(flags, *this) && saved.cells.copy(csv))
+    if (saved.holds(flags, v) && saved.cells.copy(csv))
         return;
     saved.cells.begin(csv);
     writeCells(csv);
     saved.cells.keep(csv);
     if (saved.cells.holds())
-        saved.take(flags, *this);
+        saved.take(flags, v);
 }
 
 void clsFilterData::writeCells(clsCSV &csv) const
 {
+    const clsFilterData &v = values();
     csv.putBoolean(m_blEditColor);
-    m_editColor->Save(csv);
+    v.m_editColor->Save(csv);
     csv.putBoolean(m_blDropShadow);
-    m_dropShadow->Save(csv);
+    v.m_dropShadow->Save(csv);
     csv.putBoolean(m_blBlur);
-    m_blur->Save(csv);
+    v.m_blur->Save(csv);
     csv.putBoolean(m_blGlow);
-    m_glow->Save(csv);
+    v.m_glow->Save(csv);
     csv.putBoolean(m_blBevel);
-    m_bevel->Save(csv);
+    v.m_bevel->Save(csv);
     csv.putBoolean(m_blConvolution);
-    m_convolution->Save(csv);
+    v.m_convolution->Save(csv);
     csv.putBoolean(m_blColorMatrix);
-    m_colorMatrix->Save(csv);
+    v.m_colorMatrix->Save(csv);
 }
+
+namespace {
+
+// The record of a new set as it is written, and the set it reads as: most
+// placed objects keep the filters they were made with, and a record of
+// those bytes is known without reading its hundred-odd cells.
+struct MadeRecord {
+    QByteArray bytes;
+    qint32 cells = 0;
+    qint32 separator = 0, quote = 0; // the dialect written in (no quote among the bytes)
+    clsFilterData read;
+    // The bytes read as new parameters (as a round trip keeps them): a set
+    // whose parameters are not made yet needs none then.
+    bool readAsMade = false;
+};
+
+} // namespace
 
 void clsFilterData::Load(clsCSV &csv)
 {
+    static const MadeRecord newRecord = [] {
+        MadeRecord m;
+        clsCSV out;
+        out.BeginStream();
+        clsFilterData().Save(out);
+        m.bytes = out.EndStream();
+        while (m.bytes.endsWith('\n') || m.bytes.endsWith('\r'))
+            m.bytes.chop(1);
+        m.separator = out.SeparateCode();
+        m.quote = out.QuoteCode();
+        m.cells = qint32(m.bytes.count(char(m.separator))) + 1;
+        clsCSV in;
+        in.setAnsiText(QByteArray(m.bytes));
+        m.read.loadCells(in);
+        clsFilterData flagsOnly;
+        flagsOnly.takeFlags(m.read);
+        m.readAsMade = !flagsOnly.CkUpDate(m.read);
+        return m;
+    }();
+    if (csv.SeparateCode() == newRecord.separator && csv.QuoteCode() == newRecord.quote
+        && csv.TakeCellsOfBytes(newRecord.bytes, newRecord.cells)) {
+        if (newRecord.readAsMade && asMade())
+            takeFlags(newRecord.read);
+        else
+            assignValues(newRecord.read);
+        return;
+    }
+    loadCells(csv);
+}
+
+void clsFilterData::takeFlags(const clsFilterData &from)
+{
+    m_blEditColor = from.m_blEditColor;
+    m_blDropShadow = from.m_blDropShadow;
+    m_blBlur = from.m_blBlur;
+    m_blGlow = from.m_blGlow;
+    m_blBevel = from.m_blBevel;
+    m_blConvolution = from.m_blConvolution;
+    m_blColorMatrix = from.m_blColorMatrix;
+}
+
+void clsFilterData::assignValues(const clsFilterData &from)
+{
+    made();
+    takeFlags(from);
+    const clsFilterData &v = from.values();
+    *m_editColor = *v.m_editColor;
+    *m_dropShadow = *v.m_dropShadow;
+    *m_blur = *v.m_blur;
+    *m_glow = *v.m_glow;
+    *m_bevel = *v.m_bevel;
+    *m_convolution = *v.m_convolution;
+    *m_colorMatrix = *v.m_colorMatrix;
+}
+
+void clsFilterData::loadCells(clsCSV &csv)
+{
+    made();
     m_blEditColor = record::takeBool(csv);
     m_editColor->Load(csv);
     m_blDropShadow = record::takeBool(csv);

@@ -22,37 +22,94 @@ public:
 
     bool blEditColor() const { return m_blEditColor; }
     void setBlEditColor(bool v) { m_blEditColor = v; }
-    const std::shared_ptr<clsFilterEditColor> &fltEditColor() const { return m_editColor; }
-    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v) { m_editColor = std::move(v); }
+    const std::shared_ptr<clsFilterEditColor> &fltEditColor() const
+    {
+        made();
+        return m_editColor;
+    }
+    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v)
+    {
+        made();
+        m_editColor = std::move(v);
+    }
     bool blDropShadow() const { return m_blDropShadow; }
     void setBlDropShadow(bool v) { m_blDropShadow = v; }
-    const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const { return m_dropShadow; }
-    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v) { m_dropShadow = std::move(v); }
+    const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const
+    {
+        made();
+        return m_dropShadow;
+    }
+    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v)
+    {
+        made();
+        m_dropShadow = std::move(v);
+    }
     bool blBlur() const { return m_blBlur; }
     void setBlBlur(bool v) { m_blBlur = v; }
-    const std::shared_ptr<clsFilterBlur> &fltBlur() const { return m_blur; }
-    void setFltBlur(std::shared_ptr<clsFilterBlur> v) { m_blur = std::move(v); }
+    const std::shared_ptr<clsFilterBlur> &fltBlur() const
+    {
+        made();
+        return m_blur;
+    }
+    void setFltBlur(std::shared_ptr<clsFilterBlur> v)
+    {
+        made();
+        m_blur = std::move(v);
+    }
     bool blGlow() const { return m_blGlow; }
     void setBlGlow(bool v) { m_blGlow = v; }
-    const std::shared_ptr<clsFilterGlow> &fltGlow() const { return m_glow; }
-    void setFltGlow(std::shared_ptr<clsFilterGlow> v) { m_glow = std::move(v); }
+    const std::shared_ptr<clsFilterGlow> &fltGlow() const
+    {
+        made();
+        return m_glow;
+    }
+    void setFltGlow(std::shared_ptr<clsFilterGlow> v)
+    {
+        made();
+        m_glow = std::move(v);
+    }
     bool blBevel() const { return m_blBevel; }
     void setBlBevel(bool v) { m_blBevel = v; }
-    const std::shared_ptr<clsFilterBevel> &fltBevel() const { return m_bevel; }
-    void setFltBevel(std::shared_ptr<clsFilterBevel> v) { m_bevel = std::move(v); }
+    const std::shared_ptr<clsFilterBevel> &fltBevel() const
+    {
+        made();
+        return m_bevel;
+    }
+    void setFltBevel(std::shared_ptr<clsFilterBevel> v)
+    {
+        made();
+        m_bevel = std::move(v);
+    }
     bool blConvolution() const { return m_blConvolution; }
     void setBlConvolution(bool v) { m_blConvolution = v; }
-    const std::shared_ptr<clsFilterConvolution> &fltConvolution() const { return m_convolution; }
-    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v) { m_convolution = std::move(v); }
+    const std::shared_ptr<clsFilterConvolution> &fltConvolution() const
+    {
+        made();
+        return m_convolution;
+    }
+    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v)
+    {
+        made();
+        m_convolution = std::move(v);
+    }
     bool blColorMatrix() const { return m_blColorMatrix; }
     void setBlColorMatrix(bool v) { m_blColorMatrix = v; }
-    const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const { return m_colorMatrix; }
-    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { m_colorMatrix = std::move(v); }
+    const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const
+    {
+        made();
+        return m_colorMatrix;
+    }
+    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v)
+    {
+        made();
+        m_colorMatrix = std::move(v);
+    }
 
     // How many of the seven parameter pointers share ownership with p.
     template <typename T>
     long ownHoldersOf(const std::shared_ptr<T> &p) const
     {
+        made();
         const auto same = [&p](const auto &member) { return !member.owner_before(p) && !p.owner_before(member); };
         return long(same(m_editColor)) + same(m_dropShadow) + same(m_blur) + same(m_glow) + same(m_bevel)
             + same(m_convolution) + same(m_colorMatrix);
@@ -82,21 +139,42 @@ public:
 private:
     // The record's cells one by one.
     void writeCells(clsCSV &csv) const;
+    // A set's parameter objects are made when first asked for: until then
+    // (a new set, or one read from the record of a new one, as most placed
+    // spans' are) they hold the values of new ones without taking memory.
+    bool asMade() const
+    {
+        return !m_editColor && !m_dropShadow && !m_blur && !m_glow && !m_bevel && !m_convolution && !m_colorMatrix;
+    }
+    void made() const
+    {
+        if (!m_editColor || !m_dropShadow || !m_blur || !m_glow || !m_bevel || !m_convolution || !m_colorMatrix)
+            makeParameters();
+    }
+    void makeParameters() const;
+    // The parameter values: this set's, or a new set's while none are made.
+    const clsFilterData &values() const;
+    // The record read cell by cell.
+    void loadCells(clsCSV &csv);
+    // The values of another set, each parameter object kept.
+    void assignValues(const clsFilterData &from);
+    // Its seven on/off flags alone.
+    void takeFlags(const clsFilterData &from);
 
     bool m_blEditColor = false;
-    std::shared_ptr<clsFilterEditColor> m_editColor;
+    mutable std::shared_ptr<clsFilterEditColor> m_editColor;
     bool m_blDropShadow = false;
-    std::shared_ptr<clsFilterDropShadow> m_dropShadow;
+    mutable std::shared_ptr<clsFilterDropShadow> m_dropShadow;
     bool m_blBlur = false;
-    std::shared_ptr<clsFilterBlur> m_blur;
+    mutable std::shared_ptr<clsFilterBlur> m_blur;
     bool m_blGlow = false;
-    std::shared_ptr<clsFilterGlow> m_glow;
+    mutable std::shared_ptr<clsFilterGlow> m_glow;
     bool m_blBevel = false;
-    std::shared_ptr<clsFilterBevel> m_bevel;
+    mutable std::shared_ptr<clsFilterBevel> m_bevel;
     bool m_blConvolution = false;
-    std::shared_ptr<clsFilterConvolution> m_convolution;
+    mutable std::shared_ptr<clsFilterConvolution> m_convolution;
     bool m_blColorMatrix = false;
-    std::shared_ptr<clsFilterColorMatrix> m_colorMatrix;
+    mutable std::shared_ptr<clsFilterColorMatrix> m_colorMatrix;
 };
 
 } // namespace vantor

@@ -203,3 +203,43 @@ TEST(FilterRecord, ConversionsOfTheReadCells)
     EXPECT_EQ(glow.GlowColor(), 1 + 2 * 256 + 3 * 65536);
     EXPECT_TRUE(glow.blCompositeSource());
 }
+
+TEST(FilterRecord, RecordOfANewSetReadsAsOneWhereverItStands)
+{
+    // Read over a set edited before, as any record is: the values are all
+    // the new set's, whether the bytes are known whole or read cell by
+    // cell, and the cursor stands after the 115 cells.
+    const QString made = newFilterSetCells();
+    QString glowBlurred = made;
+    glowBlurred.replace(QStringLiteral("False,255,255,0,100,10,10"), QStringLiteral("False,255,255,0,100,3,10"));
+    QString quoted = made;
+    quoted.replace(QStringLiteral("False,100,100,"), QStringLiteral("False,\"100\",100,"));
+    struct Case {
+        const char *name;
+        QString row;
+        qint32 first; // the set's first cell
+        float glowBlurX;
+        QString after; // the cell after the set
+    };
+    const Case cases[] = {
+        {"alone on its row", made, 0, 10, QString()},
+        {"cells before and after", "a,b," + made + ",7", 2, 10, "7"},
+        {"one value edited", glowBlurred + ",7", 0, 3, "7"},
+        {"a cell quoted", quoted + ",7", 0, 10, "7"},
+    };
+    for (const Case &c : cases) {
+        clsCSV csv = tableOf(c.row + "\r\nnext\r\n");
+        csv.setX(c.first);
+        clsFilterData set;
+        set.setBlBevel(true);
+        set.fltGlow()->setBlurX(40);
+        set.fltConvolution()->setMatrixTbl(0, -1);
+        set.Load(csv);
+        clsFilterData expected;
+        expected.fltGlow()->setBlurX(c.glowBlurX);
+        EXPECT_FALSE(set.CkUpDate(expected)) << c.name;
+        EXPECT_EQ(csv.X(), c.first + 115) << c.name;
+        EXPECT_EQ(csv.Value(), c.after) << c.name;
+        EXPECT_EQ(csv.Y(), 0) << c.name;
+    }
+}

@@ -249,3 +249,34 @@ TEST(FilterSet, AuthoringCopyIntoLeavesParameterObjectsOthersHold)
     EXPECT_EQ(unheld.fltGlow().get(), glow);
     EXPECT_EQ(unheld.fltBlur()->BlurX(), 20.0f);
 }
+
+TEST(FilterSet, NewSetsAndTheirCopiesStandApart)
+{
+    // Sets with nothing changed, copied every way and then edited: each
+    // edit lands in its own set alone, and a set new afterwards is as new.
+    clsFilterData a;
+    auto copy = a.Copy();
+    std::shared_ptr<clsFilterData> into;
+    a.CopyTo(into);
+    copy->fltGlow()->setBlurX(3);
+    into->fltBevel()->setPasses(1);
+    EXPECT_EQ(a.fltGlow()->BlurX(), 10.0f);
+    EXPECT_EQ(a.fltBevel()->Passes(), 2);
+    EXPECT_EQ(into->fltGlow()->BlurX(), 10.0f);
+    EXPECT_EQ(clsFilterData().fltGlow()->BlurX(), 10.0f);
+    EXPECT_EQ(clsFilterData().fltBevel()->Passes(), 2);
+
+    // An edited set copied over by a new one keeps its parameter objects,
+    // with new values.
+    auto edited = std::make_shared<clsFilterData>();
+    edited->fltGlow()->setBlurX(5);
+    const auto glow = edited->fltGlow();
+    clsFilterData().CopyTo(edited);
+    EXPECT_EQ(edited->fltGlow(), glow);
+    EXPECT_EQ(glow->BlurX(), 10.0f);
+    EXPECT_FALSE(edited->CkUpDate(clsFilterData()));
+
+    // An in-between set of no filter on reads as new.
+    auto between = clsFilterData().MorphingFilters(*copy, 0.5, 0.5);
+    EXPECT_FALSE(between->CkUpDate(clsFilterData()));
+}
