@@ -114,6 +114,16 @@ bool SwfFrameTags::readControlTag(int code, SWFBitReader &t, SwfControlTag &c)
     }
 }
 
+SWFBitReader SwfFrameTags::nextTag(SWFBitReader &r, int &code)
+{
+    const quint16 head = r.u16();
+    code = head >> 6;
+    qsizetype len = head & swftag::LongLength;
+    if (len == swftag::LongLength)
+        len = r.u32();
+    return r.sub(len);
+}
+
 void SwfFrameTags::keepAsBytes(qsizetype i, const QByteArray &body, int version, qsizetype from, qsizetype to,
                                qsizetype count)
 {
@@ -138,12 +148,8 @@ void SwfFrameTags::read(Frame &f) const
     try {
         SWFBitReader r(m_body.constData() + f.from, f.to - f.from, m_version);
         while (!r.atEnd()) {
-            const quint16 head = r.u16();
-            const int code = head >> 6;
-            qsizetype len = head & swftag::LongLength;
-            if (len == swftag::LongLength)
-                len = r.u32();
-            SWFBitReader t = r.sub(len);
+            int code = 0;
+            SWFBitReader t = nextTag(r, code);
             SwfControlTag c;
             if (readControlTag(code, t, c))
                 f.tags.push_back(std::move(c));

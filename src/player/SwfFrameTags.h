@@ -6,6 +6,7 @@
 // preview may be closed before). The movie's reader has read, and so
 // checked, every such tag once already; reading it again gives the same.
 #include "player/SwfControlTag.h"
+#include "swf/format/SWFBitReader.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -15,7 +16,6 @@
 
 namespace vantor {
 
-class SWFBitReader;
 
 class SwfFrameTags {
 public:
@@ -70,6 +70,8 @@ public:
     // A placement, removal, frame or init action tag of the given code read
     // into c; false (c as it was) for a tag of any other code.
     static bool readControlTag(int code, SWFBitReader &t, SwfControlTag &c);
+    // The body of the tag r is at (r moves past it), its code into code.
+    static SWFBitReader nextTag(SWFBitReader &r, int &code);
 
 private:
     struct Frame {

@@ -181,16 +181,13 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
             tl.frames.keepAsBytes(frame, *body, version, bodyStart + frameFrom, bodyStart + to, frameKeptTags);
     };
     SwfControlTag outside; // a tag of no frame (past the last) is read and dropped
+    SwfControlTag checked; // a tag of a frame kept as bytes, read to check it
     while (!r.atEnd()) {
         if (++tags > MaxTags)
             r.fail("too many tags");
         const qsizetype tagAt = r.pos();
-        const quint16 head = r.u16();
-        const int code = head >> 6;
-        qsizetype len = head & swftag::LongLength;
-        if (len == swftag::LongLength)
-            len = r.u32();
-        SWFBitReader t = r.sub(len);
+        int code = 0;
+        SWFBitReader t = SwfFrameTags::nextTag(r, code);
         if (code == swftag::End) {
             keepFrame(tagAt);
             ended = true;
@@ -230,10 +227,12 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
         case swftag::DoInitAction:
             if (frameKept && frame < tl.frames.size()) {
                 // Read to check it and to note what it holds; the frame
-                // keeps its bytes.
-                SwfControlTag c;
-                SwfFrameTags::readControlTag(code, t, c);
-                tl.frames.noteKept(c);
+                // keeps its bytes. One tag is read into again and again:
+                // what is noted of it is read anew each time but its clip
+                // actions, which a placement may leave out.
+                checked.place.clipActions.clear();
+                SwfFrameTags::readControlTag(code, t, checked);
+                tl.frames.noteKept(checked);
                 ++frameKeptTags;
             } else {
                 SwfFrameTags::readControlTag(code, t, controlSlot());
