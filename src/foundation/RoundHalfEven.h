@@ -5,6 +5,9 @@
 // through it.
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantor {
 
@@ -28,10 +31,20 @@ inline double RoundHalfEven(double value)
 
 } // namespace vb
 
+// Below this magnitude a value rounds to an integer 32 bits hold.
+constexpr double kRoundInt32Direct = 2147483647.0;
+
 // The nearest integer held in 32 bits: beyond the range the nearest end of
 // it, NaN 0. (An integer has no signed zero, so it rounds by the rule alone.)
 inline int32_t RoundHalfEvenInt32(double value)
 {
+#if defined(__SSE2__)
+    // Inside the range, the processor's conversion rounds in the same
+    // mode nearbyint follows (to nearest, halves to even) in one instruction,
+    // with no call and no range checks. NaN and the ends take the rule below.
+    if (std::fabs(value) < kRoundInt32Direct)
+        return _mm_cvtsd_si32(_mm_set_sd(value));
+#endif
     const double r = NearestHalfEven(value);
     if (r >= 2147483647.0)
         return INT32_MAX;

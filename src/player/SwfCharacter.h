@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary entries of a movie and the timelines (the root and each
 // sprite's) as the parser leaves them.
+#include "player/SwfFrameTags.h"
 #include "player/SwfShape.h"
 
 #include <QHash>
@@ -14,41 +15,9 @@ struct SwfStartSound;
 struct SwfSoundStream;
 class SwfVideoFrames;
 
-// One PlaceObject, PlaceObject2 or PlaceObject3 with what it carries.
-struct SwfPlace {
-    int depth = 0;
-    bool move = false;
-    bool hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false, hasName = false;
-    bool hasClipDepth = false, hasFilters = false, hasBlend = false;
-    bool hasVisible = false, visible = true; // PlaceObject3's visibility (heeded from SWF 11)
-    bool hasBackground = false;              // and its opaque background colour (likewise)
-    quint32 background = 0;                  // 0xRRGGBBAA; no alpha: none
-    quint16 charId = 0;
-    QTransform matrix;
-    SwfCxForm cx;
-    int ratio = 0;
-    QString name;
-    int clipDepth = 0;
-    QVector<SwfFilter> filters;
-    int blendMode = 0;
-    bool hasCacheAsBitmap = false, cacheAsBitmap = false;
-    QByteArray clipActions; // kept for the action runner
-};
-
-// The tags of a frame that change the display list or carry actions.
-struct SwfControlTag {
-    enum Kind { Place, Remove, DoAction, InitAction, StartSound };
-    Kind kind = Place;
-    SwfPlace place;     // Place
-    int depth = 0;      // Remove
-    QByteArray actions; // DoAction, InitAction: the action records
-    quint16 spriteId = 0; // InitAction: the sprite they initialise
-    std::shared_ptr<const SwfStartSound> sound; // StartSound, StartSound2
-};
-
 struct SwfTimeline {
     int frameCount = 1;
-    QVector<QVector<SwfControlTag>> frames; // frameCount entries
+    SwfFrameTags frames;                    // frameCount entries
     QHash<QString, int> labels;             // 0-based frame of each label
     std::shared_ptr<SwfSoundStream> stream; // the sound stream, where the timeline has one
     bool loops = true; // false: it holds on its last frame (a sprite whose tags end early)

@@ -25,72 +25,6 @@ QString errorText(const QString &why)
     return QStringLiteral("The movie cannot be read: %1").arg(why);
 }
 
-// A placement read into p, a fresh one (the frame's own tag: nothing is
-// moved into it afterwards).
-void readPlace(SWFBitReader &t, int code, SwfPlace &p)
-{
-    if (code == swftag::PlaceObject) {
-        p.hasChar = p.hasMatrix = true;
-        p.charId = t.u16();
-        p.depth = t.u16();
-        p.matrix = swfrec::transformOf(swfrecord::readMatrix(t));
-        if (!t.atEnd()) {
-            p.hasCx = true;
-            p.cx = swfrec::readCxForm(t, false);
-        }
-        return;
-    }
-    const quint8 f = t.u8();
-    const quint8 f2 = code == swftag::PlaceObject3 ? t.u8() : 0;
-    p.depth = t.u16();
-    p.move = f & 0x01;
-    p.hasChar = f & 0x02;
-    p.hasMatrix = f & 0x04;
-    p.hasCx = f & 0x08;
-    p.hasRatio = f & 0x10;
-    p.hasName = f & 0x20;
-    p.hasClipDepth = f & 0x40;
-    if ((f2 & 0x08) || ((f2 & 0x10) && p.hasChar))
-        t.string(); // class name
-    if (p.hasChar)
-        p.charId = t.u16();
-    if (p.hasMatrix)
-        p.matrix = swfrec::transformOf(swfrecord::readMatrix(t));
-    if (p.hasCx)
-        p.cx = swfrec::readCxForm(t, true);
-    if (p.hasRatio)
-        p.ratio = t.u16();
-    if (p.hasName)
-        p.name = t.string();
-    if (p.hasClipDepth)
-        p.clipDepth = t.u16();
-    if (f2 & 0x01) {
-        p.hasFilters = true;
-        p.filters = swfrec::readFilters(t);
-    }
-    if (f2 & 0x02) {
-        p.hasBlend = true;
-        p.blendMode = t.u8();
-    }
-    if (f2 & 0x04) {
-        p.hasCacheAsBitmap = true;
-        p.cacheAsBitmap = t.u8() != 0;
-    }
-    // From SWF 11: shown or hidden, and an opaque background. Both come
-    // before the clip actions, which would be misread past them.
-    if (f2 & 0x20) {
-        p.hasVisible = true;
-        p.visible = t.u8() != 0;
-    }
-    if (f2 & 0x40) {
-        p.hasBackground = true;
-        const quint32 r = t.u8(), g = t.u8(), b = t.u8(), a = t.u8();
-        p.background = (r << 24) | (g << 16) | (b << 8) | a;
-    }
-    if (f & 0x80)
-        p.clipActions = t.rest();
-}
-
 // Codes of movies before version 6 are in the ANSI code page.
 quint16 toUnicode(quint16 code, int version)
 {
@@ -143,19 +77,31 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
     const quint32 declared = head.u32();
     if (declared < 8)
         return fail(QStringLiteral("bad file length"));
+    // The body's bytes: a plain file's own, shared rather than copied (its
+    // frames may keep them), or those inflated.
     QByteArray body;
+    qsizetype start = 0, length = 0;
     if (cws) {
         const qsizetype want = qMin<qsizetype>(qsizetype(declared) - 8, MaxMovieBytes);
         const auto inflated = swfInflate(file.constData() + 8, file.size() - 8, want);
         if (!inflated)
             return fail(QStringLiteral("the compressed data is damaged"));
         body = *inflated;
+        length = body.size();
     } else {
-        body = file.mid(8, qMin<qsizetype>(qsizetype(declared) - 8, file.size() - 8));
+        length = qMin<qsizetype>(qsizetype(declared) - 8, file.size() - 8);
+        // Bytes the array does not own (fromRawData: no room of its own)
+        // may go before the movie does.
+        if (file.capacity() >= file.size()) {
+            body = file;
+            start = 8;
+        } else {
+            body = file.mid(8, length);
+        }
     }
     try {
-        SWFBitReader r(body, movie->version);
-        movie->parseBody(r);
+        SWFBitReader r(body.constData() + start, length, movie->version);
+        movie->parseBody(r, body, start);
     } catch (const VantorError &e) {
         return fail(e.description());
     } catch (const std::bad_alloc &) {
@@ -166,12 +112,12 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
     return movie;
 }
 
-void SwfMovie::parseBody(SWFBitReader &r)
+void SwfMovie::parseBody(SWFBitReader &r, const QByteArray &body, qsizetype bodyStart)
 {
     frameRect = swfrec::readRect(r);
     frameRate = r.u16() / 256.0;
     root.frameCount = qMax(1, int(r.u16()));
-    parseTags(r, root, false);
+    parseTags(r, root, &body, bodyStart);
 }
 
 namespace {
@@ -212,27 +158,38 @@ qsizetype countFrameControlTags(SWFBitReader r)
 }
 } // namespace
 
-void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
+void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *body, qsizetype bodyStart)
 {
+    const bool inSprite = body == nullptr;
     tl.frames.resize(tl.frameCount);
     int frame = 0;
     int tags = 0;
     bool ended = false, trailing = false; // the End tag came; tags came after the last ShowFrame
-    // Each frame starts with room for its tags, counted ahead, so that they
-    // are not moved again and again as it grows (a long movie's frames hold
-    // hundreds).
-    qsizetype frameTags = countFrameControlTags(r);
+    // The root's frames keep their control tags as bytes (read here once,
+    // to check them) until the player asks for each: a frame of a sound
+    // start is read whole. Each frame made here starts with room for its
+    // tags, counted ahead, so that they are not moved again and again as it
+    // grows (a long movie's frames hold hundreds).
+    const bool keepBytes = body != nullptr;
+    qsizetype frameTags = keepBytes ? 0 : countFrameControlTags(r);
+    qsizetype frameFrom = r.pos(); // where the frame's tags start
+    qsizetype frameKeptTags = 0;   // its control tags, while it keeps them as bytes
+    bool frameKept = keepBytes;
+    // Ends the frame's tags at byte to: kept as bytes when it has any.
+    auto keepFrame = [&](qsizetype to) {
+        if (frameKept && frameKeptTags > 0 && frame < tl.frames.size())
+            tl.frames.keepAsBytes(frame, *body, version, bodyStart + frameFrom, bodyStart + to, frameKeptTags);
+    };
     SwfControlTag outside; // a tag of no frame (past the last) is read and dropped
+    SwfControlTag checked; // a tag of a frame kept as bytes, read to check it
     while (!r.atEnd()) {
         if (++tags > MaxTags)
             r.fail("too many tags");
-        const quint16 head = r.u16();
-        const int code = head >> 6;
-        qsizetype len = head & swftag::LongLength;
-        if (len == swftag::LongLength)
-            len = r.u32();
-        SWFBitReader t = r.sub(len);
+        const qsizetype tagAt = r.pos();
+        int code = 0;
+        SWFBitReader t = SwfFrameTags::nextTag(r, code);
         if (code == swftag::End) {
+            keepFrame(tagAt);
             ended = true;
             break;
         }
@@ -251,45 +208,36 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
                 tagsOfFrame.reserve(frameTags);
             return tagsOfFrame.emplace_back();
         };
-        auto control = [&](SwfControlTag c) { controlSlot() = std::move(c); };
         switch (code) {
         case swftag::ShowFrame:
+            keepFrame(tagAt);
             ++frame;
-            frameTags = countFrameControlTags(r);
+            frameFrom = r.pos();
+            frameKeptTags = 0;
+            frameKept = keepBytes;
+            if (!keepBytes)
+                frameTags = countFrameControlTags(r);
             break;
         case swftag::PlaceObject:
         case swftag::PlaceObject2:
-        case swftag::PlaceObject3: {
-            SwfControlTag &c = controlSlot();
-            c.kind = SwfControlTag::Place;
-            readPlace(t, code, c.place);
-            break;
-        }
+        case swftag::PlaceObject3:
         case swftag::RemoveObject:
-        case swftag::RemoveObject2: {
-            SwfControlTag c;
-            c.kind = SwfControlTag::Remove;
-            if (code == swftag::RemoveObject)
-                t.u16();
-            c.depth = t.u16();
-            control(std::move(c));
+        case swftag::RemoveObject2:
+        case swftag::DoAction:
+        case swftag::DoInitAction:
+            if (frameKept && frame < tl.frames.size()) {
+                // Read to check it and to note what it holds; the frame
+                // keeps its bytes. One tag is read into again and again:
+                // what is noted of it is read anew each time but its clip
+                // actions, which a placement may leave out.
+                checked.place.clipActions.clear();
+                SwfFrameTags::readControlTag(code, t, checked);
+                tl.frames.noteKept(checked);
+                ++frameKeptTags;
+            } else {
+                SwfFrameTags::readControlTag(code, t, controlSlot());
+            }
             break;
-        }
-        case swftag::DoAction: {
-            SwfControlTag c;
-            c.kind = SwfControlTag::DoAction;
-            c.actions = t.rest();
-            control(std::move(c));
-            break;
-        }
-        case swftag::DoInitAction: {
-            SwfControlTag c;
-            c.kind = SwfControlTag::InitAction;
-            c.spriteId = t.u16();
-            c.actions = t.rest();
-            control(std::move(c));
-            break;
-        }
         case swftag::ExportAssets: {
             const int count = t.u16();
             for (int i = 0; i < count && !t.atEnd(); ++i) {
@@ -312,17 +260,27 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, bool inSprite)
             auto s = std::make_shared<SwfSpriteChar>();
             s->id = t.u16();
             s->timeline.frameCount = qMax(1, int(t.u16()));
-            parseTags(t, s->timeline, true);
+            parseTags(t, s->timeline, nullptr);
             add(s);
             break;
         }
         default:
+            if (frameKept && (code == swftag::StartSound || code == swftag::StartSound2)) {
+                // A sound start goes among the frame's tags in its order:
+                // the tags before it are read now, the rest as they come.
+                keepFrame(tagAt);
+                if (frame < tl.frames.size())
+                    (void)tl.frames[frame];
+                frameKept = false;
+            }
             if (parseMediaTag(code, t, tl, frame)) // sounds and video: SwfMovieMedia.cpp
                 break;
             if (!inSprite)
                 defineTag(code, t);
         }
     }
+    if (!ended)
+        keepFrame(r.pos());
     if (!inSprite && !ended) // the file stopped before its End tag: the frames shown are there
         tl.framesArrived = frame;
     if (inSprite) {

@@ -49,8 +49,11 @@ public:
     }
 
 private:
-    void parseBody(SWFBitReader &r);
-    void parseTags(SWFBitReader &r, SwfTimeline &timeline, bool inSprite);
+    // r reads body from bodyStart on.
+    void parseBody(SWFBitReader &r, const QByteArray &body, qsizetype bodyStart);
+    // The tags of the root (body: the bytes r reads from bodyStart on, which
+    // its frames may keep) or of a sprite (body null).
+    void parseTags(SWFBitReader &r, SwfTimeline &timeline, const QByteArray *body, qsizetype bodyStart = 0);
     void defineTag(int code, SWFBitReader &t);
     // One reader per family of character tags.
     void defineShape(int code, SWFBitReader &t);

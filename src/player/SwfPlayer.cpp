@@ -96,25 +96,22 @@ bool needsActionRunner(const SwfMovie &movie)
     QVector<const SwfTimeline *> pending{&movie.root};
     while (!pending.isEmpty()) {
         const SwfTimeline *timeline = pending.takeLast();
-        for (const auto &frame : timeline->frames)
-            for (const SwfControlTag &tag : frame) {
-                if (tag.kind == SwfControlTag::DoAction || tag.kind == SwfControlTag::InitAction)
-                    return true;
-                if (tag.kind != SwfControlTag::Place)
-                    continue;
-                if (!tag.place.clipActions.isEmpty())
-                    return true;
-                if (!tag.place.hasChar || seen.contains(tag.place.charId))
-                    continue;
-                seen.insert(tag.place.charId);
-                const SwfCharacter *c = movie.character(tag.place.charId);
-                if (!c)
-                    continue;
-                if (c->kind == SwfCharacter::Button || c->kind == SwfCharacter::EditText)
-                    return true;
-                if (c->kind == SwfCharacter::Sprite)
-                    pending << &static_cast<const SwfSpriteChar *>(c)->timeline;
-            }
+        // Read without the frames the movie keeps as bytes until played.
+        const SwfFrameTags::Contents contents = timeline->frames.contents();
+        if (contents.actions)
+            return true;
+        for (const quint16 id : contents.placed) {
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const SwfCharacter *c = movie.character(id);
+            if (!c)
+                continue;
+            if (c->kind == SwfCharacter::Button || c->kind == SwfCharacter::EditText)
+                return true;
+            if (c->kind == SwfCharacter::Sprite)
+                pending << &static_cast<const SwfSpriteChar *>(c)->timeline;
+        }
     }
     return false;
 }

@@ -492,6 +492,15 @@ int32_t tableAt(const std::vector<int32_t> &table, int index)
 {
     return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
 }
+
+// Room for an in-between placement written ahead of its frame (it grows for
+// a longer one).
+constexpr std::size_t kPlaceScratchBytes = 256;
+
+// How many frames ahead of the in-between being made the frame's record is
+// asked for, and then the place its bytes go (read from that record).
+constexpr int kRecordAhead = 4;
+constexpr int kBytesAhead = 2;
 } // namespace
 
 void clsSWFAdmin::TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
@@ -579,8 +588,17 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
         else if (kind == SymbolTypeCode::Koma)
             TweenPictureStep(n, *start, frame + i, frameTable, tableIndex);
     };
+    // The frames of the next in-betweens are asked for ahead of writing
+    // there.
+    const auto prefetch = [this](int f) {
+        if (f + kRecordAhead <= FrameCount())
+            Frame(f + kRecordAhead).PrefetchWrittenRecord();
+        if (f + kBytesAhead <= FrameCount())
+            Frame(f + kBytesAhead).PrefetchWrittenEnd();
+    };
     for (int i = 1; i < count; ++i) {
         if (m_inBetweensWritten) {
+            prefetch(frame + i);
             clsSWFTagPlaceObject n;
             inBetween(n, i);
             addWrittenPlaceObj(frame + i, n);
@@ -935,7 +953,16 @@ void clsSWFAdmin::addWrittenPlaceObj(int frame, clsSWFTagPlaceObject &placeObjec
 {
     ensureFrames(frame);
     const int target = TargetSWFVersion();
-    placeObject.Save(Frame(frame).WrittenControlTags(target));
+    // Written where the bytes stay in cache, then moved into the frame in
+    // one copy: the frame's bytes lie far from the last frame's, and a tag
+    // written there field by field waited on each of its stores.
+    if (!m_placeScratch || m_placeScratch->TargetVersion() != target)
+        m_placeScratch.emplace(target, kPlaceScratchBytes);
+    m_placeScratch->InitTagBuffer();
+    placeObject.Save(*m_placeScratch);
+    Frame(frame).WrittenControlTags(target).WriteByteArray(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(m_placeScratch->data()),
+                                 std::size_t(m_placeScratch->size())));
     IncPlaceCount(placeObject.PlaceID, placeObject.PlaceCnt);
 }
 

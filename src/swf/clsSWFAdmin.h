@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -287,6 +288,8 @@ private:
     std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
     bool m_streamWarning = true;
     bool m_inBetweensWritten = false;
+    // Where an in-between is written before it moves into its frame.
+    std::optional<mdlSWFTag> m_placeScratch;
 };
 
 } // namespace vantor

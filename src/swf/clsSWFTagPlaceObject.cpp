@@ -198,24 +198,24 @@ PointF pointInSegment(const SWFPathSegment &seg, float d, double &lengthState, d
 // Between the ends (weights of 0 to 1), ends that are the same give that
 // value itself, as the sum rounds to it: a tween mostly changes a few
 // properties, and each blend costs a rounding.
-bool betweenEnds(double wS, double wE)
-{
-    return wS >= 0 && wE >= 0;
-}
+struct EndWeights {
+    EndWeights(double start, double end) : wS(start), wE(end), between(start >= 0 && end >= 0) {}
+    double wS, wE;
+    bool between;
 
-float blendTerm(float a, float b, double wS, double wE)
-{
-    if (std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) && std::isfinite(a) && betweenEnds(wS, wE))
-        return a;
-    return float(double(a) * wS + double(b) * wE);
-}
-
-int32_t blendTerm(int32_t a, int32_t b, double wS, double wE)
-{
-    if (a == b && betweenEnds(wS, wE))
-        return a;
-    return RoundHalfEvenInt32(double(a) * wS + double(b) * wE);
-}
+    float blend(float a, float b) const
+    {
+        if (std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) && between && std::isfinite(a))
+            return a;
+        return float(double(a) * wS + double(b) * wE);
+    }
+    int32_t blend(int32_t a, int32_t b) const
+    {
+        if (a == b && between)
+            return a;
+        return RoundHalfEvenInt32(double(a) * wS + double(b) * wE);
+    }
+};
 
 } // namespace
 
@@ -235,8 +235,7 @@ void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const c
                                                 int32_t q, const SWFPath &path, int &segment, double &lengthState,
                                                 double &paramState)
 {
-    const double wE = double(q) / 65535.0;
-    const double wS = double(65535 - q) / 65535.0;
+    const EndWeights w(double(65535 - q) / 65535.0, double(q) / 65535.0);
     if (lengthState == 0)
         LastTweenRatio = p;
     n.depth = depth;
@@ -270,13 +269,13 @@ void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const c
             }
             at = pointInSegment(path[std::size_t(i)], d, lengthState, paramState);
         }
-        const auto mix = [&](auto a, auto b) { return blendTerm(a, b, wS, wE); };
+        const auto mix = [&w](auto a, auto b) { return w.blend(a, b); };
         n.SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
                     RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)), mix(CtrlX, e.CtrlX),
                     mix(CtrlY, e.CtrlY), mix(SkewX, e.SkewX), mix(SkewY, e.SkewY));
     }
     if (e.blColorMorphing()) {
-        const auto mix = [&](int32_t a, int32_t b) { return blendTerm(a, b, wS, wE); };
+        const auto mix = [&w](int32_t a, int32_t b) { return w.blend(a, b); };
         const SWFColorTransform &s = Color, &c = e.Color;
         n.SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
                             mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),
@@ -285,7 +284,7 @@ void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const c
     if (e.blFilterMorphing && (FilterCount() != 0 || e.FilterCount() != 0)) {
         const SWFFilterSet none;
         const SWFFilterSet &end = e.m_filter ? *e.m_filter : none;
-        n.setinFilter(end.Morphing(m_filter ? *m_filter : none, wS, wE));
+        n.setinFilter(end.Morphing(m_filter ? *m_filter : none, w.wS, w.wE));
     }
     LastTweenRatio = p;
 }

@@ -27,6 +27,15 @@ public:
     // Where control tags are written as they are filed, after those already
     // there (made on first use, for the given target version).
     mdlSWFTag &WrittenControlTags(int targetVersion);
+    // Asks for where the next written control tag goes, and for the frame's
+    // own record of it, ahead of writing there: a tween writes one tag into
+    // each frame in turn, each far from the last.
+    void PrefetchWrittenEnd() const
+    {
+        if (m_written)
+            m_written->PrefetchEnd();
+    }
+    void PrefetchWrittenRecord() const { __builtin_prefetch(&m_written, 1); }
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);

@@ -312,7 +312,11 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
 {
     SWFMatrixParts parts;
     const SWFMatrix m = MatrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
-    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) { return swfrecord::writeMatrix(at, m, parts); });
+    // Its terms are within their fields already (FX, and the translation's
+    // clamp): packed as they are.
+    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) {
+        return swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate);
+    });
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)

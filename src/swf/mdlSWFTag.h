@@ -76,6 +76,12 @@ public:
         BitPos = 7;
     }
     void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
+    // Asks for the bytes at the position ahead of writing them there.
+    void PrefetchEnd() const
+    {
+        if (m_buf)
+            __builtin_prefetch(m_buf.get() + BytePos, 1);
+    }
 
     // n (1 to 4) bytes of value, low byte first, from the next whole byte.
     // Inline: the tags' fixed fields are written through it one by one.

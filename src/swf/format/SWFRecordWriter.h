@@ -88,9 +88,10 @@ inline int writeRect(uint8_t *at, const SWFRect &rect)
     using namespace writer;
     // A width of 32 does not fit the 5-bit width field: keep the edges to 31 bits.
     const int32_t v[4] = {clamp31(rect.Xmin), clamp31(rect.Xmax), clamp31(rect.Ymin), clamp31(rect.Ymax)};
-    int n = 1;
+    uint32_t bits = 0;
     for (int32_t x : v)
-        n = std::max(n, signedWidth(x));
+        bits |= magnitudeBits(x);
+    const int n = std::bit_width(bits) + 1;
     SWFBitPacker p(at);
     p.put(RectWidthBits, n);
     for (int32_t x : v)
@@ -128,18 +129,17 @@ inline int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha)
     const int terms = withAlpha ? 4 : 3;
     const int32_t mult[4] = {clamp15(t.MultRed), clamp15(t.MultGreen), clamp15(t.MultBlue), clamp15(t.MultAlpha)};
     const int32_t add[4] = {clamp15(t.AddRed), clamp15(t.AddGreen), clamp15(t.AddBlue), clamp15(t.AddAlpha)};
-    bool hasMult = false, hasAdd = false;
+    // Whether any term differs from the neutral one, and the widest term:
+    // ORed over the terms rather than compared one by one.
+    uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
     for (int i = 0; i < terms; ++i) {
-        hasMult = hasMult || mult[i] != UnitMultiplier;
-        hasAdd = hasAdd || add[i] != 0;
+        multChanged |= uint32_t(mult[i] ^ UnitMultiplier);
+        addChanged |= uint32_t(add[i]);
+        multBits |= magnitudeBits(mult[i]);
+        addBits |= magnitudeBits(add[i]);
     }
-    int n = 0;
-    for (int i = 0; i < terms; ++i) {
-        if (hasMult)
-            n = std::max(n, signedWidth(mult[i]));
-        if (hasAdd)
-            n = std::max(n, signedWidth(add[i]));
-    }
+    const bool hasMult = multChanged != 0, hasAdd = addChanged != 0;
+    const int n = hasMult || hasAdd ? std::bit_width((hasMult ? multBits : 0) | (hasAdd ? addBits : 0)) + 1 : 0;
     SWFBitPacker p(at);
     p.put(1, hasAdd ? 1 : 0);
     p.put(1, hasMult ? 1 : 0);
