@@ -38,6 +38,8 @@ template <typename T> struct Carried {
     bool SwfPlace::*has;
     T SwfPlace::*value;
 };
+// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
+template <typename T> Carried(bool SwfPlace::*, T SwfPlace::*) -> Carried<T>;
 
 // Each field the move carries replaces the one placed before it.
 template <typename... T> void takeCarried(SwfPlace &into, const SwfPlace &move, Carried<T>... fields)

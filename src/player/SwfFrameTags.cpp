@@ -84,6 +84,22 @@ SwfFrameTags::SwfFrameTags(std::initializer_list<Tags> frames)
         m_frames.push_back({t});
 }
 
+bool SwfFrameTags::isControlTag(int code)
+{
+    switch (code) {
+    case swftag::PlaceObject:
+    case swftag::PlaceObject2:
+    case swftag::PlaceObject3:
+    case swftag::RemoveObject:
+    case swftag::RemoveObject2:
+    case swftag::DoAction:
+    case swftag::DoInitAction:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SwfFrameTags::readControlTag(int code, SWFBitReader &t, SwfControlTag &c)
 {
     switch (code) {

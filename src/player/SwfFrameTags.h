@@ -70,6 +70,8 @@ public:
     // A placement, removal, frame or init action tag of the given code read
     // into c; false (c as it was) for a tag of any other code.
     static bool readControlTag(int code, SWFBitReader &t, SwfControlTag &c);
+    // Whether readControlTag reads tags of the code (placements, removals, actions).
+    static bool isControlTag(int code);
     // The body of the tag r is at (r moves past it), its code into code.
     static SWFBitReader nextTag(SWFBitReader &r, int &code);
 

@@ -139,19 +139,8 @@ qsizetype countFrameControlTags(SWFBitReader r)
         }
         if (code == swftag::ShowFrame || code == swftag::End || len > r.remaining())
             break;
-        switch (code) {
-        case swftag::PlaceObject:
-        case swftag::PlaceObject2:
-        case swftag::PlaceObject3:
-        case swftag::RemoveObject:
-        case swftag::RemoveObject2:
-        case swftag::DoAction:
-        case swftag::DoInitAction:
+        if (SwfFrameTags::isControlTag(code))
             ++count;
-            break;
-        default:
-            break;
-        }
         r.skip(len);
     }
     return count;
@@ -208,23 +197,7 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
                 tagsOfFrame.reserve(frameTags);
             return tagsOfFrame.emplace_back();
         };
-        switch (code) {
-        case swftag::ShowFrame:
-            keepFrame(tagAt);
-            ++frame;
-            frameFrom = r.pos();
-            frameKeptTags = 0;
-            frameKept = keepBytes;
-            if (!keepBytes)
-                frameTags = countFrameControlTags(r);
-            break;
-        case swftag::PlaceObject:
-        case swftag::PlaceObject2:
-        case swftag::PlaceObject3:
-        case swftag::RemoveObject:
-        case swftag::RemoveObject2:
-        case swftag::DoAction:
-        case swftag::DoInitAction:
+        if (SwfFrameTags::isControlTag(code)) {
             if (frameKept && frame < tl.frames.size()) {
                 // Read to check it and to note what it holds; the frame
                 // keeps its bytes. One tag is read into again and again:
@@ -237,6 +210,17 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
             } else {
                 SwfFrameTags::readControlTag(code, t, controlSlot());
             }
+            continue;
+        }
+        switch (code) {
+        case swftag::ShowFrame:
+            keepFrame(tagAt);
+            ++frame;
+            frameFrom = r.pos();
+            frameKeptTags = 0;
+            frameKept = keepBytes;
+            if (!keepBytes)
+                frameTags = countFrameControlTags(r);
             break;
         case swftag::ExportAssets: {
             const int count = t.u16();
