@@ -111,6 +111,8 @@ TEST(clsCSV, ParsesQuotesLineBreaksAndRaggedRows)
         {"", {{""}}},
         {"a\rb\nc\r\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},  // CR, LF and CR LF each end a record
         {"a\n\nb\n", {{"a"}, {""}, {"b"}}},             // an empty line is a row of one empty cell
+        {"\r\n\r\na,\r\n\r\n", {{""}, {""}, {"a", ""}, {""}}},
+        {"\n\"\"\n\n", {{""}, {""}, {""}}},
         {"a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
         {"\"a\"\"b\",c", {{"a\"b", "c"}}},
         {"\"a,b\",c", {{"a,b", "c"}}},
@@ -160,6 +162,30 @@ TEST(clsCSV, ReleasedRowsReadEmptyAndTheRestStays)
     EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("another-rather-long-cell"));
     csv.SetValue(QStringLiteral("a-new-long-cell-in-a-released-place"), 1, 2);
     EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("a-new-long-cell-in-a-released-place"));
+}
+
+// Empty lines between the records a reader takes over: the rows after them
+// read as parsed however many rows above are given up, and each empty line
+// stays a row of one empty cell.
+TEST(clsCSV, RowsAfterEmptyLinesReadAsParsedOnceTheRowsAboveAreGivenUp)
+{
+    clsCSV csv;
+    const QString text = QStringLiteral("1,first-record\r\n\r\n\r\n2,second-record\r\n\r\n\"\",3\r\n");
+    csv.setText(text);
+    EXPECT_EQ(csv.Text(), text);
+    EXPECT_EQ(csv.RowCells(1), 1);
+    csv.SetPosition(0, 1);
+    qint32 number = -1;
+    EXPECT_FALSE(csv.PlainInteger(number));
+    for (qint32 kept = 1; kept <= 5; ++kept) {
+        csv.ReleaseRowsAbove(kept);
+        EXPECT_EQ(csv.GetValue(0, 3), kept <= 3 ? QStringLiteral("2") : QString()) << kept;
+        EXPECT_EQ(csv.GetValue(1, 3), kept <= 3 ? QStringLiteral("second-record") : QString()) << kept;
+        EXPECT_EQ(csv.GetValue(0, 4), QString()) << kept;
+        EXPECT_EQ(csv.GetValue(1, 5), QStringLiteral("3")) << kept;
+        csv.SetPosition(1, 5);
+        EXPECT_TRUE(csv.PlainInteger(number) && number == 3) << kept;
+    }
 }
 
 TEST(clsCSV, ProgressReportsEachRecordAndTheEnd)
