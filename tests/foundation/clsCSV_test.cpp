@@ -172,7 +172,7 @@ TEST(clsCSV, RowsAfterEmptyLinesReadAsParsedOnceTheRowsAboveAreGivenUp)
     clsCSV csv;
     const QString text = QStringLiteral("1,first-record\r\n\r\n\r\n2,second-record\r\n\r\n\"\",3\r\n");
     csv.setText(text);
-    EXPECT_EQ(csv.Text(), text);
+    EXPECT_EQ(csv.Rows(), 6);
     EXPECT_EQ(csv.RowCells(1), 1);
     csv.SetPosition(0, 1);
     qint32 number = -1;
@@ -185,6 +185,26 @@ TEST(clsCSV, RowsAfterEmptyLinesReadAsParsedOnceTheRowsAboveAreGivenUp)
         EXPECT_EQ(csv.GetValue(1, 5), QStringLiteral("3")) << kept;
         csv.SetPosition(1, 5);
         EXPECT_TRUE(csv.PlainInteger(number) && number == 3) << kept;
+    }
+}
+
+// The same over a text large enough that the bytes and ends given up go
+// back to the system: a reader stopping at the empty line after each record
+// still reads every record after it whole.
+TEST(clsCSV, RecordsBetweenEmptyLinesReadWholeWhileTheTextIsGivenBack)
+{
+    constexpr qint32 kRecords = 60000;
+    QString text;
+    for (qint32 i = 0; i < kRecords; ++i)
+        text += QStringLiteral("%1,record-%1,x\r\n\r\n").arg(i);
+    clsCSV csv;
+    csv.setText(text);
+    for (qint32 i = 0; i < kRecords; ++i) {
+        const qint32 row = 2 * i;
+        ASSERT_EQ(csv.GetValue(1, row), QStringLiteral("record-%1").arg(i)) << row;
+        ASSERT_EQ(csv.GetValue(2, row), QStringLiteral("x")) << row;
+        csv.ReleaseRowsAbove(row + 1); // the empty line is the row kept
+        ASSERT_EQ(csv.RowCells(row + 1), 1) << row;
     }
 }
 
