@@ -645,7 +645,11 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
     // it goes costs each row once.
     const std::size_t from = std::min(m_releasedRows, end);
     m_releasedRows = std::max(m_releasedRows, end);
+    // The fields up to the last one of the read rows given up now.
+    quint32 fieldsDone = 0;
     for (std::size_t r = from; r < end; ++r) {
+        if (!m_rows[r].owned() && m_rows[r].count > 0)
+            fieldsDone = m_rows[r].first + m_rows[r].count;
         releaseRow(m_rows[r]);
         // All zeros, as a page given back reads.
         m_rows[r] = Row{0, 0, 0, 0};
@@ -660,14 +664,15 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
         }
         releasePages(m_rows.data(), end * sizeof(Row), m_releasedRowBytes);
     }
-    // Read rows lie in the text's order: the bytes and field ends before
-    // the first row kept are read no more, and their memory goes back.
-    if (end >= m_rows.size() || m_rows[end].owned() || m_rows[end].count == 0)
+    // Read rows lie in the text's order: the bytes and field ends up to
+    // the last field given up are read no more, and their memory goes back
+    // (whatever the rows kept are: empty lines have no field to tell where
+    // they begin).
+    if (fieldsDone == 0)
         return;
-    const Row &kept = m_rows[end];
     if (m_source.isDetached())
-        releasePages(m_source.constData(), kept.start, m_releasedSourceBytes);
-    releasePages(m_ends.get(), std::size_t(kept.first) * sizeof(quint32), m_releasedEndBytes);
+        releasePages(m_source.constData(), m_ends[fieldsDone - 1], m_releasedSourceBytes);
+    releasePages(m_ends.get(), std::size_t(fieldsDone) * sizeof(quint32), m_releasedEndBytes);
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
@@ -1117,7 +1122,11 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
             newRow(fieldStart);
             rowPending = false;
         }
-        store(at);
+        // An empty line stores no field: it reads as the row of one empty
+        // cell all the same, and a text of a million of them (a library's
+        // empty frame sequences) costs no end for each.
+        if (at != fieldStart || kind[uchar(p[at])] != LineBreak || stored != row->first)
+            store(at);
         if (kind[uchar(p[at])] == Separator)
             return fieldStart = at + 1;
         if (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n')

@@ -111,6 +111,8 @@ TEST(clsCSV, ParsesQuotesLineBreaksAndRaggedRows)
         {"", {{""}}},
         {"a\rb\nc\r\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},  // CR, LF and CR LF each end a record
         {"a\n\nb\n", {{"a"}, {""}, {"b"}}},             // an empty line is a row of one empty cell
+        {"\r\n\r\na,\r\n\r\n", {{""}, {""}, {"a", ""}, {""}}},
+        {"\n\"\"\n\n", {{""}, {""}, {""}}},
         {"a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
         {"\"a\"\"b\",c", {{"a\"b", "c"}}},
         {"\"a,b\",c", {{"a,b", "c"}}},
@@ -160,6 +162,50 @@ TEST(clsCSV, ReleasedRowsReadEmptyAndTheRestStays)
     EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("another-rather-long-cell"));
     csv.SetValue(QStringLiteral("a-new-long-cell-in-a-released-place"), 1, 2);
     EXPECT_EQ(csv.GetValue(1, 2), QStringLiteral("a-new-long-cell-in-a-released-place"));
+}
+
+// Empty lines between the records a reader takes over: the rows after them
+// read as parsed however many rows above are given up, and each empty line
+// stays a row of one empty cell.
+TEST(clsCSV, RowsAfterEmptyLinesReadAsParsedOnceTheRowsAboveAreGivenUp)
+{
+    clsCSV csv;
+    const QString text = QStringLiteral("1,first-record\r\n\r\n\r\n2,second-record\r\n\r\n\"\",3\r\n");
+    csv.setText(text);
+    EXPECT_EQ(csv.Rows(), 6);
+    EXPECT_EQ(csv.RowCells(1), 1);
+    csv.SetPosition(0, 1);
+    qint32 number = -1;
+    EXPECT_FALSE(csv.PlainInteger(number));
+    for (qint32 kept = 1; kept <= 5; ++kept) {
+        csv.ReleaseRowsAbove(kept);
+        EXPECT_EQ(csv.GetValue(0, 3), kept <= 3 ? QStringLiteral("2") : QString()) << kept;
+        EXPECT_EQ(csv.GetValue(1, 3), kept <= 3 ? QStringLiteral("second-record") : QString()) << kept;
+        EXPECT_EQ(csv.GetValue(0, 4), QString()) << kept;
+        EXPECT_EQ(csv.GetValue(1, 5), QStringLiteral("3")) << kept;
+        csv.SetPosition(1, 5);
+        EXPECT_TRUE(csv.PlainInteger(number) && number == 3) << kept;
+    }
+}
+
+// The same over a text large enough that the bytes and ends given up go
+// back to the system: a reader stopping at the empty line after each record
+// still reads every record after it whole.
+TEST(clsCSV, RecordsBetweenEmptyLinesReadWholeWhileTheTextIsGivenBack)
+{
+    constexpr qint32 kRecords = 60000;
+    QString text;
+    for (qint32 i = 0; i < kRecords; ++i)
+        text += QStringLiteral("%1,record-%1,x\r\n\r\n").arg(i);
+    clsCSV csv;
+    csv.setText(text);
+    for (qint32 i = 0; i < kRecords; ++i) {
+        const qint32 row = 2 * i;
+        ASSERT_EQ(csv.GetValue(1, row), QStringLiteral("record-%1").arg(i)) << row;
+        ASSERT_EQ(csv.GetValue(2, row), QStringLiteral("x")) << row;
+        csv.ReleaseRowsAbove(row + 1); // the empty line is the row kept
+        ASSERT_EQ(csv.RowCells(row + 1), 1) << row;
+    }
 }
 
 TEST(clsCSV, ProgressReportsEachRecordAndTheEnd)
