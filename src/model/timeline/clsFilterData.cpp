@@ -3,7 +3,6 @@
 #include "foundation/CsvRecordMemo.h"
 #include "model/timeline/RecordCells.h"
 
-#include <array>
 #include <QByteArray>
 
 namespace vantor {
@@ -58,9 +57,7 @@ const clsFilterData &clsFilterData::values() const
 
 bool clsFilterData::CkUpDate(const clsFilterData &other) const
 {
-    if (m_blEditColor != other.m_blEditColor || m_blDropShadow != other.m_blDropShadow || m_blBlur != other.m_blBlur
-        || m_blGlow != other.m_blGlow || m_blBevel != other.m_blBevel || m_blConvolution != other.m_blConvolution
-        || m_blColorMatrix != other.m_blColorMatrix)
+    if (flags() != other.flags())
         return true;
     if (asMade() && other.asMade())
         return false;
@@ -81,13 +78,7 @@ void clsFilterData::CopyTo(std::shared_ptr<clsFilterData> &dest) const
 {
     if (!dest)
         dest = std::make_shared<clsFilterData>();
-    dest->m_blEditColor = m_blEditColor;
-    dest->m_blDropShadow = m_blDropShadow;
-    dest->m_blBlur = m_blBlur;
-    dest->m_blGlow = m_blGlow;
-    dest->m_blBevel = m_blBevel;
-    dest->m_blConvolution = m_blConvolution;
-    dest->m_blColorMatrix = m_blColorMatrix;
+    dest->takeFlags(*this);
     // A copy of a set whose parameters are as made makes none either.
     if (asMade() && dest->asMade())
         return;
@@ -218,18 +209,18 @@ namespace {
 // mostly carry the same filters (all off, at their defaults) one after
 // another, and each of them then copies the cells.
 struct SavedFilters {
-    std::array<bool, 7> on{};
+    clsFilterData::FilterFlags on{};
     ParameterBlock values;
     CsvRecordMemo cells;
 
-    bool holds(const std::array<bool, 7> &flags, const clsFilterData &set) const
+    bool holds(const clsFilterData::FilterFlags &flags, const clsFilterData &set) const
     {
         return cells.holds() && flags == on && *set.fltEditColor() == values.editColor
                && *set.fltDropShadow() == values.dropShadow && *set.fltBlur() == values.blur
                && *set.fltGlow() == values.glow && *set.fltBevel() == values.bevel
                && *set.fltConvolution() == values.convolution && *set.fltColorMatrix() == values.colorMatrix;
     }
-    void take(const std::array<bool, 7> &flags, const clsFilterData &set)
+    void take(const clsFilterData::FilterFlags &flags, const clsFilterData &set)
     {
         on = flags;
         values = ParameterBlock{*set.fltEditColor(), *set.fltDropShadow(), *set.fltBlur(),       *set.fltGlow(),
@@ -244,20 +235,18 @@ void clsFilterData::Save(clsCSV &csv) const
     thread_local SavedFilters saved;
     // A set not made yet has a new set's values (made, so the comparing makes nothing).
     const clsFilterData &v = values();
-    const std::array<bool, 7> flags{m_blEditColor, m_blDropShadow, m_blBlur,       m_blGlow,
-                                    m_blBevel,     m_blConvolution, m_blColorMatrix};
-    if (saved.holds(flags, v) && saved.cells.copy(csv))
+    const FilterFlags on = flags();
+    if (saved.holds(on, v) && saved.cells.copy(csv))
         return;
     saved.cells.begin(csv);
-    writeCells(csv);
+    writeCells(csv, v);
     saved.cells.keep(csv);
     if (saved.cells.holds())
-        saved.take(flags, v);
+        saved.take(on, v);
 }
 
-void clsFilterData::writeCells(clsCSV &csv) const
+void clsFilterData::writeCells(clsCSV &csv, const clsFilterData &v) const
 {
-    const clsFilterData &v = values();
     csv.putBoolean(m_blEditColor);
     v.m_editColor->Save(csv);
     csv.putBoolean(m_blDropShadow);
@@ -321,6 +310,11 @@ void clsFilterData::Load(clsCSV &csv)
         return;
     }
     loadCells(csv);
+}
+
+clsFilterData::FilterFlags clsFilterData::flags() const
+{
+    return {m_blEditColor, m_blDropShadow, m_blBlur, m_blGlow, m_blBevel, m_blConvolution, m_blColorMatrix};
 }
 
 void clsFilterData::takeFlags(const clsFilterData &from)

@@ -10,6 +10,7 @@
 #include "model/timeline/clsFilterEditColor.h"
 #include "model/timeline/clsFilterGlow.h"
 
+#include <array>
 #include <memory>
 
 namespace vantor {
@@ -136,9 +137,13 @@ public:
     void Load(clsCSV &csv);
     void Save(clsCSV &csv) const;
 
+    // The seven on/off flags, in the record's order.
+    using FilterFlags = std::array<bool, 7>;
+    FilterFlags flags() const;
+
 private:
-    // The record's cells one by one.
-    void writeCells(clsCSV &csv) const;
+    // The record's cells one by one, of the parameter values v (values()).
+    void writeCells(clsCSV &csv, const clsFilterData &v) const;
     // A set's parameter objects are made when first asked for: until then
     // (a new set, or one read from the record of a new one, as most placed
     // spans' are) they hold the values of new ones without taking memory.
