@@ -1,6 +1,7 @@
 #include "player/SwfFrameTags.h"
 
 #include "foundation/VantorError.h"
+#include "player/SwfPlaceCheck.h"
 #include "swf/format/SWFBitReader.h"
 #include "swf/format/SWFStyleRecords.h"
 #include "swf/format/SWFTagCode.h"
@@ -159,7 +160,7 @@ void SwfFrameTags::read(Frame &f) const
 {
     f.kept = false;
     f.tags.reserve(f.count);
-    // The bytes were read whole once when the movie was loaded; a failure
+    // The bytes were checked once when the movie was loaded; a failure
     // here would keep the tags read before it.
     try {
         SWFBitReader r(m_body.constData() + f.from, f.to - f.from, m_version);
@@ -172,6 +173,20 @@ void SwfFrameTags::read(Frame &f) const
         }
     } catch (const VantorError &) {
     }
+}
+
+bool SwfFrameTags::noteWalked(int code, const char *data, qsizetype size)
+{
+    if (code != swftag::PlaceObject && code != swftag::PlaceObject2 && code != swftag::PlaceObject3)
+        return false;
+    SwfPlaceCheck::Held held;
+    if (!SwfPlaceCheck::walk(code, data, size, held))
+        return false;
+    if (held.clipActions)
+        m_keptContents.actions = true;
+    if (held.hasChar)
+        m_keptContents.placed.insert(held.charId);
+    return true;
 }
 
 void SwfFrameTags::note(const SwfControlTag &tag, Contents &contents)

@@ -3,8 +3,9 @@
 // may keep its tags as the bytes they came in until the frame is first
 // asked for: a long movie holds hundreds of thousands of placements, and
 // the player shows a few frames of it long before the rest is wanted (a
-// preview may be closed before). The movie's reader has read, and so
-// checked, every such tag once already; reading it again gives the same.
+// preview may be closed before). The movie's reader has checked every such
+// tag once already (a placement walked over, SwfPlaceCheck; the others
+// read), so reading it then reads it whole.
 #include "player/SwfControlTag.h"
 #include "swf/format/SWFBitReader.h"
 
@@ -64,6 +65,11 @@ public:
     void keepAsBytes(qsizetype i, const QByteArray &body, int version, qsizetype from, qsizetype to, qsizetype count);
     // Adds what tags kept as bytes hold, as the reader found it.
     void noteKept(const SwfControlTag &tag) { note(tag, m_keptContents); }
+    // Adds what a placement kept as bytes holds (data[0, size), its body),
+    // walked over without decoding it. False, noting nothing, for a tag the
+    // walk cannot vouch for (any other kind, one with filters, a damaged
+    // one): the caller reads that one whole.
+    bool noteWalked(int code, const char *data, qsizetype size);
     // What every frame holds; a frame kept as bytes is not read for it.
     Contents contents() const;
 

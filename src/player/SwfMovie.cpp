@@ -154,8 +154,8 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
     int frame = 0;
     int tags = 0;
     bool ended = false, trailing = false; // the End tag came; tags came after the last ShowFrame
-    // The root's frames keep their control tags as bytes (read here once,
-    // to check them) until the player asks for each: a frame of a sound
+    // The root's frames keep their control tags as bytes (checked here
+    // once) until the player asks for each: a frame of a sound
     // start is read whole. Each frame made here starts with room for its
     // tags, counted ahead, so that they are not moved again and again as it
     // grows (a long movie's frames hold hundreds).
@@ -199,13 +199,18 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
         };
         if (SwfFrameTags::isControlTag(code)) {
             if (frameKept && frame < tl.frames.size()) {
-                // Read to check it and to note what it holds; the frame
-                // keeps its bytes. One tag is read into again and again:
-                // what is noted of it is read anew each time but its clip
-                // actions, which a placement may leave out.
-                checked.place.clipActions.clear();
-                SwfFrameTags::readControlTag(code, t, checked);
-                tl.frames.noteKept(checked);
+                // Checked, and what it holds noted; the frame keeps its
+                // bytes. A placement is walked over; one the walk cannot
+                // vouch for, and any other tag, is read whole, which
+                // raises for a damaged one. One tag is read into again and
+                // again: what is noted of it is read anew each time but its
+                // clip actions, which a placement may leave out.
+                const char *bytes = body->constData() + bodyStart + r.pos() - t.size();
+                if (!tl.frames.noteWalked(code, bytes, t.size())) {
+                    checked.place.clipActions.clear();
+                    SwfFrameTags::readControlTag(code, t, checked);
+                    tl.frames.noteKept(checked);
+                }
                 ++frameKeptTags;
             } else {
                 SwfFrameTags::readControlTag(code, t, controlSlot());

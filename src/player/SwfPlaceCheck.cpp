@@ -1,0 +1,175 @@
+#include "player/SwfPlaceCheck.h"
+
+#include "swf/format/SWFTagCode.h"
+
+#include <cstring>
+
+namespace vantor {
+
+namespace {
+
+constexpr int kBitsPerByte = 8;
+constexpr int kMatrixWidthBits = 5; // the width of a matrix's pairs
+constexpr int kCxFormWidthBits = 4; // the width of a colour transform's terms
+constexpr int kBackgroundBytes = 4; // PlaceObject3's RGBA
+
+// PlaceObject2's flags.
+constexpr quint8 kHasClipActions = 0x80, kHasClipDepth = 0x40, kHasName = 0x20, kHasRatio = 0x10;
+constexpr quint8 kHasCx = 0x08, kHasMatrix = 0x04, kHasChar = 0x02;
+// PlaceObject3's flags beyond them.
+constexpr quint8 kHasBackground = 0x40, kHasVisible = 0x20, kHasImage = 0x10, kHasClassName = 0x08;
+constexpr quint8 kHasCacheAsBitmap = 0x04, kHasBlend = 0x02, kHasFilters = 0x01;
+
+// A walk over the tag's bytes: a byte position, and bit fields read from
+// it without moving it until the record they belong to is passed whole.
+class Walk {
+public:
+    Walk(const char *data, qsizetype size) : m_data(reinterpret_cast<const uchar *>(data)), m_size(size) {}
+
+    bool atEnd() const { return m_pos >= m_size; }
+    qsizetype remaining() const { return m_size - m_pos; }
+
+    bool skip(qsizetype n)
+    {
+        if (n > remaining())
+            return false;
+        m_pos += n;
+        return true;
+    }
+    bool u8(quint8 &v)
+    {
+        if (atEnd())
+            return false;
+        v = m_data[m_pos++];
+        return true;
+    }
+    bool u16(quint16 &v)
+    {
+        if (remaining() < 2)
+            return false;
+        v = quint16(m_data[m_pos] | (m_data[m_pos + 1] << kBitsPerByte));
+        m_pos += 2;
+        return true;
+    }
+    // A NUL-terminated string, passed.
+    bool string()
+    {
+        const void *nul = atEnd() ? nullptr : std::memchr(m_data + m_pos, 0, std::size_t(remaining()));
+        if (!nul)
+            return false;
+        m_pos = static_cast<const uchar *>(nul) - m_data + 1;
+        return true;
+    }
+    // A MATRIX: each present pair is a width and two fields of that width.
+    bool matrix()
+    {
+        qsizetype bit = 0;
+        for (int pair = 0; pair < 2; ++pair) { // scale, then rotation and skew
+            quint32 present = 0;
+            if (!bits(bit, 1, present))
+                return false;
+            if (present && !pairOfFields(bit))
+                return false;
+        }
+        return pairOfFields(bit) && passBits(bit);
+    }
+    // A CXFORM (or CXFORMWITHALPHA): two presence flags, a width, and three
+    // (four) terms of that width for each part present.
+    bool cxForm(bool withAlpha)
+    {
+        qsizetype bit = 0;
+        quint32 hasAdd = 0, hasMult = 0, width = 0;
+        if (!bits(bit, 1, hasAdd) || !bits(bit, 1, hasMult) || !bits(bit, kCxFormWidthBits, width))
+            return false;
+        const qsizetype terms = (withAlpha ? 4 : 3) * qsizetype(hasAdd + hasMult);
+        bit += terms * qsizetype(width);
+        return passBits(bit);
+    }
+
+private:
+    // n bits (n <= 8 here) at bit of the record that starts at the position.
+    bool bits(qsizetype &bit, int n, quint32 &v) const
+    {
+        if (bit + n > remaining() * kBitsPerByte)
+            return false;
+        const qsizetype at = m_pos + bit / kBitsPerByte;
+        const int used = int(bit % kBitsPerByte);
+        quint32 word = quint32(m_data[at]) << kBitsPerByte;
+        if (at + 1 < m_size)
+            word |= m_data[at + 1];
+        v = (word >> (2 * kBitsPerByte - used - n)) & ((1u << n) - 1);
+        bit += n;
+        return true;
+    }
+    bool pairOfFields(qsizetype &bit) const
+    {
+        quint32 width = 0;
+        if (!bits(bit, kMatrixWidthBits, width))
+            return false;
+        bit += 2 * qsizetype(width);
+        return true;
+    }
+    // Past a record of that many bits, to the next byte.
+    bool passBits(qsizetype bit) { return skip((bit + kBitsPerByte - 1) / kBitsPerByte); }
+
+    const uchar *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+};
+
+// PlaceObject: a character, a depth, a matrix and perhaps a colour transform.
+bool walkPlaceObject(Walk &w, SwfPlaceCheck::Held &held)
+{
+    quint16 charId = 0, depth = 0;
+    if (!w.u16(charId) || !w.u16(depth) || !w.matrix() || !(w.atEnd() || w.cxForm(false)))
+        return false;
+    held = {true, charId, false};
+    return true;
+}
+
+// The optional fields of PlaceObject2 and 3 in the order they come.
+bool walkPlaced(Walk &w, quint8 f, quint8 f2, SwfPlaceCheck::Held &held)
+{
+    quint8 byte = 0;
+    quint16 word = 0, charId = 0;
+    if (((f2 & kHasClassName) || ((f2 & kHasImage) && (f & kHasChar))) && !w.string())
+        return false;
+    if ((f & kHasChar) && !w.u16(charId))
+        return false;
+    if ((f & kHasMatrix) && !w.matrix())
+        return false;
+    if ((f & kHasCx) && !w.cxForm(true))
+        return false;
+    if ((f & kHasRatio) && !w.u16(word))
+        return false;
+    if ((f & kHasName) && !w.string())
+        return false;
+    if ((f & kHasClipDepth) && !w.u16(word))
+        return false;
+    if ((f2 & kHasBlend) && !w.u8(byte))
+        return false;
+    if ((f2 & kHasCacheAsBitmap) && !w.u8(byte))
+        return false;
+    if ((f2 & kHasVisible) && !w.u8(byte))
+        return false;
+    if ((f2 & kHasBackground) && !w.skip(kBackgroundBytes))
+        return false;
+    held = {bool(f & kHasChar), charId, (f & kHasClipActions) && !w.atEnd()};
+    return true;
+}
+
+} // namespace
+
+bool SwfPlaceCheck::walk(int code, const char *data, qsizetype size, Held &held)
+{
+    Walk w(data, size);
+    if (code == swftag::PlaceObject)
+        return walkPlaceObject(w, held);
+    quint8 f = 0, f2 = 0;
+    quint16 depth = 0;
+    if (!w.u8(f) || (code == swftag::PlaceObject3 && !w.u8(f2)) || !w.u16(depth))
+        return false;
+    return !(f2 & kHasFilters) && walkPlaced(w, f, f2, held);
+}
+
+} // namespace vantor
