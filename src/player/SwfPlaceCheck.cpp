@@ -11,7 +11,9 @@ namespace {
 constexpr int kBitsPerByte = 8;
 constexpr int kMatrixWidthBits = 5; // the width of a matrix's pairs
 constexpr int kCxFormWidthBits = 4; // the width of a colour transform's terms
-constexpr int kBackgroundBytes = 4; // PlaceObject3's RGBA
+// The fixed sizes of PlaceObject2's and 3's fields.
+constexpr qsizetype kRatioBytes = 2, kClipDepthBytes = 2, kBlendBytes = 1, kCacheAsBitmapBytes = 1;
+constexpr qsizetype kVisibleBytes = 1, kBackgroundBytes = 4;
 
 // PlaceObject2's flags.
 constexpr quint8 kHasClipActions = 0x80, kHasClipDepth = 0x40, kHasName = 0x20, kHasRatio = 0x10;
@@ -63,7 +65,7 @@ public:
     // A MATRIX: each present pair is a width and two fields of that width.
     bool matrix()
     {
-        qsizetype bit = 0;
+        Bit bit = 0;
         for (int pair = 0; pair < 2; ++pair) { // scale, then rotation and skew
             quint32 present = 0;
             if (!bits(bit, 1, present))
@@ -77,40 +79,45 @@ public:
     // (four) terms of that width for each part present.
     bool cxForm(bool withAlpha)
     {
-        qsizetype bit = 0;
+        Bit bit = 0;
         quint32 hasAdd = 0, hasMult = 0, width = 0;
         if (!bits(bit, 1, hasAdd) || !bits(bit, 1, hasMult) || !bits(bit, kCxFormWidthBits, width))
             return false;
-        const qsizetype terms = (withAlpha ? 4 : 3) * qsizetype(hasAdd + hasMult);
-        bit += terms * qsizetype(width);
+        const Bit terms = (withAlpha ? 4 : 3) * Bit(hasAdd + hasMult);
+        bit += terms * width;
         return passBits(bit);
     }
 
 private:
+    // A bit's place in the record that starts at the position.
+    using Bit = quint64;
+    static constexpr int kByteShift = 3; // bits to bytes
+    static constexpr Bit kBitInByte = kBitsPerByte - 1;
+
     // n bits (n <= 8 here) at bit of the record that starts at the position.
-    bool bits(qsizetype &bit, int n, quint32 &v) const
+    bool bits(Bit &bit, int n, quint32 &v) const
     {
-        if (bit + n > remaining() * kBitsPerByte)
+        if (bit + Bit(n) > Bit(remaining()) << kByteShift)
             return false;
-        const qsizetype at = m_pos + bit / kBitsPerByte;
-        const int used = int(bit % kBitsPerByte);
+        const qsizetype at = m_pos + qsizetype(bit >> kByteShift);
+        const int used = int(bit & kBitInByte);
         quint32 word = quint32(m_data[at]) << kBitsPerByte;
         if (at + 1 < m_size)
             word |= m_data[at + 1];
         v = (word >> (2 * kBitsPerByte - used - n)) & ((1u << n) - 1);
-        bit += n;
+        bit += Bit(n);
         return true;
     }
-    bool pairOfFields(qsizetype &bit) const
+    bool pairOfFields(Bit &bit) const
     {
         quint32 width = 0;
         if (!bits(bit, kMatrixWidthBits, width))
             return false;
-        bit += 2 * qsizetype(width);
+        bit += 2 * Bit(width);
         return true;
     }
     // Past a record of that many bits, to the next byte.
-    bool passBits(qsizetype bit) { return skip((bit + kBitsPerByte - 1) / kBitsPerByte); }
+    bool passBits(Bit bit) { return skip(qsizetype((bit + kBitInByte) >> kByteShift)); }
 
     const uchar *m_data;
     qsizetype m_size;
@@ -130,29 +137,20 @@ bool walkPlaceObject(Walk &w, SwfPlaceCheck::Held &held)
 // The optional fields of PlaceObject2 and 3 in the order they come.
 bool walkPlaced(Walk &w, quint8 f, quint8 f2, SwfPlaceCheck::Held &held)
 {
-    quint8 byte = 0;
-    quint16 word = 0, charId = 0;
-    if (((f2 & kHasClassName) || ((f2 & kHasImage) && (f & kHasChar))) && !w.string())
+    quint16 charId = 0;
+    const bool className = (f2 & kHasClassName) || ((f2 & kHasImage) && (f & kHasChar));
+    if ((className && !w.string()) || ((f & kHasChar) && !w.u16(charId)))
         return false;
-    if ((f & kHasChar) && !w.u16(charId))
+    if (((f & kHasMatrix) && !w.matrix()) || ((f & kHasCx) && !w.cxForm(true)))
         return false;
-    if ((f & kHasMatrix) && !w.matrix())
+    if (((f & kHasRatio) && !w.skip(kRatioBytes)) || ((f & kHasName) && !w.string()))
         return false;
-    if ((f & kHasCx) && !w.cxForm(true))
-        return false;
-    if ((f & kHasRatio) && !w.u16(word))
-        return false;
-    if ((f & kHasName) && !w.string())
-        return false;
-    if ((f & kHasClipDepth) && !w.u16(word))
-        return false;
-    if ((f2 & kHasBlend) && !w.u8(byte))
-        return false;
-    if ((f2 & kHasCacheAsBitmap) && !w.u8(byte))
-        return false;
-    if ((f2 & kHasVisible) && !w.u8(byte))
-        return false;
-    if ((f2 & kHasBackground) && !w.skip(kBackgroundBytes))
+    // The fields after the name are all of fixed sizes: passed at once.
+    const qsizetype fixed = ((f & kHasClipDepth) ? kClipDepthBytes : 0) + ((f2 & kHasBlend) ? kBlendBytes : 0)
+                            + ((f2 & kHasCacheAsBitmap) ? kCacheAsBitmapBytes : 0)
+                            + ((f2 & kHasVisible) ? kVisibleBytes : 0)
+                            + ((f2 & kHasBackground) ? kBackgroundBytes : 0);
+    if (!w.skip(fixed))
         return false;
     held = {bool(f & kHasChar), charId, (f & kHasClipActions) && !w.atEnd()};
     return true;
