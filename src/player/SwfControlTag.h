@@ -1,35 +1,24 @@
 #pragma once
 // A frame's tags that change the display list or carry actions, as the
 // player reads them: placements, removals, actions and sound starts.
-#include "player/SwfRecords.h"
+#include "player/SwfPlacedValues.h"
 
 #include <QByteArray>
-#include <QString>
-#include <QTransform>
-#include <QVector>
 #include <memory>
 
 namespace vantor {
 
 struct SwfStartSound;
 
-// One PlaceObject, PlaceObject2 or PlaceObject3 with what it carries.
-struct SwfPlace {
-    int depth = 0;
+// One PlaceObject, PlaceObject2 or PlaceObject3 with what it carries: the
+// values it places, and which of them it carries.
+struct SwfPlace : SwfPlacedValues {
     bool move = false;
     bool hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false, hasName = false;
     bool hasClipDepth = false, hasFilters = false, hasBlend = false;
     bool hasVisible = false, visible = true; // PlaceObject3's visibility (heeded from SWF 11)
     bool hasBackground = false;              // and its opaque background colour (likewise)
     quint32 background = 0;                  // 0xRRGGBBAA; no alpha: none
-    quint16 charId = 0;
-    QTransform matrix;
-    SwfCxForm cx;
-    int ratio = 0;
-    QString name;
-    int clipDepth = 0;
-    QVector<SwfFilter> filters;
-    int blendMode = 0;
     bool hasCacheAsBitmap = false, cacheAsBitmap = false;
     QByteArray clipActions; // kept for the action runner
 };

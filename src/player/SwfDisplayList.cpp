@@ -38,8 +38,9 @@ template <typename T> struct Carried {
     bool SwfPlace::*has;
     T SwfPlace::*value;
 };
-// Spelt out for compilers that deduce no aggregate's arguments (clang before 17).
-template <typename T> Carried(bool SwfPlace::*, T SwfPlace::*) -> Carried<T>;
+// Spelt out for compilers that deduce no aggregate's arguments (clang before
+// 17); the value may be one of the placed values SwfPlace holds.
+template <typename T, typename Holder> Carried(bool SwfPlace::*, T Holder::*) -> Carried<T>;
 
 // Each field the move carries replaces the one placed before it.
 template <typename... T> void takeCarried(SwfPlace &into, const SwfPlace &move, Carried<T>... fields)

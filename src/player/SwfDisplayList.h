@@ -45,17 +45,10 @@ struct SwfInstanceBudget {
     const void *leavingOwner = nullptr;
 };
 
-struct SwfDisplayItem {
-    int depth = 0;
-    quint16 charId = 0;
+// A placed object: the values its placement gave (a script may change
+// them since), what it shows, and its state.
+struct SwfDisplayItem : SwfPlacedValues {
     const SwfCharacter *character = nullptr;
-    QTransform matrix;
-    SwfCxForm cx;
-    int ratio = 0;
-    QString name;
-    int clipDepth = 0;
-    QVector<SwfFilter> filters;
-    int blendMode = 0;
     std::unique_ptr<SwfTimelineInstance> children; // sprites and buttons
     std::unique_ptr<SwfTextField> textField;       // edit texts
     int buttonState = SwfButtonChar::Up; // the state a button's content shows
