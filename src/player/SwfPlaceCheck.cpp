@@ -2,6 +2,7 @@
 
 #include "swf/format/SWFTagCode.h"
 
+#include <QtEndian>
 #include <cstring>
 
 namespace vantor {
@@ -65,27 +66,27 @@ public:
     // A MATRIX: each present pair is a width and two fields of that width.
     bool matrix()
     {
-        Bit bit = 0;
+        Record rec = recordHere();
         for (int pair = 0; pair < 2; ++pair) { // scale, then rotation and skew
             quint32 present = 0;
-            if (!bits(bit, 1, present))
+            if (!bits(rec, 1, present))
                 return false;
-            if (present && !pairOfFields(bit))
+            if (present && !pairOfFields(rec))
                 return false;
         }
-        return pairOfFields(bit) && passBits(bit);
+        return pairOfFields(rec) && pass(rec);
     }
     // A CXFORM (or CXFORMWITHALPHA): two presence flags, a width, and three
     // (four) terms of that width for each part present.
     bool cxForm(bool withAlpha)
     {
-        Bit bit = 0;
+        Record rec = recordHere();
         quint32 hasAdd = 0, hasMult = 0, width = 0;
-        if (!bits(bit, 1, hasAdd) || !bits(bit, 1, hasMult) || !bits(bit, kCxFormWidthBits, width))
+        if (!bits(rec, 1, hasAdd) || !bits(rec, 1, hasMult) || !bits(rec, kCxFormWidthBits, width))
             return false;
         const Bit terms = (withAlpha ? 4 : 3) * Bit(hasAdd + hasMult);
-        bit += terms * width;
-        return passBits(bit);
+        rec.bit += terms * width;
+        return pass(rec);
     }
 
 private:
@@ -93,31 +94,56 @@ private:
     using Bit = quint64;
     static constexpr int kByteShift = 3; // bits to bytes
     static constexpr Bit kBitInByte = kBitsPerByte - 1;
+    static constexpr Bit kWindowBits = 64;
 
-    // n bits (n <= 8 here) at bit of the record that starts at the position.
-    bool bits(Bit &bit, int n, quint32 &v) const
+    // A record of bit fields being walked: the bit reached, and its first
+    // eight bytes in one word where there are as many (a placement's
+    // widths mostly lie in them).
+    struct Record {
+        Bit bit = 0;
+        quint64 window = 0;
+        bool windowed = false;
+    };
+    Record recordHere() const
     {
-        if (bit + Bit(n) > Bit(remaining()) << kByteShift)
+        Record rec;
+        if (remaining() >= qsizetype(sizeof rec.window)) {
+            rec.window = qFromBigEndian<quint64>(m_data + m_pos);
+            rec.windowed = true;
+        }
+        return rec;
+    }
+
+    // n bits (n <= 8 here) at the record's bit, which moves past them.
+    bool bits(Record &rec, int n, quint32 &v) const
+    {
+        const quint32 mask = (1u << n) - 1;
+        if (rec.windowed && rec.bit + Bit(n) <= kWindowBits) {
+            v = quint32(rec.window >> (kWindowBits - rec.bit - Bit(n))) & mask;
+            rec.bit += Bit(n);
+            return true;
+        }
+        if (rec.bit + Bit(n) > Bit(remaining()) << kByteShift)
             return false;
-        const qsizetype at = m_pos + qsizetype(bit >> kByteShift);
-        const int used = int(bit & kBitInByte);
+        const qsizetype at = m_pos + qsizetype(rec.bit >> kByteShift);
+        const int used = int(rec.bit & kBitInByte);
         quint32 word = quint32(m_data[at]) << kBitsPerByte;
         if (at + 1 < m_size)
             word |= m_data[at + 1];
-        v = (word >> (2 * kBitsPerByte - used - n)) & ((1u << n) - 1);
-        bit += Bit(n);
+        v = (word >> (2 * kBitsPerByte - used - n)) & mask;
+        rec.bit += Bit(n);
         return true;
     }
-    bool pairOfFields(Bit &bit) const
+    bool pairOfFields(Record &rec) const
     {
         quint32 width = 0;
-        if (!bits(bit, kMatrixWidthBits, width))
+        if (!bits(rec, kMatrixWidthBits, width))
             return false;
-        bit += 2 * Bit(width);
+        rec.bit += 2 * Bit(width);
         return true;
     }
-    // Past a record of that many bits, to the next byte.
-    bool passBits(Bit bit) { return skip(qsizetype((bit + kBitInByte) >> kByteShift)); }
+    // Past the record, to the next byte.
+    bool pass(const Record &rec) { return skip(qsizetype((rec.bit + kBitInByte) >> kByteShift)); }
 
     const uchar *m_data;
     qsizetype m_size;

@@ -60,6 +60,17 @@ QByteArray placeObject2(quint8 flags, bool clipActionBytes = true)
     return b.out;
 }
 
+// A move by a matrix of wide fields: its last width lies past its first
+// eight bytes.
+QByteArray wideMove()
+{
+    Bits b;
+    b.u8(0x01 | 0x04);
+    b.u16(2);
+    matrix(b, 300.25, -200.5, 150.75, -99.5, 100000, -100000);
+    return b.out;
+}
+
 // PlaceObject3 with a class name, blend mode, bitmap caching, visibility
 // and a background.
 QByteArray placeObject3(quint8 flags, quint8 flags2)
@@ -91,6 +102,7 @@ QVector<Body> wellFormed()
         {"PlaceObject", kPlaceObject, placeObject(false)},
         {"PlaceObject with a colour transform", kPlaceObject, placeObject(true)},
         {"a move by matrix", kPlaceObject2, placeObject2(0x01 | 0x04)},
+        {"a move by a wide matrix", kPlaceObject2, wideMove()},
         {"a character, matrix and colour", kPlaceObject2, placeObject2(0x02 | 0x04 | 0x08)},
         {"every field", kPlaceObject2, placeObject2(0xFE)},
         {"a clip action flag and no actions", kPlaceObject2, placeObject2(0x82, false)},
