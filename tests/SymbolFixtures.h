@@ -1,26 +1,52 @@
 #pragma once
-// Library symbols that many tests place: a filled square vector image, a text.
+// Library symbols that many tests place (a filled rectangle vector image, a
+// text) and a layer that places one.
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsLayerObject.h"
 
 #include <memory>
 
 namespace vantor::testing {
 
-// A vector symbol of one filled square, 20 twips a pixel, shown pixels wide and high.
+// A vector symbol of one filled w x h rectangle (pixels, 20 twips each) in
+// the colour abgr (0xAABBGGRR).
+inline std::shared_ptr<clsSymbolData> rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(SymbolTypeCode::Vector);
+    s->setID(id);
+    auto prop = s->PropertyAs<clsPropertyVector>();
+    clsVector image;
+    image.SetRectShape(0, 0, w * 20, h * 20, qint32(abgr));
+    prop->setInVector(image.inVector());
+    prop->setWidth(w);
+    prop->setHeight(h);
+    return s;
+}
+
+// A vector symbol of one filled square, shown pixels wide and high.
 inline std::shared_ptr<clsSymbolData> squareVectorSymbol(qint32 id, qint32 argb, int pixels = 20)
 {
-    auto square = std::make_shared<clsSymbolData>();
-    square->setEType(SymbolTypeCode::Vector);
-    square->setID(id);
-    clsVector image;
-    image.SetRectShape(0, 0, 20 * pixels, 20 * pixels, argb);
-    square->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-    square->PropertyAs<clsPropertyVector>()->setWidth(pixels);
-    square->PropertyAs<clsPropertyVector>()->setHeight(pixels);
-    return square;
+    return rectangleSymbol(id, pixels, pixels, quint32(argb));
+}
+
+// A layer showing symbol at (x, y) from frame first to last.
+inline std::shared_ptr<clsLayer> rectangleLayer(const SymbolPtr &symbol, float x, float y, qint32 first = 1,
+                                                qint32 last = 10)
+{
+    auto layer = std::make_shared<clsLayer>();
+    layer->setSymbolData(symbol);
+    const qint32 i = layer->Add(first);
+    auto span = layer->Object(i);
+    span->setEndFrame(last);
+    span->Element()->setX(x);
+    span->Element()->setY(y);
+    return layer;
 }
 
 // A text symbol showing text in the face at the size (as the property dialog

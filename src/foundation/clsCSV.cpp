@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/Files.h"
+#include "foundation/SystemPages.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/SaveFileWriter.h"
@@ -28,7 +29,6 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace vantor {
@@ -158,7 +158,7 @@ QChar ansiChar(qint32 code)
 void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 {
 #ifdef __linux__
-    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t page = SystemPageSize();
     const auto begin = reinterpret_cast<std::uintptr_t>(array);
     const std::uintptr_t from = std::max<std::uintptr_t>((begin + page) / page * page, begin + released);
     const std::uintptr_t to = (begin + bytes) / page * page;
@@ -186,32 +186,26 @@ clsCSV &clsCSV::operator=(clsCSV &&) noexcept = default;
 
 std::unique_ptr<quint32[], clsCSV::EndsRelease> clsCSV::newEnds(std::size_t count)
 {
-#ifdef __linux__
     const std::size_t bytes = (count * sizeof(quint32) + kHugePage - 1) / kHugePage * kHugePage;
     if (count * sizeof(quint32) >= kMappedEndsBytes) {
-        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
+        if (void *p = MapPages(bytes)) {
             // A hint (without huge pages the pages are ordinary ones), for
             // the whole huge pages the ends fill: the count is the most
             // there can be, and a huge page past them would be resident all
             // the same.
-            madvise(p, count * sizeof(quint32) / kHugePage * kHugePage, MADV_HUGEPAGE);
+            AdviseHugePages(p, count * sizeof(quint32) / kHugePage * kHugePage);
             return std::unique_ptr<quint32[], EndsRelease>(static_cast<quint32 *>(p), EndsRelease{bytes});
         }
     }
-#endif
     return std::unique_ptr<quint32[], EndsRelease>(new quint32[count], EndsRelease{0});
 }
 
 void clsCSV::EndsRelease::operator()(quint32 *ends) const
 {
-#ifdef __linux__
-    if (mappedBytes) {
-        munmap(ends, mappedBytes);
-        return;
-    }
-#endif
-    delete[] ends;
+    if (mappedBytes)
+        UnmapPages(ends, mappedBytes);
+    else
+        delete[] ends;
 }
 
 void clsCSV::setX(qint32 col)

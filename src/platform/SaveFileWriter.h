@@ -6,6 +6,7 @@
 // the target stays as it was.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace vantor {
 
@@ -13,8 +14,7 @@ class SaveFileWriter {
 public:
     SaveFileWriter() = default;
     ~SaveFileWriter() { abandon(); }
-    SaveFileWriter(const SaveFileWriter &) = delete;
-    SaveFileWriter &operator=(const SaveFileWriter &) = delete;
+    Q_DISABLE_COPY_MOVE(SaveFileWriter)
 
     // Makes the temporary file of a save to hostPath (host form), refused
     // as saveFileBytes refuses it. Answers 0, else the errno (nothing made).

@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <QtGlobal>
 #include <memory>
 #include <unordered_map>
 
@@ -32,8 +33,7 @@ class SwfDrawnFills {
 public:
     SwfDrawnFills();
     ~SwfDrawnFills();
-    SwfDrawnFills(const SwfDrawnFills &) = delete;
-    SwfDrawnFills &operator=(const SwfDrawnFills &) = delete;
+    Q_DISABLE_COPY_MOVE(SwfDrawnFills)
 
     // Whether a frame drawn with p onto its device can use kept fills: a
     // premultiplied picture of one device pixel per pixel, drawn with no

@@ -1,6 +1,6 @@
 #include "swf/SWFTagArena.h"
 
-#include <sys/mman.h>
+#include "foundation/SystemPages.h"
 
 #include <cstdint>
 #include <new>
@@ -15,28 +15,18 @@ constexpr std::size_t kBlock = std::size_t(32) << 20;
 // back it with huge pages.
 void *mapBlock(std::size_t size)
 {
-    const std::size_t mapped = size + kHugePage;
-    void *p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
+    void *p = MapPages(size, kHugePage);
+    if (!p)
         throw std::bad_alloc();
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t aligned = (at + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-    const std::size_t head = aligned - at;
-    if (head)
-        ::munmap(p, head);
-    if (const std::size_t tail = mapped - head - size)
-        ::munmap(reinterpret_cast<void *>(aligned + size), tail);
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<void *>(aligned);
+    AdviseHugePages(p, size);
+    return p;
 }
 } // namespace
 
 SWFTagArena::~SWFTagArena()
 {
     for (const Block &b : m_blocks)
-        ::munmap(b.base, b.size);
+        UnmapPages(b.base, b.size);
 }
 
 void SWFTagArena::rewind()
@@ -44,7 +34,7 @@ void SWFTagArena::rewind()
     if (m_blocks.empty())
         return;
     for (std::size_t i = 1; i < m_blocks.size(); ++i)
-        ::munmap(m_blocks[i].base, m_blocks[i].size);
+        UnmapPages(m_blocks[i].base, m_blocks[i].size);
     m_blocks.resize(1);
     m_next = static_cast<char *>(m_blocks.front().base);
     m_end = m_next + m_blocks.front().size;

@@ -5,6 +5,8 @@
 // Fresh memory costs a page fault for each page first touched, which was most
 // of the time a long movie took to build; the blocks are advised for huge
 // pages, one fault for 2 MB instead of one for 4 KB where the system allows.
+#include <QtGlobal>
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -14,8 +16,7 @@ namespace vantor {
 class SWFTagArena {
 public:
     SWFTagArena() = default;
-    SWFTagArena(const SWFTagArena &) = delete;
-    SWFTagArena &operator=(const SWFTagArena &) = delete;
+    Q_DISABLE_COPY_MOVE(SWFTagArena)
     ~SWFTagArena();
 
     // bytes at the given alignment (a power of two); throws std::bad_alloc.

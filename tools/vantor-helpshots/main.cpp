@@ -10,11 +10,10 @@
 // settings go to a scratch home, so nothing of the build or the user's
 // settings changes. Modal windows are saved as they open and cancelled.
 #include "RectangleSvg.h"
+#include "SymbolFixtures.h"
 #include "authoring/AuthoringServices.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Startup.h"
-#include "import/vector/clsVector.h"
-#include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObjElement.h"
@@ -92,6 +91,8 @@
 #include <memory>
 
 using namespace vantor;
+using vantor::testing::rectangleLayer;
+using vantor::testing::rectangleSymbol;
 using vantor::testing::writeRectangleSvg;
 
 namespace {
@@ -111,7 +112,6 @@ constexpr int TreeWidth = 220, TreeHeight = 120;
 // The progress window halfway, and the script box the completion list belongs to.
 constexpr int ProgressShown = 40, ProgressTotal = 100;
 constexpr int CandidateOwnerWidth = 400, CandidateOwnerHeight = 300;
-constexpr int TwipsPerPixel = 20;
 // Rounds of event handling that let a window lay itself out and paint.
 constexpr int SettleRounds = 5;
 // The sample picture and tone.
@@ -218,41 +218,16 @@ void copyProgramFiles(const QString &folder, const QString &to)
     }
 }
 
-SymbolPtr rectangleSymbol(qint32 id, const QString &name, int w, int h, qint32 abgr)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(SymbolTypeCode::Vector);
-    s->setID(id);
-    s->setObjectName(name);
-    auto prop = s->PropertyAs<clsPropertyVector>();
-    clsVector image;
-    image.SetRectShape(0, 0, w * TwipsPerPixel, h * TwipsPerPixel, abgr);
-    prop->setInVector(image.inVector());
-    prop->setWidth(w);
-    prop->setHeight(h);
-    return s;
-}
-
-std::shared_ptr<clsLayer> placedLayer(const SymbolPtr &symbol, float x, float y)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(symbol);
-    const qint32 i = layer->Add(1);
-    auto span = layer->Object(i);
-    span->setEndFrame(SpanLastFrame);
-    span->Element()->setX(x);
-    span->Element()->setY(y);
-    return layer;
-}
-
 // The sample: a stage with two shapes on layers of their own.
 void buildSampleProject(ProjectState &project, const QString &folder)
 {
     project.NewProject();
     project.setMainWidth(StageWidth);
     project.setMainHeight(StageHeight);
-    auto panel = rectangleSymbol(1, QStringLiteral("パネル"), 300, 80, qint32(0xFFCC8833u));
-    auto button = rectangleSymbol(2, QStringLiteral("ボタン"), 120, 40, qint32(0xFF3366CCu));
+    auto panel = rectangleSymbol(1, 300, 80, 0xFFCC8833u);
+    panel->setObjectName(QStringLiteral("パネル"));
+    auto button = rectangleSymbol(2, 120, 40, 0xFF3366CCu);
+    button->setObjectName(QStringLiteral("ボタン"));
     panel->setFilePathName(
         writeRectangleSvg(folder, QStringLiteral("panel.svg"), 300, 80, "#3388cc", RoundedCorners));
     button->setFilePathName(
@@ -262,10 +237,10 @@ void buildSampleProject(ProjectState &project, const QString &folder)
     project.colSymbol()->Add(button);
     button->setIndex(2);
     auto &layers = *project.colMainLayer();
-    layers.Add(placedLayer(panel, 50, 40), QString(), 1);
+    layers.Add(rectangleLayer(panel, 50, 40, 1, SpanLastFrame), QString(), 1);
     // The shape moves from the lower left to the upper right: a tween to
     // the layer's second key frame.
-    auto moving = placedLayer(button, TweenFromX, TweenFromY);
+    auto moving = rectangleLayer(button, TweenFromX, TweenFromY, 1, SpanLastFrame);
     const qint32 second = moving->Add(TweenToFrame);
     moving->Object(second)->setEndFrame(SpanLastFrame);
     moving->Object(second)->Element()->setX(TweenToX);

@@ -1,13 +1,10 @@
 #include "model/library/LibraryBlockPool.h"
 
+#include "foundation/SystemPages.h"
+
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace vantor {
 
@@ -19,35 +16,6 @@ constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
 constexpr std::size_t kHeaderBytes = 64;
 
 std::atomic<std::size_t> filled{0};
-
-void *mapSlab()
-{
-#ifdef __linux__
-    // Twice the size, cut down to the aligned mebibyte inside it.
-    void *wide = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (wide == MAP_FAILED)
-        return nullptr;
-    const auto begin = reinterpret_cast<std::uintptr_t>(wide);
-    const std::uintptr_t aligned = (begin + kSlabBytes - 1) & ~(kSlabBytes - 1);
-    if (aligned > begin)
-        munmap(wide, aligned - begin);
-    const std::uintptr_t end = begin + 2 * kSlabBytes;
-    if (end > aligned + kSlabBytes)
-        munmap(reinterpret_cast<void *>(aligned + kSlabBytes), end - aligned - kSlabBytes);
-    return reinterpret_cast<void *>(aligned);
-#else
-    return std::aligned_alloc(kSlabBytes, kSlabBytes);
-#endif
-}
-
-void unmapSlab(void *slab)
-{
-#ifdef __linux__
-    munmap(slab, kSlabBytes);
-#else
-    std::free(slab);
-#endif
-}
 
 } // namespace
 
@@ -73,7 +41,7 @@ LibraryBlockPool::LibraryBlockPool(std::size_t blockBytes)
 LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
 {
     static_assert(sizeof(Slab) <= kHeaderBytes);
-    void *memory = mapSlab();
+    void *memory = MapPages(kSlabBytes, kSlabBytes);
     if (!memory)
         throw std::bad_alloc();
     auto *slab = new (memory) Slab;
@@ -133,7 +101,7 @@ void LibraryBlockPool::give(void *block)
             unlink(slab);
         filled -= std::size_t(slab->unused - reinterpret_cast<char *>(slab));
         slab->~Slab();
-        unmapSlab(slab);
+        UnmapPages(slab, kSlabBytes);
         return;
     }
     if (wasFull) {

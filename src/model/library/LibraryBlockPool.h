@@ -5,6 +5,8 @@
 // of 56 to 80. Here each block is a slot of exactly its size in a slab of
 // a mebibyte; a slab is given back to the system as soon as its last block
 // goes. Any thread may take and give blocks.
+#include <QtGlobal>
+
 #include <cstddef>
 #include <mutex>
 
@@ -13,8 +15,7 @@ namespace vantor {
 class LibraryBlockPool {
 public:
     explicit LibraryBlockPool(std::size_t blockBytes);
-    LibraryBlockPool(const LibraryBlockPool &) = delete;
-    LibraryBlockPool &operator=(const LibraryBlockPool &) = delete;
+    Q_DISABLE_COPY_MOVE(LibraryBlockPool)
 
     // Blocks aligned to 8 bytes; throws std::bad_alloc when the system has
     // no memory left.

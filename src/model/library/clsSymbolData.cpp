@@ -455,15 +455,7 @@ qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const S
     return qint32(i - 1);
 }
 
-namespace {
-
-const QString &noName()
-{
-    static const QString none;
-    return none;
-}
-
-} // namespace
+const clsSymbolData::Rare clsSymbolData::kNewRare{};
 
 clsSymbolData::Rare &clsSymbolData::rare()
 {
@@ -475,65 +467,13 @@ clsSymbolData::Rare &clsSymbolData::rare()
 void clsSymbolData::setStoredType(qint32 type)
 {
     // The codes fit a byte.
-    if (type != 0 || m_rare)
-        rare().type = qint8(std::clamp<qint32>(type, -128, 127));
+    setRare(&Rare::type, qint8(std::clamp<qint32>(type, -128, 127)));
 }
 
 void clsSymbolData::setDefineID(qint32 v)
 {
     if (v != 0 || m_rare)
         rare().defineIds[slot()] = v;
-}
-
-void clsSymbolData::setDefineNum(qint32 v)
-{
-    if (v != 0 || m_rare)
-        rare().defineNum = qint8(std::clamp<qint32>(v, -128, 127));
-}
-
-void clsSymbolData::setblExport(bool v)
-{
-    if (v || m_rare)
-        rare().exported = v;
-}
-
-void clsSymbolData::setblExportTop(bool v)
-{
-    if (!v || m_rare)
-        rare().exportTop = v;
-}
-
-const QString &clsSymbolData::ObjectName() const
-{
-    return m_rare ? m_rare->objectName : noName();
-}
-
-void clsSymbolData::setObjectName(const QString &v)
-{
-    if (!v.isEmpty() || m_rare)
-        rare().objectName = v;
-}
-
-const QString &clsSymbolData::LinkClassName() const
-{
-    return m_rare ? m_rare->linkClassName : noName();
-}
-
-void clsSymbolData::setLinkClassName(const QString &v)
-{
-    if (!v.isEmpty() || m_rare)
-        rare().linkClassName = v;
-}
-
-const QString &clsSymbolData::FilePathName() const
-{
-    return m_rare ? m_rare->filePathName : noName();
-}
-
-void clsSymbolData::setFilePathName(const QString &v)
-{
-    if (!v.isEmpty() || m_rare)
-        rare().filePathName = v;
 }
 
 SymbolPtr NewSymbolData() { return makeLibraryObject<clsSymbolData>(); }

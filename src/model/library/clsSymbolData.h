@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace vantor {
 
@@ -41,25 +42,25 @@ public:
 
     // The DefineID slot that DefineNum selects: 0 the first, 1 the second,
     // any other value the third.
-    qint32 DefineID() const { return m_rare ? m_rare->defineIds[slot()] : 0; }
+    qint32 DefineID() const { return rareValue(&Rare::defineIds)[slot()]; }
     void setDefineID(qint32 v);
     // Kept as a small number: a value beyond a byte's range selects the
     // third slot as any other does.
-    qint32 DefineNum() const { return m_rare ? m_rare->defineNum : 0; }
-    void setDefineNum(qint32 v);
+    qint32 DefineNum() const { return rareValue(&Rare::defineNum); }
+    void setDefineNum(qint32 v) { setRare(&Rare::defineNum, qint8(std::clamp<qint32>(v, -128, 127))); }
 
-    bool blExport() const { return m_rare && m_rare->exported; }
-    void setblExport(bool v);
+    bool blExport() const { return rareValue(&Rare::exported); }
+    void setblExport(bool v) { setRare(&Rare::exported, v); }
     // The effective export flag: a static text laid along a shape is never exported.
     bool blExportEx() const;
-    bool blExportTop() const { return !m_rare || m_rare->exportTop; }
-    void setblExportTop(bool v);
+    bool blExportTop() const { return rareValue(&Rare::exportTop); }
+    void setblExportTop(bool v) { setRare(&Rare::exportTop, v); }
     // The identifier the symbol is exported under.
     QString ExportName() const;
-    const QString &ObjectName() const;
-    void setObjectName(const QString &v);
-    const QString &LinkClassName() const;
-    void setLinkClassName(const QString &v);
+    const QString &ObjectName() const { return rareValue(&Rare::objectName); }
+    void setObjectName(const QString &v) { setRare(&Rare::objectName, v); }
+    const QString &LinkClassName() const { return rareValue(&Rare::linkClassName); }
+    void setLinkClassName(const QString &v) { setRare(&Rare::linkClassName, v); }
 
     SymbolDefinition *PropertyData() const override { return m_property.get(); }
     const SymbolDefinitionPtr &PropertyDataPtr() const { return m_property; }
@@ -67,8 +68,8 @@ public:
     // another class than the current one; none counts as a class of its own.
     void setPropertyData(const SymbolDefinitionPtr &definition);
 
-    const QString &FilePathName() const;
-    void setFilePathName(const QString &v);
+    const QString &FilePathName() const { return rareValue(&Rare::filePathName); }
+    void setFilePathName(const QString &v) { setRare(&Rare::filePathName, v); }
 
     // The symbol folder that holds this symbol; none at the top level. Held
     // weakly: the library owns every symbol, the folder owns none.
@@ -85,7 +86,7 @@ public:
     qint32 BackColor() const override;
     // A symbol with a definition has the definition's type; one without
     // keeps its code beside its rare members.
-    qint32 eType() const override { return m_property ? m_property->eType() : (m_rare ? m_rare->type : 0); }
+    qint32 eType() const override { return m_property ? m_property->eType() : rareValue(&Rare::type); }
     // The definition factory: creates a fresh definition of the type's class
     // (also for the same type again) and forces the pseudo-symbols' IDs.
     void setEType(qint32 type);
@@ -133,6 +134,20 @@ private:
         bool exportTop = true;
     };
     Rare &rare();
+    // What a symbol without them answers: a new symbol's values.
+    static const Rare kNewRare;
+    template <typename T>
+    const T &rareValue(T Rare::*member) const
+    {
+        return (m_rare ? *m_rare : kNewRare).*member;
+    }
+    // The members are made only for a value other than a new symbol's.
+    template <typename T>
+    void setRare(T Rare::*member, const std::type_identity_t<T> &v)
+    {
+        if (m_rare || v != kNewRare.*member)
+            rare().*member = v;
+    }
     void setStoredType(qint32 type);
     // setEType with the definition given (none for the types without one).
     void applyType(qint32 type, SymbolDefinitionPtr definition);

@@ -4,6 +4,7 @@
 #include "model/timeline/RecordCells.h"
 
 #include <QByteArray>
+#include <type_traits>
 
 namespace vantor {
 
@@ -29,20 +30,18 @@ clsFilterData::clsFilterData() = default;
 void clsFilterData::makeParameters() const
 {
     const auto block = std::make_shared<ParameterBlock>();
-    if (!m_editColor)
-        m_editColor = std::shared_ptr<clsFilterEditColor>(block, &block->editColor);
-    if (!m_dropShadow)
-        m_dropShadow = std::shared_ptr<clsFilterDropShadow>(block, &block->dropShadow);
-    if (!m_blur)
-        m_blur = std::shared_ptr<clsFilterBlur>(block, &block->blur);
-    if (!m_glow)
-        m_glow = std::shared_ptr<clsFilterGlow>(block, &block->glow);
-    if (!m_bevel)
-        m_bevel = std::shared_ptr<clsFilterBevel>(block, &block->bevel);
-    if (!m_convolution)
-        m_convolution = std::shared_ptr<clsFilterConvolution>(block, &block->convolution);
-    if (!m_colorMatrix)
-        m_colorMatrix = std::shared_ptr<clsFilterColorMatrix>(block, &block->colorMatrix);
+    // Only those missing: one set to none is made anew, the others kept.
+    const auto share = [&block](auto &member, auto &part) {
+        if (!member)
+            member = std::shared_ptr<std::remove_reference_t<decltype(part)>>(block, &part);
+    };
+    share(m_editColor, block->editColor);
+    share(m_dropShadow, block->dropShadow);
+    share(m_blur, block->blur);
+    share(m_glow, block->glow);
+    share(m_bevel, block->bevel);
+    share(m_convolution, block->convolution);
+    share(m_colorMatrix, block->colorMatrix);
 }
 
 const clsFilterData &clsFilterData::values() const

@@ -23,88 +23,32 @@ public:
 
     bool blEditColor() const { return m_blEditColor; }
     void setBlEditColor(bool v) { m_blEditColor = v; }
-    const std::shared_ptr<clsFilterEditColor> &fltEditColor() const
-    {
-        made();
-        return m_editColor;
-    }
-    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v)
-    {
-        made();
-        m_editColor = std::move(v);
-    }
+    const std::shared_ptr<clsFilterEditColor> &fltEditColor() const { return madeParameter(m_editColor); }
+    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v) { setParameter(m_editColor, std::move(v)); }
     bool blDropShadow() const { return m_blDropShadow; }
     void setBlDropShadow(bool v) { m_blDropShadow = v; }
-    const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const
-    {
-        made();
-        return m_dropShadow;
-    }
-    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v)
-    {
-        made();
-        m_dropShadow = std::move(v);
-    }
+    const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const { return madeParameter(m_dropShadow); }
+    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v) { setParameter(m_dropShadow, std::move(v)); }
     bool blBlur() const { return m_blBlur; }
     void setBlBlur(bool v) { m_blBlur = v; }
-    const std::shared_ptr<clsFilterBlur> &fltBlur() const
-    {
-        made();
-        return m_blur;
-    }
-    void setFltBlur(std::shared_ptr<clsFilterBlur> v)
-    {
-        made();
-        m_blur = std::move(v);
-    }
+    const std::shared_ptr<clsFilterBlur> &fltBlur() const { return madeParameter(m_blur); }
+    void setFltBlur(std::shared_ptr<clsFilterBlur> v) { setParameter(m_blur, std::move(v)); }
     bool blGlow() const { return m_blGlow; }
     void setBlGlow(bool v) { m_blGlow = v; }
-    const std::shared_ptr<clsFilterGlow> &fltGlow() const
-    {
-        made();
-        return m_glow;
-    }
-    void setFltGlow(std::shared_ptr<clsFilterGlow> v)
-    {
-        made();
-        m_glow = std::move(v);
-    }
+    const std::shared_ptr<clsFilterGlow> &fltGlow() const { return madeParameter(m_glow); }
+    void setFltGlow(std::shared_ptr<clsFilterGlow> v) { setParameter(m_glow, std::move(v)); }
     bool blBevel() const { return m_blBevel; }
     void setBlBevel(bool v) { m_blBevel = v; }
-    const std::shared_ptr<clsFilterBevel> &fltBevel() const
-    {
-        made();
-        return m_bevel;
-    }
-    void setFltBevel(std::shared_ptr<clsFilterBevel> v)
-    {
-        made();
-        m_bevel = std::move(v);
-    }
+    const std::shared_ptr<clsFilterBevel> &fltBevel() const { return madeParameter(m_bevel); }
+    void setFltBevel(std::shared_ptr<clsFilterBevel> v) { setParameter(m_bevel, std::move(v)); }
     bool blConvolution() const { return m_blConvolution; }
     void setBlConvolution(bool v) { m_blConvolution = v; }
-    const std::shared_ptr<clsFilterConvolution> &fltConvolution() const
-    {
-        made();
-        return m_convolution;
-    }
-    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v)
-    {
-        made();
-        m_convolution = std::move(v);
-    }
+    const std::shared_ptr<clsFilterConvolution> &fltConvolution() const { return madeParameter(m_convolution); }
+    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v) { setParameter(m_convolution, std::move(v)); }
     bool blColorMatrix() const { return m_blColorMatrix; }
     void setBlColorMatrix(bool v) { m_blColorMatrix = v; }
-    const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const
-    {
-        made();
-        return m_colorMatrix;
-    }
-    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v)
-    {
-        made();
-        m_colorMatrix = std::move(v);
-    }
+    const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const { return madeParameter(m_colorMatrix); }
+    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { setParameter(m_colorMatrix, std::move(v)); }
 
     // How many of the seven parameter pointers share ownership with p.
     template <typename T>
@@ -157,6 +101,18 @@ private:
             makeParameters();
     }
     void makeParameters() const;
+    template <typename T>
+    const std::shared_ptr<T> &madeParameter(const std::shared_ptr<T> &member) const
+    {
+        made();
+        return member;
+    }
+    template <typename T>
+    void setParameter(std::shared_ptr<T> &member, std::shared_ptr<T> v)
+    {
+        made();
+        member = std::move(v);
+    }
     // The parameter values: this set's, or a new set's while none are made.
     const clsFilterData &values() const;
     // The record read cell by cell.

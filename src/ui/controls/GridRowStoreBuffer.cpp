@@ -1,25 +1,18 @@
 #include "ui/controls/GridRowStoreBuffer.h"
 
+#include "foundation/SystemPages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace vantor {
 
 namespace {
 
-std::size_t pageSize()
-{
-    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    return page;
-}
-
 std::size_t wholePages(std::size_t bytes)
 {
-    const std::size_t page = pageSize();
+    const std::size_t page = SystemPageSize();
     return (bytes + page - 1) / page * page;
 }
 
@@ -36,14 +29,12 @@ void GridRowStoreBuffer::remap(std::size_t capacity)
         return;
     void *moved = nullptr;
     if (capacity == 0) {
-        munmap(m_data, m_capacity);
-    } else if (m_capacity == 0) {
-        moved = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        UnmapPages(m_data, m_capacity);
     } else {
-        moved = mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE);
+        moved = m_capacity == 0 ? MapPages(capacity) : RemapPages(m_data, m_capacity, capacity);
+        if (!moved)
+            throw std::bad_alloc();
     }
-    if (moved == MAP_FAILED)
-        throw std::bad_alloc();
     m_data = static_cast<char *>(moved);
     m_capacity = capacity;
 }

@@ -13,8 +13,7 @@ namespace vantor {
 class GridRowStoreBuffer {
 public:
     GridRowStoreBuffer() = default;
-    GridRowStoreBuffer(const GridRowStoreBuffer &) = delete;
-    GridRowStoreBuffer &operator=(const GridRowStoreBuffer &) = delete;
+    Q_DISABLE_COPY(GridRowStoreBuffer)
     GridRowStoreBuffer(GridRowStoreBuffer &&other) noexcept { swap(other); }
     GridRowStoreBuffer &operator=(GridRowStoreBuffer &&other) noexcept
     {

@@ -3,12 +3,7 @@
 // red 100 x 60 rectangle at (5, 7) on the front layer and a blue 40 x 40
 // one at (50, 30) on the layer behind it, each shown for frames 1 to 10.
 #include "RectangleSvg.h"
-#include "import/vector/clsVector.h"
-#include "model/library/clsPropertyVector.h"
-#include "model/library/clsSymbolData.h"
-#include "model/timeline/clsLayer.h"
-#include "model/timeline/clsLayerObject.h"
-#include "model/timeline/clsLayerObjElement.h"
+#include "SymbolFixtures.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "foundation/AppFolder.h"
 #include "project/ProjectState.h"
@@ -22,33 +17,6 @@ namespace vantor::testing {
 
 constexpr int CanvasStageWidth = 200, CanvasStageHeight = 150;
 constexpr QRgb StageColor = 0xFF336699, RedColor = 0xFFFF0000, BlueColor = 0xFF0000FF;
-
-inline SymbolPtr rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(SymbolTypeCode::Vector);
-    s->setID(id);
-    auto prop = s->PropertyAs<clsPropertyVector>();
-    clsVector image;
-    image.SetRectShape(0, 0, w * 20, h * 20, qint32(abgr));
-    prop->setInVector(image.inVector());
-    prop->setWidth(w);
-    prop->setHeight(h);
-    return s;
-}
-
-inline std::shared_ptr<clsLayer> rectangleLayer(const SymbolPtr &symbol, float x, float y, qint32 first = 1,
-                                                qint32 last = 10)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(symbol);
-    const qint32 i = layer->Add(first);
-    auto span = layer->Object(i);
-    span->setEndFrame(last);
-    span->Element()->setX(x);
-    span->Element()->setY(y);
-    return layer;
-}
 
 // mediaFolder (when given) receives the symbols' files.
 inline void buildCanvasProject(ProjectState &project, const QString &mediaFolder = QString())
