@@ -73,6 +73,12 @@ inline QByteArray doAction(const QByteArray &actions)
     return swfb::tag(12, actions + '\0', true);
 }
 
+// A DoAction tag of the script compiled for `version`.
+inline QByteArray scriptTag(const QString &script, int version)
+{
+    return doAction(compiled(script, version));
+}
+
 inline QByteArray initAction(int spriteId, const QByteArray &actions)
 {
     swfb::Bits b;
@@ -97,6 +103,15 @@ inline QByteArray clipActions(const QVector<std::pair<quint32, QByteArray>> &han
     }
     b.u32(0);
     return b.out;
+}
+
+// The same for handlers given as script text, compiled for `version`.
+inline QByteArray clipScripts(const QVector<std::pair<quint32, QString>> &handlers, int version)
+{
+    QVector<std::pair<quint32, QByteArray>> compiledHandlers;
+    for (const auto &[events, script] : handlers)
+        compiledHandlers.append({events, compiled(script, version)});
+    return clipActions(compiledHandlers);
 }
 
 // PlaceObject2 of a character with an instance name, a translation and clip actions.
@@ -153,7 +168,7 @@ inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys
 // script uses), then the script.
 inline QByteArray scriptMovie(const QByteArray &tagsBefore, const QString &script, int version)
 {
-    return swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version);
+    return swfb::movie(tagsBefore + scriptTag(script, version) + swfb::showFrame(), 2000, 2000, 1, version);
 }
 
 // What the script traced in its movie (as scriptMovie makes it); the script
@@ -318,6 +333,14 @@ inline void expectByVersionRows(const QString &setUp, const ByVersionRow *rows, 
             EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstTableVersion]))
                 << rows[k].expr << " in SWF " << version;
     }
+}
+
+// The same for a whole table.
+template <size_t N>
+void expectByVersionRows(const QString &setUp, const ByVersionRow (&rows)[N], int first = kFirstTableVersion,
+                         ScriptPlayer play = playedScript)
+{
+    expectByVersionRows(setUp, rows, N, first, play);
 }
 
 // What the BitmapData tests' scripts start with: the classes they name by
