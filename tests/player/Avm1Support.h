@@ -68,6 +68,17 @@ inline QByteArray actionRecord(int code, const QByteArray &payload = {})
     return r;
 }
 
+// Push of one string, and of one register's value, spelled by hand.
+inline QByteArray pushString(const QByteArray &s)
+{
+    return actionRecord(0x96, QByteArray(1, 0) + s + '\0');
+}
+
+inline QByteArray pushRegister(int n)
+{
+    return actionRecord(0x96, QByteArray(1, 4) + char(n));
+}
+
 inline QByteArray doAction(const QByteArray &actions)
 {
     return swfb::tag(12, actions + '\0', true);

@@ -43,8 +43,6 @@ template <size_t N> void expectRows(const Row (&rows)[N], int first = kFirstTabl
     expectByVersionRows(kOperands, rows, first, playedScriptWithClip);
 }
 
-QByteArray pushString(const QByteArray &s) { return actionRecord(0x96, QByteArray(1, 0) + s + '\0'); }
-
 } // namespace
 
 TEST(Avm1OperatorRules, Add2OfEveryObjectKindByVersion)

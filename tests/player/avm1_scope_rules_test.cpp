@@ -43,8 +43,6 @@ QStringList playedBesideClips(const QString &script, int version)
 
 // --- action records spelled by hand ---
 
-QByteArray pushString(const char *s) { return actionRecord(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
-QByteArray pushRegister(int n) { return actionRecord(0x96, QByteArray(1, 4) + char(n)); }
 QByteArray pushNumber(int v)
 {
     char bytes[4];
