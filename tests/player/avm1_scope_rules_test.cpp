@@ -27,12 +27,7 @@ QByteArray clipsThenFrameCode(const QByteArray &rootActions)
 
 QStringList tracesOf(const QByteArray &rootActions, int version)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(clipsThenFrameCode(rootActions), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(clipsThenFrameCode(rootActions), 1, 1, version);
 }
 
 // A script played as the root's code beside the clips.
