@@ -382,6 +382,25 @@ inline void expectScripts(const ScriptRow *rows, size_t n, ScriptPlayer play = p
         }
 }
 
+// One script and the lines it traces (joined by "|"), the same in every
+// version a table covers.
+struct ScriptTrace {
+    const char *script;
+    const char *traced;
+};
+
+// Each row's script after the set-up, in a movie of its own of each version
+// from `first` to `last`, played by `play`.
+template <size_t N>
+void expectScriptTraces(const QString &setUp, const ScriptTrace (&rows)[N], int first, int last,
+                        ScriptPlayer play = playedScript)
+{
+    for (int version = first; version <= last; ++version)
+        for (const ScriptTrace &row : rows)
+            EXPECT_EQ(play(setUp + QString::fromUtf8(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
+                << row.script << " in SWF " << version;
+}
+
 // One case of a file's tables, for a test run over all of them: its name,
 // its set-up and what its expressions trace.
 struct TraceCase {

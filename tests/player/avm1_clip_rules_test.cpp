@@ -189,10 +189,7 @@ TEST(Avm1ClipRules, Swf4ReadsAndWritesPropertiesThroughSlashPaths)
 {
     // SWF 4 has no NaN and no booleans: text that is no number writes 0, and
     // visibility reads as 1 or 0.
-    const struct {
-        const char *script;
-        const char *traced;
-    } rows[] = {
+    const ScriptTrace rows[] = {
         {"setProperty(\"/a\", _x, \"12\"); trace(getProperty(\"/a\", _x));", "12"},
         {"setProperty(\"/a\", _x, \"abc\"); trace(getProperty(\"/a\", _x));", "0"},
         {"setProperty(\"/a/b\", _alpha, 50); trace(getProperty(\"/a/b\", _alpha));", "50"},
@@ -202,10 +199,7 @@ TEST(Avm1ClipRules, Swf4ReadsAndWritesPropertiesThroughSlashPaths)
         {"setProperty(\"/a/b\", _name, \"z\"); trace(getProperty(\"/a/z\", _target));", "/a/z"},
         {"trace(getProperty(\"/a/b\", _totalframes) + getProperty(\"/a/b\", _currentframe));", "4"},
     };
-    for (const auto &row : rows) {
-        const QStringList out = played(QString::fromUtf8(row.script), 4);
-        EXPECT_EQ(out, QStringList{QString::fromUtf8(row.traced)}) << row.script;
-    }
+    expectScriptTraces({}, rows, 4, 4, played);
 }
 
 // Pushes the target and the property number by hand, then GetProperty and

@@ -122,11 +122,7 @@ TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
 {
     const char *setUp = "var p = {}; p.pa = 1; p.pb = 2; var o = {}; o.__proto__ = p; o.oa = 3; o.pa = 4;"
                         "function names(x) { var s = ''; for (var k in x) s += k + ','; return s; }";
-    const auto script = [&](const char *rest) { return QString::fromUtf8(setUp) + QString::fromUtf8(rest); };
-    struct Row {
-        const char *script;
-        const char *traced;
-    } rows[] = {
+    const ScriptTrace rows[] = {
         // The prototype's names first, then the own ones, each last made first.
         {"trace(names(o));", "pb,pa,oa,"},
         // An own name hidden from for-in hides the prototype's name it shadows as well.
@@ -139,10 +135,7 @@ TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
          "q.qa = 6; trace(names(q));",
          "pa,oa,qa,"},
     };
-    for (int version = 6; version <= kLastTableVersion; ++version)
-        for (const Row &row : rows)
-            EXPECT_EQ(playedScript(script(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
-                << row.script << " in SWF " << version;
+    expectScriptTraces(setUp, rows, 6, kLastTableVersion);
 }
 
 TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)

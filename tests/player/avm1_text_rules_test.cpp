@@ -65,6 +65,12 @@ QByteArray twoLineText(int fontVersion = 2)
            + place(3, 1, 200, 100);
 }
 
+// What a script traced in a movie over the two lines.
+QStringList playedOverTwoLines(const QString &script, int version)
+{
+    return playedScriptAfter(twoLineText(), script, version);
+}
+
 } // namespace
 
 TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
@@ -72,10 +78,7 @@ TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
     // A start below 0 is 0, an end left out is the count, an end not past
     // the start takes the one character there; line ends stand between
     // characters on different baselines when asked for.
-    struct Case {
-        const char *script;
-        const char *traces;
-    } cases[] = {
+    const ScriptTrace cases[] = {
         {"trace(s.getCount()); trace(s.getText(0)); trace(s.getText(-3, 2)); trace(s.getText(1, 99));", "4|abba|ab|bba"},
         {"trace(s.getText(2, 1)); trace(s.getText(2, 2)); trace(s.getText(9, 10) == \"\");", "b|b|true"},
         {"trace(escape(s.getText(0, 4, true))); trace(escape(s.getText(0, 4, false)));", "ab%0Aba|abba"},
@@ -87,13 +90,7 @@ TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
          "trace(s.findText(0, \"BA\", true)); trace(s.findText(3, \"a\", false)); trace(s.findText(4, \"a\", false));",
          "a|2|-1|3|-1"},
     };
-    for (int version : {6, 7, 8})
-        for (const Case &c : cases)
-            EXPECT_EQ(playedScriptAfter(twoLineText(),
-                                        QStringLiteral("s = this.getTextSnapshot();") + QString::fromUtf8(c.script),
-                                        version),
-                      lines(c.traces))
-                << version << ": " << c.script;
+    expectScriptTraces(QStringLiteral("s = this.getTextSnapshot();"), cases, 6, 8, playedOverTwoLines);
 }
 
 TEST(SwfAvm1TextRules, SnapshotRunInfoDescribesEachCharacter)
@@ -109,7 +106,7 @@ TEST(SwfAvm1TextRules, SnapshotRunInfoDescribesEachCharacter)
         " trace([o.corner0x, o.corner0y, o.corner1x, o.corner1y, o.corner2x, o.corner2y, o.corner3x, o.corner3y].join(\",\")); }"
         "trace(s.getTextRunInfo(3, 1).length); trace(s.getTextRunInfo(-2, 99).length);";
     for (int version : {6, 8})
-        EXPECT_EQ(playedScriptAfter(twoLineText(), QString::fromUtf8(script), version),
+        EXPECT_EQ(playedOverTwoLines(QString::fromUtf8(script), version),
                   lines("2|1,false,Sq,2164195328,20|1,0,0,1,30,20|30,5,45,5,45,25,30,25"
                         "|2,true,Sq,2164195328,20|1,0,0,1,15,50|15,35,30,35,30,55,15,55|0|4"))
             << version;
@@ -129,11 +126,9 @@ TEST(SwfAvm1TextRules, SnapshotHitTestFindsTheCharacterAtOrNearAPoint)
         {"36, 27, 13", 1}, {"29, 10, 100", 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(
-            playedScriptAfter(
-                twoLineText(),
-                QStringLiteral("trace(this.getTextSnapshot().hitTestTextNearPos(%1));").arg(QLatin1String(c.call)), 8),
-            QStringList(QString::number(c.index)))
+        EXPECT_EQ(playedOverTwoLines(
+                      QStringLiteral("trace(this.getTextSnapshot().hitTestTextNearPos(%1));").arg(QLatin1String(c.call)), 8),
+                  QStringList(QString::number(c.index)))
             << c.call;
 }
 
@@ -249,10 +244,7 @@ TEST(SwfAvm1TextRules, ABoundFieldFollowsItsVariableWhereverItLives)
     // variable takes text a script gives the field; a variable not set yet
     // takes the field's text; a path into a clip not there leaves the text
     // until the clip and the variable come.
-    struct Case {
-        const char *script;
-        const char *traces;
-    } cases[] = {
+    const ScriptTrace cases[] = {
         {"t.variable = \"v\"; trace(t.text == \"\"); v = \"hello\"; trace(t.text); t.text = \"typed\"; trace(v);"
          "v = 5; trace(t.text); trace(typeof v);",
          "true|hello|typed|5|number"},
@@ -267,13 +259,7 @@ TEST(SwfAvm1TextRules, ABoundFieldFollowsItsVariableWhereverItLives)
          "t.variable = null; trace(t.variable); b = \"BB\"; trace(t.text);",
          "B|B|null|B"},
     };
-    for (int version : {6, 7, 8})
-        for (const Case &c : cases)
-            EXPECT_EQ(playedScript(QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 20);")
-                                       + QString::fromUtf8(c.script),
-                                   version),
-                      lines(c.traces))
-                << version << ": " << c.script;
+    expectScriptTraces(QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 20);"), cases, 6, 8);
 }
 
 TEST(SwfAvm1TextRules, AStyleSheetIndentsWithTextIndent)
@@ -643,9 +629,9 @@ TEST(SwfAvm1TextRules, TypedTextKeepsToRestrictAndMaxChars)
 TEST(SwfAvm1TextRules, SnapshotsCameWithSwf6)
 {
     const QString script = QStringLiteral("trace(typeof TextSnapshot); trace(typeof this.getTextSnapshot);");
-    EXPECT_EQ(playedScriptAfter(twoLineText(), script, 5), lines("undefined|undefined"));
+    EXPECT_EQ(playedOverTwoLines(script, 5), lines("undefined|undefined"));
     for (int version : {6, 8})
-        EXPECT_EQ(playedScriptAfter(twoLineText(), script, version), lines("function|function")) << version;
+        EXPECT_EQ(playedOverTwoLines(script, version), lines("function|function")) << version;
 }
 
 TEST(SwfAvm1TextRules, AStylesDisplayMakesBlocksAndHidesElements)
