@@ -272,6 +272,14 @@ struct FolderMovie {
             player.advance();
         EXPECT_EQ(player.scriptError(), QString());
     }
+    // Plays the movie over its first `n` frames, as on the player's timer;
+    // what it traced.
+    QStringList played(const QByteArray &swf, int n)
+    {
+        EXPECT_TRUE(play(swf)) << player.lastError().toStdString();
+        frames(n - 1);
+        return r.out;
+    }
 };
 
 // A file a movie under test loads: its name beside the movie, and its bytes.
