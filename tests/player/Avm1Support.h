@@ -84,6 +84,14 @@ inline QByteArray doAction(const QByteArray &actions)
     return swfb::tag(12, actions + '\0', true);
 }
 
+// A FrameLabel tag naming the frame it stands in.
+inline QByteArray frameLabel(const char *label)
+{
+    swfb::Bits b;
+    b.str(label);
+    return swfb::tag(43, b.out);
+}
+
 // A DoAction tag of the script compiled for `version`.
 inline QByteArray scriptTag(const QString &script, int version)
 {

@@ -20,13 +20,6 @@ constexpr int kInnerX = 200, kInnerY = 200;         // 10, 10 pixels
 
 enum Id { BoxShape = 1, Box = 2, Empty = 3, Holder = 4 };
 
-QByteArray frameLabel(const char *label)
-{
-    Bits b;
-    b.str(label);
-    return tag(43, b.out);
-}
-
 QByteArray exports()
 {
     Bits b;

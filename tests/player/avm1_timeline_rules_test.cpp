@@ -71,13 +71,6 @@ QByteArray setTarget(const char *path)
 
 constexpr char Trace = 0x26;
 
-QByteArray frameLabel(const char *name)
-{
-    Bits b;
-    b.str(name);
-    return tag(43, b.out);
-}
-
 // "c", "b", "a" pushed, the wait, three traces (each pops one: "a" first), then "end" traced.
 QByteArray probe(const QByteArray &wait)
 {
