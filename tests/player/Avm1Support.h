@@ -398,6 +398,22 @@ inline void expectScripts(const ScriptRow *rows, size_t n, ScriptPlayer play = p
         }
 }
 
+// One script, the versions it is played in and what it traces in each.
+struct ScriptCase {
+    QVector<int> versions;
+    const char *script;
+    QStringList traces;
+};
+
+// Each case's script in a movie of each of its versions.
+template <size_t N> void expectScriptCases(const ScriptCase (&cases)[N])
+{
+    for (const ScriptCase &c : cases)
+        for (int version : c.versions)
+            EXPECT_EQ(playedScript(QString::fromUtf8(c.script), version), c.traces)
+                << c.script << " (SWF " << version << ")";
+}
+
 // One script and the lines it traces (joined by "|"), the same in every
 // version a table covers.
 struct ScriptTrace {
