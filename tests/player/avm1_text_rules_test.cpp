@@ -569,7 +569,7 @@ QStringList typed(const QString &setup, const QVector<std::pair<int, int>> &keys
         "t.onChanged = function(f) { trace(t.text.split(\"\\r\").join(\"|\") + \"/\" + v + \"/\" + (f == t)"
         " + \"/\" + Selection.getCaretIndex()); }; Selection.setFocus(t);")
                            + setup;
-    EXPECT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
+    EXPECT_TRUE(p.loadBytes(scriptMovie({}, script, version)));
     for (const auto &[code, ascii] : keys)
         p.keyPress(code, ascii);
     return r.out;
