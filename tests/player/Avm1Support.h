@@ -202,6 +202,12 @@ inline QStringList playedScriptAfter(const QByteArray &tagsBefore, const QString
     return r.out;
 }
 
+// The lines a table writes joined by "|".
+inline QStringList lines(const char *text)
+{
+    return QString::fromUtf8(text).split(u'|');
+}
+
 // What one frame of the script traces in a movie of `version`; the script
 // must run without an error.
 inline QStringList playedScript(const QString &script, int version)

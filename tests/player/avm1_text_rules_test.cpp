@@ -13,11 +13,6 @@ using namespace avm1test;
 
 namespace {
 
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(u'|');
-}
-
 // One record of a static text: glyph indexes of the square font at a baseline.
 struct TextRecord {
     int x, y;
