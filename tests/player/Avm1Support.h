@@ -68,9 +68,34 @@ inline QByteArray actionRecord(int code, const QByteArray &payload = {})
     return r;
 }
 
+// Push of one string, and of one register's value, spelled by hand.
+inline QByteArray pushString(const QByteArray &s)
+{
+    return actionRecord(0x96, QByteArray(1, 0) + s + '\0');
+}
+
+inline QByteArray pushRegister(int n)
+{
+    return actionRecord(0x96, QByteArray(1, 4) + char(n));
+}
+
 inline QByteArray doAction(const QByteArray &actions)
 {
     return swfb::tag(12, actions + '\0', true);
+}
+
+// A FrameLabel tag naming the frame it stands in.
+inline QByteArray frameLabel(const char *label)
+{
+    swfb::Bits b;
+    b.str(label);
+    return swfb::tag(43, b.out);
+}
+
+// A DoAction tag of the script compiled for `version`.
+inline QByteArray scriptTag(const QString &script, int version)
+{
+    return doAction(compiled(script, version));
 }
 
 inline QByteArray initAction(int spriteId, const QByteArray &actions)
@@ -97,6 +122,15 @@ inline QByteArray clipActions(const QVector<std::pair<quint32, QByteArray>> &han
     }
     b.u32(0);
     return b.out;
+}
+
+// The same for handlers given as script text, compiled for `version`.
+inline QByteArray clipScripts(const QVector<std::pair<quint32, QString>> &handlers, int version)
+{
+    QVector<std::pair<quint32, QByteArray>> compiledHandlers;
+    for (const auto &[events, script] : handlers)
+        compiledHandlers.append({events, compiled(script, version)});
+    return clipActions(compiledHandlers);
 }
 
 // PlaceObject2 of a character with an instance name, a translation and clip actions.
@@ -153,7 +187,7 @@ inline QByteArray keyButton(int id, const QVector<std::pair<int, QString>> &keys
 // script uses), then the script.
 inline QByteArray scriptMovie(const QByteArray &tagsBefore, const QString &script, int version)
 {
-    return swfb::movie(tagsBefore + doAction(compiled(script, version)) + swfb::showFrame(), 2000, 2000, 1, version);
+    return swfb::movie(tagsBefore + scriptTag(script, version) + swfb::showFrame(), 2000, 2000, 1, version);
 }
 
 // What the script traced in its movie (as scriptMovie makes it); the script
@@ -166,6 +200,12 @@ inline QStringList playedScriptAfter(const QByteArray &tagsBefore, const QString
     EXPECT_TRUE(p.loadBytes(scriptMovie(tagsBefore, script, version)));
     EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
     return r.out;
+}
+
+// The lines a table writes joined by "|".
+inline QStringList lines(const char *text)
+{
+    return QString::fromUtf8(text).split(u'|');
 }
 
 // What one frame of the script traces in a movie of `version`; the script
@@ -246,6 +286,14 @@ struct FolderMovie {
             player.advance();
         EXPECT_EQ(player.scriptError(), QString());
     }
+    // Plays the movie over its first `n` frames, as on the player's timer;
+    // what it traced.
+    QStringList played(const QByteArray &swf, int n)
+    {
+        EXPECT_TRUE(play(swf)) << player.lastError().toStdString();
+        frames(n - 1);
+        return r.out;
+    }
 };
 
 // A file a movie under test loads: its name beside the movie, and its bytes.
@@ -320,6 +368,14 @@ inline void expectByVersionRows(const QString &setUp, const ByVersionRow *rows, 
     }
 }
 
+// The same for a whole table.
+template <size_t N>
+void expectByVersionRows(const QString &setUp, const ByVersionRow (&rows)[N], int first = kFirstTableVersion,
+                         ScriptPlayer play = playedScript)
+{
+    expectByVersionRows(setUp, rows, N, first, play);
+}
+
 // What the BitmapData tests' scripts start with: the classes they name by
 // their short names, and hex() to read a colour.
 inline constexpr const char *kBitmapScriptPrelude =
@@ -346,6 +402,41 @@ inline void expectScripts(const ScriptRow *rows, size_t n, ScriptPlayer play = p
             EXPECT_EQ(play(QString::fromUtf8(rows[k].script), version).join(u'|'), QString::fromUtf8(want))
                 << rows[k].script << " in SWF " << version;
         }
+}
+
+// One script, the versions it is played in and what it traces in each.
+struct ScriptCase {
+    QVector<int> versions;
+    const char *script;
+    QStringList traces;
+};
+
+// Each case's script in a movie of each of its versions.
+template <size_t N> void expectScriptCases(const ScriptCase (&cases)[N])
+{
+    for (const ScriptCase &c : cases)
+        for (int version : c.versions)
+            EXPECT_EQ(playedScript(QString::fromUtf8(c.script), version), c.traces)
+                << c.script << " (SWF " << version << ")";
+}
+
+// One script and the lines it traces (joined by "|"), the same in every
+// version a table covers.
+struct ScriptTrace {
+    const char *script;
+    const char *traced;
+};
+
+// Each row's script after the set-up, in a movie of its own of each version
+// from `first` to `last`, played by `play`.
+template <size_t N>
+void expectScriptTraces(const QString &setUp, const ScriptTrace (&rows)[N], int first, int last,
+                        ScriptPlayer play = playedScript)
+{
+    for (int version = first; version <= last; ++version)
+        for (const ScriptTrace &row : rows)
+            EXPECT_EQ(play(setUp + QString::fromUtf8(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
+                << row.script << " in SWF " << version;
 }
 
 // One case of a file's tables, for a test run over all of them: its name,

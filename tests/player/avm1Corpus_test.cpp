@@ -4,6 +4,7 @@
 // timer, and must trace exactly those lines. Cases that do not yet are
 // listed beside this file with a word of why; the list may only shrink, so a
 // listed case that starts to pass fails the run until it is taken off.
+#include "FixedZone.h"
 #include "MovieCases.h"
 #include "ScriptedSocketTransport.h"
 
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 #include <exception>
 
 namespace vantor {
@@ -39,31 +39,6 @@ QString normalised(QString text)
         text.chop(1);
     return text;
 }
-
-// The cases' traces were recorded on a clock five hours and three quarters
-// ahead of UTC (a Date's toString shows it); they are played on one too.
-class RecordingZone {
-public:
-    RecordingZone() : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", "<+0545>-05:45");
-        tzset();
-    }
-    ~RecordingZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    RecordingZone(const RecordingZone &) = delete;
-    RecordingZone &operator=(const RecordingZone &) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_had;
-};
 
 // The peer a case's XMLSocket talks to, when its folder scripts one
 // (socket.json); null without. False with why set when the script is unreadable.
@@ -145,7 +120,9 @@ TEST(Avm1Corpus, EveryCaseTracesWhatFlashPlayerTraced)
     const QString folder = casesFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "the outside AVM1 cases are not here";
-    const RecordingZone zone;
+    // The cases' traces were recorded on a clock five hours and three quarters
+    // ahead of UTC (a Date's toString shows it); they are played on one too.
+    const avm1test::FixedZone zone;
     const testing::SuiteWords words{"avm1-corpus", "AVM1 cases", "trace what Flash Player traced",
                                     "traces what Flash Player traced", kKnownFailures};
     testing::runMovieSuite(folder, knownFailuresPath(), words, [&](const QString &name) {

@@ -80,7 +80,7 @@ QByteArray written(const char *setUp, const char *args, int version)
                            + QStringLiteral("var nc = new NetConnection(); nc.connect('http://example.com/gw');"
                                             "nc.call('f', {}, %1);")
                                  .arg(QString::fromUtf8(args));
-    EXPECT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
+    EXPECT_TRUE(p.loadBytes(scriptMovie({}, script, version)));
     EXPECT_EQ(p.scriptError(), QString());
     const QByteArray head = QByteArray("\x00\x00\x00\x00\x00\x01", 6) + name("f") + name("/1");
     EXPECT_TRUE(body.startsWith(head)) << body.toHex(' ').toStdString() << " / " << head.toHex(' ').toStdString();

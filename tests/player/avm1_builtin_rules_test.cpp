@@ -16,12 +16,6 @@ constexpr int kInstanceOfVersion = 6; // instanceof came with SWF 6
 // One expression and what it traces in SWF 5, 6, 7 and 8.
 using Row = ByVersionRow;
 
-// The set-up, then every row traced, in one movie per version from `first`.
-template <size_t N> void expectRows(const char *setUp, const Row (&rows)[N], int first = kFirstTableVersion)
-{
-    expectByVersionRows(QString::fromUtf8(setUp), rows, N, first);
-}
-
 // Sorted names a for-in loop meets, joined by commas.
 const char *const kKeys =
     "function keys(x) { var r = []; for (var k in x) r.push(k); r.sort(); return r.join(\",\"); }";
@@ -78,7 +72,7 @@ TEST(Avm1BuiltinRules, ConstructorsCalledAsFunctionsConvert)
         {"typeof new Error(5).toString()", {"number", "number", "number", "number"}},
         {"new Error(\"m\") + \"\"", {"m", "m", "m", "m"}},
     };
-    expectRows("", rows);
+    expectByVersionRows("", rows);
 }
 
 TEST(Avm1BuiltinRules, ConstructorsUnderNewWrapTheConvertedValue)
@@ -110,7 +104,7 @@ TEST(Avm1BuiltinRules, ConstructorsUnderNewWrapTheConvertedValue)
         {"Object.prototype.toString.call(new Number(1))",
          {"[object Object]", "[object Object]", "[object Object]", "[object Object]"}},
     };
-    expectRows("var plain = {};", rows);
+    expectByVersionRows("var plain = {};", rows);
 }
 
 TEST(Avm1BuiltinRules, InstancesOfTheBuiltInClasses)
@@ -139,7 +133,7 @@ TEST(Avm1BuiltinRules, InstancesOfTheBuiltInClasses)
         {"typeof new TextFormat()", {"", "object", "object", "object"}},
         {"typeof MovieClip()", {"", "undefined", "undefined", "undefined"}},
     };
-    expectRows("", rows, kInstanceOfVersion);
+    expectByVersionRows("", rows, kInstanceOfVersion);
 }
 
 TEST(Avm1BuiltinRules, BoxedPrimitivesKeepTheirValue)
@@ -169,7 +163,7 @@ TEST(Avm1BuiltinRules, BoxedPrimitivesKeepTheirValue)
         {"true.toString()", {"true", "true", "true", "true"}},
         {"\"abc\".charAt(1)", {"b", "b", "b", "b"}},
     };
-    expectRows(setUp, rows);
+    expectByVersionRows(setUp, rows);
 }
 
 TEST(Avm1BuiltinRules, WrapperMethodsOnOtherObjectsAnswerUndefined)
@@ -195,7 +189,7 @@ TEST(Avm1BuiltinRules, WrapperMethodsOnOtherObjectsAnswerUndefined)
         {"String.prototype.toString.call(\"s\")", {"s", "s", "s", "s"}},
         {"Boolean.prototype.toString.call(false)", {"false", "false", "false", "false"}},
     };
-    expectRows("var o;", rows);
+    expectByVersionRows("var o;", rows);
 }
 
 TEST(Avm1BuiltinRules, PrototypesAndConstructorsLinkUp)
@@ -225,7 +219,7 @@ TEST(Avm1BuiltinRules, PrototypesAndConstructorsLinkUp)
         {"typeof Math", {"object", "object", "object", "object"}},
         {"typeof Math.prototype", {"undefined", "undefined", "undefined", "undefined"}},
     };
-    expectRows("", rows);
+    expectByVersionRows("", rows);
 }
 
 TEST(Avm1BuiltinRules, BuiltInMembersAreHiddenAndKept)
@@ -272,7 +266,7 @@ TEST(Avm1BuiltinRules, BuiltInMembersAreHiddenAndKept)
         {"Number.prototype.isPropertyEnumerable(\"constructor\")", {"undefined", "false", "false", "false"}},
         {"new String(\"ab\").hasOwnProperty(\"length\")", {"undefined", "true", "true", "true"}},
     };
-    expectRows(kKeys, rows);
+    expectByVersionRows(kKeys, rows);
 }
 
 TEST(Avm1BuiltinRules, GlobalNumberFunctions)
@@ -324,7 +318,7 @@ TEST(Avm1BuiltinRules, GlobalNumberFunctions)
         {"isFinite(Infinity)", {"false", "false", "false", "false"}},
         {"isFinite(true)", {"true", "true", "true", "true"}},
     };
-    expectRows("", rows);
+    expectByVersionRows("", rows);
 }
 
 TEST(Avm1BuiltinRules, EscapeAndUnescapeByVersion)
@@ -348,7 +342,7 @@ TEST(Avm1BuiltinRules, EscapeAndUnescapeByVersion)
         {"unescape(\"x%C3%A9y\").length", {"4", "3", "3", "3"}},
         {"unescape(escape(\"a&b=c d\"))", {"a&b=c d", "a&b=c d", "a&b=c d", "a&b=c d"}},
     };
-    expectRows("", rows);
+    expectByVersionRows("", rows);
 }
 
 TEST(Avm1BuiltinRules, GlobalFunctionsByVersion)
@@ -392,7 +386,7 @@ TEST(Avm1BuiltinRules, GlobalFunctionsByVersion)
         {"_global._global == _global", {"true", "true", "true", "true"}}, // undefined == undefined in SWF 5
         {"Object.prototype.hasOwnProperty.call(_global, \"parseInt\")", {"undefined", "true", "true", "true"}},
     };
-    expectRows("", rows);
+    expectByVersionRows("", rows);
 }
 
 // Each flag bit ASSetPropFlags sets on a member `p`, read, listed, tested,
@@ -426,7 +420,7 @@ TEST(Avm1BuiltinRules, SetPropFlagsBitsByVersion)
         {"probe(8192 | 4)", {"-/p/-/w/true/-", "-/p/true/w/true/-", "-/p/true/w/true/-", "-/p/true/w/true/-"}},
         {"probe(8192 | 2)", {"-/p/-/w/true/-", "-/p/true/w/true/-", "-/p/true/w/true/-", "-/p/true/w/true/-"}},
     };
-    expectRows((QString::fromLatin1(kKeys) + QString::fromLatin1(setUp)).toUtf8().constData(), rows);
+    expectByVersionRows(QString::fromLatin1(kKeys) + QString::fromLatin1(setUp), rows);
 }
 
 TEST(Avm1BuiltinRules, SetPropFlagsNameListsAndClearing)
@@ -450,7 +444,7 @@ TEST(Avm1BuiltinRules, SetPropFlagsNameListsAndClearing)
         // A built-in member shown again is listed.
         {"(ASSetPropFlags(Math, \"PI\", 0, 1), keys(Math))", {"PI", "PI", "PI", "PI"}},
     };
-    expectRows((QString::fromLatin1(kKeys) + QString::fromLatin1(setUp)).toUtf8().constData(), rows);
+    expectByVersionRows(QString::fromLatin1(kKeys) + QString::fromLatin1(setUp), rows);
 }
 
 TEST(Avm1BuiltinRules, SetPropFlagsVersionBitsOnBuiltInsAndPrototypes)
@@ -469,7 +463,7 @@ TEST(Avm1BuiltinRules, SetPropFlagsVersionBitsOnBuiltInsAndPrototypes)
          {"undefined", "undefined", "undefined", "1"}},
         {"(i.m = 2, i.m + \"/\" + P.prototype.m)", {"2/", "2/", "2/undefined", "2/1"}},
     };
-    expectRows("var i; function P() {}", rows);
+    expectByVersionRows("var i; function P() {}", rows);
 }
 
 TEST(Avm1BuiltinRules, NativeTablesCallTheBuiltInFunctions)
@@ -528,7 +522,7 @@ TEST(Avm1BuiltinRules, NativeTablesCallTheBuiltInFunctions)
         {"ASnative(251, 3) == String.prototype.toUpperCase", {"false", "false", "false", "false"}},
         {"ASnative(251, 3) == ASnative(251, 3)", {"false", "false", "false", "false"}},
     };
-    expectRows(setUp, rows);
+    expectByVersionRows(setUp, rows);
 }
 
 TEST(Avm1BuiltinRules, NativeTablesSetFlagsAndFindConstructing)
@@ -541,11 +535,9 @@ TEST(Avm1BuiltinRules, NativeTablesSetFlagsAndFindConstructing)
         {"(new Probe()).made", {"true", "true", "true", "true"}},
         {"Probe().made", {"false", "false", "false", "false"}},
     };
-    expectRows((QString::fromLatin1(kKeys)
-                + QStringLiteral("var o; function Probe() { this.made = ASnative(2, 0)(); return this; }"))
-                   .toUtf8()
-                   .constData(),
-               rows);
+    expectByVersionRows(
+        QString::fromLatin1(kKeys) + QStringLiteral("var o; function Probe() { this.made = ASnative(2, 0)(); return this; }"),
+        rows);
 }
 
 TEST(Avm1BuiltinRules, ConstructorsFromNativeTables)
@@ -569,7 +561,7 @@ TEST(Avm1BuiltinRules, ConstructorsFromNativeTables)
         {"ASnative(106, 0).call(new Num(5))", {"", "5", "5", "5"}},
         {"typeof ASconstructor(999, 0)", {"", "undefined", "undefined", "undefined"}},
     };
-    expectRows(setUp, rows, kInstanceOfVersion);
+    expectByVersionRows(setUp, rows, kInstanceOfVersion);
 }
 
 } // namespace
@@ -589,7 +581,7 @@ TEST(Avm1BuiltinRules, AddPropertyTakesAFunctionOrNullAsSetter)
         {"(function () { var o = {}; o.addProperty(\"p\", function () { return 1; }); return o.p; })()",
          {"", "undefined", "undefined", "undefined"}},
     };
-    expectRows("", rows, 6);
+    expectByVersionRows("", rows, 6);
 }
 
 TEST(Avm1BuiltinRules, AsBroadcasterGivesItsOwnFunctionsAndKeepsListenersOnce)
@@ -606,7 +598,7 @@ TEST(Avm1BuiltinRules, AsBroadcasterGivesItsOwnFunctionsAndKeepsListenersOnce)
         {"(b.broadcastMessage(\"on\", \"a\"), log)", {"2a1a", "2a1a", "2a1a", "2a1a"}},
         {"b.removeListener(l1) + \" \" + b.removeListener(l1)", {"true false", "true false", "true false", "true false"}},
     };
-    expectRows(setUp, rows);
+    expectByVersionRows(setUp, rows);
 }
 
 TEST(Avm1BuiltinRules, InstancesHoldTheirConstructorUpToSwf6)
@@ -622,5 +614,5 @@ TEST(Avm1BuiltinRules, InstancesHoldTheirConstructorUpToSwf6)
         {"inst.__constructor__ == ClassB", {"true", "true", "true", "true"}},
         {"(function () { var s = \"\"; for (var k in inst) s += k; return s; })()", {"", "", "", ""}},
     };
-    expectRows(setUp, rows);
+    expectByVersionRows(setUp, rows);
 }

@@ -13,23 +13,12 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 5;
-constexpr int kLastVersion = 8;
-constexpr int kVersions = kLastVersion - kFirstVersion + 1;
-
 // Twips of the fixture's pieces.
 constexpr int kBoxWidth = 2000, kBoxHeight = 1000; // 100 x 50 pixels
 constexpr int kHolderX = 400, kHolderY = 600;       // 20, 30 pixels
 constexpr int kInnerX = 200, kInnerY = 200;         // 10, 10 pixels
 
 enum Id { BoxShape = 1, Box = 2, Empty = 3, Holder = 4 };
-
-QByteArray frameLabel(const char *label)
-{
-    Bits b;
-    b.str(label);
-    return tag(43, b.out);
-}
 
 QByteArray exports()
 {
@@ -72,12 +61,12 @@ using Row = ByVersionRow;
 // Each row in a fresh stage of each version: the set-up, then the row's trace.
 template <size_t N> void expectRows(const char *setUp, const Row (&rows)[N])
 {
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version)
         for (const Row &row : rows) {
             const QString script = QString::fromUtf8(setUp) + QStringLiteral("trace(%1);").arg(QString::fromUtf8(row.expr));
             const QStringList out = played(script, version);
             ASSERT_EQ(out.size(), 1) << row.expr << " in SWF " << version << ": " << out.join(u'|').toStdString();
-            EXPECT_EQ(out[0], QString::fromUtf8(row.traced[version - kFirstVersion])) << row.expr << " in SWF " << version;
+            EXPECT_EQ(out[0], QString::fromUtf8(row.traced[version - kFirstTableVersion])) << row.expr << " in SWF " << version;
         }
 }
 
@@ -193,10 +182,7 @@ TEST(Avm1ClipRules, Swf4ReadsAndWritesPropertiesThroughSlashPaths)
 {
     // SWF 4 has no NaN and no booleans: text that is no number writes 0, and
     // visibility reads as 1 or 0.
-    const struct {
-        const char *script;
-        const char *traced;
-    } rows[] = {
+    const ScriptTrace rows[] = {
         {"setProperty(\"/a\", _x, \"12\"); trace(getProperty(\"/a\", _x));", "12"},
         {"setProperty(\"/a\", _x, \"abc\"); trace(getProperty(\"/a\", _x));", "0"},
         {"setProperty(\"/a/b\", _alpha, 50); trace(getProperty(\"/a/b\", _alpha));", "50"},
@@ -206,10 +192,7 @@ TEST(Avm1ClipRules, Swf4ReadsAndWritesPropertiesThroughSlashPaths)
         {"setProperty(\"/a/b\", _name, \"z\"); trace(getProperty(\"/a/z\", _target));", "/a/z"},
         {"trace(getProperty(\"/a/b\", _totalframes) + getProperty(\"/a/b\", _currentframe));", "4"},
     };
-    for (const auto &row : rows) {
-        const QStringList out = played(QString::fromUtf8(row.script), 4);
-        EXPECT_EQ(out, QStringList{QString::fromUtf8(row.traced)}) << row.script;
-    }
+    expectScriptTraces({}, rows, 4, 4, played);
 }
 
 // Pushes the target and the property number by hand, then GetProperty and
@@ -245,7 +228,7 @@ TEST(Avm1ClipRules, PropertyNumbersAreCutTowardZeroAndOutOfRangeIsUndefined)
         {"/a", 22, "undefined"},  {"/a", std::nan(""), "undefined"}, {"/nothere", 0, "undefined"},
     };
     constexpr int Swf4 = 4; // reads properties by number too, but has no undefined of its own
-    for (int version = Swf4; version <= kLastVersion; ++version)
+    for (int version = Swf4; version <= kLastTableVersion; ++version)
         for (const auto &row : rows) {
             if (version == Swf4 && QByteArray(row.traced) == "undefined")
                 continue;
@@ -319,7 +302,7 @@ TEST(Avm1ClipRules, AReferenceFollowsItsPathAcrossTheTimeline)
 {
     // The timeline takes t away in its second frame and places another t in
     // its third: the reference of the first frame names the new one.
-    for (int version = kFirstVersion; version <= kLastVersion; ++version) {
+    for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
         const QByteArray tags = rectShape(BoxShape, Qt::red, 0, 0, kBoxWidth, kBoxHeight)
                                 + sprite(Box, 3, place(BoxShape, 1) + showFrame() + showFrame() + showFrame())
                                 + sprite(Empty, 1, showFrame()) + placeNamed(Box, 1, "t")
@@ -511,7 +494,7 @@ TEST(Avm1ClipRules, ClipsInheritEnabledUseHandCursorAndLockroot)
                          "trace(mc.enabled + \" \" + mc.useHandCursor + \" \" + mc._lockroot);"
                          "var s = \"\"; for (var k in mc) s += k; trace(\"[\" + s + \"]\");"
                          "mc.enabled = false; trace(mc.enabled + \" \" + MovieClip.prototype.enabled);";
-    for (int version = 6; version <= kLastVersion; ++version)
+    for (int version = 6; version <= kLastTableVersion; ++version)
         EXPECT_EQ(playedScript(QString::fromLatin1(script), version),
                   (QStringList{"true true false", "[]", "false true"}))
             << "SWF " << version;

@@ -25,12 +25,6 @@ const char *const kOperands =
     "var clip = this;"
     "var nothing;";
 
-// Every row traced in one movie per version, compared row by row.
-void expectRows(const Row *rows, size_t n, int fromVersion = kFirstTableVersion)
-{
-    expectByVersionRows(QString::fromLatin1(kOperands), rows, n, fromVersion);
-}
-
 } // namespace
 
 TEST(Avm1Conversions, ToNumberOfEveryKindByVersion)
@@ -62,7 +56,7 @@ TEST(Avm1Conversions, ToNumberOfEveryKindByVersion)
         {"clip * 1", {"NaN", "NaN", "NaN", "NaN"}},
         {"-clip", {"NaN", "NaN", "NaN", "NaN"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, ToStringOfEveryKindByVersion)
@@ -86,7 +80,7 @@ TEST(Avm1Conversions, ToStringOfEveryKindByVersion)
         {"(function () { var f = function () {}; f.toString = function () { return 5; }; return String(f); })()",
          {"[type Function]", "[type Function]", "[type Function]", "[type Function]"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, NumbersAreWrittenWithFifteenDigits)
@@ -112,7 +106,7 @@ TEST(Avm1Conversions, NumbersAreWrittenWithFifteenDigits)
         {"-1 / 0", {"-Infinity", "-Infinity", "-Infinity", "-Infinity"}},
         {"0 / 0", {"NaN", "NaN", "NaN", "NaN"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, Add2ConcatenatesOnlyWithAStringSide)
@@ -145,7 +139,7 @@ TEST(Avm1Conversions, Add2ConcatenatesOnlyWithAStringSide)
         {"\"1\" + 1", {"11", "11", "11", "11"}},
         {"1 + 2", {"3", "3", "3", "3"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, LessThanFamilyByVersion)
@@ -172,7 +166,7 @@ TEST(Avm1Conversions, LessThanFamilyByVersion)
         {"nothing > -1", {"true", "true", "undefined", "undefined"}},
         {"withValueOf > 4", {"true", "true", "true", "true"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, Equals2AndStrictEqualsByVersion)
@@ -197,7 +191,7 @@ TEST(Avm1Conversions, Equals2AndStrictEqualsByVersion)
         {"clip == \"_level0\"", {"false", "false", "false", "false"}},
         {"clip == nothing", {"false", "false", "false", "false"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
     const Row strict[] = {
         {"(0 / 0) === (0 / 0)", {"", "true", "true", "true"}}, // the player takes NaN for NaN
         {"0 === 0 * -1", {"", "true", "true", "true"}},
@@ -207,7 +201,7 @@ TEST(Avm1Conversions, Equals2AndStrictEqualsByVersion)
         {"withValueOf === 5", {"", "false", "false", "false"}},
         {"plain !== plain", {"", "false", "false", "false"}},
     };
-    expectRows(strict, std::size(strict), 6);
+    expectByVersionRows(kOperands, strict, 6);
 }
 
 TEST(Avm1Conversions, BitOperatorsTakeThirtyTwoBitIntegers)
@@ -232,7 +226,7 @@ TEST(Avm1Conversions, BitOperatorsTakeThirtyTwoBitIntegers)
         {"6 & 3", {"2", "2", "2", "2"}},
         {"6 ^ 3", {"5", "5", "5", "5"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, StringsAsBooleansByVersion)
@@ -250,7 +244,7 @@ TEST(Avm1Conversions, StringsAsBooleansByVersion)
         {"!plain", {"false", "false", "false", "false"}},
         {"!clip", {"false", "false", "false", "false"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, NamesAreCaseBlindUpToSwf6)
@@ -260,7 +254,7 @@ TEST(Avm1Conversions, NamesAreCaseBlindUpToSwf6)
         {"typeof math.PI", {"number", "number", "undefined", "undefined"}},
         {"typeof PLAIN", {"object", "object", "undefined", "undefined"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, Swf4ArithmeticReadsTheNumberATextBeginsWith)
@@ -313,7 +307,7 @@ TEST(Avm1Conversions, BuiltInConstructorsWithAndWithoutNew)
         {"Array(1, 2).length", {"2", "2", "2", "2"}},
         {"new Array(\"3\").length", {"1", "1", "1", "1"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, AsSetPropFlagsHidesMembersBelowAVersion)
@@ -333,7 +327,7 @@ TEST(Avm1Conversions, AsSetPropFlagsHidesMembersBelowAVersion)
         // The names are found by the case rule of the running code.
         {"(o = {p: 1}, ASSetPropFlags(o, \"P\", 4096), o.p)", {"undefined", "undefined", "1", "1"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
@@ -354,7 +348,7 @@ TEST(Avm1Conversions, NumberToStringInARadixWritesA32BitInteger)
         {"(1.9).toString(2)", {"1", "1", "1", "1"}},
         {"(0).toString(2)", {"0", "0", "0", "0"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, Swf5EqualityAsksBothSidesTheirValueOfRightFirst)
@@ -410,7 +404,7 @@ TEST(Avm1Conversions, IntWrapsToThirtyTwoBits)
         {"int(1 / 0)", {"0", "0", "0", "0"}},
         {"int(nothing)", {"0", "0", "0", "0"}},
     };
-    expectRows(rows, std::size(rows));
+    expectByVersionRows(kOperands, rows);
 }
 
 TEST(Avm1Conversions, WithBoxesPrimitivesAndSkipsNothing)

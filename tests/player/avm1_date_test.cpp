@@ -3,8 +3,7 @@
 // that change some fields and keep the rest, and NaN for what is no date.
 // Played in a zone five hours and three quarters ahead of UTC.
 #include "Avm1Support.h"
-
-#include <ctime>
+#include "FixedZone.h"
 
 using namespace vantor;
 using namespace swfb;
@@ -12,54 +11,19 @@ using namespace avm1test;
 
 namespace {
 
-class FixedZone {
-public:
-    FixedZone() : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", "<+0545>-05:45");
-        tzset();
-    }
-    ~FixedZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    FixedZone(const FixedZone &) = delete;
-    FixedZone &operator=(const FixedZone &) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_had;
-};
-
-struct DateRow {
-    const char *expr;
-    const char *traced;
-};
-
-void expectDateRows(const DateRow *rows, size_t n, int version)
+// Every row traced after "var d;", in one movie of each of SWF 6, 7 and 8
+// played in the fixed zone.
+template <size_t N> void expectDateRows(const TraceRow (&rows)[N])
 {
-    FixedZone zone;
-    QString script = QStringLiteral("var d;");
-    for (size_t k = 0; k < n; ++k)
-        script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    ASSERT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
-    ASSERT_EQ(r.out.size(), qsizetype(n)) << r.out.join(u'|').toStdString();
-    for (size_t k = 0; k < n; ++k)
-        EXPECT_EQ(r.out[qsizetype(k)], QString::fromUtf8(rows[k].traced)) << rows[k].expr << " in SWF " << version;
+    const FixedZone zone;
+    expectTraceRows("var d;", rows, N, 6, 8);
 }
 
 } // namespace
 
 TEST(Avm1Date, FieldsInLocalTimeAndUtc)
 {
-    const DateRow rows[] = {
+    const TraceRow rows[] = {
         {"(d = new Date(2000, 0, 31, 12, 30, 15, 250))", "Mon Jan 31 12:30:15 GMT+0545 2000"},
         {"d.getTime()", "949301115250"},
         {"d - 0", "949301115250"},
@@ -85,8 +49,7 @@ TEST(Avm1Date, FieldsInLocalTimeAndUtc)
         {"new Date(0 / 0).getMonth()", "NaN"},
         {"typeof Date()", "string"},
     };
-    for (int version : {6, 7, 8})
-        expectDateRows(rows, std::size(rows), version);
+    expectDateRows(rows);
 }
 
 TEST(Avm1Date, ArgumentsEndAtTheFirstUndefinedOne)
@@ -95,7 +58,7 @@ TEST(Avm1Date, ArgumentsEndAtTheFirstUndefinedOne)
     // first undefined one; Date.UTC needs a year and a month; setMonth
     // given nothing takes January and setMinutes 0 (its fields made whole
     // towards 0), where the other setters make no date.
-    const DateRow rows[] = {
+    const TraceRow rows[] = {
         {"typeof Date.UTC() + \" \" + typeof Date.UTC(2000) + \" \" + typeof Date.UTC(2000, undefined, 5)",
          "undefined undefined undefined"},
         {"Date.UTC(2000, 0, undefined, 5)", "946684800000"},
@@ -110,13 +73,12 @@ TEST(Avm1Date, ArgumentsEndAtTheFirstUndefinedOne)
         {"(function () { var d = new Date(2000, 5, 15, 10); d.setHours(undefined, 5); return d.getTime(); })()", "NaN"},
         {"(function () { var d = new Date(2000, 5, 15); d.setDate(undefined); return d.getTime(); })()", "NaN"},
     };
-    for (int version : {6, 7, 8})
-        expectDateRows(rows, std::size(rows), version);
+    expectDateRows(rows);
 }
 
 TEST(Avm1Date, SettersChangeTheirFieldsAndKeepTheRest)
 {
-    const DateRow rows[] = {
+    const TraceRow rows[] = {
         {"(d = new Date(2000, 0, 31, 12, 30, 15, 250), d.setMonth(1), d)", "Thu Mar 2 12:30:15 GMT+0545 2000"},
         {"(d.setDate(0), d)", "Tue Feb 29 12:30:15 GMT+0545 2000"},
         {"(d.setFullYear(2004, 1, 29), d)", "Sun Feb 29 12:30:15 GMT+0545 2004"},
@@ -134,6 +96,5 @@ TEST(Avm1Date, SettersChangeTheirFieldsAndKeepTheRest)
         {"(d.setTime(1e3), d.getTime())", "1000"},
         {"(d.setTime(9e15), d.getTime())", "NaN"},
     };
-    for (int version : {6, 7, 8})
-        expectDateRows(rows, std::size(rows), version);
+    expectDateRows(rows);
 }

@@ -15,7 +15,7 @@ struct Drawn {
     explicit Drawn(const QString &script, int version = 8)
     {
         r.attach(player);
-        player.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version));
+        player.loadBytes(scriptMovie({}, script, version));
         EXPECT_TRUE(player.isLoaded());
         EXPECT_EQ(player.scriptError(), QString());
         shown = player.renderImage(QSize(100, 100));

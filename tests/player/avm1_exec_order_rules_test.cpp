@@ -14,35 +14,16 @@ namespace {
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventInitialize = 0x200;
 constexpr int V = 6;
 
-QByteArray script(const QString &code)
-{
-    return doAction(compiled(code, V));
-}
-
-QByteArray handlers(const QVector<std::pair<quint32, QString>> &list)
-{
-    QVector<std::pair<quint32, QByteArray>> events;
-    for (const auto &[event, code] : list)
-        events.append({event, compiled(code, V)});
-    return clipActions(events);
-}
-
-// What playing a movie of the root's tags over some frames traced.
-QStringList played(const QByteArray &tags, int rootFrames, int frames)
-{
-    return playedMovie(tags, rootFrames, frames, V);
-}
-
 } // namespace
 
 TEST(Avm1ExecOrderRules, ClipsRunNewestFirstEachWithItsEnterFrameBeforeItsFrame)
 {
     // Sprite 10: two frames, the first giving the clip an onEnterFrame.
     const QByteArray a = sprite(10, 2,
-                                script("var n = _name; this.onEnterFrame = function () { trace(n + ' ef'); };"
-                                       "trace(n + ' 1');")
-                                    + showFrame() + script("trace(n + ' 2');") + showFrame());
-    const QByteArray rootEf = script("onEnterFrame = function () { trace('root ef'); }; trace('root 1');");
+                                scriptTag("var n = _name; this.onEnterFrame = function () { trace(n + ' ef'); };"
+                                          "trace(n + ' 1');", V)
+                                    + showFrame() + scriptTag("trace(n + ' 2');", V) + showFrame());
+    const QByteArray rootEf = scriptTag("onEnterFrame = function () { trace('root ef'); }; trace('root 1');", V);
     struct Case {
         const char *what;
         QByteArray tags;
@@ -50,50 +31,52 @@ TEST(Avm1ExecOrderRules, ClipsRunNewestFirstEachWithItsEnterFrameBeforeItsFrame)
         QStringList traced;
     } cases[] = {
         {"a child before its parent",
-         a + placeNamed(10, 1, "a") + rootEf + showFrame() + script("trace('root 2');") + showFrame(), 2,
+         a + placeNamed(10, 1, "a") + rootEf + showFrame() + scriptTag("trace('root 2');", V) + showFrame(), 2,
          {"a 1", "root 1", "a ef", "a 2", "root ef", "root 2"}},
         {"siblings, the one placed last first",
-         a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + rootEf + showFrame() + script("trace('root 2');")
-             + showFrame(),
-         2, {"a 1", "b 1", "root 1", "b ef", "b 2", "a ef", "a 2", "root ef", "root 2"}},
+         a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + rootEf + showFrame() + scriptTag("trace('root 2');", V)
+             + showFrame(), 2,
+         {"a 1", "b 1", "root 1", "b ef", "b 2", "a ef", "a 2", "root ef", "root 2"}},
         {"clips placed on one frame first run in their tags' order, whatever their depths",
          a + placeNamed(10, 5, "a") + placeNamed(10, 2, "b") + showFrame() + showFrame(), 2,
          {"a 1", "b 1", "b ef", "b 2", "a ef", "a 2"}},
         {"a clip a script made runs before older clips elsewhere in the tree",
          a + placeNamed(10, 1, "a") + placeNamed(10, 2, "b")
-             + script("a.createEmptyMovieClip('late', 5).onEnterFrame = function () { trace('late ef'); };")
-             + showFrame() + showFrame(),
-         2, {"a 1", "b 1", "late ef", "b ef", "b 2", "a ef", "a 2"}},
+             + scriptTag("a.createEmptyMovieClip('late', 5).onEnterFrame = function () { trace('late ef'); };", V)
+             + showFrame() + showFrame(), 2,
+         {"a 1", "b 1", "late ef", "b ef", "b 2", "a ef", "a 2"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(played(c.tags, 2, c.frames), c.traced) << c.what;
+        EXPECT_EQ(playedMovie(c.tags, 2, c.frames, V), c.traced) << c.what;
 }
 
 TEST(Avm1ExecOrderRules, APlacedClipLoadsOnItsFirstFrameAndHearsEnterFrameFromTheNext)
 {
-    const QByteArray inner = sprite(11, 1, script("trace('inner frame');") + showFrame());
-    const QByteArray outer = sprite(10, 1,
-                                    placeNamed(11, 1, "inner", 0, 0, handlers({{EventLoad, "trace('inner load');"}}))
-                                        + script("trace('outer frame');") + showFrame());
-    const QByteArray events = handlers({{EventLoad, "trace('outer load');"}, {EventEnterFrame, "trace('outer ef');"}});
-    const QByteArray tags = inner + outer + script("trace('root 1');") + showFrame() + placeNamed(10, 1, "o", 0, 0, events)
-                            + script("trace('root 2');") + showFrame() + script("trace('root 3'); stop();")
-                            + showFrame();
+    const QByteArray inner = sprite(11, 1, scriptTag("trace('inner frame');", V) + showFrame());
+    const QByteArray outer =
+        sprite(10, 1,
+               placeNamed(11, 1, "inner", 0, 0, clipScripts({{EventLoad, "trace('inner load');"}}, V))
+                   + scriptTag("trace('outer frame');", V) + showFrame());
+    const QByteArray events =
+        clipScripts({{EventLoad, "trace('outer load');"}, {EventEnterFrame, "trace('outer ef');"}}, V);
+    const QByteArray tags = inner + outer + scriptTag("trace('root 1');", V) + showFrame()
+                            + placeNamed(10, 1, "o", 0, 0, events) + scriptTag("trace('root 2');", V) + showFrame()
+                            + scriptTag("trace('root 3'); stop();", V) + showFrame();
     // The outer clip's load comes before what its first frame places.
-    EXPECT_EQ(played(tags, 3, 3), QStringList({"root 1", "outer load", "inner load", "inner frame", "outer frame",
-                                               "root 2", "outer ef", "root 3"}));
+    EXPECT_EQ(playedMovie(tags, 3, 3, V), QStringList({"root 1", "outer load", "inner load", "inner frame",
+                                                       "outer frame", "root 2", "outer ef", "root 3"}));
 }
 
 TEST(Avm1ExecOrderRules, InitializeHandlersOfAFrameRunBeforeItsOtherActions)
 {
     const QByteArray s = sprite(10, 1, showFrame());
     const QByteArray tags =
-        s + placeNamed(10, 1, "a", 0, 0, handlers({{EventLoad, "trace('a load');"}}))
-        + script("trace('root');")
+        s + placeNamed(10, 1, "a", 0, 0, clipScripts({{EventLoad, "trace('a load');"}}, V))
+        + scriptTag("trace('root');", V)
         + placeNamed(10, 2, "b", 0, 0,
-                     handlers({{EventInitialize, "trace('b initialize');"}, {EventLoad, "trace('b load');"}}))
+                     clipScripts({{EventInitialize, "trace('b initialize');"}, {EventLoad, "trace('b load');"}}, V))
         + showFrame();
-    EXPECT_EQ(played(tags, 1, 1), QStringList({"b initialize", "a load", "root", "b load"}));
+    EXPECT_EQ(playedMovie(tags, 1, 1, V), QStringList({"b initialize", "a load", "root", "b load"}));
 }
 
 TEST(Avm1ExecOrderRules, IntervalsFallDueForEachWholePeriodPassedBetweenFrames)
@@ -120,7 +103,7 @@ TEST(Avm1ExecOrderRules, IntervalsFallDueForEachWholePeriodPassedBetweenFrames)
         SwfPlayer p;
         Recorder r;
         r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(script(code) + showFrame(), 2000, 2000, 1, V, false, 10)));
+        ASSERT_TRUE(p.loadBytes(movie(scriptTag(code, V) + showFrame(), 2000, 2000, 1, V, false, 10)));
         for (int i = 1; i < c.frames; ++i)
             p.advance();
         EXPECT_EQ(r.out, c.traced) << "period " << c.period;
@@ -131,12 +114,13 @@ TEST(Avm1ExecOrderRules, AClipTheTimelineRemovesHearsItAsThatTimelinesFrameComes
 {
     constexpr quint32 EventUnload = 0x4;
     const QByteArray still = sprite(10, 1, showFrame());
-    const QByteArray b = sprite(11, 2, script("trace('b 1');") + showFrame() + script("trace('b 2');") + showFrame());
-    const QByteArray tags = still + b + placeNamed(10, 1, "a", 0, 0, handlers({{EventUnload, "trace('a unload');"}}))
-                            + placeNamed(11, 2, "b") + showFrame() + remove(1) + script("trace('root 2');")
-                            + showFrame();
+    const QByteArray b =
+        sprite(11, 2, scriptTag("trace('b 1');", V) + showFrame() + scriptTag("trace('b 2');", V) + showFrame());
+    const QByteArray tags =
+        still + b + placeNamed(10, 1, "a", 0, 0, clipScripts({{EventUnload, "trace('a unload');"}}, V))
+        + placeNamed(11, 2, "b") + showFrame() + remove(1) + scriptTag("trace('root 2');", V) + showFrame();
     // "b", made after "a", runs its frame before the root's frame takes "a" away.
-    EXPECT_EQ(played(tags, 2, 2), QStringList({"b 1", "b 2", "a unload", "root 2"}));
+    EXPECT_EQ(playedMovie(tags, 2, 2, V), QStringList({"b 1", "b 2", "a unload", "root 2"}));
 }
 
 TEST(Avm1ExecOrderRules, IntervalsRunBetweenFramesBeforeTheTimelinesMoveOn)
@@ -156,8 +140,8 @@ TEST(Avm1ExecOrderRules, IntervalsRunBetweenFramesBeforeTheTimelinesMoveOn)
         const QString first = QStringLiteral("if (id == undefined) id = setInterval(function () { %1 }, 150);"
                                              "trace('frame ' + _currentframe);")
                                   .arg(QLatin1String(c.callback));
-        const QByteArray tags = script(first) + showFrame() + script("trace('frame ' + _currentframe);") + showFrame()
-                                + script("trace('frame ' + _currentframe);") + showFrame();
+        const QByteArray tags = scriptTag(first, V) + showFrame() + scriptTag("trace('frame ' + _currentframe);", V)
+                                + showFrame() + scriptTag("trace('frame ' + _currentframe);", V) + showFrame();
         SwfPlayer p;
         Recorder r;
         r.attach(p);
@@ -184,12 +168,14 @@ TEST(Avm1ExecOrderRules, ActionsEndWhenACallTakesTheirClipAway)
         exports.u16(1);
         exports.u16(10);
         exports.str("M");
-        const QByteArray m = sprite(10, 2, showFrame() + script(QLatin1String(c.code)) + showFrame())
-                             + tag(56, exports.out);
+        const QByteArray m =
+            sprite(10, 2, showFrame() + scriptTag(QLatin1String(c.code), V) + showFrame()) + tag(56, exports.out);
         const QByteArray tags =
-            m + script("function drop() { m.removeMovieClip(); } function keep() {}"
-                       "attachMovie('M', 'm', 1); m.onUnload = function () { trace('gone'); };")
-            + showFrame() + script("if (typeof m == 'movieclip') m.removeMovieClip(); stop();") + showFrame();
-        EXPECT_EQ(played(tags, 2, 2), c.traced) << c.what;
+            m
+            + scriptTag("function drop() { m.removeMovieClip(); } function keep() {}"
+                        "attachMovie('M', 'm', 1); m.onUnload = function () { trace('gone'); };",
+                        V)
+            + showFrame() + scriptTag("if (typeof m == 'movieclip') m.removeMovieClip(); stop();", V) + showFrame();
+        EXPECT_EQ(playedMovie(tags, 2, 2, V), c.traced) << c.what;
     }
 }

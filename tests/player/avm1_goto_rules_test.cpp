@@ -15,19 +15,9 @@ namespace {
 constexpr quint32 EventLoad = 0x1;
 constexpr int V = 6;
 
-QByteArray script(const QString &code)
-{
-    return doAction(compiled(code, V));
-}
-
 QByteArray loadTrace(const QString &text)
 {
-    return clipActions({{EventLoad, compiled(QStringLiteral("trace('%1');").arg(text), V)}});
-}
-
-QStringList played(const QByteArray &tags, int rootFrames, int frames)
-{
-    return playedMovie(tags, rootFrames, frames, V);
+    return clipScripts({{EventLoad, QStringLiteral("trace('%1');").arg(text)}}, V);
 }
 
 } // namespace
@@ -38,12 +28,13 @@ TEST(Avm1GotoRules, ClipsAGotoMakesRunAroundTheReachedFramesActions)
     // Frame 2 places "early"; frame 3 a clip without a name, which frame 4
     // removes; frame 4 places "onFrame" ahead of its script, and another
     // clip without a name, named by how many such clips were made before.
-    const QByteArray tags = s + script("gotoAndStop(4);") + showFrame()
+    const QByteArray tags = s + scriptTag("gotoAndStop(4);", V) + showFrame()
                             + placeNamed(10, 1, "early", 0, 0, loadTrace("early load")) + showFrame() + place(10, 2)
                             + showFrame() + remove(2) + placeNamed(10, 3, "onFrame", 0, 0, loadTrace("onFrame load"))
-                            + place(10, 4) + script("trace('frame 4 ' + early + ' ' + instance1._name);")
+                            + place(10, 4) + scriptTag("trace('frame 4 ' + early + ' ' + instance1._name);", V)
                             + showFrame();
-    EXPECT_EQ(played(tags, 4, 2), QStringList({"early load", "frame 4 _level0.early instance1", "onFrame load"}));
+    EXPECT_EQ(playedMovie(tags, 4, 2, V),
+              QStringList({"early load", "frame 4 _level0.early instance1", "onFrame load"}));
 }
 
 TEST(Avm1GotoRules, AGotoPastTheLastFrameShowsItWithoutItsActions)
@@ -57,9 +48,9 @@ TEST(Avm1GotoRules, AGotoPastTheLastFrameShowsItWithoutItsActions)
         {"9", {"2"}},
     };
     for (const Case &c : cases) {
-        const QByteArray tags = script(QStringLiteral("gotoAndStop(%1); trace(_currentframe);").arg(c.frame))
-                                + showFrame() + script("trace('last frame ran');") + showFrame();
-        EXPECT_EQ(played(tags, 2, 1), c.traced) << "gotoAndStop(" << c.frame << ")";
+        const QByteArray tags = scriptTag(QStringLiteral("gotoAndStop(%1); trace(_currentframe);").arg(c.frame), V)
+                                + showFrame() + scriptTag("trace('last frame ran');", V) + showFrame();
+        EXPECT_EQ(playedMovie(tags, 2, 1, V), c.traced) << "gotoAndStop(" << c.frame << ")";
     }
 }
 
@@ -78,11 +69,10 @@ TEST(Avm1GotoRules, NextAndPrevFrameAtTheEndsLeaveTheClipPlaying)
         {"nextFrame inside", "if (_currentframe == 1 && !done) { done = true; nextFrame(); }", {"1", "2"}},
     };
     for (const Case &c : cases) {
-        const QByteArray tags = script(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)))
-                                + showFrame()
-                                + script(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)))
-                                + showFrame();
-        EXPECT_EQ(played(tags, 2, 4), c.traced) << c.what;
+        const QByteArray tags =
+            scriptTag(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)), V) + showFrame()
+            + scriptTag(QStringLiteral("trace(_currentframe); %1").arg(QLatin1String(c.code)), V) + showFrame();
+        EXPECT_EQ(playedMovie(tags, 2, 4, V), c.traced) << c.what;
     }
 }
 
@@ -92,8 +82,9 @@ TEST(Avm1GotoRules, AClipSentOnBeforeItsFrameRanRunsBothFrames)
     exports.u16(1);
     exports.u16(10);
     exports.str("Two");
-    const QByteArray two = sprite(10, 2, script("trace('one');") + showFrame() + script("trace('two');") + showFrame())
-                           + tag(56, exports.out);
+    const QByteArray two =
+        sprite(10, 2, scriptTag("trace('one');", V) + showFrame() + scriptTag("trace('two');", V) + showFrame())
+        + tag(56, exports.out);
     struct Case {
         const char *what, *code;
         QStringList traced;
@@ -106,7 +97,7 @@ TEST(Avm1GotoRules, AClipSentOnBeforeItsFrameRanRunsBothFrames)
          "attachMovie('Two', 'm', 1).gotoAndStop(5); trace('root');", {"root", "one"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(played(two + script(QLatin1String(c.code)) + showFrame(), 1, 1), c.traced) << c.what;
+        EXPECT_EQ(playedMovie(two + scriptTag(QLatin1String(c.code), V) + showFrame(), 1, 1, V), c.traced) << c.what;
 }
 
 TEST(Avm1GotoRules, TheTimelineMovesNeitherClipASwapTraded)
@@ -125,10 +116,10 @@ TEST(Avm1GotoRules, TheTimelineMovesNeitherClipASwapTraded)
         {"a swap to a clip's own depth changes nothing", "a.swapDepths(a.getDepth());", {"a 100 b 0"}},
     };
     for (const Case &c : cases) {
-        const QByteArray tags = s + placeNamed(10, 1, "a") + placeNamed(10, 2, "b") + script(QLatin1String(c.code))
-                                + showFrame() + tag(26, move.out)
-                                + script("trace('a ' + a._x + ' b ' + b._x); stop();") + showFrame();
-        EXPECT_EQ(played(tags, 2, 2), c.traced) << c.what;
+        const QByteArray tags = s + placeNamed(10, 1, "a") + placeNamed(10, 2, "b")
+                                + scriptTag(QLatin1String(c.code), V) + showFrame() + tag(26, move.out)
+                                + scriptTag("trace('a ' + a._x + ' b ' + b._x); stop();", V) + showFrame();
+        EXPECT_EQ(playedMovie(tags, 2, 2, V), c.traced) << c.what;
     }
 }
 
@@ -158,7 +149,7 @@ TEST(Avm1GotoRules, AnInitObjectGoesOntoANewClipAsAForInLoopMeetsIt)
          "ba"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(played(defs + script(names + QLatin1String(c.code)) + showFrame(), 1, 1),
+        EXPECT_EQ(playedMovie(defs + scriptTag(names + QLatin1String(c.code), V) + showFrame(), 1, 1, V),
                   QStringList({QLatin1String(c.traced)}))
             << c.what;
 }
@@ -175,7 +166,7 @@ TEST(Avm1GotoRules, ACopyOfAClipOfARegisteredClassIsBuiltAtOnce)
         + initAction(11, compiled("_global.Klass = function () { trace('ctor ' + this._name); };"
                                   "Klass.prototype = new MovieClip(); Object.registerClass('Classed', Klass);",
                                   V))
-        + placeNamed(11, 1, "c", 0, 0, clipActions({{EventConstruct, compiled("trace('construct ' + _name);", V)}}));
+        + placeNamed(11, 1, "c", 0, 0, clipScripts({{EventConstruct, "trace('construct ' + _name);"}}, V));
     struct Case {
         const char *what, *code;
         QStringList traced;
@@ -186,7 +177,7 @@ TEST(Avm1GotoRules, ACopyOfAClipOfARegisteredClassIsBuiltAtOnce)
     for (const Case &c : cases)
         // The placed clip hears its construct handler, then its class; the
         // copy's constructor runs in the call, and the copy hears no handler.
-        EXPECT_EQ(played(defs + script(QLatin1String(c.code)) + showFrame(), 1, 1),
+        EXPECT_EQ(playedMovie(defs + scriptTag(QLatin1String(c.code), V) + showFrame(), 1, 1, V),
                   QStringList({"construct c", "ctor c", "ctor d", "after"}))
             << c.what;
 }

@@ -12,12 +12,6 @@ using namespace avm1test;
 
 namespace {
 
-struct LanguageCase {
-    QVector<int> versions;
-    const char *script;
-    QStringList traces;
-};
-
 QByteArray oneFrame(const QByteArray &actions, int version)
 {
     return movie(doAction(actions) + showFrame(), 2000, 2000, 1, version);
@@ -37,22 +31,11 @@ Played play(const QByteArray &actions, int version)
     return {r.out, p.scriptError()};
 }
 
-void expectCases(const LanguageCase *cases, size_t n)
-{
-    for (size_t k = 0; k < n; ++k)
-        for (int version : cases[k].versions) {
-            const Played r = play(compiled(QString::fromUtf8(cases[k].script), version), version);
-            const std::string what = std::string(cases[k].script) + " (SWF " + std::to_string(version) + ")";
-            EXPECT_EQ(r.traces, cases[k].traces) << what;
-            EXPECT_EQ(r.error, QString()) << what;
-        }
-}
-
 } // namespace
 
 TEST(Avm1Language, ThisOfCallApplyAndEmptyMethodNames)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         // call and apply with no object hand the function _global.
         {{6, 7, 8}, "function t() { trace(this == _global); } t.call(null); t.apply(undefined, []); t.call(5);",
          {"true", "true", "false"}},
@@ -67,23 +50,23 @@ TEST(Avm1Language, ThisOfCallApplyAndEmptyMethodNames)
         // A built-in called in a constructor does not run under new itself.
         {{7}, "function C() { trace(typeof Number(\"5\")); trace(typeof String(5)); } new C();", {"number", "string"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, ResolveAnswersForMissingMembers)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{6, 7},
          "o = {a: 1}; o.__resolve = function (name) { return \"no \" + name; }; trace(o.a); trace(o.b);"
          "delete o.__resolve; trace(o.b);",
          {"1", "no b", "undefined"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, AccessorsAndWatchersRecurseUpToTheirBound)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         // A watcher is asked again for its own sets, 65 deep; the innermost set is stored as given
         // and each level then stores what its watcher answered.
         {{7, 8},
@@ -99,7 +82,7 @@ TEST(Avm1Language, AccessorsAndWatchersRecurseUpToTheirBound)
         {{7}, "o = {}; o.addProperty(\"v\", function () { return 9; }, function (x) {}); o.v = 5; trace(o.v);",
          {"9"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, ALoopingPrototypeChainEndsTheActionList)
@@ -136,30 +119,30 @@ TEST(Avm1Language, InitArrayWithACountPastThirtyTwoBitsMakesNothing)
 
 TEST(Avm1Language, ClassesThePlayerDoesNotRunStandInByVersion)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{7}, "trace(typeof Camera); trace(typeof Camera.prototype); trace(typeof Stage); trace(typeof flash);"
               "trace(typeof System.capabilities); trace(TextField.StyleSheet);",
          {"function", "object", "object", "undefined", "object", "[type Function]"}},
         {{8}, "trace(typeof flash.geom.Point); trace(typeof flash.filters); trace(typeof XMLUI);",
          {"function", "object", "undefined"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, HasOwnPropertyCameWithSwf6)
 {
     // SWF 5 movies find no hasOwnProperty, even on the prototypes that have it.
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{5}, "o = {a: 1}; trace(typeof o.hasOwnProperty); trace(typeof MovieClip.prototype.hasOwnProperty);",
          {"undefined", "undefined"}},
         {{6, 8}, "o = {a: 1}; trace(typeof o.hasOwnProperty); trace(o.hasOwnProperty(\"a\"));", {"function", "true"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, ObjectsMeetOperatorsThroughValueOf)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         // Add2 asks toString only when the other side is a string; else an object adds as NaN.
         {{7, 8},
          "a = {toString: function () { trace(\"asked\"); return \"X\"; }}; trace(a + \"s\"); trace(a + a); trace(1 + a);",
@@ -170,14 +153,14 @@ TEST(Avm1Language, ObjectsMeetOperatorsThroughValueOf)
         {{6, 7}, "n = {valueOf: function () { return NaN; }}; trace(n == NaN); trace(\"NaN\" == NaN); trace(NaN == NaN);",
          {"true", "false", "true"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, SuperStartsAboveTheObjectTheMethodWasFoundOn)
 {
     // Three classes by hand, each prototype an instance of the one below,
     // as compilers for SWF 6 make them; super() is called by name.
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{6},
          "function A() { trace(\"A \" + (super.__proto__ == undefined)); }"
          "A.prototype.m = function () { trace(\"A.m\"); };"
@@ -188,12 +171,12 @@ TEST(Avm1Language, SuperStartsAboveTheObjectTheMethodWasFoundOn)
          "trace(\"-\"); c = new C(); c.m();",
          {"A true", "A true", "B true", "-", "A true", "B true", "C true", "A.m", "B.m", "C.m"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, ArrayLengthsAreThirtyTwoBits)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{7},
          "a = []; a.length = 3; trace(a.length); s = \"\"; for (k in a) s += k; trace(s);"
          "a[1] = 1; a[3] = 3; a[-5] = 5; a[2147483648] = 8; trace(a.length);"
@@ -201,18 +184,18 @@ TEST(Avm1Language, ArrayLengthsAreThirtyTwoBits)
          "a[\"302231454903657293676544\"] = 0; trace(a.length);",
          {"3", "", "4", "-2147483648", "undefined", "5", "1"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, CaseBlindNamesFoldAsFlashPlayersTablesDo)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{6},
          "o = {}; o[\"\\u00C4\"] = 1; o[\"\\u01F1\"] = 2; o[\"\\u023A\"] = 3;"
          "trace(o[\"\\u00E4\"]); trace(o[\"\\u01F2\"]); trace(o[\"\\u01F3\"]); trace(o[\"\\u2C65\"]); trace(o.FOO == o.foo);",
          {"1", "2", "2", "undefined", "true"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, SpritesPlacedWithoutANameAreNumbered)
@@ -252,18 +235,18 @@ TEST(Avm1Language, ColorTransformReadsAndSetsAClipsColours)
 
 TEST(Avm1Language, ClipPropertiesInsideTellTargetOfANonClipAreUndefined)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         {{5, 6, 7, 8},
          "var o = {}; tellTarget (o) { trace(_name); trace(_x); } tellTarget (\"nowhere\") { trace(_name); }"
          "tellTarget (this) { trace(_name == \"\"); trace(_target); }",
          {"undefined", "undefined", "undefined", "true", "/"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, SwapDepthsMovesOrSwapsAClipAmongItsSiblings)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         // To a free depth the clip moves; to a taken one, or to a sibling, the two trade places
         // (getInstanceAtDepth answers from SWF 7).
         {{6},
@@ -286,12 +269,12 @@ TEST(Avm1Language, SwapDepthsMovesOrSwapsAClipAmongItsSiblings)
          "_root.swapDepths(3); trace(_root.getDepth());",
          {"5", "1", "0", "1a", "-16384"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(Avm1Language, CallAndApplyWrapAPrimitiveThisAndArgumentsNameTheCaller)
 {
-    const LanguageCase cases[] = {
+    const ScriptCase cases[] = {
         // A primitive `this` is passed as its wrapper object.
         {{6, 7, 8},
          "function h() { trace(typeof this + ' ' + this); } h.call(5); h.call('s'); h.apply(true, []);"
@@ -303,5 +286,5 @@ TEST(Avm1Language, CallAndApplyWrapAPrimitiveThisAndArgumentsNameTheCaller)
          "trace(g() == g); trace(f() === null); trace(typeof f());",
          {"true", "true", "null"}},
     };
-    expectCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }

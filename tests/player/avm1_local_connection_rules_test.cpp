@@ -17,16 +17,9 @@ const TraceTable kTable{6, 8};
 // Runs the script on the first frame and plays two more; the traces.
 QStringList played(const char *script, int version)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    const QByteArray tags = doAction(compiled(QString::fromUtf8(script), version)) + showFrame() + showFrame()
-                            + doAction(compiled("stop();", version)) + showFrame();
-    EXPECT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 3, version)));
-    p.advance();
-    p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    const QByteArray tags = scriptTag(QString::fromUtf8(script), version) + showFrame() + showFrame()
+                            + scriptTag(QStringLiteral("stop();"), version) + showFrame();
+    return playedMovie(tags, 3, 3, version);
 }
 
 // What the script's three frames trace, the same in every version.

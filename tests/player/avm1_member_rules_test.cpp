@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kGetVariable = 0x1C, kSetVariable = 0x1D, kExtends = 0x69, kImplementsOp = 0x2C, kCastOp = 0x2B;
 
-QByteArray pushString(const char *s) { return actionRecord(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
 QByteArray pushNumber(double d)
 {
     QByteArray bytes(1, 6); // a double: its high word first
@@ -42,7 +41,6 @@ QByteArray castOp(const char *into, const char *cls, const char *object)
     return pushString(into) + variable(cls) + variable(object) + actionRecord(kCastOp) + actionRecord(kSetVariable);
 }
 
-QByteArray pushRegister(int n) { return actionRecord(0x96, QByteArray(1, 4) + char(n)); }
 QByteArray storeRegister(int n) { return actionRecord(0x87, QByteArray(1, char(n))) + actionRecord(0x17); }
 QByteArray traceOf(const QByteArray &value) { return value + actionRecord(0x26); }
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); }
@@ -60,16 +58,21 @@ QByteArray defineFunction2(const char *name, int registers, const QByteArray &bo
 QByteArray callFunction(const char *name) { return pushNumber(0) + pushString(name) + actionRecord(0x3D) + actionRecord(0x17); }
 
 // The set-up's script, the actions spelled by hand, then the script, in one frame of a movie of `version`.
-QStringList playedAround(const char *before, const QByteArray &actions, const char *after, int version)
+QStringList playedAround(const QString &before, const QByteArray &actions, const QString &after, int version)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(swfb::movie(doAction(compiled(QString::fromUtf8(before), version)) + doAction(actions)
-                                            + doAction(compiled(QString::fromUtf8(after), version)) + swfb::showFrame(),
-                                        2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(scriptTag(before, version) + doAction(actions) + scriptTag(after, version) + swfb::showFrame(), 1,
+                       1, version);
+}
+
+// The script after classes A and B, interfaces I, J and K, wired as the
+// compiler of classes does: B extends A; J extends I (an interface
+// extending another); B implements J, K.
+QStringList playedAfterClasses(const QString &script, int version)
+{
+    const char *classes = "_global.A = function() { this.a = 1; }; _global.B = function() { super(); };"
+                          "_global.I = function() {}; _global.J = function() {}; _global.K = function() {};";
+    const QByteArray wiring = extendsOp("B", "A") + extendsOp("J", "I") + implementsOp("B", {"J", "K"});
+    return playedAround(QString::fromUtf8(classes), wiring, script, version);
 }
 
 TEST(Avm1MemberRules, APrimitivesProtoIsItsClasssPrototype)
@@ -119,11 +122,7 @@ TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
 {
     const char *setUp = "var p = {}; p.pa = 1; p.pb = 2; var o = {}; o.__proto__ = p; o.oa = 3; o.pa = 4;"
                         "function names(x) { var s = ''; for (var k in x) s += k + ','; return s; }";
-    const auto script = [&](const char *rest) { return QString::fromUtf8(setUp) + QString::fromUtf8(rest); };
-    struct Row {
-        const char *script;
-        const char *traced;
-    } rows[] = {
+    const ScriptTrace rows[] = {
         // The prototype's names first, then the own ones, each last made first.
         {"trace(names(o));", "pb,pa,oa,"},
         // An own name hidden from for-in hides the prototype's name it shadows as well.
@@ -136,10 +135,7 @@ TEST(Avm1MemberRules, ForInListsAPrototypesNameOnlyWhereNoOwnPropertyShadowsIt)
          "q.qa = 6; trace(names(q));",
          "pa,oa,qa,"},
     };
-    for (int version = 6; version <= kLastTableVersion; ++version)
-        for (const Row &row : rows)
-            EXPECT_EQ(playedScript(script(row.script), version).join(u'|'), QString::fromUtf8(row.traced))
-                << row.script << " in SWF " << version;
+    expectScriptTraces(setUp, rows, 6, kLastTableVersion);
 }
 
 TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)
@@ -170,32 +166,22 @@ TEST(Avm1MemberRules, AnAssignmentSetsTheTimelineNotGlobalNorAReadOnlyName)
 
 TEST(Avm1MemberRules, ExtendsAndImplementsAsClassesAreCompiled)
 {
-    const char *classes = "_global.A = function() { this.a = 1; }; _global.B = function() { super(); };"
-                          "_global.I = function() {}; _global.J = function() {}; _global.K = function() {};";
-    // B extends A; J extends I (an interface extending another); B implements J, K.
-    const QByteArray wiring = extendsOp("B", "A") + extendsOp("J", "I") + implementsOp("B", {"J", "K"});
-    struct Row {
-        const char *script;
-        const char *traced[kTableVersions]; // SWF 6, 7, 8 (5 has no instanceof)
-    } rows[] = {
+    // (SWF 5 has no instanceof.)
+    const ScriptRow rows[] = {
         // The new prototype is the superclass's child, and its constructor the superclass.
         {"var inst = new B(); trace(inst.a); trace(inst instanceof A); trace(inst.constructor == A); trace(B.prototype.constructor == A);"
          "trace(B.prototype.__constructor__ == A); trace(B.prototype.isPropertyEnumerable('constructor'));",
          // (below SWF 7 new gives the instance its own constructor, the class it was made by)
-         {"1|true|false|true|true|false", "1|true|true|true|true|false", "1|true|true|true|true|false"}},
+         {nullptr, "1|true|false|true|true|false", "1|true|true|true|true|false", "1|true|true|true|true|false"}},
         // The interfaces count from SWF 7, with the interfaces they extend.
         {"var inst = new B(); trace(inst instanceof J); trace(inst instanceof K); trace(inst instanceof I);"
          "trace(new A() instanceof J); trace(B.prototype instanceof J);",
-         {"false|false|false|false|false", "true|true|true|false|false", "true|true|true|false|false"}},
+         {nullptr, "false|false|false|false|false", "true|true|true|false|false", "true|true|true|false|false"}},
         // A prototype put in later has none of them.
         {"B.prototype = new A(); trace(new B() instanceof J); trace(new B() instanceof A);",
-         {"false|true", "false|true", "false|true"}},
+         {nullptr, "false|true", "false|true", "false|true"}},
     };
-    for (const Row &row : rows)
-        for (int version = 6; version <= kLastTableVersion; ++version)
-            EXPECT_EQ(playedAround(classes, wiring, row.script, version).join(u'|'),
-                      QString::fromUtf8(row.traced[version - 6]))
-                << row.script << " in SWF " << version;
+    expectScripts(rows, std::size(rows), playedAfterClasses);
 }
 
 TEST(Avm1MemberRules, CastOpGivesTheObjectOrNull)
@@ -228,17 +214,11 @@ TEST(Avm1MemberRules, TimelineCodeAndDefineFunctionShareFourRegisters)
                                      + pushString("fromOwn") + storeRegister(3) + pushString("local") + storeRegister(1))
         + callFunction("plain") + traceOf(pushRegister(2)) + pushString("three") + storeRegister(3) + callFunction("own")
         + traceOf(pushRegister(1)) + traceOf(pushRegister(3)) + traceOf(pushRegister(4));
-    for (int version = 6; version <= kLastTableVersion; ++version) {
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        ASSERT_TRUE(p.loadBytes(swfb::movie(doAction(first) + doAction(second) + swfb::showFrame(), 2000, 2000, 1, version)));
-        EXPECT_EQ(p.scriptError(), QString());
+    for (int version = 6; version <= kLastTableVersion; ++version)
         // The own function has registers 0..2 of its own, starting empty; its register 3 is the shared one.
-        EXPECT_EQ(r.out.join(u'|'),
+        EXPECT_EQ(playedMovie(doAction(first) + doAction(second) + swfb::showFrame(), 1, 1, version).join(u'|'),
                   QStringLiteral("kept|kept|fromPlain|undefined|undefined|three|kept|fromOwn|undefined"))
             << "SWF " << version;
-    }
 }
 
 TEST(Avm1MemberRules, ForInOnAClipListsEveryNamedChildHighestDepthFirst)
@@ -248,17 +228,13 @@ TEST(Avm1MemberRules, ForInOnAClipListsEveryNamedChildHighestDepthFirst)
     constexpr int kSprite = 1, kShape = 2;
     const QByteArray defs = swfb::sprite(kSprite, 1, swfb::showFrame()) + swfb::rectShape(kShape, Qt::red, 0, 0, 10, 10);
     const QByteArray placed = placeNamed(kSprite, 1, "mc") + swfb::place(kSprite, 2) + placeNamed(kShape, 3, "box");
-    for (int version = 6; version <= kLastTableVersion; ++version) {
-        const QByteArray script = compiled(QStringLiteral("createTextField('tf', 10, 0, 0, 50, 20); v = 1;"
-                                                          "var s = ''; for (var k in _root) if (k != 's' && k != 'k' && k != '$version') s += k + ',';"
-                                                          "trace(s);"),
-                                           version);
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        ASSERT_TRUE(p.loadBytes(swfb::movie(defs + placed + doAction(script) + swfb::showFrame(), 2000, 2000, 1, version)));
-        EXPECT_EQ(r.out.join(u'|'), QStringLiteral("v,tf,box,instance1,mc,")) << "SWF " << version;
-    }
+    const QString script = QStringLiteral(
+        "createTextField('tf', 10, 0, 0, 50, 20); v = 1;"
+        "var s = ''; for (var k in _root) if (k != 's' && k != 'k' && k != '$version') s += k + ',';"
+        "trace(s);");
+    for (int version = 6; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedScriptAfter(defs + placed, script, version), QStringList{QStringLiteral("v,tf,box,instance1,mc,")})
+            << "SWF " << version;
 }
 
 } // namespace

@@ -71,8 +71,7 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
         SwfPlayer p;
         Recorder r;
         r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(doAction(compiled(QString::fromLatin1(script), version)) + showFrame(), 2000,
-                                      2000, 1, version)));
+        ASSERT_TRUE(p.loadBytes(scriptMovie({}, QString::fromLatin1(script), version)));
         p.pointerMove(QPointF(10, 10));
         p.pointerPress(QPointF(10, 10));
         p.pointerRelease(QPointF(10, 10));

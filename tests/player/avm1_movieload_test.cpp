@@ -4,10 +4,8 @@
 // the movie's folder.
 #include "Avm1Support.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 using namespace vantor;
 using namespace swfb;
@@ -23,29 +21,6 @@ QByteArray scripted(const QStringList &frames, int version = 8)
         tags += doAction(compiled(f, version)) + showFrame();
     return movie(tags, 2000, 2000, int(frames.size()), version);
 }
-
-// A folder with a movie in it and the traces of playing it for some frames.
-struct Played {
-    QTemporaryDir dir;
-    QString folder;
-    Recorder r;
-    std::unique_ptr<SwfPlayer> player;
-
-    Played() : folder(dir.filePath(QStringLiteral("movie"))) { QDir().mkpath(folder); }
-    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
-    QStringList play(const QByteArray &main, int frames)
-    {
-        add(QStringLiteral("test.swf"), main);
-        player = std::make_unique<SwfPlayer>();
-        r.attach(*player);
-        player->setMovie(folder + QStringLiteral("/test.swf"));
-        EXPECT_TRUE(player->isLoaded()) << player->lastError().toStdString();
-        for (int i = 1; i < frames; ++i)
-            player->advance();
-        EXPECT_EQ(player->scriptError(), QString());
-        return r.out;
-    }
-};
 
 const char *const kListener =
     "var mc = this.createEmptyMovieClip('holder', 5);"
@@ -63,9 +38,9 @@ const char *const kListener =
 
 TEST(SwfAvm1MovieLoad, LoaderTellsEachStepAndTheChildRunsBeforeInit)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"), scripted({"trace('child ' + this + ' ' + note); shown = 'yes';"}, 6));
-    const QStringList traces = p.play(
+    const QStringList traces = p.played(
         scripted({QString::fromLatin1(kListener) + "trace(loader.loadClip('child.swf', mc)); trace('asked');"}), 2);
     EXPECT_EQ(traces, (QStringList{"true", "asked", "start _level0.holder undefined file:///child.swf",
                                    "progress true true", "complete from start", "child _level0.holder from start",
@@ -74,7 +49,7 @@ TEST(SwfAvm1MovieLoad, LoaderTellsEachStepAndTheChildRunsBeforeInit)
 
 TEST(SwfAvm1MovieLoad, FilesOutsideTheMovieFolderAreLoadErrors)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"), scripted({"trace('loaded');"}));
     writeFile(p.dir.filePath(QStringLiteral("outside.swf")), scripted({"trace('leaked');"}));
     const QString outside = p.dir.filePath(QStringLiteral("outside.swf"));
@@ -82,19 +57,19 @@ TEST(SwfAvm1MovieLoad, FilesOutsideTheMovieFolderAreLoadErrors)
                               QStringLiteral("http://localhost/child.swf"), QStringLiteral("missing.swf"),
                               QStringLiteral("..\\\\outside.swf")};
     for (const QString &url : urls) {
-        Played q;
+        FolderMovie q;
         q.add(QStringLiteral("child.swf"), scripted({"trace('loaded');"}));
         const QString script = QString::fromLatin1(kListener) + QStringLiteral("loader.loadClip('%1', mc);").arg(url);
-        EXPECT_EQ(q.play(scripted({script}), 2), QStringList{"error URLNotFound _level0.holder"}) << url.toStdString();
+        EXPECT_EQ(q.played(scripted({script}), 2), QStringList{"error URLNotFound _level0.holder"}) << url.toStdString();
     }
 }
 
 TEST(SwfAvm1MovieLoad, LoadMovieNumPlaysOnALevelAndUnloadStopsIt)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"),
           scripted({"trace('child ' + this + ' ' + _root + ' ' + _target);", "trace('second');", "trace('third');"}));
-    const QStringList traces = p.play(scripted({"loadMovieNum('child.swf', 1);", "trace(_level1._url);",
+    const QStringList traces = p.played(scripted({"loadMovieNum('child.swf', 1);", "trace(_level1._url);",
                                                 "unloadMovieNum(1); trace(typeof _level1);", "stop();"}),
                                       5);
     // The level, made after the root, runs its frame first: its third frame
@@ -105,18 +80,18 @@ TEST(SwfAvm1MovieLoad, LoadMovieNumPlaysOnALevelAndUnloadStopsIt)
 
 TEST(SwfAvm1MovieLoad, TheAddressVariablesBelongToTheLoadedTimeline)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"), scripted({"trace(a + ' ' + b + ' ' + _root.a);"}));
-    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('c', 1); loadMovie('child.swf?a=1&b=two%20words', c);"}), 2),
+    EXPECT_EQ(p.played(scripted({"createEmptyMovieClip('c', 1); loadMovie('child.swf?a=1&b=two%20words', c);"}), 2),
               QStringList{"1 two words undefined"});
 }
 
 TEST(SwfAvm1MovieLoad, UnloadMovieEmptiesTheClipAndStopsItsTimeline)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"), scripted({"trace('one');", "trace('two');", "trace('three');"}));
     const QStringList traces =
-        p.play(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');", "c.unloadMovie(); trace(c._url);",
+        p.played(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');", "c.unloadMovie(); trace(c._url);",
                          "trace(c.getBounds(this).xMin);", "stop();"},
                         7),
                5);
@@ -128,10 +103,10 @@ TEST(SwfAvm1MovieLoad, LoadedCodeRunsByItsOwnVersion)
 {
     // Property flag 1280 hides a property from SWF 6 code, not from SWF 7 code.
     const char *const probe = "var o = {}; o.t = 42; ASSetPropFlags(o, 't', 1280); trace('%1 ' + (o.t === 42));";
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("six.swf"), scripted({QString::fromLatin1(probe).arg(6)}, 6));
     p.add(QStringLiteral("seven.swf"), scripted({QString::fromLatin1(probe).arg(7)}, 7));
-    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('a', 1); createEmptyMovieClip('b', 2);"
+    EXPECT_EQ(p.played(scripted({"createEmptyMovieClip('a', 1); createEmptyMovieClip('b', 2);"
                                "a.loadMovie('six.swf'); b.loadMovie('seven.swf');"},
                               7),
                      2),
@@ -140,9 +115,9 @@ TEST(SwfAvm1MovieLoad, LoadedCodeRunsByItsOwnVersion)
 
 TEST(SwfAvm1MovieLoad, EmptyClipBoundsAreTheLargestCoordinateUntilSwf8CodeAsks)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("eight.swf"), scripted({"trace('eight ' + this.getBounds(this).xMin);"}, 8));
-    EXPECT_EQ(p.play(scripted({"var e = createEmptyMovieClip('e', 1); trace(e.getBounds(this).xMin);"
+    EXPECT_EQ(p.played(scripted({"var e = createEmptyMovieClip('e', 1); trace(e.getBounds(this).xMin);"
                                "var m = createEmptyMovieClip('m', 2); m.loadMovie('eight.swf');",
                                "trace(e.getBounds(this).yMax);"},
                               7),
@@ -152,17 +127,17 @@ TEST(SwfAvm1MovieLoad, EmptyClipBoundsAreTheLargestCoordinateUntilSwf8CodeAsks)
 
 TEST(SwfAvm1MovieLoad, APictureLoadedIntoAClipIsDrawnWhereTheClipIs)
 {
-    Played p;
+    FolderMovie p;
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(QColor(255, 0, 0));
     ASSERT_TRUE(picture.save(p.folder + QStringLiteral("/red.png")));
     const QStringList traces =
-        p.play(scripted({"var c = createEmptyMovieClip('c', 1); c._x = 30; c._y = 40;"
+        p.played(scripted({"var c = createEmptyMovieClip('c', 1); c._x = 30; c._y = 40;"
                          "var l = new MovieClipLoader(); l.onLoadInit = function(t) { trace(t._width + 'x' + t._height); };"
                          "l.loadClip('red.png', c);"}),
                2);
     EXPECT_EQ(traces, QStringList{"20x10"});
-    const QImage shown = p.player->renderImage(QSize(100, 100));
+    const QImage shown = p.player.renderImage(QSize(100, 100));
     EXPECT_EQ(shown.pixelColor(40, 45), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(25, 45), QColor(255, 255, 255));
     EXPECT_EQ(shown.pixelColor(40, 55), QColor(255, 255, 255));
@@ -170,8 +145,8 @@ TEST(SwfAvm1MovieLoad, APictureLoadedIntoAClipIsDrawnWhereTheClipIs)
 
 TEST(SwfAvm1MovieLoad, ClipsScriptsMakeCountDepthsFromZero)
 {
-    Played p;
-    EXPECT_EQ(p.play(scripted({"trace(getNextHighestDepth()); var a = createEmptyMovieClip('a', 3);"
+    FolderMovie p;
+    EXPECT_EQ(p.played(scripted({"trace(getNextHighestDepth()); var a = createEmptyMovieClip('a', 3);"
                                "trace(getNextHighestDepth() + ' ' + getInstanceAtDepth(3) + ' ' + a.getDepth());"
                                "trace(a.getNextHighestDepth() + ' ' + typeof getInstanceAtDepth(4));"}),
                      1),
@@ -180,13 +155,13 @@ TEST(SwfAvm1MovieLoad, ClipsScriptsMakeCountDepthsFromZero)
 
 TEST(SwfAvm1MovieLoad, TheInitActionsOfALoadedMovieRunBeforeItsFirstFrame)
 {
-    Played p;
+    FolderMovie p;
     QByteArray tags;
     tags += tag(39, QByteArray("\x05\x00\x01\x00", 4) + showFrame() + tag(0, {}), true); // an empty sprite 5
     tags += initAction(5, compiled("_global.Greeter = function() {}; _global.Greeter.prototype.hi = 'hello';", 7));
     tags += doAction(compiled("trace(new Greeter().hi);", 7)) + showFrame();
     p.add(QStringLiteral("child.swf"), movie(tags, 2000, 2000, 1, 7));
-    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');"}, 7), 2),
+    EXPECT_EQ(p.played(scripted({"createEmptyMovieClip('c', 1); c.loadMovie('child.swf');"}, 7), 2),
               QStringList{"hello"});
 }
 
@@ -195,11 +170,11 @@ TEST(SwfAvm1MovieLoad, AFunctionActsOnTheTimelineThatDefinedItFromSwf6)
     // make() called as a plain function places a clip where its timeline is:
     // the root's from SWF 6, the caller's (the loaded child's) before.
     for (int version : {5, 6}) {
-        Played p;
+        FolderMovie p;
         p.add(QStringLiteral("child.swf"), scripted({"var m = _root.make; trace(m());"}, version));
         const QStringList traces =
             // createEmptyMovieClip came with SWF 6: the SWF 5 movie uncovers it first.
-            p.play(scripted({"ASSetPropFlags(MovieClip.prototype, 'createEmptyMovieClip', 0, 128);"
+            p.played(scripted({"ASSetPropFlags(MovieClip.prototype, 'createEmptyMovieClip', 0, 128);"
                              "function make() { return createEmptyMovieClip('made', 7); }"
                              "createEmptyMovieClip('kid', 1); kid.loadMovie('child.swf');"},
                             version),
@@ -210,8 +185,8 @@ TEST(SwfAvm1MovieLoad, AFunctionActsOnTheTimelineThatDefinedItFromSwf6)
 
 TEST(SwfAvm1MovieLoad, SuperInAConstructorCallsTheBaseOfItsOwnClass)
 {
-    Played p;
-    EXPECT_EQ(p.play(scripted({"function A() { trace('A ' + this.n); }"
+    FolderMovie p;
+    EXPECT_EQ(p.played(scripted({"function A() { trace('A ' + this.n); }"
                                "function B() { super(); trace('B'); }"
                                "B.prototype.__proto__ = A.prototype; B.prototype.__constructor__ = A;"
                                "function C() { super(); trace('C'); }"
@@ -224,13 +199,13 @@ TEST(SwfAvm1MovieLoad, SuperInAConstructorCallsTheBaseOfItsOwnClass)
 TEST(SwfAvm1MovieLoad, NamesFollowTheCaseRuleOfTheCodeThatRuns)
 {
     // A SWF 6 movie loaded into a SWF 7 one finds names case-blind, the SWF 7 code as written.
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"),
           scripted({"trace(typeof _level0.shared.big); _level0.shared.CHILD = 2; _level0.shared.big = 3;"
                     "trace(_level0.SHARED.Big);"},
                    6));
     const QStringList traces =
-        p.play(scripted({"shared = {Big: 1}; createEmptyMovieClip('holder', 1); holder.loadMovie('child.swf');", "", "",
+        p.played(scripted({"shared = {Big: 1}; createEmptyMovieClip('holder', 1); holder.loadMovie('child.swf');", "", "",
                          "trace(typeof shared.big); trace(shared.Big); trace(shared.CHILD); trace(typeof shared.child);"},
                         7),
                4);
@@ -239,10 +214,10 @@ TEST(SwfAvm1MovieLoad, NamesFollowTheCaseRuleOfTheCodeThatRuns)
 
 TEST(SwfAvm1MovieLoad, ASwf7MovieInASwf6OneComparesNamesAsWritten)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("child.swf"),
           scripted({"trace(typeof _level0.shared.big); trace(_level0.shared.Big); _level0.shared.big = 5;"}, 7));
-    const QStringList traces = p.play(
+    const QStringList traces = p.played(
         scripted({"shared = {Big: 1}; createEmptyMovieClip('holder', 1); holder.loadMovie('child.swf');", "", "",
                   "trace(shared.BIG);"},
                  6),
@@ -253,9 +228,9 @@ TEST(SwfAvm1MovieLoad, ASwf7MovieInASwf6OneComparesNamesAsWritten)
 
 TEST(SwfAvm1MovieLoad, GetSwfVersionIsTheVersionOfTheMovieAClipShows)
 {
-    Played p;
+    FolderMovie p;
     p.add(QStringLiteral("six.swf"), scripted({"trace('child ' + this.getSWFVersion() + ' ' + _level0.getSWFVersion());"}, 6));
-    EXPECT_EQ(p.play(scripted({"createEmptyMovieClip('a', 1); trace(a.getSWFVersion()); a.loadMovie('six.swf');",
+    EXPECT_EQ(p.played(scripted({"createEmptyMovieClip('a', 1); trace(a.getSWFVersion()); a.loadMovie('six.swf');",
                                "trace(a.getSWFVersion());"},
                               8),
                      2),

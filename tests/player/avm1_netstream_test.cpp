@@ -2,9 +2,6 @@
 // nothing: the statuses its onStatus hears, when, and what is not found.
 #include "Avm1Support.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
@@ -41,32 +38,16 @@ constexpr const char *kStream = "nc = new NetConnection(); nc.connect(null); tra
                                 "ns = new NetStream(nc);"
                                 "ns.onStatus = function (info) { trace(info.level + ' ' + info.code); };";
 
-struct Played {
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("movie"));
-    Recorder r;
-    std::unique_ptr<SwfPlayer> player;
-
-    Played() { QDir().mkpath(folder); }
-    void add(const QString &name, const QByteArray &bytes) { writeFile(folder + u'/' + name, bytes); }
+// A folder movie that plays scripts and the streams beside it.
+struct Played : FolderMovie {
     // Starts the movie of the frames' scripts at 12 frames a second; it stops on its last frame.
     void start(const QString &script, const QString &second = {})
     {
         const int v = 8;
-        QByteArray tags = doAction(compiled(script, v)) + showFrame();
+        QByteArray tags = scriptTag(script, v) + showFrame();
         if (!second.isEmpty())
-            tags += doAction(compiled(second + QStringLiteral("stop();"), v)) + showFrame();
-        add(QStringLiteral("test.swf"), movie(tags, 2000, 2000, second.isEmpty() ? 1 : 2, v));
-        player = std::make_unique<SwfPlayer>();
-        r.attach(*player);
-        player->setMovie(folder + QStringLiteral("/test.swf"));
-        EXPECT_TRUE(player->isLoaded()) << player->lastError().toStdString();
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            player->advance();
-        EXPECT_EQ(player->scriptError(), QString());
+            tags += scriptTag(second + QStringLiteral("stop();"), v) + showFrame();
+        EXPECT_TRUE(play(movie(tags, 2000, 2000, second.isEmpty() ? 1 : 2, v))) << player.lastError().toStdString();
     }
 };
 

@@ -4,7 +4,6 @@
 #include "Avm1Support.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 using namespace vantor;
 using namespace swfb;
@@ -94,34 +93,20 @@ QByteArray exportingMovie(const char *linkage, const char *script, int version)
     return movie(tags, 2000, 2000, 1, version);
 }
 
-// The traces of playing a folder's test.swf for some frames, with the files beside it.
-QStringList playFolder(const QTemporaryDir &dir, int frames)
-{
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-    EXPECT_TRUE(p.isLoaded());
-    for (int i = 1; i < frames; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
-}
-
 } // namespace
 
 TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
 {
-    QTemporaryDir dir;
+    FolderMovie m;
     const char *attach = "m = attachMovie(\"sym\", \"m\", 1); trace(_url.substr(-5) + \" \" + (m instanceof _level0.C));";
-    writeFile(dir.filePath(QStringLiteral("a.swf")), exportingMovie("Sym", attach, 6));
-    writeFile(dir.filePath(QStringLiteral("b.swf")), exportingMovie("sym", attach, 8));
-    writeFile(dir.filePath(QStringLiteral("test.swf")),
-              exportingMovie("other", "function C() { trace(\"C \" + this._name); } Object.registerClass(\"SYM\", C);"
-                                      "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
-                                      "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
-                             6));
-    EXPECT_EQ(playFolder(dir, 4), (QStringList{"C m", "a.swf true", "b.swf false"}));
+    m.add(QStringLiteral("a.swf"), exportingMovie("Sym", attach, 6));
+    m.add(QStringLiteral("b.swf"), exportingMovie("sym", attach, 8));
+    const QByteArray main =
+        exportingMovie("other", "function C() { trace(\"C \" + this._name); } Object.registerClass(\"SYM\", C);"
+                                "createEmptyMovieClip(\"a\", 1).loadMovie(\"a.swf\");"
+                                "createEmptyMovieClip(\"b\", 2).loadMovie(\"b.swf\");",
+                       6);
+    EXPECT_EQ(m.played(main, 4), (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
 
 TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
@@ -141,12 +126,11 @@ TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
 
 TEST(Avm1Objects, MoviesUpToSwf6HaveGlobalsOfTheirOwn)
 {
-    QTemporaryDir dir;
+    FolderMovie m;
     const char *child = "g = _global; o = {}; a = [1, 2]; _global.mark = _url.substr(-7);";
-    writeFile(dir.filePath(QStringLiteral("six.swf")), exportingMovie("x", child, 6));
-    writeFile(dir.filePath(QStringLiteral("svn.swf")), exportingMovie("x", child, 7));
-    writeFile(dir.filePath(QStringLiteral("test.swf")),
-              exportingMovie("x",
+    m.add(QStringLiteral("six.swf"), exportingMovie("x", child, 6));
+    m.add(QStringLiteral("svn.swf"), exportingMovie("x", child, 7));
+    const QByteArray main = exportingMovie("x",
                              "createEmptyMovieClip(\"six\", 1).loadMovie(\"six.swf\");"
                              "createEmptyMovieClip(\"svn\", 2).loadMovie(\"svn.swf\");"
                              "onEnterFrame = function () {"
@@ -155,9 +139,9 @@ TEST(Avm1Objects, MoviesUpToSwf6HaveGlobalsOfTheirOwn)
                              " trace(g6.Object.prototype === Object.prototype); trace(six.o instanceof g6.Object);"
                              " trace(six.o instanceof Object); trace(six.a instanceof g6.Array); trace(six.a);"
                              " trace(g6.mark); trace(_global.mark); trace(g6.OBJECT); };",
-                             8));
-    EXPECT_EQ(playFolder(dir, 5), (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf",
-                                                "svn.swf", "undefined"}));
+                             8);
+    EXPECT_EQ(m.played(main, 5), (QStringList{"true", "false", "false", "true", "false", "true", "1,2", "six.swf",
+                                               "svn.swf", "undefined"}));
 }
 
 TEST(Avm1Objects, FiltersKeepTheirSettingsAndFlashPlayersDefaults)

@@ -10,10 +10,6 @@ using namespace avm1test;
 
 namespace {
 
-constexpr int kFirstVersion = 5;
-constexpr int kLastVersion = 8;
-constexpr int kVersions = kLastVersion - kFirstVersion + 1;
-
 using Row = ByVersionRow;
 
 // Operands of every kind; the Date answers fixed values so no clock shows.
@@ -28,26 +24,24 @@ const char *const kOperands =
     "var day = new Date(0); day.valueOf = function () { return 10; }; day.toString = function () { return \"D\"; };"
     "var nothing;";
 
+// What the hand-spelled actions traced in a movie of `version` whose stage holds "mc".
 QStringList played(const QByteArray &actions, int version)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    const QByteArray clip = sprite(1, 1, showFrame());
-    EXPECT_TRUE(p.loadBytes(
-        movie(clip + placeNamed(1, 1, "mc") + doAction(actions) + showFrame(), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(sprite(1, 1, showFrame()) + placeNamed(1, 1, "mc") + doAction(actions) + showFrame(), 1, 1,
+                       version);
+}
+
+// The same for a script.
+QStringList playedScriptWithClip(const QString &script, int version)
+{
+    return played(compiled(script, version), version);
 }
 
 // The operands, then every row traced, in one movie per version with "mc".
-void expectRows(const Row *rows, size_t n)
+template <size_t N> void expectRows(const Row (&rows)[N], int first = kFirstTableVersion)
 {
-    expectByVersionRows(QString::fromLatin1(kOperands), rows, n, kFirstVersion,
-                      [](const QString &script, int version) { return played(compiled(script, version), version); });
+    expectByVersionRows(kOperands, rows, first, playedScriptWithClip);
 }
-
-QByteArray pushString(const QByteArray &s) { return actionRecord(0x96, QByteArray(1, 0) + s + '\0'); }
 
 } // namespace
 
@@ -83,7 +77,7 @@ TEST(Avm1OperatorRules, Add2OfEveryObjectKindByVersion)
         {"both + null", {"3", "3", "NaN", "NaN"}},
         {"both + true", {"4", "4", "4", "4"}},
     };
-    expectRows(rows, std::size(rows));
+    expectRows(rows);
 }
 
 TEST(Avm1OperatorRules, Add2OfADateWhoseToStringGivesAnObjectAsksValueOf)
@@ -91,11 +85,9 @@ TEST(Avm1OperatorRules, Add2OfADateWhoseToStringGivesAnObjectAsksValueOf)
     const char *script =
         "var d = new Date(0); d.toString = function () { trace(\"toString\"); return {}; };"
         "d.valueOf = function () { trace(\"valueOf\"); return \"v\"; }; trace(\"<\" + d);";
-    const char *want[kVersions] = {"valueOf|<v", "toString|valueOf|<v", "toString|valueOf|<v", "toString|valueOf|<v"};
-    for (int version = kFirstVersion; version <= kLastVersion; ++version)
-        EXPECT_EQ(played(compiled(QString::fromLatin1(script), version), version).join(u'|'),
-                  QString::fromLatin1(want[version - kFirstVersion]))
-            << "SWF " << version;
+    const ScriptRow rows[] = {
+        {script, {"valueOf|<v", "toString|valueOf|<v", "toString|valueOf|<v", "toString|valueOf|<v"}}};
+    expectScripts(rows, std::size(rows), playedScriptWithClip);
 }
 
 TEST(Avm1OperatorRules, ComparisonsOfEveryObjectKindByVersion)
@@ -129,7 +121,7 @@ TEST(Avm1OperatorRules, ComparisonsOfEveryObjectKindByVersion)
         {"\"true\" == true", {"false", "false", "false", "false"}},
         {"\"1\" == true", {"true", "true", "true", "true"}},
     };
-    expectRows(rows, std::size(rows));
+    expectRows(rows);
     const Row strict[] = {
         {"both === 3", {"", "false", "false", "false"}},
         {"mc === mc", {"", "true", "true", "true"}},
@@ -138,16 +130,7 @@ TEST(Avm1OperatorRules, ComparisonsOfEveryObjectKindByVersion)
         {"nothing === undefined", {"", "true", "true", "true"}},
         {"null === nothing", {"", "false", "false", "false"}},
     };
-    for (int version = 6; version <= kLastVersion; ++version) {
-        QString script = QString::fromLatin1(kOperands);
-        for (const Row &r : strict)
-            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(r.expr));
-        const QStringList out = played(compiled(script, version), version);
-        ASSERT_EQ(out.size(), qsizetype(std::size(strict)));
-        for (size_t k = 0; k < std::size(strict); ++k)
-            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(strict[k].traced[version - kFirstVersion]))
-                << strict[k].expr << " in SWF " << version;
-    }
+    expectRows(strict, 6);
 }
 
 TEST(Avm1OperatorRules, ShiftsTakeThirtyTwoBitIntegersOfEveryKind)
@@ -168,7 +151,7 @@ TEST(Avm1OperatorRules, ShiftsTakeThirtyTwoBitIntegersOfEveryKind)
         {"-8 >>> 1", {"2147483644", "2147483644", "2147483644", "2147483644"}},
         {"nothing << 1", {"0", "0", "0", "0"}},
     };
-    expectRows(rows, std::size(rows));
+    expectRows(rows);
 }
 
 TEST(Avm1OperatorRules, Swf4AddLessAndEqualsConvertToNumbers)
@@ -178,7 +161,7 @@ TEST(Avm1OperatorRules, Swf4AddLessAndEqualsConvertToNumbers)
     // versions read the whole text (a word is NaN) and write true or false.
     struct Raw {
         const char *left, *op, *right;
-        const char *traced[kVersions + 1]; // SWF 4..8
+        const char *traced[kTableVersions + 1]; // SWF 4..8
     };
     const Raw rows[] = {
         {"2", "add", "3", {"5", "5", "5", "5", "5"}},
@@ -191,7 +174,7 @@ TEST(Avm1OperatorRules, Swf4AddLessAndEqualsConvertToNumbers)
     };
     const QHash<QString, int> ops{{QStringLiteral("add"), 0x0A}, {QStringLiteral("equals"), 0x0E},
                                   {QStringLiteral("less"), 0x0F}};
-    for (int version = 4; version <= kLastVersion; ++version)
+    for (int version = 4; version <= kLastTableVersion; ++version)
         for (const Raw &r : rows) {
             const QByteArray code = pushString(r.left) + pushString(r.right)
                                     + actionRecord(ops.value(QString::fromLatin1(r.op))) + actionRecord(0x26);

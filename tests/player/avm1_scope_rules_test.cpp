@@ -27,12 +27,7 @@ QByteArray clipsThenFrameCode(const QByteArray &rootActions)
 
 QStringList tracesOf(const QByteArray &rootActions, int version)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(clipsThenFrameCode(rootActions), 2000, 2000, 1, version)));
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(clipsThenFrameCode(rootActions), 1, 1, version);
 }
 
 // A script played as the root's code beside the clips.
@@ -43,8 +38,6 @@ QStringList playedBesideClips(const QString &script, int version)
 
 // --- action records spelled by hand ---
 
-QByteArray pushString(const char *s) { return actionRecord(0x96, QByteArray(1, 0) + QByteArray(s) + '\0'); }
-QByteArray pushRegister(int n) { return actionRecord(0x96, QByteArray(1, 4) + char(n)); }
 QByteArray pushNumber(int v)
 {
     char bytes[4];

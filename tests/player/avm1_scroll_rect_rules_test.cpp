@@ -41,14 +41,6 @@ struct DrawRow {
     std::vector<Spot> spots;
 };
 
-QImage played(const QByteArray &swf)
-{
-    SwfPlayer p;
-    EXPECT_TRUE(p.loadBytes(swf));
-    EXPECT_EQ(p.scriptError(), QString());
-    return p.renderImage(StagePixels);
-}
-
 void expectSpots(const QImage &img, const std::vector<Spot> &spots, const char *what)
 {
     for (const Spot &s : spots)
@@ -60,17 +52,9 @@ QStringList playedFrames(const QStringList &frames, int version)
 {
     QByteArray tags;
     for (qsizetype i = 0; i < frames.size(); ++i)
-        tags += doAction(compiled(frames[i] + (i + 1 == frames.size() ? QStringLiteral("stop();") : QString()),
-                                  version))
+        tags += scriptTag(frames[i] + (i + 1 == frames.size() ? QStringLiteral("stop();") : QString()), version)
                 + showFrame();
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(tags, StageTwips, StageTwips, int(frames.size()), version)));
-    for (qsizetype i = 1; i < frames.size(); ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(tags, int(frames.size()), int(frames.size()), version);
 }
 
 } // namespace
@@ -126,8 +110,7 @@ TEST(SwfAvm1ScrollRectRules, TheStageShowsOnlyTheWindowWithTheContentMovedUnderE
         const QString script = QString::fromUtf8(TwoHalves)
                                + (QByteArray(row.script).contains("scrollRect") ? QString() : QString::fromUtf8(Window))
                                + QString::fromUtf8(row.script) + QStringLiteral("stop();");
-        const QImage img = played(movie(background(Qt::white) + doAction(compiled(script, row.version)) + showFrame(),
-                                        StageTwips, StageTwips, 1, row.version));
+        const QImage img = renderedScript(script, row.version, StagePixels, background(Qt::white));
         expectSpots(img, row.spots, row.what);
     }
 }
@@ -155,8 +138,7 @@ TEST(SwfAvm1ScrollRectRules, TakenAwayOrBeforeSwf8TheWholeClipShowsWhereItIs)
     for (const auto &row : rows) {
         const QString script =
             QString::fromUtf8(TwoHalves) + QString::fromUtf8(row.script) + QStringLiteral("stop();");
-        const QImage img = played(movie(background(Qt::white) + doAction(compiled(script, row.version)) + showFrame(),
-                                        StageTwips, StageTwips, 1, row.version));
+        const QImage img = renderedScript(script, row.version, StagePixels, background(Qt::white));
         expectSpots(img, whole, row.what);
     }
 }
@@ -192,15 +174,13 @@ TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowS
         placed.sy = 2;
         placed.name = "c";
         placed.cacheAsBitmap = row.cached;
-        const QByteArray swf = movie(
+        const QByteArray tagsBefore =
             background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 2000) + rectShape(2, Qt::blue, 1000, 0, 1000, 2000)
-                + rectShape(4, Qt::green, 0, 0, 700, 2000) + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame())
-                + (row.masked ? mask.bytes() : QByteArray()) + placed.bytes()
-                + doAction(compiled(QStringLiteral("c.scrollRect = new flash.geom.Rectangle(40, 0, 20, 30); stop();"),
-                                    row.version))
-                + showFrame(),
-            StageTwips, StageTwips, 1, row.version);
-        expectSpots(played(swf), row.spots, row.what);
+            + rectShape(4, Qt::green, 0, 0, 700, 2000) + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame())
+            + (row.masked ? mask.bytes() : QByteArray()) + placed.bytes();
+        const QImage img = renderedScript(QStringLiteral("c.scrollRect = new flash.geom.Rectangle(40, 0, 20, 30); stop();"),
+                                          row.version, StagePixels, tagsBefore);
+        expectSpots(img, row.spots, row.what);
     }
 }
 
@@ -268,8 +248,7 @@ TEST(SwfAvm1ScrollRectRules, ThePointerPressesOnlyWhatShowsInTheWindow)
         "createEmptyMovieClip(\"c\", 1); c.beginFill(0); c.moveTo(0, 0); c.lineTo(100, 0); c.lineTo(100, 50);"
         "c.lineTo(0, 50); c.endFill(); c._x = 10; c.onPress = function () { trace(\"pressed\"); };"
         "c.scrollRect = new flash.geom.Rectangle(5, -2, 30, 20);");
-    QByteArray tags = doAction(compiled(first, 8)) + showFrame() + doAction(compiled(QStringLiteral("stop();"), 8))
-                      + showFrame();
+    const QByteArray tags = scriptTag(first, 8) + showFrame() + scriptTag(QStringLiteral("stop();"), 8) + showFrame();
     SwfPlayer p;
     Recorder r;
     r.attach(p);

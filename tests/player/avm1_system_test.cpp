@@ -129,7 +129,7 @@ TEST(SwfAvm1System, NetConnectionCallsAreWrittenAsAmfAndNeverSent)
         nc.connect("http://example.com/gw");
         nc.call("svc.f", {}, new Point(), loop, "é");
     )";
-    ASSERT_TRUE(p.loadBytes(movie(doAction(compiled(QString::fromUtf8(script), 8)) + showFrame(), 2000, 2000, 1, 8)));
+    ASSERT_TRUE(p.loadBytes(scriptMovie({}, QString::fromUtf8(script), 8)));
     ASSERT_EQ(urls, QStringList{"http://example.com/gw application/x-amf"});
     const QByteArray head("\x00\x00\x00\x00\x00\x01\x00\x05svc.f\x00\x02/1", 17);
     ASSERT_TRUE(body.startsWith(head));

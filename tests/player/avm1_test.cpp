@@ -238,32 +238,6 @@ TEST(SwfAvm1, HostileActionsEndWithAReason)
     EXPECT_TRUE(p.isLoaded());
 }
 
-namespace {
-
-struct ScriptCase {
-    QVector<int> versions;
-    const char *script;
-    QStringList traces;
-};
-
-void runCases(const ScriptCase *cases, size_t n)
-{
-    for (size_t k = 0; k < n; ++k) {
-        const ScriptCase &c = cases[k];
-        for (int version : c.versions) {
-            const std::string what = std::string(c.script) + " (SWF " + std::to_string(version) + ")";
-            SwfPlayer p;
-            Recorder r;
-            r.attach(p);
-            ASSERT_TRUE(p.loadBytes(framesMovie({{compiled(c.script, version)}}, version))) << what;
-            EXPECT_EQ(r.out, c.traces) << what;
-            EXPECT_EQ(p.scriptError(), QString()) << what;
-        }
-    }
-}
-
-} // namespace
-
 TEST(SwfAvm1, FunctionsCallReturnAndCloseOverTheirScope)
 {
     const ScriptCase cases[] = {
@@ -281,7 +255,7 @@ TEST(SwfAvm1, FunctionsCallReturnAndCloseOverTheirScope)
         {{6, 7, 8}, "function f(a, b) { return this.k + a + b; } o = {k: 1}; trace(f.call(o, 2, 3)); trace(f.apply(o, [4, 5]));",
          {"6", "10"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, ObjectsArraysAndPrototypes)
@@ -333,7 +307,7 @@ TEST(SwfAvm1, ObjectsArraysAndPrototypes)
         // SWF 5 has no _global.
         {{5}, "trace(typeof _global); _global.g = 1; trace(g);", {"undefined", "undefined"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, OperatorsAcrossVersions)
@@ -353,7 +327,7 @@ TEST(SwfAvm1, OperatorsAcrossVersions)
          {"5", "ell", "3"}},
         {{4}, "trace(chr(65)); trace(ord(\"a\")); trace(int(3.7)); trace(\"a\" eq \"a\");", {"A", "97", "3", "1"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, TryCatchFinallyAndThrow)
@@ -367,7 +341,7 @@ TEST(SwfAvm1, TryCatchFinallyAndThrow)
         {{7, 8}, "try { try { throw 1; } finally { trace(\"inner\"); } } catch (e) { trace(\"outer \" + e); }",
          {"inner", "outer 1"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, BuiltInObjects)
@@ -396,7 +370,7 @@ TEST(SwfAvm1, BuiltInObjects)
         {{6, 7, 8}, "trace(escape(\"a b&c\")); trace(unescape(\"%41%20\"));", {"a%20b%26c", "A "}},
         {{6, 7, 8}, "o = {}; o.addProperty(\"v\", function () { return 9; }, null); trace(o.v);", {"9"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, ALongScriptRunsToItsEndInOneFrame)
@@ -501,7 +475,7 @@ TEST(SwfAvm1, ObjectsBehaveAsFlashPlayerHasThem)
                  "trace(lv.c + lv.d);",
          {"a=1%262&b=x%20y", "3A"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }
 
 TEST(SwfAvm1, XmlTreesReadAndWriteAsFlashPlayerDoes)
@@ -521,5 +495,5 @@ TEST(SwfAvm1, XmlTreesReadAndWriteAsFlashPlayerDoes)
               "trace(x.firstChild.childNodes.length); trace(x.firstChild.cloneNode(true)); trace(x.firstChild.cloneNode(false));",
          {"-9", "-10", "1", "<a><b /></a>", "<a />"}},
     };
-    runCases(cases, std::size(cases));
+    expectScriptCases(cases);
 }

@@ -13,22 +13,6 @@ using namespace avm1test;
 
 namespace {
 
-QStringList traces(const QByteArray &tags, const QString &script, int version)
-{
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    const QByteArray swf = movie(tags + doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version);
-    EXPECT_TRUE(p.loadBytes(swf)) << script.toStdString();
-    EXPECT_EQ(p.scriptError(), QString()) << script.toStdString();
-    return r.out;
-}
-
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(u'|');
-}
-
 // One record of a static text: glyph indexes of the square font at a baseline.
 struct TextRecord {
     int x, y;
@@ -76,6 +60,12 @@ QByteArray twoLineText(int fontVersion = 2)
            + place(3, 1, 200, 100);
 }
 
+// What a script traced in a movie over the two lines.
+QStringList playedOverTwoLines(const QString &script, int version)
+{
+    return playedScriptAfter(twoLineText(), script, version);
+}
+
 } // namespace
 
 TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
@@ -83,10 +73,7 @@ TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
     // A start below 0 is 0, an end left out is the count, an end not past
     // the start takes the one character there; line ends stand between
     // characters on different baselines when asked for.
-    struct Case {
-        const char *script;
-        const char *traces;
-    } cases[] = {
+    const ScriptTrace cases[] = {
         {"trace(s.getCount()); trace(s.getText(0)); trace(s.getText(-3, 2)); trace(s.getText(1, 99));", "4|abba|ab|bba"},
         {"trace(s.getText(2, 1)); trace(s.getText(2, 2)); trace(s.getText(9, 10) == \"\");", "b|b|true"},
         {"trace(escape(s.getText(0, 4, true))); trace(escape(s.getText(0, 4, false)));", "ab%0Aba|abba"},
@@ -98,12 +85,7 @@ TEST(SwfAvm1TextRules, SnapshotRangesFollowTheDocumentedRules)
          "trace(s.findText(0, \"BA\", true)); trace(s.findText(3, \"a\", false)); trace(s.findText(4, \"a\", false));",
          "a|2|-1|3|-1"},
     };
-    for (int version : {6, 7, 8})
-        for (const Case &c : cases)
-            EXPECT_EQ(traces(twoLineText(), QStringLiteral("s = this.getTextSnapshot();") + QString::fromUtf8(c.script),
-                             version),
-                      lines(c.traces))
-                << version << ": " << c.script;
+    expectScriptTraces(QStringLiteral("s = this.getTextSnapshot();"), cases, 6, 8, playedOverTwoLines);
 }
 
 TEST(SwfAvm1TextRules, SnapshotRunInfoDescribesEachCharacter)
@@ -119,7 +101,7 @@ TEST(SwfAvm1TextRules, SnapshotRunInfoDescribesEachCharacter)
         " trace([o.corner0x, o.corner0y, o.corner1x, o.corner1y, o.corner2x, o.corner2y, o.corner3x, o.corner3y].join(\",\")); }"
         "trace(s.getTextRunInfo(3, 1).length); trace(s.getTextRunInfo(-2, 99).length);";
     for (int version : {6, 8})
-        EXPECT_EQ(traces(twoLineText(), QString::fromUtf8(script), version),
+        EXPECT_EQ(playedOverTwoLines(QString::fromUtf8(script), version),
                   lines("2|1,false,Sq,2164195328,20|1,0,0,1,30,20|30,5,45,5,45,25,30,25"
                         "|2,true,Sq,2164195328,20|1,0,0,1,15,50|15,35,30,35,30,55,15,55|0|4"))
             << version;
@@ -139,9 +121,8 @@ TEST(SwfAvm1TextRules, SnapshotHitTestFindsTheCharacterAtOrNearAPoint)
         {"36, 27, 13", 1}, {"29, 10, 100", 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(traces(twoLineText(), QStringLiteral("trace(this.getTextSnapshot().hitTestTextNearPos(%1));")
-                                            .arg(QLatin1String(c.call)),
-                         8),
+        EXPECT_EQ(playedOverTwoLines(
+                      QStringLiteral("trace(this.getTextSnapshot().hitTestTextNearPos(%1));").arg(QLatin1String(c.call)), 8),
                   QStringList(QString::number(c.index)))
             << c.call;
 }
@@ -182,11 +163,12 @@ TEST(SwfAvm1TextRules, TrailingSpacesCountUnlessSwf8AlignsTheLineRightOrCentre)
         {"center", "center", " aa ", 6, "60|68,64"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(traces(squareFontTags(),
-                         squareField(c.align, c.autoSize)
-                             + QStringLiteral("t.text = \"%1\"; trace(t.textWidth); trace(t._x + \",\" + t._width);")
-                                   .arg(QLatin1String(c.text)),
-                         c.version),
+        EXPECT_EQ(playedScriptAfter(
+                      squareFontTags(),
+                      squareField(c.align, c.autoSize)
+                          + QStringLiteral("t.text = \"%1\"; trace(t.textWidth); trace(t._x + \",\" + t._width);")
+                                .arg(QLatin1String(c.text)),
+                      c.version),
                   lines(c.traces))
             << c.version << " " << c.align << " " << c.autoSize << " '" << c.text << "'";
 }
@@ -200,9 +182,9 @@ TEST(SwfAvm1TextRules, HtmlTextKeepsTheFieldsAlignmentFromSwf8)
         "t.setNewTextFormat(f); t.htmlText = \"x\"; trace(t.getTextFormat(0).align); trace(t.getNewTextFormat().align);"
         "t.htmlText = \"<p align='right'>y</p>\"; trace(t.getTextFormat(0).align);"
         "t.htmlText = \"<p align='middle'>z</p>\"; trace(t.getTextFormat(0).align);");
-    EXPECT_EQ(traces({}, script, 6), lines("left|left|right|left"));
-    EXPECT_EQ(traces({}, script, 7), lines("left|left|right|left"));
-    EXPECT_EQ(traces({}, script, 8), lines("center|center|right|center"));
+    EXPECT_EQ(playedScript(script, 6), lines("left|left|right|left"));
+    EXPECT_EQ(playedScript(script, 7), lines("left|left|right|left"));
+    EXPECT_EQ(playedScript(script, 8), lines("center|center|right|center"));
 }
 
 TEST(SwfAvm1TextRules, TextFormatMembersAreMadeWholeAsEachVersionDoes)
@@ -219,9 +201,9 @@ TEST(SwfAvm1TextRules, TextFormatMembersAreMadeWholeAsEachVersionDoes)
         "trace(out.join(\" \")); var g = new TextFormat(\"a\", -2.5, null, 1, 0, undefined, \"u\", \"t\", \"left\", -3.9,"
         " 2.9, -1.5, -2.5); trace([g.size, g.leftMargin, g.rightMargin, g.indent, g.leading, g.underline].join(\"/\"));");
     const char *cut = "2/2/2/2/2 3/3/3/3/3 -2/0/0/0/0 -10/0/0/0/0 19/19/19/19/19 7/7/7/7/7 1/1/1/1/1|-2/-3/2/-1/-2/null";
-    EXPECT_EQ(traces({}, script, 6), lines(cut));
-    EXPECT_EQ(traces({}, script, 7), lines(cut));
-    EXPECT_EQ(traces({}, script, 8),
+    EXPECT_EQ(playedScript(script, 6), lines(cut));
+    EXPECT_EQ(playedScript(script, 7), lines(cut));
+    EXPECT_EQ(playedScript(script, 8),
               lines("2/2/2/2/2 4/4/4/4/4 -2/0/-2/-2/-2 -11/0/-11/-11/-11 20/20/20/20/20 8/8/8/8/8 1/1/1/1/1"
                     "|-2/-3/2/-1/-2/null"));
 }
@@ -245,7 +227,8 @@ TEST(SwfAvm1TextRules, LineEndsReadBackAsCarriageReturns)
                 "this.createTextField(\"t\", 1, 0, 0, 200, 100); t.multiline = true; t.text = \"%1\";"
                 "trace(escape(t.text) + \" \" + t.length); t.html = true; t.htmlText = \"%1\";"
                 "trace(escape(t.text) + \" \" + t.length);").arg(QLatin1String(c.text));
-            EXPECT_EQ(traces({}, script, version), QStringList({QString::fromLatin1(c.plain), QString::fromLatin1(c.html)}))
+            EXPECT_EQ(playedScript(script, version),
+                      QStringList({QString::fromLatin1(c.plain), QString::fromLatin1(c.html)}))
                 << version << " " << c.text;
         }
 }
@@ -256,10 +239,7 @@ TEST(SwfAvm1TextRules, ABoundFieldFollowsItsVariableWhereverItLives)
     // variable takes text a script gives the field; a variable not set yet
     // takes the field's text; a path into a clip not there leaves the text
     // until the clip and the variable come.
-    struct Case {
-        const char *script;
-        const char *traces;
-    } cases[] = {
+    const ScriptTrace cases[] = {
         {"t.variable = \"v\"; trace(t.text == \"\"); v = \"hello\"; trace(t.text); t.text = \"typed\"; trace(v);"
          "v = 5; trace(t.text); trace(typeof v);",
          "true|hello|typed|5|number"},
@@ -274,12 +254,7 @@ TEST(SwfAvm1TextRules, ABoundFieldFollowsItsVariableWhereverItLives)
          "t.variable = null; trace(t.variable); b = \"BB\"; trace(t.text);",
          "B|B|null|B"},
     };
-    for (int version : {6, 7, 8})
-        for (const Case &c : cases)
-            EXPECT_EQ(traces({}, QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 20);") + QString::fromUtf8(c.script),
-                             version),
-                      lines(c.traces))
-                << version << ": " << c.script;
+    expectScriptTraces(QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 20);"), cases, 6, 8);
 }
 
 TEST(SwfAvm1TextRules, AStyleSheetIndentsWithTextIndent)
@@ -293,7 +268,7 @@ TEST(SwfAvm1TextRules, AStyleSheetIndentsWithTextIndent)
         "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.styleSheet = ss; t.htmlText = \"<p>x</p>\";"
         "trace(t.getTextFormat(0).indent);");
     for (int version : {7, 8})
-        EXPECT_EQ(traces({}, script, version), lines("12|-4|null|true|7px|7")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("12|-4|null|true|7px|7")) << version;
 }
 
 TEST(SwfAvm1TextRules, MarginsAndSpacingShapeTheLinesAFieldIsSizedTo)
@@ -321,7 +296,8 @@ TEST(SwfAvm1TextRules, MarginsAndSpacingShapeTheLinesAFieldIsSizedTo)
                                "var f = new TextFormat(\"Sq\", 20); %1 t.setNewTextFormat(f); t.autoSize = \"left\";"
                                "t.text = \"%2\"; trace(t.textWidth); trace(t._width); trace(t.textHeight);")
                     .arg(QLatin1String(c.format), QLatin1String(c.text));
-            EXPECT_EQ(traces(squareFontTags(), script, version), lines(c.traces)) << version << ": " << c.format;
+            EXPECT_EQ(playedScriptAfter(squareFontTags(), script, version), lines(c.traces))
+                << version << ": " << c.format;
         }
 }
 
@@ -335,7 +311,7 @@ TEST(SwfAvm1TextRules, TheTextExtentsFieldTakesTheMargins)
         "trace(plain.textFieldWidth - plain.width); trace(m.textFieldWidth - m.width);"
         "trace(f.getTextExtent(\"Hello\", 100).textFieldWidth);");
     for (int version : {7, 8})
-        EXPECT_EQ(traces({}, script, version), lines("true|4|19|100")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("true|4|19|100")) << version;
 }
 
 TEST(SwfAvm1TextRules, UnderlinedTextIsDrawnWithALineBelowItsBaseline)
@@ -375,7 +351,8 @@ TEST(SwfAvm1TextRules, AFieldBroadcastsToItsListenersItselfFirst)
         "t.broadcastMessage(\"onChanged\", t);"
         "this.createTextField(\"u\", 2, 0, 0, 100, 20); trace(u._listeners == t._listeners);");
     for (int version : {6, 7, 8})
-        EXPECT_EQ(traces({}, script, version), lines("1|true|-1|true|2|t true|o true|true|false|o true|false")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("1|true|-1|true|2|t true|o true|true|false|o true|false"))
+            << version;
 }
 
 TEST(SwfAvm1TextRules, NegativeLeadingDrawsLinesCloserFromSwf8)
@@ -387,8 +364,8 @@ TEST(SwfAvm1TextRules, NegativeLeadingDrawsLinesCloserFromSwf8)
         "var f = new TextFormat(\"Sq\", 20); f.leading = -5; t.setNewTextFormat(f); t.text = \"ab\\rab\\rab\";"
         "trace(t.textHeight); var g = new TextFormat(); g.leading = 3; t.setTextFormat(1, 2, g); trace(t.textHeight);"
         "t.text = \"a\"; trace(t.textHeight);");
-    EXPECT_EQ(traces(squareFontTags(), script, 7), lines("60|63|20"));
-    EXPECT_EQ(traces(squareFontTags(), script, 8), lines("50|58|15"));
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 7), lines("60|63|20"));
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines("50|58|15"));
 }
 
 TEST(SwfAvm1TextRules, AStyleReadsItsStringsInEveryVersion)
@@ -401,7 +378,7 @@ TEST(SwfAvm1TextRules, AStyleReadsItsStringsInEveryVersion)
         "var f = ss.transform({color: \"#FAFAFA\", display: \"inline\", fontWeight: \"bold\", fontSize: \"14px\","
         " textAlign: \"center\", fontFamily: \"\"}); trace([f.color, f.display, f.bold, f.size, f.align, f.font].join(\",\"));");
     for (int version : {6, 7, 8})
-        EXPECT_EQ(traces({}, script, version), lines("16448250,inline,true,14,center,null")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("16448250,inline,true,14,center,null")) << version;
 }
 
 TEST(SwfAvm1TextRules, AnHtmlFieldsVariableHoldsItsHtmlText)
@@ -414,7 +391,7 @@ TEST(SwfAvm1TextRules, AnHtmlFieldsVariableHoldsItsHtmlText)
         "trace(v == t.htmlText); trace(v.indexOf(\"<I>x</I>\") > 0); t.text = \"plain\"; trace(v == t.htmlText);"
         "t.html = false; t.text = \"<b>q</b>\"; trace(v); v = \"<u>r</u>\"; trace(t.text);");
     for (int version : {6, 7, 8})
-        EXPECT_EQ(traces({}, script, version), lines("true|bold|true|true|true|true|<b>q</b>|<u>r</u>")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("true|bold|true|true|true|true|<b>q</b>|<u>r</u>")) << version;
 }
 
 TEST(SwfAvm1TextRules, ATimelineHtmlFieldGivesItsVariableTheHtmlItWasDefinedWith)
@@ -429,7 +406,9 @@ TEST(SwfAvm1TextRules, ATimelineHtmlFieldGivesItsVariableTheHtmlItWasDefinedWith
     b.str("<b>bold</b> and plain");
     const QByteArray tags = tag(37, b.out) + placeNamed(2, 1, "field");
     for (int version : {6, 8})
-        EXPECT_EQ(traces(tags, QStringLiteral("trace(v); trace(field.text); trace(field.getTextFormat(0).bold);"), version),
+        EXPECT_EQ(playedScriptAfter(tags,
+                                    QStringLiteral("trace(v); trace(field.text); trace(field.getTextFormat(0).bold);"),
+                                    version),
                   lines("<b>bold</b> and plain|bold and plain|true"))
             << version;
 }
@@ -448,10 +427,10 @@ TEST(SwfAvm1TextRules, AFieldMadeByAScriptStartsWithTheDefaultFormat)
         "show(t.getTextFormat(0));");
     const char *defaults = "Times New Roman,12,0,false,false,false,,,left,0,0,0,0,0,false,false,0,0,block";
     for (int version : {6, 7, 8})
-        EXPECT_EQ(traces({}, script, version),
-                  QStringList({defaults, defaults,
-                               "Times New Roman,20,0,false,false,false,u,,left,0,0,0,0,0,false,false,0,0,block",
-                               defaults}))
+        EXPECT_EQ(
+            playedScript(script, version),
+            QStringList({defaults, defaults,
+                         "Times New Roman,20,0,false,false,false,u,,left,0,0,0,0,0,false,false,0,0,block", defaults}))
             << version;
 }
 
@@ -472,7 +451,8 @@ TEST(SwfAvm1TextRules, RangesOfFormatsReadWhatTheirCharactersShare)
             const QString script = QStringLiteral(
                 "this.createTextField(\"t\", 1, 0, 0, 200, 20); t.text = \"abcdef\"; var f = new TextFormat();"
                 "f.bold = true; t.setTextFormat(1, 3, f); trace(t.%1.bold);").arg(QLatin1String(c.call));
-            EXPECT_EQ(traces({}, script, version), QStringList(QString::fromLatin1(c.bold))) << version << " " << c.call;
+            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(c.bold)))
+                << version << " " << c.call;
         }
     // setTextFormat: the whole text, one character, or a range cut at the
     // text's end; a range empty or backwards changes nothing.
@@ -483,7 +463,7 @@ TEST(SwfAvm1TextRules, RangesOfFormatsReadWhatTheirCharactersShare)
         "t.setTextFormat(4, f); row(); t.setTextFormat(3, 2, f); row(); t.setTextFormat(2, 2, f); row();"
         "t.setTextFormat(5, 99, f); row(); f.italic = false; t.setTextFormat(f); row(); trace(t.getNewTextFormat().italic);");
     for (int version : {6, 8})
-        EXPECT_EQ(traces({}, setting, version), lines("----I-|----I-|----I-|----II|------|false")) << version;
+        EXPECT_EQ(playedScript(setting, version), lines("----I-|----I-|----I-|----II|------|false")) << version;
 }
 
 TEST(SwfAvm1TextRules, HtmlTextIsReadAndWrittenAlikeButForKerningFromSwf8)
@@ -516,14 +496,15 @@ TEST(SwfAvm1TextRules, HtmlTextIsReadAndWrittenAlikeButForKerningFromSwf8)
             const QString script = QStringLiteral(
                 "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.multiline = true; t.htmlText = \"%1\";"
                 "trace(t.text); trace(t.htmlText);").arg(QLatin1String(c.html));
-            EXPECT_EQ(traces({}, script, version), QStringList({QString::fromLatin1(c.text), QString::fromLatin1(c.written)}))
+            EXPECT_EQ(playedScript(script, version),
+                      QStringList({QString::fromLatin1(c.text), QString::fromLatin1(c.written)}))
                 << version << " " << c.html;
         }
     const QString kerning = QStringLiteral(
         "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.htmlText = \"<font kerning='1'>k</font>\";"
         "trace(t.getTextFormat(0).kerning); trace(t.htmlText.indexOf(\"KERNING=\\\"1\\\"\") > 0);");
-    EXPECT_EQ(traces({}, kerning, 7), lines("false|false"));
-    EXPECT_EQ(traces({}, kerning, 8), lines("true|true"));
+    EXPECT_EQ(playedScript(kerning, 7), lines("false|false"));
+    EXPECT_EQ(playedScript(kerning, 8), lines("true|true"));
 }
 
 TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
@@ -548,13 +529,14 @@ TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
                 "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.condenseWhite = true; t.multiline = %1;"
                 "t.htmlText = \"%2\"; trace(t.text.split(\"\\r\").join(\"\\\\r\"));")
                 .arg(QLatin1String(c.multiline ? "true" : "false"), QLatin1String(c.html));
-            EXPECT_EQ(traces({}, script, version), QStringList(QString::fromLatin1(c.text))) << version << " " << c.html;
+            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(c.text)))
+                << version << " " << c.html;
         }
     const QString truth = QStringLiteral(
         "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.condenseWhite = \"yes\"; trace(t.condenseWhite);"
         "t.condenseWhite = \"1\"; trace(t.condenseWhite); t.condenseWhite = 0; trace(t.condenseWhite);");
-    EXPECT_EQ(traces({}, truth, 6), lines("false|true|false"));
-    EXPECT_EQ(traces({}, truth, 7), lines("true|true|false"));
+    EXPECT_EQ(playedScript(truth, 6), lines("false|true|false"));
+    EXPECT_EQ(playedScript(truth, 7), lines("true|true|false"));
 }
 
 TEST(SwfAvm1TextRules, ASnapshotInAFontWithoutMetricsHasNoBoxes)
@@ -565,7 +547,7 @@ TEST(SwfAvm1TextRules, ASnapshotInAFontWithoutMetricsHasNoBoxes)
         "s = this.getTextSnapshot(); trace(s.getText(0, 4)); var o = s.getTextRunInfo(0, 1)[0];"
         "trace(o.matrix_tx + \",\" + o.matrix_ty); trace(o.corner0x); trace(s.hitTestTextNearPos(16, 10));"
         "trace(s.hitTestTextNearPos(16, 10, 100));");
-    EXPECT_EQ(traces(twoLineText(1), script, 8), lines("abba|15,20|undefined|-1|-1"));
+    EXPECT_EQ(playedScriptAfter(twoLineText(1), script, 8), lines("abba|15,20|undefined|-1|-1"));
 }
 
 namespace {
@@ -582,7 +564,7 @@ QStringList typed(const QString &setup, const QVector<std::pair<int, int>> &keys
         "t.onChanged = function(f) { trace(t.text.split(\"\\r\").join(\"|\") + \"/\" + v + \"/\" + (f == t)"
         " + \"/\" + Selection.getCaretIndex()); }; Selection.setFocus(t);")
                            + setup;
-    EXPECT_TRUE(p.loadBytes(movie(doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version)));
+    EXPECT_TRUE(p.loadBytes(scriptMovie({}, script, version)));
     for (const auto &[code, ascii] : keys)
         p.keyPress(code, ascii);
     return r.out;
@@ -642,9 +624,9 @@ TEST(SwfAvm1TextRules, TypedTextKeepsToRestrictAndMaxChars)
 TEST(SwfAvm1TextRules, SnapshotsCameWithSwf6)
 {
     const QString script = QStringLiteral("trace(typeof TextSnapshot); trace(typeof this.getTextSnapshot);");
-    EXPECT_EQ(traces(twoLineText(), script, 5), lines("undefined|undefined"));
+    EXPECT_EQ(playedOverTwoLines(script, 5), lines("undefined|undefined"));
     for (int version : {6, 8})
-        EXPECT_EQ(traces(twoLineText(), script, version), lines("function|function")) << version;
+        EXPECT_EQ(playedOverTwoLines(script, version), lines("function|function")) << version;
 }
 
 TEST(SwfAvm1TextRules, AStylesDisplayMakesBlocksAndHidesElements)
@@ -671,6 +653,7 @@ TEST(SwfAvm1TextRules, AStylesDisplayMakesBlocksAndHidesElements)
                 "var ss = new TextField.StyleSheet(); ss.parseCSS(\"%1\"); this.createTextField(\"t\", 1, 0, 0, 200, 40);"
                 "t.multiline = %2; t.styleSheet = ss; t.htmlText = \"%3\"; trace(t.text.split(\"\\r\").join(\"|\"));")
                 .arg(QLatin1String(c.css), QLatin1String(c.multiline ? "true" : "false"), QLatin1String(c.html));
-            EXPECT_EQ(traces({}, script, version), QStringList(QString::fromLatin1(c.text))) << version << " " << c.html;
+            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(c.text)))
+                << version << " " << c.html;
         }
 }

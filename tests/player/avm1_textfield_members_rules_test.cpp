@@ -11,11 +11,6 @@ using namespace avm1test;
 
 namespace {
 
-template <size_t N> void expectRows(const char *setUp, const ByVersionRow (&rows)[N], int first = kFirstTableVersion)
-{
-    expectByVersionRows(QString::fromUtf8(setUp), rows, N, first);
-}
-
 // Where a field has its format methods.
 constexpr int kFormatVersion = 6;
 
@@ -32,7 +27,7 @@ TEST(Avm1TextFieldMembersRules, MethodsComeWithTheVersionsThatBroughtThem)
         {"typeof t.getDepth", {"undefined", "function", "function", "function"}},
         {"typeof t.replaceText", {"undefined", "undefined", "function", "function"}},
     };
-    expectRows(Field, rows);
+    expectByVersionRows(Field, rows);
 }
 
 TEST(Avm1TextFieldMembersRules, TypeRestrictAndTabIndexTakeWhatFlashPlayerTakes)
@@ -54,7 +49,7 @@ TEST(Avm1TextFieldMembersRules, TypeRestrictAndTabIndexTakeWhatFlashPlayerTakes)
         // A count below 1 bounds nothing; 0 reads as null, the rest as they were set.
         {"m1 + \" \" + m0 + \" \" + t.text", {"-5 null abc", "-5 null abc", "-5 null abc", "-5 null abc"}},
     };
-    expectRows(setUp.constData(), rows);
+    expectByVersionRows(setUp.constData(), rows);
 }
 
 TEST(Avm1TextFieldMembersRules, GetTextFormatOfAnEmptyRangeHasNullMembers)
@@ -71,7 +66,7 @@ TEST(Avm1TextFieldMembersRules, GetTextFormatOfAnEmptyRangeHasNullMembers)
         {"t.getTextFormat(0, 2).bold", {"-", "true", "true", "true"}},
         {"t.getTextFormat(2).bold", {"-", "false", "false", "false"}},
     };
-    expectRows(setUp.constData(), rows, kFormatVersion);
+    expectByVersionRows(setUp.constData(), rows, kFormatVersion);
 }
 
 TEST(Avm1TextFieldMembersRules, ReplaceTextHoldsItsRangeToTheText)
@@ -86,5 +81,5 @@ TEST(Avm1TextFieldMembersRules, ReplaceTextHoldsItsRangeToTheText)
         {"a + \" \" + b + \" \" + c", {"-", "-", "aXYdef QYdef QYdef", "aXYdef QYdef QYdef"}},
         {"d + \" \" + t.text", {"-", "-", "QYdefE QYZ", "QYdefE QYZ"}},
     };
-    expectRows(setUp.constData(), rows, 7);
+    expectByVersionRows(setUp.constData(), rows, 7);
 }

@@ -41,22 +41,6 @@ QByteArray boldSquareFont(int id, const char *name)
     return font;
 }
 
-QStringList traces(const QByteArray &tags, const char *script, int version)
-{
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    const QByteArray swf = movie(tags + doAction(compiled(script, version)) + showFrame(), 2000, 2000, 1, version);
-    EXPECT_TRUE(p.loadBytes(swf)) << script;
-    EXPECT_EQ(p.scriptError(), QString()) << script;
-    return r.out;
-}
-
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(u'|');
-}
-
 // Script lines making field NAME in the square font "Sq" (embedded) at SIZE
 // px; its new-text format stays in NAMEFormat.
 std::string squareField(const char *name, int depth, int width, int height, int size)
@@ -99,7 +83,7 @@ TEST(SwfAvm1TextField, TextFormatStoresWhatScriptsGiveAsFlashPlayerDoes)
          "2,2,7|object|3|null"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(traces({}, c.script, c.version), lines(c.traces)) << c.script;
+        EXPECT_EQ(playedScript(c.script, c.version), lines(c.traces)) << c.script;
 }
 
 TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
@@ -112,7 +96,7 @@ TEST(SwfAvm1TextField, FieldsMadeByScriptsHaveFlashPlayersDefaults)
         "var f = t.getNewTextFormat(); trace(f.font + \" \" + f.size + \" \" + f.color + \" \" + f.align);"
         "t.text = \"line1\\nline2\"; trace(t.text.length); trace(t.text.indexOf(\"\\r\"));"
         "t._width = 50; trace(t._width); t._xscale = 200; trace(t._width);";
-    EXPECT_EQ(traces({}, script, 8),
+    EXPECT_EQ(playedScript(script, 8),
               lines("_level0.t|object|10,20,100,30|true|dynamic|none|null|null|5|t|true|Times New Roman 12 0 left"
                     "|11|5|50|100"));
 }
@@ -122,7 +106,7 @@ TEST(SwfAvm1TextField, TypeTakesEitherNameInAnyCase)
     const char *script = "this.createTextField(\"t\", 5, 0, 0, 100, 30);"
                          "t.type = \"INPUT\"; trace(t.type); t.type = \"other\"; trace(t.type);"
                          "t.type = \"Dynamic\"; trace(t.type);";
-    EXPECT_EQ(traces({}, script, 8), lines("input|input|dynamic"));
+    EXPECT_EQ(playedScript(script, 8), lines("input|input|dynamic"));
 }
 
 TEST(SwfAvm1TextField, AScaledFieldIsResizedInItsOwnPixels)
@@ -132,7 +116,7 @@ TEST(SwfAvm1TextField, AScaledFieldIsResizedInItsOwnPixels)
         "this.createTextField(\"t\", 5, 0, 0, 100, 30); t._xscale = 200; t._width = 20;"
         "trace(t._width + \",\" + t._xscale); t._xscale = 100; trace(t._width);"
         "t._yscale = 50; t._height = 40; trace(t._height); t._yscale = 100; trace(t._height);";
-    EXPECT_EQ(traces({}, script, 7), lines("40,200|20|20|40"));
+    EXPECT_EQ(playedScript(script, 7), lines("40,200|20|20|40"));
 }
 
 TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
@@ -146,7 +130,7 @@ TEST(SwfAvm1TextField, FormatsAreKeptPerCharacter)
         "t.text = \"new\"; trace(t.getTextFormat().bold);"
         "var n = new TextFormat(); n.italic = true; t.setNewTextFormat(n); trace(t.getTextFormat().italic);"
         "t.text = \"again\"; trace(t.getTextFormat().italic);";
-    EXPECT_EQ(traces({}, script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
+    EXPECT_EQ(playedScript(script, 8), lines("false|true|20|null|null|Times New Roman|aXYcd|true|false|false|true"));
 }
 
 TEST(SwfAvm1TextField, HtmlTextOfOlderMoviesStartsOnTheLeft)
@@ -163,7 +147,7 @@ TEST(SwfAvm1TextField, HtmlTextOfOlderMoviesStartsOnTheLeft)
         const char *traces;
     } cases[] = {{7, "left|left|4|right"}, {6, "left|left|4|right"}, {8, "center|center|4|right"}};
     for (const auto &c : cases)
-        EXPECT_EQ(traces({}, script, c.version), lines(c.traces)) << c.version;
+        EXPECT_EQ(playedScript(script, c.version), lines(c.traces)) << c.version;
 }
 
 TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
@@ -174,7 +158,7 @@ TEST(SwfAvm1TextField, ThePrototypeAnswersOnlyForFields)
         "o = new TextField(); trace(o.text); o.text = \"x\"; trace(o.text); trace(typeof o.getTextFormat);"
         "trace(o.gridFitType); o.gridFitType = \"t\"; trace(o.gridFitType);"
         "n = 0; for (var k in TextField.prototype) { n++; } trace(n);";
-    EXPECT_EQ(traces({}, script, 7), lines("undefined|undefined|function|undefined|t|35"));
+    EXPECT_EQ(playedScript(script, 7), lines("undefined|undefined|function|undefined|t|35"));
 }
 
 TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
@@ -186,7 +170,7 @@ TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
                             + avm1test::placeNamed(3, 2, "rich");
     const char *script = "trace(plain.getTextFormat().bold); trace(rich.getTextFormat(0).bold);"
                          "trace(rich.getTextFormat(1).bold); trace(rich.getTextFormat().bold); trace(rich.text);";
-    EXPECT_EQ(traces(tags, script, 8), lines("true|false|true|null|ab"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 8), lines("true|false|true|null|ab"));
 }
 
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
@@ -196,7 +180,7 @@ TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
                             + avm1test::placeNamed(2, 1, "field");
     const char *script = "trace(v); v = \"ba\"; trace(field.text); field.text = \"aa\"; trace(v);"
                          "field.variable = \"w\"; trace(w); trace(field.variable);";
-    EXPECT_EQ(traces(tags, script, 6), lines("ab|ba|aa|aa|w"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|aa|w"));
 }
 
 TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
@@ -211,7 +195,7 @@ TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
           "t._height = 30; trace(t.maxscroll); t.scroll = 5; trace(t.scroll); trace(t.bottomScroll);"
           "t.wordWrap = true; t._width = 40; t.text = \"ab ab\"; trace(t.textHeight);"
           "t.autoSize = \"left\"; trace(t._height);";
-    EXPECT_EQ(traces(tags, script.c_str(), 8), lines("60|20|30|60|1|3|3|3|40|44"));
+    EXPECT_EQ(playedScriptAfter(tags, script.c_str(), 8), lines("60|20|30|60|1|3|3|3|40|44"));
 }
 
 TEST(SwfAvm1TextField, HScrollStaysWithinTheTextsOverflow)
@@ -225,7 +209,7 @@ TEST(SwfAvm1TextField, HScrollStaysWithinTheTextsOverflow)
         + "t.text = \"a\"; trace(t.maxhscroll); t.text = \"ab\"; trace(t.maxhscroll);"
           "t.hscroll = 100; trace(t.hscroll); t.hscroll = 1.5; trace(t.hscroll); t.hscroll = -3; trace(t.hscroll);"
           "t.hscroll = 2147483648; trace(t.hscroll); t.wordWrap = true; trace(t.maxhscroll);";
-    EXPECT_EQ(traces(tags, script.c_str(), 6), lines("3|12|12|1|0|0|0"));
+    EXPECT_EQ(playedScriptAfter(tags, script.c_str(), 6), lines("3|12|12|1|0|0|0"));
 }
 
 TEST(SwfAvm1TextField, TabsGoToTheNextStop)
@@ -241,7 +225,7 @@ TEST(SwfAvm1TextField, TabsGoToTheNextStop)
         // Without stops of its own a field has one every 32.4 px.
         + squareField("u", 2, 300, 100, 12)
         + "u.text = \"a\\tb\"; trace(u.textWidth); u.text = \"abcd\\tb\"; trace(u.textWidth);";
-    EXPECT_EQ(traces(tags, script.c_str(), 8), lines("38|10|41|73"));
+    EXPECT_EQ(playedScriptAfter(tags, script.c_str(), 8), lines("38|10|41|73"));
 }
 
 TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
@@ -252,7 +236,7 @@ TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
     const char *script = "field.text = \"b\"; field._width = 50; field.background = true;"
                          "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
                          "trace(copy._width); trace(copy.background); trace(field.text);";
-    EXPECT_EQ(traces(tags, script, 7), lines("10|ab|100|false|b"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 7), lines("10|ab|100|false|b"));
 }
 
 TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
@@ -263,7 +247,7 @@ TEST(SwfAvm1TextField, AStyleSheetMakesTheTextHtml)
         "this.createTextField(\"t\", 1, 0, 0, 100, 30); t.text = \"a<b\"; trace(t.htmlText);"
         "t.styleSheet = new TextField.StyleSheet(); trace(t.html); trace(t.htmlText.indexOf(\"<P \") == 0);"
         "trace(t.htmlText.indexOf(\"a&lt;b\") > 0); t.styleSheet = null; trace(t.htmlText);";
-    EXPECT_EQ(traces({}, script, 8), lines("a<b|false|true|true|a<b"));
+    EXPECT_EQ(playedScript(script, 8), lines("a<b|false|true|true|a<b"));
 }
 
 TEST(SwfAvm1TextField, AStyledFieldReadsWhatItIsGivenAsHtml)
@@ -277,7 +261,7 @@ TEST(SwfAvm1TextField, AStyledFieldReadsWhatItIsGivenAsHtml)
         "trace(t.getTextFormat(0).color); t.text = \"<b>c</b>\"; trace(t.text); trace(t.htmlText);"
         "t.styleSheet = null; trace(t.htmlText); t.multiline = true; t.styleSheet = s;"
         "t.htmlText = \"<p>a</p>b\"; trace(t.text.length);";
-    EXPECT_EQ(traces({}, script, 8), lines("ab|<p class='red'>a</p><p>b</p>|16711680|c|<b>c</b>|c|3"));
+    EXPECT_EQ(playedScript(script, 8), lines("ab|<p class='red'>a</p><p>b</p>|16711680|c|<b>c</b>|c|3"));
 }
 
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
@@ -289,7 +273,7 @@ TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
         "this.createTextField(\"t\", 1, 0, 0, 100, 30); var k = t; t.text = \"x\"; t.removeTextField();"
         "trace(typeof t); trace(k.text); trace(k._x); k.text = \"y\"; trace(k.text);"
         "placed.removeTextField(); trace(placed.text);";
-    EXPECT_EQ(traces(tags, script, 8), lines("undefined|undefined|undefined|undefined|a"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 8), lines("undefined|undefined|undefined|undefined|a"));
 }
 
 TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
@@ -312,7 +296,7 @@ TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
     t.u8(0);
     const QByteArray tags = squareFont(5, "ab") + tag(11, t.out) + place(3, 4) + place(3, 2);
     const char *script = "s = this.getTextSnapshot(); trace(s.getCount()); trace(s.getText(0, 10)); trace(s.findText(0, \"AB\", false));";
-    EXPECT_EQ(traces(tags, script, 8), lines("4|baba|1"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 8), lines("4|baba|1"));
     // Characters are selected and deselected by range (the end left out);
     // getSelected asks whether any of a range is.
     const char *selecting =
@@ -320,7 +304,7 @@ TEST(SwfAvm1TextField, SnapshotsReadTheStaticTextsInDepthOrder)
         "trace(s.getSelectedText()); trace(s.getSelected(0, 1) + \",\" + s.getSelected(0, 2) + \",\" + s.getSelected(3, 4));"
         "s.setSelected(2, 10, false); trace(s.getSelectedText()); s.setSelected(-5, 1, true); trace(s.getSelectedText());"
         "trace(typeof s.setSelectColor);";
-    EXPECT_EQ(traces(tags, selecting, 8), lines("false|ab|false,true,false|a|ba|function"));
+    EXPECT_EQ(playedScriptAfter(tags, selecting, 8), lines("false|ab|false,true,false|a|ba|function"));
 }
 
 TEST(SwfAvm1TextField, HostileTextEndsCleanly)

@@ -4,9 +4,7 @@
 // and movies loaded into and unloaded from levels and clips across versions.
 #include "Avm1Support.h"
 
-#include <QDir>
 #include <cstring>
-#include <QTemporaryDir>
 
 using namespace vantor;
 using namespace swfb;
@@ -72,13 +70,6 @@ QByteArray setTarget(const char *path)
 }
 
 constexpr char Trace = 0x26;
-
-QByteArray frameLabel(const char *name)
-{
-    Bits b;
-    b.str(name);
-    return tag(43, b.out);
-}
 
 // "c", "b", "a" pushed, the wait, three traces (each pops one: "a" first), then "end" traced.
 QByteArray probe(const QByteArray &wait)
@@ -215,27 +206,6 @@ QByteArray scripted(const QStringList &frames, int version, int stageTwips = 200
     return movie(tags, stageTwips, stageTwips, int(frames.size()), version, false, rate);
 }
 
-// A folder holding the movie and the files it loads; the traces of playing frames.
-struct Folder {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("movie"));
-    Folder() { QDir().mkpath(path); }
-    void add(const QString &name, const QByteArray &bytes) { writeFile(path + u'/' + name, bytes); }
-    QStringList play(const QByteArray &main, int frames)
-    {
-        add(QStringLiteral("test.swf"), main);
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(path + QStringLiteral("/test.swf"));
-        EXPECT_TRUE(p.isLoaded()) << p.lastError().toStdString();
-        for (int i = 1; i < frames; ++i)
-            p.advance();
-        EXPECT_EQ(p.scriptError(), QString());
-        return r.out;
-    }
-};
-
 const char *const StopLast = "stop();";
 
 } // namespace
@@ -250,14 +220,14 @@ TEST(SwfAvm1TimelineRules, UnloadMovieEmptiesAClipAndItHearsSo)
                                  "new MovieClipLoader().unloadClip(mc);", "new MovieClipLoader().unloadClip('mc');"};
     for (int version = 6; version <= LastVersion; ++version)
         for (const char *call : calls) {
-            Folder f;
+            FolderMovie f;
             const QString setUp = QStringLiteral(
                 "createEmptyMovieClip('mc', 1); mc._x = 33; mc.v = 5; mc.createEmptyMovieClip('kid', 1);"
                 "mc.onUnload = function() { trace('onUnload ' + this + ' ' + typeof this.kid); };"
                 "%1 trace('after ' + typeof mc.kid);")
                                       .arg(QString::fromLatin1(call));
             const QString next = QStringLiteral("trace(typeof mc + ' ' + mc + ' ' + mc._name + ' ' + mc._x + ' ' + mc.v);");
-            EXPECT_EQ(f.play(scripted({setUp, next, StopLast}, version), 3),
+            EXPECT_EQ(f.played(scripted({setUp, next, StopLast}, version), 3),
                       (QStringList{"after undefined", "onUnload _level0.mc undefined",
                                    "movieclip _level0.mc mc 33 5"}))
                 << call << " SWF " << version;
@@ -273,8 +243,8 @@ TEST(SwfAvm1TimelineRules, UnloadMovieRunsTheUnloadClipEvent)
         QByteArray tags = sprite(10, 1, showFrame()) + placeNamed(10, 1, "mc", 0, 0, clipActions({{ClipEventUnload, onUnload}}))
                           + doAction(compiled(QStringLiteral("mc.unloadMovie(); trace('asked');"), version))
                           + showFrame() + doAction(compiled(QString::fromLatin1(StopLast), version)) + showFrame();
-        Folder f;
-        EXPECT_EQ(f.play(movie(tags, 2000, 2000, 2, version), 2), (QStringList{"asked", "unload event mc"}))
+        FolderMovie f;
+        EXPECT_EQ(f.played(movie(tags, 2000, 2000, 2, version), 2), (QStringList{"asked", "unload event mc"}))
             << version;
     }
 }
@@ -284,9 +254,9 @@ TEST(SwfAvm1TimelineRules, UnloadMovieRunsTheUnloadClipEvent)
 TEST(SwfAvm1TimelineRules, ALoadIntoAClipUnloadsWhatItShowed)
 {
     for (int version = 6; version <= LastVersion; ++version) {
-        Folder f;
+        FolderMovie f;
         f.add(QStringLiteral("child.swf"), scripted({"trace('child ' + this + ' ' + typeof v + ' ' + _x);"}, version));
-        EXPECT_EQ(f.play(scripted({"createEmptyMovieClip('mc', 1); mc._x = 40; mc.v = 1;"
+        EXPECT_EQ(f.played(scripted({"createEmptyMovieClip('mc', 1); mc._x = 40; mc.v = 1;"
                                    "mc.onUnload = function() { trace('onUnload ' + this.v); };"
                                    "mc.loadMovie('child.swf');",
                                    "trace(typeof mc.onUnload);", StopLast},
@@ -334,13 +304,13 @@ TEST(SwfAvm1TimelineRules, LevelsComeAndGoByTheirNumbers)
     };
     for (int version = 6; version <= LastVersion; ++version)
         for (const Row &row : rows) {
-            Folder f;
+            FolderMovie f;
             f.add(QStringLiteral("a.swf"), scripted({"trace('a ' + this);", StopLast}, version));
             f.add(QStringLiteral("zero.swf"),
                   scripted({"trace('zero ' + this + ' ' + typeof _level1 + ' ' + typeof _level2);", StopLast}, version));
             QStringList frames = row.frames;
             frames << QString::fromLatin1(StopLast);
-            EXPECT_EQ(f.play(scripted(frames, version), int(frames.size()) + 1), row.traces)
+            EXPECT_EQ(f.played(scripted(frames, version), int(frames.size()) + 1), row.traces)
                 << row.what << " SWF " << version;
         }
 }
@@ -361,11 +331,11 @@ TEST(SwfAvm1TimelineRules, EachMovieRunsByItsOwnVersion)
     };
     for (int parentVersion : {6, 7, 8})
         for (int childVersion : {6, 7, 8}) {
-            Folder f;
+            FolderMovie f;
             f.add(QStringLiteral("child.swf"), scripted({child, StopLast}, childVersion, 4000, 30));
             const QString p = parentVersion >= 7 ? QStringLiteral("parent undefined undefined undefinedx")
                                                  : QStringLiteral("parent 1 1 x");
-            EXPECT_EQ(f.play(scripted({parent, reads, StopLast}, parentVersion), 3),
+            EXPECT_EQ(f.played(scripted({parent, reads, StopLast}, parentVersion), 3),
                       (QStringList{childLine(childVersion, "_level0"), childLine(childVersion, "_level1"), p}))
                 << "SWF " << parentVersion << " loading SWF " << childVersion;
         }
@@ -379,11 +349,11 @@ TEST(SwfAvm1TimelineRules, ALevelRunsByItsOwnVersionFromSwf5)
     const char *const reads = "trace('parent ' + _level1.abc + ' ' + (undefined + 'x'));";
     for (int parentVersion = 5; parentVersion <= LastVersion; ++parentVersion)
         for (int childVersion = 5; childVersion <= LastVersion; ++childVersion) {
-            Folder f;
+            FolderMovie f;
             f.add(QStringLiteral("child.swf"), scripted({child, StopLast}, childVersion));
             const QString c = childVersion >= 7 ? QStringLiteral("child undefined undefinedx") : QStringLiteral("child 1 x");
             const QString p = parentVersion >= 7 ? QStringLiteral("parent undefined undefinedx") : QStringLiteral("parent 1 x");
-            EXPECT_EQ(f.play(scripted({"loadMovieNum('child.swf', 1);", reads, StopLast}, parentVersion), 3),
+            EXPECT_EQ(f.played(scripted({"loadMovieNum('child.swf', 1);", reads, StopLast}, parentVersion), 3),
                       (QStringList{c, p}))
                 << "SWF " << parentVersion << " loading SWF " << childVersion;
         }
@@ -399,12 +369,12 @@ TEST(SwfAvm1TimelineRules, AFunctionRunsByTheVersionOfItsMovie)
     const char *const calls = "var o = {}; o.key = 'k'; trace(mc.probe(o) + ' / ' + o.KEY + ' ' + (undefined + 'x'));";
     for (int parentVersion : {6, 7, 8})
         for (int childVersion : {6, 7, 8}) {
-            Folder f;
+            FolderMovie f;
             f.add(QStringLiteral("child.swf"), scripted({child, StopLast}, childVersion));
             const QString fromChild = childVersion >= 7 ? QStringLiteral("undefined undefinedx undefined")
                                                         : QStringLiteral("2 x k");
             const QString fromParent = parentVersion >= 7 ? QStringLiteral("undefined undefinedx") : QStringLiteral("k x");
-            EXPECT_EQ(f.play(scripted({parent, calls, StopLast}, parentVersion), 3),
+            EXPECT_EQ(f.played(scripted({parent, calls, StopLast}, parentVersion), 3),
                       QStringList{fromChild + QStringLiteral(" / ") + fromParent})
                 << "SWF " << parentVersion << " calling SWF " << childVersion;
         }
@@ -440,9 +410,9 @@ TEST(SwfAvm1TimelineRules, LockrootMakesTheClipTheRootOfWhatItHolds)
     };
     for (int version = 6; version <= LastVersion; ++version)
         for (const Row &row : rows) {
-            Folder f;
+            FolderMovie f;
             f.add(QStringLiteral("child.swf"), scripted({row.child, StopLast}, version));
-            EXPECT_EQ(f.play(scripted({row.parent, StopLast}, version), 3), row.traces)
+            EXPECT_EQ(f.played(scripted({row.parent, StopLast}, version), 3), row.traces)
                 << row.what << " SWF " << version;
         }
 }
@@ -452,8 +422,8 @@ TEST(SwfAvm1TimelineRules, LockrootMakesTheClipTheRootOfWhatItHolds)
 TEST(SwfAvm1TimelineRules, AMissingFileLeavesTheClipInPlace)
 {
     for (int version = 6; version <= LastVersion; ++version) {
-        Folder f;
-        EXPECT_EQ(f.play(scripted({"createEmptyMovieClip('mc', 1); mc._x = 12; var l = new MovieClipLoader();"
+        FolderMovie f;
+        EXPECT_EQ(f.played(scripted({"createEmptyMovieClip('mc', 1); mc._x = 12; var l = new MovieClipLoader();"
                                    "var o = {}; o.onLoadError = function(t, why) { trace(why + ' ' + t); };"
                                    "l.addListener(o); l.loadClip('missing.swf', mc);",
                                    "trace(typeof mc + ' ' + mc._name + ' ' + mc._x);", StopLast},

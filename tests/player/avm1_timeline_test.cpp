@@ -94,7 +94,7 @@ TEST(SwfAvm1Timeline, TargetsPathsAndProperties)
     };
     for (const Case &c : cases) {
         for (int v : c.versions) {
-            QByteArray mcTags = doAction(compiled("v = 5; stop();", v)) + showFrame() + tag(43, QByteArray("two\0", 4))
+            QByteArray mcTags = doAction(compiled("v = 5; stop();", v)) + showFrame() + frameLabel("two")
                                 + doAction(compiled("trace(\"mc2\");", v)) + showFrame();
             const QByteArray defs = sprite(10, 2, mcTags) + placeNamed(10, 1, "mc", 100)
                                     + doAction(compiled("stop();", v)) + showFrame();

@@ -12,9 +12,6 @@
 #include "player/SwfAvm1Heap.h"
 #include "player/SwfDisplayList.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 using namespace vantor;
 using namespace swfb;
 using namespace avm1test;
@@ -28,7 +25,7 @@ constexpr int XTwips = 600; // _x 30
 
 QByteArray frame(const QString &script, int version)
 {
-    return doAction(compiled(script, version)) + showFrame();
+    return scriptTag(script, version) + showFrame();
 }
 
 // CLIPACTIONS with the event flags of the version: 16 bits in SWF 5, 32 from SWF 6.
@@ -77,14 +74,7 @@ QByteArray characters(int version)
 
 QStringList play(const QByteArray &tags, int frames, int version, int advances)
 {
-    SwfPlayer p;
-    Recorder r;
-    r.attach(p);
-    EXPECT_TRUE(p.loadBytes(movie(tags, 2000, 2000, frames, version)));
-    for (int i = 0; i < advances; ++i)
-        p.advance();
-    EXPECT_EQ(p.scriptError(), QString());
-    return r.out;
+    return playedMovie(tags, frames, advances + 1, version);
 }
 
 // A movie whose first frame places "mc" (events as above) and then runs the
@@ -283,24 +273,16 @@ TEST(SwfAvm1UnloadRules, OnUnloadRunsForEveryRemoval)
 TEST(SwfAvm1UnloadRules, TheClipsOfAnUnloadedLevelHearIt)
 {
     for (int version = FirstClipEventVersion; version <= LastVersion; ++version) {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("movie"));
-        QDir().mkpath(folder);
+        FolderMovie m;
         const QByteArray child = characters(version) + placeNamed(ClipId, 1, "mc", XTwips, 0, tracedEvents(version))
                                  + frame(QStringLiteral("stop();"), version);
-        writeFile(folder + QStringLiteral("/a.swf"), movie(child, 2000, 2000, 1, version));
+        m.add(QStringLiteral("a.swf"), movie(child, 2000, 2000, 1, version));
         const QByteArray main = frame(QStringLiteral("loadMovieNum('a.swf', 1);"), version)
                                 + frame(QStringLiteral("unloadMovieNum(1); trace('asked ' + typeof _level1);"), version)
                                 + frame(QStringLiteral("trace(typeof _level1); stop();"), version);
-        writeFile(folder + QStringLiteral("/test.swf"), movie(main, 2000, 2000, 3, version));
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(folder + QStringLiteral("/test.swf"));
-        for (int i = 0; i < 2; ++i)
-            p.advance();
-        EXPECT_EQ(p.scriptError(), QString());
-        EXPECT_EQ(r.out, (QStringList{"asked undefined", "unload mc _level1.mc 7 30", "undefined"}))
+        ASSERT_TRUE(m.play(movie(main, 2000, 2000, 3, version)));
+        m.frames(2);
+        EXPECT_EQ(m.r.out, (QStringList{"asked undefined", "unload mc _level1.mc 7 30", "undefined"}))
             << "SWF " << version;
     }
 }
@@ -310,33 +292,24 @@ TEST(SwfAvm1UnloadRules, TheClipsOfAnUnloadedLevelHearIt)
 TEST(SwfAvm1UnloadRules, AFailedLoadMovieNumMakesNoLevel)
 {
     for (int version = FirstClipEventVersion; version <= LastVersion; ++version) {
-        QTemporaryDir dir;
+        FolderMovie m;
         const QString script = QStringLiteral("loadMovieNum('missing.swf', 3); loadMovie('missing.swf', '_level4');");
-        writeFile(dir.filePath(QStringLiteral("test.swf")),
-                  movie(frame(script, version)
-                            + frame(QStringLiteral("trace(typeof _level3 + ' ' + typeof _level4); stop();"), version),
-                        2000, 2000, 2, version));
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-        p.advance();
-        EXPECT_EQ(r.out, (QStringList{"undefined undefined"})) << "SWF " << version;
+        ASSERT_TRUE(m.play(movie(frame(script, version)
+                                     + frame(QStringLiteral("trace(typeof _level3 + ' ' + typeof _level4); stop();"),
+                                             version),
+                                 2000, 2000, 2, version)));
+        m.frames(1);
+        EXPECT_EQ(m.r.out, (QStringList{"undefined undefined"})) << "SWF " << version;
     }
     for (int version = 7; version <= LastVersion; ++version) {
-        QTemporaryDir dir;
+        FolderMovie m;
         const QString script = QStringLiteral(
             "var l = new MovieClipLoader(); var o = {}; l.addListener(o);"
             "o.onLoadError = function(t, why) { trace(why + ' ' + typeof t); }; l.loadClip('missing.swf', 6);");
-        writeFile(dir.filePath(QStringLiteral("test.swf")),
-                  movie(frame(script, version) + frame(QStringLiteral("trace(typeof _level6); stop();"), version), 2000,
-                        2000, 2, version));
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-        p.advance();
-        EXPECT_EQ(r.out, (QStringList{"URLNotFound undefined", "undefined"})) << "SWF " << version;
+        ASSERT_TRUE(m.play(movie(frame(script, version) + frame(QStringLiteral("trace(typeof _level6); stop();"), version),
+                                 2000, 2000, 2, version)));
+        m.frames(1);
+        EXPECT_EQ(m.r.out, (QStringList{"URLNotFound undefined", "undefined"})) << "SWF " << version;
     }
 }
 
@@ -513,20 +486,16 @@ TEST(SwfAvm1UnloadRules, UnloadHandlersThatRemoveOrMakeClips)
 TEST(SwfAvm1UnloadRules, ALoadIntoAClipUnloadsTheClipsInItFirst)
 {
     for (int version = FirstClipEventVersion; version <= LastVersion; ++version) {
-        QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("a.swf")),
-                  movie(frame(QStringLiteral("trace('loaded ' + this); stop();"), version), 2000, 2000, 1, version));
+        FolderMovie m;
+        m.add(QStringLiteral("a.swf"),
+              movie(frame(QStringLiteral("trace('loaded ' + this); stop();"), version), 2000, 2000, 1, version));
         const QByteArray main = characters(version)
                                 + placeNamed(HolderId, 1, "mc", XTwips, 0, tracedEvents(version))
                                 + frame(QStringLiteral("mc.loadMovie('a.swf'); trace('asked');"), version)
                                 + frame(QStringLiteral("stop();"), version);
-        writeFile(dir.filePath(QStringLiteral("test.swf")), movie(main, 2000, 2000, 2, version));
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        p.setMovie(dir.filePath(QStringLiteral("test.swf")));
-        EXPECT_EQ(p.scriptError(), QString());
-        EXPECT_EQ(r.out, (QStringList{"asked", "unload kid _level0.mc.kid 7 0", Unloaded, "loaded _level0.mc"}))
+        ASSERT_TRUE(m.play(movie(main, 2000, 2000, 2, version)));
+        m.frames(0);
+        EXPECT_EQ(m.r.out, (QStringList{"asked", "unload kid _level0.mc.kid 7 0", Unloaded, "loaded _level0.mc"}))
             << "SWF " << version;
     }
 }

@@ -31,8 +31,7 @@ struct Played {
     void start(const QString &script, std::shared_ptr<ScriptedSocketTransport> peer = nullptr)
     {
         const QString path = dir.filePath(QStringLiteral("test.swf"));
-        writeFile(path, movie(doAction(compiled(QString::fromLatin1(kSocket) + script, kVersion)) + showFrame(), 2000,
-                              2000, 1, kVersion));
+        writeFile(path, scriptMovie({}, QString::fromLatin1(kSocket) + script, kVersion));
         player = std::make_unique<SwfPlayer>();
         r.attach(*player);
         if (peer) {

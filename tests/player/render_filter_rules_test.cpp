@@ -36,6 +36,18 @@ std::vector<int> blurredDot(double blur, int passes, double stageScale = 1)
     return out;
 }
 
+// A red square (10 … 29 both ways) on a clear 40 × 40 picture under one filter.
+QImage filteredSquare(const SwfFilter &f)
+{
+    QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            img.setPixel(x, y, qRgba(255, 0, 0, 255));
+    SwfFilters::apply(img, {f}, 1);
+    return img;
+}
+
 } // namespace
 
 TEST(SwfFilterRules, BlurIsABoxAsWideAsTheBlur)
@@ -67,14 +79,9 @@ TEST(SwfFilterRules, BlurIsABoxAsWideAsTheBlur)
 
 TEST(SwfFilterRules, AKnockedOutBevelKeepsOnlyTheBevelWhereItsKindPutsIt)
 {
-    // A red square in the middle of a transparent picture; the bevel's light
-    // falls from the top left (highlight white, shadow black).
+    // The bevel's light falls on the square from the top left (highlight
+    // white, shadow black).
     auto bevelled = [](bool inner, bool onTop) {
-        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        for (int y = 10; y < 30; ++y)
-            for (int x = 10; x < 30; ++x)
-                img.setPixel(x, y, qRgba(255, 0, 0, 255));
         SwfFilter f;
         f.type = SwfFilter::Bevel;
         f.color = Qt::white;
@@ -86,8 +93,7 @@ TEST(SwfFilterRules, AKnockedOutBevelKeepsOnlyTheBevelWhereItsKindPutsIt)
         f.inner = inner;
         f.onTop = onTop;
         f.knockout = true;
-        SwfFilters::apply(img, {f}, 1);
-        return img;
+        return filteredSquare(f);
     };
     struct Case {
         const char *what;
@@ -110,19 +116,7 @@ TEST(SwfFilterRules, AKnockedOutBevelKeepsOnlyTheBevelWhereItsKindPutsIt)
 
 namespace {
 
-// A red square (10 … 29 both ways) on a clear 40 × 40 picture under one
-// shadow filter in opaque black, 3 px to the right; no blur unless asked.
-QImage shadowed(SwfFilter f)
-{
-    QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 30; ++x)
-            img.setPixel(x, y, qRgba(255, 0, 0, 255));
-    SwfFilters::apply(img, {f}, 1);
-    return img;
-}
-
+// A shadow filter in opaque black, 3 px to the right; no blur unless asked.
 SwfFilter dropShadow(bool inner, bool knockout, bool hideObject)
 {
     SwfFilter f;
@@ -160,7 +154,7 @@ TEST(SwfFilterRules, AShadowLiesWhereItsKindPutsIt)
         {"inner with the shape hidden: the shadow inside alone", true, false, true, Clear, Black, Clear, Clear},
     };
     for (const Case &c : cases) {
-        const QImage img = shadowed(dropShadow(c.inner, c.knockout, c.hideObject));
+        const QImage img = filteredSquare(dropShadow(c.inner, c.knockout, c.hideObject));
         EXPECT_EQ(img.pixel(20, 20), c.middle) << c.what;
         EXPECT_EQ(img.pixel(11, 20), c.insideLeft) << c.what;
         EXPECT_EQ(img.pixel(31, 20), c.outsideRight) << c.what;
@@ -192,7 +186,7 @@ TEST(SwfFilterRules, StrengthScalesTheShadowUpToAllOfItBeforeItsColoursAlpha)
         f.blurX = f.blurY = 3;
         f.strength = c.strength;
         f.color = QColor(0, 0, 255, c.colourAlpha);
-        const QImage img = shadowed(f);
+        const QImage img = filteredSquare(f);
         EXPECT_NEAR(qAlpha(img.pixel(30, 20)), c.edgeAlpha, 1) << c.what;
         EXPECT_EQ(qAlpha(img.pixel(31, 20)), c.pastEdgeAlpha) << c.what;
         EXPECT_EQ(img.pixel(20, 20), 0xFFFF0000u) << c.what; // the shape over its glow
