@@ -212,16 +212,13 @@ QString clsSymbolData::TextValue() const
 
 QString clsSymbolData::Value() const
 {
+    if (SymbolTypeCode::HasMediumFile(eType()))
+        return FileNamePart();
     switch (eType()) {
     case SymbolTypeCode::BackGround: return QStringLiteral("背景");
     case SymbolTypeCode::FrameLabel: return QStringLiteral("フレームラベル");
     case SymbolTypeCode::FrameAction: return QStringLiteral("フレームアクション");
     case SymbolTypeCode::LayerFolder: return QStringLiteral("フォルダ");
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Sound:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Movie:
-        return FileNamePart();
     case SymbolTypeCode::Text: return TextValue();
     case SymbolTypeCode::Sprite:
         if (auto d = PropertyAs<clsPropertySprite>())

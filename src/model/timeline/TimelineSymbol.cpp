@@ -1,19 +1,26 @@
 #include "model/timeline/TimelineSymbol.h"
 
 #include "foundation/VantorError.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
-PseudoSymbol::PseudoSymbol(qint32 type) : m_type(type == 2 || type == 10 || type == 16 ? type : 1) {}
+PseudoSymbol::PseudoSymbol(qint32 type)
+    : m_type(type == SymbolTypeCode::FrameLabel || type == SymbolTypeCode::FrameAction
+                     || type == SymbolTypeCode::LayerFolder
+                 ? type
+                 : SymbolTypeCode::BackGround)
+{
+}
 
 qint32 PseudoSymbol::ID() const
 {
     switch (m_type) {
-    case 2:
+    case SymbolTypeCode::FrameLabel:
         return -2;
-    case 10:
+    case SymbolTypeCode::FrameAction:
         return -3;
-    case 16:
+    case SymbolTypeCode::LayerFolder:
         return -4;
     default:
         return -1;
@@ -23,9 +30,9 @@ qint32 PseudoSymbol::ID() const
 qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
 {
     switch (type) {
-    case 2: return 230 + 240 * 256 + 255 * 65536;  // frame label
-    case 10: return 255 + 238 * 256 + 255 * 65536; // frame action
-    case 16: return 255 + 255 * 256 + 220 * 65536; // layer folder
+    case SymbolTypeCode::FrameLabel: return 230 + 240 * 256 + 255 * 65536;
+    case SymbolTypeCode::FrameAction: return 255 + 238 * 256 + 255 * 65536;
+    case SymbolTypeCode::LayerFolder: return 255 + 255 * 256 + 220 * 65536;
     default: return 0xFFFFFF;
     }
 }
@@ -33,10 +40,10 @@ qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
 QString TimelineSymbol::PseudoSymbolTypeText(qint32 type)
 {
     switch (type) {
-    case 1: return QStringLiteral("―");
-    case 2: return QStringLiteral("ﾗﾍﾞﾙ");
-    case 10: return QStringLiteral("ｱｸｼｮﾝ");
-    case 16: return QStringLiteral("ﾌｫﾙﾀﾞ");
+    case SymbolTypeCode::BackGround: return QStringLiteral("―");
+    case SymbolTypeCode::FrameLabel: return QStringLiteral("ﾗﾍﾞﾙ");
+    case SymbolTypeCode::FrameAction: return QStringLiteral("ｱｸｼｮﾝ");
+    case SymbolTypeCode::LayerFolder: return QStringLiteral("ﾌｫﾙﾀﾞ");
     default: return QStringLiteral("不明");
     }
 }
@@ -44,11 +51,11 @@ QString TimelineSymbol::PseudoSymbolTypeText(qint32 type)
 QString PseudoSymbol::Value() const
 {
     switch (m_type) {
-    case 2:
+    case SymbolTypeCode::FrameLabel:
         return QStringLiteral("フレームラベル");
-    case 10:
+    case SymbolTypeCode::FrameAction:
         return QStringLiteral("フレームアクション");
-    case 16:
+    case SymbolTypeCode::LayerFolder:
         return QStringLiteral("フォルダ");
     default:
         return QStringLiteral("背景");

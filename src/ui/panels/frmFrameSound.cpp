@@ -6,6 +6,7 @@
 #include "media/sound/VBMP3.h"
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjSound.h"
@@ -31,7 +32,7 @@ namespace vantor {
 
 namespace {
 constexpr int ScriptKindNone = 4;
-constexpr int LinkSymbolType = 17, MidiFormat = 15;
+constexpr int MidiFormat = 15;
 constexpr int EventPlay = 0, EventStop = 1, EventStream = 2, EventStreamStop = 3;
 constexpr int MaxVolume = 100, MinLoops = 1, MaxLoops = 65535;
 constexpr int HundredthsPerSecond = 100;
@@ -196,7 +197,7 @@ void frmFrameSound::InitFraSound(const std::shared_ptr<clsObjSound> &object)
         if (auto symbol = std::dynamic_pointer_cast<clsSymbolData>(main->EditLayer()->SymbolData()))
             m_symbol = symbol;
 
-    const bool link = m_symbol && m_symbol->eType() == LinkSymbolType;
+    const bool link = m_symbol && m_symbol->eType() == SymbolTypeCode::LinkSymbol;
     m_length = 0;
     bool rateKnown = true;
     if (!link) {
