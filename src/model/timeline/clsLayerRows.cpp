@@ -8,6 +8,7 @@
 #include "foundation/RoundHalfEven.h"
 #include "foundation/clsFileMap.h"
 #include "model/timeline/LayerRowServices.h"
+#include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjBackGround.h"
@@ -59,7 +60,6 @@ constexpr VbColor HighlightText = SysColor(14);
 constexpr VbColor WindowText = SysColor(8);
 
 constexpr int RowFontPoints = 10;
-constexpr qint32 UncompressedFormat = 3; // one level a sample; others one a four
 constexpr qint32 StreamStart = 2;
 
 const QFont &rowFont()
@@ -592,7 +592,8 @@ bool clsLayer::DrawSoundWave(GdiPainter &p, int width, const TimelineSymbolDefin
             return false;
         if (sound.WavFileNum() == 0 || !services.SoundWorkFilePath)
             return false;
-        const bool everySample = sound.eFormat() == UncompressedFormat;
+        // PCM's work file holds one level a sample, the others one a four.
+        const bool everySample = sound.eFormat() == SoundFormatCode::Uncompressed;
         const qint32 rate = everySample ? sound.sampleRate() : sound.sampleRate() / 4;
         const double fps = services.MovieFrameRate ? services.MovieFrameRate() : 0;
         if (rate <= 0 || !(fps > 0))
