@@ -1063,7 +1063,7 @@ void ProjectReader::read()
         // A timeline without layers is given no collection of them.
         std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
         sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));
-        if (m_project.UndoRedoType() == 1) {
+        if (m_project.UndoesPerSprite()) {
             auto history = std::make_shared<clsUndoRedo>();
             history->setMaxHistory(GetUndoRedoMaxCount());
             clsUndoRedoData first;

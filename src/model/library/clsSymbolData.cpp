@@ -143,12 +143,7 @@ void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
         m_id = -5;
     if (m_property || type == SymbolTypeCode::Class)
         return;
-    switch (type) {
-    case SymbolTypeCode::FrameLabel: m_id = -2; break;
-    case SymbolTypeCode::FrameAction: m_id = -3; break;
-    case SymbolTypeCode::LayerFolder: m_id = -4; break;
-    default: m_id = -1; break;
-    }
+    m_id = PseudoSymbolID(type);
 }
 
 void clsSymbolData::setPropertyData(const SymbolDefinitionPtr &definition)

@@ -5,27 +5,42 @@
 
 namespace vantor {
 
-PseudoSymbol::PseudoSymbol(qint32 type)
-    : m_type(type == SymbolTypeCode::FrameLabel || type == SymbolTypeCode::FrameAction
-                     || type == SymbolTypeCode::LayerFolder
-                 ? type
-                 : SymbolTypeCode::BackGround)
+namespace {
+
+struct PseudoKind {
+    qint32 type;
+    qint32 id;
+};
+constexpr PseudoKind kPseudoKinds[] = {
+    {SymbolTypeCode::FrameLabel, -2},
+    {SymbolTypeCode::FrameAction, -3},
+    {SymbolTypeCode::LayerFolder, -4},
+};
+constexpr PseudoKind kBackGroundKind = {SymbolTypeCode::BackGround, -1};
+
+PseudoKind pseudoKindOfType(qint32 type)
 {
+    for (const PseudoKind &k : kPseudoKinds)
+        if (k.type == type)
+            return k;
+    return kBackGroundKind;
 }
 
-qint32 PseudoSymbol::ID() const
+} // namespace
+
+qint32 TimelineSymbol::PseudoSymbolID(qint32 type) { return pseudoKindOfType(type).id; }
+
+qint32 TimelineSymbol::PseudoSymbolType(qint32 id)
 {
-    switch (m_type) {
-    case SymbolTypeCode::FrameLabel:
-        return -2;
-    case SymbolTypeCode::FrameAction:
-        return -3;
-    case SymbolTypeCode::LayerFolder:
-        return -4;
-    default:
-        return -1;
-    }
+    for (const PseudoKind &k : kPseudoKinds)
+        if (k.id == id)
+            return k.type;
+    return kBackGroundKind.type;
 }
+
+PseudoSymbol::PseudoSymbol(qint32 type) : m_type(pseudoKindOfType(type).type) {}
+
+qint32 PseudoSymbol::ID() const { return PseudoSymbolID(m_type); }
 
 qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
 {
@@ -113,16 +128,7 @@ std::shared_ptr<TimelineSymbol> GetSymbolByID(const SymbolCollection &symbols, q
                 return s;
         return nullptr;
     }
-    switch (id) {
-    case -4:
-        return NewSymbol(16);
-    case -3:
-        return NewSymbol(10);
-    case -2:
-        return NewSymbol(2);
-    default:
-        return NewSymbol(1);
-    }
+    return NewSymbol(TimelineSymbol::PseudoSymbolType(id));
 }
 
 } // namespace vantor

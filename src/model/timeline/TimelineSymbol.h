@@ -82,11 +82,16 @@ public:
     // The row colour and type text of the kinds that have no definition.
     static qint32 PseudoSymbolBackColor(qint32 type);
     static QString PseudoSymbolTypeText(qint32 type);
+    // The ID the project file stores for a layer of a kind without a library
+    // symbol (-2 label, -3 action, -4 folder, -1 background and any other
+    // type), and the kind an ID below 1 stands for.
+    static qint32 PseudoSymbolID(qint32 type);
+    static qint32 PseudoSymbolType(qint32 id);
 };
 
-// A pseudo-symbol of a layer kind without a library symbol: type 1
-// background, 2 frame label, 10 frame action, 16 layer folder (any other
-// type gives a background).
+// A pseudo-symbol of a layer kind without a library symbol: the background,
+// a frame label, a frame action or a layer folder (any other type gives a
+// background).
 class PseudoSymbol : public TimelineSymbol {
 public:
     explicit PseudoSymbol(qint32 type);

@@ -610,7 +610,7 @@ void clsLayer::CopyTo(std::shared_ptr<clsLayer> &dest) const
 void clsLayer::Load(clsCSV &csv)
 {
     if (!m_symbol)
-        m_symbol = NewSymbol(1);
+        m_symbol = NewSymbol(SymbolTypeCode::BackGround);
     m_name = record::take(csv);
     setInstanceName(record::take(csv));
     setClippingDepth(record::takeInt(csv));
