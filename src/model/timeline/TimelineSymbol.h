@@ -128,8 +128,8 @@ SymbolServices setSymbolServices(SymbolServices services);
 std::shared_ptr<TimelineSymbol> NewSymbol(qint32 type);
 
 // id > 0: the first symbol of the collection with that ID, none when absent.
-// id <= 0: a new pseudo-symbol outside the collection: type 16 for -4, 10
-// for -3, 2 for -2, else 1.
+// id <= 0: a new pseudo-symbol outside the collection, of the kind
+// PseudoSymbolType gives for the ID.
 std::shared_ptr<TimelineSymbol> GetSymbolByID(const SymbolCollection &symbols, qint32 id);
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 // A placed movie (video), or an empty movie while blEmpty is set. The flag is
-// not stored: the span's type code (9) brings it back, and Compare ignores it.
+// not stored: the span's type code (MovieEmpty) brings it back, and Compare
+// ignores it.
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 
