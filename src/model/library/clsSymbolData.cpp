@@ -209,11 +209,9 @@ QString clsSymbolData::Value() const
 {
     if (SymbolTypeCode::HasMediumFile(eType()))
         return FileNamePart();
+    if (QString pseudo = PseudoSymbolValue(eType()); !pseudo.isEmpty())
+        return pseudo;
     switch (eType()) {
-    case SymbolTypeCode::BackGround: return QStringLiteral("背景");
-    case SymbolTypeCode::FrameLabel: return QStringLiteral("フレームラベル");
-    case SymbolTypeCode::FrameAction: return QStringLiteral("フレームアクション");
-    case SymbolTypeCode::LayerFolder: return QStringLiteral("フォルダ");
     case SymbolTypeCode::Text: return TextValue();
     case SymbolTypeCode::Sprite:
         if (auto d = PropertyAs<clsPropertySprite>())

@@ -7,28 +7,42 @@ namespace vantor {
 
 namespace {
 
+// The layer kinds without a library symbol: the ID the project file stores
+// in place of a symbol's, the colour of their rows, the type and the name
+// the layer table shows.
 struct PseudoKind {
     qint32 type;
     qint32 id;
+    qint32 backColor;
+    const char *typeText;
+    const char *value;
 };
+constexpr PseudoKind kBackGroundKind = {SymbolTypeCode::BackGround, -1, 0xFFFFFF, "―", "背景"};
 constexpr PseudoKind kPseudoKinds[] = {
-    {SymbolTypeCode::FrameLabel, -2},
-    {SymbolTypeCode::FrameAction, -3},
-    {SymbolTypeCode::LayerFolder, -4},
+    kBackGroundKind,
+    {SymbolTypeCode::FrameLabel, -2, 230 + 240 * 256 + 255 * 65536, "ﾗﾍﾞﾙ", "フレームラベル"},
+    {SymbolTypeCode::FrameAction, -3, 255 + 238 * 256 + 255 * 65536, "ｱｸｼｮﾝ", "フレームアクション"},
+    {SymbolTypeCode::LayerFolder, -4, 255 + 255 * 256 + 220 * 65536, "ﾌｫﾙﾀﾞ", "フォルダ"},
 };
-constexpr PseudoKind kBackGroundKind = {SymbolTypeCode::BackGround, -1};
 
-PseudoKind pseudoKindOfType(qint32 type)
+// The kind of that type; none for a type with a library symbol.
+const PseudoKind *pseudoKindOfType(qint32 type)
 {
     for (const PseudoKind &k : kPseudoKinds)
         if (k.type == type)
-            return k;
-    return kBackGroundKind;
+            return &k;
+    return nullptr;
+}
+
+const PseudoKind &pseudoKindOrBackGround(qint32 type)
+{
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? *kind : kBackGroundKind;
 }
 
 } // namespace
 
-qint32 TimelineSymbol::PseudoSymbolID(qint32 type) { return pseudoKindOfType(type).id; }
+qint32 TimelineSymbol::PseudoSymbolID(qint32 type) { return pseudoKindOrBackGround(type).id; }
 
 qint32 TimelineSymbol::PseudoSymbolType(qint32 id)
 {
@@ -38,44 +52,25 @@ qint32 TimelineSymbol::PseudoSymbolType(qint32 id)
     return kBackGroundKind.type;
 }
 
-PseudoSymbol::PseudoSymbol(qint32 type) : m_type(pseudoKindOfType(type).type) {}
-
-qint32 PseudoSymbol::ID() const { return PseudoSymbolID(m_type); }
-
-qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
-{
-    switch (type) {
-    case SymbolTypeCode::FrameLabel: return 230 + 240 * 256 + 255 * 65536;
-    case SymbolTypeCode::FrameAction: return 255 + 238 * 256 + 255 * 65536;
-    case SymbolTypeCode::LayerFolder: return 255 + 255 * 256 + 220 * 65536;
-    default: return 0xFFFFFF;
-    }
-}
+qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type) { return pseudoKindOrBackGround(type).backColor; }
 
 QString TimelineSymbol::PseudoSymbolTypeText(qint32 type)
 {
-    switch (type) {
-    case SymbolTypeCode::BackGround: return QStringLiteral("―");
-    case SymbolTypeCode::FrameLabel: return QStringLiteral("ﾗﾍﾞﾙ");
-    case SymbolTypeCode::FrameAction: return QStringLiteral("ｱｸｼｮﾝ");
-    case SymbolTypeCode::LayerFolder: return QStringLiteral("ﾌｫﾙﾀﾞ");
-    default: return QStringLiteral("不明");
-    }
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? QString::fromUtf8(kind->typeText) : QStringLiteral("不明");
 }
 
-QString PseudoSymbol::Value() const
+QString TimelineSymbol::PseudoSymbolValue(qint32 type)
 {
-    switch (m_type) {
-    case SymbolTypeCode::FrameLabel:
-        return QStringLiteral("フレームラベル");
-    case SymbolTypeCode::FrameAction:
-        return QStringLiteral("フレームアクション");
-    case SymbolTypeCode::LayerFolder:
-        return QStringLiteral("フォルダ");
-    default:
-        return QStringLiteral("背景");
-    }
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? QString::fromUtf8(kind->value) : QString();
 }
+
+PseudoSymbol::PseudoSymbol(qint32 type) : m_type(pseudoKindOrBackGround(type).type) {}
+
+qint32 PseudoSymbol::ID() const { return PseudoSymbolID(m_type); }
+
+QString PseudoSymbol::Value() const { return PseudoSymbolValue(m_type); }
 
 namespace {
 

@@ -79,9 +79,11 @@ public:
     virtual QString TypeTextEx() const { return PseudoSymbolTypeText(eType()); }
     virtual QString OptionText() const { return QString(); }
 
-    // The row colour and type text of the kinds that have no definition.
+    // The row colour, type text and name of the kinds that have no
+    // definition (a type with one: white, "不明", empty).
     static qint32 PseudoSymbolBackColor(qint32 type);
     static QString PseudoSymbolTypeText(qint32 type);
+    static QString PseudoSymbolValue(qint32 type);
     // The ID the project file stores for a layer of a kind without a library
     // symbol (-2 label, -3 action, -4 folder, -1 background and any other
     // type), and the kind an ID below 1 stands for.
