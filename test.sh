@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 # Every include keeps to the layers before anything is built.
 ./scripts/check-layers.sh
+# The maps a newcomer reads (READMEs, docs, header file maps) name what exists.
+./scripts/check-maps.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

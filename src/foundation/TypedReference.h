@@ -1,8 +1,7 @@
 #pragma once
-// A reference to a model object seen as one of its classes. The conversion
-// is checked: a reference of another class gives an empty one rather than a
-// blind cast. Each model class names its own form where callers want it
-// (inline auto AsLayer(const auto &p) { return As<clsLayer>(p); }).
+// A reference to a model object seen as one of its classes (As<clsLayer>(p)).
+// The conversion is checked: a reference of another class gives an empty one
+// rather than a blind cast.
 #include "foundation/Collection.h"
 
 #include <memory>

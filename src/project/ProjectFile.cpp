@@ -294,7 +294,8 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
             *error = e;
     } catch (const std::bad_alloc &) {
         if (error)
-            *error = VantorError(7, QStringLiteral("SaveProjectFile"), QStringLiteral("メモリが不足しています。"));
+            *error = VantorError(ErrNo::OutOfMemory, QStringLiteral("SaveProjectFile"),
+                                 QStringLiteral("メモリが不足しています。"));
     }
     return false;
 }
@@ -760,20 +761,10 @@ void ProjectReader::readSymbols(clsCSV &csv)
         symbol->Load(csv, folder);
         // What is read is held by the symbol now: the table need not keep it too.
         csv.ReleaseRowsAbove(csv.Y());
-        switch (symbol->eType()) {
-        case SymbolTypeCode::Bitmap:
-        case SymbolTypeCode::Sound:
-        case SymbolTypeCode::Vector:
-        case SymbolTypeCode::Movie:
+        if (SymbolTypeCode::HasMediumFile(symbol->eType()))
             checkMedium(*symbol);
-            break;
-        case SymbolTypeCode::Text:
-            if (!m_import)
-                readTextFont(*symbol->PropertyAs<clsPropertyText>());
-            break;
-        default:
-            break;
-        }
+        else if (symbol->eType() == SymbolTypeCode::Text && !m_import)
+            readTextFont(*symbol->PropertyAs<clsPropertyText>());
         symbols->Add(symbol);
     }
 
@@ -1072,7 +1063,7 @@ void ProjectReader::read()
         // A timeline without layers is given no collection of them.
         std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
         sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));
-        if (m_project.UndoRedoType() == 1) {
+        if (m_project.UndoesPerSprite()) {
             auto history = std::make_shared<clsUndoRedo>();
             history->setMaxHistory(GetUndoRedoMaxCount());
             clsUndoRedoData first;

@@ -60,6 +60,7 @@ public:
     // 0: one undo history for the whole project; 1: one per sprite.
     qint32 UndoRedoType() const { return m_undoRedoType; }
     void setUndoRedoType(qint32 v) { m_undoRedoType = v; }
+    bool UndoesPerSprite() const { return m_undoRedoType == 1; }
 
     // Run before a save builds its table: the window applies a value still
     // being typed and brings the edited timeline's last frame up to date.

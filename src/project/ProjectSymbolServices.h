@@ -27,7 +27,7 @@ QString GetSymbolDefName(const SymbolCollection &symbols, qint32 eType, const QS
 // The text dialog: shown modally for the symbol with the library; True when
 // confirmed.
 using TextSymbolDialog = std::function<bool(const SymbolCollection &symbols, clsSymbolData &symbol)>;
-// Runs the dialog for a new text symbol (type 4) with a free ID; on OK a
+// Runs the dialog for a new text symbol with a free ID; on OK a
 // duplicate ID is replaced by a free one after telling the user, and the
 // text's glyphs and size are made. The caller adds the symbol.
 bool AddNewTextSymbol(ProjectState &project, clsSymbolData &symbol, const TextSymbolDialog &dialog);

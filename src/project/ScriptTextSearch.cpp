@@ -101,8 +101,8 @@ bool ScriptTextSearch::seekLayer(const LayerCollection &layers, qint32 index, bo
     place.where = where;
     place.symbolIndex = symbolIndex;
     place.layerIndex = index;
-    switch (layerType(*layer)) {
-    case SymbolTypeCode::FrameAction: {
+    const qint32 type = layerType(*layer);
+    if (type == SymbolTypeCode::FrameAction) {
         const qint32 n = layer->ObjectCount();
         return walk(forward ? 1 : n, forward ? n : 1, forward, [&](qint32 i) {
             const auto action = layer->Object(i)->ObjectAs<clsObjFrameAction>();
@@ -112,13 +112,9 @@ bool ScriptTextSearch::seekLayer(const LayerCollection &layers, qint32 index, bo
             return look(action->inScript()->Script(), place, hit);
         });
     }
-    case SymbolTypeCode::Sprite:
-    case SymbolTypeCode::Button:
-        if (layer->ScriptMode() != FreeText)
-            return false;
-        return look(layer->Script(), place, hit);
-    default: return false;
-    }
+    if (!SymbolTypeCode::HasLayerScript(type) || layer->ScriptMode() != FreeText)
+        return false;
+    return look(layer->Script(), place, hit);
 }
 
 bool ScriptTextSearch::SeekLayerScripts(qint32 from, qint32 to, bool forward, ScriptSearchHit &hit)

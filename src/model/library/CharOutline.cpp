@@ -1,5 +1,6 @@
 #include "model/library/CharOutline.h"
 
+#include "foundation/RoundHalfEven.h"
 #include "platform/GlyphOutlines.h"
 #include "platform/codepage.h"
 
@@ -36,7 +37,7 @@ void GetCharOutline(CharOutline &outline, const QString &character, const CharFo
     outline.originY = g.ascent - g.originY;
     outline.blackBoxX = g.blackBoxX;
     outline.blackBoxY = g.blackBoxY;
-    auto R = [](double v) { return qint32(std::nearbyint(v)); };
+    auto R = [](double v) { return qint32(RoundHalfEvenInt32(v)); };
     const qint32 A = R(double(g.ascent) * scale);
     for (const fonts::GlyphPolygon &p : g.polygons) {
         OutlinePolygon op;

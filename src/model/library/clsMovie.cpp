@@ -5,6 +5,7 @@
 #include "foundation/VantorError.h"
 #include "foundation/clsFileMap.h"
 #include "model/library/ProgressDisplay.h"
+#include "model/timeline/SoundFormatCode.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
 
@@ -486,7 +487,11 @@ bool clsMovie::ReadFile(const QString &path, ProgressDisplay *progress)
                     const std::uint32_t rate = bits.bits(2);
                     const bool sixteen = bits.bits(1) == 1;
                     const bool stereo = bits.bits(1) == 1;
-                    static const qint32 formats[] = {3, 1, 2, -1, -1, 6, 6};
+                    // The FLV codes 0 to 6 as the definition keeps them.
+                    static const qint32 formats[] = {SoundFormatCode::Uncompressed, SoundFormatCode::ADPCM,
+                                                     SoundFormatCode::MP3,          -1,
+                                                     -1,                            SoundFormatCode::Nellymoser,
+                                                     SoundFormatCode::Nellymoser};
                     if (format <= 6 && formats[format] >= 0) {
                         static const qint32 rates[] = {5512, 11025, 22050, 44100};
                         m_sound->setEFormat(formats[format]);
@@ -495,7 +500,7 @@ bool clsMovie::ReadFile(const QString &path, ProgressDisplay *progress)
                         m_sound->setblStereo(stereo);
                     }
                 }
-                if (m_sound->eFormat() == 2) {
+                if (m_sound->eFormat() == SoundFormatCode::MP3) {
                     body.skip(1);
                     AudioBlockRecord rec;
                     rec.TimeStamp = qint32(timestamp);
@@ -601,7 +606,7 @@ bool clsMovie::ReadFile(const QString &path, ProgressDisplay *progress)
             st.stage = 5;
             const qint64 videoEnd = T + T / n - 1;
             st.lastTimeStamp = videoEnd;
-            if (m_sound->eFormat() == 2 && !m_audio.empty()) {
+            if (m_sound->eFormat() == SoundFormatCode::MP3 && !m_audio.empty()) {
                 st.stage = 6;
                 const AudioBlockRecord &last = m_audio.back();
                 const qint64 audioEnd = qint64(last.SampleCount) * 1000 / m_sound->sampleRate() + last.TimeStamp - 1;

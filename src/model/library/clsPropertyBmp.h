@@ -4,6 +4,7 @@
 // as the movie needs it, which the image loader fills from the symbol's file
 // after every open. Only the settings are stored.
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <QByteArray>
 
@@ -11,7 +12,7 @@ namespace vantor {
 
 class clsPropertyBmp : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 3; }
+    qint32 eType() const override { return SymbolTypeCode::Bitmap; }
     QString TypeText() const override;
 
     const QByteArray &bufBmp() const { return m_bufBmp; }

@@ -9,6 +9,7 @@
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsButtonMatrix.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
@@ -16,7 +17,7 @@ struct LoopWalk;
 
 class clsPropertyButton : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 11; }
+    qint32 eType() const override { return SymbolTypeCode::Button; }
     QString TypeText() const override;
 
     QString ButtonName() const { return m_name.text(); }

@@ -3,6 +3,7 @@
 // base class, and a small timeline of script layers, each one frame action
 // whose script is part of the class's code.
 #include "model/library/TimelineDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ public:
     // Holds one empty script layer.
     clsPropertyClass();
 
-    qint32 eType() const override { return 15; }
+    qint32 eType() const override { return SymbolTypeCode::Class; }
     QString TypeText() const override;
 
     const QString &className() const { return m_className; }

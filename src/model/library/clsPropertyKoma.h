@@ -6,12 +6,13 @@
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
 class clsPropertyKoma : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 12; }
+    qint32 eType() const override { return SymbolTypeCode::Koma; }
     QString TypeText() const override;
 
     QString KomaName() const { return m_name.text(); }

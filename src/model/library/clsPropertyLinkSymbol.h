@@ -4,12 +4,13 @@
 // address. An inner definition of the linked type, with its size, stands in
 // for it while the user edits.
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
 class clsPropertyLinkSymbol : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 17; }
+    qint32 eType() const override { return SymbolTypeCode::LinkSymbol; }
     QString TypeText() const override;
     qint32 eTypeEx() const { return m_symbolType; }
     // The inner definition's type text; needs an inner definition.

@@ -5,12 +5,13 @@
 // stored; the reader is made again from the file after every open.
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsMovie.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
 class clsPropertyMovie : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 8; }
+    qint32 eType() const override { return SymbolTypeCode::Movie; }
     QString TypeText() const override;
 
     // The reader's facts; they need a reader.

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
@@ -8,7 +9,7 @@ namespace vantor {
 // a script attaches video at run time.
 class clsPropertyMovieEmp : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 9; }
+    qint32 eType() const override { return SymbolTypeCode::MovieEmpty; }
     QString TypeText() const override;
 
     bool HasSize() const override { return true; }

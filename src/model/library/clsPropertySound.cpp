@@ -10,12 +10,12 @@ QString clsPropertySound::TypeText() const { return QStringLiteral("ｻｳﾝﾄ
 QString clsPropertySound::FormatName(qint32 format)
 {
     switch (format) {
-    case 0: return QStringLiteral("Raw");
-    case 1: return QStringLiteral("ADPCM");
-    case 2: return QStringLiteral("MP3");
-    case 3: return QStringLiteral("Uncompressed");
-    case 6: return QStringLiteral("Nellymoser");
-    case 15: return QStringLiteral("Midi");
+    case SoundFormatCode::Raw: return QStringLiteral("Raw");
+    case SoundFormatCode::ADPCM: return QStringLiteral("ADPCM");
+    case SoundFormatCode::MP3: return QStringLiteral("MP3");
+    case SoundFormatCode::Uncompressed: return QStringLiteral("Uncompressed");
+    case SoundFormatCode::Nellymoser: return QStringLiteral("Nellymoser");
+    case SoundFormatCode::Midi: return QStringLiteral("Midi");
     default: return QString();
     }
 }

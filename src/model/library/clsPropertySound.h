@@ -4,15 +4,17 @@
 // after every open, and the one stored setting, whether the waveform is
 // shown.
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SoundFormatCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
 class clsPropertySound : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 5; }
+    qint32 eType() const override { return SymbolTypeCode::Sound; }
     QString TypeText() const override;
 
-    // The SWF sound format (0..6) or 15 for the MIDI-type sounds.
+    // A SoundFormatCode: the SWF sound format, or Midi for the MIDI-type sounds.
     qint32 eFormat() const override { return m_format; }
     void setEFormat(qint32 v) { m_format = v; }
     static QString FormatName(qint32 format);

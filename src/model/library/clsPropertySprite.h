@@ -7,6 +7,7 @@
 #include "model/library/CompactName.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/TimelineDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ class clsPropertySprite : public TimelineDefinition {
 public:
     clsPropertySprite();
 
-    qint32 eType() const override { return 7; }
+    qint32 eType() const override { return SymbolTypeCode::Sprite; }
     QString TypeText() const override;
 
     QString SpriteName() const { return m_name.text(); }

@@ -4,6 +4,7 @@
 // nested folders included), and whether the list shows it open.
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace vantor {
 
 class clsPropertySymbolFolder : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 13; }
+    qint32 eType() const override { return SymbolTypeCode::SymbolFolder; }
     QString TypeText() const override;
 
     QString FolderName() const { return m_name.text(); }

@@ -6,6 +6,7 @@
 // the font administration and the dialogs read it. The glyph outlines are
 // made by the font service (see CharOutlines).
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <QVector>
 #include <algorithm>
@@ -34,7 +35,7 @@ public:
     explicit clsPropertyText(ForRecord);
     ~clsPropertyText() override;
 
-    qint32 eType() const override { return 4; }
+    qint32 eType() const override { return SymbolTypeCode::Text; }
     QString TypeText() const override;
 
     const QString &FontMap() const { return m_fontMap; }

@@ -7,6 +7,7 @@
 // conversions for the movie writer come with the writer.
 #include "foundation/ValueTypes.h"
 #include "model/library/SymbolDefinition.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 #include <array>
 #include <memory>
@@ -21,7 +22,7 @@ class clsSWFTLineStyle;
 
 class clsPropertyVector : public SymbolDefinition {
 public:
-    qint32 eType() const override { return 6; }
+    qint32 eType() const override { return SymbolTypeCode::Vector; }
     QString TypeText() const override;
 
     const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }

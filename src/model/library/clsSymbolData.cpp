@@ -143,12 +143,7 @@ void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
         m_id = -5;
     if (m_property || type == SymbolTypeCode::Class)
         return;
-    switch (type) {
-    case SymbolTypeCode::FrameLabel: m_id = -2; break;
-    case SymbolTypeCode::FrameAction: m_id = -3; break;
-    case SymbolTypeCode::LayerFolder: m_id = -4; break;
-    default: m_id = -1; break;
-    }
+    m_id = PseudoSymbolID(type);
 }
 
 void clsSymbolData::setPropertyData(const SymbolDefinitionPtr &definition)
@@ -212,16 +207,11 @@ QString clsSymbolData::TextValue() const
 
 QString clsSymbolData::Value() const
 {
-    switch (eType()) {
-    case SymbolTypeCode::BackGround: return QStringLiteral("背景");
-    case SymbolTypeCode::FrameLabel: return QStringLiteral("フレームラベル");
-    case SymbolTypeCode::FrameAction: return QStringLiteral("フレームアクション");
-    case SymbolTypeCode::LayerFolder: return QStringLiteral("フォルダ");
-    case SymbolTypeCode::Bitmap:
-    case SymbolTypeCode::Sound:
-    case SymbolTypeCode::Vector:
-    case SymbolTypeCode::Movie:
+    if (SymbolTypeCode::HasMediumFile(eType()))
         return FileNamePart();
+    if (QString pseudo = PseudoSymbolValue(eType()); !pseudo.isEmpty())
+        return pseudo;
+    switch (eType()) {
     case SymbolTypeCode::Text: return TextValue();
     case SymbolTypeCode::Sprite:
         if (auto d = PropertyAs<clsPropertySprite>())

@@ -96,16 +96,16 @@ bool readTemplate(clsCSV &csv, clsEffectData &effect, const QString &path, const
         auto symbol = symbolServices().loadSymbol(csv, baseFolder);
         symbol->setIndex(i);
         switch (symbol->eType()) {
-        case 4:
+        case SymbolTypeCode::Text:
             if (ProjectFileVersion() >= FileVersionGate::V0_6_3)
                 ++extraRows;
             break;
-        case 6:
-        case 11:
-        case 12:
+        case SymbolTypeCode::Vector:
+        case SymbolTypeCode::Button:
+        case SymbolTypeCode::Koma:
             ++extraRows;
             break;
-        case 7:
+        case SymbolTypeCode::Sprite:
             haveSprite = true;
             spriteID = qMin(spriteID, symbol->ID());
             break;

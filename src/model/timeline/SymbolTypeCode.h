@@ -70,9 +70,18 @@ constexpr bool CanBeKomaFrame(qint32 t) { return t == Bitmap || t == Text || t =
 // What a button state may show: a frame sequence's pictures or a sprite.
 constexpr bool CanBeButtonState(qint32 t) { return CanBeKomaFrame(t) || t == Sprite; }
 
-// Symbols the library reads again from their files on request: bitmap,
-// vector and movie (a sound is not read again).
-constexpr bool IsReloadable(qint32 t) { return t == Bitmap || t == Vector || t == Movie; }
+// Symbols made from a file of their own, whose path the project file keeps
+// and whose contents are read from it again at every open: bitmap, sound,
+// vector and movie.
+constexpr bool HasMediumFile(qint32 t) { return t == Bitmap || t == Sound || t == Vector || t == Movie; }
+
+// Symbols the library reads again from their files on request: those with a
+// file but the sound.
+constexpr bool IsReloadable(qint32 t) { return HasMediumFile(t) && t != Sound; }
+
+// Layers whose placed object runs the layer's own script: a sprite's clip
+// actions, a button's button actions.
+constexpr bool HasLayerScript(qint32 t) { return t == Sprite || t == Button; }
 } // namespace SymbolTypeCode
 
 } // namespace vantor

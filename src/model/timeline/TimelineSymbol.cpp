@@ -1,59 +1,76 @@
 #include "model/timeline/TimelineSymbol.h"
 
 #include "foundation/VantorError.h"
+#include "model/timeline/SymbolTypeCode.h"
 
 namespace vantor {
 
-PseudoSymbol::PseudoSymbol(qint32 type) : m_type(type == 2 || type == 10 || type == 16 ? type : 1) {}
+namespace {
 
-qint32 PseudoSymbol::ID() const
+// The layer kinds without a library symbol: the ID the project file stores
+// in place of a symbol's, the colour of their rows, the type and the name
+// the layer table shows.
+struct PseudoKind {
+    qint32 type;
+    qint32 id;
+    qint32 backColor;
+    const char *typeText;
+    const char *value;
+};
+constexpr PseudoKind kBackGroundKind = {SymbolTypeCode::BackGround, -1, 0xFFFFFF, "―", "背景"};
+constexpr PseudoKind kPseudoKinds[] = {
+    kBackGroundKind,
+    {SymbolTypeCode::FrameLabel, -2, 230 + 240 * 256 + 255 * 65536, "ﾗﾍﾞﾙ", "フレームラベル"},
+    {SymbolTypeCode::FrameAction, -3, 255 + 238 * 256 + 255 * 65536, "ｱｸｼｮﾝ", "フレームアクション"},
+    {SymbolTypeCode::LayerFolder, -4, 255 + 255 * 256 + 220 * 65536, "ﾌｫﾙﾀﾞ", "フォルダ"},
+};
+
+// The kind of that type; none for a type with a library symbol.
+const PseudoKind *pseudoKindOfType(qint32 type)
 {
-    switch (m_type) {
-    case 2:
-        return -2;
-    case 10:
-        return -3;
-    case 16:
-        return -4;
-    default:
-        return -1;
-    }
+    for (const PseudoKind &k : kPseudoKinds)
+        if (k.type == type)
+            return &k;
+    return nullptr;
 }
 
-qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type)
+const PseudoKind &pseudoKindOrBackGround(qint32 type)
 {
-    switch (type) {
-    case 2: return 230 + 240 * 256 + 255 * 65536;  // frame label
-    case 10: return 255 + 238 * 256 + 255 * 65536; // frame action
-    case 16: return 255 + 255 * 256 + 220 * 65536; // layer folder
-    default: return 0xFFFFFF;
-    }
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? *kind : kBackGroundKind;
 }
+
+} // namespace
+
+qint32 TimelineSymbol::PseudoSymbolID(qint32 type) { return pseudoKindOrBackGround(type).id; }
+
+qint32 TimelineSymbol::PseudoSymbolType(qint32 id)
+{
+    for (const PseudoKind &k : kPseudoKinds)
+        if (k.id == id)
+            return k.type;
+    return kBackGroundKind.type;
+}
+
+qint32 TimelineSymbol::PseudoSymbolBackColor(qint32 type) { return pseudoKindOrBackGround(type).backColor; }
 
 QString TimelineSymbol::PseudoSymbolTypeText(qint32 type)
 {
-    switch (type) {
-    case 1: return QStringLiteral("―");
-    case 2: return QStringLiteral("ﾗﾍﾞﾙ");
-    case 10: return QStringLiteral("ｱｸｼｮﾝ");
-    case 16: return QStringLiteral("ﾌｫﾙﾀﾞ");
-    default: return QStringLiteral("不明");
-    }
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? QString::fromUtf8(kind->typeText) : QStringLiteral("不明");
 }
 
-QString PseudoSymbol::Value() const
+QString TimelineSymbol::PseudoSymbolValue(qint32 type)
 {
-    switch (m_type) {
-    case 2:
-        return QStringLiteral("フレームラベル");
-    case 10:
-        return QStringLiteral("フレームアクション");
-    case 16:
-        return QStringLiteral("フォルダ");
-    default:
-        return QStringLiteral("背景");
-    }
+    const PseudoKind *kind = pseudoKindOfType(type);
+    return kind ? QString::fromUtf8(kind->value) : QString();
 }
+
+PseudoSymbol::PseudoSymbol(qint32 type) : m_type(pseudoKindOrBackGround(type).type) {}
+
+qint32 PseudoSymbol::ID() const { return PseudoSymbolID(m_type); }
+
+QString PseudoSymbol::Value() const { return PseudoSymbolValue(m_type); }
 
 namespace {
 
@@ -106,16 +123,7 @@ std::shared_ptr<TimelineSymbol> GetSymbolByID(const SymbolCollection &symbols, q
                 return s;
         return nullptr;
     }
-    switch (id) {
-    case -4:
-        return NewSymbol(16);
-    case -3:
-        return NewSymbol(10);
-    case -2:
-        return NewSymbol(2);
-    default:
-        return NewSymbol(1);
-    }
+    return NewSymbol(TimelineSymbol::PseudoSymbolType(id));
 }
 
 } // namespace vantor

@@ -79,14 +79,21 @@ public:
     virtual QString TypeTextEx() const { return PseudoSymbolTypeText(eType()); }
     virtual QString OptionText() const { return QString(); }
 
-    // The row colour and type text of the kinds that have no definition.
+    // The row colour, type text and name of the kinds that have no
+    // definition (a type with one: white, "不明", empty).
     static qint32 PseudoSymbolBackColor(qint32 type);
     static QString PseudoSymbolTypeText(qint32 type);
+    static QString PseudoSymbolValue(qint32 type);
+    // The ID the project file stores for a layer of a kind without a library
+    // symbol (-2 label, -3 action, -4 folder, -1 background and any other
+    // type), and the kind an ID below 1 stands for.
+    static qint32 PseudoSymbolID(qint32 type);
+    static qint32 PseudoSymbolType(qint32 id);
 };
 
-// A pseudo-symbol of a layer kind without a library symbol: type 1
-// background, 2 frame label, 10 frame action, 16 layer folder (any other
-// type gives a background).
+// A pseudo-symbol of a layer kind without a library symbol: the background,
+// a frame label, a frame action or a layer folder (any other type gives a
+// background).
 class PseudoSymbol : public TimelineSymbol {
 public:
     explicit PseudoSymbol(qint32 type);
@@ -123,8 +130,8 @@ SymbolServices setSymbolServices(SymbolServices services);
 std::shared_ptr<TimelineSymbol> NewSymbol(qint32 type);
 
 // id > 0: the first symbol of the collection with that ID, none when absent.
-// id <= 0: a new pseudo-symbol outside the collection: type 16 for -4, 10
-// for -3, 2 for -2, else 1.
+// id <= 0: a new pseudo-symbol outside the collection, of the kind
+// PseudoSymbolType gives for the ID.
 std::shared_ptr<TimelineSymbol> GetSymbolByID(const SymbolCollection &symbols, qint32 id);
 
 } // namespace vantor

@@ -182,17 +182,17 @@ QString clsLayer::ExpText() const
 bool clsLayer::blInstance() const
 {
     switch (symbolType()) {
-    case 4: {
+    case SymbolTypeCode::Text: {
         auto *def = m_symbol->PropertyData();
         return def && def->blDynamic();
     }
-    case 7:
-    case 8:
-    case 9:
-    case 11:
+    case SymbolTypeCode::Sprite:
+    case SymbolTypeCode::Movie:
+    case SymbolTypeCode::MovieEmpty:
+    case SymbolTypeCode::Button:
         return true;
-    case 17:
-        return m_symbol->eTypeEx() == 7;
+    case SymbolTypeCode::LinkSymbol:
+        return m_symbol->eTypeEx() == SymbolTypeCode::Sprite;
     default:
         return false;
     }
@@ -201,11 +201,11 @@ bool clsLayer::blInstance() const
 bool clsLayer::blEffect() const
 {
     switch (symbolType()) {
-    case 4: {
+    case SymbolTypeCode::Text: {
         auto *def = m_symbol->PropertyData();
         return def && !def->blDynamic() && !def->FontName().startsWith(QLatin1Char('_'));
     }
-    case 7: {
+    case SymbolTypeCode::Sprite: {
         auto span = SelectObject();
         auto sprite = span ? span->ObjectAs<clsObjSprite>() : nullptr;
         return sprite && sprite->inEfElement().blEffect();
@@ -347,13 +347,12 @@ qint32 clsLayer::blockEndFrame(qint32 index) const
 
 qint32 clsLayer::DepthCnt(bool flag) const
 {
-    switch (symbolType()) {
-    case 2:
-    case 5:
-    case 10:
-    case 16:
+    const qint32 type = symbolType();
+    // Frame events and folders put nothing on the stage.
+    if (SymbolTypeCode::IsFrameEvent(type) || type == SymbolTypeCode::LayerFolder)
         return 0;
-    case 6: {
+    switch (type) {
+    case SymbolTypeCode::Vector: {
         if (ClippingDepth() != 0)
             return 1;
         auto *def = m_symbol->PropertyData();
@@ -611,7 +610,7 @@ void clsLayer::CopyTo(std::shared_ptr<clsLayer> &dest) const
 void clsLayer::Load(clsCSV &csv)
 {
     if (!m_symbol)
-        m_symbol = NewSymbol(1);
+        m_symbol = NewSymbol(SymbolTypeCode::BackGround);
     m_name = record::take(csv);
     setInstanceName(record::take(csv));
     setClippingDepth(record::takeInt(csv));

@@ -3,8 +3,8 @@
 // frame spans (ascending StartFrame, no two starting together) and the frame
 // operations on them, the selected span, the folder relations, the display
 // depths it takes in the movie, copying and the layer record. A folder layer
-// (symbol type 16) holds a clsLayerFolder in its single span; the layers
-// that follow it in the timeline's collection lie inside it.
+// (SymbolTypeCode::LayerFolder) holds a clsLayerFolder in its single span;
+// the layers that follow it in the timeline's collection lie inside it.
 #include "foundation/Collection.h"
 #include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/clsLayerObject.h"

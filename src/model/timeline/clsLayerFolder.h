@@ -2,6 +2,8 @@
 // The object of a folder layer's single span: the folder's name, comment,
 // open state and how many of the following layers lie inside it (nested
 // folders' layers included). Membership is stored only as that count.
+#include "model/timeline/SymbolTypeCode.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -12,7 +14,7 @@ class clsCSV;
 
 class clsLayerFolder {
 public:
-    qint32 eType() const { return 16; }
+    qint32 eType() const { return SymbolTypeCode::LayerFolder; }
 
     QString FolderName() const { return m_name; }
     void setFolderName(const QString &v) { m_name = v; }

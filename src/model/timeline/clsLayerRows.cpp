@@ -5,8 +5,11 @@
 
 #include "foundation/GdiPainter.h"
 #include "foundation/LayerIconPictures.h"
+#include "foundation/RoundHalfEven.h"
 #include "foundation/clsFileMap.h"
 #include "model/timeline/LayerRowServices.h"
+#include "model/timeline/SoundFormatCode.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "model/timeline/clsObjFrameAction.h"
@@ -23,15 +26,6 @@
 namespace vantor {
 
 namespace {
-
-// Symbol type codes the rows tell apart.
-constexpr qint32 BackgroundType = 1;
-constexpr qint32 LabelType = 2;
-constexpr qint32 SoundType = 5;
-constexpr qint32 ActionType = 10;
-constexpr qint32 ClosedFolderIcon = 13;
-constexpr qint32 OpenFolderIcon = 14;
-constexpr qint32 FolderType = 16;
 
 // Row geometry.
 constexpr qint32 RowPitch = 18;   // the separator is at Top + 18
@@ -66,7 +60,6 @@ constexpr VbColor HighlightText = SysColor(14);
 constexpr VbColor WindowText = SysColor(8);
 
 constexpr int RowFontPoints = 10;
-constexpr qint32 UncompressedFormat = 3; // one level a sample; others one a four
 constexpr qint32 StreamStart = 2;
 
 const QFont &rowFont()
@@ -84,11 +77,6 @@ const QFont &rowFont()
 int px(qint64 v) { return int(std::clamp<qint64>(v, -(1 << 20), 1 << 20)); }
 
 qint32 clampFrame(qint64 v) { return qint32(std::clamp<qint64>(v, 1, INT_MAX)); }
-
-// Rounds to the nearest integer, halves to even.
-qint64 roundEven(double v) { return qint64(std::nearbyint(v)); }
-
-bool isTextLayerType(qint32 t) { return t == LabelType || t == SoundType || t == ActionType; }
 
 // The start of a span's text, no more than most characters of it: a label
 // may be as long as a project allows, and only its start is ever shown.
@@ -150,7 +138,7 @@ void clsLayer::drawTimeLine(QImage &timeLine, qint32 selA, qint32 selB)
     if (selB < 0)
         selA = selB = 0;
     ClearTimeLineBack(timeLine);
-    if (symbolType() == FolderType)
+    if (symbolType() == SymbolTypeCode::LayerFolder)
         DrawFolderTimeLineRow(timeLine, selA, selB);
     else
         DrawTimeLineRow(timeLine, selA, selB);
@@ -180,14 +168,14 @@ qint32 clsLayer::CheckRow(qint32 y) const
 
 qint32 clsLayer::CheckBoundsDataTbl(qint32 x, qint32 y) const
 {
-    if (symbolType() == BackgroundType || CheckRow(y) == 0)
+    if (symbolType() == SymbolTypeCode::BackGround || CheckRow(y) == 0)
         return 0;
     if (x >= view().visColumnX && x < view().visColumnX + VisibilityWidth)
         return 2;
     if (x >= view().visColumnX + VisibilityWidth)
         return 7;
-    if (symbolType() == FolderType && x >= view().typeIconX && x < view().typeIconX + IconSize && y > m_top + 2 &&
-        y <= m_top + 15)
+    if (symbolType() == SymbolTypeCode::LayerFolder && x >= view().typeIconX && x < view().typeIconX + IconSize
+        && y > m_top + 2 && y <= m_top + 15)
         return 6;
     return 1;
 }
@@ -195,7 +183,7 @@ qint32 clsLayer::CheckBoundsDataTbl(qint32 x, qint32 y) const
 qint32 clsLayer::CheckBoundsTimeLine(qint32 x, qint32 y)
 {
     const qint32 type = symbolType();
-    if (type == BackgroundType || type == FolderType)
+    if (!SymbolTypeCode::HasKeyFrames(type))
         return 0;
     qint32 mode = 0;
     const auto sel = SelectObject();
@@ -208,7 +196,7 @@ qint32 clsLayer::CheckBoundsTimeLine(qint32 x, qint32 y)
             mode = r2 < 0 ? 2 : r2 <= EdgeSlack ? 3 : 0;
         }
         // Label, sound and action spans can only be moved.
-        if (mode != 0 && isTextLayerType(type))
+        if (mode != 0 && SymbolTypeCode::IsFrameEvent(type))
             mode = 2;
     }
     view().dragMode = mode;
@@ -239,12 +227,12 @@ void clsLayer::SetMouseEditData(qint32 mouseDownX, qint32 startFrame, qint32 end
 void clsLayer::MouseEditMove(qint32 x, qint32 &start, qint32 &end, qint32 lastFrame) const
 {
     const qint32 type = symbolType();
-    if (type == BackgroundType || (isTextLayerType(type) && view().dragMode != 2))
+    if (type == SymbolTypeCode::BackGround || (SymbolTypeCode::IsFrameEvent(type) && view().dragMode != 2))
         return;
     const auto sel = SelectObject();
     if (!sel)
         return;
-    const qint64 d = roundEven(double(qint64(x) - view().dragX) / std::max(1, view().cellWidth));
+    const qint64 d = qint64(NearestHalfEven(double(qint64(x) - view().dragX) / std::max(1, view().cellWidth)));
     const qint64 s0 = view().dragStart, e0 = view().dragEnd;
     const auto previous = PreviousObject();
     const auto next = NextObject();
@@ -349,7 +337,7 @@ void clsLayer::DrawTypeIcon(GdiPainter &p, qint32 x, qint32 y, qint32 width)
     view().typeIconX = x;
     p.setClip(QRect(x, y, width, RowPitch));
     const qint32 type = symbolTypeEx();
-    if (type == BackgroundType) {
+    if (type == SymbolTypeCode::BackGround) {
         const auto first = FastObject();
         const auto ground = first ? first->ObjectAs<clsObjBackGround>() : nullptr;
         p.setPen(BackgroundIconPen);
@@ -357,9 +345,9 @@ void clsLayer::DrawTypeIcon(GdiPainter &p, qint32 x, qint32 y, qint32 width)
         p.rectangle(x, y + 2, x + IconSize, y + 15);
     } else {
         qint32 icon = type;
-        if (type == FolderType) {
+        if (type == SymbolTypeCode::LayerFolder) {
             const auto folder = Folder();
-            icon = folder && folder->Expand() ? OpenFolderIcon : ClosedFolderIcon;
+            icon = folder && folder->Expand() ? SymbolTypeCode::SymbolFolderOpen : SymbolTypeCode::SymbolFolder;
         }
         const QImage &strip = layerRowServices().SymbolIconStrip;
         if (!strip.isNull())
@@ -423,7 +411,9 @@ void clsLayer::DrawDataRow(QImage &dataTbl, qint32 selFlag)
         DrawTypeIcon(p, indent, m_top + 1, c - indent);
 
     const auto &pictures = LayerIconPictures();
-    const QImage &eye = symbolType() == BackgroundType ? pictures[3] : Visible(true) ? pictures[1] : pictures[0];
+    const QImage &eye = symbolType() == SymbolTypeCode::BackGround ? pictures[3]
+                        : Visible(true)                             ? pictures[1]
+                                                                    : pictures[0];
     if (!eye.isNull())
         p.drawImage(c + (17 - eye.width()) / 2, m_top + 1 + (RowPitch - eye.height()) / 2, eye, eye.rect());
 
@@ -522,8 +512,9 @@ void clsLayer::DrawTimeLineRow(QImage &timeLine, qint32 selA, qint32 selB)
     }
 
     const qint32 type = symbolType();
-    if (isTextLayerType(type) && count > 0 && Object(1)->StartFrame() < view().lastFrame) {
-        const bool waves = type == SoundType && layerRowServices().WaveDisplayOn && layerRowServices().WaveDisplayOn();
+    if (SymbolTypeCode::IsFrameEvent(type) && count > 0 && Object(1)->StartFrame() < view().lastFrame) {
+        const bool waves = type == SymbolTypeCode::Sound && layerRowServices().WaveDisplayOn
+                           && layerRowServices().WaveDisplayOn();
         const TimelineSymbolDefinition *sound = m_symbol ? m_symbol->PropertyData() : nullptr;
         auto drawText = [&](const clsLayerObject &span, qint32 m, qint64 n, qint64 textWidth) {
             const qint64 left = (qint64(m) - view().firstFrame + 1) * view().cellWidth;
@@ -601,7 +592,8 @@ bool clsLayer::DrawSoundWave(GdiPainter &p, int width, const TimelineSymbolDefin
             return false;
         if (sound.WavFileNum() == 0 || !services.SoundWorkFilePath)
             return false;
-        const bool everySample = sound.eFormat() == UncompressedFormat;
+        // PCM's work file holds one level a sample, the others one a four.
+        const bool everySample = sound.eFormat() == SoundFormatCode::Uncompressed;
         const qint32 rate = everySample ? sound.sampleRate() : sound.sampleRate() / 4;
         const double fps = services.MovieFrameRate ? services.MovieFrameRate() : 0;
         if (rate <= 0 || !(fps > 0))
@@ -618,13 +610,14 @@ bool clsLayer::DrawSoundWave(GdiPainter &p, int width, const TimelineSymbolDefin
         qint64 first = start;
         qint64 x = x0;
         if (x0 < 0) {
-            first += roundEven(double(-x0) * k);
+            first += qint64(NearestHalfEven(double(-x0) * k));
             x = 0;
         }
         p.setPen(WaveColor);
         QPoint pen(px(x0), m_top + 9);
         for (; x < x1 && first <= lastIndex; ++x) {
-            const qint64 last = std::clamp<qint64>(roundEven(double(x - x0 + 1) * k) + start - 1, first, lastIndex);
+            const qint64 last =
+                std::clamp<qint64>(qint64(NearestHalfEven(double(x - x0 + 1) * k)) + start - 1, first, lastIndex);
             const auto [lo, hi] = std::minmax_element(levels.begin() + first, levels.begin() + last + 1);
             const QPoint top(int(x), m_top + (255 - *hi) * RowBand / 256 + 1);
             const QPoint bottom(int(x), m_top + (255 - *lo) * RowBand / 256 + 1);

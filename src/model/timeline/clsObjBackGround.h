@@ -1,6 +1,8 @@
 #pragma once
 // The object of a background span: the movie's background colour from the
 // span's first frame.
+#include "model/timeline/SymbolTypeCode.h"
+
 #include <QtGlobal>
 #include <memory>
 
@@ -10,7 +12,7 @@ class clsCSV;
 
 class clsObjBackGround {
 public:
-    qint32 eType() const { return 1; }
+    qint32 eType() const { return SymbolTypeCode::BackGround; }
 
     // Red in the lowest byte: red + green x 256 + blue x 65536; set ignores
     // the highest byte.

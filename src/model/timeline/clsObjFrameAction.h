@@ -1,6 +1,7 @@
 #pragma once
 // The object of a frame-action span: a frame script with a comment that the
 // timeline shows instead of the script's description.
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsScriptData.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ public:
 
     const std::shared_ptr<clsScriptData> &inScript() const { return m_script; }
     void setInScript(std::shared_ptr<clsScriptData> script) { m_script = std::move(script); }
-    qint32 eType() const { return 10; }
+    qint32 eType() const { return SymbolTypeCode::FrameAction; }
     QString Comment() const { return m_comment; }
     void setComment(const QString &v) { m_comment = v; }
     qint32 eScriptMode() const { return m_script->eScriptMode(); }

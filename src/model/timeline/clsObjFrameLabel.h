@@ -3,6 +3,8 @@
 // A project may hold a label on each of very many layers, so that a label is
 // its text alone: the rare anchor (and a name that starts with the mark
 // below) is told by a mark and a flag character in front of the name.
+#include "model/timeline/SymbolTypeCode.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -13,7 +15,7 @@ class clsCSV;
 
 class clsObjFrameLabel {
 public:
-    qint32 eType() const { return 2; }
+    qint32 eType() const { return SymbolTypeCode::FrameLabel; }
 
     QString LabelName() const { return marked() ? m_text.mid(kMarkLength) : m_text; }
     void setLabelName(const QString &v) { store(v, blAnchor()); }

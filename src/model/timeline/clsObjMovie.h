@@ -1,13 +1,15 @@
 #pragma once
 // A placed movie (video), or an empty movie while blEmpty is set. The flag is
-// not stored: the span's type code (9) brings it back, and Compare ignores it.
+// not stored: the span's type code (MovieEmpty) brings it back, and Compare
+// ignores it.
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 
 namespace vantor {
 
 class clsObjMovie : public clsLayerObjElement {
 public:
-    qint32 eType() const override { return m_empty ? 9 : 8; }
+    qint32 eType() const override { return m_empty ? SymbolTypeCode::MovieEmpty : SymbolTypeCode::Movie; }
     void setBlEmpty(bool v) { m_empty = v; }
 
 protected:

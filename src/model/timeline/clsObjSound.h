@@ -3,6 +3,8 @@
 // the span's first frame. Times are hundredths of a second from the start of
 // the sound. The setters store values unchanged; the sound panel keeps them
 // in range.
+#include "model/timeline/SymbolTypeCode.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -13,7 +15,7 @@ class clsCSV;
 
 class clsObjSound {
 public:
-    qint32 eType() const { return 5; }
+    qint32 eType() const { return SymbolTypeCode::Sound; }
 
     // 0 start as an event sound, 1 stop it, 2 start streaming, 3 stop the stream.
     qint32 eEvent() const { return m_event; }

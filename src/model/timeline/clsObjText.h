@@ -1,5 +1,6 @@
 #pragma once
 // A placed text. Its effect runs letter by letter from the start.
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsObjEffectHolder.h"
 
 namespace vantor {
@@ -11,7 +12,7 @@ public:
         inEfElement().setApplyOneEnable(true);
         inEfElement().setBlApplyOne(true);
     }
-    qint32 eType() const override { return 4; }
+    qint32 eType() const override { return SymbolTypeCode::Text; }
 
 protected:
     std::shared_ptr<clsLayerObjElement> newOfSameClass() const override { return std::make_shared<clsObjText>(); }

@@ -3,6 +3,7 @@
 // transformation (corners in twips of the image's space: 0 top-left,
 // 1 top-right, 2 bottom-right, 3 bottom-left) and the divide option.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace vantor {
 
 class clsObjVector : public clsLayerObjElement {
 public:
-    qint32 eType() const override { return 6; }
+    qint32 eType() const override { return SymbolTypeCode::Vector; }
 
     // The distortion applies: switched on and given corners (0 or 2 not at (0, 0)).
     bool blFreeTransEx() const;

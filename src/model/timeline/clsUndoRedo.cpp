@@ -2,6 +2,7 @@
 
 #include "foundation/VantorError.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 
 namespace vantor {
@@ -198,14 +199,14 @@ void clsUndoRedo::RelinkSymbol(SymbolCollection &symbols, const std::shared_ptr<
     if (!def)
         return;
     switch (symbol->eTypeEx()) {
-    case 12:
+    case SymbolTypeCode::Koma:
         for (const auto &frame : def->colKomas())
             RelinkMissingSymbol(symbols, frame);
         break;
-    case 11:
+    case SymbolTypeCode::Button:
         RelinkMissingSymbol(symbols, def->UpSymbol());
         break;
-    case 6:
+    case SymbolTypeCode::Vector:
         if (auto morph = def->MorphSymbol())
             RelinkMissingSymbol(symbols, morph);
         break;

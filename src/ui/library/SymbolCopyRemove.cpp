@@ -81,7 +81,7 @@ qint32 CopySymbols(MainWindowServices &main, qint32 first, qint32 last)
         symbols.Add(copy);
     for (qint32 i = 1; i <= symbols.Count(); ++i)
         symbols.Item(i)->setIndex(i);
-    if (project.UndoRedoType() == 1)
+    if (project.UndoesPerSprite())
         for (const auto &copy : copies)
             if (copy->eType() == SymbolTypeCode::Sprite)
                 if (auto *timeline = dynamic_cast<TimelineDefinition *>(copy->PropertyData())) {
@@ -210,7 +210,7 @@ SymbolRemoval RemoveSymbols(MainWindowServices &main, qint32 first, qint32 last)
         }
     }
     change->finish();
-    const bool perSprite = main.project().UndoRedoType() == 1;
+    const bool perSprite = main.project().UndoesPerSprite();
     // In per-sprite histories only the edited timeline is noted: the step
     // goes where that one changed. The single history also takes back a
     // deleted sprite that no timeline placed.

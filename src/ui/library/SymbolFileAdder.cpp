@@ -149,7 +149,7 @@ bool AddSymbolItem_File(MainWindowServices &main, QWidget *owner, const QString 
     }
     if (type == SymbolTypeCode::Sound && GetFlgWaveDisp())
         if (auto sound = symbol->PropertyAs<clsPropertySound>();
-            sound && sound->blWavRead() && (sound->eFormat() == 2 || sound->eFormat() == 3))
+            sound && sound->blWavRead() && SoundFormatCode::IsSampled(sound->eFormat()))
             loader.ConvertSoundToWavFiles(*symbol);
     main.markProjectModified();
     return true;

@@ -95,7 +95,7 @@ QString SymbolInfoLine(const clsSymbolData &symbol, const ProjectState &project)
         const auto sound = symbol.PropertyAs<clsPropertySound>();
         if (!sound)
             return QString();
-        if (sound->eFormat() == 15)
+        if (sound->eFormat() == SoundFormatCode::Midi)
             return sound->SubFormatName() + QStringLiteral(" 「曲名：") + sound->strTitle() + QStringLiteral("」");
         return SoundInfoLine(sound->SubFormatName(), sound->strTitle(), sound->BitRate(), sound->sampleRate(),
                              sound->blStereo(), sound->TotalSec());

@@ -222,7 +222,7 @@ void clearTimelinesInOneStep(MainWindowServices &main, const std::shared_ptr<Tim
     ProjectState &project = main.project();
     SymbolCollection &symbols = *project.colSymbol();
     const std::shared_ptr<LayerCollection> edited = main.colEditLayer();
-    const bool perSprite = project.UndoRedoType() == 1;
+    const bool perSprite = project.UndoesPerSprite();
     if (const auto mainLayers = project.colMainLayer(); mainLayers && usesSymbol(*mainLayers, symbol)) {
         if (!perSprite || mainLayers == edited)
             change.noteTimeline(nullptr, mainLayers);
@@ -258,7 +258,7 @@ void clearTimelinesStepByStep(MainWindowServices &main, const std::shared_ptr<Ti
     ProjectState &project = main.project();
     SymbolCollection &symbols = *project.colSymbol();
     const std::shared_ptr<LayerCollection> edited = main.colEditLayer();
-    const bool perSprite = project.UndoRedoType() == 1;
+    const bool perSprite = project.UndoesPerSprite();
     if (const auto mainLayers = project.colMainLayer())
         if (RemoveSymbolLayers(main, symbol, *mainLayers, mainLayers == edited))
             main.AddUndoRedoData(1, QString());
@@ -289,7 +289,7 @@ void DeleteSymbolData(MainWindowServices &main, qint32 position, LibraryUndoChan
     if (position < 1 || position > symbols.Count())
         return;
     const std::shared_ptr<TimelineSymbol> symbol = symbols.Item(position);
-    const bool perSprite = project.UndoRedoType() == 1;
+    const bool perSprite = project.UndoesPerSprite();
 
     if (change)
         clearTimelinesInOneStep(main, symbol, *change);

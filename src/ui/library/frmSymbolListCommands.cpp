@@ -219,7 +219,7 @@ void frmSymbolList::runAddCommand(qint32 type)
     const qint32 position = positionOfSelection();
     const bool added = RunAddSymbolCommand(m_main, OwnerForm(), symbol, position,
                                            [this](const SymbolPtr &s, qint32 at) { AddSymbol(s, at); });
-    if (added && type == SymbolTypeCode::Sprite && project.UndoRedoType() == 1)
+    if (added && type == SymbolTypeCode::Sprite && project.UndoesPerSprite())
         if (auto *timeline = dynamic_cast<TimelineDefinition *>(symbol->PropertyData())) {
             std::shared_ptr<clsUndoRedo> history = timeline->cUndoRedo();
             m_main.AddUndoRedoData2(history, timeline->colLayer(), symbol, 1);
@@ -318,7 +318,7 @@ void frmSymbolList::editTimelineOf(qint32 type)
     if (!symbol || symbol->eType() != type)
         return;
     m_main.SetLayers(index, 1, 0);
-    if (m_main.project().UndoRedoType() == 0)
+    if (!m_main.project().UndoesPerSprite())
         m_main.AddUndoRedoData(2, QString());
 }
 

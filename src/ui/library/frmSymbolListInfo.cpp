@@ -118,7 +118,7 @@ void frmSymbolList::m_fgrdSymbol_SelChange()
                 break;
             case SymbolTypeCode::Sound:
                 if (const auto sound = symbol->PropertyAs<clsPropertySound>())
-                    m_cmdSoundPlay->setVisible(sound->eFormat() != 15 || sound->eSubFormat() == 0);
+                    m_cmdSoundPlay->setVisible(sound->eFormat() != SoundFormatCode::Midi || sound->eSubFormat() == 0);
                 break;
             case SymbolTypeCode::Vector:
                 if (const auto vector = symbol->PropertyAs<clsPropertyVector>()) {
@@ -227,7 +227,7 @@ void frmSymbolList::cmdSoundPlay_Symbol_Click()
             return;
         const QString path = toHostPath(symbol->FilePathName());
         const qint32 format = sound->eFormat();
-        if (format == frmSoundPlay::FormatMP3 || format == frmSoundPlay::FormatUncompressed) {
+        if (SoundFormatCode::IsSampled(format)) {
             // Without a rate there is no play length to show: nothing opens.
             if (sound->sampleRate() <= 0)
                 return;
@@ -247,7 +247,7 @@ void frmSymbolList::cmdSoundPlay_Symbol_Click()
                 runModal(preview);
             }
             engine.close();
-        } else if (format == frmSoundPlay::FormatMidi) {
+        } else if (format == SoundFormatCode::Midi) {
             if (sound->eSubFormat() != 0)
                 return;
             sound::MidiEngine &midi = sound::midiEngine();
@@ -256,7 +256,7 @@ void frmSymbolList::cmdSoundPlay_Symbol_Click()
             midi.setVolume(100);
             midi.setLoop(0);
             frmSoundPlay preview(OwnerForm());
-            preview.setEFormat(frmSoundPlay::FormatMidi);
+            preview.setEFormat(SoundFormatCode::Midi);
             preview.setStartSample(0);
             preview.setStopSample(sound->SamplesCount());
             runModal(preview);

@@ -174,7 +174,7 @@ void frmMain::SetLayers(qint32 id, qint32 selIndex, qint32 objIndex, qint32 *obj
         ShowEditFrame();
         if (left && m_symbolList)
             m_symbolList->RefreshSampleOf(left);
-        if (changed && m_project.UndoRedoType() == 1) {
+        if (changed && m_project.UndoesPerSprite()) {
             if (TimelineDefinition *def = timelineOf(symbol)) {
                 std::shared_ptr<clsUndoRedo> history = def->cUndoRedo();
                 if (!history) {
@@ -200,7 +200,7 @@ void frmMain::ChangeSprite(qint32 menuId)
     if (menuId == editIndex())
         return;
     SetLayers(menuId, 1, 0);
-    if (m_project.UndoRedoType() == 0)
+    if (!m_project.UndoesPerSprite())
         AddUndoRedoData(2, QString());
 }
 

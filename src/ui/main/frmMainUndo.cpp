@@ -257,7 +257,7 @@ bool frmMain::IsProjectModified() const
         return false;
     if (m_state.mainUndoRedo->IsModified())
         return true;
-    if (m_project.UndoRedoType() != 1)
+    if (!m_project.UndoesPerSprite())
         return false;
     for (const auto &symbol : *m_project.colSymbol()) {
         if (!SymbolTypeCode::HasTimeline(symbol->eType()))

@@ -4,6 +4,7 @@
 #include "ui/panels/frmFrameBitmap.h"
 
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsScriptData.h"
@@ -27,7 +28,6 @@ namespace vantor {
 
 namespace {
 constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-constexpr int SpriteElement = 7, ButtonElement = 11;
 constexpr int ButtonActionKind = 1, ClipActionKind = 2, NoScriptKind = 4;
 constexpr int FreeText = -1;
 constexpr int PreviewLength = 1024;
@@ -129,7 +129,7 @@ void frmFrameBitmap::fillClipScript()
     const std::shared_ptr<clsLayer> layer = editLayer();
     const qint32 type = m_element ? m_element->eType() : 0;
     ScriptEditorLink *editor = scriptEditorLink();
-    if (!layer || (type != SpriteElement && type != ButtonElement)) {
+    if (!layer || !SymbolTypeCode::HasLayerScript(type)) {
         m_fraClip->setVisible(false);
         if (editor) {
             editor->setFrmFrame(this);
@@ -138,7 +138,7 @@ void frmFrameBitmap::fillClipScript()
         return;
     }
     bool toEditor = true;
-    if (type == SpriteElement) {
+    if (type == SymbolTypeCode::Sprite) {
         m_fraClip->setCaption(QStringLiteral("スクリプト（クリップアクション）"));
         m_chkSimple->setChecked(false);
         m_chkSimple->hide();
@@ -161,7 +161,7 @@ void frmFrameBitmap::fillClipScript()
     if (editor) {
         editor->setFrmFrame(this);
         if (toEditor)
-            editor->SetScriptText(type == SpriteElement ? ClipActionKind : ButtonActionKind, layer->Script());
+            editor->SetScriptText(type == SymbolTypeCode::Sprite ? ClipActionKind : ButtonActionKind, layer->Script());
         else
             editor->SetScriptText(NoScriptKind, QString());
     }
@@ -171,10 +171,10 @@ void frmFrameBitmap::chkSimple_Click()
 {
     const qint32 type = m_element ? m_element->eType() : 0;
     if (ScriptEditorLink *editor = scriptEditorLink())
-        editor->setScriptType(m_chkSimple->isChecked() ? NoScriptKind
-                              : type == SpriteElement  ? ClipActionKind
-                                                       : ButtonActionKind);
-    if (type == ButtonElement) {
+        editor->setScriptType(m_chkSimple->isChecked()            ? NoScriptKind
+                              : type == SymbolTypeCode::Sprite ? ClipActionKind
+                                                               : ButtonActionKind);
+    if (type == SymbolTypeCode::Button) {
         m_cboOnEvent->setVisible(m_chkSimple->isChecked());
         m_lblOnEvent->setVisible(m_chkSimple->isChecked());
     }
@@ -201,7 +201,7 @@ void frmFrameBitmap::cmdEditClipScript_Click()
     if (!main || !layer)
         return;
     const qint32 version = main->project().SWFVersion();
-    if (type == SpriteElement && version < ClipActionsFromSwfVersion)
+    if (type == SymbolTypeCode::Sprite && version < ClipActionsFromSwfVersion)
         MsgBox(QStringLiteral("クリップアクションはSWF5以降の機能です。\r\nSWF") + QString::number(version) +
                    QStringLiteral("では使用できません。\r\n編集した内容はSWFファイル生成時に参照されません。"),
                Msg::Exclamation);
@@ -214,7 +214,7 @@ void frmFrameBitmap::cmdEditClipScript_Click()
         }
         if (editor) {
             editor->setFrmFrame(this);
-            editor->SetScriptText(type == SpriteElement ? ClipActionKind : ButtonActionKind, layer->Script());
+            editor->SetScriptText(type == SymbolTypeCode::Sprite ? ClipActionKind : ButtonActionKind, layer->Script());
             editor->bringToFront();
         }
         return;
@@ -244,7 +244,7 @@ void frmFrameBitmap::setScript(const QString &text)
     guarded(QStringLiteral("Property Let Script()"), [&] {
         const std::shared_ptr<clsLayer> layer = editLayer();
         const qint32 type = m_element ? m_element->eType() : 0;
-        if (!layer || (type != SpriteElement && type != ButtonElement))
+        if (!layer || !SymbolTypeCode::HasLayerScript(type))
             return;
         if (text == layer->Script() && layer->inScript()->eScriptMode() == FreeText)
             return;

@@ -6,6 +6,8 @@
 #include "media/sound/VBMP3.h"
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
+#include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjSound.h"
@@ -31,7 +33,6 @@ namespace vantor {
 
 namespace {
 constexpr int ScriptKindNone = 4;
-constexpr int LinkSymbolType = 17, MidiFormat = 15;
 constexpr int EventPlay = 0, EventStop = 1, EventStream = 2, EventStreamStop = 3;
 constexpr int MaxVolume = 100, MinLoops = 1, MaxLoops = 65535;
 constexpr int HundredthsPerSecond = 100;
@@ -196,20 +197,20 @@ void frmFrameSound::InitFraSound(const std::shared_ptr<clsObjSound> &object)
         if (auto symbol = std::dynamic_pointer_cast<clsSymbolData>(main->EditLayer()->SymbolData()))
             m_symbol = symbol;
 
-    const bool link = m_symbol && m_symbol->eType() == LinkSymbolType;
+    const bool link = m_symbol && m_symbol->eType() == SymbolTypeCode::LinkSymbol;
     m_length = 0;
     bool rateKnown = true;
     if (!link) {
         auto sound = m_symbol ? m_symbol->PropertyAs<clsPropertySound>() : nullptr;
         eSoundFormat = sound ? sound->eFormat() : 0;
-        if (eSoundFormat != MidiFormat) {
+        if (eSoundFormat != SoundFormatCode::Midi) {
             // A definition never read has no rate: no positions then.
             rateKnown = sound && sound->sampleRate() > 0;
             if (rateKnown)
                 m_length = CeilMulDiv(sound->SamplesCount(), sound->sampleRate(), HundredthsPerSecond);
         }
     }
-    m_timeEnable = !link && eSoundFormat != MidiFormat && rateKnown;
+    m_timeEnable = !link && eSoundFormat != SoundFormatCode::Midi && rateKnown;
 
     m_cmdSoundPlay->setVisible(m_timeEnable);
     for (int s = 0; s < 4; ++s) {

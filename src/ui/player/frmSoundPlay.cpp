@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "media/sound/VBMP3.h"
+#include "model/timeline/SoundFormatCode.h"
 #include "platform/sound/MidiEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "project/ProjectState.h"
@@ -106,7 +107,7 @@ frmSoundPlay::~frmSoundPlay()
 {
     // Nothing plays on after the window.
     if (m_poll.isActive()) {
-        if (m_format == FormatMidi)
+        if (m_format == SoundFormatCode::Midi)
             sound::midiEngine().stop();
         else
             sound::soundEngine().stop();
@@ -141,7 +142,7 @@ void frmSoundPlay::setStopTime(qint32 v)
 void frmSoundPlay::setStartSample(qint32 v)
 {
     m_startSample = v;
-    if (m_format != FormatMidi)
+    if (m_format != SoundFormatCode::Midi)
         return;
     m_lblStart->setText(QStringLiteral("開始：") + QString::number(v));
     m_lscTime->setMin(v);
@@ -150,7 +151,7 @@ void frmSoundPlay::setStartSample(qint32 v)
 void frmSoundPlay::setStopSample(qint32 v)
 {
     m_stopSample = v;
-    if (m_format != FormatMidi)
+    if (m_format != SoundFormatCode::Midi)
         return;
     m_lblStop->setText(QStringLiteral("終了：") + QString::number(sound::midiEngine().getLength()));
     m_lscTime->setMax(v);
@@ -180,7 +181,7 @@ void frmSoundPlay::showEvent(QShowEvent *event)
 
 void frmSoundPlay::cmdSoundPlay_Click()
 {
-    if (m_format == FormatMP3 || m_format == FormatUncompressed) {
+    if (SoundFormatCode::IsSampled(m_format)) {
         // Positions divide by the rate: an unknown rate plays nothing.
         if (m_rate <= 0)
             return;
@@ -198,7 +199,7 @@ void frmSoundPlay::cmdSoundPlay_Click()
             startWave();
             return;
         }
-    } else if (m_format == FormatMidi) {
+    } else if (m_format == SoundFormatCode::Midi) {
         sound::MidiEngine &midi = sound::midiEngine();
         if (midi.isPlay()) {
             midi.stop();
@@ -241,7 +242,7 @@ void frmSoundPlay::startMidi()
 void frmSoundPlay::poll()
 {
     const qint32 low = m_lscTime->Min(), high = m_lscTime->Max();
-    if (m_format == FormatMidi) {
+    if (m_format == SoundFormatCode::Midi) {
         sound::MidiEngine &midi = sound::midiEngine();
         const bool playing = midi.isPlay();
         const qint32 p = midi.getPlayCount();
@@ -279,7 +280,7 @@ void frmSoundPlay::playEnded()
 
 void frmSoundPlay::cmdSoundStop_Click()
 {
-    if (m_format == FormatMidi) {
+    if (m_format == SoundFormatCode::Midi) {
         if (sound::midiEngine().isPlay())
             sound::midiEngine().stop();
         m_lscTime->setValue(m_lscTime->Min());
@@ -295,7 +296,7 @@ void frmSoundPlay::cmdSoundStop_Click()
 void frmSoundPlay::drawDisplays()
 {
     const qint32 value = m_lscTime->Value();
-    m_timeText = rightAligned(m_format == FormatMidi ? QString::number(value)
+    m_timeText = rightAligned(m_format == SoundFormatCode::Midi ? QString::number(value)
                                                      : FormatTimeText(value, HundredthsPerSecond));
     drawText(m_picTime, m_timeText);
     if (m_startFrame == 0)
@@ -309,7 +310,7 @@ void frmSoundPlay::drawDisplays()
 void frmSoundPlay::lscTime_Change()
 {
     drawDisplays();
-    if ((m_format == FormatMP3 || m_format == FormatUncompressed) && m_rate > 0
+    if (SoundFormatCode::IsSampled(m_format) && m_rate > 0
         && sound::soundEngine().getState() == sound::PlayState::Paused)
         sound::soundEngine().setPlaySamples(qint64(m_rate) * m_lscTime->Value() / HundredthsPerSecond);
 }
@@ -318,7 +319,7 @@ bool frmSoundPlay::closeRequested()
 {
     if (!m_playing)
         return true;
-    if (m_format == FormatMidi)
+    if (m_format == SoundFormatCode::Midi)
         sound::midiEngine().stop();
     else
         sound::soundEngine().stop();

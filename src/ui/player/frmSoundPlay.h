@@ -25,7 +25,6 @@ public:
     explicit frmSoundPlay(QWidget *owner = nullptr);
     ~frmSoundPlay() override;
 
-    static constexpr int FormatMP3 = 2, FormatUncompressed = 3, FormatMidi = 15;
     static constexpr int PollMs = 20;
 
     qint32 eFormat() const { return m_format; }

@@ -25,8 +25,6 @@ namespace vantor {
 
 namespace {
 constexpr int MaxID = 9999;
-constexpr qint32 FormatMp3 = 2;
-constexpr qint32 FormatUncompressed = 3;
 constexpr int FirstMidiVersionWarned = 5;
 const QString SoundFilter = QStringLiteral("サウンドファイル (*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf)")
                             + QChar(0) + QStringLiteral("*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf") + QChar(0);
@@ -173,7 +171,7 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
         sound->setblWavRead(m_wavRead->value() == TriCheckBox::Checked);
     if (sound && !m_filePath.isEmpty() && m_fileChanged) {
         if (!m_done && GetFlgWaveDisp()
-            && (sound->eFormat() == FormatMp3 || sound->eFormat() == FormatUncompressed)) {
+            && SoundFormatCode::IsSampled(sound->eFormat())) {
             if (ConvertSoundToWavFiles(symbol))
                 m_wavFileNum = NextWavFileNum() - 1;
         }

@@ -39,7 +39,9 @@ TEST(SymbolTypeSets, EachSetHoldsExactlyItsTypes)
         {"CanMask", T::CanMask, {T::Bitmap, T::Text, T::Vector, T::Sprite, T::Button, T::Koma}},
         {"CanBeKomaFrame", T::CanBeKomaFrame, {T::Bitmap, T::Text, T::Vector}},
         {"CanBeButtonState", T::CanBeButtonState, {T::Bitmap, T::Text, T::Vector, T::Sprite}},
+        {"HasMediumFile", T::HasMediumFile, {T::Bitmap, T::Sound, T::Vector, T::Movie}},
         {"IsReloadable", T::IsReloadable, {T::Bitmap, T::Vector, T::Movie}},
+        {"HasLayerScript", T::HasLayerScript, {T::Sprite, T::Button}},
     };
     for (const Set &set : sets)
         for (qint32 code = kLowestAsked; code <= kHighestAsked; ++code)
