@@ -171,6 +171,30 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
     return c;
 }
 
+void clsSWFTagPlaceObject::TakeTweenValues(const clsSWFTagPlaceObject &o)
+{
+    depth = o.depth;
+    PlaceCnt = o.PlaceCnt;
+    ClippingDepth = o.ClippingDepth;
+    ScaleX = o.ScaleX;
+    ScaleY = o.ScaleY;
+    Rotate = o.Rotate;
+    SkewX = o.SkewX;
+    SkewY = o.SkewY;
+    TranslateX = o.TranslateX;
+    TranslateY = o.TranslateY;
+    CtrlX = o.CtrlX;
+    CtrlY = o.CtrlY;
+    Color = o.Color;
+    blHasMatrix = o.blHasMatrix;
+    blHasColorTransform = o.blHasColorTransform;
+    m_matrixMorphing = o.m_matrixMorphing;
+    m_colorMorphing = o.m_colorMorphing;
+    blFilterMorphing = o.blFilterMorphing;
+    m_filter = o.m_filter;
+    LastTweenRatio = o.LastTweenRatio;
+}
+
 namespace {
 
 // The point at distance d into the segment; the curve states follow the

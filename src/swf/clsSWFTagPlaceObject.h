@@ -108,6 +108,10 @@ public:
     bool CkFilterMorphing(const clsSWFTagPlaceObject &other) const;
 
     std::shared_ptr<clsSWFTagPlaceObject> Copy() const;
+    // Takes o's values that making an in-between reads, of either end of a
+    // tween (the placement, its matrix, colour and filters, which of them
+    // morph, and the path search's last ratio).
+    void TakeTweenValues(const clsSWFTagPlaceObject &o);
 
     // The position ratio of the last in-between made from this start
     // placement (0 before any); it tells which way the path search runs.

@@ -1,5 +1,6 @@
 #include "swf/clsSWFrame.h"
 
+#include "swf/SWFTweenRuns.h"
 #include "swf/clsSWFTagFrameLabel.h"
 
 namespace vantor {
@@ -14,12 +15,6 @@ void clsSWFrame::SetLabelName(const QString &name, bool blAnchor)
     LabelList.push_back({name, blAnchor});
 }
 
-namespace {
-// A frame of a long movie holds a few hundred in-betweens of some twenty
-// bytes each: the buffer starts small and doubles.
-constexpr std::size_t kFirstWrittenBytes = 512;
-} // namespace
-
 void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
 {
     if (blDefine) {
@@ -27,21 +22,13 @@ void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
         return;
     }
     colControlTag.push_back(std::move(tag));
-    m_writtenBefore.push_back(writtenSize());
+    m_stepsBefore.push_back(uint32_t(m_tweenSteps.size()));
 }
 
-mdlSWFTag &clsSWFrame::WrittenControlTags(int targetVersion)
+void clsSWFrame::saveSteps(mdlSWFTag &out, SWFTweenRuns &runs, std::size_t from, std::size_t to) const
 {
-    if (!m_written)
-        m_written.emplace(targetVersion, kFirstWrittenBytes);
-    return *m_written;
-}
-
-void clsSWFrame::saveWritten(mdlSWFTag &out, int from, int to) const
-{
-    if (to > from)
-        out.WriteByteArray(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(m_written->data()) + from,
-                                                    std::size_t(to - from)));
+    for (std::size_t i = from; i < to; ++i)
+        runs.writeStep(m_tweenSteps[i], out);
 }
 
 void clsSWFrame::AddTagSoundBlock(SWFTagPtr block, bool &blFirst)
@@ -66,7 +53,7 @@ void clsSWFrame::AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoA
     }
 }
 
-void clsSWFrame::Save(mdlSWFTag &out)
+void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
 {
     clsSWFTagFrameLabel label;
     for (const Label &l : LabelList) {
@@ -79,20 +66,20 @@ void clsSWFrame::Save(mdlSWFTag &out)
     // A frame's placements were made layer by layer, so each lies far from
     // the one before it: asking for the next ones early hides the wait.
     constexpr std::size_t kAhead = 4;
-    int written = 0;
+    std::size_t written = 0;
     for (std::size_t i = 0; i < colControlTag.size(); ++i) {
         if (i + kAhead < colControlTag.size()) {
             const char *next = reinterpret_cast<const char *>(colControlTag[i + kAhead].get());
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
-        // A tag put in colControlTag by hand follows the bytes before it.
-        const int before = i < m_writtenBefore.size() ? m_writtenBefore[i] : written;
-        saveWritten(out, written, before);
+        // A tag put in colControlTag by hand follows the steps before it.
+        const std::size_t before = i < m_stepsBefore.size() ? m_stepsBefore[i] : written;
+        saveSteps(out, runs, written, before);
         written = before;
         colControlTag[i]->Save(out);
     }
-    saveWritten(out, written, writtenSize());
+    saveSteps(out, runs, written, m_tweenSteps.size());
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.

@@ -1,17 +1,18 @@
 #pragma once
 // One frame of a movie or sprite: its labels, define and control tags, init
-// actions (sorted by OrderNum) and sound-stream block. Control tags that
-// never change once filed (a tween's in-betweens) may be filed as the bytes
-// they write instead of as objects; both kinds keep their filing order.
+// actions (sorted by OrderNum) and sound-stream block. A tween's in-betweens
+// may be filed as steps of the movie's tween runs instead of as objects,
+// written when the frame is; both kinds keep their filing order.
 #include "swf/clsSWFTag.h"
 #include "swf/clsSWFTagDoAction.h"
 
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace vantor {
+
+class SWFTweenRuns;
 
 class clsSWFrame {
 public:
@@ -24,22 +25,13 @@ public:
     void SetLabelName(const QString &name, bool blAnchor);
     bool HasSoundBlock() const { return inStreamBlock != nullptr; }
     void AddTag(SWFTagPtr tag, bool blDefine);
-    // Where control tags are written as they are filed, after those already
-    // there (made on first use, for the given target version).
-    mdlSWFTag &WrittenControlTags(int targetVersion);
-    // Asks for where the next written control tag goes, and for the frame's
-    // own record of it, ahead of writing there: a tween writes one tag into
-    // each frame in turn, each far from the last.
-    void PrefetchWrittenEnd() const
-    {
-        if (m_written)
-            m_written->PrefetchEnd();
-    }
-    void PrefetchWrittenRecord() const { __builtin_prefetch(&m_written, 1); }
+    // Files the next step of tween run id after the control tags filed so far.
+    void AddTweenStep(uint32_t id) { m_tweenSteps.push_back(id); }
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);
-    void Save(mdlSWFTag &out);
+    // runs: the movie's tween runs, whose steps the frame writes in place.
+    void Save(mdlSWFTag &out, SWFTweenRuns &runs);
 
     std::vector<Label> LabelList;
     std::vector<SWFTagPtr> colDefineTag;
@@ -48,14 +40,12 @@ public:
     SWFTagPtr inStreamBlock;
 
 private:
-    int writtenSize() const { return m_written ? m_written->size() : 0; }
-    // The written control tags from byte from to byte to.
-    void saveWritten(mdlSWFTag &out, int from, int to) const;
+    // The tween steps from from to to.
+    void saveSteps(mdlSWFTag &out, SWFTweenRuns &runs, std::size_t from, std::size_t to) const;
 
-    // Held in the frame itself: a movie writes into every frame's in turn.
-    std::optional<mdlSWFTag> m_written;
-    // For each of colControlTag, the written bytes filed before it.
-    std::vector<int> m_writtenBefore;
+    std::vector<uint32_t> m_tweenSteps;
+    // For each of colControlTag, the tween steps filed before it.
+    std::vector<uint32_t> m_stepsBefore;
 };
 
 } // namespace vantor
