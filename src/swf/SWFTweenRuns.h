@@ -1,37 +1,56 @@
 #pragma once
 // The tweens of one movie (or sprite) whose in-betweens are written as its
-// frames are: each frame keeps the numbers of the tweens stepping in it, in
-// the order they were filed, and asks for their next step while it writes.
+// frames are. Walking the frames in turn, it knows the runs stepping in the
+// frame being written, in their filing order: a run joins in the frame its
+// steps start in and leaves after its last.
 #include "swf/SWFTweenRun.h"
 
 #include <cstdint>
 #include <deque>
+#include <span>
+#include <vector>
 
 namespace vantor {
 
 class SWFTweenRuns {
 public:
+    // A run stepping in the frame being written, and its filing order number.
+    struct Stepping {
+        uint32_t order;
+        uint32_t id;
+    };
+
     // Keeps the run (made in place) and answers its number.
     template <class... Args>
     uint32_t add(Args &&...args)
     {
         m_runs.emplace_back(std::forward<Args>(args)...);
+        m_spans.push_back({});
         return uint32_t(m_runs.size() - 1);
     }
     SWFTweenRun &run(uint32_t id) { return m_runs[id]; }
-    bool empty() const { return m_runs.empty(); }
+    // Where run id steps (frames first to last) and where it was filed.
+    void setSpan(uint32_t id, int first, int last, uint32_t order) { m_spans[id] = {first, last, order}; }
 
-    // Every run back before its first step: a movie's frames are written
-    // from the first on.
-    void rewind()
-    {
-        for (SWFTweenRun &r : m_runs)
-            r.rewind();
-    }
+    // Before the first frame: every run back before its first step.
+    void rewind();
+    // The frame about to be written: the runs that start in it (in any
+    // order) join those stepping.
+    void enterFrame(std::span<const uint32_t> starting);
+    // After the frame: the runs whose last step it held leave.
+    void leaveFrame(int frame);
+    std::span<const Stepping> stepping() const { return m_stepping; }
     void writeStep(uint32_t id, mdlSWFTag &out) { m_runs[id].writeNext(out); }
 
 private:
+    struct Span {
+        int first = 0, last = 0;
+        uint32_t order = 0;
+    };
     std::deque<SWFTweenRun> m_runs;
+    std::vector<Span> m_spans;
+    // Sorted by order number.
+    std::vector<Stepping> m_stepping;
 };
 
 } // namespace vantor

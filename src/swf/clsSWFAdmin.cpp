@@ -611,21 +611,22 @@ void clsSWFAdmin::fileTweenRun(int frame, int count, clsSWFTagPlaceObject &start
         m_tweenRuns = std::make_unique<SWFTweenRuns>();
     const uint32_t id = m_tweenRuns->add(start, end, path, easing, count, value, TargetSWFVersion());
     SWFTweenRun &run = m_tweenRuns->run(id);
-    for (int i = 1; i < count; ++i) {
-        const int f = frame + i;
-        ensureFrames(f);
-        if (value == Value::Ratio) {
-            run.addStepValue(tableAt(frameTable, tableIndex + i));
-        } else if (value == Value::Character) {
-            // The picture steps (and the old one leaves) as the frames are
-            // filed; the step carries the picture it shows, if it changed.
-            clsSWFTagPlaceObject picture;
-            TweenPictureStep(picture, start, f, frameTable, tableIndex);
-            run.addStepValue(picture.PlaceID);
-            IncPlaceCount(picture.PlaceID, start.PlaceCnt);
-        }
-        Frame(f).AddTweenStep(id);
+    if (count < 2)
+        return;
+    ensureFrames(frame + count - 1);
+    for (int i = 1; i < count && value == Value::Ratio; ++i)
+        run.addStepValue(tableAt(frameTable, tableIndex + i));
+    for (int i = 1; i < count && value == Value::Character; ++i) {
+        // The picture steps (and the old one leaves) as the frames are
+        // filed; the step carries the picture it shows, if it changed.
+        clsSWFTagPlaceObject picture;
+        TweenPictureStep(picture, start, frame + i, frameTable, tableIndex);
+        run.addStepValue(picture.PlaceID);
+        IncPlaceCount(picture.PlaceID, start.PlaceCnt);
     }
+    // Filed after a frame sequence's removals: each step follows its frame's.
+    m_tweenRuns->setSpan(id, frame + 1, frame + count - 1, ++m_filingOrder);
+    Frame(frame + 1).AddTweenRun(id);
     // The start placement is left as its last in-between leaves it.
     start.LastTweenRatio = run.lastRatio();
 }
@@ -919,7 +920,7 @@ bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)
         if (code == swftag::DefineText || code == swftag::DefineText2 || code == swftag::DefineEditText)
             FontAdmin->SetAuthorFrame(tag->FontID(), frame);
     }
-    Frame(frame).AddTag(std::move(tag), blDefine);
+    Frame(frame).AddTag(std::move(tag), blDefine, blDefine ? 0 : ++m_filingOrder);
     return true;
 }
 
@@ -1000,13 +1001,21 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
     m_tweenRuns->rewind();
     for (const auto &t : m_fontGroup1)
         t->Save(out);
-    Frame(1).Save(out, *m_tweenRuns);
+    saveFrame(out, 1);
     for (const auto &t : m_fontGroup2)
         t->Save(out);
     for (int f = 2; f <= FrameCount(); ++f)
-        Frame(f).Save(out, *m_tweenRuns);
+        saveFrame(out, f);
     for (const auto &t : m_endTags)
         t->Save(out);
+}
+
+void clsSWFAdmin::saveFrame(mdlSWFTag &out, int frame)
+{
+    clsSWFrame &f = Frame(frame);
+    m_tweenRuns->enterFrame(f.RunsStarting());
+    f.Save(out, *m_tweenRuns);
+    m_tweenRuns->leaveFrame(frame);
 }
 
 void clsSWFAdmin::writeMovie(mdlSWFTag &out)

@@ -296,6 +296,10 @@ private:
     bool m_inBetweensWritten = false;
     // The tweens whose in-betweens are written with the frames.
     std::unique_ptr<SWFTweenRuns> m_tweenRuns;
+    // The order control tags and tween runs were filed in, the last given.
+    uint32_t m_filingOrder = 0;
+    // One frame of FramesSave, with the tween runs stepping in it.
+    void saveFrame(mdlSWFTag &out, int frame);
 };
 
 } // namespace vantor

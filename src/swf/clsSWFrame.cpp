@@ -15,20 +15,14 @@ void clsSWFrame::SetLabelName(const QString &name, bool blAnchor)
     LabelList.push_back({name, blAnchor});
 }
 
-void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
+void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine, uint32_t order)
 {
     if (blDefine) {
         colDefineTag.push_back(std::move(tag));
         return;
     }
     colControlTag.push_back(std::move(tag));
-    m_stepsBefore.push_back(uint32_t(m_tweenSteps.size()));
-}
-
-void clsSWFrame::saveSteps(mdlSWFTag &out, SWFTweenRuns &runs, std::size_t from, std::size_t to) const
-{
-    for (std::size_t i = from; i < to; ++i)
-        runs.writeStep(m_tweenSteps[i], out);
+    m_controlOrder.push_back(order);
 }
 
 void clsSWFrame::AddTagSoundBlock(SWFTagPtr block, bool &blFirst)
@@ -66,20 +60,24 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
     // A frame's placements were made layer by layer, so each lies far from
     // the one before it: asking for the next ones early hides the wait.
     constexpr std::size_t kAhead = 4;
-    std::size_t written = 0;
+    const std::span<const SWFTweenRuns::Stepping> stepping = runs.stepping();
+    std::size_t step = 0;
+    uint32_t order = 0;
     for (std::size_t i = 0; i < colControlTag.size(); ++i) {
         if (i + kAhead < colControlTag.size()) {
             const char *next = reinterpret_cast<const char *>(colControlTag[i + kAhead].get());
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
-        // A tag put in colControlTag by hand follows the steps before it.
-        const std::size_t before = i < m_stepsBefore.size() ? m_stepsBefore[i] : written;
-        saveSteps(out, runs, written, before);
-        written = before;
+        // A tag put in colControlTag by hand follows the one before it.
+        if (i < m_controlOrder.size())
+            order = m_controlOrder[i];
+        for (; step < stepping.size() && stepping[step].order < order; ++step)
+            runs.writeStep(stepping[step].id, out);
         colControlTag[i]->Save(out);
     }
-    saveSteps(out, runs, written, m_tweenSteps.size());
+    for (; step < stepping.size(); ++step)
+        runs.writeStep(stepping[step].id, out);
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.

@@ -1,8 +1,9 @@
 #pragma once
 // One frame of a movie or sprite: its labels, define and control tags, init
 // actions (sorted by OrderNum) and sound-stream block. A tween's in-betweens
-// may be filed as steps of the movie's tween runs instead of as objects,
-// written when the frame is; both kinds keep their filing order.
+// may be filed as a run of the movie's instead of as objects, written when
+// the frames are: the movie's filing order numbers put each run's step
+// among the frame's control tags where it was filed.
 #include "swf/clsSWFTag.h"
 #include "swf/clsSWFTagDoAction.h"
 
@@ -24,13 +25,16 @@ public:
     // Ignores an empty name and one already on the frame (case-sensitive).
     void SetLabelName(const QString &name, bool blAnchor);
     bool HasSoundBlock() const { return inStreamBlock != nullptr; }
-    void AddTag(SWFTagPtr tag, bool blDefine);
-    // Files the next step of tween run id after the control tags filed so far.
-    void AddTweenStep(uint32_t id) { m_tweenSteps.push_back(id); }
+    // order: the movie's filing order number of a control tag.
+    void AddTag(SWFTagPtr tag, bool blDefine, uint32_t order = 0);
+    // The tween runs whose steps start in this frame.
+    void AddTweenRun(uint32_t id) { m_runsStarting.push_back(id); }
+    const std::vector<uint32_t> &RunsStarting() const { return m_runsStarting; }
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);
-    // runs: the movie's tween runs, whose steps the frame writes in place.
+    // runs: the movie's tween runs, those stepping in this frame in filing
+    // order; each writes its step among the control tags where it was filed.
     void Save(mdlSWFTag &out, SWFTweenRuns &runs);
 
     std::vector<Label> LabelList;
@@ -40,12 +44,9 @@ public:
     SWFTagPtr inStreamBlock;
 
 private:
-    // The tween steps from from to to.
-    void saveSteps(mdlSWFTag &out, SWFTweenRuns &runs, std::size_t from, std::size_t to) const;
-
-    std::vector<uint32_t> m_tweenSteps;
-    // For each of colControlTag, the tween steps filed before it.
-    std::vector<uint32_t> m_stepsBefore;
+    std::vector<uint32_t> m_runsStarting;
+    // For each of colControlTag, its filing order number.
+    std::vector<uint32_t> m_controlOrder;
 };
 
 } // namespace vantor
