@@ -131,6 +131,10 @@ public:
     void Save(mdlSWFTag &out) override;
 
 private:
+    // Save of a PlaceObject2 without name or clip events, with the skews as
+    // written and whether the colour transform is.
+    void savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx) const;
+
     int m_ratio = 0;
     int m_blend = 0;
     bool m_matrixMorphing = true;

@@ -310,13 +310,18 @@ SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, S
 void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                             SWFPoint pivot, float skewX, float skewY)
 {
+    uint8_t *at = Reserve(swfrecord::MatrixBytesMax);
+    Advance(PackMatrix(at, scaleX, scaleY, rotation, translate, pivot, skewX, skewY));
+}
+
+int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
+                          SWFPoint pivot, float skewX, float skewY)
+{
     SWFMatrixParts parts;
     const SWFMatrix m = MatrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
     // Its terms are within their fields already (FX, and the translation's
     // clamp): packed as they are.
-    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) {
-        return swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate);
-    });
+    return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)

@@ -76,6 +76,16 @@ public:
         BitPos = 7;
     }
     void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
+    // Room for n bytes from the next whole byte, to be written in place and
+    // then passed with Advance: a record whose fields are all known at once
+    // goes in with one check for room instead of one per field.
+    uint8_t *Reserve(int n)
+    {
+        ByteAlign();
+        EnsureBufferSpace(n);
+        return m_buf.get() + BytePos;
+    }
+    void Advance(int n) { BytePos += n; }
     // Asks for the bytes at the position ahead of writing them there.
     void PrefetchEnd() const
     {
@@ -134,6 +144,9 @@ public:
     void WriteMatrixRecord(const SWFMatrix &m);
     void WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                      SWFPoint pivot, float skewX, float skewY);
+    // The same MATRIX packed at at (room of MatrixBytesMax); the bytes it took.
+    static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
+                          SWFPoint pivot, float skewX, float skewY);
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     // The MATRIX of the editor's terms as WriteMatrix writes it, and its
