@@ -46,7 +46,9 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
     const int i = m_step++;
     int32_t p = 0, q = 0;
     m_easing.RatiosAt(i, m_count, p, q);
-    clsSWFTagPlaceObject n;
+    // The steps of a run all set the same fields of the placement: one
+    // serves them all.
+    clsSWFTagPlaceObject &n = m_inBetween;
     m_start.TweenPlaceObjectInto(n, m_end, p, q, m_path, m_segment, m_lengthState, m_paramState);
     const std::size_t at = std::size_t(i - 1);
     switch (m_value) {

@@ -41,7 +41,7 @@ public:
     void writeNext(mdlSWFTag &out);
 
 private:
-    clsSWFTagPlaceObject m_start, m_end;
+    clsSWFTagPlaceObject m_start, m_end, m_inBetween;
     SWFPath m_path;
     SWFTweenEasing m_easing, m_easingFirst;
     int m_count;

@@ -232,29 +232,56 @@ void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &m)
 namespace {
 // 16.16 of a matrix term, kept within the 31 bits the width field allows
 // (a scale of about ±16384).
-int32_t FX(float v)
+inline int32_t FX(float v)
 {
     return ClampSigned(RoundHalfEvenInt32(double(v) * 65536.0), SB31Min, SB31Max);
 }
-} // namespace
 
-namespace {
 struct MatrixTerms {
     float A, B, C, D;
     int32_t TX, TY;
 };
 
+// The sine and cosine of a turn (in single precision, as the terms take
+// them), kept for the turns met lately: a movie's tweens turn their objects
+// through the same angles again and again, frame after frame and layer
+// after layer, and each costs a sincos.
+class TurnCache {
+public:
+    void sinCos(float theta, float &s, float &c)
+    {
+        const uint32_t key = std::bit_cast<uint32_t>(theta);
+        Entry &e = m_entries[(key * 2654435761u) >> (32 - kBits)];
+        if (e.key != key) {
+            // A key of 0 (no turn) is never asked for: it marks an empty entry.
+            e.key = key;
+            e.s = float(std::sin(double(theta)));
+            e.c = float(std::cos(double(theta)));
+        }
+        s = e.s;
+        c = e.c;
+    }
+
+private:
+    static constexpr int kBits = 13;
+    struct Entry {
+        uint32_t key = 0;
+        float s = 0, c = 1;
+    };
+    Entry m_entries[std::size_t(1) << kBits];
+};
+
 // The editor's terms as the four matrix terms (in single precision, as the
 // stored movies have them) and the translation that puts the pivot on it.
-MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                         SWFPoint pivot, float skewX, float skewY)
+inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                SWFPoint pivot, float skewX, float skewY)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
     // sin(±0) is ±0 and cos(±0) is 1: most objects are not turned.
     float s = theta, c = 1.0f;
     if (theta != 0.0f) {
-        s = float(std::sin(double(theta)));
-        c = float(std::cos(double(theta)));
+        thread_local TurnCache turns;
+        turns.sinCos(theta, s, c);
     }
     MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
     if (skewX != 0.0f) {
@@ -295,8 +322,9 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
     return m;
 }
 
-SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts)
+namespace {
+inline SWFMatrix matrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate, SWFPoint pivot,
+                               float skewX, float skewY, SWFMatrixParts &parts)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
     // The parts are left out only when the terms are exactly the identity's;
@@ -305,6 +333,13 @@ SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, S
     parts = SWFMatrixParts::Given(scaled, turned);
     return SWFMatrix{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
                      turned ? FX(t.C) : 0, t.TX, t.TY};
+}
+} // namespace
+
+SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts)
+{
+    return matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
 }
 
 void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
@@ -318,7 +353,7 @@ int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotatio
                           SWFPoint pivot, float skewX, float skewY)
 {
     SWFMatrixParts parts;
-    const SWFMatrix m = MatrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
+    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
     // Its terms are within their fields already (FX, and the translation's
     // clamp): packed as they are.
     return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
