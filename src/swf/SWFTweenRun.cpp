@@ -3,6 +3,7 @@
 #include "swf/mdlSWFTag.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vantor {
 
@@ -28,6 +29,15 @@ int32_t SWFTweenRun::lastRatio() const
     for (int i = easing.custom() ? 1 : m_count - 1; i < m_count; ++i)
         easing.RatiosAt(i, m_count, p, q);
     return p;
+}
+
+bool SWFTweenRun::turnKey(TurnKey &key) const
+{
+    if (m_easing.custom() || !m_end.blMatrixMorphing() || m_count < 2)
+        return false;
+    key = {std::bit_cast<uint32_t>(m_start.Rotate), std::bit_cast<uint32_t>(m_end.Rotate),
+           std::bit_cast<uint32_t>(m_easing.strength()), m_count};
+    return true;
 }
 
 void SWFTweenRun::rewind()
@@ -65,7 +75,10 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
         break;
     }
     if (out.TargetVersion() == m_targetVersion) {
-        n.Save(out);
+        if (m_turns)
+            n.SaveTurned(out, (*m_turns)[at]);
+        else
+            n.Save(out);
         return;
     }
     // Written for the version in force when the tween was filed.

@@ -9,6 +9,7 @@
 #include "swf/clsSWFTagPlaceObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vantor {
@@ -28,6 +29,20 @@ public:
                 const SWFTweenEasing &easing, int count, StepValue value, int targetVersion);
     SWFTweenRun(const SWFTweenRun &) = delete;
     SWFTweenRun &operator=(const SWFTweenRun &) = delete;
+
+    // What makes the turns of two runs' steps the same: the ends' angles, the
+    // built-in easing and the length. False for a run whose turns are its own
+    // (custom easing) or that writes no matrix.
+    struct TurnKey {
+        uint32_t startAngle, endAngle, strength;
+        int count;
+        bool operator==(const TurnKey &) const = default;
+    };
+    bool turnKey(TurnKey &key) const;
+    // The turns of the steps (entry i - 1 for step i), shared with the runs
+    // of the same key: filled by whichever run comes to a step first.
+    void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns) { m_turns = std::move(turns); }
+    int count() const { return m_count; }
 
     // Each step's own value, in step order (Ratio and Character).
     void addStepValue(int32_t v) { m_stepValues.push_back(v); }
@@ -49,6 +64,7 @@ private:
     int m_targetVersion;
     int32_t m_firstLastRatio;
     std::vector<int32_t> m_stepValues;
+    std::shared_ptr<std::vector<SWFTurn>> m_turns;
 
     // Where the path search and the step count stand.
     int m_step = 1;

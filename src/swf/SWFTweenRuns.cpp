@@ -4,6 +4,17 @@
 
 namespace vantor {
 
+void SWFTweenRuns::shareTurns(SWFTweenRun &run)
+{
+    SWFTweenRun::TurnKey key;
+    if (!run.turnKey(key))
+        return;
+    auto &turns = m_turns[key];
+    if (!turns)
+        turns = std::make_shared<std::vector<SWFTurn>>(std::size_t(run.count() - 1));
+    run.shareTurns(turns);
+}
+
 void SWFTweenRuns::rewind()
 {
     for (SWFTweenRun &r : m_runs)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace vantor {
@@ -24,8 +25,9 @@ public:
     template <class... Args>
     uint32_t add(Args &&...args)
     {
-        m_runs.emplace_back(std::forward<Args>(args)...);
+        SWFTweenRun &r = m_runs.emplace_back(std::forward<Args>(args)...);
         m_spans.push_back({});
+        shareTurns(r);
         return uint32_t(m_runs.size() - 1);
     }
     SWFTweenRun &run(uint32_t id) { return m_runs[id]; }
@@ -43,6 +45,18 @@ public:
     void writeStep(uint32_t id, mdlSWFTag &out) { m_runs[id].writeNext(out); }
 
 private:
+    // Hands the run the turns of the runs that turn as it does.
+    void shareTurns(SWFTweenRun &run);
+
+    struct TurnKeyHash {
+        std::size_t operator()(const SWFTweenRun::TurnKey &k) const
+        {
+            return std::hash<uint64_t>()((uint64_t(k.startAngle) << 32 | k.endAngle) ^
+                                         (uint64_t(k.strength) << 16) ^ uint64_t(k.count));
+        }
+    };
+    std::unordered_map<SWFTweenRun::TurnKey, std::shared_ptr<std::vector<SWFTurn>>, TurnKeyHash> m_turns;
+
     struct Span {
         int first = 0, last = 0;
         uint32_t order = 0;

@@ -329,7 +329,7 @@ uint8_t *put16(uint8_t *at, int32_t v)
 }
 } // namespace
 
-void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx) const
+void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const
 {
     const uint8_t flags = (ClippingDepth ? 0x40 : 0) | (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) |
                           (blHasMatrix ? 0x04 : 0) | (PlaceID ? 0x02 : 0x01);
@@ -342,7 +342,7 @@ void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, b
             at = put16(at, PlaceID + i);
         if (blHasMatrix)
             at += mdlSWFTag::PackMatrix(at, ScaleX, ScaleY, Rotate, {TranslateX, TranslateY}, {CtrlX, CtrlY}, skewX,
-                                        skewY);
+                                        skewY, turn);
         if (hasCx)
             at += (swfrecord::writeCxForm(at, Color, true) + 7) / 8;
         if (blHasRatio)
@@ -364,6 +364,16 @@ void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, b
 
 void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
 {
+    save(out, nullptr);
+}
+
+void clsSWFTagPlaceObject::SaveTurned(mdlSWFTag &out, SWFTurn &turn)
+{
+    save(out, &turn);
+}
+
+void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
+{
     const int target = out.TargetVersion();
     const int variant = Ver(target);
     const int code = variant == 3 ? swftag::PlaceObject3 : swftag::PlaceObject2;
@@ -376,7 +386,7 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
     // The common placement (no name, no clip events, PlaceObject2) is put
     // together in place.
     if (variant == 2 && !events && Name.isEmpty()) {
-        savePlain(out, skewX, skewY, hasCx);
+        savePlain(out, skewX, skewY, hasCx, turn);
         return;
     }
     for (int i = 0; i < PlaceCnt; ++i) {

@@ -129,11 +129,15 @@ public:
     void TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
                               const SWFPath &path, int &segment, double &lengthState, double &paramState);
     void Save(mdlSWFTag &out) override;
+    // As Save, with the turn of a placement whose turn comes again (the
+    // in-betweens of tweens alike).
+    void SaveTurned(mdlSWFTag &out, SWFTurn &turn);
 
 private:
     // Save of a PlaceObject2 without name or clip events, with the skews as
     // written and whether the colour transform is.
-    void savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx) const;
+    void savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const;
+    void save(mdlSWFTag &out, SWFTurn *turn);
 
     int m_ratio = 0;
     int m_blend = 0;

@@ -242,46 +242,26 @@ struct MatrixTerms {
     int32_t TX, TY;
 };
 
-// The sine and cosine of a turn (in single precision, as the terms take
-// them), kept for the turns met lately: a movie's tweens turn their objects
-// through the same angles again and again, frame after frame and layer
-// after layer, and each costs a sincos.
-class TurnCache {
-public:
-    void sinCos(float theta, float &s, float &c)
-    {
-        const uint32_t key = std::bit_cast<uint32_t>(theta);
-        Entry &e = m_entries[(key * 2654435761u) >> (32 - kBits)];
-        if (e.key != key) {
-            // A key of 0 (no turn) is never asked for: it marks an empty entry.
-            e.key = key;
-            e.s = float(std::sin(double(theta)));
-            e.c = float(std::cos(double(theta)));
-        }
-        s = e.s;
-        c = e.c;
-    }
-
-private:
-    static constexpr int kBits = 13;
-    struct Entry {
-        uint32_t key = 0;
-        float s = 0, c = 1;
-    };
-    Entry m_entries[std::size_t(1) << kBits];
-};
-
 // The editor's terms as the four matrix terms (in single precision, as the
 // stored movies have them) and the translation that puts the pivot on it.
+// A turn given is used when it holds the angle, else worked out into it.
 inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                                SWFPoint pivot, float skewX, float skewY)
+                                SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
     // sin(±0) is ±0 and cos(±0) is 1: most objects are not turned.
     float s = theta, c = 1.0f;
     if (theta != 0.0f) {
-        thread_local TurnCache turns;
-        turns.sinCos(theta, s, c);
+        const uint32_t angle = std::bit_cast<uint32_t>(theta);
+        if (turn && turn->angle == angle) {
+            s = turn->sine;
+            c = turn->cosine;
+        } else {
+            s = float(std::sin(double(theta)));
+            c = float(std::cos(double(theta)));
+            if (turn)
+                *turn = {angle, s, c};
+        }
     }
     MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
     if (skewX != 0.0f) {
@@ -324,9 +304,9 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
 
 namespace {
 inline SWFMatrix matrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate, SWFPoint pivot,
-                               float skewX, float skewY, SWFMatrixParts &parts)
+                               float skewX, float skewY, SWFMatrixParts &parts, SWFTurn *turn = nullptr)
 {
-    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
+    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, turn);
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
     const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
@@ -350,10 +330,10 @@ void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint
 }
 
 int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
-                          SWFPoint pivot, float skewX, float skewY)
+                          SWFPoint pivot, float skewX, float skewY, SWFTurn *turn)
 {
     SWFMatrixParts parts;
-    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
+    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts, turn);
     // Its terms are within their fields already (FX, and the translation's
     // clamp): packed as they are.
     return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;

@@ -23,6 +23,15 @@ namespace vantor {
 
 struct SWFFilterRecord;
 
+// The sine and cosine of a matrix's turn (its angle in radians, as the bits
+// of the float), kept where the same turn comes again: the tweens of a movie
+// turn through the same angles layer after layer. An angle of 0 (no turn)
+// is never asked for: it marks a turn not yet known.
+struct SWFTurn {
+    uint32_t angle = 0;
+    float sine = 0, cosine = 1;
+};
+
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
@@ -144,9 +153,10 @@ public:
     void WriteMatrixRecord(const SWFMatrix &m);
     void WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                      SWFPoint pivot, float skewX, float skewY);
-    // The same MATRIX packed at at (room of MatrixBytesMax); the bytes it took.
+    // The same MATRIX packed at at (room of MatrixBytesMax); the bytes it
+    // took. A turn given serves when it holds the angle, else keeps it.
     static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
-                          SWFPoint pivot, float skewX, float skewY);
+                          SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr);
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     // The MATRIX of the editor's terms as WriteMatrix writes it, and its
