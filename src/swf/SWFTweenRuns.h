@@ -44,6 +44,7 @@ public:
     std::span<const Stepping> stepping() const { return m_stepping; }
     void writeStep(uint32_t id, mdlSWFTag &out) { m_runs[id].writeNext(out); }
 
+
 private:
     // Hands the run the turns of the runs that turn as it does.
     void shareTurns(SWFTweenRun &run);
@@ -51,8 +52,10 @@ private:
     struct TurnKeyHash {
         std::size_t operator()(const SWFTweenRun::TurnKey &k) const
         {
-            return std::hash<uint64_t>()((uint64_t(k.startAngle) << 32 | k.endAngle) ^
-                                         (uint64_t(k.strength) << 16) ^ uint64_t(k.count));
+            // The angles' bits differ mostly high up: mixed by multiplying.
+            uint64_t h = (uint64_t(k.startAngle) << 32 | k.endAngle) * 0x9E3779B97F4A7C15ull;
+            h ^= (uint64_t(k.strength) << 32 | uint32_t(k.count)) * 0xC2B2AE3D27D4EB4Full;
+            return std::size_t(h ^ (h >> 29));
         }
     };
     std::unordered_map<SWFTweenRun::TurnKey, std::shared_ptr<std::vector<SWFTurn>>, TurnKeyHash> m_turns;
