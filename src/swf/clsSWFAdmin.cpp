@@ -165,6 +165,9 @@ void clsSWFAdmin::InitSWF()
     m_fontGroupsBuilt = false;
     m_endTags.clear();
     m_frames.clear();
+    // The runs belong to the frames just let go.
+    m_tweenRuns.reset();
+    m_filingOrder = 0;
     releaseTagMemory();
     DefineID = 0;
     if (FontAdmin) {
