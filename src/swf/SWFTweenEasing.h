@@ -21,6 +21,10 @@ public:
     // from the element's tables; a table of one point gives no curve.
     SWFTweenEasing(int32_t edging, const clsLayerObjElement *element);
 
+    // Whether the element's own curves ease the tween.
+    bool custom() const { return m_custom; }
+    // The built-in easing's strength (its sine term's factor).
+    float strength() const { return m_k; }
     // Both ratios (0 to 65535) at t; the curves' searches resume where the
     // last call left them, so t should not fall between calls.
     void Ratios(float t, int32_t &position, int32_t &parameter);

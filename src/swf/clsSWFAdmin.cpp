@@ -10,6 +10,7 @@
 #include "swf/SWFFitText.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/SWFTweenEasing.h"
+#include "swf/SWFTweenRuns.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
@@ -164,6 +165,9 @@ void clsSWFAdmin::InitSWF()
     m_fontGroupsBuilt = false;
     m_endTags.clear();
     m_frames.clear();
+    // The runs belong to the frames just let go.
+    m_tweenRuns.reset();
+    m_filingOrder = 0;
     releaseTagMemory();
     DefineID = 0;
     if (FontAdmin) {
@@ -493,14 +497,6 @@ int32_t tableAt(const std::vector<int32_t> &table, int index)
     return index >= 0 && std::size_t(index) < table.size() ? table[std::size_t(index)] : 0;
 }
 
-// Room for an in-between placement written ahead of its frame (it grows for
-// a longer one).
-constexpr std::size_t kPlaceScratchBytes = 256;
-
-// How many frames ahead of the in-between being made the frame's record is
-// asked for, and then the place its bytes go (read from that record).
-constexpr int kRecordAhead = 4;
-constexpr int kBytesAhead = 2;
 } // namespace
 
 void clsSWFAdmin::TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
@@ -588,21 +584,10 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
         else if (kind == SymbolTypeCode::Koma)
             TweenPictureStep(n, *start, frame + i, frameTable, tableIndex);
     };
-    // The frames of the next in-betweens are asked for ahead of writing
-    // there.
-    const auto prefetch = [this](int f) {
-        if (f + kRecordAhead <= FrameCount())
-            Frame(f + kRecordAhead).PrefetchWrittenRecord();
-        if (f + kBytesAhead <= FrameCount())
-            Frame(f + kBytesAhead).PrefetchWrittenEnd();
-    };
-    for (int i = 1; i < count; ++i) {
-        if (m_inBetweensWritten) {
-            prefetch(frame + i);
-            clsSWFTagPlaceObject n;
-            inBetween(n, i);
-            addWrittenPlaceObj(frame + i, n);
-        } else {
+    if (m_inBetweensWritten) {
+        fileTweenRun(frame, count, *start, end, path, easing, kind, frameTable, tableIndex);
+    } else {
+        for (int i = 1; i < count; ++i) {
             auto n = MakeTag<clsSWFTagPlaceObject>(m_tagArena);
             inBetween(*n, i);
             AddPlaceObj(frame + i, std::move(n));
@@ -614,6 +599,39 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
         tableIndex += count;
         end.setRatio(tableAt(frameTable, tableIndex));
     }
+}
+
+void clsSWFAdmin::fileTweenRun(int frame, int count, clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end,
+                               const SWFPath &path, const SWFTweenEasing &easing, int kind,
+                               std::vector<int32_t> &frameTable, int &tableIndex)
+{
+    using Value = SWFTweenRun::StepValue;
+    const Value value = kind == SymbolTypeCode::Vector  ? Value::Morph
+                        : kind == SymbolTypeCode::Movie ? Value::Ratio
+                        : kind == SymbolTypeCode::Koma  ? Value::Character
+                                                        : Value::None;
+    if (!m_tweenRuns)
+        m_tweenRuns = std::make_unique<SWFTweenRuns>();
+    const uint32_t id = m_tweenRuns->add(start, end, path, easing, count, value, TargetSWFVersion());
+    SWFTweenRun &run = m_tweenRuns->run(id);
+    if (count < 2)
+        return;
+    ensureFrames(frame + count - 1);
+    for (int i = 1; i < count && value == Value::Ratio; ++i)
+        run.addStepValue(tableAt(frameTable, tableIndex + i));
+    for (int i = 1; i < count && value == Value::Character; ++i) {
+        // The picture steps (and the old one leaves) as the frames are
+        // filed; the step carries the picture it shows, if it changed.
+        clsSWFTagPlaceObject picture;
+        TweenPictureStep(picture, start, frame + i, frameTable, tableIndex);
+        run.addStepValue(picture.PlaceID);
+        IncPlaceCount(picture.PlaceID, start.PlaceCnt);
+    }
+    // Filed after a frame sequence's removals: each step follows its frame's.
+    m_tweenRuns->setSpan(id, frame + 1, frame + count - 1, ++m_filingOrder);
+    Frame(frame + 1).AddTweenRun(id);
+    // The start placement is left as its last in-between leaves it.
+    start.LastTweenRatio = run.lastRatio();
 }
 
 std::shared_ptr<clsSWFTagDefineSprite> clsSWFAdmin::GetNewFitText(int frame, int, clsPropertyText &text)
@@ -905,7 +923,7 @@ bool clsSWFAdmin::AddTag(int frame, SWFTagPtr tag, bool blDefine)
         if (code == swftag::DefineText || code == swftag::DefineText2 || code == swftag::DefineEditText)
             FontAdmin->SetAuthorFrame(tag->FontID(), frame);
     }
-    Frame(frame).AddTag(std::move(tag), blDefine);
+    Frame(frame).AddTag(std::move(tag), blDefine, blDefine ? 0 : ++m_filingOrder);
     return true;
 }
 
@@ -949,23 +967,6 @@ bool clsSWFAdmin::AddPlaceObj(int frame, std::shared_ptr<clsSWFTagPlaceObject> p
     return true;
 }
 
-void clsSWFAdmin::addWrittenPlaceObj(int frame, clsSWFTagPlaceObject &placeObject)
-{
-    ensureFrames(frame);
-    const int target = TargetSWFVersion();
-    // Written where the bytes stay in cache, then moved into the frame in
-    // one copy: the frame's bytes lie far from the last frame's, and a tag
-    // written there field by field waited on each of its stores.
-    if (!m_placeScratch || m_placeScratch->TargetVersion() != target)
-        m_placeScratch.emplace(target, kPlaceScratchBytes);
-    m_placeScratch->InitTagBuffer();
-    placeObject.Save(*m_placeScratch);
-    Frame(frame).WrittenControlTags(target).WriteByteArray(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(m_placeScratch->data()),
-                                 std::size_t(m_placeScratch->size())));
-    IncPlaceCount(placeObject.PlaceID, placeObject.PlaceCnt);
-}
-
 void clsSWFAdmin::SetDimension(int xmin, int xmax, int ymin, int ymax, int margin)
 {
     FrameRect = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
@@ -998,15 +999,26 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
     }
     if (FrameCount() == 0)
         return;
+    if (!m_tweenRuns)
+        m_tweenRuns = std::make_unique<SWFTweenRuns>();
+    m_tweenRuns->rewind();
     for (const auto &t : m_fontGroup1)
         t->Save(out);
-    Frame(1).Save(out);
+    saveFrame(out, 1);
     for (const auto &t : m_fontGroup2)
         t->Save(out);
     for (int f = 2; f <= FrameCount(); ++f)
-        Frame(f).Save(out);
+        saveFrame(out, f);
     for (const auto &t : m_endTags)
         t->Save(out);
+}
+
+void clsSWFAdmin::saveFrame(mdlSWFTag &out, int frame)
+{
+    clsSWFrame &f = Frame(frame);
+    m_tweenRuns->enterFrame(f.RunsStarting());
+    f.Save(out, *m_tweenRuns);
+    m_tweenRuns->leaveFrame(frame);
 }
 
 void clsSWFAdmin::writeMovie(mdlSWFTag &out)

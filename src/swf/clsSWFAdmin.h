@@ -32,6 +32,8 @@ class clsSWFTagDefineScalingGrid;
 class clsSWFTagRemoveObject;
 class clsSWFTagImport;
 class clsSWFTagPlaceObject;
+class SWFTweenEasing;
+class SWFTweenRuns;
 class clsSWFTagDefineShape;
 class clsSWFTagDefineBitsLossless;
 class clsSWFTagDefineBitsJPEG;
@@ -261,8 +263,12 @@ private:
     // A frame sequence's next picture at placement p in frame f.
     void TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,
                           std::vector<int32_t> &table, int &index);
-    // Files an in-between placement at frame as its written bytes.
-    void addWrittenPlaceObj(int frame, clsSWFTagPlaceObject &placeObject);
+    // Files the in-betweens of a tween as a run whose steps are written with
+    // the frames; a frame sequence's pictures step (and leave) as they would
+    // with the in-betweens filed as objects.
+    void fileTweenRun(int frame, int count, clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end,
+                      const SWFPath &path, const SWFTweenEasing &easing, int kind, std::vector<int32_t> &frameTable,
+                      int &tableIndex);
     // A nested movie of this one: the target version, this frame rate and
     // this define collection.
     std::shared_ptr<clsSWFAdmin> newInnerWriter() const;
@@ -288,8 +294,12 @@ private:
     std::vector<std::shared_ptr<clsSWFTagDoAction>> m_initActions;
     bool m_streamWarning = true;
     bool m_inBetweensWritten = false;
-    // Where an in-between is written before it moves into its frame.
-    std::optional<mdlSWFTag> m_placeScratch;
+    // The tweens whose in-betweens are written with the frames.
+    std::unique_ptr<SWFTweenRuns> m_tweenRuns;
+    // The order control tags and tween runs were filed in, the last given.
+    uint32_t m_filingOrder = 0;
+    // One frame of FramesSave, with the tween runs stepping in it.
+    void saveFrame(mdlSWFTag &out, int frame);
 };
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace vantor {
 
@@ -171,6 +172,30 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
     return c;
 }
 
+void clsSWFTagPlaceObject::TakeTweenValues(const clsSWFTagPlaceObject &o)
+{
+    depth = o.depth;
+    PlaceCnt = o.PlaceCnt;
+    ClippingDepth = o.ClippingDepth;
+    ScaleX = o.ScaleX;
+    ScaleY = o.ScaleY;
+    Rotate = o.Rotate;
+    SkewX = o.SkewX;
+    SkewY = o.SkewY;
+    TranslateX = o.TranslateX;
+    TranslateY = o.TranslateY;
+    CtrlX = o.CtrlX;
+    CtrlY = o.CtrlY;
+    Color = o.Color;
+    blHasMatrix = o.blHasMatrix;
+    blHasColorTransform = o.blHasColorTransform;
+    m_matrixMorphing = o.m_matrixMorphing;
+    m_colorMorphing = o.m_colorMorphing;
+    blFilterMorphing = o.blFilterMorphing;
+    m_filter = o.m_filter;
+    LastTweenRatio = o.LastTweenRatio;
+}
+
 namespace {
 
 // The point at distance d into the segment; the curve states follow the
@@ -289,7 +314,65 @@ void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const c
     LastTweenRatio = p;
 }
 
+namespace {
+// The most bytes a PlaceObject2 of neither name nor clip events takes: the
+// long header, flags, depth, character, MATRIX, CXFORMWITHALPHA, ratio and
+// clip depth.
+constexpr int kPlainPlaceBytesMax =
+    6 + 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrecord::CxFormBytesMax + 2 + 2;
+
+uint8_t *put16(uint8_t *at, int32_t v)
+{
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    return at + 2;
+}
+} // namespace
+
+void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const
+{
+    const uint8_t flags = (ClippingDepth ? 0x40 : 0) | (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) |
+                          (blHasMatrix ? 0x04 : 0) | (PlaceID ? 0x02 : 0x01);
+    for (int i = 0; i < PlaceCnt; ++i) {
+        uint8_t *const tag = out.Reserve(kPlainPlaceBytesMax);
+        uint8_t *at = tag + 2;
+        *at++ = flags;
+        at = put16(at, depth + i);
+        if (PlaceID)
+            at = put16(at, PlaceID + i);
+        if (blHasMatrix)
+            at += mdlSWFTag::PackMatrix(at, ScaleX, ScaleY, Rotate, {TranslateX, TranslateY}, {CtrlX, CtrlY}, skewX,
+                                        skewY, turn);
+        if (hasCx)
+            at += (swfrecord::writeCxForm(at, Color, true) + 7) / 8;
+        if (blHasRatio)
+            at = put16(at, ClampSigned(m_ratio, 0, 65535));
+        if (ClippingDepth)
+            at = put16(at, depth + ClippingDepth);
+        const int length = int(at - tag) - 2;
+        if (length < swftag::LongLength) {
+            put16(tag, swftag::PlaceObject2 * 64 + length);
+            out.Advance(length + 2);
+            continue;
+        }
+        std::memmove(tag + 6, tag + 2, std::size_t(length));
+        put16(tag, swftag::PlaceObject2 * 64 + swftag::LongLength);
+        put16(put16(tag + 2, length), length >> 16);
+        out.Advance(length + 6);
+    }
+}
+
 void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
+{
+    save(out, nullptr);
+}
+
+void clsSWFTagPlaceObject::SaveTurned(mdlSWFTag &out, SWFTurn &turn)
+{
+    save(out, &turn);
+}
+
+void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
 {
     const int target = out.TargetVersion();
     const int variant = Ver(target);
@@ -300,6 +383,12 @@ void clsSWFTagPlaceObject::Save(mdlSWFTag &out)
     // tan(±0) is ±0 itself: most placements have no skew.
     const float skewX = SkewX == 0.0f ? SkewX : float(std::tan(double(SkewX) * kPi / 180.0));
     const float skewY = SkewY == 0.0f ? SkewY : float(std::tan(double(SkewY) * kPi / 180.0));
+    // The common placement (no name, no clip events, PlaceObject2) is put
+    // together in place.
+    if (variant == 2 && !events && Name.isEmpty()) {
+        savePlain(out, skewX, skewY, hasCx, turn);
+        return;
+    }
     for (int i = 0; i < PlaceCnt; ++i) {
         const int at = out.BeginShortTag(code);
         out.SetBytes(1, (events ? 0x80 : 0) | (ClippingDepth ? 0x40 : 0) | (Name.isEmpty() ? 0 : 0x20) |

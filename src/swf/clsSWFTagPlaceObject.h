@@ -108,6 +108,10 @@ public:
     bool CkFilterMorphing(const clsSWFTagPlaceObject &other) const;
 
     std::shared_ptr<clsSWFTagPlaceObject> Copy() const;
+    // Takes o's values that making an in-between reads, of either end of a
+    // tween (the placement, its matrix, colour and filters, which of them
+    // morph, and the path search's last ratio).
+    void TakeTweenValues(const clsSWFTagPlaceObject &o);
 
     // The position ratio of the last in-between made from this start
     // placement (0 before any); it tells which way the path search runs.
@@ -125,8 +129,16 @@ public:
     void TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
                               const SWFPath &path, int &segment, double &lengthState, double &paramState);
     void Save(mdlSWFTag &out) override;
+    // As Save, with the turn of a placement whose turn comes again (the
+    // in-betweens of tweens alike).
+    void SaveTurned(mdlSWFTag &out, SWFTurn &turn);
 
 private:
+    // Save of a PlaceObject2 without name or clip events, with the skews as
+    // written and whether the colour transform is.
+    void savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const;
+    void save(mdlSWFTag &out, SWFTurn *turn);
+
     int m_ratio = 0;
     int m_blend = 0;
     bool m_matrixMorphing = true;

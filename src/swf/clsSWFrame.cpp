@@ -1,5 +1,6 @@
 #include "swf/clsSWFrame.h"
 
+#include "swf/SWFTweenRuns.h"
 #include "swf/clsSWFTagFrameLabel.h"
 
 namespace vantor {
@@ -14,34 +15,14 @@ void clsSWFrame::SetLabelName(const QString &name, bool blAnchor)
     LabelList.push_back({name, blAnchor});
 }
 
-namespace {
-// A frame of a long movie holds a few hundred in-betweens of some twenty
-// bytes each: the buffer starts small and doubles.
-constexpr std::size_t kFirstWrittenBytes = 512;
-} // namespace
-
-void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine)
+void clsSWFrame::AddTag(SWFTagPtr tag, bool blDefine, uint32_t order)
 {
     if (blDefine) {
         colDefineTag.push_back(std::move(tag));
         return;
     }
     colControlTag.push_back(std::move(tag));
-    m_writtenBefore.push_back(writtenSize());
-}
-
-mdlSWFTag &clsSWFrame::WrittenControlTags(int targetVersion)
-{
-    if (!m_written)
-        m_written.emplace(targetVersion, kFirstWrittenBytes);
-    return *m_written;
-}
-
-void clsSWFrame::saveWritten(mdlSWFTag &out, int from, int to) const
-{
-    if (to > from)
-        out.WriteByteArray(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(m_written->data()) + from,
-                                                    std::size_t(to - from)));
+    m_controlOrder.push_back(order);
 }
 
 void clsSWFrame::AddTagSoundBlock(SWFTagPtr block, bool &blFirst)
@@ -66,7 +47,7 @@ void clsSWFrame::AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoA
     }
 }
 
-void clsSWFrame::Save(mdlSWFTag &out)
+void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
 {
     clsSWFTagFrameLabel label;
     for (const Label &l : LabelList) {
@@ -79,20 +60,24 @@ void clsSWFrame::Save(mdlSWFTag &out)
     // A frame's placements were made layer by layer, so each lies far from
     // the one before it: asking for the next ones early hides the wait.
     constexpr std::size_t kAhead = 4;
-    int written = 0;
+    const std::span<const SWFTweenRuns::Stepping> stepping = runs.stepping();
+    std::size_t step = 0;
+    uint32_t order = 0;
     for (std::size_t i = 0; i < colControlTag.size(); ++i) {
         if (i + kAhead < colControlTag.size()) {
             const char *next = reinterpret_cast<const char *>(colControlTag[i + kAhead].get());
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
-        // A tag put in colControlTag by hand follows the bytes before it.
-        const int before = i < m_writtenBefore.size() ? m_writtenBefore[i] : written;
-        saveWritten(out, written, before);
-        written = before;
+        // A tag put in colControlTag by hand follows the one before it.
+        if (i < m_controlOrder.size())
+            order = m_controlOrder[i];
+        for (; step < stepping.size() && stepping[step].order < order; ++step)
+            runs.writeStep(stepping[step].id, out);
         colControlTag[i]->Save(out);
     }
-    saveWritten(out, written, writtenSize());
+    for (; step < stepping.size(); ++step)
+        runs.writeStep(stepping[step].id, out);
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.

@@ -232,13 +232,11 @@ void mdlSWFTag::WriteMatrixRecord(const SWFMatrix &m)
 namespace {
 // 16.16 of a matrix term, kept within the 31 bits the width field allows
 // (a scale of about ±16384).
-int32_t FX(float v)
+inline int32_t FX(float v)
 {
     return ClampSigned(RoundHalfEvenInt32(double(v) * 65536.0), SB31Min, SB31Max);
 }
-} // namespace
 
-namespace {
 struct MatrixTerms {
     float A, B, C, D;
     int32_t TX, TY;
@@ -246,15 +244,24 @@ struct MatrixTerms {
 
 // The editor's terms as the four matrix terms (in single precision, as the
 // stored movies have them) and the translation that puts the pivot on it.
-MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                         SWFPoint pivot, float skewX, float skewY)
+// A turn given is used when it holds the angle, else worked out into it.
+inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
     // sin(±0) is ±0 and cos(±0) is 1: most objects are not turned.
     float s = theta, c = 1.0f;
     if (theta != 0.0f) {
-        s = float(std::sin(double(theta)));
-        c = float(std::cos(double(theta)));
+        const uint32_t angle = std::bit_cast<uint32_t>(theta);
+        if (turn && turn->angle == angle) {
+            s = turn->sine;
+            c = turn->cosine;
+        } else {
+            s = float(std::sin(double(theta)));
+            c = float(std::cos(double(theta)));
+            if (turn)
+                *turn = {angle, s, c};
+        }
     }
     MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
     if (skewX != 0.0f) {
@@ -295,10 +302,11 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
     return m;
 }
 
-SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts)
+namespace {
+inline SWFMatrix matrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate, SWFPoint pivot,
+                               float skewX, float skewY, SWFMatrixParts &parts, SWFTurn *turn = nullptr)
 {
-    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
+    const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, turn);
     // The parts are left out only when the terms are exactly the identity's;
     // a term that merely rounds to it still writes its part.
     const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
@@ -306,17 +314,29 @@ SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, S
     return SWFMatrix{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
                      turned ? FX(t.C) : 0, t.TX, t.TY};
 }
+} // namespace
+
+SWFMatrix mdlSWFTag::MatrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                   SWFPoint pivot, float skewX, float skewY, SWFMatrixParts &parts)
+{
+    return matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
+}
 
 void mdlSWFTag::WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                             SWFPoint pivot, float skewX, float skewY)
 {
+    uint8_t *at = Reserve(swfrecord::MatrixBytesMax);
+    Advance(PackMatrix(at, scaleX, scaleY, rotation, translate, pivot, skewX, skewY));
+}
+
+int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
+                          SWFPoint pivot, float skewX, float skewY, SWFTurn *turn)
+{
     SWFMatrixParts parts;
-    const SWFMatrix m = MatrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts);
+    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts, turn);
     // Its terms are within their fields already (FX, and the translation's
     // clamp): packed as they are.
-    packRecord(swfrecord::MatrixBytesMax, [&](uint8_t *at) {
-        return swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate);
-    });
+    return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)

@@ -23,6 +23,15 @@ namespace vantor {
 
 struct SWFFilterRecord;
 
+// The sine and cosine of a matrix's turn (its angle in radians, as the bits
+// of the float), kept where the same turn comes again: the tweens of a movie
+// turn through the same angles layer after layer. An angle of 0 (no turn)
+// is never asked for: it marks a turn not yet known.
+struct SWFTurn {
+    uint32_t angle = 0;
+    float sine = 0, cosine = 1;
+};
+
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
@@ -76,6 +85,16 @@ public:
         BitPos = 7;
     }
     void EnsureBufferSpace(int n) { grow(std::size_t(BytePos) + std::size_t(n) + 1); }
+    // Room for n bytes from the next whole byte, to be written in place and
+    // then passed with Advance: a record whose fields are all known at once
+    // goes in with one check for room instead of one per field.
+    uint8_t *Reserve(int n)
+    {
+        ByteAlign();
+        EnsureBufferSpace(n);
+        return m_buf.get() + BytePos;
+    }
+    void Advance(int n) { BytePos += n; }
     // Asks for the bytes at the position ahead of writing them there.
     void PrefetchEnd() const
     {
@@ -134,6 +153,10 @@ public:
     void WriteMatrixRecord(const SWFMatrix &m);
     void WriteMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                      SWFPoint pivot, float skewX, float skewY);
+    // The same MATRIX packed at at (room of MatrixBytesMax); the bytes it
+    // took. A turn given serves when it holds the angle, else keeps it.
+    static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
+                          SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr);
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     // The MATRIX of the editor's terms as WriteMatrix writes it, and its

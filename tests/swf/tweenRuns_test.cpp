@@ -1,0 +1,124 @@
+// Tweens whose in-betweens are written with the frames (the movie writer's
+// way): the movie is the one the in-betweens filed as objects give, with
+// tweens overlapping, tags filed between and among them, a curve easing
+// that turns back, and the movie written more than once.
+#include "FakeAuthoring.h"
+#include "SWFTestUtil.h"
+#include "model/library/clsSymbolData.h"
+#include "model/timeline/clsLayerObjElement.h"
+#include "swf/SWFTweenEasing.h"
+#include "swf/clsSWFAdmin.h"
+#include "swf/clsSWFTagPlaceObject.h"
+#include "swf/clsSWFTagRemoveObject.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+using namespace vantor::swftest;
+
+namespace {
+
+std::shared_ptr<clsSWFTagPlaceObject> placement(int id, int depth, int x, int y, float angle)
+{
+    auto p = std::make_shared<clsSWFTagPlaceObject>();
+    p->PlaceID = id;
+    p->depth = depth;
+    p->SetMatrix(1, 1, angle, x, y, 0, 0, 0, 0);
+    p->SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
+    return p;
+}
+
+SWFPath line(PointF from, PointF to)
+{
+    SWFPathSegment s;
+    s.points = {from, to};
+    s.length = std::hypot(to.x - from.x, to.y - from.y);
+    s.cumulative = s.length;
+    return {s};
+}
+
+// The filing a layer pass might do: three tweens on three depths, their
+// frames overlapping, with removals and still placements between them. starts: each tween's start placement, as the
+// filing leaves it.
+struct Filing {
+    clsSWFAdmin movie;
+    std::vector<std::shared_ptr<clsSWFTagPlaceObject>> starts;
+
+    explicit Filing(bool written, const clsLayerObjElement &curve)
+    {
+        movie.Ver = 8;
+        movie.setInBetweensWritten(written);
+        std::vector<int32_t> noTable;
+        int index = 0;
+        const auto tween = [&](int frame, int count, int depth, int32_t edging, const SymbolPtr &symbol,
+                               const clsLayerObjElement *element) {
+            auto start = placement(depth, depth, 100 * depth, 0, 10.0f * depth);
+            auto end = placement(0, depth, 100 * depth + 900, 400, 200.0f - depth);
+            end->SetColorTransform(128, 256, 200, 10, 0, 0, 64, 0);
+            SWFPath path = line({float(100 * depth), 0}, {float(100 * depth + 900), 400});
+            movie.AddTweenPlaceObjects(frame, count, start, *end, path, edging, symbol.get(), noTable, element, 0,
+                                       index);
+            starts.push_back(start);
+            return end;
+        };
+        const auto shape = symbolOf(SymbolTypeCode::Vector);
+        const auto bitmap = symbolOf(SymbolTypeCode::Bitmap);
+        tween(1, 10, 1, 120, shape, nullptr);
+        movie.AddTag(5, movie.GetNewRemoveObject(7, 1), false);
+        tween(3, 10, 2, SWFTweenEasing::CustomEdging, bitmap, &curve);
+        movie.AddPlaceObj(6, placement(9, 9, 5, 5, 0));
+        tween(4, 6, 3, -200, bitmap, nullptr);
+        movie.AddTag(8, movie.GetNewRemoveObject(2, 1), false);
+        movie.AddPlaceObj(12, tween(2, 3, 4, 0, shape, nullptr));
+    }
+};
+
+// A curve easing that runs past its end and back.
+clsLayerObjElement turningBack()
+{
+    clsLayerObjElement e;
+    e.setEdgingAllMode(1);
+    auto table = std::make_shared<clsEdgingTable>();
+    table->setEdgingPointTbl({{0.2f, 1.4f}, {0.6f, -0.2f}, {1, 1}});
+    e.setEdgingTblXY(table);
+    return e;
+}
+
+} // namespace
+
+TEST(TweenRuns, OverlappingTweensAmongOtherTagsWriteTheMovieOfTheirObjects)
+{
+    AuthoringScope scope;
+    TargetVersion v(8);
+    const clsLayerObjElement curve = turningBack();
+    Filing objects(false, curve), written(true, curve);
+    const QByteArray a = objects.movie.SaveToBytes(), b = written.movie.SaveToBytes();
+    EXPECT_GT(a.size(), 40 * 10);
+    EXPECT_EQ(hexOf(b), hexOf(a));
+    // Each start placement is left as making its in-betweens left it.
+    ASSERT_EQ(written.starts.size(), objects.starts.size());
+    for (std::size_t i = 0; i < objects.starts.size(); ++i)
+        EXPECT_EQ(written.starts[i]->LastTweenRatio, objects.starts[i]->LastTweenRatio) << i;
+}
+
+TEST(TweenRuns, AMovieWrittenAgainWritesTheSameBytes)
+{
+    AuthoringScope scope;
+    TargetVersion v(8);
+    const clsLayerObjElement curve = turningBack();
+    Filing written(true, curve);
+    const QByteArray first = written.movie.SaveToBytes();
+    EXPECT_EQ(hexOf(written.movie.SaveToBytes()), hexOf(first));
+}
+
+TEST(TweenRuns, EveryTargetVersionWritesTheMovieOfTheObjects)
+{
+    AuthoringScope scope;
+    const clsLayerObjElement curve = turningBack();
+    for (int version : {4, 5, 6, 7, 8}) {
+        TargetVersion v(version);
+        Filing objects(false, curve), written(true, curve);
+        EXPECT_EQ(hexOf(written.movie.SaveToBytes()), hexOf(objects.movie.SaveToBytes())) << version;
+    }
+}
