@@ -19,6 +19,7 @@
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsObjSound.h"
 #include "platform/MessageSink.h"
@@ -150,7 +151,7 @@ void defineLayers(clsSWFAdmin &movie, const LayerCollection &layers, qint32 fram
             if (!upFront || (first && first->StartFrame() == 1)) {
                 const auto &symbol = layer->SymbolData();
                 switch (symbol->eType()) {
-                case 5: {
+                case SymbolTypeCode::Sound: {
                     const int last = upFront ? std::min(1, layer->ObjectCount()) : layer->ObjectCount();
                     for (int k = 1; k <= last; ++k) {
                         const auto sound = layer->Object(k)->ObjectAs<clsObjSound>();
@@ -161,7 +162,7 @@ void defineLayers(clsSWFAdmin &movie, const LayerCollection &layers, qint32 fram
                     }
                     break;
                 }
-                case 12: {
+                case SymbolTypeCode::Koma: {
                     const auto *koma = symbol->PropertyData();
                     const auto frames = koma ? koma->colKomas() : std::vector<std::shared_ptr<TimelineSymbol>>{};
                     for (std::size_t k = 0; k < frames.size() && (!upFront || k < 1); ++k)
@@ -195,7 +196,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
 {
     const int version = TargetSWFVersion();
     switch (symbol.eType()) {
-    case 3: {
+    case SymbolTypeCode::Bitmap: {
         const auto bmp = symbol.PropertyAs<clsPropertyBmp>();
         if (!bmp)
             return 0;
@@ -211,7 +212,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = version >= 8 ? bitmapID : shape->ID();
         return shape->ID();
     }
-    case 4: {
+    case SymbolTypeCode::Text: {
         const auto text = symbol.PropertyAs<clsPropertyText>();
         if (!text)
             return 0;
@@ -241,7 +242,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = movie.DefineID;
         return movie.DefineID;
     }
-    case 5: {
+    case SymbolTypeCode::Sound: {
         const auto sound = symbol.PropertyAs<clsPropertySound>();
         if (!sound)
             return 0;
@@ -250,12 +251,12 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = tag->ID();
         return tag->ID();
     }
-    case 6:
+    case SymbolTypeCode::Vector:
         DefineVectorSymbol(movie, symbol, frame);
         if (symbol.DefineNum() == 1)
             exportID = movie.DefineID;
         return movie.DefineID;
-    case 7: {
+    case SymbolTypeCode::Sprite: {
         const auto sprite = symbol.PropertyAs<clsPropertySprite>();
         if (!sprite)
             return 0;
@@ -270,7 +271,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = id;
         return id;
     }
-    case 9: {
+    case SymbolTypeCode::MovieEmpty: {
         const auto empty = symbol.PropertyAs<clsPropertyMovieEmp>();
         if (!empty)
             return 0;
@@ -279,7 +280,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = tag->ID();
         return tag->ID();
     }
-    case 15: {
+    case SymbolTypeCode::Class: {
         const auto cls = symbol.PropertyAs<clsPropertyClass>();
         if (!cls)
             return 0;
@@ -289,7 +290,7 @@ qint32 defineByType(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame, qin
         exportID = tag->ID();
         return tag->ID();
     }
-    case 17: {
+    case SymbolTypeCode::LinkSymbol: {
         const auto link = symbol.PropertyAs<clsPropertyLinkSymbol>();
         if (!link)
             return 0;
@@ -358,14 +359,14 @@ qint32 DefineSymbol(clsSWFAdmin &movie, const std::shared_ptr<TimelineSymbol> &s
     if (!scope.entered())
         return 0;
     switch (s->eType()) {
-    case 7: {
+    case SymbolTypeCode::Sprite: {
         if (const auto layers = s->PropertyData() ? s->PropertyData()->colLayer() : nullptr)
             DefineSpriteLayerSymbols(movie, *layers, frame);
         const qint32 id = DefineBasicSymbol(movie, *s, frame);
         s->setDefineID(id);
         return id;
     }
-    case 11:
+    case SymbolTypeCode::Button:
         if (const auto button = s->PropertyAs<clsPropertyButton>())
             defineButtonStates(movie, *button, frame);
         return 0;

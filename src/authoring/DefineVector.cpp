@@ -4,6 +4,7 @@
 #include "import/vector/clsVectorData.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsObjVector.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
@@ -43,7 +44,7 @@ void filePlainShape(clsSWFAdmin &movie, const clsPropertyVector &vector, bool jo
 SymbolPtr newVectorSymbol(const clsPropertyVector &definition)
 {
     auto symbol = std::make_shared<clsSymbolData>();
-    symbol->setEType(6);
+    symbol->setEType(SymbolTypeCode::Vector);
     auto vector = symbol->PropertyAs<clsPropertyVector>();
     definition.CopyToLineOption(*vector);
     vector->setWidth(definition.Width());

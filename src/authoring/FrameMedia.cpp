@@ -12,13 +12,14 @@
 #include "swf/clsSWFTagStartSound.h"
 #include "swf/clsSWFTagVideoFrame.h"
 
+#include "model/timeline/SoundFormatCode.h"
+
 #include <algorithm>
 
 namespace vantor {
 
 namespace {
 
-constexpr qint32 kMidiFormat = 15;
 constexpr qint32 kPointRate = 44100; // in, out and fade points are counted at 44.1 kHz
 
 qint32 volume(qint32 percent)
@@ -62,7 +63,7 @@ void AddFrameSoundTags(clsSWFAdmin &target, const clsLayer &layer)
     const qint32 format = prop ? prop->eFormat() : 0;
     const qint32 rate = prop ? prop->sampleRate() : 0;
 
-    if (format != kMidiFormat && !link) {
+    if (format != SoundFormatCode::Midi && !link) {
         bool pending = false, defined = false;
         qint32 pendingStart = 0, pendingSample = 0;
         for (const auto &span : layer.Spans()) {

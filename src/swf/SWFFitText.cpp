@@ -1,7 +1,6 @@
 #include "swf/SWFFitText.h"
 
 #include "foundation/Geometry.h"
-#include "foundation/TypedReference.h"
 #include "foundation/VantorError.h"
 #include "import/vector/clsVectorData.h"
 #include "import/vector/clsVectorData2.h"

@@ -15,6 +15,7 @@
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
+#include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/TimelineLength.h"
 #include "model/timeline/clsLayerObject.h"
@@ -650,12 +651,12 @@ std::shared_ptr<clsSWFTagDefineSound> clsSWFAdmin::GetNewSound(const clsProperty
     auto t = std::make_shared<clsSWFTagDefineSound>();
     t->seteFormat(sound.eFormat());
     QByteArray data;
-    if (sound.eFormat() == 2 || sound.eFormat() == 3) {
+    if (SoundFormatCode::IsSampled(sound.eFormat())) {
         t->sampleRate = sound.sampleRate();
         t->blStereo = sound.blStereo();
         t->SamplesCount = sound.SamplesCount();
         t->Is16bits = sound.bl16Bits();
-        if (sound.eFormat() == 2) {
+        if (sound.eFormat() == SoundFormatCode::MP3) {
             LoadMP3Frames(data, filePath, sound.eSubFormat());
         } else {
             CarriedPcm pcm;
@@ -760,7 +761,7 @@ std::shared_ptr<clsSWFTagSoundStreamHead> clsSWFAdmin::GetNewSoundStreamHead(con
     auto t = std::make_shared<clsSWFTagSoundStreamHead>();
     t->eFormat = sound.eFormat();
     // Uncompressed samples are streamed at the rate they are resampled to.
-    t->sampleRate = sound.eFormat() == 3 ? SwfStoredRate(sound.sampleRate()) : sound.sampleRate();
+    t->sampleRate = sound.eFormat() == SoundFormatCode::Uncompressed ? SwfStoredRate(sound.sampleRate()) : sound.sampleRate();
     t->blStereo = sound.blStereo();
     t->Is16bits = sound.bl16Bits();
     // A frame rate below one half still gives every frame its samples.
@@ -835,7 +836,7 @@ void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset,
     const int frames = endFrame - startFrame + 1;
     std::vector<SWFTagPtr> blocks;
     QByteArray data;
-    if (sound->eFormat() == 2) {
+    if (sound->eFormat() == SoundFormatCode::MP3) {
         LoadMP3Frames(data, symbol.FilePathName(), sound->eSubFormat());
         const std::vector<SWFMpegFrame> mpeg = WalkMpegFrames(data);
         std::vector<int32_t> samples;
@@ -848,7 +849,7 @@ void clsSWFAdmin::AddTagStreaming(int startFrame, int endFrame, int startOffset,
                                          : from;
             blocks.push_back(GetNewSoundStreamBlock(data, int(from), int(to - from), c.Samples, c.Seek, 2));
         }
-    } else if (sound->eFormat() == 3) {
+    } else if (sound->eFormat() == SoundFormatCode::Uncompressed) {
         CarriedPcm pcm;
         if (ReadCarriedPcm(symbol.FilePathName(), pcm))
             data = std::move(pcm.data);
@@ -883,7 +884,7 @@ void clsSWFAdmin::AddTagStreaming2(int startFrame, int endFrame, int startTime, 
         return;
     const auto head = GetNewSoundStreamHead(*sound);
     AddTag(startFrame, head, true);
-    if (sound->eFormat() != 2 || movie.AudioCount() == 0)
+    if (sound->eFormat() != SoundFormatCode::MP3 || movie.AudioCount() == 0)
         return;
     std::vector<int32_t> samples;
     for (int i = 0; i < movie.AudioCount(); ++i)
