@@ -3,6 +3,7 @@
 // stopped by StartSound tags, and the sound stream of a timeline
 // (SoundStreamHead with one SoundStreamBlock per frame).
 #include "player/SwfCharacter.h"
+#include "swf/format/SWFSoundCoding.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -12,11 +13,7 @@ namespace vantor {
 
 // The coded format of a sound or a stream.
 struct SwfSoundFormat {
-    enum Coding {
-        NativePcm = 0, Adpcm = 1, Mp3 = 2, LittleEndianPcm = 3, Nellymoser16k = 4, Nellymoser8k = 5,
-        Nellymoser = 6, Speex = 11
-    };
-    int coding = NativePcm;
+    int coding = SWFSoundCoding::NativePcm;
     int rate = 44100; // Hz, from the 2-bit rate code (Nellymoser 16k and 8k and Speex carry their own)
     bool is16Bit = true;
     bool stereo = false;

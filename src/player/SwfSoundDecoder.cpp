@@ -24,18 +24,18 @@ std::shared_ptr<const SwfPcm> SwfSoundChar::pcm() const
 SwfSoundDecoder::SwfSoundDecoder(const SwfSoundFormat &format) : m_format(format)
 {
     switch (format.coding) {
-    case SwfSoundFormat::Mp3:
+    case SWFSoundCoding::Mp3:
         m_mpeg = std::make_unique<sound::MpegFeedDecoder>();
         break;
-    case SwfSoundFormat::Adpcm:
+    case SWFSoundCoding::Adpcm:
         m_av = std::make_unique<av::AvAudioDecoder>(av::AudioCodec::SwfAdpcm, format.rate, format.channels());
         break;
-    case SwfSoundFormat::Nellymoser16k:
-    case SwfSoundFormat::Nellymoser8k:
-    case SwfSoundFormat::Nellymoser:
+    case SWFSoundCoding::Nellymoser16k:
+    case SWFSoundCoding::Nellymoser8k:
+    case SWFSoundCoding::Nellymoser:
         m_av = std::make_unique<av::AvAudioDecoder>(av::AudioCodec::Nellymoser, format.rate, 1);
         break;
-    case SwfSoundFormat::Speex:
+    case SWFSoundCoding::Speex:
         m_av = std::make_unique<av::AvAudioDecoder>(av::AudioCodec::Speex, format.rate, 1);
         break;
     default:
@@ -50,8 +50,8 @@ bool SwfSoundDecoder::decode(const QByteArray &data, SwfPcm &out)
     out.channels = m_format.channels();
     out.rate = m_format.rate;
     switch (m_format.coding) {
-    case SwfSoundFormat::NativePcm:
-    case SwfSoundFormat::LittleEndianPcm: {
+    case SWFSoundCoding::NativePcm:
+    case SWFSoundCoding::LittleEndianPcm: {
         // Native order is the little-endian order of the machines these movies were made on.
         if (m_format.is16Bit) {
             const qsizetype n = data.size() / 2;
@@ -68,7 +68,7 @@ bool SwfSoundDecoder::decode(const QByteArray &data, SwfPcm &out)
         }
         return true;
     }
-    case SwfSoundFormat::Mp3: {
+    case SWFSoundCoding::Mp3: {
         const bool ok = m_mpeg->feed(data, out.samples);
         if (m_mpeg->rate() > 0) { // the frames know better than the tag
             out.rate = m_mpeg->rate();
@@ -86,7 +86,7 @@ bool SwfSoundDecoder::decode(const QByteArray &data, SwfPcm &out)
 
 bool SwfSoundDecoder::decodeBlock(const QByteArray &block, SwfPcm &out)
 {
-    if (m_format.coding == SwfSoundFormat::Mp3)
+    if (m_format.coding == SWFSoundCoding::Mp3)
         return block.size() > Mp3BlockHeader && decode(block.mid(Mp3BlockHeader), out);
     return decode(block, out);
 }

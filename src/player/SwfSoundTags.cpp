@@ -16,11 +16,12 @@ SwfSoundFormat SwfSoundFormat::fromByte(quint8 b)
     f.rate = RateOfCode[(b >> 2) & 3];
     f.is16Bit = b & 2;
     f.stereo = b & 1;
-    if (f.coding == Nellymoser16k || f.coding == Speex)
+    using C = SWFSoundCoding;
+    if (f.coding == C::Nellymoser16k || f.coding == C::Speex)
         f.rate = 16000;
-    else if (f.coding == Nellymoser8k)
+    else if (f.coding == C::Nellymoser8k)
         f.rate = 8000;
-    if (f.coding == Nellymoser16k || f.coding == Nellymoser8k || f.coding == Nellymoser || f.coding == Speex)
+    if (f.coding == C::Nellymoser16k || f.coding == C::Nellymoser8k || f.coding == C::Nellymoser || f.coding == C::Speex)
         f.stereo = false; // these codecs carry one channel
     return f;
 }
@@ -33,7 +34,7 @@ std::shared_ptr<SwfSoundChar> readDefineSound(SWFBitReader &t)
     s->id = t.u16();
     s->format = SwfSoundFormat::fromByte(t.u8());
     s->sampleCount = t.u32();
-    if (s->format.coding == SwfSoundFormat::Mp3)
+    if (s->format.coding == SWFSoundCoding::Mp3)
         t.s16(); // seek samples: the encoder's delay, which players do not skip
     s->data = t.rest();
     if (s->data.isEmpty())
@@ -79,7 +80,7 @@ std::shared_ptr<SwfSoundStream> readStreamHead(SWFBitReader &t)
     t.u8(); // the rate the player would like to play at: players mix at their own
     s->format = SwfSoundFormat::fromByte(t.u8());
     s->samplesPerFrame = t.u16();
-    if (s->format.coding == SwfSoundFormat::Mp3 && t.remaining() >= 2)
+    if (s->format.coding == SWFSoundCoding::Mp3 && t.remaining() >= 2)
         s->latencySeek = t.s16();
     return s;
 }

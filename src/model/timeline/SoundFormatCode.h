@@ -3,17 +3,19 @@
 // the timeline's waveforms, the windows and the movie writer share: the SWF
 // sound tags' own codes for what a tag can carry, and one of the program's
 // for MIDI, which no tag carries (the movie gets it converted).
+#include "swf/format/SWFSoundCoding.h"
+
 #include <QtGlobal>
 
 namespace vantor {
 
 namespace SoundFormatCode {
-constexpr qint32 Raw = 0;
-constexpr qint32 ADPCM = 1;
-constexpr qint32 MP3 = 2;
-constexpr qint32 Uncompressed = 3;
-constexpr qint32 Nellymoser = 6;
-constexpr qint32 Midi = 15;
+constexpr qint32 Raw = SWFSoundCoding::NativePcm;
+constexpr qint32 ADPCM = SWFSoundCoding::Adpcm;
+constexpr qint32 MP3 = SWFSoundCoding::Mp3;
+constexpr qint32 Uncompressed = SWFSoundCoding::LittleEndianPcm;
+constexpr qint32 Nellymoser = SWFSoundCoding::Nellymoser;
+constexpr qint32 Midi = 15; // the program's own: a MIDI file, converted for the movie
 
 // The sounds the program reads sample by sample (MP3 frames, PCM): their
 // waveform work files are made from them, the preview plays them from a
