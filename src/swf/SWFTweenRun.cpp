@@ -14,6 +14,10 @@ SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlace
 {
     m_start.TakeTweenValues(start);
     m_end.TakeTweenValues(end);
+    // A step's only filters are those blended between the ends; it never
+    // has a name, clip events or a blend mode.
+    m_plainSteps = targetVersion < 8 || !m_end.blFilterMorphing ||
+                   (m_start.FilterCount() == 0 && m_end.FilterCount() == 0);
     if (value == StepValue::Ratio || value == StepValue::Character)
         m_stepValues.reserve(std::size_t(std::max(count - 1, 0)));
 }
@@ -75,7 +79,9 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
         break;
     }
     if (out.TargetVersion() == m_targetVersion) {
-        if (m_turns)
+        if (m_plainSteps)
+            n.SavePlainStep(out, m_skews, m_turns ? &(*m_turns)[at] : nullptr);
+        else if (m_turns)
             n.SaveTurned(out, (*m_turns)[at]);
         else
             n.Save(out);

@@ -65,6 +65,10 @@ private:
     int32_t m_firstLastRatio;
     std::vector<int32_t> m_stepValues;
     std::shared_ptr<std::vector<SWFTurn>> m_turns;
+    // Whether the steps are plain placements (no filters to blend, so no
+    // PlaceObject3), written without asking each step again.
+    bool m_plainSteps;
+    clsSWFTagPlaceObject::SkewTangents m_skews;
 
     // Where the path search and the step count stand.
     int m_step = 1;

@@ -56,21 +56,6 @@ void clsSWFTagPlaceObject::SetAnction(const QString &script, bool &ok)
         m_actions.clear();
 }
 
-void clsSWFTagPlaceObject::SetMatrix(float scaleX, float scaleY, float rotate, int translateX, int translateY,
-                                     int ctrlX, int ctrlY, float skewX, float skewY)
-{
-    ScaleX = scaleX;
-    ScaleY = scaleY;
-    Rotate = rotate;
-    TranslateX = translateX;
-    TranslateY = translateY;
-    CtrlX = ctrlX;
-    CtrlY = ctrlY;
-    SkewX = skewX;
-    SkewY = skewY;
-    blHasMatrix = true;
-}
-
 void clsSWFTagPlaceObject::SetColorAddTerm(int value)
 {
     Color.AddRed = Color.AddGreen = Color.AddBlue = value;
@@ -103,13 +88,6 @@ void clsSWFTagPlaceObject::SetEditColorFilter(const clsFilterEditColor &f, int b
     SetEditColorFilter(SWFEditColor{f.MultR(), f.MultG(), f.MultB(), f.MultA(), f.AddR(), f.AddG(), f.AddB(),
                                     f.AddA()},
                        brightness, opacity);
-}
-
-void clsSWFTagPlaceObject::SetColorTransform(int multRed, int multGreen, int multBlue, int addRed, int addGreen,
-                                             int addBlue, int multAlpha, int addAlpha)
-{
-    Color = {multRed, multGreen, multBlue, multAlpha, addRed, addGreen, addBlue, addAlpha};
-    blHasColorTransform = true;
 }
 
 bool clsSWFTagPlaceObject::CkMatrixDefault() const
@@ -372,6 +350,29 @@ void clsSWFTagPlaceObject::SaveTurned(mdlSWFTag &out, SWFTurn &turn)
     save(out, &turn);
 }
 
+namespace {
+// The skew as written: the tangent of its angle. tan(±0) is ±0 itself, and
+// most placements have no skew.
+float skewTangent(float degrees)
+{
+    return degrees == 0.0f ? degrees : float(std::tan(double(degrees) * kPi / 180.0));
+}
+} // namespace
+
+void clsSWFTagPlaceObject::SavePlainStep(mdlSWFTag &out, SkewTangents &skews, SWFTurn *turn) const
+{
+    const uint32_t x = std::bit_cast<uint32_t>(SkewX), y = std::bit_cast<uint32_t>(SkewY);
+    if (x != skews.x) {
+        skews.x = x;
+        skews.tanX = skewTangent(SkewX);
+    }
+    if (y != skews.y) {
+        skews.y = y;
+        skews.tanY = skewTangent(SkewY);
+    }
+    savePlain(out, skews.tanX, skews.tanY, blHasColorTransform && ClippingDepth == 0, turn);
+}
+
 void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
 {
     const int target = out.TargetVersion();
@@ -380,9 +381,8 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
     const uint32_t events = GetAllEventFlags();
     const int filters = variant == 3 ? FilterCount() : 0;
     const bool hasCx = blHasColorTransform && ClippingDepth == 0;
-    // tan(±0) is ±0 itself: most placements have no skew.
-    const float skewX = SkewX == 0.0f ? SkewX : float(std::tan(double(SkewX) * kPi / 180.0));
-    const float skewY = SkewY == 0.0f ? SkewY : float(std::tan(double(SkewY) * kPi / 180.0));
+    const float skewX = skewTangent(SkewX);
+    const float skewY = skewTangent(SkewY);
     // The common placement (no name, no clip events, PlaceObject2) is put
     // together in place.
     if (variant == 2 && !events && Name.isEmpty()) {

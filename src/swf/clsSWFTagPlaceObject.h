@@ -91,15 +91,32 @@ public:
     int TranslateX = 0, TranslateY = 0, CtrlX = 0, CtrlY = 0;       // twips
     SWFColorTransform Color;
 
+    // Inline: every in-between of a movie sets them.
     void SetMatrix(float scaleX, float scaleY, float rotate, int translateX, int translateY, int ctrlX,
-                   int ctrlY, float skewX, float skewY);
+                   int ctrlY, float skewX, float skewY)
+    {
+        ScaleX = scaleX;
+        ScaleY = scaleY;
+        Rotate = rotate;
+        TranslateX = translateX;
+        TranslateY = translateY;
+        CtrlX = ctrlX;
+        CtrlY = ctrlY;
+        SkewX = skewX;
+        SkewY = skewY;
+        blHasMatrix = true;
+    }
     void InitColorTransform() { Color = SWFColorTransform(); }
     void SetColorAddTerm(int value);
     void SetColorAlpha(int value);
     void SetEditColorFilter(const SWFEditColor &filter, int brightness, int opacity);
     void SetEditColorFilter(const clsFilterEditColor &filter, int brightness, int opacity);
     void SetColorTransform(int multRed, int multGreen, int multBlue, int addRed, int addGreen, int addBlue,
-                           int multAlpha, int addAlpha);
+                           int multAlpha, int addAlpha)
+    {
+        Color = {multRed, multGreen, multBlue, multAlpha, addRed, addGreen, addBlue, addAlpha};
+        blHasColorTransform = true;
+    }
 
     bool CkMatrixDefault() const;
     bool CkColorDefault() const;
@@ -132,6 +149,15 @@ public:
     // As Save, with the turn of a placement whose turn comes again (the
     // in-betweens of tweens alike).
     void SaveTurned(mdlSWFTag &out, SWFTurn &turn);
+    // As SaveTurned (turn may be null), for a placement known to have no
+    // name, clip events, blend mode or filters: a tween's in-between, whose
+    // run knows that once for all its steps. skews keeps the tangents of
+    // the last skews written, as a step mostly skews as the one before.
+    struct SkewTangents {
+        uint32_t x = 0, y = 0; // the bits of the skews (degrees)
+        float tanX = 0, tanY = 0;
+    };
+    void SavePlainStep(mdlSWFTag &out, SkewTangents &skews, SWFTurn *turn) const;
 
 private:
     // Save of a PlaceObject2 without name or clip events, with the skews as

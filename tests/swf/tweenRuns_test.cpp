@@ -122,3 +122,54 @@ TEST(TweenRuns, EveryTargetVersionWritesTheMovieOfTheObjects)
         EXPECT_EQ(hexOf(written.movie.SaveToBytes()), hexOf(objects.movie.SaveToBytes())) << version;
     }
 }
+
+// The steps a run writes as plain placements keep the tangents of the last
+// skews; a run with filters to blend writes PlaceObject3 steps. Skews that
+// change, stay, pass through zero or are a negative zero, and filters at
+// either end, give the movie the objects give.
+TEST(TweenRuns, SkewedAndFilteredTweensWriteTheMovieOfTheirObjects)
+{
+    AuthoringScope scope;
+    for (int version : {7, 8}) {
+        TargetVersion v(version);
+        const auto make = [](bool written) {
+            auto movie = std::make_unique<clsSWFAdmin>();
+            movie->Ver = 8;
+            movie->setInBetweensWritten(written);
+            std::vector<int32_t> noTable;
+            int index = 0;
+            const auto bitmap = symbolOf(SymbolTypeCode::Bitmap);
+            SWFFilterSet blur;
+            blur.blBlur = true;
+            blur.fltBlur = {4, 4, 1};
+            const struct {
+                float startSkewX, startSkewY, endSkewX, endSkewY;
+                bool startBlur, endBlur;
+            } tweens[] = {
+                {0, -0.0f, 30, -0.0f, false, false},
+                {-20, 15, 20, 15, false, false},
+                {10, 0, 10, 0, true, false},
+                {0, 5, 0, -5, false, true},
+            };
+            int depth = 1;
+            for (const auto &t : tweens) {
+                auto start = placement(depth, depth, 100, 0, 0);
+                auto end = placement(0, depth, 900, 400, 0);
+                start->SetMatrix(1, 1, 0, 100, 0, 0, 0, t.startSkewX, t.startSkewY);
+                end->SetMatrix(1, 1, 0, 900, 400, 0, 0, t.endSkewX, t.endSkewY);
+                if (t.startBlur)
+                    start->setinFilter(std::optional<SWFFilterSet>(blur));
+                if (t.endBlur)
+                    end->setinFilter(std::optional<SWFFilterSet>(blur));
+                SWFPath path = line({100, 0}, {900, 400});
+                movie->AddTweenPlaceObjects(1, 8, start, *end, path, 0, bitmap.get(), noTable, nullptr, 0, index);
+                ++depth;
+            }
+            return movie;
+        };
+        const auto objects = make(false), written = make(true);
+        const QByteArray a = objects->SaveToBytes();
+        EXPECT_GT(a.size(), 4 * 8 * 10) << version;
+        EXPECT_EQ(hexOf(written->SaveToBytes()), hexOf(a)) << version;
+    }
+}

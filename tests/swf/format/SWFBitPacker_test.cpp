@@ -82,4 +82,48 @@ TEST(SWFBitPacker, APairTakesTheWidthOfItsWidestValue)
     }
 }
 
+// A matrix part or pair goes in as few stores as its fields fit: whether the
+// head, width and values share one store, two or three, and wherever in a
+// store they start, they must come out as their bits one by one.
+TEST(SWFBitPacker, MatrixPartsOfEveryWidthAfterEveryStartComeOutAsTheirBits)
+{
+    // The widest value of each width (1 to 32 bits with the sign), both signs.
+    std::vector<int32_t> values = {0, -1};
+    for (int n = 2; n <= 32; ++n) {
+        values.push_back(int32_t(uint32_t(1) << (n - 2)));
+        values.push_back(-int32_t(uint32_t(1) << (n - 2)) - (n == 32 ? 0 : 1));
+    }
+    for (int lead = 0; lead < 32; ++lead)
+        for (const int32_t a : values)
+            for (const int32_t b : {int32_t(0), int32_t(-3), a / 2 + 1}) {
+                const int n = std::max(signedWidth(a), signedWidth(b));
+                for (const int part : {0, 1, 2}) { // absent part, present part, bare pair
+                    Fields fields;
+                    if (lead)
+                        fields.push_back({lead, 0x5A5A5A5A});
+                    if (part != 2)
+                        fields.push_back({1, part});
+                    if (part != 0) {
+                        fields.push_back({SWFBitPacker::PairWidthBits, n});
+                        fields.push_back({n, a});
+                        fields.push_back({n, b});
+                    }
+                    const std::vector<uint8_t> expected = bitByBit(fields);
+                    std::vector<uint8_t> room(expected.size() + kSlack, kBeyond);
+                    SWFBitPacker p(room.data());
+                    if (lead)
+                        p.put(lead, 0x5A5A5A5A);
+                    if (part == 2)
+                        p.widthPair(a, b);
+                    else
+                        p.matrixPart(part == 1, a, b);
+                    p.finish();
+                    ASSERT_EQ(std::vector<uint8_t>(room.begin(), room.begin() + std::ptrdiff_t(expected.size())),
+                              expected)
+                        << "lead " << lead << " part " << part << " values " << a << " " << b;
+                    ASSERT_EQ(room[expected.size()], kBeyond);
+                }
+            }
+}
+
 } // namespace
