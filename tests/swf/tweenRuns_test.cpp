@@ -4,6 +4,7 @@
 // that turns back, and the movie written more than once.
 #include "FakeAuthoring.h"
 #include "SWFTestUtil.h"
+#include "TurningBackEasing.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "swf/SWFTweenEasing.h"
@@ -74,24 +75,13 @@ struct Filing {
     }
 };
 
-// A curve easing that runs past its end and back.
-clsLayerObjElement turningBack()
-{
-    clsLayerObjElement e;
-    e.setEdgingAllMode(1);
-    auto table = std::make_shared<clsEdgingTable>();
-    table->setEdgingPointTbl({{0.2f, 1.4f}, {0.6f, -0.2f}, {1, 1}});
-    e.setEdgingTblXY(table);
-    return e;
-}
-
 } // namespace
 
 TEST(TweenRuns, OverlappingTweensAmongOtherTagsWriteTheMovieOfTheirObjects)
 {
     AuthoringScope scope;
     TargetVersion v(8);
-    const clsLayerObjElement curve = turningBack();
+    const clsLayerObjElement curve = turningBackEasing();
     Filing objects(false, curve), written(true, curve);
     const QByteArray a = objects.movie.SaveToBytes(), b = written.movie.SaveToBytes();
     EXPECT_GT(a.size(), 40 * 10);
@@ -106,7 +96,7 @@ TEST(TweenRuns, AMovieWrittenAgainWritesTheSameBytes)
 {
     AuthoringScope scope;
     TargetVersion v(8);
-    const clsLayerObjElement curve = turningBack();
+    const clsLayerObjElement curve = turningBackEasing();
     Filing written(true, curve);
     const QByteArray first = written.movie.SaveToBytes();
     EXPECT_EQ(hexOf(written.movie.SaveToBytes()), hexOf(first));
@@ -115,7 +105,7 @@ TEST(TweenRuns, AMovieWrittenAgainWritesTheSameBytes)
 TEST(TweenRuns, EveryTargetVersionWritesTheMovieOfTheObjects)
 {
     AuthoringScope scope;
-    const clsLayerObjElement curve = turningBack();
+    const clsLayerObjElement curve = turningBackEasing();
     for (int version : {4, 5, 6, 7, 8}) {
         TargetVersion v(version);
         Filing objects(false, curve), written(true, curve);

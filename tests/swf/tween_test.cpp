@@ -4,6 +4,7 @@
 #include "FakeAuthoring.h"
 #include "IndependentParser.h"
 #include "SWFTestUtil.h"
+#include "TurningBackEasing.h"
 #include "foundation/AppFolder.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayerObjElement.h"
@@ -245,11 +246,7 @@ TEST(Tween, WithMovementPointsEveryFrameFollowsThePath)
 TEST(Tween, ACurveGoingBackMovesTheObjectBackAlongThePath)
 {
     AuthoringScope scope;
-    clsLayerObjElement e;
-    e.setEdgingAllMode(1);
-    auto tbl = std::make_shared<clsEdgingTable>();
-    tbl->setEdgingPointTbl({{0.2f, 1.4f}, {0.6f, -0.2f}, {1, 1}});
-    e.setEdgingTblXY(tbl);
+    const clsLayerObjElement e = turningBackEasing();
     Tween tw;
     tw.start = key(1, 0, 0);
     tw.end = key(1, 0, 0);
