@@ -3,6 +3,7 @@
 #include "foundation/VantorError.h"
 #include "player/SwfPlaceCheck.h"
 #include "swf/format/SWFBitReader.h"
+#include "swf/format/SWFPlaceFlag.h"
 #include "swf/format/SWFStyleRecords.h"
 #include "swf/format/SWFTagCode.h"
 
@@ -25,17 +26,18 @@ void readPlace(SWFBitReader &t, int code, SwfPlace &p)
         }
         return;
     }
+    using namespace placeflag;
     const quint8 f = t.u8();
     const quint8 f2 = code == swftag::PlaceObject3 ? t.u8() : 0;
     p.depth = t.u16();
-    p.move = f & 0x01;
-    p.hasChar = f & 0x02;
-    p.hasMatrix = f & 0x04;
-    p.hasCx = f & 0x08;
-    p.hasRatio = f & 0x10;
-    p.hasName = f & 0x20;
-    p.hasClipDepth = f & 0x40;
-    if ((f2 & 0x08) || ((f2 & 0x10) && p.hasChar))
+    p.move = f & Move;
+    p.hasChar = f & HasCharacter;
+    p.hasMatrix = f & HasMatrix;
+    p.hasCx = f & HasColorTransform;
+    p.hasRatio = f & HasRatio;
+    p.hasName = f & HasName;
+    p.hasClipDepth = f & HasClipDepth;
+    if ((f2 & HasClassName) || ((f2 & HasImage) && p.hasChar))
         t.string(); // class name
     if (p.hasChar)
         p.charId = t.u16();
@@ -49,30 +51,30 @@ void readPlace(SWFBitReader &t, int code, SwfPlace &p)
         p.name = t.string();
     if (p.hasClipDepth)
         p.clipDepth = t.u16();
-    if (f2 & 0x01) {
+    if (f2 & HasFilters) {
         p.hasFilters = true;
         p.filters = swfrec::readFilters(t);
     }
-    if (f2 & 0x02) {
+    if (f2 & HasBlendMode) {
         p.hasBlend = true;
         p.blendMode = t.u8();
     }
-    if (f2 & 0x04) {
+    if (f2 & HasCacheAsBitmap) {
         p.hasCacheAsBitmap = true;
         p.cacheAsBitmap = t.u8() != 0;
     }
     // From SWF 11: shown or hidden, and an opaque background. Both come
     // before the clip actions, which would be misread past them.
-    if (f2 & 0x20) {
+    if (f2 & HasVisible) {
         p.hasVisible = true;
         p.visible = t.u8() != 0;
     }
-    if (f2 & 0x40) {
+    if (f2 & HasBackground) {
         p.hasBackground = true;
         const quint32 r = t.u8(), g = t.u8(), b = t.u8(), a = t.u8();
         p.background = (r << 24) | (g << 16) | (b << 8) | a;
     }
-    if (f & 0x80)
+    if (f & HasClipActions)
         p.clipActions = t.rest();
 }
 

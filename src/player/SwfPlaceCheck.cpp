@@ -1,5 +1,6 @@
 #include "player/SwfPlaceCheck.h"
 
+#include "swf/format/SWFPlaceFlag.h"
 #include "swf/format/SWFTagCode.h"
 
 #include <QtEndian>
@@ -15,13 +16,6 @@ constexpr int kCxFormWidthBits = 4; // the width of a colour transform's terms
 // The fixed sizes of PlaceObject2's and 3's fields.
 constexpr qsizetype kRatioBytes = 2, kClipDepthBytes = 2, kBlendBytes = 1, kCacheAsBitmapBytes = 1;
 constexpr qsizetype kVisibleBytes = 1, kBackgroundBytes = 4;
-
-// PlaceObject2's flags.
-constexpr quint8 kHasClipActions = 0x80, kHasClipDepth = 0x40, kHasName = 0x20, kHasRatio = 0x10;
-constexpr quint8 kHasCx = 0x08, kHasMatrix = 0x04, kHasChar = 0x02;
-// PlaceObject3's flags beyond them.
-constexpr quint8 kHasBackground = 0x40, kHasVisible = 0x20, kHasImage = 0x10, kHasClassName = 0x08;
-constexpr quint8 kHasCacheAsBitmap = 0x04, kHasBlend = 0x02, kHasFilters = 0x01;
 
 // A walk over the tag's bytes: a byte position, and bit fields read from
 // it without moving it until the record they belong to is passed whole.
@@ -163,22 +157,23 @@ bool walkPlaceObject(Walk &w, SwfPlaceCheck::Held &held)
 // The optional fields of PlaceObject2 and 3 in the order they come.
 bool walkPlaced(Walk &w, quint8 f, quint8 f2, SwfPlaceCheck::Held &held)
 {
+    using namespace placeflag;
     quint16 charId = 0;
-    const bool className = (f2 & kHasClassName) || ((f2 & kHasImage) && (f & kHasChar));
-    if ((className && !w.string()) || ((f & kHasChar) && !w.u16(charId)))
+    const bool className = (f2 & HasClassName) || ((f2 & HasImage) && (f & HasCharacter));
+    if ((className && !w.string()) || ((f & HasCharacter) && !w.u16(charId)))
         return false;
-    if (((f & kHasMatrix) && !w.matrix()) || ((f & kHasCx) && !w.cxForm(true)))
+    if (((f & HasMatrix) && !w.matrix()) || ((f & HasColorTransform) && !w.cxForm(true)))
         return false;
-    if (((f & kHasRatio) && !w.skip(kRatioBytes)) || ((f & kHasName) && !w.string()))
+    if (((f & HasRatio) && !w.skip(kRatioBytes)) || ((f & HasName) && !w.string()))
         return false;
     // The fields after the name are all of fixed sizes: passed at once.
-    const qsizetype fixed = ((f & kHasClipDepth) ? kClipDepthBytes : 0) + ((f2 & kHasBlend) ? kBlendBytes : 0)
-                            + ((f2 & kHasCacheAsBitmap) ? kCacheAsBitmapBytes : 0)
-                            + ((f2 & kHasVisible) ? kVisibleBytes : 0)
-                            + ((f2 & kHasBackground) ? kBackgroundBytes : 0);
+    const qsizetype fixed = ((f & HasClipDepth) ? kClipDepthBytes : 0) + ((f2 & HasBlendMode) ? kBlendBytes : 0)
+                            + ((f2 & HasCacheAsBitmap) ? kCacheAsBitmapBytes : 0)
+                            + ((f2 & HasVisible) ? kVisibleBytes : 0)
+                            + ((f2 & HasBackground) ? kBackgroundBytes : 0);
     if (!w.skip(fixed))
         return false;
-    held = {bool(f & kHasChar), charId, (f & kHasClipActions) && !w.atEnd()};
+    held = {bool(f & HasCharacter), charId, (f & HasClipActions) && !w.atEnd()};
     return true;
 }
 
@@ -193,7 +188,7 @@ bool SwfPlaceCheck::walk(int code, const char *data, qsizetype size, Held &held)
     quint16 depth = 0;
     if (!w.u8(f) || (code == swftag::PlaceObject3 && !w.u8(f2)) || !w.u16(depth))
         return false;
-    return !(f2 & kHasFilters) && walkPlaced(w, f, f2, held);
+    return !(f2 & placeflag::HasFilters) && walkPlaced(w, f, f2, held);
 }
 
 } // namespace vantor

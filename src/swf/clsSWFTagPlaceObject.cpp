@@ -4,6 +4,7 @@
 #include "model/timeline/clsFilterEditColor.h"
 #include "foundation/Geometry.h"
 #include "swf/SWFScriptServices.h"
+#include "swf/format/SWFPlaceFlag.h"
 
 #include <utility>
 #include <algorithm>
@@ -309,8 +310,10 @@ uint8_t *put16(uint8_t *at, int32_t v)
 
 void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const
 {
-    const uint8_t flags = (ClippingDepth ? 0x40 : 0) | (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) |
-                          (blHasMatrix ? 0x04 : 0) | (PlaceID ? 0x02 : 0x01);
+    using namespace placeflag;
+    const uint8_t flags = (ClippingDepth ? HasClipDepth : 0) | (blHasRatio ? HasRatio : 0) |
+                          (hasCx ? HasColorTransform : 0) | (blHasMatrix ? HasMatrix : 0) |
+                          (PlaceID ? HasCharacter : Move);
     for (int i = 0; i < PlaceCnt; ++i) {
         uint8_t *const tag = out.Reserve(kPlainPlaceBytesMax);
         uint8_t *at = tag + 2;
@@ -383,6 +386,7 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
     const bool hasCx = blHasColorTransform && ClippingDepth == 0;
     const float skewX = skewTangent(SkewX);
     const float skewY = skewTangent(SkewY);
+    using namespace placeflag;
     // The common placement (no name, no clip events, PlaceObject2) is put
     // together in place.
     if (variant == 2 && !events && Name.isEmpty()) {
@@ -391,11 +395,12 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
     }
     for (int i = 0; i < PlaceCnt; ++i) {
         const int at = out.BeginShortTag(code);
-        out.SetBytes(1, (events ? 0x80 : 0) | (ClippingDepth ? 0x40 : 0) | (Name.isEmpty() ? 0 : 0x20) |
-                            (blHasRatio ? 0x10 : 0) | (hasCx ? 0x08 : 0) | (blHasMatrix ? 0x04 : 0) |
-                            (PlaceID ? 0x02 : 0x01));
+        out.SetBytes(1, (events ? HasClipActions : 0) | (ClippingDepth ? HasClipDepth : 0) |
+                            (Name.isEmpty() ? 0 : HasName) | (blHasRatio ? HasRatio : 0) |
+                            (hasCx ? HasColorTransform : 0) | (blHasMatrix ? HasMatrix : 0) |
+                            (PlaceID ? HasCharacter : Move));
         if (variant == 3)
-            out.SetBytes(1, (blHasBlend ? 0x02 : 0) | (filters ? 0x01 : 0));
+            out.SetBytes(1, (blHasBlend ? HasBlendMode : 0) | (filters ? HasFilters : 0));
         out.SetBytes(2, depth + i);
         if (PlaceID)
             out.SetBytes(2, PlaceID + i);
