@@ -163,3 +163,49 @@ TEST(TweenRuns, SkewedAndFilteredTweensWriteTheMovieOfTheirObjects)
         EXPECT_EQ(hexOf(written->SaveToBytes()), hexOf(a)) << version;
     }
 }
+
+// A video's steps carry their frames' ratios and a frame sequence's steps
+// their pictures (the old picture leaving first), both out of the span's
+// table: the run files them as the objects would have them.
+TEST(TweenRuns, VideoAndFrameSequenceTweensWriteTheMovieOfTheirObjects)
+{
+    AuthoringScope scope;
+    const struct {
+        int kind;
+        std::vector<int32_t> table;
+        int firstIndex;
+    } cases[] = {
+        {SymbolTypeCode::Movie, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33}, 0},
+        // Each picture shown two frames, three pictures going round.
+        {SymbolTypeCode::Koma, {1, 2, 40, 41, 42}, 2},
+        // A picture a frame.
+        {SymbolTypeCode::Koma, {1, 1, 50, 51}, 2},
+    };
+    for (int version : {6, 8}) {
+        TargetVersion v(version);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", version " << version);
+            const auto make = [&](bool written, int &index, std::shared_ptr<clsSWFTagPlaceObject> &start) {
+                auto movie = std::make_unique<clsSWFAdmin>();
+                movie->Ver = 8;
+                movie->setInBetweensWritten(written);
+                std::vector<int32_t> table = c.table;
+                index = c.firstIndex;
+                const auto symbol = symbolOf(c.kind);
+                start = placement(c.table.back(), 1, 0, 0, 0);
+                auto end = placement(0, 1, 900, 300, 45);
+                SWFPath path = line({0, 0}, {900, 300});
+                movie->AddTweenPlaceObjects(2, 9, start, *end, path, 0, symbol.get(), table, nullptr, 0, index);
+                movie->AddPlaceObj(11, end);
+                return movie->SaveToBytes();
+            };
+            int objectsIndex = 0, writtenIndex = 0;
+            std::shared_ptr<clsSWFTagPlaceObject> objectsStart, writtenStart;
+            const QByteArray objects = make(false, objectsIndex, objectsStart);
+            const QByteArray written = make(true, writtenIndex, writtenStart);
+            EXPECT_EQ(hexOf(written), hexOf(objects));
+            EXPECT_EQ(writtenIndex, objectsIndex);
+            EXPECT_EQ(writtenStart->LastTweenRatio, objectsStart->LastTweenRatio);
+        }
+    }
+}
