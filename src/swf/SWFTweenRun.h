@@ -19,7 +19,8 @@ class mdlSWFTag;
 class SWFTweenRun {
 public:
     // What sets one step apart besides its place on the path: nothing, the
-    // ratio (a video's frame) or the character (a frame sequence's picture).
+    // ratio out of the span's table (a video's frame), the character (a
+    // frame sequence's picture) or the eased ratio (a morph's shape).
     enum class StepValue { None, Ratio, Character, Morph };
 
     // The tween from start toward end over count frames; the ends' values

@@ -44,7 +44,6 @@ public:
     std::span<const Stepping> stepping() const { return m_stepping; }
     void writeStep(uint32_t id, mdlSWFTag &out) { m_runs[id].writeNext(out); }
 
-
 private:
     // Hands the run the turns of the runs that turn as it does.
     void shareTurns(SWFTweenRun &run);
