@@ -4,6 +4,7 @@
 // answers that no program could show the movie.
 #include "MainWindowFixture.h"
 #include "ScopedEnvironment.h"
+#include "StandInPrograms.h"
 #include "TestFiles.h"
 
 #include "foundation/SettingKeys.h"
@@ -18,45 +19,28 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <optional>
-
 using namespace vantor;
 using vantor::testing::MainWindowTest;
+using vantor::testing::ScopedEnvironment;
 using vantor::testing::writeTestFile;
-using vantor::testing::writeTestProgram;
 
 namespace {
 
 const QString FixtureFolder = QStringLiteral(VANTOR_TEST_DATA "/authoring");
+const QString Opener = QStringLiteral("xdg-open");
 
 class StandAlonePreview : public MainWindowTest {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ASSERT_TRUE(bin.isValid());
-        searchPath.emplace("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
+        ASSERT_TRUE(programs.isValid());
         previousShell = setShell(std::make_shared<WidgetShell>());
     }
     void TearDown() override
     {
         setShell(previousShell);
-        searchPath.reset();
         MainWindowTest::TearDown();
-    }
-    // The desktop's opener: records its argument, then runs body.
-    void opener(const QByteArray &body)
-    {
-        writeTestProgram(bin.filePath(QStringLiteral("xdg-open")),
-                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + bin.filePath(QStringLiteral("asked")).toUtf8() + "'\n"
-                             + body + "\n");
-    }
-    QStringList asked() const
-    {
-        QFile f(bin.filePath(QStringLiteral("asked")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The fixture project copied into the test's folder and opened there, so
     // that the preview movie is made beside the copy.
@@ -80,8 +64,7 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
-    QTemporaryDir bin;
-    std::optional<vantor::testing::ScopedEnvironment> searchPath;
+    vantor::testing::StandInPrograms programs;
     std::shared_ptr<Shell> previousShell;
 };
 
@@ -106,10 +89,9 @@ TEST_F(StandAlonePreview, OnlyTheDesktopsRefusalIsTold)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opener);
         sink->entries.clear();
-        QFile::remove(bin.filePath(QStringLiteral("asked")));
-        opener(c.opener);
+        programs.write(Opener, c.opener);
         pickStandAlone(w);
-        EXPECT_EQ(asked(), QStringList{toHostPath(movie)});
+        EXPECT_EQ(programs.asked(Opener), QStringList{toHostPath(movie)});
         if (c.told) {
             ASSERT_EQ(sink->entries.size(), 1u);
             EXPECT_EQ(sink->entries[0].text,
@@ -130,40 +112,30 @@ TEST_F(StandAlonePreview, XvfbAMoviePlayerTheDesktopNamesShowsItWithoutAWord)
         GTEST_SKIP() << "needs xdg-open";
     // The desktop's own opener, with a movie player registered for SWF files
     // in the user's folders: the desktop opens the movie with it.
-    QFile::link(xdgOpen, bin.filePath(QStringLiteral("xdg-open")));
+    QFile::link(xdgOpen, programs.path(Opener));
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QDir(home.path()).mkpath(QStringLiteral("data/applications"));
     QDir(home.path()).mkpath(QStringLiteral("config"));
-    const QString played = home.filePath(QStringLiteral("played"));
-    writeTestProgram(bin.filePath(QStringLiteral("swfplayer")),
-                     "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + played.toUtf8() + "'\n");
+    const QString player = QStringLiteral("swfplayer");
+    programs.write(player);
     writeTestFile(home.filePath(QStringLiteral("data/applications/swfplayer.desktop")),
                   "[Desktop Entry]\nType=Application\nName=SWF Player\nExec=swfplayer %f\n"
                   "MimeType=application/x-shockwave-flash;application/vnd.adobe.flash.movie;\n");
     writeTestFile(home.filePath(QStringLiteral("config/mimeapps.list")),
                   "[Default Applications]\napplication/x-shockwave-flash=swfplayer.desktop\n"
                   "application/vnd.adobe.flash.movie=swfplayer.desktop\n");
-    const QByteArray savedData = qgetenv("XDG_DATA_HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    struct Restore {
-        QByteArray data, config;
-        ~Restore()
-        {
-            data.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
-            config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
-        }
-    } restore{savedData, savedConfig};
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
 
     frmMain &w = start();
     ASSERT_TRUE(started);
     openFixture(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     pickStandAlone(w);
-    QFile f(played);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the desktop did not start the player";
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), toHostPath(w.GetWorkFolder() + QStringLiteral("_preview.swf")) + QLatin1Char('\n'));
+    const QStringList played = programs.asked(player);
+    ASSERT_FALSE(played.isEmpty()) << "the desktop did not start the player";
+    EXPECT_EQ(played, QStringList{toHostPath(w.GetWorkFolder() + QStringLiteral("_preview.swf"))});
     for (const auto &e : sink->entries)
         ADD_FAILURE() << qPrintable(e.text);
 }

@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "StandInPrograms.h"
 #include "ui/WhenModalOpens.h"
 #include "ui/ensureApplication.h"
 #include "ui/shell/WidgetShell.h"
@@ -163,13 +163,10 @@ TEST(WidgetShell, OpensOnlyFileAndWebAddresses)
 {
     ensureApplication();
     // The desktop's opener, stood in for: it records what it is handed.
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    const QString asked = bin.filePath(QStringLiteral("asked"));
-    vantor::testing::writeTestProgram(bin.filePath(QStringLiteral("xdg-open")),
-                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + asked.toUtf8() + "'\n");
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+    vantor::testing::StandInPrograms programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString opener = QStringLiteral("xdg-open");
+    programs.write(opener);
 
     WidgetShell shell;
     const QUrl allowed[] = {QUrl::fromLocalFile("/tmp/a b.swf"), QUrl("http://example.com/"), QUrl("HTTPS://example.com/x")};
@@ -177,9 +174,6 @@ TEST(WidgetShell, OpensOnlyFileAndWebAddresses)
         EXPECT_TRUE(shell.openUrl(u)) << qPrintable(u.toString());
     for (const char *refused : {"javascript:alert(1)", "ftp://example.com/a", "mailto:a@example.com"})
         EXPECT_FALSE(shell.openUrl(QUrl(QString::fromLatin1(refused)))) << refused;
-    qputenv("PATH", savedPath);
-    QFile record(asked);
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ(record.readAll(), QByteArray("/tmp/a b.swf\nhttp://example.com/\nhttps://example.com/x\n"));
+    EXPECT_EQ(programs.record(opener), QByteArray("/tmp/a b.swf\nhttp://example.com/\nhttps://example.com/x\n"));
 }
 
