@@ -16,6 +16,9 @@
 
 namespace vantor::testing {
 
+// The ink the ruler writes its seconds in, in time mode.
+constexpr QRgb TimeText = 0x205030;
+
 inline QRgb at(const QImage &image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFF;

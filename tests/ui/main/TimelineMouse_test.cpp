@@ -466,8 +466,8 @@ TEST_F(TimelineMouse, TheRowsAndTheTimeRulerTakeTheProjectsFrameRate)
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
     // Five pixels a frame, 24 frames a second: the second's line is at 119.
     const QImage &timed = w.picTimeLine()->image();
-    EXPECT_EQ(at(timed, 119, 12), 0x205030u);
-    EXPECT_NE(at(timed, 59, 12), 0x205030u);
+    EXPECT_EQ(at(timed, 119, 12), TimeText);
+    EXPECT_NE(at(timed, 59, 12), TimeText);
     window.reset();
     EXPECT_DOUBLE_EQ(layerRowServices().MovieFrameRate(), 12.0) << "a closed window leaves the default rate";
 }

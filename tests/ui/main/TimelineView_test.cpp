@@ -44,7 +44,6 @@ constexpr QRgb TweenBody = 0xFFCFCF;
 constexpr QRgb PlainBody = 0xCFCFCF;
 constexpr QRgb SelectedKey = 0x8080FF;
 constexpr QRgb FolderGreen = 0x008000;
-constexpr QRgb TimeText = 0x205030;
 
 int countIn(const QImage &image, const QRect &r, const std::function<bool(QRgb)> &test)
 {

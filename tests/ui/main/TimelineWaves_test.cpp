@@ -50,7 +50,6 @@ using namespace vantor::testing;
 namespace {
 
 constexpr QRgb WaveBlue = 0x0000FF;
-constexpr QRgb TimeText = 0x205030;
 constexpr qint32 StreamStart = 2;
 constexpr int SampleRate = 11025;
 constexpr int CellWidth = 5; // the line scale's start value
