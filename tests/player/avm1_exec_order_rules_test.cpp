@@ -4,6 +4,7 @@
 // the placing frame reaches it, and hears no enterFrame on that frame; the
 // initialize and construct handlers gathered for a frame run before the rest.
 #include "Avm1Support.h"
+#include "ExportAssets.h"
 
 using namespace vantor;
 using namespace swfb;
@@ -13,6 +14,16 @@ namespace {
 
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventInitialize = 0x200;
 constexpr int V = 6;
+// Ten frames a second: a tick between frames is 100 ms.
+constexpr double TenFramesASecond = 10;
+
+// What a movie of rootFrames frames played at ten frames a second traces over
+// its first frames.
+QStringList playedAtTenFramesASecond(const QByteArray &tags, int rootFrames, int frames)
+{
+    FolderMovie m;
+    return m.played(movie(tags, 2000, 2000, rootFrames, V, false, TenFramesASecond), frames);
+}
 
 } // namespace
 
@@ -100,13 +111,8 @@ TEST(Avm1ExecOrderRules, IntervalsFallDueForEachWholePeriodPassedBetweenFrames)
                                             "if (typeof id != 'number') trace(typeof id);"
                                             "onEnterFrame = function () { f++; };")
                                  .arg(QLatin1String(c.period));
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(scriptTag(code, V) + showFrame(), 2000, 2000, 1, V, false, 10)));
-        for (int i = 1; i < c.frames; ++i)
-            p.advance();
-        EXPECT_EQ(r.out, c.traced) << "period " << c.period;
+        EXPECT_EQ(playedAtTenFramesASecond(scriptTag(code, V) + showFrame(), 1, c.frames), c.traced)
+            << "period " << c.period;
     }
 }
 
@@ -142,13 +148,7 @@ TEST(Avm1ExecOrderRules, IntervalsRunBetweenFramesBeforeTheTimelinesMoveOn)
                                   .arg(QLatin1String(c.callback));
         const QByteArray tags = scriptTag(first, V) + showFrame() + scriptTag("trace('frame ' + _currentframe);", V)
                                 + showFrame() + scriptTag("trace('frame ' + _currentframe);", V) + showFrame();
-        SwfPlayer p;
-        Recorder r;
-        r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(tags, 2000, 2000, 3, V, false, 10)));
-        p.advance();
-        p.advance();
-        EXPECT_EQ(r.out, c.traced) << c.what;
+        EXPECT_EQ(playedAtTenFramesASecond(tags, 3, 3), c.traced) << c.what;
     }
 }
 
@@ -164,12 +164,8 @@ TEST(Avm1ExecOrderRules, ActionsEndWhenACallTakesTheirClipAway)
         {"a call that leaves it", "trace('before'); _root.keep(); trace('after');", {"before", "after", "gone"}},
     };
     for (const Case &c : cases) {
-        Bits exports;
-        exports.u16(1);
-        exports.u16(10);
-        exports.str("M");
-        const QByteArray m =
-            sprite(10, 2, showFrame() + scriptTag(QLatin1String(c.code), V) + showFrame()) + tag(56, exports.out);
+        const QByteArray m = sprite(10, 2, showFrame() + scriptTag(QLatin1String(c.code), V) + showFrame())
+                             + exportAssets({{10, "M"}});
         const QByteArray tags =
             m
             + scriptTag("function drop() { m.removeMovieClip(); } function keep() {}"

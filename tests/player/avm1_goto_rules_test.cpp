@@ -5,6 +5,7 @@
 // prevFrame at either end leave the clip as it is. Also how clips a script
 // makes or trades take what they are given (swaps, init objects).
 #include "Avm1Support.h"
+#include "ExportAssets.h"
 
 using namespace vantor;
 using namespace swfb;
@@ -78,13 +79,9 @@ TEST(Avm1GotoRules, NextAndPrevFrameAtTheEndsLeaveTheClipPlaying)
 
 TEST(Avm1GotoRules, AClipSentOnBeforeItsFrameRanRunsBothFrames)
 {
-    Bits exports;
-    exports.u16(1);
-    exports.u16(10);
-    exports.str("Two");
     const QByteArray two =
         sprite(10, 2, scriptTag("trace('one');", V) + showFrame() + scriptTag("trace('two');", V) + showFrame())
-        + tag(56, exports.out);
+        + exportAssets({{10, "Two"}});
     struct Case {
         const char *what, *code;
         QStringList traced;
@@ -125,13 +122,8 @@ TEST(Avm1GotoRules, TheTimelineMovesNeitherClipASwapTraded)
 
 TEST(Avm1GotoRules, AnInitObjectGoesOntoANewClipAsAForInLoopMeetsIt)
 {
-    Bits exports;
-    exports.u16(2);
-    exports.u16(10);
-    exports.str("Plain");
-    exports.u16(11);
-    exports.str("Classed");
-    const QByteArray defs = sprite(10, 1, showFrame()) + sprite(11, 1, showFrame()) + tag(56, exports.out)
+    const QByteArray defs = sprite(10, 1, showFrame()) + sprite(11, 1, showFrame())
+                            + exportAssets({{10, "Plain"}, {11, "Classed"}})
                             + initAction(11, compiled("_global.C = function () {}; C.prototype = new MovieClip();"
                                                       "Object.registerClass('Classed', C);",
                                                       V));
@@ -157,12 +149,8 @@ TEST(Avm1GotoRules, AnInitObjectGoesOntoANewClipAsAForInLoopMeetsIt)
 TEST(Avm1GotoRules, ACopyOfAClipOfARegisteredClassIsBuiltAtOnce)
 {
     constexpr quint32 EventConstruct = 0x40000;
-    Bits exports;
-    exports.u16(1);
-    exports.u16(11);
-    exports.str("Classed");
     const QByteArray defs =
-        sprite(11, 1, showFrame()) + tag(56, exports.out)
+        sprite(11, 1, showFrame()) + exportAssets({{11, "Classed"}})
         + initAction(11, compiled("_global.Klass = function () { trace('ctor ' + this._name); };"
                                   "Klass.prototype = new MovieClip(); Object.registerClass('Classed', Klass);",
                                   V))
