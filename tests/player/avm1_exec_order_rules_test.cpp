@@ -14,15 +14,14 @@ namespace {
 
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventInitialize = 0x200;
 constexpr int V = 6;
-// Ten frames a second: a tick between frames is 100 ms.
-constexpr double TenFramesASecond = 10;
 
 // What a movie of rootFrames frames played at ten frames a second traces over
 // its first frames.
 QStringList playedAtTenFramesASecond(const QByteArray &tags, int rootFrames, int frames)
 {
+    constexpr double FramesASecond = 10; // a tick between frames is 100 ms
     FolderMovie m;
-    return m.played(movie(tags, 2000, 2000, rootFrames, V, false, TenFramesASecond), frames);
+    return m.played(movie(tags, 2000, 2000, rootFrames, V, false, FramesASecond), frames);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/clsLayer.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QSize>
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,13 @@ protected:
             QApplication::processEvents();
         }
         return w;
+    }
+    // The time-mode box ticked or cleared as a person does: a click on its
+    // box, left of the label.
+    static void clickTimeMode(frmMain &w)
+    {
+        QCheckBox *box = w.chkTimeMode();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     // Saved for review beside the build's screenshots.
     static void saveShot(QWidget &w, const QString &name)

@@ -462,7 +462,7 @@ TEST_F(TimelineMouse, TheRowsAndTheTimeRulerTakeTheProjectsFrameRate)
     frmMain &w = begin();
     w.project().setProjectFrameRate(24);
     EXPECT_DOUBLE_EQ(layerRowServices().MovieFrameRate(), 24.0);
-    w.chkTimeMode()->click();
+    clickTimeMode(w);
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
     // Five pixels a frame, 24 frames a second: the second's line is at 119.
     const QImage &timed = w.picTimeLine()->image();

@@ -138,7 +138,7 @@ TEST_F(TimelineView, TheLineScaleAndTimeModeRedrawTheRuler)
 
     w.lineScale()->setValue(5);
     w.project().setProjectFrameRate(12);
-    w.chkTimeMode()->click();
+    clickTimeMode(w);
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
     const QImage timed = w.picTimeLine()->image();
     for (int y = 0; y <= 25; ++y) {
@@ -375,11 +375,10 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
     ASSERT_EQ(layers.Count(), 4);
 
     // "時間表示" ticked and unticked with the mouse.
-    QCheckBox *timeMode = w.chkTimeMode();
-    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
-    ASSERT_TRUE(timeMode->isChecked());
-    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
-    ASSERT_FALSE(timeMode->isChecked());
+    clickTimeMode(w);
+    ASSERT_TRUE(w.chkTimeMode()->isChecked());
+    clickTimeMode(w);
+    ASSERT_FALSE(w.chkTimeMode()->isChecked());
 
     // The first layer removed through the table's menu.
     QTest::mouseClick(w.picDataTbl(), Qt::RightButton, {}, QPoint(40, layers.Item(1)->Top() + 9));
@@ -404,8 +403,8 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
 
     // A sprite of one layer opened after the switch (as the library's
     // "edit sprite" button opens it): only its row shows.
-    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
-    QTest::mouseClick(timeMode, Qt::LeftButton, {}, QPoint(6, timeMode->height() / 2));
+    clickTimeMode(w);
+    clickTimeMode(w);
     auto sprite = std::make_shared<clsSymbolData>();
     sprite->setEType(SymbolTypeCode::Sprite);
     sprite->setID(7);

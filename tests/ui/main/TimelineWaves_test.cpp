@@ -325,7 +325,7 @@ TEST_F(TimelineWaves, ANewFrameRateStretchesTheWavesTheRulerAndTheMoviesLine)
         << qPrintable(list->lblSymbolComment()->text());
 
     // The ruler in seconds.
-    QTest::mouseClick(w.chkTimeMode(), Qt::LeftButton, {}, QPoint(6, w.chkTimeMode()->height() / 2));
+    clickTimeMode(w);
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
     auto secondLine = [&](int x) {
         const QImage ruler = w.picTimeLine()->image();
@@ -366,7 +366,7 @@ TEST_F(TimelineWaves, ANewFrameRateStretchesTheWavesTheRulerAndTheMoviesLine)
     shotOf(w, QStringLiteral("main-24fps"));
 
     // Back to 12 with the ruler in frames: the waves follow all the same.
-    QTest::mouseClick(w.chkTimeMode(), Qt::LeftButton, {}, QPoint(6, w.chkTimeMode()->height() / 2));
+    clickTimeMode(w);
     ASSERT_FALSE(w.chkTimeMode()->isChecked());
     answerModal([&](QDialog &dialog) {
         auto &properties = dynamic_cast<frmPrjProperty &>(dialog);
