@@ -2,10 +2,10 @@
 // in the clip's own space, its content moved so that the rectangle's top
 // left lies at the clip's origin) when the clip stands alone, inside a
 // scaled or turned parent, under a mask, or cached as a bitmap and scaled,
-// and all of it again once the rectangle is taken away; what scripts read
-// back (a copy, whole pixels, undefined when none; nothing before SWF 8);
-// and how _width, _height, getBounds, localToGlobal and hitTest follow the
-// window once the frame was shown.
+// and all of it again once the rectangle is taken away; and how _width,
+// _height, getBounds, localToGlobal and hitTest follow the window once the
+// frame was shown. What scripts read back (a copy, whole pixels, undefined
+// when none; nothing before SWF 8) is in cases/avm1_scroll_rect_rules.cases.
 #include "Avm1Support.h"
 
 #include <QImage>
@@ -182,28 +182,6 @@ TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowS
                                           row.version, StagePixels, tagsBefore);
         expectSpots(img, row.spots, row.what);
     }
-}
-
-TEST(SwfAvm1ScrollRectRules, ScriptsReadBackACopyInWholePixelsFromSwf8)
-{
-    const char *const SetUp =
-        "createEmptyMovieClip(\"c\", 1); var r = new flash.geom.Rectangle(5.9, -2.5, 30, 20);"
-        "c.scrollRect = r; r.x = 77; var s = c.scrollRect; s.y = 66;"
-        "var listed = \"\"; for (var k in c) listed += k;";
-    const ByVersionRow rows[] = {
-        {"c.scrollRect", {"", "undefined", "undefined", "(x=5, y=-2, w=30, h=20)"}},
-        {"c.scrollRect instanceof flash.geom.Rectangle", {"", "false", "false", "true"}},
-        {"c.scrollRect == c.scrollRect", {"", "true", "true", "false"}},
-        {"listed", {"", "scrollRect", "scrollRect", ""}},
-        {"(c.scrollRect = {x: 1, y: 2, width: 3}, c.scrollRect)",
-         {"", "[object Object]", "[object Object]", "(x=5, y=-2, w=30, h=20)"}},
-        {"(c.scrollRect = {x: 1, y: 2, width: 3, height: 4}, c.scrollRect)",
-         {"", "[object Object]", "[object Object]", "(x=1, y=2, w=3, h=4)"}},
-        {"(c.scrollRect = null, c.scrollRect)", {"", "null", "null", "undefined"}},
-        {"(c.scrollRect = new Object(), c.scrollRect)", {"", "[object Object]", "[object Object]", "(x=1, y=2, w=3, h=4)"}},
-        {"(c.scrollRect = undefined, c.scrollRect)", {"", "undefined", "undefined", "undefined"}},
-    };
-    expectByVersionRows(QString::fromUtf8(SetUp), rows, std::size(rows), 6);
 }
 
 TEST(SwfAvm1ScrollRectRules, BoundsPointsAndHitsFollowTheWindowOnceTheFrameIsShown)
