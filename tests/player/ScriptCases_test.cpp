@@ -13,6 +13,7 @@
 #include <QSet>
 #include <gtest/gtest-spi.h>
 
+#include <iterator>
 #include <memory>
 
 namespace avm1test {
@@ -80,6 +81,11 @@ void playScripts(const CaseSection &s, const CaseTable &t, ScriptPlayer play)
                 << r.text.toStdString() << " in SWF " << it.key() << " (" << located(s, r.line) << ')';
 }
 
+// How each mode plays a table, in the order of CaseMode.
+using TablePlay = void (*)(const CaseSection &, const CaseTable &, ScriptPlayer);
+constexpr TablePlay kTablePlays[] = {playTraces, playEach, playScripts};
+static_assert(std::size(kTablePlays) == int(CaseMode::Scripts) + 1);
+
 class ScriptCaseTest : public ::testing::Test
 {
 public:
@@ -108,17 +114,7 @@ private:
                 ADD_FAILURE() << located(s, t.line) << ": no player is named \"" << t.player.toStdString() << '"';
                 continue;
             }
-            switch (t.mode) {
-            case CaseMode::Traces:
-                playTraces(s, t, player);
-                break;
-            case CaseMode::Each:
-                playEach(s, t, player);
-                break;
-            case CaseMode::Scripts:
-                playScripts(s, t, player);
-                break;
-            }
+            kTablePlays[int(t.mode)](s, t, player);
         }
     }
 

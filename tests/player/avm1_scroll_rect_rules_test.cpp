@@ -161,19 +161,9 @@ TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowS
         {"cached and masked", 8, true, true, {{20, 40, Qt::red}, {32, 40, Qt::blue}, {40, 40, Qt::white}}},
     };
     for (const auto &row : rows) {
-        Place3 mask;
-        mask.charId = 4;
-        mask.depth = 1;
-        mask.clipDepth = 2;
-        Place3 placed;
-        placed.charId = 3;
-        placed.depth = 2;
-        placed.tx = 200;
-        placed.ty = 200;
-        placed.sx = 2;
-        placed.sy = 2;
-        placed.name = "c";
-        placed.cacheAsBitmap = row.cached;
+        const Place3 mask{.depth = 1, .charId = 4, .clipDepth = 2};
+        const Place3 placed{
+            .depth = 2, .charId = 3, .tx = 200, .ty = 200, .sx = 2, .sy = 2, .name = "c", .cacheAsBitmap = row.cached};
         const QByteArray tagsBefore =
             background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 2000) + rectShape(2, Qt::blue, 1000, 0, 1000, 2000)
             + rectShape(4, Qt::green, 0, 0, 700, 2000) + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame())
