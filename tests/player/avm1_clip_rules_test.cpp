@@ -40,13 +40,16 @@ QByteArray rawGetProperty(const char *target, double index)
     return b.out;
 }
 
+// A clip's property read by its number, and what it traces.
+struct PropertyNumberRow {
+    const char *target;
+    double index;
+    const char *traced;
+};
+
 TEST(Avm1ClipRules, PropertyNumbersAreCutTowardZeroAndOutOfRangeIsUndefined)
 {
-    const struct {
-        const char *target;
-        double index;
-        const char *traced;
-    } rows[] = {
+    const PropertyNumberRow rows[] = {
         {"/a", 0, "20"},          {"/a", -0.8, "20"},       {"/a", 1.9, "30"},  {"/a/b", 11, "/a/b"},
         {"/a/b", 13, "b"},        {"/a/b", 5, "3"},         {"/a", -1, "undefined"},
         {"/a", 22, "undefined"},  {"/a", std::nan(""), "undefined"}, {"/nothere", 0, "undefined"},
