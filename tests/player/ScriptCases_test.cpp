@@ -1,8 +1,9 @@
 // The script tables of the player's tests, kept as case files in cases/
 // (the format in the README there): every section of every file is a test
 // of its own, under the suite and name it gives, played with the player it
-// names. A folder without case files, a file or a section the reader cannot
-// take, fails as a test of its own with why; nothing is passed over.
+// names. A folder without case files, a file the build knew of that is gone,
+// a file or a section the reader cannot take: each fails as a test of its
+// own with why; nothing is passed over.
 #include "ScriptCaseFile.h"
 #include "ScriptPlayers.h"
 
@@ -24,6 +25,9 @@ const char *const kFaultSuite = "ScriptCaseFiles";
 const char *const kKnownFailures = "known-failures.txt";
 
 QString casesFolder() { return QStringLiteral(VANTOR_SCRIPT_CASES); }
+
+// The case files the build found in the folder.
+QStringList expectedCaseFiles() { return QStringLiteral(VANTOR_SCRIPT_CASE_FILES).split(u',', Qt::SkipEmptyParts); }
 
 // A section listed as not yet tracing what it should: why, and where it is listed.
 struct KnownFailure {
@@ -203,6 +207,13 @@ bool registerCases()
     const QFileInfoList files = folder.entryInfoList({QLatin1String(kCaseSuffix)}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         registerFault("Folder", "no case files in " + casesFolder().toStdString(), __FILE__, __LINE__);
+    QSet<QString> present;
+    for (const QFileInfo &info : files)
+        present.insert(info.fileName());
+    for (const QString &name : expectedCaseFiles())
+        if (!present.contains(name))
+            registerFault(QFileInfo(name).completeBaseName().toStdString(),
+                          folder.filePath(name).toStdString() + ": the file is gone", __FILE__, __LINE__);
     QSet<QString> names;
     QStringList faults;
     QHash<QString, KnownFailure> knownFailures = readKnownFailures(faults);
