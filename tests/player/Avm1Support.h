@@ -344,38 +344,6 @@ constexpr int kFirstTableVersion = 5;
 constexpr int kLastTableVersion = 8;
 constexpr int kTableVersions = kLastTableVersion - kFirstTableVersion + 1;
 
-// One expression and what it traces in each version of a by-version table.
-struct ByVersionRow {
-    const char *expr;
-    const char *traced[kTableVersions];
-};
-
-// The set-up runs first, then each row's expression is traced, in one movie
-// of each version from `first` to the table's last, played by `play`;
-// compared row by row with the row's text for that version.
-inline void expectByVersionRows(const QString &setUp, const ByVersionRow *rows, size_t n,
-                              int first = kFirstTableVersion, ScriptPlayer play = playedScript)
-{
-    for (int version = first; version <= kLastTableVersion; ++version) {
-        QString script = setUp;
-        for (size_t k = 0; k < n; ++k)
-            script += QStringLiteral("trace(%1);").arg(QString::fromUtf8(rows[k].expr));
-        const QStringList out = play(script, version);
-        ASSERT_EQ(out.size(), qsizetype(n)) << "SWF " << version << ": " << out.join(u'|').toStdString();
-        for (size_t k = 0; k < n; ++k)
-            EXPECT_EQ(out[qsizetype(k)], QString::fromUtf8(rows[k].traced[version - kFirstTableVersion]))
-                << rows[k].expr << " in SWF " << version;
-    }
-}
-
-// The same for a whole table.
-template <size_t N>
-void expectByVersionRows(const QString &setUp, const ByVersionRow (&rows)[N], int first = kFirstTableVersion,
-                         ScriptPlayer play = playedScript)
-{
-    expectByVersionRows(setUp, rows, N, first, play);
-}
-
 // What the BitmapData tests' scripts start with: the classes they name by
 // their short names, and hex() to read a colour.
 inline constexpr const char *kBitmapScriptPrelude =
@@ -383,26 +351,6 @@ inline constexpr const char *kBitmapScriptPrelude =
     "import flash.geom.ColorTransform; import flash.geom.Matrix; import flash.filters.BlurFilter;"
     "import flash.filters.DropShadowFilter; import flash.filters.ColorMatrixFilter;"
     "function hex(n) { return n.toString(16); }";
-
-// One script and the lines it traces (joined by "|") in each version of a
-// by-version table; null where the version has no such script.
-struct ScriptRow {
-    const char *script;
-    const char *traced[kTableVersions];
-};
-
-// Each row's script played by `play` in a movie of each version it gives.
-inline void expectScripts(const ScriptRow *rows, size_t n, ScriptPlayer play = playedScript)
-{
-    for (size_t k = 0; k < n; ++k)
-        for (int version = kFirstTableVersion; version <= kLastTableVersion; ++version) {
-            const char *want = rows[k].traced[version - kFirstTableVersion];
-            if (!want)
-                continue;
-            EXPECT_EQ(play(QString::fromUtf8(rows[k].script), version).join(u'|'), QString::fromUtf8(want))
-                << rows[k].script << " in SWF " << version;
-        }
-}
 
 // One script, the versions it is played in and what it traces in each.
 struct ScriptCase {

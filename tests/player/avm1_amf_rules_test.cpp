@@ -4,6 +4,7 @@
 // aliases are case-blind below SWF 7), arrays strict unless they have named
 // members, dates written each time they occur, objects and arrays met again
 // as references counted in the order written.
+// Its tables of scripts are in cases/avm1_amf_rules.cases.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -147,33 +148,6 @@ TEST(Avm1AmfRules, ObjectsMetAgainAreReferencesAndDatesAreWrittenEachTime)
     for (int version : {6, 8})
         EXPECT_EQ(written(setUp, "d, d, o, list, undefined, null", version).toHex(' '), expected.toHex(' '))
             << "SWF " << version;
-}
-
-TEST(Avm1AmfRules, SharedObjectsKeepTheirDataByNameAndCountItsBytes)
-{
-    // getLocal answers one object for a name (null for a name that may
-    // not be one); getSize is the bytes of the data as AMF0 members;
-    // flush succeeds up to the room a domain has without asking (100 KB)
-    // and is pending past it; the data cannot be replaced; clear empties it.
-    const char *setUp = "var so = SharedObject.getLocal('prefs'); so.data.a = 1; so.data.b = 'xy';"
-                        "var same = SharedObject.getLocal('prefs') == so; var size = so.getSize();"
-                        "var flushed = so.flush(); so.clear();";
-    const TraceRow rows[] = {
-        {"same", "true"},
-        {"size", "22"},
-        {"flushed", "true"},
-        {"so.data.a", "undefined"},
-        {"so.getSize()", "0"},
-        {"SharedObject.getLocal('two words')", "null"},
-        {"SharedObject.getLocal('a:b')", "null"},
-        {"SharedObject.getLocal('')", "null"},
-        {"SharedObject.getLocal()", "null"},
-        {"typeof SharedObject.getLocal('folder/name').data", "object"},
-        {"so.flush(200000)", "pending"},
-        {"so.flush(100)", "true"},
-        {"(so.data = 5, typeof so.data)", "object"},
-    };
-    expectTraceRows(setUp, rows, std::size(rows), 6, 8);
 }
 
 TEST(Avm1AmfRules, AnXmlDocumentIsWrittenAsItsText)

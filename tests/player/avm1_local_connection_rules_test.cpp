@@ -4,6 +4,7 @@
 // could send, and at the next frame the receiver's method runs with AMF0
 // copies of the arguments (40 KB of them at most), then the sender's
 // onStatus hears "status", or "error" where no one is connected under the name.
+// Its tables of scripts are in cases/avm1_local_connection_rules.cases.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -30,29 +31,6 @@ void expectPlayed(const char *script, const QStringList &traced)
 }
 
 } // namespace
-
-TEST(Avm1LocalConnectionRules, ConnectSendAndCloseAnswerAsTheyCould)
-{
-    const char *setUp = "var r = new LocalConnection(); var c1 = r.connect('chan'); var c2 = r.connect('other');"
-                        "var r2 = new LocalConnection(); var c3 = r2.connect('CHAN'); var c4 = r2.connect('');"
-                        "var c5 = r2.connect(); var c6 = r2.connect('_under'); var s = new LocalConnection();"
-                        "var closed = r.close(); var c7 = new LocalConnection().connect('chan');"
-                        "var big = 'x'; while (big.length < 41000) big += big.substr(0, 41000 - big.length);";
-    const TraceRow rows[] = {
-        {"c1 + ' ' + c2 + ' ' + c3 + ' ' + c4 + ' ' + c5 + ' ' + c6", "true false false false false true"},
-        {"typeof closed", "undefined"},
-        {"c7", "true"},
-        {"s.send('chan', 'm', 1)", "true"},
-        {"s.send('chan')", "false"},
-        {"s.send('', 'm')", "false"},
-        {"s.send('chan', 'connect')", "false"},
-        {"s.send('chan', 'onStatus')", "false"},
-        {"s.domain()", "localhost"},
-        {"s.send('chan', 'm', big)", "false"},
-        {"s.send('chan', 'm', big.substr(1000))", "true"},
-    };
-    kTable.expect(setUp, rows);
-}
 
 TEST(Avm1LocalConnectionRules, TheReceiverRunsAtTheNextFrameAndTheSenderHearsHowItWent)
 {

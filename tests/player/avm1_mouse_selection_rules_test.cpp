@@ -3,6 +3,7 @@
 // listeners of its _listeners in the order they were added; the focus goes
 // to text fields, buttons and clips that allow it or are button clips, is
 // told as a target path, and is gone with what had it.
+// Its tables of scripts are in cases/avm1_mouse_selection_rules.cases.
 #include "Avm1Support.h"
 
 using namespace vantor;
@@ -31,32 +32,6 @@ QByteArray variableField(int id, const char *variable)
 
 } // namespace
 
-const TraceCase kMouseRulesCases[] = {
-    {"ShowAndHideAnswerHowThePointerWas",
-     "",
-     {
-         // 0 where the pointer was shown, 1 where it was hidden.
-         {"Mouse.hide()", "0"},
-         {"Mouse.hide()", "1"},
-         {"Mouse.show()", "1"},
-         {"Mouse.show()", "0"},
-         {"typeof Mouse.hide()", "number"},
-     }},
-    {"ListenersStandInListenersAsABroadcastersDo",
-     "var a = {}; var b = {}; var first = Mouse.addListener(a); Mouse.addListener(b);"
-     "Mouse.addListener(a); var gone = Mouse.removeListener(b); var again = Mouse.removeListener(b);",
-     {
-         {"first", "true"},
-         {"Mouse._listeners.length", "1"},
-         {"Mouse._listeners[0] == a", "true"},
-         {"gone", "true"},
-         {"again", "false"},
-         {"typeof Mouse.broadcastMessage", "function"},
-     }},
-};
-
-AVM1_TRACE_CASE_TESTS(Avm1MouseRules, kTable, kMouseRulesCases);
-
 TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
 {
     // A listener added again goes after the others; one removed hears nothing.
@@ -79,75 +54,6 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
         EXPECT_EQ(p.scriptError(), QString());
     }
 }
-
-const TraceCase kSelectionRulesCases[] = {
-    {"NothingFocusedAnswersNullAndMinusOne",
-     "",
-     {
-         {"Selection.getFocus()", "null"},
-         {"Selection.getBeginIndex()", "-1"},
-         {"Selection.getEndIndex()", "-1"},
-         {"Selection.getCaretIndex()", "-1"},
-         {"Selection.setFocus(null)", "true"},
-         {"Selection.setFocus(undefined)", "true"},
-         {"Selection.setFocus('nothing.here')", "false"},
-         {"Selection.setFocus()", "false"},
-     }},
-    // A text field, by reference or by path; a clip that allows it, or a
-    // button clip (one with a button handler); never a plain clip.
-    {"TheFocusGoesToWhatMayHaveItAndIsToldAsAPath",
-     "this.createTextField('tf', 1, 0, 0, 100, 20); tf.text = 'hello';"
-     "this.createEmptyMovieClip('plain', 2); this.createEmptyMovieClip('allowed', 3);"
-     "allowed.focusEnabled = true; this.createEmptyMovieClip('pressable', 4);"
-     "pressable.onRelease = function () {};"
-     "var byRef = Selection.setFocus(tf); var focusRef = Selection.getFocus();"
-     "var range = Selection.getBeginIndex() + ' ' + Selection.getEndIndex();"
-     "var byPath = Selection.setFocus('allowed'); var focusPath = Selection.getFocus();"
-     "var plainTaken = Selection.setFocus(plain); var afterPlain = Selection.getFocus();"
-     "this.createEmptyMovieClip('notAFunction', 5); notAFunction.onPress = {};"
-     "var objectTaken = Selection.setFocus(notAFunction);"
-     "var pressTaken = Selection.setFocus(pressable);",
-     {
-         {"byRef", "true"},
-         {"focusRef", "_level0.tf"},
-         {"range", "0 5"},
-         {"byPath", "true"},
-         {"focusPath", "_level0.allowed"},
-         {"plainTaken", "false"},
-         {"afterPlain", "_level0.allowed"},
-         {"objectTaken", "false"},
-         {"pressTaken", "true"},
-         {"Selection.getFocus()", "_level0.pressable"},
-         {"Selection.getBeginIndex()", "-1"},
-     }},
-    {"ListenersHearTheOldAndTheNewFocus",
-     "var heard = []; var l = {onSetFocus: function (o, n) { heard.push(o + '>' + n); }};"
-     "Selection.addListener(l); this.createTextField('a', 1, 0, 0, 10, 10);"
-     "this.createTextField('b', 2, 0, 0, 10, 10);"
-     "Selection.setFocus(a); Selection.setFocus(a); Selection.setFocus(b); Selection.setFocus(null);"
-     "Selection.removeListener(l); Selection.setFocus(a);",
-     {
-         {"heard.join('|')", "null>_level0.a|_level0.a>_level0.b|_level0.b>null"},
-         {"Selection.removeListener(l)", "false"},
-         {"Selection.addListener(l) + ' ' + Selection.addListener(l) + ' ' + Selection._listeners.length", "true true 1"},
-         {"typeof Selection.broadcastMessage", "function"},
-     }},
-    {"RemovingOrHidingWhatHasTheFocusTakesItAway",
-     "this.createTextField('tf', 1, 0, 0, 100, 20); Selection.setFocus(tf); tf.removeTextField();"
-     "var afterField = Selection.getFocus();"
-     "this.createEmptyMovieClip('mc', 2); mc.focusEnabled = true; Selection.setFocus(mc);"
-     "mc.removeMovieClip(); var afterClip = Selection.getFocus();"
-     "this.createEmptyMovieClip('shown', 3); shown.focusEnabled = true; Selection.setFocus(shown);"
-     "shown._visible = false; var afterHiding = Selection.getFocus(); shown._visible = true;",
-     {
-         {"afterField", "null"},
-         {"afterClip", "null"},
-         {"afterHiding", "null"},
-         {"Selection.getFocus()", "null"},
-     }},
-};
-
-AVM1_TRACE_CASE_TESTS(Avm1SelectionRules, kTable, kSelectionRulesCases);
 
 TEST(Avm1SelectionRules, AStringMayNameAFieldByItsVariable)
 {

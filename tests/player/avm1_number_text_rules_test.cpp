@@ -1,6 +1,7 @@
 // Numbers as text and texts as numbers the way Flash Player does it: its own
 // digit-by-digit writing with 15 significant digits (and its rounding slips),
-// and its reading of decimal, hex and octal texts by movie version.
+// and its reading of decimal, hex and octal texts by movie version. What
+// scripts see of the same rules is in cases/avm1_number_text_rules.cases.
 #include "Avm1Support.h"
 
 #include "player/SwfAvm1Value.h"
@@ -123,16 +124,3 @@ TEST(Avm1NumberText, ADecimalTextIsTheSumOfItsShiftedDigits)
         EXPECT_EQ(SwfAvm1Value::parseNumber(QString::fromLatin1(t), 6), QString::fromLatin1(t).toDouble()) << t;
 }
 
-TEST(Avm1NumberText, ScriptsSeeTheSameRulesByVersion)
-{
-    const ByVersionRow rows[] = {
-        {"1 / 3", {"0.333333333333333", "0.333333333333333", "0.333333333333333", "0.333333333333333"}},
-        {"String(1e15)", {"1e+15", "1e+15", "1e+15", "1e+15"}},
-        {"0.000001 + \"\"", {"1e-6", "1e-6", "1e-6", "1e-6"}},
-        {"Number(\"0x10\")", {"NaN", "16", "16", "16"}},
-        {"Number(\"1e\")", {"1", "1", "1", "1"}},
-        {"\"0x10\" * 1", {"NaN", "16", "16", "16"}},
-        {"parseFloat(\"1.5abc\")", {"1.5", "1.5", "1.5", "1.5"}},
-    };
-    expectByVersionRows(QString(), rows, std::size(rows));
-}

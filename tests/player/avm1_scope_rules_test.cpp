@@ -1,10 +1,10 @@
-// Scope and functions of ActionScript by movie version, each a table of
-// cases against SWF 5..8: `this`, closures and the timeline a function acts
-// on; variable paths and tellTarget with good and bad targets;
-// DefineFunction2's preloaded registers and suppressed names; super and
-// instanceof along extends chains; __resolve; watchers and getter/setter
-// recursion.
-#include "Avm1Support.h"
+// Scope and functions of ActionScript beyond the tables of scripts: a
+// timeline function called from another clip, DefineFunction2's preloaded
+// registers and suppressed names (spelled by hand), super and instanceof
+// along extends chains, __resolve and getter/setter recursion, each beside
+// the clips "mc" and "a.b". The tables by version are in
+// cases/avm1_scope_rules.cases.
+#include "ScriptPlayers.h"
 
 #include <QtEndian>
 
@@ -13,28 +13,6 @@ using namespace swfb;
 using namespace avm1test;
 
 namespace {
-
-// An empty sprite, a sprite holding it as "b"; the root places them as "mc" and "a".
-constexpr int kEmptySprite = 1, kHolderSprite = 2;
-
-QByteArray clipsThenFrameCode(const QByteArray &rootActions)
-{
-    const QByteArray empty = sprite(kEmptySprite, 1, showFrame());
-    const QByteArray holder = sprite(kHolderSprite, 1, placeNamed(kEmptySprite, 1, "b") + showFrame());
-    return empty + holder + placeNamed(kEmptySprite, 1, "mc") + placeNamed(kHolderSprite, 2, "a")
-           + doAction(rootActions) + showFrame();
-}
-
-QStringList tracesOf(const QByteArray &rootActions, int version)
-{
-    return playedMovie(clipsThenFrameCode(rootActions), 1, 1, version);
-}
-
-// A script played as the root's code beside the clips.
-QStringList playedBesideClips(const QString &script, int version)
-{
-    return tracesOf(compiled(script, version), version);
-}
 
 // --- action records spelled by hand ---
 
@@ -98,41 +76,6 @@ QByteArray callAsMethod(const QByteArray &function)
 
 } // namespace
 
-TEST(Avm1ScopeRules, Swf5FunctionsCloseOverNothingLaterOnesOverTheirScopeChain)
-{
-    // A SWF 5 function sees _global, one timeline and its own locals: the
-    // locals of the function that made it are gone. From SWF 6 it sees the
-    // scope chain it was defined in.
-    const ScriptRow rows[] = {
-        {"function make(s) { var n = 0; return function () { n++; return s + n; }; }"
-         "var t = make(\"x\"); trace(t()); trace(t()); trace(n);",
-         {"1|2|2", "x1|x2|undefined", "x1|x2|undefined", "x1|x2|undefined"}},
-        {"function outer() { var w = \"local\"; function inner() { return w; } return inner(); }"
-         "var w = \"timeline\"; trace(outer());",
-         {"timeline", "local", "local", "local"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
-}
-
-TEST(Avm1ScopeRules, TheTimelineAFunctionActsOnByVersion)
-{
-    // SWF 5: the clip it is called on as a method, else the caller's
-    // timeline; from SWF 6 the timeline that defined it.
-    const ScriptRow rows[] = {
-        {"var v = \"root\"; mc.v = \"mc\"; mc.f = function () { return v; }; trace(mc.f());",
-         {"mc", "root", "root", "root"}},
-        {"mc.g = function () { return _target; }; trace(mc.g()); trace(a.b.g = mc.g); trace(a.b.g());",
-         {"/mc|[type Function]|/a/b", "/|[type Function]|/", "/|[type Function]|/", "/|[type Function]|/"}},
-        {"function q() { return v; } var v = \"root\"; mc.v = \"mc\"; mc.q = q; trace(mc.q()); trace(q());",
-         {"mc|root", "root|root", "root|root", "root|root"}},
-        {"mc.s = function () { x = 1; }; mc.s(); trace(x); trace(mc.x);",
-         {"undefined|1", "1|undefined", "1|undefined", "1|undefined"}},
-        {"var o = {}; o.f = function () { return _target; }; tellTarget (\"mc\") { trace(_root.o.f()); }",
-         {"/mc", "/", "/", "/"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
-}
-
 TEST(Avm1ScopeRules, ATimelineFunctionCalledFromAnotherClip)
 {
     // A root function called from a child's frame code: through _root as a
@@ -152,90 +95,6 @@ TEST(Avm1ScopeRules, ATimelineFunctionCalledFromAnotherClip)
                                       2000, 2000, 1, version)));
         EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(want[version - kFirstTableVersion])) << "SWF " << version;
     }
-}
-
-TEST(Avm1ScopeRules, ThisOfMethodsPlainCallsAndPaths)
-{
-    const ScriptRow rows[] = {
-        {"mc.h = function () { return this; }; trace(mc.h()); trace(_root.mc.h()); a.b.h = mc.h; trace(a.b.h());",
-         {"_level0.mc|_level0.mc|_level0.a.b", "_level0.mc|_level0.mc|_level0.a.b", "_level0.mc|_level0.mc|_level0.a.b",
-          "_level0.mc|_level0.mc|_level0.a.b"}},
-        {"function p() { return this; } trace(p()); var o = {k: p}; trace(o.k() == o); trace(o[\"k\"]() == o);",
-         {"_level0|true|true", "_level0|true|true", "_level0|true|true", "_level0|true|true"}},
-        // A function found on the object of a with block is called on that object.
-        {"var o = {m: function () { return this; }}; with (o) { trace(m() == o); }"
-         "function h() { return this; } mc.hh = h; with (mc) { trace(hh()); } trace(h());",
-         {"true|_level0.mc|_level0", "true|_level0.mc|_level0", "true|_level0.mc|_level0", "true|_level0.mc|_level0"}},
-        {"mc.tg = function () { return _target; }; with (mc) { trace(tg()); }", {"/mc", "/", "/", "/"}},
-        // So is one found on a clip of the scope chain (the told target, through its prototypes too).
-        {"function p() { return this; } mc.p = p; tellTarget (\"mc\") { trace(p()); }"
-         "MovieClip.prototype.me = function () { return this; }; tellTarget (\"a/b\") { trace(me()); } trace(me());",
-         {"_level0.mc|_level0.a.b|_level0", "_level0.mc|_level0.a.b|_level0", "_level0.mc|_level0.a.b|_level0",
-          "_level0.mc|_level0.a.b|_level0"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
-}
-
-TEST(Avm1ScopeRules, VariablePathsInEveryForm)
-{
-    // "/a/b:x" and "a.b:x" name a clip then a variable; "a.b.x" (from SWF 5)
-    // too; "_root.x" and "_level0:x" the root; "../:x" the parent of the target.
-    const char *all = "1|2|3|4|1|2|4|5|6";
-    const ScriptRow rows[] = {
-        {"set(\"/a/b:x\", 1); trace(a.b.x); set(\"a.b.y\", 2); trace(a.b.y);"
-         "set(\"_root.z\", 3); trace(z); set(\"_level0:w\", 4); trace(w);"
-         "trace(eval(\"/a/b:x\")); trace(eval(\"a.b.y\")); trace(eval(\"_level0:w\"));"
-         "tellTarget (\"a/b\") { set(\"../:p\", 5); set(\"/:q\", 6); } trace(a.p); trace(q);",
-         {all, all, all, all}},
-        // Names in paths are compared case-blind up to SWF 6, as written from SWF 7; an object's member is a path step.
-        {"set(\"/A/B:x\", 1); trace(a.b.x); trace(eval(\"A.B.x\")); trace(eval(\"_ROOT.a.b.x\"));"
-         "var o = {k: 2}; trace(eval(\"o.k\")); set(\"o.k2\", 3); trace(o.k2); trace(eval(\"o.K\"));"
-         "tellTarget (\"A\") { trace(_name); }",
-         {"1|1|1|2|3|2|a", "1|1|1|2|3|2|a", "undefined|undefined|undefined|2|3|undefined|undefined",
-          "undefined|undefined|undefined|2|3|undefined|undefined"}},
-        {"set(\"/nothing:x\", 1); trace(eval(\"/nothing:x\")); trace(eval(\"nothing.x\")); trace(x);",
-         {"undefined|undefined|undefined", "undefined|undefined|undefined", "undefined|undefined|undefined",
-          "undefined|undefined|undefined"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
-}
-
-TEST(Avm1ScopeRules, VarOnATimelineDefinesTheClipsOwnVariable)
-{
-    // DefineLocal and a named function outside a function set the told
-    // clip's own variable (the root's when the target named none), never
-    // one of the same name further out (_global from SWF 6, the object of a
-    // with block).
-    const ScriptRow rows[] = {
-        {"_global.gx = 1; var gx = 2; trace(gx); trace(_global.gx);", {nullptr, "2|1", "2|1", "2|1"}},
-        {"var o = {z: 1}; with (o) { var z = 3; } trace(z); trace(o.z);", {"3|1", "3|1", "3|1", "3|1"}},
-        {"tellTarget (\"a/b\") { var inB = 4; } trace(a.b.inB); trace(inB);",
-         {"4|undefined", "4|undefined", "4|undefined", "4|undefined"}},
-        {"tellTarget (\"nothing\") { function lostFn() { return 1; } } tellTarget (\"mc\") { function mcFn() { return 2; } }"
-         "trace(lostFn()); trace(mc.mcFn()); trace(mcFn());",
-         {"1|2|undefined", "1|2|undefined", "1|2|undefined", "1|2|undefined"}},
-        {"function f() { var gx = 5; return gx; } _global.gx = 1; trace(f()); trace(gx);", {nullptr, "5|1", "5|1", "5|1"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
-}
-
-TEST(Avm1ScopeRules, TellTargetOfGoodAndBadTargets)
-{
-    // A good target: names and clip properties are the clip's. A bad one:
-    // clip properties read undefined while names are the root's. A target
-    // value that is no clip is told by its text, so undefined names the
-    // clip itself up to SWF 6 ("") and no clip from SWF 7 ("undefined").
-    const ScriptRow rows[] = {
-        {"tellTarget (\"a\") { trace(_name); var loc = 8; } trace(a.loc); trace(loc);",
-         {"a|8|undefined", "a|8|undefined", "a|8|undefined", "a|8|undefined"}},
-        {"tellTarget (\"nothing\") { trace(\"<\" + _name + \">\"); set(\"lost\", 7); } trace(lost);",
-         {"<>|7", "<>|7", "<undefined>|7", "<undefined>|7"}},
-        {"var t; tellTarget (t) { trace(\"<\" + _target + \">\"); }",
-         {"</>", "</>", "<undefined>", "<undefined>"}},
-        {"tellTarget (mc) { trace(_target); } tellTarget (a.b) { trace(_target); }",
-         {"/mc|/a/b", "/mc|/a/b", "/mc|/a/b", "/mc|/a/b"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, DefineFunction2PreloadsInOrderAndSuppressesNames)
@@ -265,7 +124,7 @@ TEST(Avm1ScopeRules, DefineFunction2PreloadsInOrderAndSuppressesNames)
     for (int version = 6; version <= kLastTableVersion; ++version)
         for (const Row &row : rows) {
             const QByteArray code = callAsMethod(defineFunction2(8, row.flags, preloadReport()));
-            EXPECT_EQ(tracesOf(code, version).join(u'|'), QString::fromLatin1(row.traced))
+            EXPECT_EQ(playedActionsBesideClips(code, version).join(u'|'), QString::fromLatin1(row.traced))
                 << "flags 0x" << std::hex << row.flags << " in SWF " << std::dec << version;
         }
 }
@@ -289,7 +148,7 @@ TEST(Avm1ScopeRules, SuperAndInstanceOfAlongExtendsChains)
                                             "k.__proto__ = KA.prototype; trace(k.who()); trace(k instanceof KB);"
                                             "trace(k instanceof KA);");
     for (int version = 6; version <= kLastTableVersion; ++version)
-        EXPECT_EQ(tracesOf(compiled(script, version), version).join(u'|'),
+        EXPECT_EQ(playedBesideClips(script, version).join(u'|'),
                   QStringLiteral("C>B>A|ABC|true|true|true|true|false|A|false|true"))
             << "SWF " << version;
 }
@@ -307,7 +166,7 @@ TEST(Avm1ScopeRules, InstanceOfOfEveryKind)
         "trace(Object instanceof Function); trace(typeof super);";
     const QString want = QStringLiteral("true|true|true|false|true|true|false|true|false|true|undefined");
     for (int version = 6; version <= kLastTableVersion; ++version)
-        EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
+        EXPECT_EQ(playedBesideClips(QString::fromLatin1(script), version).join(u'|'), want)
             << "SWF " << version;
 }
 
@@ -326,29 +185,8 @@ TEST(Avm1ScopeRules, ResolveAnswersOnlyForMissingMembers)
         "with (r) { trace(zz); }";
     const QString want = QStringLiteral("1|res:y|undefined|go()true|1|own|1|res:z|undefined");
     for (int version = 6; version <= kLastTableVersion; ++version)
-        EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
+        EXPECT_EQ(playedBesideClips(QString::fromLatin1(script), version).join(u'|'), want)
             << "SWF " << version;
-}
-
-TEST(Avm1ScopeRules, WatchersNestAndUnwatchFromInside)
-{
-    // What a watcher returns is stored; a watcher that unwatches and sets
-    // the property stores that set directly; a watcher setting another
-    // watched property calls its watcher; timeline variables set by name,
-    // path or member are watched alike (watch comes with SWF 6 movies).
-    const ScriptRow rows[] = {
-        {"var o = {p: 1}; o.watch(\"p\", function (n, old, now) { trace(n + \" \" + old + \">\" + now);"
-         " o.unwatch(\"p\"); o.p = now * 10; return now + 1; });"
-         "o.p = 2; trace(o.p); o.p = 3; trace(o.p);",
-         {nullptr, "p 1>2|3|3", "p 1>2|3|3", "p 1>2|3|3"}},
-        {"var q = {}; q.watch(\"a\", function (n, old, now) { q.b = now; return now; });"
-         "q.watch(\"b\", function (n, old, now) { return now + \"!\"; }); q.a = \"x\"; trace(q.a + \" \" + q.b);",
-         {nullptr, "x x!", "x x!", "x x!"}},
-        {"this.watch(\"score\", function (n, old, now) { trace(old + \">\" + now); return now; });"
-         "score = 5; set(\"score\", 6); _root.score = 7; trace(score);",
-         {nullptr, ">5|5>6|6>7|7", "undefined>5|5>6|6>7|7", "undefined>5|5>6|6>7|7"}},
-    };
-    expectScripts(rows, std::size(rows), playedBesideClips);
 }
 
 TEST(Avm1ScopeRules, AccessorsThatReachThemselvesStopAtTheirBound)
@@ -363,6 +201,6 @@ TEST(Avm1ScopeRules, AccessorsThatReachThemselvesStopAtTheirBound)
         " function (v) { sets++; this.me = v + 1; }); s.me = 1; trace(sets); trace(s.me); trace(\"after\");";
     const QString want = QStringLiteral("undefined|%1|%1|got|after").arg(AccessorBound);
     for (int version = 6; version <= kLastTableVersion; ++version)
-        EXPECT_EQ(tracesOf(compiled(QString::fromLatin1(script), version), version).join(u'|'), want)
+        EXPECT_EQ(playedBesideClips(QString::fromLatin1(script), version).join(u'|'), want)
             << "SWF " << version;
 }

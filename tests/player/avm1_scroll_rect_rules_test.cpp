@@ -2,10 +2,10 @@
 // in the clip's own space, its content moved so that the rectangle's top
 // left lies at the clip's origin) when the clip stands alone, inside a
 // scaled or turned parent, under a mask, or cached as a bitmap and scaled,
-// and all of it again once the rectangle is taken away; what scripts read
-// back (a copy, whole pixels, undefined when none; nothing before SWF 8);
-// and how _width, _height, getBounds, localToGlobal and hitTest follow the
-// window once the frame was shown.
+// and all of it again once the rectangle is taken away; and how _width,
+// _height, getBounds, localToGlobal and hitTest follow the window once the
+// frame was shown. What scripts read back (a copy, whole pixels, undefined
+// when none; nothing before SWF 8) is in cases/avm1_scroll_rect_rules.cases.
 #include "Avm1Support.h"
 
 #include <QImage>
@@ -161,19 +161,9 @@ TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowS
         {"cached and masked", 8, true, true, {{20, 40, Qt::red}, {32, 40, Qt::blue}, {40, 40, Qt::white}}},
     };
     for (const auto &row : rows) {
-        Place3 mask;
-        mask.charId = 4;
-        mask.depth = 1;
-        mask.clipDepth = 2;
-        Place3 placed;
-        placed.charId = 3;
-        placed.depth = 2;
-        placed.tx = 200;
-        placed.ty = 200;
-        placed.sx = 2;
-        placed.sy = 2;
-        placed.name = "c";
-        placed.cacheAsBitmap = row.cached;
+        const Place3 mask{.depth = 1, .charId = 4, .clipDepth = 2};
+        const Place3 placed{
+            .depth = 2, .charId = 3, .tx = 200, .ty = 200, .sx = 2, .sy = 2, .name = "c", .cacheAsBitmap = row.cached};
         const QByteArray tagsBefore =
             background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 2000) + rectShape(2, Qt::blue, 1000, 0, 1000, 2000)
             + rectShape(4, Qt::green, 0, 0, 700, 2000) + sprite(3, 1, place(1, 1) + place(2, 2) + showFrame())
@@ -182,28 +172,6 @@ TEST(SwfAvm1ScrollRectRules, ATimelineClipCachedOrMaskedAndScaledShowsItsWindowS
                                           row.version, StagePixels, tagsBefore);
         expectSpots(img, row.spots, row.what);
     }
-}
-
-TEST(SwfAvm1ScrollRectRules, ScriptsReadBackACopyInWholePixelsFromSwf8)
-{
-    const char *const SetUp =
-        "createEmptyMovieClip(\"c\", 1); var r = new flash.geom.Rectangle(5.9, -2.5, 30, 20);"
-        "c.scrollRect = r; r.x = 77; var s = c.scrollRect; s.y = 66;"
-        "var listed = \"\"; for (var k in c) listed += k;";
-    const ByVersionRow rows[] = {
-        {"c.scrollRect", {"", "undefined", "undefined", "(x=5, y=-2, w=30, h=20)"}},
-        {"c.scrollRect instanceof flash.geom.Rectangle", {"", "false", "false", "true"}},
-        {"c.scrollRect == c.scrollRect", {"", "true", "true", "false"}},
-        {"listed", {"", "scrollRect", "scrollRect", ""}},
-        {"(c.scrollRect = {x: 1, y: 2, width: 3}, c.scrollRect)",
-         {"", "[object Object]", "[object Object]", "(x=5, y=-2, w=30, h=20)"}},
-        {"(c.scrollRect = {x: 1, y: 2, width: 3, height: 4}, c.scrollRect)",
-         {"", "[object Object]", "[object Object]", "(x=1, y=2, w=3, h=4)"}},
-        {"(c.scrollRect = null, c.scrollRect)", {"", "null", "null", "undefined"}},
-        {"(c.scrollRect = new Object(), c.scrollRect)", {"", "[object Object]", "[object Object]", "(x=1, y=2, w=3, h=4)"}},
-        {"(c.scrollRect = undefined, c.scrollRect)", {"", "undefined", "undefined", "undefined"}},
-    };
-    expectByVersionRows(QString::fromUtf8(SetUp), rows, std::size(rows), 6);
 }
 
 TEST(SwfAvm1ScrollRectRules, BoundsPointsAndHitsFollowTheWindowOnceTheFrameIsShown)

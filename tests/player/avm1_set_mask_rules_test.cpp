@@ -3,6 +3,7 @@
 // nothing, null, undefined, none), and what the stage shows: the clip only
 // where its mask has shapes (drawn ones too), the mask itself not at all,
 // and everything as before once the mask is taken away or removed.
+// Its tables of scripts are in cases/avm1_set_mask_rules.cases.
 #include "Avm1Support.h"
 
 #include <QImage>
@@ -27,23 +28,6 @@ QImage shown(SwfPlayer &p)
 }
 
 } // namespace
-
-TEST(SwfAvm1SetMaskRules, WhatSetMaskAnswersForEachArgument)
-{
-    const TraceRow rows[] = {
-        {"pic.setMask(m)", "true"},
-        {"pic.setMask(\"m\")", "true"},
-        {"pic.setMask(\"_root.m\")", "true"},
-        {"pic.setMask(\"_level0:m\")", "true"},
-        {"pic.setMask(\"_level0:_root.m\")", "true"},
-        {"pic.setMask(\"/m\")", "true"},
-        {"pic.setMask(\"nothing\")", "false"},
-        {"pic.setMask(null)", "true"},
-        {"pic.setMask(undefined)", "true"},
-        {"pic.setMask()", "undefined"},
-    };
-    expectTraceRows(DrawnClips, rows, std::size(rows), 6, kLastTableVersion);
-}
 
 TEST(SwfAvm1SetMaskRules, TheClipShowsOnlyWhereItsMaskHasShapesAndTheMaskIsNotDrawn)
 {

@@ -1,6 +1,7 @@
 // Text as scripts meet it, rule by rule over the SWF versions: the
 // snapshot of a clip's static texts, the formats of a field's ranges, html
 // text read and written, and fields bound to variables.
+// Its tables of scripts are in cases/avm1_text_rules.cases.
 #include "Avm1Support.h"
 
 #include "player/SwfPlayer.h"
@@ -231,30 +232,6 @@ TEST(SwfAvm1TextRules, LineEndsReadBackAsCarriageReturns)
                       QStringList({QString::fromLatin1(c.plain), QString::fromLatin1(c.html)}))
                 << version << " " << c.text;
         }
-}
-
-TEST(SwfAvm1TextRules, ABoundFieldFollowsItsVariableWhereverItLives)
-{
-    // The field shows the variable its path names, from its own clip; the
-    // variable takes text a script gives the field; a variable not set yet
-    // takes the field's text; a path into a clip not there leaves the text
-    // until the clip and the variable come.
-    const ScriptTrace cases[] = {
-        {"t.variable = \"v\"; trace(t.text == \"\"); v = \"hello\"; trace(t.text); t.text = \"typed\"; trace(v);"
-         "v = 5; trace(t.text); trace(typeof v);",
-         "true|hello|typed|5|number"},
-        {"t.text = \"mine\"; t.variable = \"w\"; trace(w); trace(t.variable);", "mine|w"},
-        {"createEmptyMovieClip(\"mc\", 2); mc.x = \"in mc\"; t.variable = \"mc.x\"; trace(t.text);"
-         "t.variable = \"/mc:x\"; trace(t.text); t.variable = \"_root.mc.x\"; trace(t.text); mc.x = \"again\"; trace(t.text);",
-         "in mc|in mc|in mc|again"},
-        {"t.text = \"kept\"; t.variable = \"gone.x\"; trace(t.text); createEmptyMovieClip(\"gone\", 3);"
-         "gone.x = \"now\"; trace(t.text);",
-         "kept|now"},
-        {"t.variable = \"a\"; a = \"A\"; t.variable = \"b\"; b = \"B\"; trace(t.text); a = \"AA\"; trace(t.text);"
-         "t.variable = null; trace(t.variable); b = \"BB\"; trace(t.text);",
-         "B|B|null|B"},
-    };
-    expectScriptTraces(QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 20);"), cases, 6, 8);
 }
 
 TEST(SwfAvm1TextRules, AStyleSheetIndentsWithTextIndent)
