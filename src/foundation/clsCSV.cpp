@@ -1485,10 +1485,7 @@ void clsCSV::streamSet(qint32 col, const Char *chars, qsizetype n, const QString
         else
             return m_streamPlain[ch & 0x7F] & (ch < 0x80);
     };
-    if (col >= m_streamSize)
-        m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
-    if (m_colS < col + 1)
-        m_colS = col + 1;
+    growStreamRow(col);
     if (!m_rowAsCells && col >= m_rowCount) {
         // The next cells in turn: plain ones go straight into the bytes,
         // after the separators of the empty cells passed over.

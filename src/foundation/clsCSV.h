@@ -298,6 +298,10 @@ private:
     // The cell written up to `end` by the caller of inTurnCell: the row
     // grows by it and the cursor steps right.
     inline void endInTurnCell(char *end);
+    // A cell of the streamed row set at col: the row grows as SetValue grows
+    // it (past its size, to DefColSize more than the column), and the
+    // table's columns with it.
+    inline void growStreamRow(qint32 col);
     // inTurnCell's state, refreshed whenever the stream changes: the row it
     // writes in turn (-1 none) and the end of the bytes' room.
     void refreshInTurn();
@@ -507,10 +511,7 @@ inline void clsCSV::setLatin1Value(QLatin1StringView value)
             if (plain) {
                 m_streamUsed += seps + n;
                 m_rowCount = col + 1;
-                if (col >= m_streamSize) // the row grows as SetValue grows it
-                    m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
-                if (m_colS < col + 1)
-                    m_colS = col + 1;
+                growStreamRow(col);
                 return;
             }
         }
@@ -541,11 +542,16 @@ inline void clsCSV::endInTurnCell(char *end)
     const qint32 col = m_x;
     m_streamUsed = end - m_streamBytes;
     m_rowCount = col + 1;
-    if (col >= m_streamSize) // the row grows as SetValue grows it
+    growStreamRow(col);
+    Right();
+}
+
+inline void clsCSV::growStreamRow(qint32 col)
+{
+    if (col >= m_streamSize)
         m_streamSize = qint32(std::min<qint64>(qint64(col) + m_defColSize, std::numeric_limits<qint32>::max()));
     if (m_colS < col + 1)
         m_colS = col + 1;
-    Right();
 }
 
 // The two digits of each number below a hundred.

@@ -7,6 +7,8 @@
 #include "swf/format/SWFStyleRecords.h"
 #include "swf/format/SWFTagCode.h"
 
+#include <optional>
+
 namespace vantor {
 
 namespace {
@@ -78,6 +80,22 @@ void readPlace(SWFBitReader &t, int code, SwfPlace &p)
         p.clipActions = t.rest();
 }
 
+// What readControlTag reads a tag of the code as; none for a tag of any
+// other code. The one list of the control tags' codes.
+std::optional<SwfControlTag::Kind> controlKindOf(int code)
+{
+    switch (code) {
+    case swftag::PlaceObject:
+    case swftag::PlaceObject2:
+    case swftag::PlaceObject3: return SwfControlTag::Place;
+    case swftag::RemoveObject:
+    case swftag::RemoveObject2: return SwfControlTag::Remove;
+    case swftag::DoAction: return SwfControlTag::DoAction;
+    case swftag::DoInitAction: return SwfControlTag::InitAction;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 SwfFrameTags::SwfFrameTags(std::initializer_list<Tags> frames)
@@ -87,50 +105,28 @@ SwfFrameTags::SwfFrameTags(std::initializer_list<Tags> frames)
         m_frames.push_back({t});
 }
 
-bool SwfFrameTags::isControlTag(int code)
-{
-    switch (code) {
-    case swftag::PlaceObject:
-    case swftag::PlaceObject2:
-    case swftag::PlaceObject3:
-    case swftag::RemoveObject:
-    case swftag::RemoveObject2:
-    case swftag::DoAction:
-    case swftag::DoInitAction:
-        return true;
-    default:
-        return false;
-    }
-}
+bool SwfFrameTags::isControlTag(int code) { return controlKindOf(code).has_value(); }
 
 bool SwfFrameTags::readControlTag(int code, SWFBitReader &t, SwfControlTag &c)
 {
-    switch (code) {
-    case swftag::PlaceObject:
-    case swftag::PlaceObject2:
-    case swftag::PlaceObject3:
-        c.kind = SwfControlTag::Place;
-        readPlace(t, code, c.place);
-        return true;
-    case swftag::RemoveObject:
-    case swftag::RemoveObject2:
-        c.kind = SwfControlTag::Remove;
-        if (code == swftag::RemoveObject)
-            t.u16();
-        c.depth = t.u16();
-        return true;
-    case swftag::DoAction:
-        c.kind = SwfControlTag::DoAction;
-        c.actions = t.rest();
-        return true;
-    case swftag::DoInitAction:
-        c.kind = SwfControlTag::InitAction;
-        c.spriteId = t.u16();
-        c.actions = t.rest();
-        return true;
-    default:
+    const std::optional<SwfControlTag::Kind> kind = controlKindOf(code);
+    if (!kind)
         return false;
+    c.kind = *kind;
+    switch (*kind) {
+    case SwfControlTag::Place: readPlace(t, code, c.place); break;
+    case SwfControlTag::Remove:
+        if (code == swftag::RemoveObject)
+            t.u16(); // its character: the depth alone says what goes
+        c.depth = t.u16();
+        break;
+    case SwfControlTag::InitAction:
+        c.spriteId = t.u16();
+        [[fallthrough]];
+    case SwfControlTag::DoAction: c.actions = t.rest(); break;
+    case SwfControlTag::StartSound: break; // never one of these codes: a sound start is read with its sound
     }
+    return true;
 }
 
 SWFBitReader SwfFrameTags::nextTag(SWFBitReader &r, int &code)
