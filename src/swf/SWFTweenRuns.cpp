@@ -4,6 +4,19 @@
 
 namespace vantor {
 
+SWFTweenRuns::~SWFTweenRuns()
+{
+    for (std::size_t id = 0; id < m_count; ++id)
+        at(id)->~SWFTweenRun();
+}
+
+void *SWFTweenRuns::slot()
+{
+    if (m_count == m_blocks.size() * kBlockRuns)
+        m_blocks.emplace_back(std::allocator<RunSlot>().allocate(kBlockRuns));
+    return &m_blocks[m_count / kBlockRuns][m_count % kBlockRuns];
+}
+
 void SWFTweenRuns::shareTurns(SWFTweenRun &run)
 {
     SWFTweenRun::TurnKey key;
@@ -17,24 +30,25 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
 
 void SWFTweenRuns::rewind()
 {
-    for (SWFTweenRun &r : m_runs)
-        r.rewind();
+    for (std::size_t id = 0; id < m_count; ++id)
+        at(id)->rewind();
     m_stepping.clear();
 }
 
 void SWFTweenRuns::enterFrame(std::span<const uint32_t> starting)
 {
     for (const uint32_t id : starting) {
-        const Stepping s{m_spans[id].order, id};
-        const auto at = std::upper_bound(m_stepping.begin(), m_stepping.end(), s,
-                                         [](const Stepping &a, const Stepping &b) { return a.order < b.order; });
-        m_stepping.insert(at, s);
+        const Span &span = m_spans[id];
+        const Stepping s{span.order, span.last, at(id)};
+        const auto where = std::upper_bound(m_stepping.begin(), m_stepping.end(), s,
+                                            [](const Stepping &a, const Stepping &b) { return a.order < b.order; });
+        m_stepping.insert(where, s);
     }
 }
 
 void SWFTweenRuns::leaveFrame(int frame)
 {
-    std::erase_if(m_stepping, [&](const Stepping &s) { return m_spans[s.id].last <= frame; });
+    std::erase_if(m_stepping, [&](const Stepping &s) { return s.last <= frame; });
 }
 
 } // namespace vantor

@@ -5,8 +5,10 @@
 // steps start in and leaves after its last.
 #include "swf/SWFTweenRun.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -15,22 +17,29 @@ namespace vantor {
 
 class SWFTweenRuns {
 public:
-    // A run stepping in the frame being written, and its filing order number.
+    SWFTweenRuns() = default;
+    Q_DISABLE_COPY_MOVE(SWFTweenRuns)
+    ~SWFTweenRuns();
+
+    // A run stepping in the frame being written: its filing order number,
+    // the frame of its last step, and the run itself.
     struct Stepping {
         uint32_t order;
-        uint32_t id;
+        int last;
+        SWFTweenRun *run;
     };
 
     // Keeps the run (made in place) and answers its number.
     template <class... Args>
     uint32_t add(Args &&...args)
     {
-        SWFTweenRun &r = m_runs.emplace_back(std::forward<Args>(args)...);
+        SWFTweenRun &r = *new (slot()) SWFTweenRun(std::forward<Args>(args)...);
+        ++m_count;
         m_spans.push_back({});
         shareTurns(r);
-        return uint32_t(m_runs.size() - 1);
+        return uint32_t(m_count - 1);
     }
-    SWFTweenRun &run(uint32_t id) { return m_runs[id]; }
+    SWFTweenRun &run(uint32_t id) { return *at(id); }
     // Where run id steps (frames first to last) and where it was filed.
     void setSpan(uint32_t id, int first, int last, uint32_t order) { m_spans[id] = {first, last, order}; }
 
@@ -42,9 +51,35 @@ public:
     // After the frame: the runs whose last step it held leave.
     void leaveFrame(int frame);
     std::span<const Stepping> stepping() const { return m_stepping; }
-    void writeStep(uint32_t id, mdlSWFTag &out) { m_runs[id].writeNext(out); }
+    static void writeStep(const Stepping &s, mdlSWFTag &out) { s.run->writeNext(out); }
+    // Asks for the memory of a run about to step: a frame's runs were filed
+    // layer by layer, each far from the one before it.
+    static void prefetch(const Stepping &s)
+    {
+        const char *p = reinterpret_cast<const char *>(s.run);
+        for (std::size_t line = 0; line < sizeof(SWFTweenRun); line += kCacheLine)
+            __builtin_prefetch(p + line);
+    }
 
 private:
+    static constexpr std::size_t kCacheLine = 64;
+    // Runs are made in blocks of this many, in filing order: one allocation
+    // for many, and a movie's runs lie together when they are written and
+    // when they go.
+    static constexpr std::size_t kBlockRuns = 64;
+    struct alignas(SWFTweenRun) RunSlot {
+        std::byte bytes[sizeof(SWFTweenRun)];
+    };
+    struct FreeBlock {
+        void operator()(RunSlot *p) const { std::allocator<RunSlot>().deallocate(p, kBlockRuns); }
+    };
+    // Room for the next run.
+    void *slot();
+    SWFTweenRun *at(std::size_t id) const
+    {
+        return std::launder(reinterpret_cast<SWFTweenRun *>(&m_blocks[id / kBlockRuns][id % kBlockRuns]));
+    }
+
     // Hands the run the turns of the runs that turn as it does.
     void shareTurns(SWFTweenRun &run);
 
@@ -63,7 +98,8 @@ private:
         int first = 0, last = 0;
         uint32_t order = 0;
     };
-    std::deque<SWFTweenRun> m_runs;
+    std::vector<std::unique_ptr<RunSlot[], FreeBlock>> m_blocks;
+    std::size_t m_count = 0;
     std::vector<Span> m_spans;
     // Sorted by order number.
     std::vector<Stepping> m_stepping;
