@@ -95,6 +95,11 @@ struct SWFFilterSet {
     bool operator==(const SWFFilterSet &) const = default;
 };
 
+// Whether a and b hold the same bits in every field, so that one may stand
+// for the other: equal values may still write different bytes (0 and -0 as
+// a float). A field added to a filter record is compared there too.
+bool SameBits(const SWFFilterSet &a, const SWFFilterSet &b);
+
 // The count, then the records of the filters switched on, in the fixed order
 // colour matrix, convolution, bevel, drop shadow, glow, blur.
 void WriteFilterList(mdlSWFTag &out, const SWFFilterSet &set);

@@ -52,17 +52,8 @@ public:
     void leaveFrame(int frame);
     std::span<const Stepping> stepping() const { return m_stepping; }
     static void writeStep(const Stepping &s, mdlSWFTag &out) { s.run->writeNext(out); }
-    // Asks for the memory of a run about to step: a frame's runs were filed
-    // layer by layer, each far from the one before it.
-    static void prefetch(const Stepping &s)
-    {
-        const char *p = reinterpret_cast<const char *>(s.run);
-        for (std::size_t line = 0; line < sizeof(SWFTweenRun); line += kCacheLine)
-            __builtin_prefetch(p + line);
-    }
 
 private:
-    static constexpr std::size_t kCacheLine = 64;
     // Runs are made in blocks of this many, in filing order: one allocation
     // for many, and a movie's runs lie together when they are written and
     // when they go.

@@ -63,10 +63,6 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
     const std::span<const SWFTweenRuns::Stepping> stepping = runs.stepping();
     std::size_t step = 0;
     uint32_t order = 0;
-    // So are the runs stepping in it.
-    const auto writeStep = [&](std::size_t at) {
-        SWFTweenRuns::writeStep(stepping[at], out);
-    };
     for (std::size_t i = 0; i < colControlTag.size(); ++i) {
         if (i + kAhead < colControlTag.size()) {
             const char *next = reinterpret_cast<const char *>(colControlTag[i + kAhead].get());
@@ -77,11 +73,11 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
         if (i < m_controlOrder.size())
             order = m_controlOrder[i];
         for (; step < stepping.size() && stepping[step].order < order; ++step)
-            writeStep(step);
+            SWFTweenRuns::writeStep(stepping[step], out);
         colControlTag[i]->Save(out);
     }
     for (; step < stepping.size(); ++step)
-        writeStep(step);
+        SWFTweenRuns::writeStep(stepping[step], out);
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.
