@@ -195,6 +195,13 @@ void clsSWFAdmin::releaseTagMemory()
         m_tagArena.reset();
 }
 
+const std::shared_ptr<SWFTagArena> &clsSWFAdmin::TagArena()
+{
+    if (!m_tagArena)
+        m_tagArena = std::make_shared<SWFTagArena>();
+    return m_tagArena;
+}
+
 std::shared_ptr<clsSWFTagDefineScalingGrid> clsSWFAdmin::GetNewScalingGrid(int characterID, int xmin,
                                                                           int xmax, int ymin, int ymax)
 {
@@ -523,8 +530,7 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
 {
     if (!start || count < 1)
         return;
-    if (!m_tagArena)
-        m_tagArena = std::make_shared<SWFTagArena>();
+    TagArena();
     const int kind = symbol ? symbol->eTypeEx() : 0;
     SWFTweenEasing easing(edging, element);
     int segment = 0;
