@@ -280,11 +280,19 @@ bool anyOn(const clsFilterData &m)
 
 SWFFilterSet SWFFilterSet::FromAuthoring(const clsFilterData &m, const clsFilterData *o)
 {
+    SWFFilterSet s;
+    authorInto(s, m, o);
+    return s;
+}
+
+void SWFFilterSet::authorInto(SWFFilterSet &s, const clsFilterData &m, const clsFilterData *o)
+{
     const NoOtherEnd &zero = noOtherEnd();
     const SWFFilterSet &lone = *zero.set;
-    if (!o && !anyOn(m))
-        return lone;
-    SWFFilterSet s;
+    if (!o && !anyOn(m)) {
+        s = lone;
+        return;
+    }
     author(m.blDropShadow(), m.fltDropShadow(), o, o && o->blDropShadow(),
            o ? o->fltDropShadow() : m.fltDropShadow(), lone.fltDropShadow, zero, s.blDropShadow, s.fltDropShadow);
     author(m.blBlur(), m.fltBlur(), o, o && o->blBlur(), o ? o->fltBlur() : m.fltBlur(), lone.fltBlur, zero,
@@ -305,7 +313,6 @@ SWFFilterSet SWFFilterSet::FromAuthoring(const clsFilterData &m, const clsFilter
         putRecord(s.fltColorMatrix, *m.fltColorMatrix());
     else
         s.fltColorMatrix = lone.fltColorMatrix;
-    return s;
 }
 
 std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsFilterData &m, const clsFilterData *o)
@@ -315,10 +322,12 @@ std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsF
     // The placements of a timeline mostly carry the set the one before
     // carried: one held for all of them, instead of a set for each kept and
     // freed with the movie.
+    // Made where the last was, whose convolution matrix has its room.
     thread_local std::shared_ptr<const SWFFilterSet> last;
-    SWFFilterSet s = FromAuthoring(m, o);
-    if (!last || !SameBits(*last, s))
-        last = std::make_shared<const SWFFilterSet>(std::move(s));
+    thread_local SWFFilterSet made;
+    authorInto(made, m, o);
+    if (!last || !SameBits(*last, made))
+        last = std::make_shared<const SWFFilterSet>(made);
     return last;
 }
 

@@ -93,6 +93,10 @@ struct SWFFilterSet {
     // one's x wEnd, through the model's clamps; flags from start.
     SWFFilterSet Morphing(const SWFFilterSet &start, double wStart, double wEnd) const;
     bool operator==(const SWFFilterSet &) const = default;
+
+private:
+    // FromAuthoring into s, every field set.
+    static void authorInto(SWFFilterSet &s, const clsFilterData &filters, const clsFilterData *other);
 };
 
 // Whether a and b hold the same bits in every field, so that one may stand
