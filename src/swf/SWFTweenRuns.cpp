@@ -22,10 +22,35 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
     SWFTweenRun::TurnKey key;
     if (!run.turnKey(key))
         return;
-    auto &turns = m_turns[key];
-    if (!turns)
-        turns = std::make_shared<std::vector<SWFTurn>>(std::size_t(run.count() - 1));
-    run.shareTurns(turns);
+    if ((m_turnKeys + 1) * 2 > m_turns.size())
+        growTurns();
+    TurnSlot &slot = turnSlot(key);
+    if (!slot.turns) {
+        slot.key = key;
+        slot.turns = std::make_shared<std::vector<SWFTurn>>(std::size_t(run.count() - 1));
+        ++m_turnKeys;
+    }
+    run.shareTurns(slot.turns);
+}
+
+SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)
+{
+    const std::size_t mask = m_turns.size() - 1;
+    for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+        TurnSlot &slot = m_turns[i];
+        if (!slot.turns || slot.key == key)
+            return slot;
+    }
+}
+
+void SWFTweenRuns::growTurns()
+{
+    constexpr std::size_t kFirstSlots = 256;
+    std::vector<TurnSlot> old(std::max(kFirstSlots, m_turns.size() * 2));
+    old.swap(m_turns);
+    for (TurnSlot &slot : old)
+        if (slot.turns)
+            turnSlot(slot.key) = std::move(slot);
 }
 
 void SWFTweenRuns::rewind()

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace vantor {
@@ -74,16 +73,25 @@ private:
     // Hands the run the turns of the runs that turn as it does.
     void shareTurns(SWFTweenRun &run);
 
-    struct TurnKeyHash {
-        std::size_t operator()(const SWFTweenRun::TurnKey &k) const
-        {
-            // The angles' bits differ mostly high up: mixed by multiplying.
-            uint64_t h = (uint64_t(k.startAngle) << 32 | k.endAngle) * 0x9E3779B97F4A7C15ull;
-            h ^= (uint64_t(k.strength) << 32 | uint32_t(k.count)) * 0xC2B2AE3D27D4EB4Full;
-            return std::size_t(h ^ (h >> 29));
-        }
+    // The turns of each key, in an open table of a power of two slots (an
+    // empty slot holds no turns), at most half full: a run is filed for
+    // every tween of the movie, and a lookup is one probe or a few.
+    struct TurnSlot {
+        SWFTweenRun::TurnKey key{};
+        std::shared_ptr<std::vector<SWFTurn>> turns;
     };
-    std::unordered_map<SWFTweenRun::TurnKey, std::shared_ptr<std::vector<SWFTurn>>, TurnKeyHash> m_turns;
+    static std::size_t hashOf(const SWFTweenRun::TurnKey &k)
+    {
+        // The angles' bits differ mostly high up: mixed by multiplying.
+        uint64_t h = (uint64_t(k.startAngle) << 32 | k.endAngle) * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t(k.strength) << 32 | uint32_t(k.count)) * 0xC2B2AE3D27D4EB4Full;
+        return std::size_t(h ^ (h >> 29));
+    }
+    // The slot of key: its own, or the empty one it is to take.
+    TurnSlot &turnSlot(const SWFTweenRun::TurnKey &key);
+    void growTurns();
+    std::vector<TurnSlot> m_turns;
+    std::size_t m_turnKeys = 0;
 
     struct Span {
         int first = 0, last = 0;
