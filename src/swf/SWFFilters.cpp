@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <tuple>
 
 namespace vantor {
@@ -344,10 +345,11 @@ bool same(T a, T b)
     return a == b;
 }
 
+// Floats side by side have no padding: their bytes are their bits.
 template <class Floats>
 bool sameFloats(const Floats &a, const Floats &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](float x, float y) { return same(x, y); });
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
 template <class... T>
