@@ -27,10 +27,10 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
     TurnSlot &slot = turnSlot(key);
     if (!slot.turns) {
         slot.key = key;
-        slot.turns = std::make_shared<std::vector<SWFTurn>>(std::size_t(run.count() - 1));
+        slot.turns = &m_turnTables->tables.emplace_back(std::size_t(run.count() - 1));
         ++m_turnKeys;
     }
-    run.shareTurns(slot.turns);
+    run.shareTurns(std::shared_ptr<std::vector<SWFTurn>>(m_turnTables, slot.turns));
 }
 
 SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)
@@ -50,7 +50,7 @@ void SWFTweenRuns::growTurns()
     old.swap(m_turns);
     for (TurnSlot &slot : old)
         if (slot.turns)
-            turnSlot(slot.key) = std::move(slot);
+            turnSlot(slot.key) = slot;
 }
 
 void SWFTweenRuns::rewind()

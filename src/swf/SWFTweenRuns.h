@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -78,7 +79,7 @@ private:
     // every tween of the movie, and a lookup is one probe or a few.
     struct TurnSlot {
         SWFTweenRun::TurnKey key{};
-        std::shared_ptr<std::vector<SWFTurn>> turns;
+        std::vector<SWFTurn> *turns = nullptr;
     };
     static std::size_t hashOf(const SWFTweenRun::TurnKey &k)
     {
@@ -92,6 +93,13 @@ private:
     void growTurns();
     std::vector<TurnSlot> m_turns;
     std::size_t m_turnKeys = 0;
+    // Every key's turns, held by one count that the runs share: each run
+    // holds its turns through it (aliased), so that handing them out and
+    // letting them go touches one counter, not one of its own per key.
+    struct TurnTables {
+        std::deque<std::vector<SWFTurn>> tables;
+    };
+    std::shared_ptr<TurnTables> m_turnTables = std::make_shared<TurnTables>();
 
     struct Span {
         int first = 0, last = 0;
