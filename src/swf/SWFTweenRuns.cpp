@@ -10,11 +10,17 @@ SWFTweenRuns::~SWFTweenRuns()
         at(id)->~SWFTweenRun();
 }
 
-void *SWFTweenRuns::slot()
+SWFTweenRuns::Slot &SWFTweenRuns::nextSlot()
 {
     if (m_count == m_blocks.size() * kBlockRuns)
-        m_blocks.emplace_back(std::allocator<RunSlot>().allocate(kBlockRuns));
-    return &m_blocks[m_count / kBlockRuns][m_count % kBlockRuns];
+        m_blocks.emplace_back(std::allocator<Slot>().allocate(kBlockRuns));
+    return slotOf(m_count);
+}
+
+void SWFTweenRuns::setSpan(uint32_t id, int first, int last, uint32_t order)
+{
+    spanOf(id) = {first, last, order, true};
+    m_lastFirst = std::max(m_lastFirst, first);
 }
 
 void SWFTweenRuns::shareTurns(SWFTweenRun &run)
@@ -58,17 +64,44 @@ void SWFTweenRuns::rewind()
     for (std::size_t id = 0; id < m_count; ++id)
         at(id)->rewind();
     m_stepping.clear();
+    indexStarts();
 }
 
-void SWFTweenRuns::enterFrame(std::span<const uint32_t> starting)
+void SWFTweenRuns::indexStarts()
 {
-    for (const uint32_t id : starting) {
-        const Span &span = m_spans[id];
-        const Stepping s{span.order, span.last, at(id)};
-        const auto where = std::upper_bound(m_stepping.begin(), m_stepping.end(), s,
-                                            [](const Stepping &a, const Stepping &b) { return a.order < b.order; });
-        m_stepping.insert(where, s);
+    // Counted by first frame, then placed in id order: ids follow the
+    // filing order.
+    m_startAt.assign(std::size_t(m_lastFirst) + 2, 0);
+    for (std::size_t id = 0; id < m_count; ++id)
+        if (const Span &s = spanOf(id); s.filed)
+            ++m_startAt[std::size_t(s.first) + 1];
+    for (std::size_t f = 1; f < m_startAt.size(); ++f)
+        m_startAt[f] += m_startAt[f - 1];
+    m_starting.resize(m_startAt.back());
+    std::vector<uint32_t> next(m_startAt.begin(), m_startAt.end() - 1);
+    for (std::size_t id = 0; id < m_count; ++id)
+        if (const Span &s = spanOf(id); s.filed)
+            m_starting[next[std::size_t(s.first)]++] = uint32_t(id);
+}
+
+void SWFTweenRuns::enterFrame(int frame)
+{
+    if (frame < 0 || std::size_t(frame) + 1 >= m_startAt.size())
+        return;
+    const uint32_t from = m_startAt[std::size_t(frame)], to = m_startAt[std::size_t(frame) + 1];
+    if (from == to)
+        return;
+    m_merged.clear();
+    auto stepping = m_stepping.begin();
+    for (uint32_t k = from; k < to; ++k) {
+        const uint32_t id = m_starting[k];
+        const Span &span = spanOf(id);
+        for (; stepping != m_stepping.end() && stepping->order <= span.order; ++stepping)
+            m_merged.push_back(*stepping);
+        m_merged.push_back({span.order, span.last, at(id)});
     }
+    m_merged.insert(m_merged.end(), stepping, m_stepping.end());
+    m_stepping.swap(m_merged);
 }
 
 void SWFTweenRuns::leaveFrame(int frame)

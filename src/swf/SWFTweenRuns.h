@@ -33,43 +33,53 @@ public:
     template <class... Args>
     uint32_t add(Args &&...args)
     {
-        SWFTweenRun &r = *new (slot()) SWFTweenRun(std::forward<Args>(args)...);
+        Slot &slot = nextSlot();
+        SWFTweenRun &r = *new (slot.run) SWFTweenRun(std::forward<Args>(args)...);
+        new (&slot.span) Span;
         ++m_count;
-        m_spans.push_back({});
         shareTurns(r);
         return uint32_t(m_count - 1);
     }
     SWFTweenRun &run(uint32_t id) { return *at(id); }
-    // Where run id steps (frames first to last) and where it was filed.
-    void setSpan(uint32_t id, int first, int last, uint32_t order) { m_spans[id] = {first, last, order}; }
+    // Where run id steps (frames first to last, the first from 1 on) and
+    // where it was filed; a run never filed never steps.
+    void setSpan(uint32_t id, int first, int last, uint32_t order);
 
     // Before the first frame: every run back before its first step.
     void rewind();
-    // The frame about to be written: the runs that start in it (in any
-    // order) join those stepping.
-    void enterFrame(std::span<const uint32_t> starting);
+    // The frame about to be written: the runs whose first step it holds
+    // join those stepping.
+    void enterFrame(int frame);
     // After the frame: the runs whose last step it held leave.
     void leaveFrame(int frame);
     std::span<const Stepping> stepping() const { return m_stepping; }
     static void writeStep(const Stepping &s, mdlSWFTag &out) { s.run->writeNext(out); }
 
 private:
+    struct Span {
+        int first = 0, last = 0;
+        uint32_t order = 0;
+        bool filed = false;
+    };
     // Runs are made in blocks of this many, in filing order: one allocation
     // for many, and a movie's runs lie together when they are written and
     // when they go.
     static constexpr std::size_t kBlockRuns = 64;
-    struct alignas(SWFTweenRun) RunSlot {
-        std::byte bytes[sizeof(SWFTweenRun)];
+    struct Slot {
+        alignas(SWFTweenRun) std::byte run[sizeof(SWFTweenRun)];
+        Span span;
     };
     struct FreeBlock {
-        void operator()(RunSlot *p) const { std::allocator<RunSlot>().deallocate(p, kBlockRuns); }
+        void operator()(Slot *p) const { std::allocator<Slot>().deallocate(p, kBlockRuns); }
     };
     // Room for the next run.
-    void *slot();
-    SWFTweenRun *at(std::size_t id) const
-    {
-        return std::launder(reinterpret_cast<SWFTweenRun *>(&m_blocks[id / kBlockRuns][id % kBlockRuns]));
-    }
+    Slot &nextSlot();
+    Slot &slotOf(std::size_t id) const { return m_blocks[id / kBlockRuns][id % kBlockRuns]; }
+    SWFTweenRun *at(std::size_t id) const { return std::launder(reinterpret_cast<SWFTweenRun *>(slotOf(id).run)); }
+    Span &spanOf(std::size_t id) const { return *std::launder(&slotOf(id).span); }
+    // The filed runs by the frame of their first step (m_starting from
+    // m_startAt[f] to m_startAt[f + 1], in filing order), made at rewind.
+    void indexStarts();
 
     // Hands the run the turns of the runs that turn as it does.
     void shareTurns(SWFTweenRun &run);
@@ -101,15 +111,13 @@ private:
     };
     std::shared_ptr<TurnTables> m_turnTables = std::make_shared<TurnTables>();
 
-    struct Span {
-        int first = 0, last = 0;
-        uint32_t order = 0;
-    };
-    std::vector<std::unique_ptr<RunSlot[], FreeBlock>> m_blocks;
+    std::vector<std::unique_ptr<Slot[], FreeBlock>> m_blocks;
     std::size_t m_count = 0;
-    std::vector<Span> m_spans;
-    // Sorted by order number.
-    std::vector<Stepping> m_stepping;
+    int m_lastFirst = 0;
+    std::vector<uint32_t> m_startAt, m_starting;
+    // Sorted by order number; the frame's new runs are merged in through
+    // m_merged.
+    std::vector<Stepping> m_stepping, m_merged;
 };
 
 } // namespace vantor

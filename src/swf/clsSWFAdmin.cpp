@@ -636,7 +636,6 @@ void clsSWFAdmin::fileTweenRun(int frame, int count, clsSWFTagPlaceObject &start
     }
     // Filed after a frame sequence's removals: each step follows its frame's.
     m_tweenRuns->setSpan(id, frame + 1, frame + count - 1, ++m_filingOrder);
-    Frame(frame + 1).AddTweenRun(id);
     // The start placement is left as its last in-between leaves it.
     start.LastTweenRatio = run.lastRatio();
 }
@@ -1023,7 +1022,7 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
 void clsSWFAdmin::saveFrame(mdlSWFTag &out, int frame)
 {
     clsSWFrame &f = Frame(frame);
-    m_tweenRuns->enterFrame(f.RunsStarting());
+    m_tweenRuns->enterFrame(frame);
     f.Save(out, *m_tweenRuns);
     m_tweenRuns->leaveFrame(frame);
 }
