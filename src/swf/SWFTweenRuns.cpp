@@ -30,6 +30,8 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
         return;
     if ((m_turnKeys + 1) * 2 > m_turns.size())
         growTurns();
+    if (!m_turnTables)
+        m_turnTables = std::make_shared<TurnTables>();
     TurnSlot &slot = turnSlot(key);
     if (!slot.turns) {
         slot.key = key;
@@ -78,6 +80,8 @@ void SWFTweenRuns::indexStarts()
     for (std::size_t f = 1; f < m_startAt.size(); ++f)
         m_startAt[f] += m_startAt[f - 1];
     m_starting.resize(m_startAt.back());
+    if (m_starting.empty())
+        return;
     std::vector<uint32_t> next(m_startAt.begin(), m_startAt.end() - 1);
     for (std::size_t id = 0; id < m_count; ++id)
         if (const Span &s = spanOf(id); s.filed)

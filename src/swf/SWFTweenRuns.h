@@ -109,7 +109,7 @@ private:
     struct TurnTables {
         std::deque<std::vector<SWFTurn>> tables;
     };
-    std::shared_ptr<TurnTables> m_turnTables = std::make_shared<TurnTables>();
+    std::shared_ptr<TurnTables> m_turnTables;
 
     std::vector<std::unique_ptr<Slot[], FreeBlock>> m_blocks;
     std::size_t m_count = 0;
