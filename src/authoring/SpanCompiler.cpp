@@ -237,7 +237,6 @@ private:
             target().AddTweenPlaceObjects(m_prevSpan->StartFrame(), m_prevSpan->DispCount(), m_prev, *m_cur, m_path,
                                           m_easing, m_symbol.get(), m_l.frameTable, m_prevSpan->Element().get(), 0,
                                           m_tableIndex);
-            m_path.clear();
             if (keep) {
                 m_cur->blHasMatrix = keepMatrix;
                 m_cur->blHasColorTransform = keepColor;
