@@ -21,9 +21,10 @@ qint32 twips(float pixels, qint32 origin)
 std::shared_ptr<clsSWFTagPlaceObject> SetPlaceObjectElement(qint32 characterID, qint32 depth,
                                                             const clsLayerObjElement &element,
                                                             const POINT &origin,
-                                                            const clsLayerObjElement *previous)
+                                                            const clsLayerObjElement *previous,
+                                                            const std::shared_ptr<SWFTagArena> &arena)
 {
-    auto tag = std::make_shared<clsSWFTagPlaceObject>();
+    auto tag = MakeTag<clsSWFTagPlaceObject>(arena);
     tag->PlaceID = characterID;
     tag->depth = depth;
     const bool swf8 = TargetSWFVersion() >= 8;

@@ -47,6 +47,10 @@ public:
         : m_l(l), m_layer(*l.layers.Item(l.layerIndex)), m_symbol(AsSymbolData(m_layer.SymbolData())),
           m_resetCount(l.depthCount), m_depthCount(l.depthCount)
     {
+        // A movie whose in-betweens are written goes whole once written:
+        // its spans' placements are made with its other tags, and go with them.
+        if (l.target.inBetweensWritten())
+            m_arena = l.target.TagArena();
         m_vectorLayer = l.type == SymbolTypeCode::Vector;
         m_effectCounter = (l.type == SymbolTypeCode::Sprite || (l.type == SymbolTypeCode::Text && l.textEffects)) ? 1 : 0;
         m_effectLayer = m_effectCounter != 0;
@@ -89,7 +93,7 @@ private:
     // and, for a shown span, what its type adds.
     PlacePtr freshPlacement(const clsLayerObject &span, const clsLayerObjElement &element)
     {
-        PlacePtr p = SetPlaceObjectElement(m_l.characterID, m_l.depth, element, m_l.origin, nullptr);
+        PlacePtr p = SetPlaceObjectElement(m_l.characterID, m_l.depth, element, m_l.origin, nullptr, m_arena);
         p->ClippingDepth = GetDepthOffset(m_l.layers, m_l.layerIndex, m_layer.ClippingDepth());
         if (m_layer.blInstance())
             p->Name = m_layer.InstanceName();
@@ -198,7 +202,7 @@ private:
         // 2. The placement: a move, or the character placed anew.
         if (m_placed) {
             m_prev = m_cur;
-            m_cur = SetPlaceObjectElement(0, m_l.depth, *element, m_l.origin, prevElement);
+            m_cur = SetPlaceObjectElement(0, m_l.depth, *element, m_l.origin, prevElement, m_arena);
         } else {
             m_cur = freshPlacement(*span, *element);
             if (span->blVisible()) {
@@ -233,7 +237,6 @@ private:
             target().AddTweenPlaceObjects(m_prevSpan->StartFrame(), m_prevSpan->DispCount(), m_prev, *m_cur, m_path,
                                           m_easing, m_symbol.get(), m_l.frameTable, m_prevSpan->Element().get(), 0,
                                           m_tableIndex);
-            m_path.clear();
             if (keep) {
                 m_cur->blHasMatrix = keepMatrix;
                 m_cur->blHasColorTransform = keepColor;
@@ -385,6 +388,7 @@ private:
     SpanLayer &m_l;
     const clsLayer &m_layer;
     SymbolPtr m_symbol;
+    std::shared_ptr<SWFTagArena> m_arena;
     const qint32 m_resetCount;
     qint32 m_depthCount;
     bool m_vectorLayer = false;

@@ -58,7 +58,9 @@ void AddPathCurve(PathTable &table, int index, PointF &current, PointF control, 
 
 void BuildTweenPath(PathTable &table, const clsLayerObjElement &element, PointF endPoint, const POINT &origin)
 {
-    table.assign(1, PathSegment{});
+    // Every segment kept is written again, its points where they were: a
+    // movie builds a path for every tween it has.
+    table.resize(1);
     PointF current = twipsOf(element.X(), element.Y(), origin);
     int index = 0;
     float cumulative = 0;

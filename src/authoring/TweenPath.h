@@ -25,9 +25,9 @@ void AddPathLine(PathTable &table, int index, PointF &current, PointF endPoint);
 // (|control - endPoint| + |control - current|) / 20 steps; current moves to endPoint.
 void AddPathCurve(PathTable &table, int index, PointF &current, PointF control, PointF endPoint);
 
-// Rebuilds table: from the element's position over its movement points to
-// endPoint (pixels, the next key span's position), origin subtracted, in
-// twips. Curve points in a row join at their mid-points.
+// Rebuilds table (whatever it held): from the element's position over its
+// movement points to endPoint (pixels, the next key span's position), origin
+// subtracted, in twips. Curve points in a row join at their mid-points.
 void BuildTweenPath(PathTable &table, const clsLayerObjElement &element, PointF endPoint, const POINT &origin);
 
 // Rebuilds table from an easing polyline that starts at (0, 0): a piece per

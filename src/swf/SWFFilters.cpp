@@ -5,6 +5,11 @@
 #include "model/timeline/FilterValues.h"
 #include "model/timeline/clsFilterData.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <tuple>
+
 namespace vantor {
 
 namespace {
@@ -276,11 +281,19 @@ bool anyOn(const clsFilterData &m)
 
 SWFFilterSet SWFFilterSet::FromAuthoring(const clsFilterData &m, const clsFilterData *o)
 {
+    SWFFilterSet s;
+    authorInto(s, m, o);
+    return s;
+}
+
+void SWFFilterSet::authorInto(SWFFilterSet &s, const clsFilterData &m, const clsFilterData *o)
+{
     const NoOtherEnd &zero = noOtherEnd();
     const SWFFilterSet &lone = *zero.set;
-    if (!o && !anyOn(m))
-        return lone;
-    SWFFilterSet s;
+    if (!o && !anyOn(m)) {
+        s = lone;
+        return;
+    }
     author(m.blDropShadow(), m.fltDropShadow(), o, o && o->blDropShadow(),
            o ? o->fltDropShadow() : m.fltDropShadow(), lone.fltDropShadow, zero, s.blDropShadow, s.fltDropShadow);
     author(m.blBlur(), m.fltBlur(), o, o && o->blBlur(), o ? o->fltBlur() : m.fltBlur(), lone.fltBlur, zero,
@@ -301,14 +314,96 @@ SWFFilterSet SWFFilterSet::FromAuthoring(const clsFilterData &m, const clsFilter
         putRecord(s.fltColorMatrix, *m.fltColorMatrix());
     else
         s.fltColorMatrix = lone.fltColorMatrix;
-    return s;
 }
 
 std::shared_ptr<const SWFFilterSet> SWFFilterSet::SharedFromAuthoring(const clsFilterData &m, const clsFilterData *o)
 {
     if (!o && !anyOn(m))
         return noOtherEnd().set;
-    return std::make_shared<const SWFFilterSet>(FromAuthoring(m, o));
+    // The placements of a timeline mostly carry the set the one before
+    // carried: one held for all of them, instead of a set for each kept and
+    // freed with the movie.
+    // Made where the last was, whose convolution matrix has its room.
+    thread_local std::shared_ptr<const SWFFilterSet> last;
+    thread_local SWFFilterSet made;
+    authorInto(made, m, o);
+    if (!last || !SameBits(*last, made))
+        last = std::make_shared<const SWFFilterSet>(made);
+    return last;
+}
+
+namespace {
+bool same(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+template <class T>
+    requires std::is_integral_v<T>
+bool same(T a, T b)
+{
+    return a == b;
+}
+
+// Floats side by side have no padding: their bytes are their bits.
+template <class Floats>
+bool sameFloats(const Floats &a, const Floats &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+template <class... T>
+bool sameFields(const std::tuple<const T &...> &a, const std::tuple<const T &...> &b)
+{
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (same(std::get<I>(a), std::get<I>(b)) && ...);
+    }(std::index_sequence_for<T...>());
+}
+
+auto fields(const SWFDropShadowFilter &f)
+{
+    return std::tie(f.DropShadowColor, f.DropShadowColorA, f.BlurX, f.BlurY, f.Angle, f.Distance, f.Strength, f.blInner,
+                    f.blKnockout, f.blCompositeSource, f.Passes);
+}
+
+auto fields(const SWFBlurFilter &f)
+{
+    return std::tie(f.BlurX, f.BlurY, f.Passes);
+}
+
+auto fields(const SWFGlowFilter &f)
+{
+    return std::tie(f.GlowColor, f.GlowColorA, f.BlurX, f.BlurY, f.Strength, f.blInner, f.blKnockout,
+                    f.blCompositeSource, f.Passes);
+}
+
+auto fields(const SWFBevelFilter &f)
+{
+    return std::tie(f.ShadowColor, f.ShadowColorA, f.HighlightColor, f.HighlightColorA, f.BlurX, f.BlurY, f.Angle,
+                    f.Distance, f.Strength, f.blInner, f.blKnockout, f.blCompositeSource, f.blOnTop, f.Passes);
+}
+
+// The convolution's scalars; its matrix is compared on its own.
+auto fields(const SWFConvolutionFilter &f)
+{
+    return std::tie(f.MatrixX, f.MatrixY, f.Divisor, f.Bias, f.DefaultColor, f.DefaultColorA, f.blClamp,
+                    f.blPreserveAlpha);
+}
+
+auto flags(const SWFFilterSet &s)
+{
+    return std::tie(s.blDropShadow, s.blBlur, s.blGlow, s.blBevel, s.blConvolution, s.blColorMatrix);
+}
+} // namespace
+
+bool SameBits(const SWFFilterSet &a, const SWFFilterSet &b)
+{
+    return sameFields(flags(a), flags(b)) && sameFields(fields(a.fltDropShadow), fields(b.fltDropShadow)) &&
+           sameFields(fields(a.fltBlur), fields(b.fltBlur)) && sameFields(fields(a.fltGlow), fields(b.fltGlow)) &&
+           sameFields(fields(a.fltBevel), fields(b.fltBevel)) &&
+           sameFields(fields(a.fltConvolution), fields(b.fltConvolution)) &&
+           sameFloats(a.fltConvolution.Matrix, b.fltConvolution.Matrix) &&
+           sameFloats(a.fltColorMatrix.Matrix, b.fltColorMatrix.Matrix);
 }
 
 namespace {

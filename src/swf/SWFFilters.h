@@ -93,7 +93,16 @@ struct SWFFilterSet {
     // one's x wEnd, through the model's clamps; flags from start.
     SWFFilterSet Morphing(const SWFFilterSet &start, double wStart, double wEnd) const;
     bool operator==(const SWFFilterSet &) const = default;
+
+private:
+    // FromAuthoring into s, every field set.
+    static void authorInto(SWFFilterSet &s, const clsFilterData &filters, const clsFilterData *other);
 };
+
+// Whether a and b hold the same bits in every field, so that one may stand
+// for the other: equal values may still write different bytes (0 and -0 as
+// a float). A field added to a filter record is compared there too.
+bool SameBits(const SWFFilterSet &a, const SWFFilterSet &b);
 
 // The count, then the records of the filters switched on, in the fixed order
 // colour matrix, convolution, bevel, drop shadow, glow, blur.

@@ -3,7 +3,9 @@
 #include "foundation/SystemPages.h"
 
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace vantor {
 
@@ -11,10 +13,38 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kBlock = std::size_t(32) << 20;
 
-// size bytes of fresh memory, aligned to a huge page so that the kernel can
-// back it with huge pages.
+// One block of a gone arena, kept for the next: a writer made for each movie
+// would otherwise have every page of its tags cleared by the system again.
+// At most one block is kept (its pages touched so far), for the process.
+std::mutex spareLock;
+void *spareBlock = nullptr;
+
+void *takeSpare()
+{
+    const std::lock_guard<std::mutex> hold(spareLock);
+    return std::exchange(spareBlock, nullptr);
+}
+
+// Keeps the block as the spare when there is none, else gives it back.
+void giveBack(void *p, std::size_t size)
+{
+    if (size == kBlock) {
+        const std::lock_guard<std::mutex> hold(spareLock);
+        if (!spareBlock) {
+            spareBlock = p;
+            return;
+        }
+    }
+    UnmapPages(p, size);
+}
+
+// size bytes aligned to a huge page so that the kernel can back them with
+// huge pages: the spare block, or fresh memory.
 void *mapBlock(std::size_t size)
 {
+    if (size == kBlock)
+        if (void *p = takeSpare())
+            return p;
     void *p = MapPages(size, kHugePage);
     if (!p)
         throw std::bad_alloc();
@@ -26,7 +56,7 @@ void *mapBlock(std::size_t size)
 SWFTagArena::~SWFTagArena()
 {
     for (const Block &b : m_blocks)
-        UnmapPages(b.base, b.size);
+        giveBack(b.base, b.size);
 }
 
 void SWFTagArena::rewind()

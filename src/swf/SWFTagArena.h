@@ -4,7 +4,8 @@
 // order and given back together once the last tag made from them is gone.
 // Fresh memory costs a page fault for each page first touched, which was most
 // of the time a long movie took to build; the blocks are advised for huge
-// pages, one fault for 2 MB instead of one for 4 KB where the system allows.
+// pages, one fault for 2 MB instead of one for 4 KB where the system allows,
+// and a block of an arena gone is kept for the next arena made.
 #include <QtGlobal>
 
 #include <cstddef>

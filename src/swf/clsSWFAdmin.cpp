@@ -195,6 +195,13 @@ void clsSWFAdmin::releaseTagMemory()
         m_tagArena.reset();
 }
 
+const std::shared_ptr<SWFTagArena> &clsSWFAdmin::TagArena()
+{
+    if (!m_tagArena)
+        m_tagArena = std::make_shared<SWFTagArena>();
+    return m_tagArena;
+}
+
 std::shared_ptr<clsSWFTagDefineScalingGrid> clsSWFAdmin::GetNewScalingGrid(int characterID, int xmin,
                                                                           int xmax, int ymin, int ymax)
 {
@@ -523,8 +530,7 @@ void clsSWFAdmin::AddTweenPlaceObjects(int frame, int count, std::shared_ptr<cls
 {
     if (!start || count < 1)
         return;
-    if (!m_tagArena)
-        m_tagArena = std::make_shared<SWFTagArena>();
+    TagArena();
     const int kind = symbol ? symbol->eTypeEx() : 0;
     SWFTweenEasing easing(edging, element);
     int segment = 0;
@@ -630,7 +636,6 @@ void clsSWFAdmin::fileTweenRun(int frame, int count, clsSWFTagPlaceObject &start
     }
     // Filed after a frame sequence's removals: each step follows its frame's.
     m_tweenRuns->setSpan(id, frame + 1, frame + count - 1, ++m_filingOrder);
-    Frame(frame + 1).AddTweenRun(id);
     // The start placement is left as its last in-between leaves it.
     start.LastTweenRatio = run.lastRatio();
 }
@@ -1017,7 +1022,7 @@ void clsSWFAdmin::FramesSave(mdlSWFTag &out)
 void clsSWFAdmin::saveFrame(mdlSWFTag &out, int frame)
 {
     clsSWFrame &f = Frame(frame);
-    m_tweenRuns->enterFrame(f.RunsStarting());
+    m_tweenRuns->enterFrame(frame);
     f.Save(out, *m_tweenRuns);
     m_tweenRuns->leaveFrame(frame);
 }

@@ -220,6 +220,10 @@ public:
     // back. Nested movies made afterwards follow this one.
     void setInBetweensWritten(bool written) { m_inBetweensWritten = written; }
     bool inBetweensWritten() const { return m_inBetweensWritten; }
+    // Where the many small tags of this movie are made (placements of spans
+    // and in-betweens): given back together when the movie is made again or
+    // goes.
+    const std::shared_ptr<SWFTagArena> &TagArena();
 
     bool AddTagSoundBlock(int frame, SWFTagPtr block);
     bool AddTag(int frame, SWFTagPtr tag, bool blDefine);

@@ -73,11 +73,11 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
         if (i < m_controlOrder.size())
             order = m_controlOrder[i];
         for (; step < stepping.size() && stepping[step].order < order; ++step)
-            runs.writeStep(stepping[step].id, out);
+            SWFTweenRuns::writeStep(stepping[step], out);
         colControlTag[i]->Save(out);
     }
     for (; step < stepping.size(); ++step)
-        runs.writeStep(stepping[step].id, out);
+        SWFTweenRuns::writeStep(stepping[step], out);
     for (const auto &t : colActionTag)
         t->Save(out);
     // A stream block belongs to the frame whose ShowFrame follows it.

@@ -27,9 +27,6 @@ public:
     bool HasSoundBlock() const { return inStreamBlock != nullptr; }
     // order: the movie's filing order number of a control tag.
     void AddTag(SWFTagPtr tag, bool blDefine, uint32_t order = 0);
-    // The tween runs whose steps start in this frame.
-    void AddTweenRun(uint32_t id) { m_runsStarting.push_back(id); }
-    const std::vector<uint32_t> &RunsStarting() const { return m_runsStarting; }
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);
@@ -44,7 +41,6 @@ public:
     SWFTagPtr inStreamBlock;
 
 private:
-    std::vector<uint32_t> m_runsStarting;
     // For each of colControlTag, its filing order number.
     std::vector<uint32_t> m_controlOrder;
 };

@@ -86,6 +86,31 @@ TEST(TweenPath, StraightAndCurvePoints)
     expectPath(table, {{1, {{0, 0}, {200, 200}, {400, 200}}}, {1, {{400, 200}, {600, 200}, {800, 0}}}});
 }
 
+// A table that held another path (the last tween's, its segments kept) is
+// rebuilt to the very table a fresh one gets: nothing of the old path stays.
+TEST(TweenPath, ATableRebuiltOverAnotherPathHoldsNothingOfIt)
+{
+    clsLayerObjElement curved, straight, bent;
+    curved.Addtp(point(1, 10, 10));
+    curved.Addtp(point(1, 30, 10));
+    straight.setX(5);
+    bent.Addtp(point(0, 20, 5));
+    for (const clsLayerObjElement *e : {&straight, &bent, &curved}) {
+        PathTable fresh, reused;
+        BuildTweenPath(fresh, *e, PointF{40, 0}, POINT{});
+        BuildTweenPath(reused, curved, PointF{70, 20}, POINT{});
+        BuildTweenPath(reused, *e, PointF{40, 0}, POINT{});
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(reused[i].kind, fresh[i].kind) << i;
+            EXPECT_EQ(reused[i].points, fresh[i].points) << i;
+            EXPECT_EQ(reused[i].length, fresh[i].length) << i;
+            EXPECT_EQ(reused[i].cumulative, fresh[i].cumulative) << i;
+            EXPECT_EQ(reused[i].step, fresh[i].step) << i;
+        }
+    }
+}
+
 TEST(TweenPath, CurveLengthIsMeasuredAlongTheCurve)
 {
     clsLayerObjElement e;

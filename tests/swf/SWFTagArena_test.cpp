@@ -74,3 +74,25 @@ TEST(SWFTagArena, ARewoundArenaHandsItsFirstBlockOutAgainAndGivesTheRestBack)
     unused.rewind(); // nothing to hand out again: still makes its first block on demand
     EXPECT_NE(unused.allocate(8, 8), nullptr);
 }
+
+// The next arena made takes a block of one gone, its pages already touched,
+// instead of fresh memory the system clears again; one made meanwhile gets
+// fresh memory of its own.
+TEST(SWFTagArena, AGoneArenasBlockServesTheNextArena)
+{
+    char *first = nullptr;
+    {
+        SWFTagArena arena;
+        first = static_cast<char *>(arena.allocate(64, 8));
+        first[0] = 5;
+    }
+    SWFTagArena next;
+    char *again = static_cast<char *>(next.allocate(64, 8));
+    EXPECT_EQ(again, first);
+    SWFTagArena other;
+    char *fresh = static_cast<char *>(other.allocate(64, 8));
+    EXPECT_NE(fresh, again);
+    fresh[63] = 1;
+    again[63] = 2;
+    EXPECT_EQ(fresh[63], 1);
+}

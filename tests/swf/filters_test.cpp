@@ -285,7 +285,7 @@ TEST(SWFFilterSets, AuthoringSetIsTheModelsAuthoringCopyConverted)
 
 // A placement of an object with no filter on and no other end shares one
 // set with every such placement; one with a filter on or another end has a
-// set of its own.
+// set made for it (shared only with placements whose sets hold its bits).
 TEST(SWFFilterSets, OnlyTheSetOfNoFilterAndNoOtherEndIsShared)
 {
     clsFilterData plain, edited, lit;
@@ -328,4 +328,99 @@ TEST(SWFFilterSets, WholeValuesPassTheClampsUnchanged)
         EXPECT_TRUE(std::signbit(made.fltDropShadow.BlurX));
         EXPECT_EQ(std::signbit(made.fltDropShadow.BlurX), std::signbit(model.fltDropShadow.BlurX));
     }
+}
+
+// Every field of every record tells two sets apart, and so does the sign of
+// a zero, which a float field writes: a set stands for another only when
+// each writes and blends as the other.
+TEST(SWFFilterSets, SameBitsSeesEveryField)
+{
+    using Tweak = void (*)(SWFFilterSet &);
+    const Tweak tweaks[] = {
+        [](SWFFilterSet &s) { s.blDropShadow = true; },
+        [](SWFFilterSet &s) { s.blBlur = true; },
+        [](SWFFilterSet &s) { s.blGlow = true; },
+        [](SWFFilterSet &s) { s.blBevel = true; },
+        [](SWFFilterSet &s) { s.blConvolution = true; },
+        [](SWFFilterSet &s) { s.blColorMatrix = true; },
+        [](SWFFilterSet &s) { s.fltDropShadow.DropShadowColor = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.DropShadowColorA = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.BlurX = -0.0f; },
+        [](SWFFilterSet &s) { s.fltDropShadow.BlurY = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.Angle = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.Distance = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.Strength = 1; },
+        [](SWFFilterSet &s) { s.fltDropShadow.blInner = true; },
+        [](SWFFilterSet &s) { s.fltDropShadow.blKnockout = true; },
+        [](SWFFilterSet &s) { s.fltDropShadow.blCompositeSource = true; },
+        [](SWFFilterSet &s) { s.fltDropShadow.Passes = 1; },
+        [](SWFFilterSet &s) { s.fltBlur.BlurX = 1; },
+        [](SWFFilterSet &s) { s.fltBlur.BlurY = -0.0f; },
+        [](SWFFilterSet &s) { s.fltBlur.Passes = 1; },
+        [](SWFFilterSet &s) { s.fltGlow.GlowColor = 1; },
+        [](SWFFilterSet &s) { s.fltGlow.GlowColorA = 1; },
+        [](SWFFilterSet &s) { s.fltGlow.BlurX = 1; },
+        [](SWFFilterSet &s) { s.fltGlow.BlurY = 1; },
+        [](SWFFilterSet &s) { s.fltGlow.Strength = -0.0f; },
+        [](SWFFilterSet &s) { s.fltGlow.blInner = true; },
+        [](SWFFilterSet &s) { s.fltGlow.blKnockout = true; },
+        [](SWFFilterSet &s) { s.fltGlow.blCompositeSource = true; },
+        [](SWFFilterSet &s) { s.fltGlow.Passes = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.ShadowColor = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.ShadowColorA = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.HighlightColor = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.HighlightColorA = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.BlurX = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.BlurY = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.Angle = -0.0f; },
+        [](SWFFilterSet &s) { s.fltBevel.Distance = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.Strength = 1; },
+        [](SWFFilterSet &s) { s.fltBevel.blInner = true; },
+        [](SWFFilterSet &s) { s.fltBevel.blKnockout = true; },
+        [](SWFFilterSet &s) { s.fltBevel.blCompositeSource = true; },
+        [](SWFFilterSet &s) { s.fltBevel.blOnTop = true; },
+        [](SWFFilterSet &s) { s.fltBevel.Passes = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.MatrixX = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.MatrixY = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.Divisor = -0.0f; },
+        [](SWFFilterSet &s) { s.fltConvolution.Bias = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.Matrix.push_back(0); },
+        [](SWFFilterSet &s) { s.fltConvolution.Matrix = {-0.0f}; },
+        [](SWFFilterSet &s) { s.fltConvolution.DefaultColor = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.DefaultColorA = 1; },
+        [](SWFFilterSet &s) { s.fltConvolution.blClamp = true; },
+        [](SWFFilterSet &s) { s.fltConvolution.blPreserveAlpha = true; },
+        [](SWFFilterSet &s) { s.fltColorMatrix.Matrix[19] = -0.0f; },
+    };
+    SWFFilterSet base;
+    base.fltConvolution.Matrix = {0.0f};
+    EXPECT_TRUE(SameBits(base, SWFFilterSet(base)));
+    for (std::size_t i = 0; i < std::size(tweaks); ++i) {
+        SWFFilterSet other = base;
+        tweaks[i](other);
+        EXPECT_FALSE(SameBits(base, other)) << "tweak " << i;
+        EXPECT_FALSE(SameBits(other, base)) << "tweak " << i;
+    }
+}
+
+// Placements one after another whose sets hold the same bits share one; a
+// set that differs only in the sign of a zero is its own, and keeps it.
+TEST(SWFFilterSets, AnEqualSetInARowIsShared)
+{
+    clsFilterData plain, before, zero, shifted;
+    before.fltGlow()->setBlurX(7);
+    zero.fltGlow()->setBlurX(0.0f);
+    shifted.fltGlow()->setBlurX(-0.0f);
+    const auto a = SWFFilterSet::SharedFromAuthoring(plain, &before);
+    const auto b = SWFFilterSet::SharedFromAuthoring(plain, &before);
+    EXPECT_EQ(a, b);
+    const auto c = SWFFilterSet::SharedFromAuthoring(plain, &zero);
+    const auto d = SWFFilterSet::SharedFromAuthoring(plain, &shifted);
+    EXPECT_NE(c, d);
+    EXPECT_EQ(*c, *d); // equal values, other bits
+    EXPECT_TRUE(std::signbit(d->fltGlow.BlurX));
+    EXPECT_FALSE(std::signbit(c->fltGlow.BlurX));
+    // Made again after another, the set is made anew with the same values.
+    const auto e = SWFFilterSet::SharedFromAuthoring(plain, &before);
+    EXPECT_EQ(*e, *a);
 }
