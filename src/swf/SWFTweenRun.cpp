@@ -29,8 +29,10 @@ uint8_t *put16(uint8_t *at, int32_t v)
 
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
-    : m_count(count), m_value(value), m_targetVersion(targetVersion), m_start(start.TweenValues()),
-      m_end(end.TweenValues()), m_path(path), m_easing(easing), m_easingFirst(easing),
+    : m_count(count), m_value(value), m_targetVersion(targetVersion),
+      m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
+      // A line is kept as its two ends alone: most runs hold no path.
+      m_path(m_line ? SWFPath() : path), m_easing(easing), m_easingFirst(easing),
       m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
     m_builtIn = !easing.custom();
@@ -42,6 +44,13 @@ SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlace
                    (m_start.FilterCount() == 0 && m_end.FilterCount() == 0);
     if (value == StepValue::Ratio || value == StepValue::Character)
         m_stepValues.reserve(std::size_t(std::max(count - 1, 0)));
+    if (m_line) {
+        const SWFPathSegment &line = path[0];
+        m_lineFrom = line.points[0];
+        m_lineTo = line.points[1];
+        m_lineLength = line.length;
+        m_lineCumulative = line.cumulative;
+    }
     decideSteps();
 }
 
@@ -50,14 +59,6 @@ void SWFTweenRun::decideSteps()
     // What every step shares is decided once: which parts it writes, and
     // which values stay as they are between the ends.
     m_packedSteps = m_plainSteps && m_start.PlaceCnt == 1;
-    m_line = m_path.size() == 1 && SWFPathIsLine(m_path[0]);
-    if (m_line) {
-        const SWFPathSegment &line = m_path[0];
-        m_lineFrom = line.points[0];
-        m_lineTo = line.points[1];
-        m_lineLength = line.length;
-        m_lineCumulative = line.cumulative;
-    }
     using namespace placeflag;
     const bool hasCx = m_end.colorMorphing && m_start.ClippingDepth == 0;
     const bool hasRatio = m_value == StepValue::Morph || m_value == StepValue::Ratio;
@@ -194,7 +195,15 @@ PointF SWFTweenRun::pathPoint(int32_t p)
 void SWFTweenRun::writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q)
 {
     clsSWFTagPlaceObject n;
-    clsSWFTagPlaceObject::TweenValuesInto(n, m_start, m_end, p, q, m_path, m_segment, m_lengthState, m_paramState);
+    SWFPath line;
+    if (m_line) {
+        line.resize(1);
+        line[0].points = {m_lineFrom, m_lineTo};
+        line[0].length = m_lineLength;
+        line[0].cumulative = m_lineCumulative;
+    }
+    clsSWFTagPlaceObject::TweenValuesInto(n, m_start, m_end, p, q, m_line ? line : m_path, m_segment, m_lengthState,
+                                          m_paramState);
     switch (m_value) {
     case StepValue::Morph:
     case StepValue::Ratio:
