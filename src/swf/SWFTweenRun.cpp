@@ -32,7 +32,8 @@ SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlace
     : m_count(count), m_value(value), m_targetVersion(targetVersion),
       m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
       // A line is kept as its two ends alone: most runs hold no path.
-      m_path(m_line ? SWFPath() : path), m_easing(easing), m_easingFirst(easing),
+      m_path(m_line ? SWFPath() : path), 
+      m_curves(easing.custom() ? std::make_unique<Curves>(Curves{easing, easing}) : nullptr),
       m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
     m_builtIn = !easing.custom();
@@ -81,21 +82,23 @@ int32_t SWFTweenRun::lastRatio() const
 {
     if (m_count < 2)
         return m_firstLastRatio;
-    SWFTweenEasing easing = m_easingFirst;
+    if (m_builtIn)
+        return builtInRatioAt(m_count - 1);
+    SWFTweenEasing easing = m_curves->first;
     int32_t p = 0, q = 0;
     // A curve's search goes on from step to step: it is walked as the steps
     // walk it.
-    for (int i = easing.custom() ? 1 : m_count - 1; i < m_count; ++i)
+    for (int i = 1; i < m_count; ++i)
         easing.RatiosAt(i, m_count, p, q);
     return p;
 }
 
 bool SWFTweenRun::turnKey(TurnKey &key) const
 {
-    if (m_easing.custom() || !m_end.matrixMorphing || m_count < 2)
+    if (!m_builtIn || !m_end.matrixMorphing || m_count < 2)
         return false;
     key = {std::bit_cast<uint32_t>(m_start.Rotate), std::bit_cast<uint32_t>(m_end.Rotate),
-           std::bit_cast<uint32_t>(m_easing.strength()), m_count};
+           std::bit_cast<uint32_t>(m_strength), m_count};
     return true;
 }
 
@@ -107,7 +110,8 @@ void SWFTweenRun::rewind()
     m_segment = 0;
     m_lengthState = m_paramState = 0;
     m_start.LastTweenRatio = m_firstLastRatio;
-    m_easing = m_easingFirst;
+    if (m_curves)
+        m_curves->walk = m_curves->first;
 }
 
 void SWFTweenRun::writeNext(mdlSWFTag &out)
@@ -115,9 +119,9 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
     const int i = m_step++;
     int32_t p = 0, q = 0;
     if (m_builtIn)
-        p = q = SWFTweenEasing::BuiltInRatio(m_strength, float(i) / float(m_count), m_sines ? m_sines[i] : 0.0);
+        p = q = builtInRatioAt(i);
     else
-        m_easing.RatiosAt(i, m_count, p, q);
+        m_curves->walk.RatiosAt(i, m_count, p, q);
     const std::size_t at = std::size_t(i - 1);
     if (m_packedSteps && out.TargetVersion() == m_targetVersion)
         writePlainStep(out, at, p, q);

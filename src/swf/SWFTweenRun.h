@@ -88,6 +88,12 @@ private:
     PointF pathPoint(int32_t p);
     // Any other step: made as a placement, then saved.
     void writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
+    // Both ratios of step i of the built-in easing (as its RatiosAt gives
+    // them).
+    int32_t builtInRatioAt(int i) const
+    {
+        return SWFTweenEasing::BuiltInRatio(m_strength, float(i) / float(m_count), m_sines ? m_sines[i] : 0.0);
+    }
     int32_t stepRatio(std::size_t at, int32_t q) const
     {
         return m_value == StepValue::Morph ? q : m_stepValues[at];
@@ -129,7 +135,12 @@ private:
     // The rest: the whole path and easing (curves and the other steps),
     // and what keeps the shared tables.
     SWFPath m_path;
-    SWFTweenEasing m_easing, m_easingFirst;
+    // A curve easing as the steps walk it, and as it was before the first
+    // (only for curves: the built-in easing is its strength and sines).
+    struct Curves {
+        SWFTweenEasing walk, first;
+    };
+    std::unique_ptr<Curves> m_curves;
     int32_t m_firstLastRatio;
     std::shared_ptr<std::vector<SWFTurn>> m_turns;
     std::shared_ptr<const std::vector<double>> m_sineTerms;
