@@ -174,7 +174,7 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
                               term(SameAddBlue, a.AddBlue, c.AddBlue), term(SameAddAlpha, a.AddAlpha, c.AddAlpha)});
         bits.align();
     }
-    o = bits.end();
+    o = bits.finish();
     if (m_flags & HasRatio)
         o = put16(o, ClampSigned(stepRatio(at, q), 0, 65535));
     if (m_flags & HasClipDepth)

@@ -1,10 +1,10 @@
 #pragma once
 // A bit packer for a record written whole in one go (a tween step's
 // PlaceObject2: its MATRIX and colour transform), into room with
-// SpareBytes to spare past the record: each field goes in with one
-// unconditional store of eight bytes, no check of how many bits are
-// pending, and fields of a few bits go in together. The bytes past the
-// record's end in the spare room come out clear.
+// SpareBytes to spare past the record: the fields gather in one 64-bit
+// word, stored as eight bytes whenever it fills and once at the end, and
+// fields of a few bits go in together. The bytes past the record's end in
+// the spare room come out clear.
 //
 // SWFBitPacker (beside it) stores only the record's own bytes, for room
 // made to the record's size.
@@ -24,25 +24,26 @@ class SWFRecordPacker {
 public:
     // Room needed past the last byte a record takes.
     static constexpr int SpareBytes = 8;
-    // The most bits one put takes (the pending bits, at most 7, and the
-    // field fill one 64-bit word).
-    static constexpr int PutBitsMax = 56;
+    // The most bits one put takes.
+    static constexpr int PutBitsMax = 64;
 
     explicit SWFRecordPacker(uint8_t *at) : m_at(at) {}
 
-    // The n (1 to PutBitsMax) low bits of value.
+    // The n (1 to PutBitsMax) bits of value, which has no bit above them.
     [[gnu::always_inline]] void put(int n, uint64_t value)
     {
-        m_pending |= (value << (64 - n)) >> m_used;
-        m_used += n;
-        uint64_t bytes = m_pending;
-        if constexpr (std::endian::native == std::endian::little)
-            bytes = __builtin_bswap64(bytes);
-        std::memcpy(m_at, &bytes, sizeof bytes);
-        const int whole = m_used >> 3;
-        m_at += whole;
-        m_pending <<= whole * 8;
-        m_used &= 7;
+        if (n < m_free) {
+            m_free -= n;
+            m_pending |= value << m_free;
+            return;
+        }
+        // The word fills: its bytes go, the rest of the field starts the
+        // next.
+        const int rest = n - m_free;
+        store(m_pending | value >> rest);
+        m_at += sizeof m_pending;
+        m_free = 64 - rest;
+        m_pending = rest ? value << m_free : 0;
     }
 
     // A MATRIX of values already within their fields.
@@ -95,18 +96,15 @@ public:
         quad(head, kCxHeadBits, n, add);
     }
 
-    // On to the next whole byte (a partly written byte is stored already,
-    // its low bits clear).
-    [[gnu::always_inline]] void align()
+    // On to the next whole byte (the bits left in this one clear).
+    [[gnu::always_inline]] void align() { m_free &= ~7; }
+    // Stores what is pending; where the next whole byte after the record
+    // goes.
+    [[gnu::always_inline]] uint8_t *finish()
     {
-        if (m_used) {
-            ++m_at;
-            m_pending = 0;
-            m_used = 0;
-        }
+        store(m_pending);
+        return m_at + (64 - m_free + 7) / 8;
     }
-    // Where the next whole byte goes.
-    uint8_t *end() const { return m_at + (m_used ? 1 : 0); }
 
 private:
     static constexpr int kWidthBits = 5;  // a MATRIX pair's width field
@@ -140,9 +138,16 @@ private:
         put(2 * n, low(n, v[2]) << n | low(n, v[3]));
     }
 
+    [[gnu::always_inline]] void store(uint64_t bits)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            bits = __builtin_bswap64(bits);
+        std::memcpy(m_at, &bits, sizeof bits);
+    }
+
     uint8_t *m_at;
-    uint64_t m_pending = 0; // the bits not yet whole bytes, from the top down
-    int m_used = 0;         // how many (0 to 7)
+    uint64_t m_pending = 0; // the bits not yet stored, from the top down
+    int m_free = 64;        // the word's bits below them (1 to 64)
 };
 
 } // namespace vantor::swfrecord

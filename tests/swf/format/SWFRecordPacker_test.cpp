@@ -64,7 +64,7 @@ TEST(SWFRecordPacker, MatrixAndColourTransformAreTheWritersBytes)
         p.matrix(m, hasScale, hasRotate);
         p.align();
         p.cxFormWithAlpha(c);
-        const int length = int(p.end() - (room.data() + kLead));
+        const int length = int(p.finish() - (room.data() + kLead));
         ASSERT_EQ(length, int(want.size())) << i;
         for (int k = 0; k < kLead; ++k)
             ASSERT_EQ(room[std::size_t(k)], kBefore) << i;
@@ -91,7 +91,7 @@ TEST(SWFRecordPacker, NeutralColourTermsAreLeftOut)
         std::vector<uint8_t> room(CxFormBytesMax + SWFRecordPacker::SpareBytes, 0xFF);
         SWFRecordPacker p(room.data());
         p.cxFormWithAlpha(c);
-        room.resize(std::size_t(p.end() - room.data()));
+        room.resize(std::size_t(p.finish() - room.data()));
         EXPECT_EQ(room, want) << c.MultAlpha;
     }
 }
