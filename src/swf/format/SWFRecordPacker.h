@@ -110,7 +110,9 @@ private:
     static constexpr int kWidthBits = 5;  // a MATRIX pair's width field
     static constexpr int kCxHeadBits = 6; // hasAdd, hasMult and the 4-bit width
 
-    [[gnu::always_inline]] static uint64_t low(int n, int32_t v) { return uint64_t(uint32_t(v)) & ((uint64_t(1) << n) - 1); }
+    // The mask of a field's n (1 to 32) bits, made once for the fields of
+    // that width.
+    [[gnu::always_inline]] static uint64_t maskOf(int n) { return ~uint64_t(0) >> (64 - n); }
 
     // prefixBits bits of prefix, then a pair's width and its two values.
     [[gnu::always_inline]] void pair(uint64_t prefix, int prefixBits, int32_t a, int32_t b)
@@ -118,24 +120,27 @@ private:
         const int n = std::bit_width(magnitudeBits(a) | magnitudeBits(b)) + 1;
         const uint64_t head = prefix << kWidthBits | uint64_t(n);
         const int headBits = prefixBits + kWidthBits;
+        const uint64_t mask = maskOf(n), lowA = uint32_t(a) & mask, lowB = uint32_t(b) & mask;
         if (headBits + 2 * n <= PutBitsMax) {
-            put(headBits + 2 * n, (head << n | low(n, a)) << n | low(n, b));
+            put(headBits + 2 * n, (head << n | lowA) << n | lowB);
             return;
         }
-        put(headBits + n, head << n | low(n, a));
-        put(n, low(n, b));
+        put(headBits + n, head << n | lowA);
+        put(n, lowB);
     }
 
     // headBits bits of head, then four terms of n bits.
     [[gnu::always_inline]] void quad(uint64_t head, int headBits, int n, const int32_t (&v)[4])
     {
+        const uint64_t mask = maskOf(n);
+        const uint64_t t0 = uint32_t(v[0]) & mask, t1 = uint32_t(v[1]) & mask, t2 = uint32_t(v[2]) & mask,
+                       t3 = uint32_t(v[3]) & mask;
         if (headBits + 4 * n <= PutBitsMax) {
-            put(headBits + 4 * n, (((head << n | low(n, v[0])) << n | low(n, v[1])) << n | low(n, v[2])) << n |
-                                      low(n, v[3]));
+            put(headBits + 4 * n, (((head << n | t0) << n | t1) << n | t2) << n | t3);
             return;
         }
-        put(headBits + 2 * n, (head << n | low(n, v[0])) << n | low(n, v[1]));
-        put(2 * n, low(n, v[2]) << n | low(n, v[3]));
+        put(headBits + 2 * n, (head << n | t0) << n | t1);
+        put(2 * n, t2 << n | t3);
     }
 
     [[gnu::always_inline]] void store(uint64_t bits)
