@@ -65,9 +65,11 @@ std::shared_ptr<const std::vector<double>> sineTerms(int count)
 }
 } // namespace
 
-int32_t SWFTweenEasing::builtInRatio(float t, double sine) const
+std::shared_ptr<const std::vector<double>> SWFTweenEasing::SineTerms(int count) const
 {
-    return RoundHalfEvenInt32((double(m_k) * sine + double(t)) * 65535.0);
+    if (m_custom || m_k == 0 || count < 1)
+        return nullptr;
+    return sineTerms(count);
 }
 
 void SWFTweenEasing::RatiosAt(int i, int count, int32_t &position, int32_t &parameter)
@@ -79,7 +81,7 @@ void SWFTweenEasing::RatiosAt(int i, int count, int32_t &position, int32_t &para
     }
     // Without easing the sine term adds nothing: no need to work it out.
     if (m_k == 0) {
-        position = parameter = builtInRatio(t, 0.0);
+        position = parameter = BuiltInRatio(m_k, t, 0.0);
         return;
     }
     if (count != m_sineTermsCount) {
@@ -87,14 +89,14 @@ void SWFTweenEasing::RatiosAt(int i, int count, int32_t &position, int32_t &para
         m_sineTermsCount = count;
     }
     const double sine = (*m_sineTerms)[std::size_t(i)];
-    position = parameter = builtInRatio(t, sine);
+    position = parameter = BuiltInRatio(m_k, t, sine);
 }
 
 void SWFTweenEasing::Ratios(float t, int32_t &position, int32_t &parameter)
 {
     const int32_t linear = RoundHalfEvenInt32(double(t) * 65535.0);
     if (!m_custom) {
-        position = parameter = builtInRatio(t, sineTerm(t));
+        position = parameter = BuiltInRatio(m_k, t, sineTerm(t));
         return;
     }
     if (!m_a.empty()) {

@@ -3,6 +3,7 @@
 // the object along its path, and the parameter ratio, which blends every
 // other property. Built-in easing is a sine term of strength -255 to 255;
 // the lowest 32-bit value takes the element's own easing curves instead.
+#include "foundation/RoundHalfEven.h"
 #include "swf/clsSWFAdmin.h"
 
 #include <cstdint>
@@ -32,11 +33,19 @@ public:
     // tween files its in-betweens: the sine terms of a count are worked out
     // once for every tween of that length.
     void RatiosAt(int i, int count, int32_t &position, int32_t &parameter);
+    // The sine terms of a tween of count frames (entry i for step i) that
+    // the built-in easing's ratios come from, shared by every tween of that
+    // length; null for the element's curves and for no easing at all (a
+    // sine term of 0).
+    std::shared_ptr<const std::vector<double>> SineTerms(int count) const;
+    // The built-in ratio of strength k at t from the sine term of t: both
+    // ratios at step i of count, t = i / count, with the step's sine term.
+    static int32_t BuiltInRatio(float k, float t, double sine)
+    {
+        return RoundHalfEvenInt32((double(k) * sine + double(t)) * 65535.0);
+    }
 
 private:
-    // The built-in ratio at t from the sine term of t.
-    int32_t builtInRatio(float t, double sine) const;
-
     static bool makeCurve(const clsLayerObjElement &element, bool parameterTable,
                           std::vector<SWFEaseSegment> &curve);
 

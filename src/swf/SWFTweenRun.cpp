@@ -1,5 +1,8 @@
 #include "swf/SWFTweenRun.h"
 
+#include "swf/SWFEndWeights.h"
+#include "swf/format/SWFPlaceFlag.h"
+#include "swf/format/SWFTagCode.h"
 #include "swf/mdlSWFTag.h"
 
 #include <algorithm>
@@ -7,40 +10,95 @@
 
 namespace vantor {
 
+namespace {
+// The most bytes a plain step takes: the short header (a step's body never
+// comes to the long one's 63 bytes), flags, depth, character, MATRIX,
+// CXFORMWITHALPHA, ratio and clip depth.
+constexpr int kStepBodyBytesMax = 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrecord::CxFormBytesMax + 2 + 2;
+static_assert(kStepBodyBytesMax < swftag::LongLength);
+// The room a step is packed into.
+constexpr int kStepRoom = 2 + kStepBodyBytesMax + swfrecord::SWFRecordPacker::SpareBytes;
+
+uint8_t *put16(uint8_t *at, int32_t v)
+{
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    return at + 2;
+}
+} // namespace
+
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
-    : m_path(path), m_easing(easing), m_easingFirst(easing), m_count(count), m_value(value),
-      m_targetVersion(targetVersion), m_firstLastRatio(start.LastTweenRatio)
+    : m_count(count), m_value(value), m_targetVersion(targetVersion),
+      m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
+      // A line is kept as its two ends alone: most runs hold no path.
+      m_path(m_line ? SWFPath() : path), 
+      m_curves(easing.custom() ? std::make_unique<Curves>(Curves{easing, easing}) : nullptr),
+      m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
-    m_start.TakeTweenValues(start);
-    m_end.TakeTweenValues(end);
+    m_builtIn = !easing.custom();
+    m_strength = easing.strength();
+    m_sines = m_sineTerms ? m_sineTerms->data() : nullptr;
     // A step's only filters are those blended between the ends; it never
     // has a name, clip events or a blend mode.
     m_plainSteps = targetVersion < 8 || !m_end.blFilterMorphing ||
                    (m_start.FilterCount() == 0 && m_end.FilterCount() == 0);
     if (value == StepValue::Ratio || value == StepValue::Character)
         m_stepValues.reserve(std::size_t(std::max(count - 1, 0)));
+    if (m_line) {
+        const SWFPathSegment &line = path[0];
+        m_lineFrom = line.points[0];
+        m_lineTo = line.points[1];
+        m_lineLength = line.length;
+        m_lineCumulative = line.cumulative;
+    }
+    decideSteps();
+}
+
+void SWFTweenRun::decideSteps()
+{
+    // What every step shares is decided once: which parts it writes, and
+    // which values stay as they are between the ends.
+    m_packedSteps = m_plainSteps && m_start.PlaceCnt == 1;
+    using namespace placeflag;
+    const bool hasCx = m_end.colorMorphing && m_start.ClippingDepth == 0;
+    const bool hasRatio = m_value == StepValue::Morph || m_value == StepValue::Ratio;
+    m_flags = uint8_t((m_start.ClippingDepth ? HasClipDepth : 0) | (hasRatio ? HasRatio : 0) |
+                      (hasCx ? HasColorTransform : 0) | (m_end.matrixMorphing ? HasMatrix : 0));
+    const SWFTweenValues &s = m_start, &e = m_end;
+    const auto same = [](auto a, auto b) { return SWFEndWeights::same(a, b); };
+    m_same = (same(s.ScaleX, e.ScaleX) ? SameScaleX : 0) | (same(s.ScaleY, e.ScaleY) ? SameScaleY : 0) |
+             (same(s.Rotate, e.Rotate) ? SameRotate : 0) | (same(s.SkewX, e.SkewX) ? SameSkewX : 0) |
+             (same(s.SkewY, e.SkewY) ? SameSkewY : 0) | (same(s.CtrlX, e.CtrlX) ? SameCtrlX : 0) |
+             (same(s.CtrlY, e.CtrlY) ? SameCtrlY : 0);
+    const SWFColorTransform &a = s.Color, &c = e.Color;
+    m_same |= (same(a.MultRed, c.MultRed) ? SameMultRed : 0) | (same(a.MultGreen, c.MultGreen) ? SameMultGreen : 0) |
+              (same(a.MultBlue, c.MultBlue) ? SameMultBlue : 0) | (same(a.MultAlpha, c.MultAlpha) ? SameMultAlpha : 0) |
+              (same(a.AddRed, c.AddRed) ? SameAddRed : 0) | (same(a.AddGreen, c.AddGreen) ? SameAddGreen : 0) |
+              (same(a.AddBlue, c.AddBlue) ? SameAddBlue : 0) | (same(a.AddAlpha, c.AddAlpha) ? SameAddAlpha : 0);
 }
 
 int32_t SWFTweenRun::lastRatio() const
 {
     if (m_count < 2)
         return m_firstLastRatio;
-    SWFTweenEasing easing = m_easingFirst;
+    if (m_builtIn)
+        return builtInRatioAt(m_count - 1);
+    SWFTweenEasing easing = m_curves->first;
     int32_t p = 0, q = 0;
     // A curve's search goes on from step to step: it is walked as the steps
     // walk it.
-    for (int i = easing.custom() ? 1 : m_count - 1; i < m_count; ++i)
+    for (int i = 1; i < m_count; ++i)
         easing.RatiosAt(i, m_count, p, q);
     return p;
 }
 
 bool SWFTweenRun::turnKey(TurnKey &key) const
 {
-    if (m_easing.custom() || !m_end.blMatrixMorphing() || m_count < 2)
+    if (!m_builtIn || !m_end.matrixMorphing || m_count < 2)
         return false;
     key = {std::bit_cast<uint32_t>(m_start.Rotate), std::bit_cast<uint32_t>(m_end.Rotate),
-           std::bit_cast<uint32_t>(m_easing.strength()), m_count};
+           std::bit_cast<uint32_t>(m_strength), m_count};
     return true;
 }
 
@@ -52,25 +110,108 @@ void SWFTweenRun::rewind()
     m_segment = 0;
     m_lengthState = m_paramState = 0;
     m_start.LastTweenRatio = m_firstLastRatio;
-    m_easing = m_easingFirst;
+    if (m_curves)
+        m_curves->walk = m_curves->first;
 }
 
 void SWFTweenRun::writeNext(mdlSWFTag &out)
 {
     const int i = m_step++;
     int32_t p = 0, q = 0;
-    m_easing.RatiosAt(i, m_count, p, q);
-    // The steps of a run all set the same fields of the placement: one
-    // serves them all.
-    clsSWFTagPlaceObject &n = m_inBetween;
-    m_start.TweenPlaceObjectInto(n, m_end, p, q, m_path, m_segment, m_lengthState, m_paramState);
+    if (m_builtIn)
+        p = q = builtInRatioAt(i);
+    else
+        m_curves->walk.RatiosAt(i, m_count, p, q);
     const std::size_t at = std::size_t(i - 1);
+    if (m_packedSteps && out.TargetVersion() == m_targetVersion)
+        writePlainStep(out, at, p, q);
+    else
+        writeStepPlacement(out, at, p, q);
+}
+
+void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q)
+{
+    using namespace placeflag;
+    const SWFEndWeights w(q);
+    SWFTweenValues &s = m_start;
+    const SWFTweenValues &e = m_end;
+    if (m_lengthState == 0)
+        s.LastTweenRatio = p;
+    // Between the ends a value they share is taken as it is; past them
+    // (an easing that overshoots) every value is blended.
+    const uint32_t same = w.between ? m_same : 0;
+    const auto mix = [&w, same](uint32_t bit, auto a, auto b) { return same & bit ? a : w.mix(a, b); };
+    const int32_t character = m_value == StepValue::Character ? m_stepValues[at] : 0;
+
+    uint8_t *const tag = out.Reserve(kStepRoom);
+    uint8_t *o = tag + 2;
+    *o++ = uint8_t(m_flags | (character ? HasCharacter : Move));
+    o = put16(o, s.depth);
+    if (character)
+        o = put16(o, character);
+    // The MATRIX and the colour transform are packed as one run of bits,
+    // each from a whole byte.
+    swfrecord::SWFRecordPacker bits(o);
+    if (m_flags & HasMatrix) {
+        const PointF point = pathPoint(p);
+        const float skewX = mix(SameSkewX, s.SkewX, e.SkewX), skewY = mix(SameSkewY, s.SkewY, e.SkewY);
+        const clsSWFTagPlaceObject::SkewTangents &tangents = clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
+        mdlSWFTag::PackMatrix(bits, mix(SameScaleX, s.ScaleX, e.ScaleX), mix(SameScaleY, s.ScaleY, e.ScaleY),
+                                   mix(SameRotate, s.Rotate, e.Rotate),
+                                   {RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))},
+                                   {mix(SameCtrlX, s.CtrlX, e.CtrlX), mix(SameCtrlY, s.CtrlY, e.CtrlY)},
+                                   tangents.tanX, tangents.tanY, m_turnAt ? m_turnAt + at : nullptr);
+        bits.align();
+    }
+    if (m_flags & HasColorTransform) {
+        const SWFColorTransform &a = s.Color, &c = e.Color;
+        const auto term = [&](uint32_t bit, int32_t from, int32_t to) {
+            return swfrecord::writer::clamp15(mix(bit, from, to));
+        };
+        bits.cxFormWithAlpha({term(SameMultRed, a.MultRed, c.MultRed), term(SameMultGreen, a.MultGreen, c.MultGreen),
+                              term(SameMultBlue, a.MultBlue, c.MultBlue), term(SameMultAlpha, a.MultAlpha, c.MultAlpha),
+                              term(SameAddRed, a.AddRed, c.AddRed), term(SameAddGreen, a.AddGreen, c.AddGreen),
+                              term(SameAddBlue, a.AddBlue, c.AddBlue), term(SameAddAlpha, a.AddAlpha, c.AddAlpha)});
+        bits.align();
+    }
+    o = bits.finish();
+    if (m_flags & HasRatio)
+        o = put16(o, ClampSigned(stepRatio(at, q), 0, 65535));
+    if (m_flags & HasClipDepth)
+        o = put16(o, s.depth + s.ClippingDepth);
+    const int length = int(o - tag) - 2;
+    put16(tag, swftag::PlaceObject2 * 64 + length);
+    out.Advance(length + 2);
+    s.LastTweenRatio = p;
+}
+
+PointF SWFTweenRun::pathPoint(int32_t p)
+{
+    // Most tweens move along one straight line: no segment to look for.
+    if (m_line)
+        return p == 0 ? m_lineFrom
+                      : SWFLinePoint(m_lineFrom, m_lineTo, m_lineLength, SWFPathDistanceAt(m_lineCumulative, p),
+                                     m_lengthState);
+    return SWFPathPointAt(m_path, p, m_start.LastTweenRatio, {float(m_start.TranslateX), float(m_start.TranslateY)},
+                          m_segment, m_lengthState, m_paramState);
+}
+
+void SWFTweenRun::writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q)
+{
+    clsSWFTagPlaceObject n;
+    SWFPath line;
+    if (m_line) {
+        line.resize(1);
+        line[0].points = {m_lineFrom, m_lineTo};
+        line[0].length = m_lineLength;
+        line[0].cumulative = m_lineCumulative;
+    }
+    clsSWFTagPlaceObject::TweenValuesInto(n, m_start, m_end, p, q, m_line ? line : m_path, m_segment, m_lengthState,
+                                          m_paramState);
     switch (m_value) {
     case StepValue::Morph:
-        n.setRatio(q);
-        break;
     case StepValue::Ratio:
-        n.setRatio(m_stepValues[at]);
+        n.setRatio(stepRatio(at, q));
         break;
     case StepValue::Character:
         n.PlaceID = m_stepValues[at];
@@ -78,11 +219,12 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
     case StepValue::None:
         break;
     }
+    SWFTurn *const turn = m_turnAt ? m_turnAt + at : nullptr;
     if (out.TargetVersion() == m_targetVersion) {
         if (m_plainSteps)
-            n.SavePlainStep(out, m_skews, m_turns ? &(*m_turns)[at] : nullptr);
-        else if (m_turns)
-            n.SaveTurned(out, (*m_turns)[at]);
+            n.SavePlainStep(out, m_skews, turn);
+        else if (turn)
+            n.SaveTurned(out, *turn);
         else
             n.Save(out);
         return;

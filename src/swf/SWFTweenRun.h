@@ -6,6 +6,7 @@
 // body is written puts each straight where it belongs, in frame order.
 #include "swf/SWFPathSegment.h"
 #include "swf/SWFTweenEasing.h"
+#include "swf/SWFTweenValues.h"
 #include "swf/clsSWFTagPlaceObject.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace vantor {
 
 class mdlSWFTag;
 
-class SWFTweenRun {
+class alignas(64) SWFTweenRun {
 public:
     // What sets one step apart besides its place on the path: nothing, the
     // ratio out of the span's table (a video's frame), the character (a
@@ -42,7 +43,11 @@ public:
     bool turnKey(TurnKey &key) const;
     // The turns of the steps (entry i - 1 for step i), shared with the runs
     // of the same key: filled by whichever run comes to a step first.
-    void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns) { m_turns = std::move(turns); }
+    void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns)
+    {
+        m_turns = std::move(turns);
+        m_turnAt = m_turns ? m_turns->data() : nullptr;
+    }
     int count() const { return m_count; }
 
     // Each step's own value, in step order (Ratio and Character).
@@ -55,26 +60,92 @@ public:
     void rewind();
     // Writes the next step's in-between (steps 1 to count - 1, in turn).
     void writeNext(mdlSWFTag &out);
+    // Asks for what the next step reads ahead of writing it (a few runs
+    // ahead of the one being written).
+    void prefetch() const
+    {
+        const char *at = reinterpret_cast<const char *>(this);
+        for (std::size_t line = 0; line < kHotBytes; line += kCacheLine)
+            __builtin_prefetch(at + line);
+    }
 
 private:
-    clsSWFTagPlaceObject m_start, m_end, m_inBetween;
-    SWFPath m_path;
-    SWFTweenEasing m_easing, m_easingFirst;
+    static constexpr std::size_t kCacheLine = 64;
+    // The bytes from the run's start that every packed step reads.
+    static constexpr std::size_t kHotBytes = 6 * kCacheLine;
+
+    // Which of the ends' values are the same, a bit each: between the ends
+    // such a value is taken as it is.
+    static constexpr uint32_t SameScaleX = 1u << 0, SameScaleY = 1u << 1, SameRotate = 1u << 2,
+                              SameSkewX = 1u << 3, SameSkewY = 1u << 4, SameCtrlX = 1u << 5, SameCtrlY = 1u << 6,
+                              SameMultRed = 1u << 7, SameMultGreen = 1u << 8, SameMultBlue = 1u << 9,
+                              SameMultAlpha = 1u << 10, SameAddRed = 1u << 11, SameAddGreen = 1u << 12,
+                              SameAddBlue = 1u << 13, SameAddAlpha = 1u << 14;
+    void decideSteps();
+    // A step of a plain run of one placement, packed straight into out.
+    void writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
+    // The path's point of a packed step.
+    PointF pathPoint(int32_t p);
+    // Any other step: made as a placement, then saved.
+    void writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
+    // Both ratios of step i of the built-in easing (as its RatiosAt gives
+    // them).
+    int32_t builtInRatioAt(int i) const
+    {
+        return SWFTweenEasing::BuiltInRatio(m_strength, float(i) / float(m_count), m_sines ? m_sines[i] : 0.0);
+    }
+    int32_t stepRatio(std::size_t at, int32_t q) const
+    {
+        return m_value == StepValue::Morph ? q : m_stepValues[at];
+    }
+
+    // What every step reads comes first, together: a movie's steps go from
+    // run to run, and a run's first read at each step mostly misses the
+    // cache, so the fewer lines a step touches the better.
+    int m_step = 1; // the next step
     int m_count;
     StepValue m_value;
     int m_targetVersion;
-    int32_t m_firstLastRatio;
-    std::vector<int32_t> m_stepValues;
-    std::shared_ptr<std::vector<SWFTurn>> m_turns;
     // Whether the steps are plain placements (no filters to blend, so no
     // PlaceObject3), written without asking each step again.
     bool m_plainSteps;
+    // Whether the steps are packed by writePlainStep: plain steps of one
+    // placement (not a run of characters).
+    bool m_packedSteps = false;
+    // Whether the path is one straight line (m_lineFrom to m_lineTo).
+    bool m_line = false;
+    // The flags of every packed step but its character's.
+    uint8_t m_flags = 0;
+    uint32_t m_same = 0;
+    // Whether the easing is built in: its ratios come from its strength
+    // and the sine terms of the run's length (shared by every run of that
+    // length, so mostly in the cache), or none for no easing.
+    bool m_builtIn;
+    float m_strength;
+    const double *m_sines = nullptr;
+    // The shared turns' entries (m_turns), if any.
+    SWFTurn *m_turnAt = nullptr;
+    double m_lengthState = 0; // the path walk's state
     clsSWFTagPlaceObject::SkewTangents m_skews;
+    PointF m_lineFrom, m_lineTo;
+    float m_lineLength = 0, m_lineCumulative = 0;
+    SWFTweenValues m_start, m_end;
+    std::vector<int32_t> m_stepValues;
 
-    // Where the path search and the step count stand.
-    int m_step = 1;
+    // The rest: the whole path and easing (curves and the other steps),
+    // and what keeps the shared tables.
+    SWFPath m_path;
+    // A curve easing as the steps walk it, and as it was before the first
+    // (only for curves: the built-in easing is its strength and sines).
+    struct Curves {
+        SWFTweenEasing walk, first;
+    };
+    std::unique_ptr<Curves> m_curves;
+    int32_t m_firstLastRatio;
+    std::shared_ptr<std::vector<SWFTurn>> m_turns;
+    std::shared_ptr<const std::vector<double>> m_sineTerms;
     int m_segment = 0;
-    double m_lengthState = 0, m_paramState = 0;
+    double m_paramState = 0;
 };
 
 } // namespace vantor

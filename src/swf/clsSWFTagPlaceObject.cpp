@@ -3,6 +3,7 @@
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsFilterEditColor.h"
 #include "foundation/Geometry.h"
+#include "swf/SWFEndWeights.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/format/SWFPlaceFlag.h"
 
@@ -21,16 +22,16 @@ int clsSWFTagPlaceObject::Ver(int targetVersion) const
 
 void clsSWFTagPlaceObject::setinFilter(std::optional<SWFFilterSet> set)
 {
-    m_filter.reset();
+    filters.reset();
     if (TargetSWFVersion() >= 8 && set)
-        m_filter = std::make_shared<const SWFFilterSet>(std::move(*set));
+        filters = std::make_shared<const SWFFilterSet>(std::move(*set));
 }
 
 void clsSWFTagPlaceObject::setinFilter(std::shared_ptr<const SWFFilterSet> set)
 {
-    m_filter.reset();
+    filters.reset();
     if (TargetSWFVersion() >= 8)
-        m_filter = std::move(set);
+        filters = std::move(set);
 }
 
 void clsSWFTagPlaceObject::setinFilter(const clsFilterData *filters)
@@ -116,11 +117,11 @@ bool clsSWFTagPlaceObject::CkColorMorphing(const clsSWFTagPlaceObject &o) const
 
 bool clsSWFTagPlaceObject::CkFilterMorphing(const clsSWFTagPlaceObject &o) const
 {
-    if (!m_filter)
+    if (!filters)
         return false;
     static const SWFFilterSet none;
-    const SWFFilterSet &a = *m_filter;
-    const SWFFilterSet &b = o.m_filter ? *o.m_filter : none;
+    const SWFFilterSet &a = *filters;
+    const SWFFilterSet &b = o.filters ? *o.filters : none;
     return (a.blDropShadow && !(a.fltDropShadow == b.fltDropShadow)) || (a.blBlur && !(a.fltBlur == b.fltBlur)) ||
            (a.blGlow && !(a.fltGlow == b.fltGlow)) || (a.blBevel && !(a.fltBevel == b.fltBevel)) ||
            (a.blConvolution && !(a.fltConvolution == b.fltConvolution)) ||
@@ -146,82 +147,11 @@ std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::Copy() const
         if (blHasBlend)
             c->seteBlend(m_blend);
         if (FilterCount() != 0)
-            c->m_filter = m_filter;
+            c->filters = filters;
     }
     return c;
 }
 
-void clsSWFTagPlaceObject::TakeTweenValues(const clsSWFTagPlaceObject &o)
-{
-    depth = o.depth;
-    PlaceCnt = o.PlaceCnt;
-    ClippingDepth = o.ClippingDepth;
-    ScaleX = o.ScaleX;
-    ScaleY = o.ScaleY;
-    Rotate = o.Rotate;
-    SkewX = o.SkewX;
-    SkewY = o.SkewY;
-    TranslateX = o.TranslateX;
-    TranslateY = o.TranslateY;
-    CtrlX = o.CtrlX;
-    CtrlY = o.CtrlY;
-    Color = o.Color;
-    blHasMatrix = o.blHasMatrix;
-    blHasColorTransform = o.blHasColorTransform;
-    m_matrixMorphing = o.m_matrixMorphing;
-    m_colorMorphing = o.m_colorMorphing;
-    blFilterMorphing = o.blFilterMorphing;
-    m_filter = o.m_filter;
-    LastTweenRatio = o.LastTweenRatio;
-}
-
-namespace {
-
-// The point at distance d into the segment; the curve states follow the
-// arc-length walk (a line only marks its state as started).
-PointF pointInSegment(const SWFPathSegment &seg, float d, double &lengthState, double &paramState)
-{
-    if (seg.points.empty())
-        return PointF{};
-    const PointF p0 = seg.points[0];
-    if (seg.length == 0 || seg.points.size() < 2)
-        return p0;
-    if (seg.kind == 1 && seg.points.size() >= 3) {
-        const PointF p1 = seg.points[1], p2 = seg.points[2];
-        const double s = QuadraticParamAtLength({p0, p1, p2}, d, lengthState, paramState, seg.step);
-        const double a = (1 - s) * (1 - s), b = 2 * (1 - s) * s, c = s * s;
-        return PointF{float(a * p0.x + b * p1.x + c * p2.x), float(a * p0.y + b * p1.y + c * p2.y)};
-    }
-    const PointF p1 = seg.points[1];
-    const float u = d / seg.length;
-    lengthState = 1 - u;
-    return PointF{p0.x * (1 - u) + p1.x * u, p0.y * (1 - u) + p1.y * u};
-}
-
-// The in-between of two ends: a by the start's weight and b by the end's.
-// Between the ends (weights of 0 to 1), ends that are the same give that
-// value itself, as the sum rounds to it: a tween mostly changes a few
-// properties, and each blend costs a rounding.
-struct EndWeights {
-    EndWeights(double start, double end) : wS(start), wE(end), between(start >= 0 && end >= 0) {}
-    double wS, wE;
-    bool between;
-
-    float blend(float a, float b) const
-    {
-        if (std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) && between && std::isfinite(a))
-            return a;
-        return float(double(a) * wS + double(b) * wE);
-    }
-    int32_t blend(int32_t a, int32_t b) const
-    {
-        if (a == b && between)
-            return a;
-        return RoundHalfEvenInt32(double(a) * wS + double(b) * wE);
-    }
-};
-
-} // namespace
 
 std::shared_ptr<clsSWFTagPlaceObject> clsSWFTagPlaceObject::GetTweenPlaceObject(const clsSWFTagPlaceObject &e,
                                                                                 int32_t p, int32_t q,
@@ -239,58 +169,41 @@ void clsSWFTagPlaceObject::TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const c
                                                 int32_t q, const SWFPath &path, int &segment, double &lengthState,
                                                 double &paramState)
 {
-    const EndWeights w(double(65535 - q) / 65535.0, double(q) / 65535.0);
+    TweenValuesInto(n, *this, e, p, q, path, segment, lengthState, paramState);
+}
+
+void clsSWFTagPlaceObject::TweenValuesInto(clsSWFTagPlaceObject &n, SWFTweenValues &start, const SWFTweenValues &e,
+                                           int32_t p, int32_t q, const SWFPath &path, int &segment,
+                                           double &lengthState, double &paramState)
+{
+    const SWFEndWeights w(q);
+    const SWFTweenValues &s = start;
     if (lengthState == 0)
-        LastTweenRatio = p;
-    n.depth = depth;
-    n.PlaceCnt = PlaceCnt;
-    n.ClippingDepth = ClippingDepth;
-    if (e.blMatrixMorphing()) {
-        PointF at{float(TranslateX), float(TranslateY)};
-        const int last = int(path.size()) - 1;
-        if (last >= 0 && p == 0) {
-            if (!path[0].points.empty())
-                at = path[0].points[0];
-        } else if (last >= 0) {
-            float d = float(double(path[std::size_t(last)].cumulative) * (double(p) / 65535.0));
-            auto cum = [&](int i) { return path[std::size_t(i)].cumulative; };
-            int i = std::clamp(segment, 0, last);
-            if (LastTweenRatio > p) {
-                while (i >= 0 && cum(i) >= d)
-                    --i;
-                ++i;
-            } else {
-                while (i <= last && cum(i) < d)
-                    ++i;
-            }
-            // A ratio beyond the curve's ends stays on the path.
-            i = std::clamp(i, 0, last);
-            if (i != 0)
-                d -= cum(i - 1);
-            if (i != segment) {
-                segment = i;
-                lengthState = paramState = 0;
-            }
-            at = pointInSegment(path[std::size_t(i)], d, lengthState, paramState);
-        }
+        start.LastTweenRatio = p;
+    n.depth = s.depth;
+    n.PlaceCnt = s.PlaceCnt;
+    n.ClippingDepth = s.ClippingDepth;
+    if (e.matrixMorphing) {
+        const PointF at = SWFPathPointAt(path, p, start.LastTweenRatio, {float(s.TranslateX), float(s.TranslateY)},
+                                         segment, lengthState, paramState);
         const auto mix = [&w](auto a, auto b) { return w.blend(a, b); };
-        n.SetMatrix(mix(ScaleX, e.ScaleX), mix(ScaleY, e.ScaleY), mix(Rotate, e.Rotate),
-                    RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)), mix(CtrlX, e.CtrlX),
-                    mix(CtrlY, e.CtrlY), mix(SkewX, e.SkewX), mix(SkewY, e.SkewY));
+        n.SetMatrix(mix(s.ScaleX, e.ScaleX), mix(s.ScaleY, e.ScaleY), mix(s.Rotate, e.Rotate),
+                    RoundHalfEvenInt32(double(at.x)), RoundHalfEvenInt32(double(at.y)), mix(s.CtrlX, e.CtrlX),
+                    mix(s.CtrlY, e.CtrlY), mix(s.SkewX, e.SkewX), mix(s.SkewY, e.SkewY));
     }
-    if (e.blColorMorphing()) {
+    if (e.colorMorphing) {
         const auto mix = [&w](int32_t a, int32_t b) { return w.blend(a, b); };
-        const SWFColorTransform &s = Color, &c = e.Color;
-        n.SetColorTransform(mix(s.MultRed, c.MultRed), mix(s.MultGreen, c.MultGreen), mix(s.MultBlue, c.MultBlue),
-                            mix(s.AddRed, c.AddRed), mix(s.AddGreen, c.AddGreen), mix(s.AddBlue, c.AddBlue),
-                            mix(s.MultAlpha, c.MultAlpha), mix(s.AddAlpha, c.AddAlpha));
+        const SWFColorTransform &a = s.Color, &c = e.Color;
+        n.SetColorTransform(mix(a.MultRed, c.MultRed), mix(a.MultGreen, c.MultGreen), mix(a.MultBlue, c.MultBlue),
+                            mix(a.AddRed, c.AddRed), mix(a.AddGreen, c.AddGreen), mix(a.AddBlue, c.AddBlue),
+                            mix(a.MultAlpha, c.MultAlpha), mix(a.AddAlpha, c.AddAlpha));
     }
-    if (e.blFilterMorphing && (FilterCount() != 0 || e.FilterCount() != 0)) {
+    if (e.blFilterMorphing && (s.FilterCount() != 0 || e.FilterCount() != 0)) {
         const SWFFilterSet none;
-        const SWFFilterSet &end = e.m_filter ? *e.m_filter : none;
-        n.setinFilter(end.Morphing(m_filter ? *m_filter : none, w.wS, w.wE));
+        const SWFFilterSet &end = e.filters ? *e.filters : none;
+        n.setinFilter(end.Morphing(s.filters ? *s.filters : none, w.wS, w.wE));
     }
-    LastTweenRatio = p;
+    start.LastTweenRatio = p;
 }
 
 namespace {
@@ -362,18 +275,25 @@ float skewTangent(float degrees)
 }
 } // namespace
 
+const clsSWFTagPlaceObject::SkewTangents &clsSWFTagPlaceObject::TangentsOf(SkewTangents &kept, float skewX,
+                                                                            float skewY)
+{
+    const uint32_t x = std::bit_cast<uint32_t>(skewX), y = std::bit_cast<uint32_t>(skewY);
+    if (x != kept.x) {
+        kept.x = x;
+        kept.tanX = skewTangent(skewX);
+    }
+    if (y != kept.y) {
+        kept.y = y;
+        kept.tanY = skewTangent(skewY);
+    }
+    return kept;
+}
+
 void clsSWFTagPlaceObject::SavePlainStep(mdlSWFTag &out, SkewTangents &skews, SWFTurn *turn) const
 {
-    const uint32_t x = std::bit_cast<uint32_t>(SkewX), y = std::bit_cast<uint32_t>(SkewY);
-    if (x != skews.x) {
-        skews.x = x;
-        skews.tanX = skewTangent(SkewX);
-    }
-    if (y != skews.y) {
-        skews.y = y;
-        skews.tanY = skewTangent(SkewY);
-    }
-    savePlain(out, skews.tanX, skews.tanY, blHasColorTransform && ClippingDepth == 0, turn);
+    const SkewTangents &t = TangentsOf(skews, SkewX, SkewY);
+    savePlain(out, t.tanX, t.tanY, blHasColorTransform && ClippingDepth == 0, turn);
 }
 
 void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
@@ -382,7 +302,7 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
     const int variant = Ver(target);
     const int code = variant == 3 ? swftag::PlaceObject3 : swftag::PlaceObject2;
     const uint32_t events = GetAllEventFlags();
-    const int filters = variant == 3 ? FilterCount() : 0;
+    const int filterCount = variant == 3 ? FilterCount() : 0;
     const bool hasCx = blHasColorTransform && ClippingDepth == 0;
     const float skewX = skewTangent(SkewX);
     const float skewY = skewTangent(SkewY);
@@ -400,7 +320,7 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
                             (hasCx ? HasColorTransform : 0) | (blHasMatrix ? HasMatrix : 0) |
                             (PlaceID ? HasCharacter : Move));
         if (variant == 3)
-            out.SetBytes(1, (blHasBlend ? HasBlendMode : 0) | (filters ? HasFilters : 0));
+            out.SetBytes(1, (blHasBlend ? HasBlendMode : 0) | (filterCount ? HasFilters : 0));
         out.SetBytes(2, depth + i);
         if (PlaceID)
             out.SetBytes(2, PlaceID + i);
@@ -416,8 +336,8 @@ void clsSWFTagPlaceObject::save(mdlSWFTag &out, SWFTurn *turn)
         if (ClippingDepth)
             out.SetBytes(2, depth + ClippingDepth);
         if (variant == 3) {
-            if (filters)
-                WriteFilterList(out, *m_filter);
+            if (filterCount)
+                WriteFilterList(out, *filters);
             if (blHasBlend)
                 out.SetBytes(1, m_blend);
         }

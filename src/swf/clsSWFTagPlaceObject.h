@@ -6,6 +6,7 @@
 #include "swf/SWFPathSegment.h"
 #include "swf/SWFScriptServices.h"
 #include "swf/SWFTagArena.h"
+#include "swf/SWFTweenValues.h"
 #include "swf/clsSWFTag.h"
 
 #include <QByteArray>
@@ -25,8 +26,17 @@ struct SWFEditColor {
     int AddR = 0, AddG = 0, AddB = 0, AddA = 0;
 };
 
-class clsSWFTagPlaceObject : public clsSWFTag {
+// The tween values are a base of their own, kept out of sight but for the
+// fields named here: a tween run takes them in one assignment.
+class clsSWFTagPlaceObject : public clsSWFTag, protected SWFTweenValues {
 public:
+    using SWFTweenValues::depth, SWFTweenValues::PlaceCnt, SWFTweenValues::ClippingDepth;
+    using SWFTweenValues::ScaleX, SWFTweenValues::ScaleY, SWFTweenValues::Rotate, SWFTweenValues::SkewX,
+        SWFTweenValues::SkewY;
+    using SWFTweenValues::TranslateX, SWFTweenValues::TranslateY, SWFTweenValues::CtrlX, SWFTweenValues::CtrlY;
+    using SWFTweenValues::Color, SWFTweenValues::blHasMatrix, SWFTweenValues::blHasColorTransform,
+        SWFTweenValues::blFilterMorphing, SWFTweenValues::LastTweenRatio, SWFTweenValues::FilterCount;
+
     using ClipAction = SWFCompiledHandler;
 
     // 3 when the target version is 8 or more and there is a blend mode or a
@@ -36,15 +46,9 @@ public:
 
     int LayerIndex = 0, ObjIndex = 0; // where the placement came from; never written
     int PlaceID = 0;                  // 0: modify the character at the depth
-    int depth = 0;
-    int PlaceCnt = 1;
-    int ClippingDepth = 0;            // depths masked above depth; 0: no mask
     QString Name;
-    bool blHasMatrix = false;
-    bool blHasColorTransform = false;
     bool blHasRatio = false;
     bool blHasBlend = false;
-    bool blFilterMorphing = true;
 
     int Ratio() const { return m_ratio; }
     void setRatio(int r)
@@ -58,21 +62,20 @@ public:
         m_blend = b;
         blHasBlend = true;
     }
-    bool blMatrixMorphing() const { return m_matrixMorphing; }
-    void setblMatrixMorphing(bool b) { m_matrixMorphing = blHasMatrix = b; }
-    bool blColorMorphing() const { return m_colorMorphing; }
-    void setblColorMorphing(bool b) { m_colorMorphing = blHasColorTransform = b; }
+    bool blMatrixMorphing() const { return matrixMorphing; }
+    void setblMatrixMorphing(bool b) { matrixMorphing = blHasMatrix = b; }
+    bool blColorMorphing() const { return colorMorphing; }
+    void setblColorMorphing(bool b) { colorMorphing = blHasColorTransform = b; }
 
     // The filter set is kept (as a snapshot) only for target version 8 and up;
     // none: no filters.
-    const SWFFilterSet *inFilter() const { return m_filter.get(); }
+    const SWFFilterSet *inFilter() const { return filters.get(); }
     // Taken by value: a set made for the call moves in whole.
     void setinFilter(std::optional<SWFFilterSet> set);
     // The placed object's filter set as it stands now (none: no filters).
     void setinFilter(const clsFilterData *filters);
     // A set made once for many placements, held as it is (none: no filters).
     void setinFilter(std::shared_ptr<const SWFFilterSet> set);
-    int FilterCount() const { return m_filter ? m_filter->EnabledCount() : 0; }
 
     // Clip event handlers.
     const std::vector<ClipAction> &MCActions() const { return m_actions; }
@@ -86,10 +89,6 @@ public:
     // Compiles a clip script into handlers; ok false (and none kept) when a
     // handler does not parse or compile.
     void SetAnction(const QString &script, bool &ok);
-
-    float ScaleX = 0, ScaleY = 0, Rotate = 0, SkewX = 0, SkewY = 0; // skews and rotation in degrees
-    int TranslateX = 0, TranslateY = 0, CtrlX = 0, CtrlY = 0;       // twips
-    SWFColorTransform Color;
 
     // Inline: every in-between of a movie sets them.
     void SetMatrix(float scaleX, float scaleY, float rotate, int translateX, int translateY, int ctrlX,
@@ -125,14 +124,10 @@ public:
     bool CkFilterMorphing(const clsSWFTagPlaceObject &other) const;
 
     std::shared_ptr<clsSWFTagPlaceObject> Copy() const;
-    // Takes o's values that making an in-between reads, of either end of a
-    // tween (the placement, its matrix, colour and filters, which of them
-    // morph, and the path search's last ratio).
-    void TakeTweenValues(const clsSWFTagPlaceObject &o);
-
-    // The position ratio of the last in-between made from this start
-    // placement (0 before any); it tells which way the path search runs.
-    int32_t LastTweenRatio = 0;
+    // The values that making an in-between reads, of either end of a tween
+    // (the placement, its matrix, colour and filters, which of them morph,
+    // and the path search's last ratio).
+    const SWFTweenValues &TweenValues() const { return *this; }
     // An in-between of a tween from this placement toward end: a move at
     // this depth, at the path's point for position ratio p (0 to 65535) when
     // end's matrix morphs, every other property blended by parameter ratio
@@ -145,6 +140,11 @@ public:
     // As GetTweenPlaceObject, into n, a fresh placement the caller holds.
     void TweenPlaceObjectInto(clsSWFTagPlaceObject &n, const clsSWFTagPlaceObject &end, int32_t p, int32_t q,
                               const SWFPath &path, int &segment, double &lengthState, double &paramState);
+    // The same from the values of the two ends alone (start's last ratio
+    // moves on as this start placement's would).
+    static void TweenValuesInto(clsSWFTagPlaceObject &n, SWFTweenValues &start, const SWFTweenValues &end,
+                                int32_t p, int32_t q, const SWFPath &path, int &segment, double &lengthState,
+                                double &paramState);
     void Save(mdlSWFTag &out) override;
     // As Save, with the turn of a placement whose turn comes again (the
     // in-betweens of tweens alike).
@@ -158,6 +158,9 @@ public:
         float tanX = 0, tanY = 0;
     };
     void SavePlainStep(mdlSWFTag &out, SkewTangents &skews, SWFTurn *turn) const;
+    // The tangents of skews (degrees) as written, worked out only for a skew
+    // other than the one kept.
+    static const SkewTangents &TangentsOf(SkewTangents &kept, float skewX, float skewY);
 
 private:
     // Save of a PlaceObject2 without name or clip events, with the skews as
@@ -167,11 +170,6 @@ private:
 
     int m_ratio = 0;
     int m_blend = 0;
-    bool m_matrixMorphing = true;
-    bool m_colorMorphing = false;
-    // Shared by the copies and in-betweens that keep it unchanged: a movie
-    // holds a placement for every frame of every tween, and most have none.
-    std::shared_ptr<const SWFFilterSet> m_filter;
     std::vector<ClipAction> m_actions;
 };
 

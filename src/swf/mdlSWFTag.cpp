@@ -245,7 +245,7 @@ struct MatrixTerms {
 // The editor's terms as the four matrix terms (in single precision, as the
 // stored movies have them) and the translation that puts the pivot on it.
 // A turn given is used when it holds the angle, else worked out into it.
-inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+[[gnu::always_inline]] inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                 SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
@@ -303,7 +303,7 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
 }
 
 namespace {
-inline SWFMatrix matrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate, SWFPoint pivot,
+[[gnu::always_inline]] inline SWFMatrix matrixOfTerms(float scaleX, float scaleY, float rotation, SWFPoint translate, SWFPoint pivot,
                                float skewX, float skewY, SWFMatrixParts &parts, SWFTurn *turn = nullptr)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, turn);
@@ -337,6 +337,14 @@ int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotatio
     // Its terms are within their fields already (FX, and the translation's
     // clamp): packed as they are.
     return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
+}
+
+void mdlSWFTag::PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
+                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn)
+{
+    SWFMatrixParts parts;
+    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts, turn);
+    packer.matrix(m, parts.hasScale, parts.hasRotate);
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)

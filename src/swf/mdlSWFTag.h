@@ -8,6 +8,7 @@
 // nested sprites write into the same one. Reading SWF files is SWFReader's
 // business and never goes through this buffer.
 #include "foundation/RoundHalfEven.h"
+#include "swf/format/SWFRecordPacker.h"
 #include "swf/format/SWFRecordWriter.h"
 #include "swf/format/SWFStyleRecordWriter.h"
 
@@ -157,6 +158,9 @@ public:
     // took. A turn given serves when it holds the angle, else keeps it.
     static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
                           SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr);
+    // The same MATRIX into a record packed whole.
+    static void PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
+                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn);
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     // The MATRIX of the editor's terms as WriteMatrix writes it, and its

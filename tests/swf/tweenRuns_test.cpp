@@ -5,6 +5,7 @@
 #include "FakeAuthoring.h"
 #include "SWFTestUtil.h"
 #include "TurningBackEasing.h"
+#include "foundation/Geometry.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "swf/SWFTweenEasing.h"
@@ -205,6 +206,129 @@ TEST(TweenRuns, VideoAndFrameSequenceTweensWriteTheMovieOfTheirObjects)
             const QByteArray written = make(true, writtenIndex, writtenStart);
             EXPECT_EQ(hexOf(written), hexOf(objects));
             EXPECT_EQ(writtenIndex, objectsIndex);
+            EXPECT_EQ(writtenStart->LastTweenRatio, objectsStart->LastTweenRatio);
+        }
+    }
+}
+
+namespace {
+
+// A line and then a curve: the steps search the path for their segment.
+SWFPath lineThenCurve()
+{
+    SWFPath path = line({0, 0}, {600, 0});
+    SWFPathSegment curve;
+    curve.kind = 1;
+    curve.points = {{600, 0}, {900, 600}, {1200, 0}};
+    curve.step = std::hypot(300, 600) * 2 / 20;
+    curve.length = QuadraticArcLength({curve.points[0], curve.points[1], curve.points[2]}, curve.step);
+    curve.cumulative = path[0].cumulative + curve.length;
+    path.push_back(curve);
+    return path;
+}
+
+// The ends of one tween of the table below.
+struct PackedCase {
+    const char *name;
+    void (*ends)(clsSWFTagPlaceObject &start, clsSWFTagPlaceObject &end);
+    SWFPath path;
+    int32_t edging;
+    bool curveEasing;
+};
+
+} // namespace
+
+// A run packs its plain steps itself, deciding once which values its ends
+// share: every part of the matrix and the colour transform, values at and
+// beyond their fields' ends, a mask (no colour), a run of characters, an
+// easing that overshoots its ends (every value blended), and paths of no
+// segment, one line, a point and a curve give the movie the objects give.
+TEST(TweenRuns, PackedStepsWriteTheMovieOfTheirObjects)
+{
+    AuthoringScope scope;
+    const clsLayerObjElement curve = turningBackEasing();
+    const PackedCase cases[] = {
+        {"scales, turns, skews and pivots",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.SetMatrix(1.5f, 0.5f, 30, 0, 0, 100, -50, 10, 0);
+             e.SetMatrix(2, 0.25f, -45, 900, 300, 300, 70, 0, -20);
+         },
+         line({0, 0}, {900, 300}), 150, false},
+        {"colour multipliers and additions",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.SetColorTransform(256, 128, 0, 10, -20, 255, 200, 5);
+             e.SetColorTransform(-300, 512, 256, 0, 0, -255, 0, 0);
+         },
+         line({0, 0}, {900, 300}), -90, false},
+        {"colour coming back to neutral",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.SetColorTransform(256, 256, 256, 0, 0, 0, 128, 0);
+             e.SetColorTransform(256, 256, 256, 0, 0, 0, 256, 0);
+         },
+         line({0, 0}, {900, 300}), 0, false},
+        {"terms past their fields",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.SetMatrix(30000, -30000, 0, 0, 0, 2000000000, 0, 0, 89.9f);
+             e.SetMatrix(1, 1, 720, 0, 0, -2000000000, 5, 0, 0);
+             s.SetColorTransform(40000, -40000, 256, 70000, 0, 0, 256, -70000);
+         },
+         line({-2e9f, 0}, {2e9f, 1e9f}), 255, false},
+        {"a mask",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.ClippingDepth = e.ClippingDepth = 4;
+             e.SetColorTransform(0, 0, 0, 0, 0, 0, 0, 0);
+         },
+         line({0, 0}, {900, 300}), 0, false},
+        {"a run of characters",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.PlaceCnt = e.PlaceCnt = 3;
+             e.SetMatrix(2, 2, 90, 900, 300, 0, 0, 0, 0);
+         },
+         line({0, 0}, {900, 300}), 0, false},
+        {"an easing past the ends",
+         [](clsSWFTagPlaceObject &s, clsSWFTagPlaceObject &e) {
+             s.SetMatrix(1.1f, 1.1f, 10, 0, 0, 7, 7, 3, 3);
+             e.SetMatrix(1.1f, 1.1f, 80, 900, 300, 7, 7, 3, 3);
+             s.SetColorTransform(300, 256, 256, 3, 0, 0, 256, 0);
+             e.SetColorTransform(300, 256, 256, 3, 0, 0, 100, 0);
+         },
+         line({0, 0}, {900, 300}), SWFTweenEasing::CustomEdging, true},
+        {"no path", [](clsSWFTagPlaceObject &, clsSWFTagPlaceObject &e) { e.SetMatrix(1, 1, 45, 5, 5, 0, 0, 0, 0); },
+         {}, 100, false},
+        {"a path of one point",
+         [](clsSWFTagPlaceObject &, clsSWFTagPlaceObject &e) { e.SetMatrix(1, 1, 45, 5, 5, 0, 0, 0, 0); },
+         line({40, 40}, {40, 40}), 100, false},
+        {"a line and a curve",
+         [](clsSWFTagPlaceObject &, clsSWFTagPlaceObject &e) { e.SetMatrix(1, 1, 0, 1200, 0, 0, 0, 0, 0); },
+         lineThenCurve(), -200, false},
+        {"a curve turning back along a line and a curve",
+         [](clsSWFTagPlaceObject &, clsSWFTagPlaceObject &e) { e.SetMatrix(1, 1, 0, 1200, 0, 0, 0, 0, 0); },
+         lineThenCurve(), SWFTweenEasing::CustomEdging, true},
+    };
+    for (int version : {6, 8}) {
+        TargetVersion v(version);
+        for (const PackedCase &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", version " << version);
+            const auto make = [&](bool written, std::shared_ptr<clsSWFTagPlaceObject> &start) {
+                auto movie = std::make_unique<clsSWFAdmin>();
+                movie->Ver = 8;
+                movie->setInBetweensWritten(written);
+                std::vector<int32_t> noTable;
+                int index = 0;
+                start = placement(1, 1, 0, 0, 0);
+                auto end = placement(0, 1, 900, 300, 0);
+                c.ends(*start, *end);
+                SWFPath path = c.path;
+                const auto symbol = symbolOf(SymbolTypeCode::Bitmap);
+                movie->AddTweenPlaceObjects(1, 12, start, *end, path, c.edging, symbol.get(), noTable,
+                                            c.curveEasing ? &curve : nullptr, 0, index);
+                movie->AddPlaceObj(12, end);
+                return movie->SaveToBytes();
+            };
+            std::shared_ptr<clsSWFTagPlaceObject> objectsStart, writtenStart;
+            const QByteArray objects = make(false, objectsStart);
+            EXPECT_GT(objects.size(), 11 * 8);
+            EXPECT_EQ(hexOf(make(true, writtenStart)), hexOf(objects));
             EXPECT_EQ(writtenStart->LastTweenRatio, objectsStart->LastTweenRatio);
         }
     }
