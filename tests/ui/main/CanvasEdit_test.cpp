@@ -6,6 +6,7 @@
 // authored movie then plays the edited motion.
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
 
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertyBmp.h"
@@ -402,8 +403,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     EXPECT_TRUE(change->isVisible());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuRemoveTPAll"))->isVisible());
     EXPECT_FALSE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
-    menu->hide();
-    change->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"曲線ポイントにする"}));
     EXPECT_EQ(element(w)->TweenPoint(1)->PointType(), 1);
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 150, 70));
     EXPECT_EQ(change->text(), QStringLiteral("直線ポイントにする"));
@@ -415,8 +415,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 130, 55));
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
     EXPECT_FALSE(change->isVisible());
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuAddTweenPoint"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"移動点追加(A)"}));
     ASSERT_EQ(element(w)->tpCount(), 2);
     EXPECT_EQ(element(w)->TweenPoint(2)->PointXY(), (PointF{130, 55}));
     shot(w, QStringLiteral("movement-points"));
@@ -431,8 +430,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
         return int(QDialog::Accepted);
     });
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 150, 70));
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuInputTweenPoint"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"座標値入力(I)"}));
     setRunModalHook(previous);
     EXPECT_EQ(element(w)->TweenPoint(1)->PointXY(), (PointF{170, 60}));
     EXPECT_EQ(w.editBounds().LocalStatus, 0);
@@ -440,10 +438,10 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
 
     // Removing every point, then once more: nothing more is recorded.
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 170, 60));
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuRemoveTPAll"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"全ての移動点を削除(C)"}));
     EXPECT_EQ(element(w)->tpCount(), 0);
     const qint32 after = undoSteps(w);
+    // No menu offers the command without points: its own guard is called.
     w.mnuRemoveTPAll_Click();
     EXPECT_EQ(undoSteps(w), after);
     // With no points, a right click on empty canvas offers only the add command.

@@ -475,7 +475,7 @@ TEST_F(TimelineMouse, TheRowsAndTheTimeRulerTakeTheProjectsFrameRate)
 TEST_F(TimelineMouse, TheLineScalePanelClosesWhenThePointerLeavesIt)
 {
     frmMain &w = begin();
-    w.m_CmdShowLineScale_Click();
+    QTest::mouseClick(w.m_CmdShowLineScale()->pictureBox(), Qt::LeftButton);
     QWidget *panel = w.picLineScale();
     ASSERT_TRUE(panel->isVisible());
     QTest::mouseMove(panel, QPoint(5, 5));

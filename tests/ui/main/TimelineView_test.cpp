@@ -4,6 +4,7 @@
 // of the rows, and the start-frame and frame-count boxes with their ranges
 // and undo steps.
 #include "TimelineFixture.h"
+#include "ui/MenuPath.h"
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
@@ -324,7 +325,7 @@ TEST_F(TimelineView, AnOpenedProjectShowsItsRows)
     putLayers(w, {labels, folderLayer(1, false), test::layerOf(std::make_shared<PseudoSymbol>(10), {{1, 1}})});
     const QString path = toStoredPath(dir.filePath(QStringLiteral("rows.vpj")));
     ASSERT_TRUE(SaveProjectFile(w.project(), path));
-    w.mnuNew_Click();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     ASSERT_EQ(w.colEditLayer()->Count(), 1);
     ASSERT_TRUE(w.OpenProject(path));
 
