@@ -75,7 +75,7 @@ protected:
     void undoTheDrop(qint32 stepsBefore)
     {
         EXPECT_EQ(steps(), stepsBefore + 1);
-        window->mnuUndoRedo_Click(0);
+        ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     }
 };
 

@@ -174,7 +174,7 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
     EXPECT_EQ(window->colEditLayer()->Count(), layersBefore + 4);
     EXPECT_EQ(window->colEditLayer()->Item(1)->LayerName(), QStringLiteral("Parts"));
     ASSERT_TRUE(window->undoEnabled());
-    window->mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     EXPECT_EQ(window->colEditLayer()->Count(), layersBefore);
     EXPECT_FALSE(window->undoEnabled());
 

@@ -246,7 +246,7 @@ TEST_F(CanvasEdit, ABodyDragMovesTheObjectWithOneUndoStepAndAQuickRender)
     EXPECT_NE(at(w, onCanvas(w, 70, 130)), Green);
     shot(w, QStringLiteral("moved"));
     // Undo puts it back.
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(element(w)->X(), 110);
     EXPECT_EQ(element(w)->Y(), 110);
 
@@ -276,7 +276,7 @@ TEST_F(CanvasEdit, DraggingTheRightEdgeScalesFromTheLeftOrWithAltAboutTheControl
     EXPECT_EQ(element(w)->X(), 135); // the left edge stayed at 60
     EXPECT_EQ(at(w, onCanvas(w, 205, 110)), Green);
     EXPECT_EQ(at(w, onCanvas(w, 62, 120)), Green);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_FLOAT_EQ(element(w)->ScaleX(), 1.0f);
 
     dragTo(w, onCanvas(w, 160, 110), onCanvas(w, 210, 110), Qt::AltModifier);

@@ -70,10 +70,9 @@ TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsS
     w.ChangeSelectIndex(row, spanIndex, 1);
     QApplication::processEvents();
     ASSERT_EQ(frmScriptEditor::loaded(), nullptr);
-    w.menus().action(QStringLiteral("mnuScriptEditor"))->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     frmScriptEditor *editor = frmScriptEditor::loaded();
-    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->rtxtScript()->text(), QStringLiteral("trace(\"end\");\nstop();"));
     EXPECT_EQ(editor->ScriptType(), 0);
     EXPECT_TRUE(editor->EditorEnable());

@@ -3,6 +3,7 @@
 // layer icons loaded as start-up loads them, layers put above the
 // background, pixels read without their alpha, screenshots kept for review.
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
 
 #include "foundation/LayerIconPictures.h"
 #include "model/library/clsSymbolData.h"
@@ -62,8 +63,7 @@ protected:
     // box, left of the label.
     static void clickTimeMode(frmMain &w)
     {
-        QCheckBox *box = w.chkTimeMode();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        clickCheck(w.chkTimeMode());
     }
     // Saved for review beside the build's screenshots.
     static void saveShot(QWidget &w, const QString &name)

@@ -119,7 +119,7 @@ TEST_F(TimelineMouse, OpeningAProjectForgetsTheFramesPickedInTheOneBefore)
     click(frameAt(1, 9), Qt::ShiftModifier);
     ASSERT_EQ(w.lblSelFrame()->text(), QStringLiteral("5-9[5]"));
     w.ClearModifiedState();
-    w.menus().action(QStringLiteral("mnuNew"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("1[1]"));
 }
 
