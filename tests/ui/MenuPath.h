@@ -80,6 +80,9 @@ inline ::testing::AssertionResult chooseInMenu(QMenu *menu, const QStringList &p
         QMenu *next = last ? nullptr : item->menu();
         QTest::mouseMove(shown, at);
         QTest::mouseClick(shown, Qt::LeftButton, {}, at);
+        if (last && !test::waitFor([&] { return !shown || !shown->isVisible(); }))
+            return ::testing::AssertionFailure() << "the menu stayed open after \"" << qPrintable(path[i])
+                                                 << "\" was clicked";
         shown = next;
     }
     return ::testing::AssertionSuccess();
