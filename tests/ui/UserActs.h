@@ -1,11 +1,21 @@
 #pragma once
 // The small acts of a person at a window's controls: a click on a check
-// box's box, a box's text typed over, Tab and Shift+Tab as the keyboard
-// sends them. The window must be shown; the keys go to the box the click
-// gave the focus to.
+// box's box, a box's text typed over, an entry picked from a combo box's
+// list, Tab and Shift+Tab as the keyboard sends them. The window must be
+// shown; the keys go to the box the click gave the focus to.
+#include "WaitFor.h"
+
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace vantor::testing {
 
@@ -15,6 +25,66 @@ constexpr int CheckBoxIndicatorX = 8;
 inline void clickCheck(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(CheckBoxIndicatorX, box->height() / 2));
+}
+
+// The box clicked when it does not show the state wanted, as a person
+// looks before clicking.
+inline void tickTo(QCheckBox *box, bool on)
+{
+    if (box->isChecked() != on)
+        clickCheck(box);
+}
+
+// A click on the combo box opens its list; the arrow keys walk to the
+// entry and Return takes it. (A click in the list right after it opened
+// counts as the end of the opening press, so the keys choose.)
+inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return ::testing::AssertionFailure() << "the combo box has no entry \"" << qPrintable(text) << '"';
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QAbstractItemView *list = combo->view();
+    if (!test::waitFor([list] { return list->isVisible(); }))
+        return ::testing::AssertionFailure() << "the combo box's list did not open";
+    for (int row = list->currentIndex().row(); row < wanted; ++row)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int row = list->currentIndex().row(); row > wanted; --row)
+        QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (!test::waitFor([list] { return !list->isVisible(); }))
+        return ::testing::AssertionFailure() << "the combo box's list stayed open";
+    if (combo->currentIndex() != wanted)
+        return ::testing::AssertionFailure() << "the combo box shows \"" << qPrintable(combo->currentText())
+                                             << "\", not \"" << qPrintable(text) << '"';
+    return ::testing::AssertionSuccess();
+}
+
+// Clicks on a scroll bar's arrows, a step a click, until it shows value:
+// what a person does for a few steps. Fails when a click brings it no
+// nearer (the value lies outside its range or off its steps).
+inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect add = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+    const QRect sub = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar);
+    while (bar->value() != value) {
+        const int before = bar->value();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, (value > before ? add : sub).center());
+        if (std::abs(bar->value() - value) >= std::abs(before - value))
+            return ::testing::AssertionFailure() << "the scroll bar stopped at " << bar->value() << " on its way to "
+                                                 << value;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The old text erased with Backspace from its end, then the new typed.

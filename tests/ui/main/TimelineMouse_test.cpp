@@ -199,8 +199,8 @@ TEST_F(TimelineMouse, TheRulerDrawsTheRedLineAndRendersThatFrame)
     frmMain &w = begin();
     putLayers(w, {test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 100}})});
     w.ChangeSelectIndex(1, 1, 1);
-    w.lineScale()->setValue(8);
-    w.hscTimeLine()->setValue(10);
+    setLineScale(w, 8);
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), 10));
     ASSERT_EQ(w.hscTimeLine()->value(), 10);
     QWidget *box = w.picTimeLine();
 
@@ -234,7 +234,7 @@ TEST_F(TimelineMouse, TheRulerDrawsTheRedLineAndRendersThatFrame)
 TEST_F(TimelineMouse, ADoubleClickPutsTheSpanInDragModeAndADragMovesItByWholeFrames)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto bitmap = test::layerOf(symbolOf(3, 1), {{1, 4}, {10, 14}});
     putLayers(w, {bitmap});
     w.ChangeSelectIndex(1, 1, 1);

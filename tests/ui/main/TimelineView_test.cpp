@@ -130,14 +130,14 @@ TEST_F(TimelineView, TheLineScaleAndTimeModeRedrawTheRuler)
     frmMain &w = begin();
     const QImage before = w.picTimeLine()->image();
     EXPECT_EQ(at(before, 49, 30), TenthLine) << "frame 10's border at five pixels a frame";
-    w.lineScale()->setValue(10);
+    setLineScale(w, 10);
     const QImage wider = w.picTimeLine()->image();
     EXPECT_EQ(at(wider, 99, 30), TenthLine);
     EXPECT_NE(at(wider, 49, 30), TenthLine);
     EXPECT_EQ(at(wider, 99, 20), Black) << "the ruler's long tick";
     EXPECT_EQ(w.hscTimeLine()->pageStep(), w.picTimeLine()->innerWidth() / 10);
 
-    w.lineScale()->setValue(5);
+    setLineScale(w, 5);
     w.project().setProjectFrameRate(12);
     clickTimeMode(w);
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
@@ -205,7 +205,7 @@ TEST_F(TimelineView, FoldersSelectionCodesAndTheSelectedFrames)
 TEST_F(TimelineView, CellsOfTheCurrentRow)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto layer = test::layerOf(symbolOf(6, 1), {{1, 4, false, true}, {5, 9}});
     putLayers(w, {layer});
     w.ChangeSelectIndex(1, 2, 1);
@@ -291,7 +291,7 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
 TEST_F(TimelineView, AMixedProjectsTableAndTimeline)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto labels = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 9}, {10, 24}});
     labels->Object(1)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("start"));
     labels->Object(2)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("loop"));
@@ -398,8 +398,9 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
 
     // The same as a timeline drawn afresh by scrolling.
     const QImage before = w.picTimeLine()->image().copy();
-    w.hscTimeLine()->setValue(w.hscTimeLine()->value() + 1);
-    w.hscTimeLine()->setValue(w.hscTimeLine()->value() - 1);
+    const int shownFrom = w.hscTimeLine()->value();
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), shownFrom + 1));
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), shownFrom));
     EXPECT_TRUE(w.picTimeLine()->image() == before) << "the rows as a fresh drawing shows them";
 
     // A sprite of one layer opened after the switch (as the library's
