@@ -7,6 +7,7 @@
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
 #include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertyBmp.h"
@@ -256,7 +257,7 @@ TEST_F(CanvasEdit, ABodyDragMovesTheObjectWithOneUndoStepAndAQuickRender)
     EXPECT_EQ(element(w)->Y(), 110);
 
     // With the snap switch on, the position goes to the grid.
-    w.chkGridAdsorp()->setChecked(true);
+    vantor::testing::tickTo(w.chkGridAdsorp(), true);
     dragTo(w, onCanvas(w, 130, 125), onCanvas(w, 137, 131));
     EXPECT_EQ(element(w)->X(), 130);
     EXPECT_EQ(element(w)->Y(), 120);
@@ -369,7 +370,7 @@ TEST_F(CanvasEdit, AClickOnAnotherLayersObjectSelectsThatLayer)
 TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
 {
     frmMain &w = open(true);
-    w.chkEditTweenLine()->setChecked(true);
+    vantor::testing::tickTo(w.chkEditTweenLine(), true);
     EXPECT_EQ(w.editBounds().mode, 1);
     EXPECT_EQ(at(w, QPoint(2, 2)), 0xFFD0E0D0u);
     // The path runs from (110, 110) up to (110, 40); the end circle at its top.
@@ -423,9 +424,10 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     // The coordinate dialog types the first point's position.
     const RunModalHook previous = setRunModalHook([](QDialog &d) {
         auto &xy = dynamic_cast<frmInputXY &>(d);
+        d.show();
         EXPECT_EQ(xy.txtX()->text(), QStringLiteral("150"));
-        xy.txtX()->setText(QStringLiteral("170"));
-        xy.txtY()->setText(QStringLiteral("60"));
+        typeOver(xy.txtX(), QStringLiteral("170"));
+        typeOver(xy.txtY(), QStringLiteral("60"));
         QTest::mouseClick(xy.cmdOK(), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
@@ -449,7 +451,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
     menu->hide();
-    w.chkEditTweenLine()->setChecked(false);
+    vantor::testing::tickTo(w.chkEditTweenLine(), false);
     EXPECT_EQ(at(w, QPoint(2, 2)), 0xFFE0E0E0u);
 }
 
@@ -460,7 +462,7 @@ TEST_F(CanvasEdit, TheAuthoredMoviePlaysTheEditedMotion)
     // path out to the right.
     dragTo(w, onCanvas(w, 130, 125), onCanvas(w, 170, 125));
     ASSERT_EQ(element(w)->X(), 150);
-    w.chkEditTweenLine()->setChecked(true);
+    vantor::testing::tickTo(w.chkEditTweenLine(), true);
     hover(w, onCanvas(w, 130, 75)); // on the straight path from (150, 110) to (110, 40)
     ASSERT_EQ(w.editBounds().LocalStatus, 13);
     QTest::mouseDClick(w.picCanvas(), Qt::LeftButton, Qt::NoModifier, onCanvas(w, 130, 75));

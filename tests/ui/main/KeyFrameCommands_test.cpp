@@ -404,10 +404,12 @@ TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
     };
     for (const Case &c : cases) {
         window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
-            dialog.txtInstanceName()->setText(c.instance);
-            dialog.txtLayerName()->setText(c.name);
+            dialog.show();
+            vantor::testing::typeOver(dialog.txtInstanceName(), c.instance);
+            vantor::testing::typeOver(dialog.txtLayerName(), c.name);
             if (c.toButton)
-                dialog.cboSymbolID()->setCurrentIndex(dialog.cboSymbolID()->findData(button->Index()));
+                EXPECT_TRUE(vantor::testing::pickInCombo(
+                    dialog.cboSymbolID(), dialog.cboSymbolID()->itemText(dialog.cboSymbolID()->findData(button->Index()))));
             QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
             return !dialog.blCancel();
         };

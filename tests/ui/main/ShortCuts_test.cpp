@@ -256,7 +256,7 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
     w.DispDataTbl();
     QScrollBar *bar = w.vscDataTbl();
     ASSERT_GT(bar->maximum(), 5);
-    bar->setValue(3);
+    ASSERT_TRUE(vantor::testing::stepScrollBarTo(bar, 3));
     // Away from the user: one row up.
     wheel(w.picDataTbl(), 120);
     EXPECT_EQ(bar->value(), 2);
@@ -265,7 +265,7 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
     // A move that would leave the range is dropped, not clamped.
     wheel(w.picTimeLine(), 600);
     EXPECT_EQ(bar->value(), 4);
-    bar->setValue(bar->maximum());
+    ASSERT_TRUE(vantor::testing::stepScrollBarTo(bar, bar->maximum()));
     wheel(w.picDataTbl(), -120);
     EXPECT_EQ(bar->value(), bar->maximum());
 

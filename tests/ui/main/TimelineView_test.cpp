@@ -237,12 +237,11 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     const qint32 first = steps();
 
     // The start box: 1 to 11 with the next span at 21; 11 moves the span to 11..20.
-    w.keyFramePanel().txtSFrame()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtSFrame());
+    QTest::mouseClick(w.keyFramePanel().txtSFrame(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtSFrame());
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Min(), 1);
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 11);
-    w.keyFramePanel().txtSFrame()->setText(QStringLiteral("11"));
+    eraseAndType(w.keyFramePanel().txtSFrame(), QStringLiteral("11"));
     QTest::keyClick(w.keyFramePanel().txtSFrame(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->StartFrame(), 11);
     EXPECT_EQ(layer->Object(1)->endFrame(), 20);
@@ -252,11 +251,10 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     EXPECT_EQ(steps(), first + 1);
 
     // The count box never runs the span into the next one.
-    w.keyFramePanel().txtFrameCnt()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
+    QTest::mouseClick(w.keyFramePanel().txtFrameCnt(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtFrameCnt());
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 10);
-    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("15"));
+    eraseAndType(w.keyFramePanel().txtFrameCnt(), QStringLiteral("15"));
     QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->DispCount(), 10);
     ASSERT_FALSE(sink->entries.empty());
@@ -266,14 +264,13 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     // The last span's count: 1 to 32767.
     w.ChangeSelectIndex(1, 2, 1);
     activate(w);
-    w.keyFramePanel().txtSFrame()->setFocus();
-    w.keyFramePanel().txtFrameCnt()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
+    QTest::mouseClick(w.keyFramePanel().txtSFrame(), Qt::LeftButton);
+    QTest::mouseClick(w.keyFramePanel().txtFrameCnt(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtFrameCnt());
     const qint32 before = steps();
     for (const char *typed : {"0", "40000"}) {
         sink->entries.clear();
-        w.keyFramePanel().txtFrameCnt()->setText(QString::fromLatin1(typed));
+        eraseAndType(w.keyFramePanel().txtFrameCnt(), QString::fromLatin1(typed));
         QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
         ASSERT_EQ(sink->entries.size(), 1u) << typed;
         EXPECT_EQ(sink->entries[0].text,
@@ -282,7 +279,7 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
         EXPECT_EQ(w.keyFramePanel().txtFrameCnt()->text(), QStringLiteral("10")) << "the last accepted count comes back";
     }
     EXPECT_EQ(steps(), before);
-    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("5"));
+    eraseAndType(w.keyFramePanel().txtFrameCnt(), QStringLiteral("5"));
     QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(2)->DispCount(), 5);
     EXPECT_EQ(steps(), before + 1);
