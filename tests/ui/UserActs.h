@@ -60,10 +60,8 @@ inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &t
     return ::testing::AssertionSuccess();
 }
 
-// Clicks on a scroll bar's arrows, a step a click, until it shows value:
-// what a person does for a few steps. Fails when a click brings it no
-// nearer (the value lies outside its range or off its steps).
-inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
+// Where a part of a scroll bar (arrow, thumb, track) is drawn now.
+inline QRect scrollBarPart(QScrollBar *bar, QStyle::SubControl part)
 {
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -74,9 +72,17 @@ inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    option.subControls = QStyle::SC_All;
-    const QRect add = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
-    const QRect sub = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar);
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// Clicks on a scroll bar's arrows, a step a click, until it shows value:
+// what a person does for a few steps. Fails when a click brings it no
+// nearer (the value lies outside its range or off its steps).
+inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
+{
+    const QRect add = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+    const QRect sub = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
     while (bar->value() != value) {
         const int before = bar->value();
         QTest::mouseClick(bar, Qt::LeftButton, {}, (value > before ? add : sub).center());
