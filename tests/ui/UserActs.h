@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -93,13 +95,28 @@ inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
     return ::testing::AssertionSuccess();
 }
 
+// Types text as a person does: ASCII through the keys, anything else as the
+// input method's committed text (how Japanese reaches a box).
+inline void typeText(QWidget *box, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClicks(box, QString(ch));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(box, &commit);
+        }
+    }
+}
+
 // The old text erased with Backspace from its end, then the new typed.
 inline void eraseAndType(QLineEdit *box, const QString &text)
 {
     QTest::keyClick(box, Qt::Key_End);
     for (qsizetype i = box->text().size(); i > 0; --i)
         QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
+    typeText(box, text);
 }
 
 // A click into the box, then its text typed over.

@@ -1,4 +1,5 @@
 #include "FiltersFixture.h"
+#include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "ui/controls/PictureBox.h"
@@ -130,7 +131,7 @@ TEST_F(ColorEditTest, ABadCodeIsRefusedAndTheFocusStaysInTheCodeBox)
         // Leaving the box for OK with a bad code: refused, the click that
         // left it does not close the dialog, and the focus comes back.
         messages->entries.clear();
-        d.txtCode()->setText(code);
+        vantor::testing::typeOver(d.txtCode(), code);
         d.cmdOK()->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         QApplication::processEvents();

@@ -3,6 +3,7 @@
 // its clash message, the file commands through the shell, a folder icon
 // press, and files and a folder dropped from the desktop.
 #include "TestFiles.h"
+#include "ui/UserActs.h"
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -54,7 +55,7 @@ TEST_F(LibraryEdit, RenumberingIDsTellsTheClashOnce)
     setRunModalHook([](QDialog &dialog) {
         auto &ids = static_cast<frmSymbolID &>(dialog);
         dialog.show();
-        ids.txtStartID()->setText(QStringLiteral("2"));
+        vantor::testing::typeOver(ids.txtStartID(), QStringLiteral("2"));
         ids.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         return dialog.result();
     });

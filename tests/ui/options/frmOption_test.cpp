@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "foundation/FontList.h"
@@ -242,8 +243,8 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.txtSkinDir()->setText(QStringLiteral("$(VANTORDIR)\\skin"));
-        d.txtGridWidth()->setText(QStringLiteral("20"));
+        vantor::testing::typeOver(d.txtSkinDir(), QStringLiteral("$(VANTORDIR)\\skin"));
+        vantor::testing::typeOver(d.txtGridWidth(), QStringLiteral("20"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << c.missing;
         ASSERT_EQ(sink->entries.size(), 1u) << c.missing;
@@ -258,7 +259,7 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
     makeSkin(skin, true, true);
     frmOption ok;
     ok.show();
-    ok.txtSkinDir()->setText(QStringLiteral("$(VANTORDIR)\\skin"));
+    vantor::testing::typeOver(ok.txtSkinDir(), QStringLiteral("$(VANTORDIR)\\skin"));
     QTest::mouseClick(ok.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(ok.isVisible());
     EXPECT_EQ(GetSkinPath(), QStringLiteral("$(VANTORDIR)\\skin"));
@@ -268,7 +269,7 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.txtSkinDir()->setText(QString::fromLatin1(typed));
+        vantor::testing::typeOver(d.txtSkinDir(), QString::fromLatin1(typed));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_TRUE(sink->entries.empty());
@@ -280,7 +281,7 @@ TEST_F(OptionTest, TheMacroMenuInsertsTheProgramFolderAtTheSelection)
 {
     frmOption d;
     d.show();
-    d.txtSkinDir()->setText(QStringLiteral("C:\\old\\icons"));
+    vantor::testing::typeOver(d.txtSkinDir(), QStringLiteral("C:\\old\\icons"));
     d.txtSkinDir()->setSelection(0, 6);
     EXPECT_EQ(d.cmdInsertDirSkinString()->text(), QStringLiteral("▼"));
     QAction *item = d.mnuDirName()->findChild<QAction *>(QStringLiteral("mnuVANTORDIR"));
@@ -295,7 +296,7 @@ TEST_F(OptionTest, AChangedPluginFolderIsWrittenWithTheRestartMessageOnce)
     {
         frmOption d;
         d.show();
-        d.txtSusiePath()->setText(QStringLiteral("/opt/spi"));
+        vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/opt/spi"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         ASSERT_EQ(sink->entries.size(), 1u);
         EXPECT_EQ(sink->entries[0].text,
@@ -306,8 +307,8 @@ TEST_F(OptionTest, AChangedPluginFolderIsWrittenWithTheRestartMessageOnce)
     sink->entries.clear();
     frmOption d;
     d.show();
-    d.txtSusiePath()->setText(QStringLiteral("/other"));
-    d.txtSusiePath()->setText(QStringLiteral("/opt/spi"));
+    vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/other"));
+    vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/opt/spi"));
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_TRUE(sink->entries.empty());
 }
@@ -396,7 +397,7 @@ TEST_F(OptionTest, TheCloseBoxAndCancelWriteNothing)
     for (bool closeBox : {true, false}) {
         answerModal([closeBox](QDialog &dialog) {
             auto &d = static_cast<frmOption &>(dialog);
-            d.txtGridWidth()->setText(QStringLiteral("50"));
+            vantor::testing::typeOver(d.txtGridWidth(), QStringLiteral("50"));
             if (closeBox)
                 d.close();
             else

@@ -2,6 +2,7 @@
 // as a user drives them; their files read back as the script editor reads
 // them.
 #include "ScriptEditorFixture.h"
+#include "ui/UserActs.h"
 #include "TestFiles.h"
 
 #include "model/library/clsSymbolData.h"
@@ -297,7 +298,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     if (QApplication::focusWidget())
         EXPECT_EQ(QApplication::focusWidget(), dialog.txtEdit());
     // The name of another snippet: asked, No keeps editing, Yes stores there.
-    dialog.txtShortCut()->setText(QStringLiteral("STOP"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("STOP"));
     messages->entries.clear();
     messages->answers = {Msg::No};
     QTest::mouseClick(dialog.cmdInsShortCut(), Qt::LeftButton);
@@ -305,7 +306,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("同じショートカットが既に存在します。\r\n上書きしますか？"));
     EXPECT_EQ(messages->entries[0].style, Msg::YesNo | Msg::Exclamation);
     EXPECT_TRUE(dialog.editing());
-    dialog.txtShortCut()->setText(QStringLiteral("guard"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("guard"));
     QTest::mouseClick(dialog.cmdInsShortCut(), Qt::LeftButton);
     EXPECT_FALSE(dialog.editing());
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard", "loop", "stop"}));
@@ -315,7 +316,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     // A rename that only changes the letter case keeps the snippet.
     dialog.lstShortCut()->setCurrentRow(2);
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
-    dialog.txtShortCut()->setText(QStringLiteral("Loop"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("Loop"));
     messages->entries.clear();
     QTest::mouseClick(dialog.cmdWrite(), Qt::LeftButton);
     EXPECT_TRUE(messages->entries.empty());
@@ -323,7 +324,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_EQ(*dialog.snippets().textOf(QStringLiteral("loop")), QStringLiteral("for (;;) {\r\n}"));
     // Overwrite under another snippet's name drops the selected one after Yes.
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
-    dialog.txtShortCut()->setText(QStringLiteral("stop"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("stop"));
     messages->answers = {Msg::Yes};
     QTest::mouseClick(dialog.cmdWrite(), Qt::LeftButton);
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard", "stop"}));
