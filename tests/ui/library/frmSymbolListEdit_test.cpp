@@ -56,7 +56,7 @@ TEST_F(LibraryEdit, RenumberingIDsTellsTheClashOnce)
         auto &ids = static_cast<frmSymbolID &>(dialog);
         dialog.show();
         vantor::testing::typeOver(ids.txtStartID(), QStringLiteral("2"));
-        ids.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QTest::mouseClick(ids.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         return dialog.result();
     });
     // A and B renumbered from 2: A 2, B 3; D holds 1, E held 3 and moves.
@@ -457,7 +457,7 @@ TEST_F(LibraryEdit, XvfbTabAndShiftTabThroughTheIDEditBox)
     setRunModalHook([this](QDialog &dialog) {
         dialog.show();
         vantor::testing::tabThroughNumberBoxes(dialog, {{"txtStartID", "20", "10000"}}, *sink, "frmSymbolID");
-        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         return dialog.result();
     });
     clickRow(list, 0);
