@@ -38,13 +38,12 @@ inline void tickTo(QCheckBox *box, bool on)
 }
 
 // A click on the combo box opens its list; the arrow keys walk to the
-// entry and Return takes it. (A click in the list right after it opened
-// counts as the end of the opening press, so the keys choose.)
-inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &text)
+// entry of that row and Return takes it. (A click in the list right after
+// it opened counts as the end of the opening press, so the keys choose.)
+inline ::testing::AssertionResult pickInComboAt(QComboBox *combo, int wanted)
 {
-    const int wanted = combo->findText(text);
-    if (wanted < 0)
-        return ::testing::AssertionFailure() << "the combo box has no entry \"" << qPrintable(text) << '"';
+    if (wanted < 0 || wanted >= combo->count())
+        return ::testing::AssertionFailure() << "the combo box has no row " << wanted;
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
     QAbstractItemView *list = combo->view();
     if (!test::waitFor([list] { return list->isVisible(); }))
@@ -58,8 +57,17 @@ inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &t
         return ::testing::AssertionFailure() << "the combo box's list stayed open";
     if (combo->currentIndex() != wanted)
         return ::testing::AssertionFailure() << "the combo box shows \"" << qPrintable(combo->currentText())
-                                             << "\", not \"" << qPrintable(text) << '"';
+                                             << "\", not \"" << qPrintable(combo->itemText(wanted)) << '"';
     return ::testing::AssertionSuccess();
+}
+
+// The same for the entry of that text.
+inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return ::testing::AssertionFailure() << "the combo box has no entry \"" << qPrintable(text) << '"';
+    return pickInComboAt(combo, wanted);
 }
 
 // Where a part of a scroll bar (arrow, thumb, track) is drawn now.

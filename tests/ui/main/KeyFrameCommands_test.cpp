@@ -408,8 +408,8 @@ TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
             vantor::testing::typeOver(dialog.txtInstanceName(), c.instance);
             vantor::testing::typeOver(dialog.txtLayerName(), c.name);
             if (c.toButton)
-                EXPECT_TRUE(vantor::testing::pickInCombo(
-                    dialog.cboSymbolID(), dialog.cboSymbolID()->itemText(dialog.cboSymbolID()->findData(button->Index()))));
+                EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboSymbolID(),
+                                                           dialog.cboSymbolID()->findData(button->Index())));
             QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
             return !dialog.blCancel();
         };

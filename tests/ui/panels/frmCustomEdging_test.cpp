@@ -2,6 +2,7 @@
 // dragging and deleting control points, copy and paste across the two
 // curves and openings, the preview and what Cancel gives back.
 #include "model/timeline/clsEdgingTable.h"
+#include "ui/UserActs.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsLScrollBar.h"
@@ -135,7 +136,7 @@ TEST_F(CustomEdging, CopyGoesAcrossModesAndOpeningsAndCancelRestores)
         addAt(*d, at(*d, 0.5, 1.0));
         QTest::mouseClick(d->cmdCopy(), Qt::LeftButton);
         EXPECT_TRUE(d->cmdPaste()->isEnabled());
-        d->cboEditMode()->setCurrentIndex(1);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(d->cboEditMode(), 1));
         EXPECT_EQ(d->points().size(), 1u);
         QTest::mouseClick(d->cmdPaste(), Qt::LeftButton);
         EXPECT_EQ(d->points().size(), 2u);

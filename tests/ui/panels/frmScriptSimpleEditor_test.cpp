@@ -199,7 +199,7 @@ TEST_F(SimpleBuilder, HiddenItRaisesEventsInsteadOfPreviewing)
     QObject::connect(&builder, &frmScriptSimpleEditor::ScriptChange,
                      [&](const QString &) { order << QStringLiteral("script"); });
     const QString before = preview();
-    builder.cboFScriptMode()->setCurrentIndex(5);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(builder.cboFScriptMode(), 5));
     EXPECT_EQ(order, (QStringList{QStringLiteral("mode"), QStringLiteral("script")}));
     order.clear();
     vantor::testing::typeOver(builder.txtURL(), QStringLiteral("http://example.com/"));

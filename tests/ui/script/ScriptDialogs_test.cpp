@@ -196,7 +196,7 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
     EXPECT_FALSE(dialog.cmdAdd()->isEnabled());
     EXPECT_EQ(dialog.lblColorCode()->text(), QStringLiteral("#008000"));
 
-    dialog.cboKeywordName()->setCurrentIndex(3);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 3));
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"play", "stop"}));
     EXPECT_FALSE(dialog.cmdEdit()->isEnabled());
     // Play replaces play; Play again is refused; other words sort in.
@@ -217,11 +217,11 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "play", "stop"}));
     EXPECT_EQ(dialog.lstKeyword()->currentRow(), 1);
     // The second group is renamed to nothing, the colour of the first is picked.
-    dialog.cboKeywordName()->setCurrentIndex(4);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 4));
     queueInputBoxAnswer(QString());
     QTest::mouseClick(dialog.cmdEditName(), Qt::LeftButton);
     EXPECT_EQ(dialog.cboKeywordName()->itemText(4), QString());
-    dialog.cboKeywordName()->setCurrentIndex(3);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 3));
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "play", "stop"})); // kept while away
     setRunModalHook([](QDialog &d) {
         auto &picker = dynamic_cast<frmColorEdit &>(d);
