@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,13 @@ inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &t
         return ::testing::AssertionFailure() << "the combo box has no entry \"" << qPrintable(text) << '"';
     return pickInComboAt(combo, wanted);
 }
+
+// A click on the tab of that index.
+inline void clickTab(QTabBar *tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+inline void clickTab(QTabWidget *pages, int index) { clickTab(pages->tabBar(), index); }
 
 // Where a part of a scroll bar (arrow, thumb, track) is drawn now.
 inline QRect scrollBarPart(QScrollBar *bar, QStyle::SubControl part)

@@ -182,7 +182,7 @@ TEST_F(OptionTest, ChangingOneEditorOptionWritesTheTwelveAndTheColourCommandRefr
             return;
         }
         auto &d = static_cast<frmOption &>(dialog);
-        d.TabStrip1()->setCurrentIndex(2);
+        vantor::testing::clickTab(d.TabStrip1(), 2);
         QTest::mouseClick(d.lblEditorColor(1), Qt::LeftButton);
         EXPECT_EQ(d.lblEditorColorCode(1)->text(), QStringLiteral("#112233"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
@@ -338,7 +338,7 @@ TEST_F(OptionTest, DependentBoxesFollowTheirMasters)
     EXPECT_FALSE(d.chkReplaceKeyword()->isEnabled());
     clickCheck(d.chkMouseSelect());
     EXPECT_TRUE(d.chkSameKeyFrameSelect()->isEnabled());
-    d.TabStrip1()->setCurrentIndex(2);
+    vantor::testing::clickTab(d.TabStrip1(), 2);
     clickCheck(d.chkCheckScale());
     EXPECT_TRUE(d.chkReplaceKeyword()->isEnabled());
     clickCheck(d.chkCheckScale());
@@ -367,7 +367,7 @@ TEST_F(OptionTest, NumberBoxesRefuseValuesOutsideTheirRanges)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.TabStrip1()->setCurrentIndex(c.page);
+        vantor::testing::clickTab(d.TabStrip1(), c.page);
         auto *box = d.findChild<QLineEdit *>(QString::fromLatin1(c.box));
         const QString before = box->text();
         retype(box, QString::fromLatin1(c.typed));

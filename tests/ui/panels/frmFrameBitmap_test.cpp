@@ -96,7 +96,7 @@ TEST_F(BitmapPanel, TheGroupsFollowTheObjectKind)
     panel.Resize(3000);
     EXPECT_EQ(panel.fraEdit()->height(), 4560 / 15);
     // The colour tab.
-    panel.TabStrip1()->setCurrentIndex(1);
+    vantor::testing::clickTab(panel.TabStrip1(), 1);
     EXPECT_TRUE(panel.picFraInfo(0)->isHidden());
     EXPECT_FALSE(panel.picFraInfo(1)->isHidden());
     bind(SymbolTypeCode::Bitmap);
