@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/MenuPath.h"
 #include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -282,12 +283,17 @@ TEST_F(OptionTest, TheMacroMenuInsertsTheProgramFolderAtTheSelection)
     frmOption d;
     d.show();
     vantor::testing::typeOver(d.txtSkinDir(), QStringLiteral("C:\\old\\icons"));
-    d.txtSkinDir()->setSelection(0, 6);
+    // The first six characters selected from the start with Shift and the arrow.
+    QTest::keyClick(d.txtSkinDir(), Qt::Key_Home);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(d.txtSkinDir(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(d.txtSkinDir()->selectedText(), QStringLiteral("C:\\old"));
     EXPECT_EQ(d.cmdInsertDirSkinString()->text(), QStringLiteral("▼"));
     QAction *item = d.mnuDirName()->findChild<QAction *>(QStringLiteral("mnuVANTORDIR"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("VANTORDIR"));
-    item->trigger();
+    QTest::mouseClick(d.cmdInsertDirSkinString(), Qt::LeftButton);
+    ASSERT_TRUE(vantor::testing::chooseInMenu(d.mnuDirName(), {"VANTORDIR"}));
     EXPECT_EQ(d.txtSkinDir()->text(), QStringLiteral("$(VANTORDIR)\\icons"));
 }
 
