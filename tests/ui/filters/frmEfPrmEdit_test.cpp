@@ -275,9 +275,9 @@ TEST_F(EffectEditTest, TheEditorFollowsItsRowWhenTheGridScrolls)
     QScrollBar *bar = d->picFgrdPrmTbl()->findChild<QScrollBar *>(QStringLiteral("vscFgrdPrmTbl"));
     ASSERT_TRUE(bar);
     ASSERT_GE(bar->maximum(), 1);
-    bar->setValue(1);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, 1));
     EXPECT_EQ(d->cboInput()->y(), top - 17);
-    bar->setValue(2);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, 2));
     EXPECT_LT(d->cboInput()->y() + d->cboInput()->height(), 1); // above the box
 }
 
@@ -291,7 +291,7 @@ TEST_F(EffectEditTest, AStoredChoiceThatIsNoItemFallsBackToTheDefault)
         auto params = std::make_shared<EffectParamCollection>();
         auto dir = std::make_shared<clsEffectParam>();
         dir->setName(QStringLiteral("dir"));
-        dir->setValue(stored);
+        EXPECT_TRUE(vantor::testing::stepScrollBarTo(dir, stored));
         params->Add(dir, dir->Name());
         element.setColEffectPrm(params);
         auto d = open(element);

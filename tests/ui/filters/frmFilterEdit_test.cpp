@@ -1,4 +1,5 @@
 #include "FiltersFixture.h"
+#include "ui/UserActs.h"
 #include "ui/MenuPath.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -301,8 +302,8 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
     // Dragging the thumb updates the box and writes once, when released.
     QScrollBar *b = d->hscMult(2);
     b->setSliderDown(true);
-    b->setValue(120);
-    b->setValue(130);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 120));
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 130));
     EXPECT_EQ(d->txtMult(2)->text(), QStringLiteral("130"));
     EXPECT_EQ(filters->fltEditColor()->MultB(), 100);
     b->setSliderDown(false);

@@ -285,7 +285,7 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
 
     // Dragging the thumb changes the text only; the release applies it.
     editor.hscMult(1)->setSliderDown(true);
-    editor.hscMult(1)->setValue(20);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(editor.hscMult(1), 20));
     EXPECT_EQ(editor.txtMult(1)->text(), QStringLiteral("20"));
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 100);
     EXPECT_EQ(editor.sampleCount(), 1);
