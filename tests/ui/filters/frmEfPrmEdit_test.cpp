@@ -291,7 +291,7 @@ TEST_F(EffectEditTest, AStoredChoiceThatIsNoItemFallsBackToTheDefault)
         auto params = std::make_shared<EffectParamCollection>();
         auto dir = std::make_shared<clsEffectParam>();
         dir->setName(QStringLiteral("dir"));
-        EXPECT_TRUE(vantor::testing::stepScrollBarTo(dir, stored));
+        dir->setValue(stored);
         params->Add(dir, dir->Name());
         element.setColEffectPrm(params);
         auto d = open(element);

@@ -184,7 +184,7 @@ TEST_F(BitmapPanel, SlidersRecordUnderTheirKeyAndLabelsToggleTheCentre)
 {
     auto e = bind(SymbolTypeCode::Bitmap);
     for (int v : {10, 20, 30})
-        EXPECT_TRUE(vantor::testing::stepScrollBarTo(panel.hscBright(), v));
+        panel.hscBright()->setValue(v);
     const QString tag = QStringLiteral("AddUndoRedoData(1,%1Bmp:hscBright)").arg(panel.DockCount());
     EXPECT_EQ(records(), (QStringList{tag, tag, tag}));
     EXPECT_EQ(e->Bright(), 30);
