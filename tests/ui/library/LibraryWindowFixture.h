@@ -68,14 +68,20 @@ protected:
     // then the path's items clicked in the menu it shows.
     ::testing::AssertionResult chooseFromList(frmSymbolList &list, const QStringList &path, int row = 0)
     {
+        const clsFlexGrid &grid = list.FgrdSymbol();
+        return chooseFromGrid(list, path, grid.ColHeight + row * grid.CellHeight + grid.CellHeight / 2);
+    }
+    // The same from a right click at (x, y) of the grid: its header's
+    // columns have menus of their own.
+    ::testing::AssertionResult chooseFromGrid(frmSymbolList &list, const QStringList &path, int y, int x = 60)
+    {
         QPointer<QMenu> shown;
         list.showPopup = [this, &shown](QMenu &menu, const QPoint &at) {
             popups << menu.objectName();
             shown = &menu;
             menu.popup(at);
         };
-        const clsFlexGrid &grid = list.FgrdSymbol();
-        rightClick(list, grid.ColHeight + row * grid.CellHeight + grid.CellHeight / 2);
+        rightClick(list, y, x);
         const ::testing::AssertionResult chosen = chooseInMenu(shown, path);
         list.showPopup = [this](QMenu &menu, const QPoint &) { popups << menu.objectName(); };
         return chosen;
