@@ -187,7 +187,7 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
     EXPECT_FALSE(window->AddKeyFrame());
     EXPECT_EQ(steps(), before);
     // Undo gives back the layer as it was before the last paste.
-    window->mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     EXPECT_EQ(shape(*window->EditLayer()), QStringLiteral("1-2 10-13 14-15 16-26"));
 }
 
