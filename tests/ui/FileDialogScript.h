@@ -2,6 +2,8 @@
 // Driving a modal file dialog as a person does, from a timer that also runs
 // inside the dialog's own event loop: wait until its folder is listed,
 // type into the file-name box, press Return. Every wait has a deadline.
+#include "ui/UserActs.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -78,21 +80,6 @@ inline bool folderListed(QFileDialog &d, const QString &folder, int entries)
 inline QLineEdit *nameBox(QFileDialog &d)
 {
     return d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-}
-
-// Types text as a person does: ASCII on the keys, the rest as the input
-// method commits it.
-inline void typeText(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(box, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(box, &commit);
-        }
-    }
 }
 
 // Replaces the file-name box's text with typed.

@@ -6,6 +6,7 @@
 // last accepted text comes back and the focus stays in the box.
 #include "platform/MessageSink.h"
 #include "WaitFor.h"
+#include "ui/UserActs.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -31,22 +32,6 @@ inline void activate(QWidget &window)
     window.activateWindow();
     QApplication::setActiveWindow(&window);
     (void)QTest::qWaitForWindowActive(&window, 3000);
-}
-
-inline void eraseAndType(QLineEdit *box, const QString &text)
-{
-    QTest::keyClick(box, Qt::Key_End);
-    for (qsizetype i = box->text().size(); i > 0; --i)
-        QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
-// Tab and Shift+Tab as the X server types them: both carry the tab
-// character, which a key filter sees as character 9.
-inline void pressTab(QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Tab, QStringLiteral("\t"), {}); }
-inline void pressBacktab(QWidget *w)
-{
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
 }
 
 inline bool hasRangeMessage(const RecordingMessageSink &sink)

@@ -1,4 +1,5 @@
 #include "foundation/Collection.h"
+#include "ui/UserActs.h"
 #include "platform/MessageSink.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/frmInputXY.h"
@@ -29,8 +30,8 @@ TEST(frmInputXY, OKReadsBothValuesAndRefusesOutOfRange)
         dlg.setX(1.5f);
         dlg.setY(2);
         dlg.show();
-        dlg.txtX()->setText(QStringLiteral("12.5"));
-        dlg.txtY()->setText(QStringLiteral("-3"));
+        vantor::testing::typeOver(dlg.txtX(), QStringLiteral("12.5"));
+        vantor::testing::typeOver(dlg.txtY(), QStringLiteral("-3"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_FALSE(dlg.blCancel());
@@ -41,7 +42,7 @@ TEST(frmInputXY, OKReadsBothValuesAndRefusesOutOfRange)
         frmInputXY dlg;
         dlg.setX(7);
         dlg.show();
-        dlg.txtX()->setText(QStringLiteral("20000"));
+        vantor::testing::typeOver(dlg.txtX(), QStringLiteral("20000"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.txtX()->text(), QStringLiteral("7"));

@@ -1,4 +1,5 @@
 #include "FiltersFixture.h"
+#include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "ui/controls/PictureBox.h"
@@ -130,7 +131,7 @@ TEST_F(ColorEditTest, ABadCodeIsRefusedAndTheFocusStaysInTheCodeBox)
         // Leaving the box for OK with a bad code: refused, the click that
         // left it does not close the dialog, and the focus comes back.
         messages->entries.clear();
-        d.txtCode()->setText(code);
+        vantor::testing::typeOver(d.txtCode(), code);
         d.cmdOK()->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         QApplication::processEvents();
@@ -189,7 +190,7 @@ TEST_F(ColorEditTest, TheOpeningSwatchRestoresTheOpeningColour)
     QApplication::setActiveWindow(&d);
     QTest::mouseClick(d.picColorMap(), Qt::LeftButton, {}, QPoint(10, 10));
     typeCode(d, QStringLiteral("#010203"));
-    d.hscG()->setValue(200);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(d.hscG(), 200));
     EXPECT_NE(bars(d), (std::array{0x80, 0x40, 0x20}));
     QTest::mouseClick(d.picColor0(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(bars(d), (std::array{0x80, 0x40, 0x20}));
@@ -230,7 +231,7 @@ TEST_F(ColorEditTest, OKReturnsTheBarsCancelAndTheCloseBoxReturnNothing)
         frmColorEdit d(main->mainWidget());
         d.setEditColor(0x112233);
         d.show();
-        d.hscR()->setValue(0xAA);
+        EXPECT_TRUE(vantor::testing::stepScrollBarTo(d.hscR(), 0xAA));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_FALSE(d.blCancel());
@@ -240,7 +241,7 @@ TEST_F(ColorEditTest, OKReturnsTheBarsCancelAndTheCloseBoxReturnNothing)
         frmColorEdit d;
         d.setEditColor(0x112233);
         d.show();
-        d.hscR()->setValue(0xAA);
+        EXPECT_TRUE(vantor::testing::stepScrollBarTo(d.hscR(), 0xAA));
         QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
         EXPECT_TRUE(d.blCancel());
         EXPECT_EQ(d.EditColor(), 0x112233);
@@ -249,7 +250,7 @@ TEST_F(ColorEditTest, OKReturnsTheBarsCancelAndTheCloseBoxReturnNothing)
         frmColorEdit d;
         d.setEditColor(0x112233);
         d.show();
-        d.hscB()->setValue(0);
+        EXPECT_TRUE(vantor::testing::stepScrollBarTo(d.hscB(), 0));
         d.close();
         EXPECT_TRUE(d.blCancel());
         EXPECT_EQ(d.EditColor(), 0x112233);

@@ -1,4 +1,5 @@
 #include "SymbolFixtures.h"
+#include "ui/UserActs.h"
 #include "FiltersFixture.h"
 
 #include "import/vector/clsVector.h"
@@ -136,7 +137,7 @@ protected:
     {
         const int i = d.cboEffect()->findText(title);
         ASSERT_GE(i, 0) << title.toStdString();
-        d.cboEffect()->setCurrentIndex(i);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboEffect(), i));
         Q_EMIT d.cboEffect()->activated(i);
     }
     static void clickRow(frmEfPrmEdit &d, int row)
@@ -241,7 +242,7 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     EXPECT_FALSE(d->txtInputNum()->isVisible());
     ASSERT_TRUE(d->cboInput()->isVisible());
     EXPECT_EQ(listed(d->cboInput()), (QStringList{"left", "right"}));
-    d->cboInput()->setCurrentIndex(1);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(d->cboInput(), 1));
     Q_EMIT d->cboInput()->activated(1);
     EXPECT_EQ(element.colEffectPrm()->Item(2)->Value(), QStringLiteral("right"));
     // Free text.
@@ -274,9 +275,9 @@ TEST_F(EffectEditTest, TheEditorFollowsItsRowWhenTheGridScrolls)
     QScrollBar *bar = d->picFgrdPrmTbl()->findChild<QScrollBar *>(QStringLiteral("vscFgrdPrmTbl"));
     ASSERT_TRUE(bar);
     ASSERT_GE(bar->maximum(), 1);
-    bar->setValue(1);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, 1));
     EXPECT_EQ(d->cboInput()->y(), top - 17);
-    bar->setValue(2);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, 2));
     EXPECT_LT(d->cboInput()->y() + d->cboInput()->height(), 1); // above the box
 }
 

@@ -1,4 +1,6 @@
 #include "FiltersFixture.h"
+#include "ui/UserActs.h"
+#include "ui/MenuPath.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "model/library/clsSymbolData.h"
@@ -62,6 +64,12 @@ protected:
         QApplication::setActiveWindow(d.get());
         main->calls.clear();
         return d;
+    }
+    // A preset from the menu of its button beside the filter's values.
+    static ::testing::AssertionResult choosePreset(PictureBox *button, QMenu *presets, int index)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return vantor::testing::chooseInMenu(presets, {presets->actions().at(index)->text()});
     }
     static void selectRow(frmFilterEdit &d, int row)
     {
@@ -294,8 +302,8 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
     // Dragging the thumb updates the box and writes once, when released.
     QScrollBar *b = d->hscMult(2);
     b->setSliderDown(true);
-    b->setValue(120);
-    b->setValue(130);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 120));
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 130));
     EXPECT_EQ(d->txtMult(2)->text(), QStringLiteral("130"));
     EXPECT_EQ(filters->fltEditColor()->MultB(), 100);
     b->setSliderDown(false);
@@ -313,7 +321,7 @@ TEST_F(FilterEditTest, ConvolutionPresetsAndTheAutomaticDivisor)
 
     ASSERT_EQ(d->mnuConvolutionPreset()->actions().size(), 8);
     EXPECT_EQ(d->mnuConvolutionPreset()->actions()[2]->text(), QStringLiteral("ぼかし2"));
-    d->mnuConvolutionPreset()->actions()[2]->trigger();
+    ASSERT_TRUE(choosePreset(d->picCmdConvolutionPreSet(), d->mnuConvolutionPreset(), 2));
     EXPECT_EQ(filters->fltConvolution()->Divisor(), 49.0f);
     EXPECT_EQ(filters->fltConvolution()->Bias(), 0.0f);
     EXPECT_EQ(d->txtConvolutionDivisor()->text(), QStringLiteral("49"));
@@ -327,13 +335,13 @@ TEST_F(FilterEditTest, ConvolutionPresetsAndTheAutomaticDivisor)
     EXPECT_TRUE(d->txtConvolutionDivisor()->isEnabled());
     type(d->txtConvolution(12), QStringLiteral("2"));
     EXPECT_EQ(filters->fltConvolution()->Divisor(), 49.0f);
-    d->mnuConvolutionPreset()->actions()[6]->trigger();
+    ASSERT_TRUE(choosePreset(d->picCmdConvolutionPreSet(), d->mnuConvolutionPreset(), 6));
     EXPECT_TRUE(d->chkAutoConvolutionPrm()->isChecked());
     EXPECT_EQ(filters->fltConvolution()->Divisor(), 1.0f);
     EXPECT_EQ(filters->fltConvolution()->Bias(), 128.0f);
 
     // Ticked, a cell edit recomputes: a 3 x 3 block of ones gives 9 and 0.
-    d->mnuConvolutionPreset()->actions()[1]->trigger();
+    ASSERT_TRUE(choosePreset(d->picCmdConvolutionPreSet(), d->mnuConvolutionPreset(), 1));
     type(d->txtConvolution(12), QStringLiteral("-8"));
     EXPECT_EQ(filters->fltConvolution()->Divisor(), 1.0f);
     EXPECT_EQ(filters->fltConvolution()->Bias(), 128.0f);
@@ -348,13 +356,13 @@ TEST_F(FilterEditTest, ColourMatrixPresets)
     auto d = open();
     selectRow(*d, Matrix);
     ASSERT_EQ(d->mnuColorMatrixPreset()->actions().size(), 4);
-    d->mnuColorMatrixPreset()->actions()[2]->trigger();
+    ASSERT_TRUE(choosePreset(d->picCmdColorMatrixPreset(), d->mnuColorMatrixPreset(), 2));
     const float sepiaRed[5] = {0.28106f, 0.55178f, 0.10716f, 0, 0};
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(filters->fltColorMatrix()->MatrixTbl(k), sepiaRed[k]) << k;
     EXPECT_EQ(d->txtColorMatrix(0)->text(), QStringLiteral("0.28106"));
     EXPECT_EQ(d->txtColorMatrix(18)->text(), QStringLiteral("1"));
-    d->mnuColorMatrixPreset()->actions()[3]->trigger();
+    ASSERT_TRUE(choosePreset(d->picCmdColorMatrixPreset(), d->mnuColorMatrixPreset(), 3));
     EXPECT_EQ(filters->fltColorMatrix()->MatrixTbl(0), -1.0f);
     EXPECT_EQ(filters->fltColorMatrix()->MatrixTbl(4), 255.0f);
     EXPECT_EQ(filters->fltColorMatrix()->MatrixTbl(18), 1.0f);

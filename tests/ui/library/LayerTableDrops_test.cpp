@@ -75,7 +75,7 @@ protected:
     void undoTheDrop(qint32 stepsBefore)
     {
         EXPECT_EQ(steps(), stepsBefore + 1);
-        window->mnuUndoRedo_Click(0);
+        ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(LayerTableDrops, LibraryRowsFromTheDockedLibraryBecomeLayersAtTheDropRow)
     beginDrag(list, 0, 0);
     QTest::mouseRelease(list.picFgrdSymbol(), Qt::LeftButton, {}, inGrid(list, rowPoint(1, 14)));
     clickRow(list, 0);
-    list.action(QStringLiteral("mnuAddToEvents"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}));
     EXPECT_EQ(window->colEditLayer()->Count(), scriptLayers);
 }
 

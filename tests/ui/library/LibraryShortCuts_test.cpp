@@ -4,6 +4,7 @@
 // the floating library is the active window. Tests named Xvfb need a real window system (activation
 // and key presses) and skip elsewhere.
 #include "ui/library/LibraryWindowFixture.h"
+#include "ui/UserActs.h"
 #include "ui/main/ShortCutFiles.h"
 
 #include "ui/main/MainHotKeys.h"
@@ -101,7 +102,7 @@ TEST_F(LibraryShortCuts, TheWheelOverTheGridMovesItsBarByOneRowANotchWithinItsRa
     window->RefreshFgrdSymbol();
     QScrollBar *bar = list.vscFgrdSymbol();
     ASSERT_GT(bar->maximum(), 5);
-    bar->setValue(3);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, 3));
     const auto wheel = [&](int angle) {
         QWidget *grid = list.picFgrdSymbol();
         const QPointF at(grid->width() / 2.0, grid->height() / 2.0);
@@ -114,7 +115,7 @@ TEST_F(LibraryShortCuts, TheWheelOverTheGridMovesItsBarByOneRowANotchWithinItsRa
     wheel(-240);
     EXPECT_EQ(bar->value(), 4);
     // A move that would leave the range is dropped, not clamped.
-    bar->setValue(bar->maximum());
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(bar, bar->maximum()));
     wheel(-120);
     EXPECT_EQ(bar->value(), bar->maximum());
 }

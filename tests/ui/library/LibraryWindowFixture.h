@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,9 +59,32 @@ protected:
             start();
         frmSymbolList *list = window->symbolList();
         EXPECT_NE(list, nullptr);
-        // Menus are recorded instead of shown, so nothing blocks.
+        // Menus are recorded instead of shown, so nothing blocks; the
+        // choices made with the mouse show them (chooseFromList).
         list->showPopup = [this](QMenu &menu, const QPoint &) { popups << menu.objectName(); };
         return *list;
+    }
+    // The grid's menu as a person uses it: a right click on the data row,
+    // then the path's items clicked in the menu it shows.
+    ::testing::AssertionResult chooseFromList(frmSymbolList &list, const QStringList &path, int row = 0)
+    {
+        const clsFlexGrid &grid = list.FgrdSymbol();
+        return chooseFromGrid(list, path, grid.ColHeight + row * grid.CellHeight + grid.CellHeight / 2);
+    }
+    // The same from a right click at (x, y) of the grid: its header's
+    // columns have menus of their own.
+    ::testing::AssertionResult chooseFromGrid(frmSymbolList &list, const QStringList &path, int y, int x = 60)
+    {
+        QPointer<QMenu> shown;
+        list.showPopup = [this, &shown](QMenu &menu, const QPoint &at) {
+            popups << menu.objectName();
+            shown = &menu;
+            menu.popup(at);
+        };
+        rightClick(list, y, x);
+        const ::testing::AssertionResult chosen = chooseInMenu(shown, path);
+        list.showPopup = [this](QMenu &menu, const QPoint &) { popups << menu.objectName(); };
+        return chosen;
     }
     // The right button on the grid's first data row (or its header).
     void rightClick(frmSymbolList &list, int y = -1, int x = 60)

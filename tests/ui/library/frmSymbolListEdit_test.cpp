@@ -3,6 +3,7 @@
 // its clash message, the file commands through the shell, a folder icon
 // press, and files and a folder dropped from the desktop.
 #include "TestFiles.h"
+#include "ui/UserActs.h"
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -31,19 +32,18 @@ TEST_F(LibraryEdit, HeaderAndSelectionSorts)
 {
     frmSymbolList &list = withLibrary();
     // The ID header's menu, ascending.
-    rightClick(list, 4, 10);
+    ASSERT_TRUE(chooseFromGrid(list, {"[ID]昇順で並び替え(U)"}, 4, 10));
     ASSERT_EQ(popups.last(), QStringLiteral("mnuSymbolColID"));
-    list.action(QStringLiteral("mnuSortSymbolID_0"))->trigger();
     EXPECT_EQ(names(), (QStringList{"B", "A", "F", "D", "C", "E"}));
     EXPECT_EQ(list.FgrdSymbol().TextMatrix(0, 7), QStringLiteral("B"));
     // Descending over the selected rows D..E only: E(3) before C(9)? they
     // lie in two runs, so each run is sorted on its own.
     clickRow(list, 3);
     clickRow(list, 5, Qt::ShiftModifier);
-    list.action(QStringLiteral("mnuSortSymbolSelID_1"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"選択範囲を並び替え", "[ID]降順で並び替え(D)"}, 3));
     EXPECT_EQ(names(), (QStringList{"B", "A", "F", "C", "D", "E"}));
     // Folders down.
-    list.action(QStringLiteral("mnuSortSymbolFolder_1"))->trigger();
+    ASSERT_TRUE(chooseFromGrid(list, {"フォルダを下へ集める(D)"}, 4, 120));
     EXPECT_EQ(names(), (QStringList{"B", "A", "E", "F", "C", "D"}));
     EXPECT_TRUE(window->IsProjectModified());
 }
@@ -54,14 +54,14 @@ TEST_F(LibraryEdit, RenumberingIDsTellsTheClashOnce)
     setRunModalHook([](QDialog &dialog) {
         auto &ids = static_cast<frmSymbolID &>(dialog);
         dialog.show();
-        ids.txtStartID()->setText(QStringLiteral("2"));
-        ids.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        vantor::testing::typeOver(ids.txtStartID(), QStringLiteral("2"));
+        QTest::mouseClick(ids.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         return dialog.result();
     });
     // A and B renumbered from 2: A 2, B 3; D holds 1, E held 3 and moves.
     clickRow(list, 0);
     clickRow(list, 1, Qt::ShiftModifier);
-    list.action(QStringLiteral("mnuSymbolIDEdit"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ID編集(I)"}));
     SymbolCollection &symbols = *window->project().colSymbol();
     EXPECT_EQ(symbols.Item(1)->ID(), 2);
     EXPECT_EQ(symbols.Item(2)->ID(), 3);
@@ -78,7 +78,7 @@ TEST_F(LibraryEdit, CopyingACollapsedFolderAppendsItOpenAndSelected)
     frmSymbolList &list = withLibrary(false);
     ASSERT_EQ(list.FgrdSymbol().Rows(), 4);
     clickRow(list, 2);
-    list.action(QStringLiteral("mnuCopySymbolItem"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを複製(C)"}, 2));
     EXPECT_EQ(names().mid(6), (QStringList{"F", "C", "D"}));
     const clsFlexGrid &grid = list.FgrdSymbol();
     ASSERT_EQ(grid.Rows(), 7);
@@ -145,7 +145,7 @@ TEST_F(LibraryEdit, OneUndoPutsADeletedSymbolBackInItsPlaceWithItsLayers)
 
     // One undo: C back at its row inside F with its ID, on both timelines.
     ASSERT_TRUE(undo->isEnabled());
-    undo->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
     EXPECT_EQ(symbols.Item(4), c);
     EXPECT_EQ(c->Index(), 4);
@@ -161,12 +161,12 @@ TEST_F(LibraryEdit, OneUndoPutsADeletedSymbolBackInItsPlaceWithItsLayers)
 
     // Redo deletes it again, from the library and both timelines; undo once more brings it back.
     ASSERT_TRUE(redo->isEnabled());
-    redo->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuRedo));
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
     EXPECT_EQ(folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount(), 1);
     EXPECT_EQ(window->project().colMainLayer()->Count(), mainLayers - 1);
     EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
-    undo->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
     EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
     shot(*window, QStringLiteral("undo-deleted-symbol"));
@@ -192,7 +192,7 @@ TEST_F(LibraryEdit, UndoingADeletionKeepsASymbolMadeSinceAndNeverLeavesALayerWit
     symbols.Add(made);
     window->RefreshFgrdSymbol();
 
-    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E", "G"}));
     // Every layer's symbol is in the library.
     for (const auto &layer : *window->project().colMainLayer()) {
@@ -227,11 +227,11 @@ TEST_F(LibraryEdit, UndoingADeletionGivesBackWhatPointedAtTheSymbol)
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
 
-    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     EXPECT_EQ(symbols.Item(4), c);
     EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), c);
     EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
-    window->menus().action(QStringLiteral("mnuUndoRedo1"))->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuRedo));
     EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
     EXPECT_EQ(button->PropertyAs<clsPropertyButton>()->UpSymbol(), a);
 }
@@ -253,7 +253,7 @@ TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
     ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
 
     // The main timeline's undo: C back in its place, the main layer back.
-    window->menus().action(QStringLiteral("mnuUndoRedo0"))->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
     EXPECT_EQ(window->project().colMainLayer()->Item(1)->SymbolData(), c);
     EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 0);
@@ -261,7 +261,7 @@ TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
     window->SetLayers(1, 1, 0);
     QAction *undo = window->menus().action(QStringLiteral("mnuUndoRedo0"));
     ASSERT_TRUE(undo->isEnabled());
-    undo->trigger();
+    ASSERT_TRUE(chooseMenu(*window, MenuUndo));
     ASSERT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
     EXPECT_EQ(a->PropertyAs<clsPropertySprite>()->colLayer()->Item(1)->SymbolData(), c);
     EXPECT_EQ(names(), (QStringList{"A", "B", "F", "C", "D", "E"}));
@@ -273,19 +273,17 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     frmSymbolList &list = library();
     const QString picture = pngFile(QStringLiteral("pic with blanks.png"), Qt::red);
     recording->fileAnswers.push_back({picture});
-    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "ファイル追加(F)"}));
     ASSERT_EQ(list.FgrdSymbol().Rows(), 1);
     recording->requests.clear();
-    rightClick(list);
-    EXPECT_TRUE(list.action(QStringLiteral("mnuSymbolFileOpen"))->isEnabled());
-    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ファイルを開く(O)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
     EXPECT_EQ(recording->requests[0].url.toLocalFile(), picture);
 
     // Editing asks the desktop for its editing action, not for the opening one.
     recording->requests.clear();
-    list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ファイルを編集(E)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("edit"));
     EXPECT_EQ(recording->requests[0].url.toLocalFile(), picture);
@@ -297,7 +295,7 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     vantor::testing::writeTestProgram(program, "#!/bin/sh\n");
     recording->fileAnswers.push_back({program});
     sink->entries.clear();
-    list.action(QStringLiteral("mnuSymbolFileEdit"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ファイルを編集(E)"}));
     recording->accept = true;
     ASSERT_EQ(recording->requests.size(), 3u); // edit, chooser, program
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("edit"));
@@ -314,7 +312,7 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     recording->requests.clear();
     recording->accept = false;
     recording->fileAnswers.push_back({program});
-    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ファイルを開く(O)"}));
     recording->accept = true;
     ASSERT_EQ(recording->requests.size(), 3u); // url, chooser, program
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("url"));
@@ -322,7 +320,7 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
 
     // The folder.
     recording->requests.clear();
-    list.action(QStringLiteral("mnuSymbolFileDir"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ディレクトリを開く(D)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].url.toLocalFile().chopped(recording->requests[0].url.toLocalFile().endsWith(QLatin1Char('/')) ? 1 : 0),
               dir.path());
@@ -330,12 +328,12 @@ TEST_F(LibraryEdit, FileCommandsGoThroughTheShellOnlyForDocuments)
     // A symbol whose file is an executable is never handed over.
     recording->requests.clear();
     AsSymbolData(window->project().colSymbol()->Item(1))->setFilePathName(toStoredPath(program));
-    list.action(QStringLiteral("mnuSymbolFileOpen"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ファイルを開く(O)"}));
     EXPECT_TRUE(recording->requests.empty());
 
     // Reloading a file that is gone.
     QFile::remove(program);
-    list.action(QStringLiteral("mnuSymbolReLoad"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"リロード(R)"}));
     ASSERT_FALSE(sink->entries.empty());
     EXPECT_EQ(sink->entries.back().title, QStringLiteral("読み込みエラー"));
 }
@@ -456,11 +454,11 @@ TEST_F(LibraryEdit, XvfbTabAndShiftTabThroughTheIDEditBox)
     setRunModalHook([this](QDialog &dialog) {
         dialog.show();
         vantor::testing::tabThroughNumberBoxes(dialog, {{"txtStartID", "20", "10000"}}, *sink, "frmSymbolID");
-        dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         return dialog.result();
     });
     clickRow(list, 0);
-    list.action(QStringLiteral("mnuSymbolIDEdit"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"ID編集(I)"}));
     setRunModalHook({});
     EXPECT_EQ(window->project().colSymbol()->Item(1)->ID(), 20);
 }

@@ -105,8 +105,7 @@ TEST_F(LibraryWindow, AddingThreeFilesKeepsTheirOrderAndRedrawsOnce)
                                       pngFile(QStringLiteral("two.png"), Qt::green),
                                       pngFile(QStringLiteral("three.png"), Qt::blue)});
     const int before = list.refreshCount();
-    rightClick(list);
-    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "ファイル追加(F)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("ファイル追加"));
     EXPECT_TRUE(recording->requests[0].options.multiSelect);
@@ -126,7 +125,7 @@ TEST_F(LibraryWindow, AddingThreeFilesKeepsTheirOrderAndRedrawsOnce)
 
     // An unknown extension.
     recording->fileAnswers.push_back({dir.path() + QStringLiteral("/notes.qqq")});
-    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "ファイル追加(F)"}));
     ASSERT_FALSE(sink->entries.empty());
     EXPECT_EQ(sink->entries.back().text, QStringLiteral("不明な形式のファイルが指定されました。"));
     EXPECT_EQ(list.FgrdSymbol().Rows(), 3);
@@ -137,7 +136,7 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
 {
     frmSymbolList &list = library();
     queueInputBoxAnswer(QStringLiteral("Parts"));
-    list.action(QStringLiteral("mnuAddSymbolItem_SymbolFolder"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "フォルダ追加(F)"}));
     EXPECT_EQ(takeInputBoxRequests(), QStringList{QStringLiteral("フォルダ名入力|フォルダ名を入力して下さい。|フォルダ1")});
     SymbolCollection &symbols = *window->project().colSymbol();
     ASSERT_EQ(symbols.Count(), 1);
@@ -167,14 +166,11 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
     const int layersBefore = window->colEditLayer()->Count();
     clickRow(list, 0);
     clickRow(list, 3, Qt::ShiftModifier);
-    rightClick(list);
-    QAction *place = list.action(QStringLiteral("mnuAddToEvents"));
-    ASSERT_TRUE(place->isEnabled());
-    place->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}));
     EXPECT_EQ(window->colEditLayer()->Count(), layersBefore + 4);
     EXPECT_EQ(window->colEditLayer()->Item(1)->LayerName(), QStringLiteral("Parts"));
     ASSERT_TRUE(window->undoEnabled());
-    window->mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     EXPECT_EQ(window->colEditLayer()->Count(), layersBefore);
     EXPECT_FALSE(window->undoEnabled());
 
@@ -186,7 +182,7 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
     QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
     EXPECT_EQ(window->editIndex(), 2);
     clickRow(list, 1);
-    list.action(QStringLiteral("mnuAddToEvents"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}, 1));
     ASSERT_FALSE(sink->entries.empty());
     EXPECT_EQ(sink->entries.back().title, QStringLiteral("循環参照"));
     EXPECT_TRUE(sink->entries.back().text.startsWith(QStringLiteral("循環参照になります。\r\nイベントに追加できません。")));
@@ -199,7 +195,7 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
     // A picture in the library first: the button shows it, the frame
     // sequence steps through it.
     recording->fileAnswers.push_back({pngFile(QStringLiteral("face.png"), Qt::red)});
-    list.action(QStringLiteral("mnuAddSymbolItem_File"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "ファイル追加(F)"}));
     ASSERT_EQ(names(), QStringList{QStringLiteral("face.png")});
     const SymbolPtr face = AsSymbolData(window->project().colSymbol()->Item(1));
 
@@ -238,12 +234,11 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
         }
         return dialog.result();
     });
-    for (const char *item : {"mnuAddSymbolItem_Sprite", "mnuAddSymbolItem_Button", "mnuAddSymbolItem_Koma",
-                             "mnuAddSymbolItem_LinkSymbol", "mnuAddSymbolItem_EmpMovie", "mnuAddSymbolItem_Class",
-                             "mnuAddSymbolItem_Text"})
-        list.action(QString::fromLatin1(item))->trigger();
+    for (const char *item : {"スプライト追加(S)", "ボタン追加(B)", "コマ動画追加(K)", "リンクシンボル追加(L)",
+                             "空の動画追加(M)", "クラスを追加(C)", "テキスト追加(T)"})
+        ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", QString::fromUtf8(item)}));
     queueInputBoxAnswer(QStringLiteral("Folder"));
-    list.action(QStringLiteral("mnuAddSymbolItem_SymbolFolder"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"アイテムを追加(I)", "フォルダ追加(F)"}));
     EXPECT_EQ(opened, (QStringList{"frmPropertySprite", "frmPropertyButton", "frmPropertyKoma", "frmPropertyLinkSymbol",
                                    "frmPropertyEmpMovie", "frmPropertyClass", "frmPropertyText"}));
     EXPECT_TRUE(refused.isEmpty()) << qPrintable(refused.join(QLatin1Char(',')));
@@ -333,7 +328,7 @@ TEST_F(LibraryWindow, TheSpriteSampleFollowsItsContentThroughUndoRedoAndLeavingI
     QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
     ASSERT_EQ(window->editIndex(), 1);
     clickRow(list, 1);
-    list.action(QStringLiteral("mnuAddToEvents"))->trigger();
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}, 1));
     ASSERT_EQ(window->colEditLayer()->Count(), 1);
     clickRow(list, 0);
     const qint64 placed = redIn();

@@ -2,6 +2,7 @@
 // driven by the keyboard, the options' enabling driven by clicks, and what
 // OK leaves in the collections.
 #include "model/library/clsPropertySprite.h"
+#include "ui/UserActs.h"
 #include "model/library/clsPropertySymbolFolder.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -240,7 +241,7 @@ TEST_F(VPJImportTest, OkWithALayerFolderAndASymbolFolder)
 {
     toggle(5); // the class stays behind
     click(dialog->chkLayerFolder());
-    dialog->txtLayerFolderName()->setText(QStringLiteral("読込"));
+    vantor::testing::typeOver(dialog->txtLayerFolderName(), QStringLiteral("読込"));
     click(dialog->chkFolder());
     click(dialog->cmdOK());
     EXPECT_FALSE(dialog->blCancel());
@@ -273,9 +274,9 @@ TEST_F(VPJImportTest, OkWithTheMainTimelineAsASpriteAndAnOffset)
 {
     toggle(3); // the sprite a goes: the layers that showed it go too
     click(dialog->chkSprite());
-    dialog->txtSpriteName()->setText(QStringLiteral("取込"));
+    vantor::testing::typeOver(dialog->txtSpriteName(), QStringLiteral("取込"));
     click(dialog->optID(1));
-    dialog->txtAddID()->setText(QStringLiteral("10"));
+    vantor::testing::typeOver(dialog->txtAddID(), QStringLiteral("10"));
     click(dialog->chkNotRepetition());
     click(dialog->cmdOK());
     EXPECT_EQ(dialog->IDMode(), 1);

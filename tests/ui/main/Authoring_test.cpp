@@ -3,6 +3,7 @@
 // requests handed to the desktop.
 #include "MainWindowFixture.h"
 #include "StatusBarWatch.h"
+#include "ui/MenuPath.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 using namespace vantor;
+using vantor::testing::chooseMenu;
 using vantor::testing::RecordingShellWindowTest;
 
 namespace {
@@ -42,7 +44,7 @@ protected:
                 if (auto action = span->ObjectAs<clsObjFrameAction>())
                     action->inScript()->setScript(QStringLiteral("trace(\"end\");\r\nstop();"));
         answer(file("movie.vpj"));
-        w.mnuSaveNew_Click();
+        EXPECT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
         recording->requests.clear();
         return w;
     }
@@ -56,7 +58,7 @@ TEST_F(AuthoringTest, TheMovieIsWrittenWhereTheUserSaysAndPlays)
     answer(file("out.swf"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     vantor::testing::ProgressBarWatch progress(w.picStatus());
-    w.menus().action(QStringLiteral("mnuAuthoring"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
     // The compiler's progress was drawn in the status bar.
     EXPECT_GT(progress.barPaints(), 0);
     ASSERT_EQ(recording->requests.size(), 1u);
@@ -96,7 +98,7 @@ TEST_F(AuthoringTest, WithoutTheTemplateTheMovieStillExists)
     putIni("[Setting]\r\nflgMakeHTML=1\r\n");
     frmMain &w = startWithFixture();
     answer(file("out.swf"));
-    w.mnuAuthoring_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("template.txt が開けません。\r\nHTMLファイルが保存できません。"));
     EXPECT_TRUE(QFile::exists(file("out.swf")));
@@ -111,18 +113,18 @@ TEST_F(AuthoringTest, CancelledOrOntoTheProjectNothingIsWritten)
     const QByteArray project = f.readAll();
     f.close();
     w.ShowStatusText(QStringLiteral("before"));
-    w.mnuAuthoring_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
     EXPECT_EQ(w.statusText(), QStringLiteral("before"));
     answer(file("movie.vpj"));
-    w.mnuAuthoring_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), project);
     EXPECT_EQ(w.statusText(), QStringLiteral("before"));
     // A project never saved proposes no name.
-    w.mnuNew_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     recording->requests.clear();
-    w.mnuAuthoring_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_TRUE(recording->requests[0].options.file.isEmpty());
 }
@@ -131,7 +133,7 @@ TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
 {
     shipTemplate();
     frmMain &w = startWithFixture();
-    w.mnuPreViewBrowse_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "ブラウザ(B)"}));
     EXPECT_TRUE(sink->entries.empty());
     EXPECT_TRUE(QFile::exists(file("_preview.swf")));
     EXPECT_TRUE(QFile::exists(file("_preview.html")));
@@ -162,7 +164,7 @@ TEST_F(AuthoringTest, APreviewNoProgramCanShowIsToldWithItsPath)
     shipTemplate();
     frmMain &w = startWithFixture();
     recording->accept = false; // the desktop has no program for the file
-    w.mnuPreViewBrowse_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "ブラウザ(B)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text,
               QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.html"));
@@ -177,6 +179,6 @@ TEST_F(AuthoringTest, APreviewNoProgramCanShowIsToldWithItsPath)
               QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + file("_preview.swf"));
     // A desktop that shows it says nothing.
     recording->accept = true;
-    w.mnuPreViewBrowse_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "ブラウザ(B)"}));
     EXPECT_EQ(sink->entries.size(), 2u);
 }

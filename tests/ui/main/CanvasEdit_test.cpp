@@ -6,6 +6,8 @@
 // authored movie then plays the edited motion.
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertyBmp.h"
@@ -245,7 +247,7 @@ TEST_F(CanvasEdit, ABodyDragMovesTheObjectWithOneUndoStepAndAQuickRender)
     EXPECT_NE(at(w, onCanvas(w, 70, 130)), Green);
     shot(w, QStringLiteral("moved"));
     // Undo puts it back.
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(element(w)->X(), 110);
     EXPECT_EQ(element(w)->Y(), 110);
 
@@ -255,7 +257,7 @@ TEST_F(CanvasEdit, ABodyDragMovesTheObjectWithOneUndoStepAndAQuickRender)
     EXPECT_EQ(element(w)->Y(), 110);
 
     // With the snap switch on, the position goes to the grid.
-    w.chkGridAdsorp()->setChecked(true);
+    vantor::testing::tickTo(w.chkGridAdsorp(), true);
     dragTo(w, onCanvas(w, 130, 125), onCanvas(w, 137, 131));
     EXPECT_EQ(element(w)->X(), 130);
     EXPECT_EQ(element(w)->Y(), 120);
@@ -275,7 +277,7 @@ TEST_F(CanvasEdit, DraggingTheRightEdgeScalesFromTheLeftOrWithAltAboutTheControl
     EXPECT_EQ(element(w)->X(), 135); // the left edge stayed at 60
     EXPECT_EQ(at(w, onCanvas(w, 205, 110)), Green);
     EXPECT_EQ(at(w, onCanvas(w, 62, 120)), Green);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_FLOAT_EQ(element(w)->ScaleX(), 1.0f);
 
     dragTo(w, onCanvas(w, 160, 110), onCanvas(w, 210, 110), Qt::AltModifier);
@@ -368,7 +370,7 @@ TEST_F(CanvasEdit, AClickOnAnotherLayersObjectSelectsThatLayer)
 TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
 {
     frmMain &w = open(true);
-    w.chkEditTweenLine()->setChecked(true);
+    vantor::testing::tickTo(w.chkEditTweenLine(), true);
     EXPECT_EQ(w.editBounds().mode, 1);
     EXPECT_EQ(at(w, QPoint(2, 2)), 0xFFD0E0D0u);
     // The path runs from (110, 110) up to (110, 40); the end circle at its top.
@@ -402,8 +404,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     EXPECT_TRUE(change->isVisible());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuRemoveTPAll"))->isVisible());
     EXPECT_FALSE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
-    menu->hide();
-    change->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"曲線ポイントにする"}));
     EXPECT_EQ(element(w)->TweenPoint(1)->PointType(), 1);
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 150, 70));
     EXPECT_EQ(change->text(), QStringLiteral("直線ポイントにする"));
@@ -415,8 +416,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 130, 55));
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
     EXPECT_FALSE(change->isVisible());
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuAddTweenPoint"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"移動点追加(A)"}));
     ASSERT_EQ(element(w)->tpCount(), 2);
     EXPECT_EQ(element(w)->TweenPoint(2)->PointXY(), (PointF{130, 55}));
     shot(w, QStringLiteral("movement-points"));
@@ -424,15 +424,15 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     // The coordinate dialog types the first point's position.
     const RunModalHook previous = setRunModalHook([](QDialog &d) {
         auto &xy = dynamic_cast<frmInputXY &>(d);
+        d.show();
         EXPECT_EQ(xy.txtX()->text(), QStringLiteral("150"));
-        xy.txtX()->setText(QStringLiteral("170"));
-        xy.txtY()->setText(QStringLiteral("60"));
+        typeOver(xy.txtX(), QStringLiteral("170"));
+        typeOver(xy.txtY(), QStringLiteral("60"));
         QTest::mouseClick(xy.cmdOK(), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 150, 70));
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuInputTweenPoint"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"座標値入力(I)"}));
     setRunModalHook(previous);
     EXPECT_EQ(element(w)->TweenPoint(1)->PointXY(), (PointF{170, 60}));
     EXPECT_EQ(w.editBounds().LocalStatus, 0);
@@ -440,10 +440,10 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
 
     // Removing every point, then once more: nothing more is recorded.
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 170, 60));
-    menu->hide();
-    w.menus().action(QStringLiteral("mnuRemoveTPAll"))->trigger();
+    ASSERT_TRUE(chooseInMenu(menu, {"全ての移動点を削除(C)"}));
     EXPECT_EQ(element(w)->tpCount(), 0);
     const qint32 after = undoSteps(w);
+    // No menu offers the command without points: its own guard is called.
     w.mnuRemoveTPAll_Click();
     EXPECT_EQ(undoSteps(w), after);
     // With no points, a right click on empty canvas offers only the add command.
@@ -451,7 +451,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
     menu->hide();
-    w.chkEditTweenLine()->setChecked(false);
+    vantor::testing::tickTo(w.chkEditTweenLine(), false);
     EXPECT_EQ(at(w, QPoint(2, 2)), 0xFFE0E0E0u);
 }
 
@@ -462,7 +462,7 @@ TEST_F(CanvasEdit, TheAuthoredMoviePlaysTheEditedMotion)
     // path out to the right.
     dragTo(w, onCanvas(w, 130, 125), onCanvas(w, 170, 125));
     ASSERT_EQ(element(w)->X(), 150);
-    w.chkEditTweenLine()->setChecked(true);
+    vantor::testing::tickTo(w.chkEditTweenLine(), true);
     hover(w, onCanvas(w, 130, 75)); // on the straight path from (150, 110) to (110, 40)
     ASSERT_EQ(w.editBounds().LocalStatus, 13);
     QTest::mouseDClick(w.picCanvas(), Qt::LeftButton, Qt::NoModifier, onCanvas(w, 130, 75));

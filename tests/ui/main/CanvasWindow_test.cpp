@@ -5,6 +5,8 @@
 // as our player's own tool renders it.
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 #include "ResidentMemory.h"
 #include "SymbolFixtures.h"
 
@@ -16,6 +18,7 @@
 #include "player/SwfPlayer.h"
 #include "project/ProjectFile.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/clsCmdPictureBox.h"
 #include "ui/main/CanvasView.h"
 #include "ui/main/EditMovieRender.h"
 #include "ui/main/MainMenus.h"
@@ -83,9 +86,15 @@ protected:
         const QPoint p = onCanvas(w, x, y);
         return at(w, p.x(), p.y());
     }
+    // The canvas's switches, from the menu of the button beside the canvas.
+    static ::testing::AssertionResult chooseCanvasSwitch(frmMain &w, const char *caption)
+    {
+        QTest::mouseClick(w.m_CmdCanvasContext()->pictureBox(), Qt::LeftButton);
+        return chooseInMenu(w.menus().menu(QStringLiteral("mnuCanvasContect")), {QString::fromUtf8(caption)});
+    }
     void zoom(frmMain &w, const QString &text)
     {
-        w.cboCanvasScale()->setCurrentIndex(w.cboCanvasScale()->findText(text));
+        ASSERT_TRUE(pickInCombo(w.cboCanvasScale(), text));
         QApplication::processEvents();
     }
     // A mouse move without buttons, as the pointer passes over the canvas
@@ -221,7 +230,7 @@ TEST_F(CanvasWindow, ZoomRescalesTheBufferWithHalftoneBelowFullSizeAndTheGridFol
     shot(w, QStringLiteral("canvas-200"));
 
     // Grid 10 at 200 %: a line every 20 pixels, none on the border.
-    w.chkGrid()->setChecked(true);
+    tickTo(w.chkGrid(), true);
     const QPoint o = onCanvas(w, 0, 0);
     EXPECT_EQ(at(w, o.x() + 20, o.y() + 210), xorGrey(StageColor));
     EXPECT_EQ(at(w, o.x() + 21, o.y() + 210), StageColor);
@@ -243,8 +252,8 @@ TEST_F(CanvasWindow, ZoomRescalesTheBufferWithHalftoneBelowFullSizeAndTheGridFol
     EXPECT_EQ(at(w, h.x() + 90, h.y() + 60), StageColor);
     shot(w, QStringLiteral("canvas-50"));
 
-    w.hscCanvas()->setValue(40);
-    w.vscCanvas()->setValue(-30);
+    ASSERT_TRUE(stepScrollBarTo(w.hscCanvas(), 40));
+    ASSERT_TRUE(stepScrollBarTo(w.vscCanvas(), -30));
     EXPECT_EQ(w.canvasGeometry().StageOriginX(), w.picCanvas()->innerWidth() / 2 - 70);
     EXPECT_FALSE(QFile::exists(movie));
 }
@@ -279,7 +288,7 @@ TEST_F(CanvasWindow, TheMarginSettingSizesTheBuffer)
     EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
     QAction *margin = w.menus().action(QStringLiteral("mnuCanvasBlank"));
     ASSERT_TRUE(margin->isChecked());
-    margin->trigger();
+    ASSERT_TRUE(chooseCanvasSwitch(w, "余白を表示する(B)"));
     EXPECT_FALSE(margin->isChecked());
     EXPECT_EQ(w.state().CanvasBlank, 0);
     EXPECT_EQ(w.editMovie().CanvasBuffer().Width(), 550);
@@ -287,7 +296,7 @@ TEST_F(CanvasWindow, TheMarginSettingSizesTheBuffer)
     const QPoint o = onCanvas(w, 0, 0);
     EXPECT_EQ(at(w, o.x() - 1, 100), CanvasGrey);
     EXPECT_EQ(at(w, o.x() + 1, 100), StageColor);
-    margin->trigger();
+    ASSERT_TRUE(chooseCanvasSwitch(w, "余白を表示する(B)"));
     EXPECT_EQ(w.editMovie().CanvasBuffer().Height(), 464);
 }
 
@@ -333,13 +342,13 @@ TEST_F(CanvasWindow, TheFrontAndBackSwitchesAddAndDropLayers)
     w.SetLayers(-1, 2, 0); // the blue layer is current
     QApplication::processEvents();
     EXPECT_EQ(stageAt(w, 20, 20), RedColor);
-    w.chkVisibleForwardLayer()->setChecked(false);
+    tickTo(w.chkVisibleForwardLayer(), false);
     EXPECT_EQ(stageAt(w, 20, 20), StageColor);
     EXPECT_EQ(stageAt(w, 80, 68), BlueColor);
-    w.chkVisibleBackLayer()->setChecked(false);
+    tickTo(w.chkVisibleBackLayer(), false);
     EXPECT_EQ(stageAt(w, 80, 68), BlueColor);
     shot(w, QStringLiteral("canvas-current-only"));
-    w.chkVisibleForwardLayer()->setChecked(true);
+    tickTo(w.chkVisibleForwardLayer(), true);
     EXPECT_EQ(stageAt(w, 20, 20), RedColor);
 }
 
@@ -408,7 +417,7 @@ TEST_F(CanvasWindow, TheCanvasMenusAndTheMovementPointSwitch)
     // quick render becomes a full render of it.
     QAction *cursor = w.menus().action(QStringLiteral("mnuCurFrameDisp"));
     ASSERT_FALSE(cursor->isChecked());
-    cursor->trigger();
+    ASSERT_TRUE(chooseCanvasSwitch(w, "カーソル位置のフレームを表示(C)"));
     EXPECT_TRUE(cursor->isChecked());
     EXPECT_TRUE(w.state().flgCursorFrameDisp);
     EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("flgCursorFrameDisp")), QStringLiteral("1"));
@@ -416,23 +425,23 @@ TEST_F(CanvasWindow, TheCanvasMenusAndTheMovementPointSwitch)
     w.ShowEditSWFBitmap2();
     EXPECT_EQ(w.editMovie().DisplayedFrame(), 11);
     EXPECT_EQ(stageAt(w, 20, 20), StageColor);
-    cursor->trigger();
+    ASSERT_TRUE(chooseCanvasSwitch(w, "カーソル位置のフレームを表示(C)"));
     EXPECT_FALSE(w.state().flgCursorFrameDisp);
     EXPECT_EQ(stageAt(w, 20, 20), RedColor);
 
     // Object selection off: hovering finds nothing.
     QAction *select = w.menus().action(QStringLiteral("mnuMouseSelect"));
     ASSERT_TRUE(select->isChecked());
-    select->trigger();
+    ASSERT_TRUE(chooseCanvasSwitch(w, "オブジェクト選択を許可(S)"));
     EXPECT_FALSE(w.state().flgMouseSelect);
     EXPECT_FALSE(select->isChecked());
     hoverAt(w, onCanvas(w, 80, 68));
     EXPECT_EQ(w.HoverLayerIndex(), 0);
 
     // Movement-point mode tints the canvas around the picture.
-    w.chkEditTweenLine()->setChecked(true);
+    tickTo(w.chkEditTweenLine(), true);
     EXPECT_EQ(at(w, 2, 2), 0xFFD0E0D0u);
-    w.chkEditTweenLine()->setChecked(false);
+    tickTo(w.chkEditTweenLine(), false);
     EXPECT_EQ(at(w, 2, 2), CanvasGrey);
 }
 

@@ -2,6 +2,7 @@
 // the offscreen platform): the fresh project that start-up makes shows its
 // white stage on screen, not the unfilled black of a new back buffer.
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
 
 #include "ui/controls/PictureBox.h"
 #include "ui/panels/FramePanels.h"
@@ -51,7 +52,7 @@ TEST_F(MainWindowTest, XvfbAFreshProjectShowsItsWhiteStageOnScreen)
     w.grab().save(QStringLiteral("/tmp/shots/canvasedit/xvfb-fresh-start.png"));
 
     // New makes a fresh project again: white too.
-    w.mnuNew_Click();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     const CanvasGeometry again = w.canvasGeometry();
     const QPoint middle(again.StageOriginX() + again.StageWidth() / 2, again.StageOriginY() + again.StageHeight() / 2);
     EXPECT_EQ(w.picCanvas()->image().pixel(middle) | 0xFF000000u, 0xFFFFFFFFu);

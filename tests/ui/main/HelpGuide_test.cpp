@@ -114,16 +114,10 @@ protected:
     // Opens the Help menu with the mouse and chooses its help item.
     void chooseHelpFromTheMenuBar(frmMain &w)
     {
-        QMenuBar *bar = w.menuBar();
-        QMenu *help = w.menus().menu(QStringLiteral("mnuHelp"));
-        ASSERT_TRUE(bar && help);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }, vantor::test::WaitBoundMs));
         QAction *item = w.menus().action(QStringLiteral("mnuHelpShow"));
-        ASSERT_TRUE(item && item->isEnabled());
+        ASSERT_TRUE(item);
         EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("ヘルプ(&H)"));
-        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(item).center());
-        ASSERT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, vantor::test::WaitBoundMs));
+        ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ヘルプ(H)", "ヘルプ(H)"}));
     }
 };
 

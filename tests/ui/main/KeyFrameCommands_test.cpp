@@ -3,6 +3,8 @@
 // "固定表示" box, the step and copy buttons, the typed start frame) and the
 // view switches, as a person uses them in the real window.
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
+#include "ui/MenuPath.h"
 
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
@@ -109,7 +111,6 @@ protected:
         return out.join(QLatin1Char(' '));
     }
     KeyFrameEditPanel &strip() { return window->keyFramePanel(); }
-    static void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2)); }
 };
 
 } // namespace
@@ -186,7 +187,7 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
     EXPECT_FALSE(window->AddKeyFrame());
     EXPECT_EQ(steps(), before);
     // Undo gives back the layer as it was before the last paste.
-    window->mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
     EXPECT_EQ(shape(*window->EditLayer()), QStringLiteral("1-2 10-13 14-15 16-26"));
 }
 
@@ -403,10 +404,12 @@ TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
     };
     for (const Case &c : cases) {
         window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
-            dialog.txtInstanceName()->setText(c.instance);
-            dialog.txtLayerName()->setText(c.name);
+            dialog.show();
+            vantor::testing::typeOver(dialog.txtInstanceName(), c.instance);
+            vantor::testing::typeOver(dialog.txtLayerName(), c.name);
             if (c.toButton)
-                dialog.cboSymbolID()->setCurrentIndex(dialog.cboSymbolID()->findData(button->Index()));
+                EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboSymbolID(),
+                                                           dialog.cboSymbolID()->findData(button->Index())));
             QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
             return !dialog.blCancel();
         };
@@ -540,7 +543,7 @@ TEST_F(KeyFrameWindowTest, TheFixedBoxRecordsOnlyClicks)
     select(1, 1, 1, 1);
     ASSERT_EQ(window->LastFrame(), 20);
     qint32 before = steps();
-    clickBox(strip().chkFixed());
+    vantor::testing::clickCheck(strip().chkFixed());
     // Followed by a span: it ends one frame before it.
     EXPECT_TRUE(layer->Object(1)->blFixed());
     EXPECT_EQ(layer->Object(1)->endFrame(), 9);
@@ -553,19 +556,19 @@ TEST_F(KeyFrameWindowTest, TheFixedBoxRecordsOnlyClicks)
     window->ShowEditFrame();
     EXPECT_TRUE(strip().chkFixed()->isChecked());
     EXPECT_EQ(steps(), before);
-    clickBox(strip().chkFixed());
+    vantor::testing::clickCheck(strip().chkFixed());
     EXPECT_FALSE(layer->Object(1)->blFixed());
     EXPECT_TRUE(strip().chkTween()->isEnabled());
     EXPECT_TRUE(strip().txtFrameCnt()->isEnabled());
     EXPECT_EQ(steps(), before + 1);
 
     window->ChangeSelectIndex(1, 3, 1);
-    clickBox(strip().chkFixed());
+    vantor::testing::clickCheck(strip().chkFixed());
     EXPECT_EQ(layer->Object(3)->DispCount(), 1);
-    clickBox(strip().chkFixed());
+    vantor::testing::clickCheck(strip().chkFixed());
     // Tween on for the last span makes it one frame long.
     layer->Object(3)->setEndFrame(45);
-    clickBox(strip().chkTween());
+    vantor::testing::clickCheck(strip().chkTween());
     EXPECT_TRUE(layer->Object(3)->blTween());
     EXPECT_EQ(layer->Object(3)->DispCount(), 1);
     EXPECT_FALSE(strip().txtFrameCnt()->isEnabled());
@@ -661,7 +664,7 @@ TEST_F(KeyFrameWindowTest, AllLayersVisibleNeverHidesTheBackground)
     select(1, 1, 1, 1);
     ASSERT_TRUE(window->chkLayerVisible()->isChecked());
     const qint32 before = steps();
-    clickBox(window->chkLayerVisible());
+    vantor::testing::clickCheck(window->chkLayerVisible());
     const LayerCollection &layers = *window->colEditLayer();
     EXPECT_FALSE(layers.Item(1)->Visible(true));
     EXPECT_FALSE(layers.Item(2)->Visible(true));

@@ -338,19 +338,19 @@ TEST_F(LayerTableMouse, AVisibilityToggleBelowTheCurrentLayerRendersOnlyWithTheB
     longer->setLayerName(QStringLiteral("a"));
     frmMain &w = begin({longer, labelLayer("b")});
     // A render puts the canvas back on the edited frame; 15 marks "not rendered since".
-    w.chkVisibleBackLayer()->setChecked(false);
+    vantor::testing::tickTo(w.chkVisibleBackLayer(), false);
     w.ShowEditSWFBitmap(15);
     ASSERT_EQ(w.editMovie().DisplayedFrame(), 15);
     QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(2));
     EXPECT_FALSE(w.colEditLayer()->Item(2)->Visible(true));
     EXPECT_EQ(w.editMovie().DisplayedFrame(), 15) << "a hidden back layer needs no render";
 
-    w.chkVisibleBackLayer()->setChecked(true);
+    vantor::testing::tickTo(w.chkVisibleBackLayer(), true);
     w.ShowEditSWFBitmap(15);
     QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(2));
     EXPECT_EQ(w.editMovie().DisplayedFrame(), 1);
 
-    w.chkVisibleBackLayer()->setChecked(false);
+    vantor::testing::tickTo(w.chkVisibleBackLayer(), false);
     w.ShowEditSWFBitmap(15);
     QTest::mouseClick(table(), Qt::LeftButton, {}, eyeAt(1));
     EXPECT_EQ(w.editMovie().DisplayedFrame(), 1) << "the current layer always renders";

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
+#include "ui/MenuPath.h"
 #include "ui/ensureApplication.h"
 #include "ui/main/StartupLog.h"
 #include "ui/main/frmLoad.h"
@@ -28,6 +29,10 @@
 #include <memory>
 
 namespace vantor::testing {
+
+// 編集 > 元に戻す and やり直し, as the menu bar reads them.
+inline const QStringList MenuUndo{QStringLiteral("編集(E)"), QStringLiteral("元に戻す(U)")};
+inline const QStringList MenuRedo{QStringLiteral("編集(E)"), QStringLiteral("やり直し(R)")};
 
 class MainWindowTest : public ::testing::Test {
 protected:

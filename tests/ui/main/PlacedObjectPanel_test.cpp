@@ -99,7 +99,7 @@ TEST_F(PlacedObjectWindow, ATypedPositionMovesTheObjectOnTheCanvasAtOnceWithOneS
     EXPECT_EQ(stageAt(w, 150, 20), RedColor);
     screenshot(w, QStringLiteral("placed-object-panel"));
     // Undo puts it back.
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     QApplication::processEvents();
     EXPECT_EQ(stageAt(w, 10, 20), RedColor);
 }

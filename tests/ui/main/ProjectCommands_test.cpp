@@ -3,6 +3,7 @@
 // text and the recent-files submenu.
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "ui/MenuPath.h"
 
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 
 using namespace vantor;
+using vantor::testing::chooseMenu;
 using vantor::testing::RecordingShellWindowTest;
 
 TEST(RecentFileList, SixteenEntriesMostRecentFirstComparedExactly)
@@ -113,7 +115,7 @@ TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
     EXPECT_TRUE(w.IsProjectModified());
 
     answer(file("first.vpj"));
-    w.menus().action(QStringLiteral("mnuSave"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "上書き保存(S)"}));
     EXPECT_TRUE(QFile::exists(file("first.vpj")));
     EXPECT_FALSE(w.IsProjectModified());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("first.vpj") + QLatin1Char(']'));
@@ -133,7 +135,7 @@ TEST_F(ProjectCommandsTest, SaveOnANewProjectAsksForANameThenSavesInPlace)
     EXPECT_TRUE(sink->entries.empty());
 
     // Save As proposes the path without its extension.
-    w.menus().action(QStringLiteral("mnuSaveNew"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
     ASSERT_EQ(recording->requests.size(), 3u);
     EXPECT_EQ(recording->requests[2].options.file, file("first"));
 }
@@ -142,7 +144,7 @@ TEST_F(ProjectCommandsTest, TheChangeQuestionGuardsNewAndOpen)
 {
     frmMain &w = start();
     answer(file("kept.vpj"));
-    w.mnuSaveNew_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
     w.project().setMainWidth(550);
     edit(w);
 
@@ -155,7 +157,7 @@ TEST_F(ProjectCommandsTest, TheChangeQuestionGuardsNewAndOpen)
 
     // Yes saves first, then the fresh project keeps the movie's size.
     sink->answers = {Msg::Yes};
-    w.menus().action(QStringLiteral("mnuNew"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     EXPECT_EQ(w.colEditLayer()->Count(), 1);
     EXPECT_EQ(w.project().MainWidth(), 550);
     EXPECT_TRUE(w.project().ProjectPath().isEmpty());
@@ -204,7 +206,7 @@ TEST_F(ProjectCommandsTest, ADamagedFileLeavesTheOpenProjectAsItWas)
 
     frmMain &w = start();
     answer(file("good.vpj"));
-    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
     ASSERT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("good.vpj") + QLatin1Char(']'));
     edit(w);
     auto grid = [&w] {
@@ -225,7 +227,7 @@ TEST_F(ProjectCommandsTest, ADamagedFileLeavesTheOpenProjectAsItWas)
     sink->entries.clear();
     sink->answers = {Msg::No};
     answer(file("cut.vpj"));
-    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
     // Asked about the change first (answered No), then the report.
     ASSERT_EQ(sink->entries.size(), 2u);
     EXPECT_EQ(sink->entries[1].text, InvalidProjectFileText());
@@ -246,7 +248,7 @@ TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
 {
     frmMain &w = start();
     sink->entries.clear();
-    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("open"));
     EXPECT_EQ(recording->requests[0].options.title, QStringLiteral("プロジェクトを開く"));
@@ -269,7 +271,7 @@ TEST_F(ProjectCommandsTest, AFailedSaveSaysWhyAndKeepsTheChanges)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     answer(file("blocker/p.vpj"));
-    w.mnuSave_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "上書き保存(S)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("保存できませんでした。\r\n\r\n「Number： ")))
         << qPrintable(sink->entries[0].text);
@@ -286,14 +288,14 @@ TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
     frmMain &w = start();
     for (const char *name : {"a.vpj", "b.vpj"}) {
         answer(file(name));
-        w.mnuSaveNew_Click();
+        ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
     }
     EXPECT_EQ(recentMenu(w), (QStringList{QStringLiteral("&0：") + file("b.vpj"), QStringLiteral("&1：") + file("a.vpj")}));
     QMenu *recent = w.menus().menu(QStringLiteral("mnuRecentFile"));
     QList<QAction *> items = recent->actions();
     items.removeIf([](QAction *a) { return !a->isVisible(); });
     EXPECT_EQ(items.at(1)->data().toInt(), 201);
-    items.at(1)->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "最近使用したファイル(M)", "1：" + file("a.vpj")}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("a.vpj") + QLatin1Char(']'));
     EXPECT_EQ(recentMenu(w).first(), QStringLiteral("&0：") + file("a.vpj"));
     recent->popup(QPoint(0, 0));
@@ -310,7 +312,7 @@ TEST_F(ProjectCommandsTest, AFreshProjectFromTheModelShowsTheStartCaption)
 {
     frmMain &w = start();
     answer(file("p.vpj"));
-    w.mnuSaveNew_Click();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
     ASSERT_NE(w.windowTitle(), frmMain::MainCaption());
     w.markProjectModified();
     // The model steps to a fresh project (as New does): the window follows.
@@ -339,7 +341,7 @@ TEST_F(ProjectCommandsTest, UndoingTheFirstEditAfterOpeningGivesBackTheOpenedPro
     ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), file("box.svg")));
     frmMain &w = start();
     answer(file("movie.vpj"));
-    w.menus().action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
     ASSERT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("movie.vpj") + QLatin1Char(']'));
     const QByteArray opened = savedBytes(w.project(), file("opened.vpj"));
     ASSERT_FALSE(opened.isEmpty());

@@ -2,6 +2,8 @@
 // dialog, and what the open project holds afterwards (IDs, library, layers
 // on top, one undo step, the modified mark).
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
@@ -23,7 +25,10 @@
 #include <QTest>
 
 using namespace vantor;
+using vantor::testing::chooseMenu;
+using vantor::testing::clickCheck;
 using vantor::testing::RecordingShellWindowTest;
+using vantor::testing::typeOver;
 
 namespace {
 
@@ -110,7 +115,7 @@ TEST_F(ProjectImportTest, FreeIDsLayersOnTopAndOneUndoStep)
     fillOpenProject(w);
     writeOther();
     answerDialog(w);
-    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
 
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].kind, QStringLiteral("open"));
@@ -135,7 +140,7 @@ TEST_F(ProjectImportTest, FreeIDsLayersOnTopAndOneUndoStep)
     EXPECT_TRUE(w.undoEnabled());
     EXPECT_TRUE(w.IsProjectModified());
     // One step: undo takes both layers away again.
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.colEditLayer()->Count(), 2);
 }
 
@@ -145,19 +150,17 @@ TEST_F(ProjectImportTest, OneUndoTakesTheImportedSymbolsOutWithTheirLayers)
     fillOpenProject(w);
     writeOther();
     answerDialog(w);
-    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
     const SymbolCollection &library = *w.project().colSymbol();
     ASSERT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6}));
     const auto imported = library.Item(4);
-    QAction *undo = w.menus().action(QStringLiteral("mnuUndoRedo0"));
-    QAction *redo = w.menus().action(QStringLiteral("mnuUndoRedo1"));
 
-    undo->trigger();
+    ASSERT_TRUE(chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4}));
     EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 3);
     EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
 
-    redo->trigger();
+    ASSERT_TRUE(chooseMenu(w, vantor::testing::MenuRedo));
     EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6}));
     EXPECT_EQ(library.Item(4), imported);
     ASSERT_EQ(w.project().colMainLayer()->Count(), 4);
@@ -174,10 +177,10 @@ TEST_F(ProjectImportTest, OffsetModeWarnsOnceWhenShiftedIDsClash)
     // IDs 1, 2, 3 plus 1 give 2, 3, 4: 2 and 4 are taken.
     answerDialog(w, [](frmVPJImport &d) {
         QTest::mouseClick(d.optID(1), Qt::LeftButton, {}, QPoint(8, d.optID(1)->height() / 2));
-        d.txtAddID()->setText(QStringLiteral("1"));
-        d.chkNoMain()->click();
+        typeOver(d.txtAddID(), QStringLiteral("1"));
+        clickCheck(d.chkNoMain());
     });
-    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("IDが重複しています。\r\n空いているIDへ変更します。"));
     EXPECT_EQ(ids(*w.project().colSymbol()), (std::vector<qint32>{1, 2, 4, 5, 3, 6}));
@@ -192,14 +195,14 @@ TEST_F(ProjectImportTest, CancelAndNoFileLeaveTheProjectAlone)
     frmMain &w = start();
     fillOpenProject(w);
     // No file chosen.
-    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
     writeOther();
     w.runImportDialog = [](frmVPJImport &dialog) {
         dialog.show();
         QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
         return !dialog.blCancel();
     };
-    w.menus().action(QStringLiteral("mnuVPJImport"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
     EXPECT_EQ(w.project().colSymbol()->Count(), 3);
     EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
     EXPECT_FALSE(w.IsProjectModified());

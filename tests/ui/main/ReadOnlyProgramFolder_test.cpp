@@ -3,6 +3,7 @@
 // folder and come back at the next start. The program folder is made
 // read-only through the folder check, so that the test holds for root too.
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
@@ -66,7 +67,7 @@ TEST_F(ReadOnlyProgramFolder, OpensSavesAndKeepsItsSettingsOverARestart)
     ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
     const QString saved = docs.filePath(QStringLiteral("banner.vpj"));
     answer(saved);
-    w.mnuSaveNew_Click();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
     EXPECT_EQ(w.editNameCaption(), QStringLiteral("メイン(SWF6,200*150,12)"));

@@ -37,6 +37,12 @@ protected:
         ProjectState project;
         return startWithProjectFile(project, QStringLiteral("a.vpj"));
     }
+    // The File menu's item that runs the command, as it reads.
+    static QString fileMenuCaption(const QString &command)
+    {
+        return command == QLatin1String("mnuAuthoring") ? QStringLiteral("SWFファイル生成(M)")
+                                                        : QStringLiteral("名前を付けて保存(A)");
+    }
     // Runs the menu command; in its dialog chooses the file type downs rows
     // lower and types the name, once the folder lists at least one file.
     void saveThroughDialog(frmMain &w, const QString &command, int downs, const QString &typed)
@@ -62,7 +68,7 @@ protected:
                                               + QStringLiteral(".png"));
                                 pressReturnUntilClosed(d);
                             });
-        w.menus().action(command)->trigger();
+        ASSERT_TRUE(chooseMenu(w, {QStringLiteral("ファイル(F)"), fileMenuCaption(command)}));
         EXPECT_TRUE(script.acted());
     }
     QByteArray head(const QString &name, int bytes) const

@@ -2,6 +2,7 @@
 // the selected frame action at once, and the main window gives the focus
 // back to the editor's box when the editor asked for it.
 #include "MainWindowFixture.h"
+#include "WaitFor.h"
 
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
@@ -70,10 +71,9 @@ TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsS
     w.ChangeSelectIndex(row, spanIndex, 1);
     QApplication::processEvents();
     ASSERT_EQ(frmScriptEditor::loaded(), nullptr);
-    w.menus().action(QStringLiteral("mnuScriptEditor"))->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     frmScriptEditor *editor = frmScriptEditor::loaded();
-    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->rtxtScript()->text(), QStringLiteral("trace(\"end\");\nstop();"));
     EXPECT_EQ(editor->ScriptType(), 0);
     EXPECT_TRUE(editor->EditorEnable());
@@ -129,25 +129,23 @@ TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
     EXPECT_FALSE(item->isChecked());
 
     // Choose the item with the mouse: the editor opens and the item is checked.
-    QMenu *edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(frmScriptEditor::loaded() != nullptr, 5000);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     EXPECT_TRUE(item->isChecked());
 
     // Chosen again while loaded, it stays checked and the editor stays.
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
+    QMenu *edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
     ASSERT_NE(edit, nullptr);
     saveMenuShot(*edit, QStringLiteral("edit-menu-editor-loaded"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!edit->isVisible(), 5000);
+    ASSERT_EVENTUALLY(!edit->isVisible());
     EXPECT_NE(frmScriptEditor::loaded(), nullptr);
     EXPECT_TRUE(item->isChecked());
 
     // Closed, the item is unchecked.
     frmScriptEditor::loaded()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(frmScriptEditor::loaded() == nullptr, 5000);
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() == nullptr);
     EXPECT_FALSE(item->isChecked());
 }

@@ -37,6 +37,7 @@
 #include <QWindow>
 
 using namespace vantor;
+using vantor::testing::chooseMenu;
 using vantor::testing::MainWindowTest;
 
 namespace {
@@ -114,25 +115,9 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // A click on the menu bar and one on the item, as a person opens it.
-    void clickItem(frmMain &w, const QString &menuName, const QString &item)
-    {
-        QMenuBar *bar = w.menuBar();
-        QMenu *menu = w.menus().menu(menuName);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_EVENTUALLY(menu->isVisible());
-        // An item by its name, or by the start of its caption.
-        QAction *a = w.menus().action(item);
-        for (QAction *each : menu->actions())
-            if (!a && each->text().startsWith(item))
-                a = each;
-        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(item);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    }
-
     frmScriptEditor &openEditor(frmMain &w)
     {
-        clickItem(w, QStringLiteral("mnuEdit"), QStringLiteral("mnuScriptEditor"));
+        EXPECT_TRUE(chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
         frmScriptEditor *editor = frmScriptEditor::loaded();
         EXPECT_NE(editor, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor, StepMs));
@@ -165,8 +150,8 @@ TEST_F(ScriptEditorOnTop, XvfbAModalDialogComesAboveTheEditorAndTheMainWindowSta
     struct Case {
         const char *menu, *item, *dialog, *shot;
     } const cases[] = {
-        {"mnuFile", "mnuPrjProperty", "frmPrjProperty", "project-properties-over-editor"},
-        {"mnuSymbol", "プロパティ", "frmPropertySprite", "sprite-properties-over-editor"},
+        {"ファイル(F)", "プロジェクトのプロパティ(P)", "frmPrjProperty", "project-properties-over-editor"},
+        {"シンボル(S)", "プロパティ(P)", "frmPropertySprite", "sprite-properties-over-editor"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -186,7 +171,7 @@ TEST_F(ScriptEditorOnTop, XvfbAModalDialogComesAboveTheEditorAndTheMainWindowSta
                 QPushButton *cancel = d->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
                 QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
             });
-        clickItem(w, QString::fromLatin1(c.menu), QString::fromUtf8(c.item));
+        ASSERT_TRUE(chooseMenu(w, {QString::fromUtf8(c.menu), QString::fromUtf8(c.item)}));
         ASSERT_EVENTUALLY(dialog.failure().isEmpty());
         EXPECT_EQ(shownName, QString::fromLatin1(c.dialog));
         EXPECT_TRUE(mainShown);
@@ -238,7 +223,7 @@ TEST_F(ScriptEditorOnTop, XvfbEditScriptBringsTheEditorToTheFrontWhenItIsNotKept
     ASSERT_EVENTUALLY(!netWmState(editor).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
 
     // Another floating window opened over the editor.
-    clickItem(w, QStringLiteral("mnuWindow"), QStringLiteral("mnuTraceShow"));
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "トレース(T)"}));
     QWidget *trace = frmTrace::loaded();
     ASSERT_TRUE(trace);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(trace));

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "ShortCutWindowFixture.h"
 #include "ShortCutFiles.h"
+#include "ui/UserActs.h"
 
 #include "foundation/AppFolder.h"
 #include "platform/Shell.h"
@@ -43,9 +44,16 @@
 #include <QWheelEvent>
 
 using namespace vantor;
+using vantor::testing::chooseInMenu;
+using vantor::testing::chooseMenu;
 using vantor::testing::ShortCutWindowTest;
+using vantor::testing::typeOver;
 
 namespace {
+
+// A point on the timeline's ruler, the band along its top.
+constexpr int RulerClickX = 40;
+constexpr int RulerClickY = 10;
 
 bool realDisplay()
 {
@@ -248,7 +256,7 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
     w.DispDataTbl();
     QScrollBar *bar = w.vscDataTbl();
     ASSERT_GT(bar->maximum(), 5);
-    bar->setValue(3);
+    ASSERT_TRUE(vantor::testing::stepScrollBarTo(bar, 3));
     // Away from the user: one row up.
     wheel(w.picDataTbl(), 120);
     EXPECT_EQ(bar->value(), 2);
@@ -257,7 +265,7 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
     // A move that would leave the range is dropped, not clamped.
     wheel(w.picTimeLine(), 600);
     EXPECT_EQ(bar->value(), 4);
-    bar->setValue(bar->maximum());
+    ASSERT_TRUE(vantor::testing::stepScrollBarTo(bar, bar->maximum()));
     wheel(w.picDataTbl(), -120);
     EXPECT_EQ(bar->value(), bar->maximum());
 
@@ -271,8 +279,7 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
 TEST_F(ShortCutsTest, HelpWithoutTheHelpFileSaysWhereToGetIt)
 {
     frmMain &w = start();
-    ASSERT_TRUE(w.menus().action(QStringLiteral("mnuHelpShow"))->isEnabled());
-    w.menus().action(QStringLiteral("mnuHelpShow"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ヘルプ(H)", "ヘルプ(H)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text,
               QStringLiteral("Helpファイルが見つかりません。\r\nVantor配布URLよりダウンロードして下さい。"));
@@ -283,7 +290,7 @@ TEST_F(ShortCutsTest, HelpWithoutTheHelpFileSaysWhereToGetIt)
     QFile help(dir.filePath(QStringLiteral("help/index.html")));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
-    w.menus().action(QStringLiteral("mnuHelpShow"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ヘルプ(H)", "ヘルプ(H)"}));
     EXPECT_EQ(sink->entries.size(), 1u);
     ASSERT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(recording->requests[0].url.toLocalFile(), help.fileName());
@@ -294,13 +301,13 @@ TEST_F(ShortCutsTest, ExitAsksAboutChangesAndCancelKeepsTheWindow)
     frmMain &w = start();
     w.markProjectModified();
     sink->answers = {Msg::Cancel};
-    w.menus().action(QStringLiteral("mnuUnloadMain"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "終了(X)"}));
     ASSERT_EQ(sink->entries.size(), 1u);
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.unloaded());
     sink->answers = {Msg::No};
-    w.menus().action(QStringLiteral("mnuUnloadMain"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "終了(X)"}));
     EXPECT_TRUE(w.unloaded());
     EXPECT_FALSE(w.isVisible());
 }
@@ -314,11 +321,13 @@ TEST_F(ShortCutsTest, JumpingBeyondTheTimelineWidensItsBarFirst)
     setRunModalHook([](QDialog &d) {
         auto &jump = static_cast<frmJump &>(d);
         d.show();
-        jump.txtFrameNum()->setText(QStringLiteral("500"));
+        typeOver(jump.txtFrameNum(), QStringLiteral("500"));
         QTest::mouseClick(jump.cmdOK(), Qt::LeftButton);
         return d.result();
     });
-    w.menus().action(QStringLiteral("mnuJump"))->trigger();
+    // The ruler's menu, from a right click on the ruler.
+    QTest::mouseClick(w.picTimeLine(), Qt::RightButton, {}, QPoint(RulerClickX, RulerClickY));
+    ASSERT_TRUE(chooseInMenu(w.menus().menu(QStringLiteral("mnuTimeLine2")), {"ジャンプ(J)"}));
     EXPECT_EQ(bar->value(), 500);
     EXPECT_GE(bar->maximum(), 500 + bar->pageStep());
     EXPECT_FALSE(w.blShowModal());
@@ -445,10 +454,10 @@ TEST_F(ShortCutsTest, TheTimelineListShowsTheMoviesLayersWhileAClassIsEdited)
     // A class's own timeline (here an empty one) has nothing to list.
     w.state().colEditLayer = std::make_shared<LayerCollection>();
     w.state().blCanvasHidden = true;
-    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "一覧(L)"}));
     EXPECT_GT(frames, 0);
     w.state().blCanvasHidden = false;
-    w.menus().action(QStringLiteral("mnuTextViewShow"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ウィンドウ(W)", "一覧(L)"}));
     EXPECT_EQ(frames, 0);
     w.state().colEditLayer = w.project().colMainLayer();
     clearWindowCommands();

@@ -54,14 +54,10 @@ protected:
     // ウィンドウ → スタンドアロン, as a person picks it.
     void pickStandAlone(frmMain &w)
     {
-        QMenuBar *bar = w.menuBar();
-        QMenu *menu = w.menus().menu(QStringLiteral("mnuWindow"));
-        ASSERT_TRUE(menu);
         QAction *item = w.menus().action(QStringLiteral("mnuPreViewStandAlone"));
-        ASSERT_TRUE(item && item->isEnabled());
+        ASSERT_TRUE(item);
         EXPECT_EQ(item->text(), QStringLiteral("スタンドアロン(&A)"));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ウィンドウ(W)", "スタンドアロン(A)"}));
     }
 
     vantor::testing::StandInPrograms programs;

@@ -3,6 +3,11 @@
 // layer icons loaded as start-up loads them, layers put above the
 // background, pixels read without their alpha, screenshots kept for review.
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
+#include "WaitFor.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsCmdPictureBox.h"
+#include "ui/controls/clsLScrollBar.h"
 
 #include "foundation/LayerIconPictures.h"
 #include "model/library/clsSymbolData.h"
@@ -13,10 +18,17 @@
 #include <QImage>
 #include <QSize>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace vantor::testing {
+
+// The parts of the line scale's bar (clsLScrollBar::HitPart).
+constexpr int LineScaleLeftArrow = 1;
+constexpr int LineScaleRightArrow = 2;
+// A pointer position on the edge of the line scale's panel, off its bar.
+constexpr int LineScaleEdge = 1;
 
 // The ink the ruler writes its seconds in, in time mode.
 constexpr QRgb TimeText = 0x205030;
@@ -62,8 +74,36 @@ protected:
     // box, left of the label.
     static void clickTimeMode(frmMain &w)
     {
-        QCheckBox *box = w.chkTimeMode();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        clickCheck(w.chkTimeMode());
+    }
+    // The line scale set as a person sets it: the ⇔ button below the
+    // timeline opens its panel, each click on an arrow of the panel's bar
+    // steps it by one, and the pointer leaving the panel closes it.
+    static void setLineScale(frmMain &w, qint32 cells)
+    {
+        QWidget *panel = w.picLineScale();
+        QTest::mouseClick(w.m_CmdShowLineScale()->pictureBox(), Qt::LeftButton);
+        ASSERT_TRUE(panel->isVisible());
+        auto *bar = panel->findChild<PictureBox *>(QStringLiteral("picLScLineScale"));
+        ASSERT_TRUE(bar);
+        clsLScrollBar *scale = w.lineScale();
+        const int arrow = cells > scale->Value() ? LineScaleRightArrow : LineScaleLeftArrow;
+        int x = 0;
+        while (x < bar->width() && scale->HitPart(x) != arrow)
+            ++x;
+        ASSERT_LT(x, bar->width()) << "no arrow on the line scale";
+        const QPoint onArrow(x, bar->height() / 2);
+        QTest::mouseMove(bar, onArrow);
+        while (scale->Value() != cells) {
+            const qint32 before = scale->Value();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, onArrow);
+            ASSERT_LT(std::abs(scale->Value() - cells), std::abs(before - cells))
+                << "the line scale stopped at " << scale->Value();
+        }
+        // Off the bar over the panel's edge, then out of the panel.
+        QTest::mouseMove(panel, QPoint(LineScaleEdge, LineScaleEdge));
+        QTest::mouseMove(panel, QPoint(panel->width() + LineScaleEdge, LineScaleEdge));
+        ASSERT_EVENTUALLY(!panel->isVisible());
     }
     // Saved for review beside the build's screenshots.
     static void saveShot(QWidget &w, const QString &name)

@@ -119,7 +119,7 @@ TEST_F(TimelineMouse, OpeningAProjectForgetsTheFramesPickedInTheOneBefore)
     click(frameAt(1, 9), Qt::ShiftModifier);
     ASSERT_EQ(w.lblSelFrame()->text(), QStringLiteral("5-9[5]"));
     w.ClearModifiedState();
-    w.menus().action(QStringLiteral("mnuNew"))->trigger();
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("1[1]"));
 }
 
@@ -199,8 +199,8 @@ TEST_F(TimelineMouse, TheRulerDrawsTheRedLineAndRendersThatFrame)
     frmMain &w = begin();
     putLayers(w, {test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 100}})});
     w.ChangeSelectIndex(1, 1, 1);
-    w.lineScale()->setValue(8);
-    w.hscTimeLine()->setValue(10);
+    setLineScale(w, 8);
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), 10));
     ASSERT_EQ(w.hscTimeLine()->value(), 10);
     QWidget *box = w.picTimeLine();
 
@@ -234,7 +234,7 @@ TEST_F(TimelineMouse, TheRulerDrawsTheRedLineAndRendersThatFrame)
 TEST_F(TimelineMouse, ADoubleClickPutsTheSpanInDragModeAndADragMovesItByWholeFrames)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto bitmap = test::layerOf(symbolOf(3, 1), {{1, 4}, {10, 14}});
     putLayers(w, {bitmap});
     w.ChangeSelectIndex(1, 1, 1);
@@ -475,7 +475,7 @@ TEST_F(TimelineMouse, TheRowsAndTheTimeRulerTakeTheProjectsFrameRate)
 TEST_F(TimelineMouse, TheLineScalePanelClosesWhenThePointerLeavesIt)
 {
     frmMain &w = begin();
-    w.m_CmdShowLineScale_Click();
+    QTest::mouseClick(w.m_CmdShowLineScale()->pictureBox(), Qt::LeftButton);
     QWidget *panel = w.picLineScale();
     ASSERT_TRUE(panel->isVisible());
     QTest::mouseMove(panel, QPoint(5, 5));

@@ -4,6 +4,7 @@
 // of the rows, and the start-frame and frame-count boxes with their ranges
 // and undo steps.
 #include "TimelineFixture.h"
+#include "ui/MenuPath.h"
 
 #include "../../model/timeline/LayerFixtures.h"
 #include "foundation/LayerIconPictures.h"
@@ -129,14 +130,14 @@ TEST_F(TimelineView, TheLineScaleAndTimeModeRedrawTheRuler)
     frmMain &w = begin();
     const QImage before = w.picTimeLine()->image();
     EXPECT_EQ(at(before, 49, 30), TenthLine) << "frame 10's border at five pixels a frame";
-    w.lineScale()->setValue(10);
+    setLineScale(w, 10);
     const QImage wider = w.picTimeLine()->image();
     EXPECT_EQ(at(wider, 99, 30), TenthLine);
     EXPECT_NE(at(wider, 49, 30), TenthLine);
     EXPECT_EQ(at(wider, 99, 20), Black) << "the ruler's long tick";
     EXPECT_EQ(w.hscTimeLine()->pageStep(), w.picTimeLine()->innerWidth() / 10);
 
-    w.lineScale()->setValue(5);
+    setLineScale(w, 5);
     w.project().setProjectFrameRate(12);
     clickTimeMode(w);
     ASSERT_TRUE(w.chkTimeMode()->isChecked());
@@ -204,7 +205,7 @@ TEST_F(TimelineView, FoldersSelectionCodesAndTheSelectedFrames)
 TEST_F(TimelineView, CellsOfTheCurrentRow)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto layer = test::layerOf(symbolOf(6, 1), {{1, 4, false, true}, {5, 9}});
     putLayers(w, {layer});
     w.ChangeSelectIndex(1, 2, 1);
@@ -236,12 +237,11 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     const qint32 first = steps();
 
     // The start box: 1 to 11 with the next span at 21; 11 moves the span to 11..20.
-    w.keyFramePanel().txtSFrame()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtSFrame());
+    QTest::mouseClick(w.keyFramePanel().txtSFrame(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtSFrame());
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Min(), 1);
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 11);
-    w.keyFramePanel().txtSFrame()->setText(QStringLiteral("11"));
+    eraseAndType(w.keyFramePanel().txtSFrame(), QStringLiteral("11"));
     QTest::keyClick(w.keyFramePanel().txtSFrame(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->StartFrame(), 11);
     EXPECT_EQ(layer->Object(1)->endFrame(), 20);
@@ -251,11 +251,10 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     EXPECT_EQ(steps(), first + 1);
 
     // The count box never runs the span into the next one.
-    w.keyFramePanel().txtFrameCnt()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
+    QTest::mouseClick(w.keyFramePanel().txtFrameCnt(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtFrameCnt());
     EXPECT_EQ(w.keyFramePanel().numTextBox()->Max(), 10);
-    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("15"));
+    eraseAndType(w.keyFramePanel().txtFrameCnt(), QStringLiteral("15"));
     QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(1)->DispCount(), 10);
     ASSERT_FALSE(sink->entries.empty());
@@ -265,14 +264,13 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
     // The last span's count: 1 to 32767.
     w.ChangeSelectIndex(1, 2, 1);
     activate(w);
-    w.keyFramePanel().txtSFrame()->setFocus();
-    w.keyFramePanel().txtFrameCnt()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(w.keyFramePanel().numTextBox()->TextObject(), w.keyFramePanel().txtFrameCnt());
+    QTest::mouseClick(w.keyFramePanel().txtSFrame(), Qt::LeftButton);
+    QTest::mouseClick(w.keyFramePanel().txtFrameCnt(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(w.keyFramePanel().numTextBox()->TextObject() == w.keyFramePanel().txtFrameCnt());
     const qint32 before = steps();
     for (const char *typed : {"0", "40000"}) {
         sink->entries.clear();
-        w.keyFramePanel().txtFrameCnt()->setText(QString::fromLatin1(typed));
+        eraseAndType(w.keyFramePanel().txtFrameCnt(), QString::fromLatin1(typed));
         QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
         ASSERT_EQ(sink->entries.size(), 1u) << typed;
         EXPECT_EQ(sink->entries[0].text,
@@ -281,7 +279,7 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
         EXPECT_EQ(w.keyFramePanel().txtFrameCnt()->text(), QStringLiteral("10")) << "the last accepted count comes back";
     }
     EXPECT_EQ(steps(), before);
-    w.keyFramePanel().txtFrameCnt()->setText(QStringLiteral("5"));
+    eraseAndType(w.keyFramePanel().txtFrameCnt(), QStringLiteral("5"));
     QTest::keyClick(w.keyFramePanel().txtFrameCnt(), Qt::Key_Return);
     EXPECT_EQ(layer->Object(2)->DispCount(), 5);
     EXPECT_EQ(steps(), before + 1);
@@ -290,7 +288,7 @@ TEST_F(TimelineView, TheStartAndCountBoxes)
 TEST_F(TimelineView, AMixedProjectsTableAndTimeline)
 {
     frmMain &w = begin();
-    w.lineScale()->setValue(8);
+    setLineScale(w, 8);
     auto labels = test::layerOf(std::make_shared<PseudoSymbol>(2), {{1, 9}, {10, 24}});
     labels->Object(1)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("start"));
     labels->Object(2)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("loop"));
@@ -324,7 +322,7 @@ TEST_F(TimelineView, AnOpenedProjectShowsItsRows)
     putLayers(w, {labels, folderLayer(1, false), test::layerOf(std::make_shared<PseudoSymbol>(10), {{1, 1}})});
     const QString path = toStoredPath(dir.filePath(QStringLiteral("rows.vpj")));
     ASSERT_TRUE(SaveProjectFile(w.project(), path));
-    w.mnuNew_Click();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
     ASSERT_EQ(w.colEditLayer()->Count(), 1);
     ASSERT_TRUE(w.OpenProject(path));
 
@@ -397,8 +395,9 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
 
     // The same as a timeline drawn afresh by scrolling.
     const QImage before = w.picTimeLine()->image().copy();
-    w.hscTimeLine()->setValue(w.hscTimeLine()->value() + 1);
-    w.hscTimeLine()->setValue(w.hscTimeLine()->value() - 1);
+    const int shownFrom = w.hscTimeLine()->value();
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), shownFrom + 1));
+    ASSERT_TRUE(stepScrollBarTo(w.hscTimeLine(), shownFrom));
     EXPECT_TRUE(w.picTimeLine()->image() == before) << "the rows as a fresh drawing shows them";
 
     // A sprite of one layer opened after the switch (as the library's

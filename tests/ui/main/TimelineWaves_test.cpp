@@ -142,19 +142,6 @@ protected:
         return n;
     }
 
-    // Chooses a menu item with the mouse: the menu bar's menu, then the item.
-    void choose(frmMain &w, const QString &menuName, const QString &itemName)
-    {
-        QMenuBar *bar = w.menuBar();
-        QMenu *menu = w.menus().menu(menuName);
-        QAction *item = w.menus().action(itemName);
-        ASSERT_TRUE(bar && menu && item);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(test::waitFor([menu] { return menu->isVisible(); }));
-        ASSERT_TRUE(item->isEnabled()) << qPrintable(itemName);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
-
     // Every modal show runs action on the shown dialog; one left open is closed.
     void answerModal(std::function<void(QDialog &)> action) { vantor::testing::answerEveryModal(shows, std::move(action)); }
 
@@ -167,7 +154,7 @@ protected:
             clickWaveBox(options);
             QTest::mouseClick(ok ? options.cmdOK() : options.cmdCancel(), Qt::LeftButton);
         });
-        choose(w, QStringLiteral("mnuTool"), QStringLiteral("mnuOption"));
+        ASSERT_TRUE(chooseMenu(w, {"ツール(T)", "オプション(O)"}));
     }
 
     static void clickWaveBox(frmOption &options)
@@ -219,7 +206,7 @@ TEST_F(TimelineWaves, TheOptionTurnedOnMakesTheWorkFilesAndDrawsTheWaves)
         shotOf(options, QStringLiteral("options-wave-ticked"));
         QTest::mouseClick(options.cmdOK(), Qt::LeftButton);
     });
-    choose(w, QStringLiteral("mnuTool"), QStringLiteral("mnuOption"));
+    ASSERT_TRUE(chooseMenu(w, {"ツール(T)", "オプション(O)"}));
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(GetFlgWaveDisp());
     EXPECT_TRUE(w.WaveDisplayOn());
@@ -345,7 +332,7 @@ TEST_F(TimelineWaves, ANewFrameRateStretchesTheWavesTheRulerAndTheMoviesLine)
         shotOf(properties, QStringLiteral("project-properties-24fps"));
         QTest::mouseClick(properties.cmdOK(), Qt::LeftButton);
     });
-    choose(w, QStringLiteral("mnuFile"), QStringLiteral("mnuPrjProperty"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのプロパティ(P)"}));
     EXPECT_EQ(shows, 1);
     ASSERT_EQ(w.project().ProjectFrameRate(), 24.0f);
 
@@ -373,7 +360,7 @@ TEST_F(TimelineWaves, ANewFrameRateStretchesTheWavesTheRulerAndTheMoviesLine)
         retypeBox(properties.txtFrameRate(), QStringLiteral("12"));
         QTest::mouseClick(properties.cmdOK(), Qt::LeftButton);
     });
-    choose(w, QStringLiteral("mnuFile"), QStringLiteral("mnuPrjProperty"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのプロパティ(P)"}));
     ASSERT_EQ(w.project().ProjectFrameRate(), 12.0f);
     EXPECT_GT(wavePixels(w, 1, 118), 118 * 8);
     EXPECT_EQ(wavePixels(w, 122, 600), 0);

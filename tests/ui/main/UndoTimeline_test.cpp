@@ -54,7 +54,10 @@ int undoSteps(frmMain &w)
 {
     int n = 0;
     while (w.undoEnabled() && n < 1000) {
-        w.mnuUndoRedo_Click(0);
+        const ::testing::AssertionResult chosen = vantor::testing::chooseMenu(w, vantor::testing::MenuUndo);
+        EXPECT_TRUE(chosen);
+        if (!chosen)
+            break;
         ++n;
     }
     return n;
@@ -131,10 +134,10 @@ TEST_F(MainWindowTest, ScopeAllUndoesAcrossATimelineSwitch)
     edit(w);
     // The switch to the same timeline records nothing.
     w.ChangeSprite(1);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.editIndex(), 1);
     EXPECT_EQ(w.colEditLayer()->Count(), 0);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.editIndex(), -1);
     EXPECT_EQ(w.colEditLayer()->Count(), 2);
     EXPECT_EQ(w.lblEditName()->text(), QStringLiteral("メイン(SWF6,320*320,24)"));
@@ -179,7 +182,7 @@ TEST_F(MainWindowTest, UndoPutsBackADeletedSymbolWithAFreeId)
     w.project().colSymbol()->Remove(1);
     w.AddUndoRedoData(1, QString());
     addSymbol(w, SymbolTypeCode::Sprite, 1, QStringLiteral("newcomer"));
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     ASSERT_EQ(w.project().colSymbol()->Count(), 2);
     EXPECT_EQ(w.project().colSymbol()->Item(2), placed);
     EXPECT_EQ(placed->Index(), 2);
@@ -195,9 +198,9 @@ TEST_F(MainWindowTest, SavedStateAndCapacity)
     edit(w);
     w.ClearModifiedState();
     EXPECT_FALSE(w.IsProjectModified());
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_TRUE(w.IsProjectModified());
-    w.mnuUndoRedo_Click(1);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuRedo));
     EXPECT_FALSE(w.IsProjectModified());
     // A change that records no step counts until a save.
     w.markProjectModified();
@@ -294,9 +297,9 @@ TEST_F(MainWindowTest, TheNameLabelListsTheSpritesAndSwitches)
     QTest::mouseDClick(w.lblEditName(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.editIndex(), -1);
     edit(w);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.editIndex(), -1);
-    w.mnuUndoRedo_Click(0);
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.editIndex(), 3);
 }
 

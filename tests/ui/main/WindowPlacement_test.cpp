@@ -299,19 +299,9 @@ TEST_F(WindowPlacement, XvfbFloatingWindowsFirstOpenInsideTheScreenOffTheMenuBar
     w.SetCanvasSize(1100, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     vantor::testing::activate(w);
-    auto clickItem = [&](const QString &menuName, const QString &item) {
-        QMenuBar *bar = w.menuBar();
-        QMenu *menu = w.menus().menu(menuName);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
-        QAction *a = w.menus().action(item);
-        ASSERT_TRUE(a && a->isEnabled()) << qPrintable(item);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
-    };
-    clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuTraceShow"));
-    clickItem(QStringLiteral("mnuWindow"), QStringLiteral("mnuPreView"));
-    clickItem(QStringLiteral("mnuEdit"), QStringLiteral("mnuScriptEditor"));
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ウィンドウ(W)", "トレース(T)"}));
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ウィンドウ(W)", "プレビュー(P)"}));
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
     QApplication::processEvents();
 
     const QRect bar(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());

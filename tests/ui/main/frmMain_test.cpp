@@ -2,6 +2,7 @@
 // panels follow the buttons and splitters, what it writes when it closes
 // and what it does when start-up fails.
 #include "MainWindowFixture.h"
+#include "ui/MenuPath.h"
 
 #include "foundation/ProgramVersion.h"
 #include "ui/script/frmScriptEditor.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 using namespace vantor;
+using vantor::testing::chooseMenu;
 using vantor::testing::MainWindowTest;
 
 namespace {
@@ -95,9 +97,9 @@ TEST_F(MainWindowTest, MenuItemsOfAbsentWindowsAreDisabledUntilTheyRegister)
     EXPECT_EQ(m.action(QStringLiteral("mnuNew"))->text(), QStringLiteral("新規作成(&N)"));
     int runs = 0;
     registerWindowCommand(QStringLiteral("mnuOption"), [&] { ++runs; });
-    Q_EMIT m.menu(QStringLiteral("mnuTool"))->aboutToShow();
+    // Opening the menu enables the item of the window that registered.
+    ASSERT_TRUE(chooseMenu(w, {"ツール(T)", "オプション(O)"}));
     EXPECT_TRUE(m.action(QStringLiteral("mnuOption"))->isEnabled());
-    m.action(QStringLiteral("mnuOption"))->trigger();
     EXPECT_EQ(runs, 1);
     registerWindowCommand(QStringLiteral("mnuOption"), {});
 }
@@ -122,7 +124,7 @@ TEST_F(MainWindowTest, FullCanvasFillsTheWindowAndComesBack)
 {
     frmMain &w = start();
     const QRect before = w.picFraCanvas()->geometry();
-    w.m_CmdCanvasFull_Click();
+    QTest::mouseClick(w.m_CmdCanvasFull()->pictureBox(), Qt::LeftButton);
     EXPECT_TRUE(w.fullCanvas());
     EXPECT_EQ(w.picFraCanvas()->pos(), QPoint(0, 0));
     EXPECT_EQ(w.picFraCanvas()->width(), w.centralWidget()->width());
@@ -130,7 +132,7 @@ TEST_F(MainWindowTest, FullCanvasFillsTheWindowAndComesBack)
     EXPECT_EQ(w.m_CmdCanvasFull()->pictureBox()->toolTip(), QStringLiteral("元に戻す(縮小)"));
     EXPECT_TRUE(w.m_CmdEditVisible()->pictureBox()->isHidden());
     screenshot(w, QStringLiteral("full-canvas"));
-    w.m_CmdCanvasFull_Click();
+    QTest::mouseClick(w.m_CmdCanvasFull()->pictureBox(), Qt::LeftButton);
     EXPECT_FALSE(w.fullCanvas());
     EXPECT_EQ(w.picFraCanvas()->geometry(), before);
     EXPECT_EQ(w.m_CmdCanvasFull()->Caption(), QStringLiteral("□"));
@@ -142,13 +144,13 @@ TEST_F(MainWindowTest, TheKeyFramePanelToggleWidensTheCanvas)
 {
     frmMain &w = start();
     const int canvasWidth = w.picFraCanvas()->width();
-    w.m_CmdEditVisible_Click();
+    QTest::mouseClick(w.m_CmdEditVisible()->pictureBox(), Qt::LeftButton);
     EXPECT_TRUE(w.picEditFrame()->isHidden());
     EXPECT_EQ(w.m_CmdEditVisible()->Caption(), QStringLiteral("▲"));
     QWidget *toggle = w.m_CmdEditVisible()->pictureBox();
     EXPECT_EQ(toggle->geometry().right() + 1, w.centralWidget()->width());
     EXPECT_GT(w.picFraCanvas()->width(), canvasWidth);
-    w.m_CmdEditVisible_Click();
+    QTest::mouseClick(w.m_CmdEditVisible()->pictureBox(), Qt::LeftButton);
     EXPECT_FALSE(w.picEditFrame()->isHidden());
     EXPECT_EQ(w.m_CmdEditVisible()->Caption(), QStringLiteral("▼"));
     EXPECT_EQ(w.picFraCanvas()->width(), canvasWidth);

@@ -10,6 +10,7 @@
 #include "ui/FakeMainWindow.h"
 #include "ui/ensureApplication.h"
 #include "ui/AnswerEveryModal.h"
+#include "ui/UserActs.h"
 #include "ui/shell/ModalDialog.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 namespace vantor {
+
+using vantor::testing::clickCheck;
 
 inline void saveOptionShot(QWidget *widget, const QString &name)
 {
@@ -88,12 +91,6 @@ inline void retype(QLineEdit *box, const QString &text)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
-}
-
-// Clicks a check box on its box (the boxes without a caption are wide).
-inline void clickCheck(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
 inline QString rangeMessage(const QString &min, const QString &max)

@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/UserActs.h"
 
 #include "ui/options/OptionWindowCommands.h"
 #include "ui/options/frmHTMLEditor.h"
@@ -77,8 +78,8 @@ TEST_F(HTMLEditorTest, SwitchingTheSizeUnitRefillsTheBoxesFromTheStartingValues)
 
     // Percent values above 100 are fine; the size is stored as typed.
     choose(d.cboSize(), 2);
-    d.txtW()->setText(QStringLiteral("150"));
-    d.txtH()->setText(QStringLiteral("75"));
+    vantor::testing::typeOver(d.txtW(), QStringLiteral("150"));
+    vantor::testing::typeOver(d.txtH(), QStringLiteral("75"));
     choose(d.cboQuality(), 3);
     choose(d.cboSAlign(), 8);
     clickCheck(d.chkMenu());

@@ -1,4 +1,6 @@
 #include "OptionsFixture.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "foundation/FontList.h"
@@ -181,7 +183,7 @@ TEST_F(OptionTest, ChangingOneEditorOptionWritesTheTwelveAndTheColourCommandRefr
             return;
         }
         auto &d = static_cast<frmOption &>(dialog);
-        d.TabStrip1()->setCurrentIndex(2);
+        vantor::testing::clickTab(d.TabStrip1(), 2);
         QTest::mouseClick(d.lblEditorColor(1), Qt::LeftButton);
         EXPECT_EQ(d.lblEditorColorCode(1)->text(), QStringLiteral("#112233"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
@@ -242,8 +244,8 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.txtSkinDir()->setText(QStringLiteral("$(VANTORDIR)\\skin"));
-        d.txtGridWidth()->setText(QStringLiteral("20"));
+        vantor::testing::typeOver(d.txtSkinDir(), QStringLiteral("$(VANTORDIR)\\skin"));
+        vantor::testing::typeOver(d.txtGridWidth(), QStringLiteral("20"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << c.missing;
         ASSERT_EQ(sink->entries.size(), 1u) << c.missing;
@@ -258,7 +260,7 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
     makeSkin(skin, true, true);
     frmOption ok;
     ok.show();
-    ok.txtSkinDir()->setText(QStringLiteral("$(VANTORDIR)\\skin"));
+    vantor::testing::typeOver(ok.txtSkinDir(), QStringLiteral("$(VANTORDIR)\\skin"));
     QTest::mouseClick(ok.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(ok.isVisible());
     EXPECT_EQ(GetSkinPath(), QStringLiteral("$(VANTORDIR)\\skin"));
@@ -268,7 +270,7 @@ TEST_F(OptionTest, ASkinFolderWithoutBothBitmapsIsRefusedAndNothingIsWritten)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.txtSkinDir()->setText(QString::fromLatin1(typed));
+        vantor::testing::typeOver(d.txtSkinDir(), QString::fromLatin1(typed));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_TRUE(sink->entries.empty());
@@ -280,13 +282,18 @@ TEST_F(OptionTest, TheMacroMenuInsertsTheProgramFolderAtTheSelection)
 {
     frmOption d;
     d.show();
-    d.txtSkinDir()->setText(QStringLiteral("C:\\old\\icons"));
-    d.txtSkinDir()->setSelection(0, 6);
+    vantor::testing::typeOver(d.txtSkinDir(), QStringLiteral("C:\\old\\icons"));
+    // The first six characters selected from the start with Shift and the arrow.
+    QTest::keyClick(d.txtSkinDir(), Qt::Key_Home);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(d.txtSkinDir(), Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(d.txtSkinDir()->selectedText(), QStringLiteral("C:\\old"));
     EXPECT_EQ(d.cmdInsertDirSkinString()->text(), QStringLiteral("▼"));
     QAction *item = d.mnuDirName()->findChild<QAction *>(QStringLiteral("mnuVANTORDIR"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("VANTORDIR"));
-    item->trigger();
+    QTest::mouseClick(d.cmdInsertDirSkinString(), Qt::LeftButton);
+    ASSERT_TRUE(vantor::testing::chooseInMenu(d.mnuDirName(), {"VANTORDIR"}));
     EXPECT_EQ(d.txtSkinDir()->text(), QStringLiteral("$(VANTORDIR)\\icons"));
 }
 
@@ -295,7 +302,7 @@ TEST_F(OptionTest, AChangedPluginFolderIsWrittenWithTheRestartMessageOnce)
     {
         frmOption d;
         d.show();
-        d.txtSusiePath()->setText(QStringLiteral("/opt/spi"));
+        vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/opt/spi"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         ASSERT_EQ(sink->entries.size(), 1u);
         EXPECT_EQ(sink->entries[0].text,
@@ -306,8 +313,8 @@ TEST_F(OptionTest, AChangedPluginFolderIsWrittenWithTheRestartMessageOnce)
     sink->entries.clear();
     frmOption d;
     d.show();
-    d.txtSusiePath()->setText(QStringLiteral("/other"));
-    d.txtSusiePath()->setText(QStringLiteral("/opt/spi"));
+    vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/other"));
+    vantor::testing::typeOver(d.txtSusiePath(), QStringLiteral("/opt/spi"));
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_TRUE(sink->entries.empty());
 }
@@ -337,7 +344,7 @@ TEST_F(OptionTest, DependentBoxesFollowTheirMasters)
     EXPECT_FALSE(d.chkReplaceKeyword()->isEnabled());
     clickCheck(d.chkMouseSelect());
     EXPECT_TRUE(d.chkSameKeyFrameSelect()->isEnabled());
-    d.TabStrip1()->setCurrentIndex(2);
+    vantor::testing::clickTab(d.TabStrip1(), 2);
     clickCheck(d.chkCheckScale());
     EXPECT_TRUE(d.chkReplaceKeyword()->isEnabled());
     clickCheck(d.chkCheckScale());
@@ -366,7 +373,7 @@ TEST_F(OptionTest, NumberBoxesRefuseValuesOutsideTheirRanges)
         sink->entries.clear();
         frmOption d;
         d.show();
-        d.TabStrip1()->setCurrentIndex(c.page);
+        vantor::testing::clickTab(d.TabStrip1(), c.page);
         auto *box = d.findChild<QLineEdit *>(QString::fromLatin1(c.box));
         const QString before = box->text();
         retype(box, QString::fromLatin1(c.typed));
@@ -396,7 +403,7 @@ TEST_F(OptionTest, TheCloseBoxAndCancelWriteNothing)
     for (bool closeBox : {true, false}) {
         answerModal([closeBox](QDialog &dialog) {
             auto &d = static_cast<frmOption &>(dialog);
-            d.txtGridWidth()->setText(QStringLiteral("50"));
+            vantor::testing::typeOver(d.txtGridWidth(), QStringLiteral("50"));
             if (closeBox)
                 d.close();
             else

@@ -1,4 +1,5 @@
 #include "ui/FakeMainWindow.h"
+#include "ui/UserActs.h"
 #include "ui/Screenshots.h"
 #include "PreviewMovies.h"
 #include "foundation/LoadedForms.h"
@@ -108,7 +109,7 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_EQ(w.hscFrame()->value(), 2);
     EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("3"));
     // Dragging the slider while it plays does not move the movie.
-    w.hscFrame()->setValue(7);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(w.hscFrame(), 7));
     EXPECT_EQ(w.ShockwaveFlash1()->player().frameNum(), 2);
 
     // Stop: "▼", the slider takes the frame; dragging now shows the frame.
@@ -116,7 +117,7 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     EXPECT_FALSE(w.ShockwaveFlash1()->player().isPlaying());
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("▼"));
     EXPECT_EQ(w.hscFrame()->value(), 2);
-    w.hscFrame()->setValue(6);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(w.hscFrame(), 6));
     EXPECT_EQ(w.ShockwaveFlash1()->player().frameNum(), 6);
     EXPECT_EQ(w.lblFrameNum()->text(), QStringLiteral("7"));
     // Frame 7 shows the square at x 60..79.

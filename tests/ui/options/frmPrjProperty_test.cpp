@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/UserActs.h"
 #include "ui/NumberBoxTabbing.h"
 
 #include "foundation/AppFolder.h"
@@ -149,9 +150,9 @@ TEST_F(PrjPropertyTest, TheCommandAppliesTheValuesToTheProjectAndTheCanvas)
 
     answerModal([](QDialog &dialog) {
         auto &d = static_cast<frmPrjProperty &>(dialog);
-        d.txtCanvasWidth()->setText(QStringLiteral("640"));
-        d.txtCanvasHeight()->setText(QStringLiteral("480"));
-        d.txtFrameRate()->setText(QStringLiteral("30"));
+        vantor::testing::typeOver(d.txtCanvasWidth(), QStringLiteral("640"));
+        vantor::testing::typeOver(d.txtCanvasHeight(), QStringLiteral("480"));
+        vantor::testing::typeOver(d.txtFrameRate(), QStringLiteral("30"));
         QTest::mouseClick(d.optSWFVer(8), Qt::LeftButton);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     });
@@ -180,12 +181,12 @@ TEST_F(PrjPropertyTest, TheCommandAppliesTheValuesToTheProjectAndTheCanvas)
     main.m_modified = false;
     answerModal([](QDialog &dialog) {
         auto &d = static_cast<frmPrjProperty &>(dialog);
-        d.txtCanvasWidth()->setText(QStringLiteral("100"));
+        vantor::testing::typeOver(d.txtCanvasWidth(), QStringLiteral("100"));
         QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
     });
     runWindowCommand(QStringLiteral("mnuPrjProperty"));
     answerModal([](QDialog &dialog) {
-        static_cast<frmPrjProperty &>(dialog).txtCanvasWidth()->setText(QStringLiteral("100"));
+        vantor::testing::typeOver(static_cast<frmPrjProperty &>(dialog).txtCanvasWidth(), QStringLiteral("100"));
         dialog.close();
     });
     runWindowCommand(QStringLiteral("mnuPrjProperty"));

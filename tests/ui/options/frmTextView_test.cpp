@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/UserActs.h"
 
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -121,12 +122,12 @@ TEST_F(TextViewTest, ListsEachSpanAtItsStartFrameWithDepthsMasksAndPlacements)
     EXPECT_EQ(view.lblID()->geometry().right() + 1, view.cboID()->x());
     EXPECT_LE(view.cboID()->geometry().right(), view.width());
 
-    view.cboID()->setCurrentIndex(1);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(view.cboID(), 1));
     EXPECT_EQ(view.Lines(), (QStringList{QStringLiteral("1\t9\t%1\t2\t\t1\t◇ %2 ⇒").arg(typeOf(*a), still),
                                          QStringLiteral("10\t11\t%1\t2\t\t1\t⇒ %2").arg(typeOf(*a), still)}));
-    view.cboID()->setCurrentIndex(3);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(view.cboID(), 3));
     EXPECT_TRUE(view.Lines().isEmpty());
-    view.cboID()->setCurrentIndex(0);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(view.cboID(), 0));
     EXPECT_EQ(view.Lines().size(), 5);
 }
 

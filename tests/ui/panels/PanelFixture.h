@@ -7,6 +7,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "platform/MessageSink.h"
 #include "ui/FakeMainWindow.h"
+#include "ui/UserActs.h"
 #include "ui/ensureApplication.h"
 
 #include <QApplication>
@@ -25,17 +26,7 @@ inline void saveShot(QWidget *widget, const QString &name) { testing::saveScreen
 // The centre of a scroll bar's thumb, where a user grabs it.
 inline QPoint thumbCentre(QScrollBar *bar)
 {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    return testing::scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
 }
 
 // Sends a move with the left button held (what a drag sends).

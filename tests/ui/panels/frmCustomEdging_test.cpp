@@ -2,6 +2,8 @@
 // dragging and deleting control points, copy and paste across the two
 // curves and openings, the preview and what Cancel gives back.
 #include "model/timeline/clsEdgingTable.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsLScrollBar.h"
@@ -117,9 +119,8 @@ TEST_F(CustomEdging, PointsAreAddedDraggedWithinTheirNeighboursAndDroppedOff)
     QTest::mousePress(d->Picture1(), Qt::RightButton, {}, d->pointPixel(0));
     EXPECT_FALSE(d->mnuAddPoint()->isVisible());
     EXPECT_TRUE(d->mnuDelPoint()->isVisible());
-    d->mnuRightClick()->hide();
     QTest::mouseRelease(d->Picture1(), Qt::RightButton, {}, d->pointPixel(0));
-    d->mnuDelPoint()->trigger();
+    ASSERT_TRUE(vantor::testing::chooseInMenu(d->mnuRightClick(), {"制御点削除(D)"}));
     EXPECT_EQ(d->points().size(), 1u);
     addAt(*d, first);
     QTest::mouseClick(d->cmdReset(), Qt::LeftButton);
@@ -135,7 +136,7 @@ TEST_F(CustomEdging, CopyGoesAcrossModesAndOpeningsAndCancelRestores)
         addAt(*d, at(*d, 0.5, 1.0));
         QTest::mouseClick(d->cmdCopy(), Qt::LeftButton);
         EXPECT_TRUE(d->cmdPaste()->isEnabled());
-        d->cboEditMode()->setCurrentIndex(1);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(d->cboEditMode(), 1));
         EXPECT_EQ(d->points().size(), 1u);
         QTest::mouseClick(d->cmdPaste(), Qt::LeftButton);
         EXPECT_EQ(d->points().size(), 2u);

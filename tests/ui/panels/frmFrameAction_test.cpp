@@ -141,8 +141,8 @@ TEST_F(ActionPanel, TheSimpleModeCountWrapsAfter999)
     script()->setEScriptMode(0);
     dock();
     for (int i = 0; i < 1000; ++i) {
-        panel.chkSimple()->setChecked(false);
-        panel.chkSimple()->setChecked(true);
+        vantor::testing::tickTo(panel.chkSimple(), false);
+        vantor::testing::tickTo(panel.chkSimple(), true);
     }
     EXPECT_EQ(panel.ScriptModeCount(), 0);
 }

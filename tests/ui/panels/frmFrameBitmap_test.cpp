@@ -2,6 +2,7 @@
 // its groups by object kind, the fields and their undo protocol, the easing
 // and blend groups and the clip and button actions.
 #include "import/vector/clsVectorData.h"
+#include "ui/UserActs.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/timeline/clsFilterData.h"
@@ -95,7 +96,7 @@ TEST_F(BitmapPanel, TheGroupsFollowTheObjectKind)
     panel.Resize(3000);
     EXPECT_EQ(panel.fraEdit()->height(), 4560 / 15);
     // The colour tab.
-    panel.TabStrip1()->setCurrentIndex(1);
+    vantor::testing::clickTab(panel.TabStrip1(), 1);
     EXPECT_TRUE(panel.picFraInfo(0)->isHidden());
     EXPECT_FALSE(panel.picFraInfo(1)->isHidden());
     bind(SymbolTypeCode::Bitmap);
@@ -337,7 +338,7 @@ TEST_F(BitmapPanel, EasingSampleCustomSwitchAndBlend)
     // A blend mode before SWF 8: the message, the code stored, one step.
     main.project().setSWFVersion(6);
     main.calls.clear();
-    panel.cboBlend()->setCurrentIndex(2);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboBlend(), 2));
     Q_EMIT panel.cboBlend()->activated(2);
     EXPECT_EQ(e->eBlend(), 3);
     ASSERT_FALSE(sink->entries.empty());
@@ -370,7 +371,7 @@ TEST_F(BitmapPanel, ButtonActionsEventsAndTheSimpleEditor)
     EXPECT_EQ(panel.cboOnEvent()->currentText(), QStringLiteral("release"));
     const int rollover = panel.cboOnEvent()->findText(QStringLiteral("rollover"));
     for (int twice = 0; twice < 2; ++twice) {
-        panel.cboOnEvent()->setCurrentIndex(rollover);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboOnEvent(), rollover));
         Q_EMIT panel.cboOnEvent()->activated(rollover);
     }
     EXPECT_EQ(layer->eOnEvent(), 0x2000);

@@ -1,6 +1,7 @@
 // The frame sound panel docked in the fake main window's key-frame area,
 // on a WAVE fixture of 100000 samples at 44100 Hz.
 #include "model/timeline/clsObjSound.h"
+#include "ui/UserActs.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/panels/frmFrameSound.h"
@@ -81,13 +82,13 @@ TEST_F(SoundPanel, ANewSpanIsDockedWithItsStopAtTheEndOfTheSound)
 TEST_F(SoundPanel, TheEventDecidesWhatIsOffered)
 {
     dockOn(waveSymbol());
-    panel.cboSoundEvent()->setCurrentIndex(1);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboSoundEvent(), 1));
     EXPECT_EQ(object->eEvent(), 1);
     EXPECT_EQ(main.calls, (QStringList{QStringLiteral("DispEditTimeLine()"), QStringLiteral("AddUndoRedoData(1,)")}));
     EXPECT_FALSE(shown(panel.picFraSoundStatus()));
     EXPECT_FALSE(shown(panel.txtSoundLoop()));
 
-    panel.cboSoundEvent()->setCurrentIndex(2);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboSoundEvent(), 2));
     EXPECT_TRUE(shown(panel.picFraSoundStatus()));
     EXPECT_TRUE(shown(panel.sliderBox(frmFrameSound::Start)));
     EXPECT_TRUE(shown(panel.cmdSoundPlay()));
@@ -97,7 +98,7 @@ TEST_F(SoundPanel, TheEventDecidesWhatIsOffered)
     EXPECT_FALSE(shown(panel.chkVolumeLink()));
     dockedShot(panel, QStringLiteral("sound_streaming"));
 
-    panel.cboSoundEvent()->setCurrentIndex(0);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboSoundEvent(), 0));
     EXPECT_TRUE(shown(panel.sliderBox(frmFrameSound::FadeOut)));
     EXPECT_TRUE(shown(panel.hscSoundVolumeR()));
     EXPECT_TRUE(shown(panel.txtSoundLoop()));

@@ -1,6 +1,7 @@
 // The layer dialog opened on the layers of a fixture project, driven as a
 // user drives it, and the jump dialog.
 #include "model/library/clsPropertySprite.h"
+#include "ui/UserActs.h"
 #include "ui/Screenshots.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
@@ -113,7 +114,7 @@ TEST_F(LayerDialog, ASpriteLayerListsTheDisplaySymbolsAndOKHandsTheValuesBack)
     d.txtClippingDepth()->setFocus();
     d.txtClippingDepth()->selectAll();
     QTest::keyClicks(d.txtClippingDepth(), QStringLiteral("5"));
-    d.cboSymbolID()->setCurrentIndex(2);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboSymbolID(), 2));
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.blCancel());
@@ -145,7 +146,7 @@ TEST_F(LayerDialog, ASpriteThatWouldContainItselfIsRefusedWithoutTouchingTheLaye
         sink->entries.clear();
         frmLayerProperty d(main.mainWidget());
         open(d, layer);
-        d.cboSymbolID()->setCurrentIndex(d.cboSymbolID()->findData(chosen->Index()));
+        EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboSymbolID(), d.cboSymbolID()->findData(chosen->Index())));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(sink->entries.size(), 1u);

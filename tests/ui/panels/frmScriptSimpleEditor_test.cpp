@@ -1,6 +1,7 @@
 // The simple action builder as a dialog (shown, previewing itself) and
 // hidden (raising its events), driven through its controls.
 #include "model/timeline/ProjectSWFVersion.h"
+#include "ui/UserActs.h"
 #include "model/timeline/clsObjFrameLabel.h"
 #include "model/timeline/clsScriptData.h"
 #include "ui/panels/frmScriptSimpleEditor.h"
@@ -198,10 +199,10 @@ TEST_F(SimpleBuilder, HiddenItRaisesEventsInsteadOfPreviewing)
     QObject::connect(&builder, &frmScriptSimpleEditor::ScriptChange,
                      [&](const QString &) { order << QStringLiteral("script"); });
     const QString before = preview();
-    builder.cboFScriptMode()->setCurrentIndex(5);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(builder.cboFScriptMode(), 5));
     EXPECT_EQ(order, (QStringList{QStringLiteral("mode"), QStringLiteral("script")}));
     order.clear();
-    builder.txtURL()->setText(QStringLiteral("http://example.com/"));
+    vantor::testing::typeOver(builder.txtURL(), QStringLiteral("http://example.com/"));
     QTest::keyClick(builder.txtURL(), Qt::Key_Return);
     EXPECT_EQ(order, QStringList{QStringLiteral("script")});
     EXPECT_EQ(modes.count(), 1);

@@ -2,6 +2,7 @@
 // the lines with their clamps, the hit test, panning, the wheel and the
 // typed values, and the guides as drawn.
 #include "PropertyFixture.h"
+#include "ui/UserActs.h"
 #include "PropertyTestHelpers.h"
 #include "ui/NumberBoxTabbing.h"
 
@@ -127,7 +128,7 @@ TEST_F(ScaleEditor, PanningAndTheWheel)
 {
     open(2000, 1000);
     ASSERT_GT(editor->hscCanvas()->maximum(), 0);
-    editor->hscCanvas()->setValue(100);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(editor->hscCanvas(), 100));
     // Far from every line (they lie at 500 and 1500 canvas pixels).
     drag({20, 20}, {25, 20});
     EXPECT_EQ(editor->hscCanvas()->value(), 95);

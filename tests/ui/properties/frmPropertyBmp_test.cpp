@@ -3,6 +3,7 @@
 // colour picked from the image, a browse that does not decode, and several
 // bitmaps at once.
 #include "PropertyFixture.h"
+#include "ui/UserActs.h"
 #include "TestFiles.h"
 #include "PropertyTestHelpers.h"
 
@@ -90,7 +91,7 @@ TEST_F(BitmapDialog, AWidePictureScrollsThePreviewByTheBarsValue)
         // Below the picture the box keeps its own background.
         EXPECT_NE(before.pixel(StripeX, 100), Red);
         saveShot(&dlg, QStringLiteral("frmPropertyBmp"));
-        dlg.hscView()->setValue(10);
+        EXPECT_TRUE(vantor::testing::stepScrollBarTo(dlg.hscView(), 10));
         const QImage &after = dlg.picSymbol()->image();
         EXPECT_EQ(after.pixel(0, 20), Red);
         EXPECT_EQ(after.pixel(StripeX, 20), Blue);

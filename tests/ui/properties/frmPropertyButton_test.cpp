@@ -4,6 +4,7 @@
 // state transform edited on the up symbol, the 9-slice size check, the
 // preview built without touching the library, and the editor's sample.
 #include "PropertyTestHelpers.h"
+#include "ui/UserActs.h"
 #include "VectorFixture.h"
 
 #include "model/library/clsPropertyButton.h"
@@ -147,7 +148,7 @@ TEST_F(ButtonDialog, AHitSymbolTurnsTheAutomaticHitAreaOffAndTheDownLookIsEdited
             // The over look, cancelled: the over list keeps its empty entry.
             QTest::mouseClick(dlg.lblOver(), Qt::LeftButton);
             EXPECT_EQ(dlg.cboOverID()->currentIndex(), 1);
-            dlg.cboOverID()->setCurrentIndex(0);
+            EXPECT_TRUE(vantor::testing::pickInComboAt(dlg.cboOverID(), 0));
             QTest::mouseClick(dlg.cmdMatrixEditOver(), Qt::LeftButton);
             EXPECT_EQ(dlg.cboOverID()->currentIndex(), 0);
             QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
@@ -284,7 +285,7 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
 
     // Dragging the thumb changes the text only; the release applies it.
     editor.hscMult(1)->setSliderDown(true);
-    editor.hscMult(1)->setValue(20);
+    EXPECT_TRUE(vantor::testing::stepScrollBarTo(editor.hscMult(1), 20));
     EXPECT_EQ(editor.txtMult(1)->text(), QStringLiteral("20"));
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 100);
     EXPECT_EQ(editor.sampleCount(), 1);

@@ -2,6 +2,7 @@
 // as a user drives them; their files read back as the script editor reads
 // them.
 #include "ScriptEditorFixture.h"
+#include "ui/UserActs.h"
 #include "TestFiles.h"
 
 #include "model/library/clsSymbolData.h"
@@ -195,7 +196,7 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
     EXPECT_FALSE(dialog.cmdAdd()->isEnabled());
     EXPECT_EQ(dialog.lblColorCode()->text(), QStringLiteral("#008000"));
 
-    dialog.cboKeywordName()->setCurrentIndex(3);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 3));
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"play", "stop"}));
     EXPECT_FALSE(dialog.cmdEdit()->isEnabled());
     // Play replaces play; Play again is refused; other words sort in.
@@ -216,11 +217,11 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "play", "stop"}));
     EXPECT_EQ(dialog.lstKeyword()->currentRow(), 1);
     // The second group is renamed to nothing, the colour of the first is picked.
-    dialog.cboKeywordName()->setCurrentIndex(4);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 4));
     queueInputBoxAnswer(QString());
     QTest::mouseClick(dialog.cmdEditName(), Qt::LeftButton);
     EXPECT_EQ(dialog.cboKeywordName()->itemText(4), QString());
-    dialog.cboKeywordName()->setCurrentIndex(3);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(dialog.cboKeywordName(), 3));
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "play", "stop"})); // kept while away
     setRunModalHook([](QDialog &d) {
         auto &picker = dynamic_cast<frmColorEdit &>(d);
@@ -297,7 +298,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     if (QApplication::focusWidget())
         EXPECT_EQ(QApplication::focusWidget(), dialog.txtEdit());
     // The name of another snippet: asked, No keeps editing, Yes stores there.
-    dialog.txtShortCut()->setText(QStringLiteral("STOP"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("STOP"));
     messages->entries.clear();
     messages->answers = {Msg::No};
     QTest::mouseClick(dialog.cmdInsShortCut(), Qt::LeftButton);
@@ -305,7 +306,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("同じショートカットが既に存在します。\r\n上書きしますか？"));
     EXPECT_EQ(messages->entries[0].style, Msg::YesNo | Msg::Exclamation);
     EXPECT_TRUE(dialog.editing());
-    dialog.txtShortCut()->setText(QStringLiteral("guard"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("guard"));
     QTest::mouseClick(dialog.cmdInsShortCut(), Qt::LeftButton);
     EXPECT_FALSE(dialog.editing());
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard", "loop", "stop"}));
@@ -315,7 +316,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     // A rename that only changes the letter case keeps the snippet.
     dialog.lstShortCut()->setCurrentRow(2);
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
-    dialog.txtShortCut()->setText(QStringLiteral("Loop"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("Loop"));
     messages->entries.clear();
     QTest::mouseClick(dialog.cmdWrite(), Qt::LeftButton);
     EXPECT_TRUE(messages->entries.empty());
@@ -323,7 +324,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_EQ(*dialog.snippets().textOf(QStringLiteral("loop")), QStringLiteral("for (;;) {\r\n}"));
     // Overwrite under another snippet's name drops the selected one after Yes.
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
-    dialog.txtShortCut()->setText(QStringLiteral("stop"));
+    vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("stop"));
     messages->answers = {Msg::Yes};
     QTest::mouseClick(dialog.cmdWrite(), Qt::LeftButton);
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard", "stop"}));

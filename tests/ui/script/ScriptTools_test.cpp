@@ -3,6 +3,7 @@
 // forwards and backwards with its list and scopes, and the syntax check
 // through our compiler.
 #include "ScriptEditorFixture.h"
+#include "ui/UserActs.h"
 
 #include "model/timeline/ProjectSWFVersion.h"
 #include "ui/controls/PictureBox.h"
@@ -190,7 +191,7 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
     EXPECT_EQ(selection(e).first, 5);
 
     // Letter case counts only when asked for.
-    e.chkChrUpLow()->setChecked(true);
+    vantor::testing::tickTo(e.chkChrUpLow(), true);
     e.cboSeekText()->setEditText(QStringLiteral("AB"));
     caretTo(e.rtxtScript(), 6);
     click(e, "picCmdSeekTextNext");
@@ -222,12 +223,12 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
 TEST_F(ScriptTools, TheScopesExcludeEachOtherAndAskTheMainWindowForTheRest)
 {
     frmScriptEditor &e = openAt(QStringLiteral("stop();"), 7);
-    e.chkSeekWhole()->setChecked(true);
-    e.chkSeekSprite()->setChecked(true);
+    vantor::testing::tickTo(e.chkSeekWhole(), true);
+    vantor::testing::tickTo(e.chkSeekSprite(), true);
     EXPECT_FALSE(e.chkSeekWhole()->isChecked());
-    e.chkSeekSprite()->setChecked(false);
+    vantor::testing::tickTo(e.chkSeekSprite(), false);
     EXPECT_FALSE(e.chkSeekWhole()->isChecked());
-    e.chkSeekWhole()->setChecked(true);
+    vantor::testing::tickTo(e.chkSeekWhole(), true);
     EXPECT_FALSE(e.chkSeekSprite()->isChecked());
     e.cboSeekText()->setEditText(QStringLiteral("stop"));
     QTest::keyClick(e.cboSeekText()->lineEdit(), Qt::Key_Return);

@@ -1,4 +1,5 @@
 #include "ScriptEditorFixture.h"
+#include "ui/UserActs.h"
 #include "foundation/LoadedForms.h"
 #include "foundation/SettingsStore.h"
 #include "ui/controls/PictureBox.h"
@@ -298,7 +299,7 @@ TEST_F(ScriptEditorTest, DocksIntoTheMainWindowAndFloatsAgain)
 TEST_F(ScriptEditorTest, SettingsAreWrittenAtCloseAndReadAtLoad)
 {
     frmScriptEditor &e = open(QStringLiteral("x"));
-    e.chkMostTop()->setChecked(true);
+    vantor::testing::tickTo(e.chkMostTop(), true);
     EXPECT_TRUE(e.windowFlags() & Qt::WindowStaysOnTopHint);
     QTest::mouseClick(e.cmdDocking(), Qt::LeftButton);
     e.close();

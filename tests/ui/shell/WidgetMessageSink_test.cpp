@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ Raised raiseMessage(WidgetMessageSink &sink)
         seen.owner = box->parentWidget();
         seen.transient = box->windowHandle() && seen.owner && box->windowHandle()->transientParent() == seen.owner->windowHandle();
         seen.above = box->isVisible();
-        box->button(QMessageBox::Ok)->click();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     sink.show(QStringLiteral("範囲外の数値が入力されました。"), Msg::Exclamation, QStringLiteral("入力値不正"));
     return seen;

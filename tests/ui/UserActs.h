@@ -1,0 +1,154 @@
+#pragma once
+// The small acts of a person at a window's controls: a click on a check
+// box's box, a box's text typed over, an entry picked from a combo box's
+// list, Tab and Shift+Tab as the keyboard sends them. The window must be
+// shown; the keys go to the box the click gave the focus to.
+#include "WaitFor.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vantor::testing {
+
+// Where the box of a check box is (a box without a caption is wide).
+constexpr int CheckBoxIndicatorX = 8;
+
+inline void clickCheck(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(CheckBoxIndicatorX, box->height() / 2));
+}
+
+// The box clicked when it does not show the state wanted, as a person
+// looks before clicking.
+inline void tickTo(QCheckBox *box, bool on)
+{
+    if (box->isChecked() != on)
+        clickCheck(box);
+}
+
+// A click on the combo box opens its list; the arrow keys walk to the
+// entry of that row and Return takes it. (A click in the list right after
+// it opened counts as the end of the opening press, so the keys choose.)
+inline ::testing::AssertionResult pickInComboAt(QComboBox *combo, int wanted)
+{
+    if (wanted < 0 || wanted >= combo->count())
+        return ::testing::AssertionFailure() << "the combo box has no row " << wanted;
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QAbstractItemView *list = combo->view();
+    if (!test::waitFor([list] { return list->isVisible(); }))
+        return ::testing::AssertionFailure() << "the combo box's list did not open";
+    for (int row = list->currentIndex().row(); row < wanted; ++row)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int row = list->currentIndex().row(); row > wanted; --row)
+        QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (!test::waitFor([list] { return !list->isVisible(); }))
+        return ::testing::AssertionFailure() << "the combo box's list stayed open";
+    if (combo->currentIndex() != wanted)
+        return ::testing::AssertionFailure() << "the combo box shows \"" << qPrintable(combo->currentText())
+                                             << "\", not \"" << qPrintable(combo->itemText(wanted)) << '"';
+    return ::testing::AssertionSuccess();
+}
+
+// The same for the entry of that text.
+inline ::testing::AssertionResult pickInCombo(QComboBox *combo, const QString &text)
+{
+    const int wanted = combo->findText(text);
+    if (wanted < 0)
+        return ::testing::AssertionFailure() << "the combo box has no entry \"" << qPrintable(text) << '"';
+    return pickInComboAt(combo, wanted);
+}
+
+// A click on the tab of that index.
+inline void clickTab(QTabBar *tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+inline void clickTab(QTabWidget *pages, int index) { clickTab(pages->tabBar(), index); }
+
+// Where a part of a scroll bar (arrow, thumb, track) is drawn now.
+inline QRect scrollBarPart(QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// Clicks on a scroll bar's arrows, a step a click, until it shows value:
+// what a person does for a few steps. Fails when a click brings it no
+// nearer (the value lies outside its range or off its steps).
+inline ::testing::AssertionResult stepScrollBarTo(QScrollBar *bar, int value)
+{
+    const QRect add = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+    const QRect sub = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
+    while (bar->value() != value) {
+        const int before = bar->value();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, (value > before ? add : sub).center());
+        if (std::abs(bar->value() - value) >= std::abs(before - value))
+            return ::testing::AssertionFailure() << "the scroll bar stopped at " << bar->value() << " on its way to "
+                                                 << value;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Types text as a person does: ASCII through the keys, anything else as the
+// input method's committed text (how Japanese reaches a box).
+inline void typeText(QWidget *box, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClicks(box, QString(ch));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(box, &commit);
+        }
+    }
+}
+
+// The old text erased with Backspace from its end, then the new typed.
+inline void eraseAndType(QLineEdit *box, const QString &text)
+{
+    QTest::keyClick(box, Qt::Key_End);
+    for (qsizetype i = box->text().size(); i > 0; --i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    typeText(box, text);
+}
+
+// A click into the box, then its text typed over.
+inline void typeOver(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    eraseAndType(box, text);
+}
+
+// Tab and Shift+Tab as the X server types them: both carry the tab
+// character, which a key filter sees as character 9.
+inline void pressTab(QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Tab, QStringLiteral("\t"), {}); }
+inline void pressBacktab(QWidget *w)
+{
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+}
+
+} // namespace vantor::testing
