@@ -387,26 +387,6 @@ void expectScriptTraces(const QString &setUp, const ScriptTrace (&rows)[N], int 
                 << row.script << " in SWF " << version;
 }
 
-// One case of a file's tables, for a test run over all of them: its name,
-// its set-up and what its expressions trace.
-struct TraceCase {
-    const char *name;
-    const char *setUp;
-    std::vector<TraceRow> rows;
-    int from = 0; // where the case holds from a version other than the table's first
-};
-
-inline void PrintTo(const TraceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-// The name a case's test is shown by.
-inline std::string traceCaseName(const ::testing::TestParamInfo<TraceCase> &info)
-{
-    return info.param.name;
-}
-
 // The tables of one file of script tests: the versions they are traced in,
 // what every set-up starts with (imports, helper functions) and how a
 // script is played.
@@ -420,11 +400,6 @@ struct TraceTable {
     {
         expectFrom(first, setUp, rows);
     }
-    void expect(const TraceCase &c) const
-    {
-        expectTraceRows((QByteArray(prelude) + c.setUp).constData(), c.rows.data(), c.rows.size(),
-                        c.from ? c.from : first, last, play);
-    }
     // A table of what holds from a later (or an earlier) version on.
     template <size_t N> void expectFrom(int from, const char *setUp, const TraceRow (&rows)[N]) const
     {
@@ -433,10 +408,3 @@ struct TraceTable {
 };
 
 } // namespace avm1test
-
-// Makes each case of `cases` a test of its own in `Suite`, named by the
-// case, its table traced in the versions of `table`.
-#define AVM1_TRACE_CASE_TESTS(Suite, table, cases)                                                                   \
-    class Suite##Table : public ::testing::TestWithParam<avm1test::TraceCase> {};                                   \
-    TEST_P(Suite##Table, TracesAsFlashPlayerDoes) { (table).expect(GetParam()); }                                    \
-    INSTANTIATE_TEST_SUITE_P(Suite, Suite##Table, ::testing::ValuesIn(cases), avm1test::traceCaseName)
