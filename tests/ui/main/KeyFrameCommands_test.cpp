@@ -22,6 +22,8 @@
 #include "ui/main/LayerTableRows.h"
 #include "model/library/clsPropertyText.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/clsLScrollBar.h"
+#include <QScrollBar>
 #include <QApplication>
 #include "WaitFor.h"
 
@@ -37,6 +39,13 @@ using namespace vantor;
 using vantor::testing::MainWindowTest;
 
 namespace {
+
+// Where the pointer goes on the timeline and the layer table.
+constexpr int RowMiddle = 9;
+constexpr int NameColumnX = 40;
+constexpr int TableHeaderBottom = 26;
+constexpr int RulerX = 30;
+constexpr int RulerY = 10;
 
 class KeyFrameWindowTest : public MainWindowTest {
 protected:
@@ -69,39 +78,97 @@ protected:
         for (const auto &[start, end] : spans)
             layer->Object(layer->Add(start))->setEndFrame(end);
         window->colEditLayer()->Add(layer, QString(), row);
+        // Picked and shown as the program shows an added layer: its rows
+        // laid out on the table and the timeline, where the pointer finds them.
+        window->ChangeSelectIndex(row, 1, 1);
         return layer;
     }
 
     qint32 steps() const { return window->activeUndoRedo() ? window->activeUndoRedo()->TotalHistory() : 0; }
 
-    // The menu opens: its items are enabled as the user sees them.
+    // The middle of frame f's cell on layer i's row of the timeline.
+    QPoint frameAt(qint32 index, qint32 frame) const
+    {
+        const qint32 cell = window->lineScale()->Value();
+        const auto &layer = window->colEditLayer()->Item(index);
+        return QPoint((frame - window->hscTimeLine()->value()) * cell + cell / 2, layer->Top() + RowMiddle);
+    }
+    // A point in the name column of layer i's row of the layer table; below
+    // the header when the table holds no layer.
+    QPoint rowAt(qint32 index) const
+    {
+        const auto &layers = *window->colEditLayer();
+        if (index < 1 || index > layers.Count())
+            return QPoint(NameColumnX, TableHeaderBottom + RowMiddle);
+        return QPoint(NameColumnX, layers.Item(index)->Top() + RowMiddle);
+    }
+    // The pop-up menu of that name, opened with a right click where a person
+    // opens it: on the ruler, inside the picked frames, on the picked row.
+    QMenu *popUp(const QString &name)
+    {
+        QMenu *menu = window->menus().menu(name);
+        if (name == QLatin1String("mnuTimeLine2"))
+            QTest::mouseClick(window->picTimeLine(), Qt::RightButton, {}, QPoint(RulerX, RulerY));
+        else if (name == QLatin1String("mnuTimeLine"))
+            QTest::mouseClick(window->picTimeLine(), Qt::RightButton, {},
+                              frameAt(window->state().SelIndex1, window->state().SelFrame1));
+        else
+            QTest::mouseClick(window->picDataTbl(), Qt::RightButton, {}, rowAt(window->state().SelIndex1));
+        EXPECT_TRUE(test::waitFor([menu] { return menu->isVisible(); })) << qPrintable(name) << " did not pop up";
+        return menu;
+    }
+    static void closeMenu(QMenu *menu)
+    {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(test::waitFor([menu] { return !menu->isVisible(); }));
+    }
+    // The menu pops up: its items are enabled as the user sees them.
     bool enabled(const QString &menu, const QString &item)
     {
-        Q_EMIT window->menus().menu(menu)->aboutToShow();
-        return window->menus().action(item)->isEnabled();
+        QMenu *shown = popUp(menu);
+        const bool on = window->menus().action(item)->isEnabled();
+        closeMenu(shown);
+        return on;
     }
     QStringList enabledItems(const QString &menu)
     {
-        QMenu *m = window->menus().menu(menu);
-        Q_EMIT m->aboutToShow();
+        QMenu *shown = popUp(menu);
         QStringList on;
-        for (QAction *a : m->actions())
-            if (!a->isSeparator() && a->isEnabled())
+        for (QAction *a : shown->actions())
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled())
                 on << a->text();
+        closeMenu(shown);
         return on;
     }
+    // The item clicked in the pop-up menu that holds it.
     void choose(const QString &item)
     {
         QAction *a = window->menus().action(item);
-        Q_EMIT qobject_cast<QMenu *>(a->parent())->aboutToShow();
-        ASSERT_TRUE(a->isEnabled()) << qPrintable(item);
-        a->trigger();
+        auto *holder = qobject_cast<QMenu *>(a->parent());
+        ASSERT_NE(holder, nullptr) << qPrintable(item);
+        ASSERT_TRUE(vantor::testing::chooseInMenu(popUp(holder->objectName()), {a->text()})) << qPrintable(item);
     }
-    void select(qint32 row, qint32 span, qint32 frame1, qint32 frame2)
+    // Frames picked on a layer's row as a person picks them: a click on the
+    // first, a Shift+click on the last.
+    void select(qint32 row, qint32 frame1, qint32 frame2)
     {
-        window->state().SelFrame1 = frame1;
-        window->state().SelFrame2 = frame2;
-        window->ChangeSelectIndex(row, span, 1);
+        // Another layer is picked first by its name in the table.
+        if (window->EditLayer() != window->colEditLayer()->Item(row))
+            QTest::mouseClick(window->picDataTbl(), Qt::LeftButton, {}, rowAt(row));
+        QTest::mouseClick(window->picTimeLine(), Qt::LeftButton, {}, frameAt(row, frame1));
+        if (frame2 != frame1)
+            QTest::mouseClick(window->picTimeLine(), Qt::LeftButton, Qt::ShiftModifier, frameAt(row, frame2));
+        ASSERT_EQ(window->state().SelFrame1, frame1);
+        ASSERT_EQ(window->state().SelFrame2, frame2);
+    }
+    // Rows picked in the layer table: a click on the first, a Shift+click on the last.
+    void selectRows(qint32 row1, qint32 row2)
+    {
+        QTest::mouseClick(window->picDataTbl(), Qt::LeftButton, {}, rowAt(row1));
+        if (row2 != row1)
+            QTest::mouseClick(window->picDataTbl(), Qt::LeftButton, Qt::ShiftModifier, rowAt(row2));
+        ASSERT_EQ(window->state().SelIndex1, row1);
+        ASSERT_EQ(window->state().SelIndex2, row2);
     }
     static QString shape(const clsLayer &layer)
     {
@@ -120,7 +187,7 @@ TEST_F(KeyFrameWindowTest, TheTimelineMenuEnablesItsItemsAsTabled)
     start();
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     addLayer(sprite, {{1, 4}, {5, 9}});
-    select(1, 2, 5, 5);
+    select(1, 5, 5);
     const QString cut = QStringLiteral("切り取り(&T)"), copy = QStringLiteral("コピー(&C)"),
                   paste = QStringLiteral("貼り付け(&P)"), over = QStringLiteral("上書き(&O)"),
                   insert = QStringLiteral("挿入(&I)"), remove = QStringLiteral("削除(&D)"),
@@ -131,17 +198,17 @@ TEST_F(KeyFrameWindowTest, TheTimelineMenuEnablesItsItemsAsTabled)
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine2")), (QStringList{jump}));
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
               (QStringList{cut, copy, remove, right, left, rightAll, leftAll}));
-    window->state().SelFrame1 = 3;
+    select(1, 3, 5);
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
               (QStringList{cut, copy, remove, add, right, left, rightAll, leftAll}));
     choose(QStringLiteral("mnuCopyKeyFrames"));
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")),
               (QStringList{cut, copy, paste, over, insert, remove, add, right, left, rightAll, leftAll}));
     // The background row: only the shifts over all layers.
-    select(2, 1, 3, 3);
+    select(2, 3, 3);
     EXPECT_EQ(enabledItems(QStringLiteral("mnuTimeLine")), (QStringList{rightAll, leftAll}));
     // Copying a range without a key frame drops the clipboard.
-    select(1, 1, 2, 4);
+    select(1, 2, 4);
     choose(QStringLiteral("mnuCopyKeyFrames"));
     EXPECT_EQ(window->colCopyKeyFrame(), nullptr);
     EXPECT_FALSE(enabled(QStringLiteral("mnuTimeLine"), QStringLiteral("mnuPasteKeyFrames")));
@@ -152,7 +219,7 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
     start();
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     auto layer = addLayer(sprite, {{1, 4}, {5, 9}, {10, 20}});
-    select(1, 1, 1, 6);
+    select(1, 1, 6);
     qint32 before = steps();
     choose(QStringLiteral("mnuCopyKeyFrames"));
     EXPECT_EQ(steps(), before);
@@ -170,14 +237,14 @@ TEST_F(KeyFrameWindowTest, EveryKeyFrameCommandIsOneUndoStep)
         {"mnuRemoveKeyFrames", 3, 5, QStringLiteral("1-2 10-13 14-15 16-26")},
     };
     for (const Case &c : cases) {
-        select(1, 1, c.frame1, c.frame2);
+        select(1, c.frame1, c.frame2);
         before = steps();
         choose(QString::fromLatin1(c.item));
         EXPECT_EQ(steps(), before + 1) << c.item;
         EXPECT_EQ(shape(*layer), c.after) << c.item;
     }
     // After the paste the selected range is the pasted frames.
-    select(1, 1, 10, 10);
+    select(1, 10, 10);
     choose(QStringLiteral("mnuPasteKeyFrames"));
     EXPECT_EQ(window->state().SelFrame2, 15);
     EXPECT_EQ(window->EditLayer()->SelectObject()->StartFrame(), 10);
@@ -232,7 +299,7 @@ TEST_F(KeyFrameWindowTest, AnAddedKeyFrameHoldsTheObjectAsItShowsThere)
         {25, QStringLiteral("1-5 6-10 11-20 21-24 25-30"), 5, 30, 40, 1, 3, 0, 5, false},
     };
     for (const Case &c : cases) {
-        select(1, 1, c.frame, c.frame);
+        select(1, c.frame, c.frame);
         const qint32 before = steps();
         choose(QStringLiteral("mnuAddKeyFrame"));
         EXPECT_EQ(steps(), before + 1) << c.frame;
@@ -259,7 +326,7 @@ TEST_F(KeyFrameWindowTest, OverwriteInsertCutAndTheShiftsFromTheMenu)
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     auto layer = addLayer(sprite, {{1, 2}, {3, 9}, {10, 20}});
     auto other = addLayer(sprite, {{1, 5}, {6, 8}}, 2, QStringLiteral("M"));
-    select(1, 1, 1, 2);
+    select(1, 1, 2);
     choose(QStringLiteral("mnuCopyKeyFrames"));
     struct Case {
         const char *item;
@@ -274,7 +341,7 @@ TEST_F(KeyFrameWindowTest, OverwriteInsertCutAndTheShiftsFromTheMenu)
         {"mnuShiftLeftAll", 2, 2, QStringLiteral("2-3 4-5 13-23"), QStringLiteral("1-4 5-7")},
     };
     for (const Case &c : cases) {
-        select(1, 1, c.frame1, c.frame2);
+        select(1, c.frame1, c.frame2);
         const qint32 before = steps();
         choose(QString::fromLatin1(c.item));
         EXPECT_EQ(steps(), before + 1) << c.item;
@@ -298,11 +365,16 @@ TEST_F(KeyFrameWindowTest, AClassTimelineAddsNoSpansAndRenamesNoLayers)
     choose(QStringLiteral("mnuAddFrameAction"));
     ASSERT_NE(window->EditLayer(), nullptr);
     EXPECT_EQ(window->EditLayer()->FastObject()->StartFrame(), 1);
-    select(1, 1, 3, 3);
+    select(1, 3, 3);
     window->colCopyKeyFrame() = std::make_shared<KeyFrameClipboard>();
     window->colCopyKeyFrame()->Add(window->EditLayer()->FastObject()->Copy());
+    // Over the hidden canvas the timeline's menu does not pop up; its items,
+    // as the menu would refresh them, stay off all the same.
+    QTest::mouseClick(window->picTimeLine(), Qt::RightButton, {}, frameAt(1, 3));
+    EXPECT_FALSE(window->menus().menu(QStringLiteral("mnuTimeLine"))->isVisible());
+    window->menus().refreshEnabled();
     for (const char *item : {"mnuAddKeyFrame", "mnuPasteKeyFrames", "mnuOverWriteKeyFrames", "mnuInsertKeyFrames"})
-        EXPECT_FALSE(enabled(QStringLiteral("mnuTimeLine"), QString::fromLatin1(item))) << item;
+        EXPECT_FALSE(window->menus().action(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_FALSE(window->AddKeyFrame());
     EXPECT_EQ(window->EditLayer()->ObjectCount(), 1);
     // The layer dialog offers no name box.
@@ -341,7 +413,7 @@ TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
         }
         return out.join(QLatin1Char(' '));
     };
-    select(1, 1, 4, 4);
+    select(1, 4, 4);
     EXPECT_EQ(enabledItems(QStringLiteral("mnuDataTbl")),
               (QStringList{QStringLiteral("ラベルレイヤーを挿入(&L)"), QStringLiteral("アクションレイヤーを挿入(&A)"),
                            QStringLiteral("フォルダを追加(&F)"), QStringLiteral("切り取り(&T)"),
@@ -361,9 +433,7 @@ TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
         {"mnuCutLayer", 1, 1, QStringLiteral("action a bg"), 1},
     };
     for (const Step &s : steps_) {
-        window->state().SelIndex2 = s.row2;
-        window->ChangeSelectIndex(s.row1, 0, 1);
-        window->state().SelIndex2 = s.row2;
+        selectRows(s.row1, s.row2);
         const qint32 before = steps();
         choose(QString::fromLatin1(s.item));
         const bool records = QByteArray(s.item) != "mnuCopyLayer";
@@ -377,7 +447,7 @@ TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
     window->ChangeSelectIndex(1, 0, 1);
     choose(QStringLiteral("mnuAddFrameLabel"));
     ASSERT_EQ(window->colEditLayer()->Count(), 1);
-    window->state().SelFrame1 = window->state().SelFrame2 = 7;
+    select(1, 7, 7);
     choose(QStringLiteral("mnuRemoveLayer"));
     EXPECT_EQ(window->colEditLayer()->Count(), 0);
     EXPECT_EQ(window->state().SelFrame1, 1);
@@ -391,7 +461,7 @@ TEST_F(KeyFrameWindowTest, TheLayerDialogAppliesNamesAlsoWithAKindChange)
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     auto button = addSymbol(SymbolTypeCode::Button, 2, QStringLiteral("b"));
     auto layer = addLayer(sprite, {{1, 9}}, 1, QStringLiteral("old"));
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     struct Case {
         const char *what;
         QString instance, name;
@@ -445,7 +515,7 @@ TEST_F(KeyFrameWindowTest, ASymbolOfTheSameTypeRedrawsTheRowThePanelCaptionAndIt
     auto world = text(2, QStringLiteral("world"), true);
     window->RefreshFgrdSymbol();
     auto layer = addLayer(hello, {{1, 9}}, 1, QString());
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     QApplication::processEvents();
     auto &panel = *dynamic_cast<frmFrameBitmap *>(framePanel(FramePanelKind::Bitmap));
     ASSERT_EQ(panel.FrameCaption(), hello->TypeTextEx() + QStringLiteral(": ") + hello->Value());
@@ -483,7 +553,7 @@ TEST_F(KeyFrameWindowTest, ASymbolOfTheSameTypeRedrawsTheRowThePanelCaptionAndIt
     EXPECT_TRUE(panel.picFraEffect()->isHidden());
     screenshot(w, QStringLiteral("layer-symbol-same-type"));
     // What choosing the row again shows is what was already there.
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     QApplication::processEvents();
     EXPECT_EQ(rowBand(), after);
     EXPECT_EQ(panel.FrameCaption(), world->TypeTextEx() + QStringLiteral(": ") + world->Value());
@@ -540,7 +610,7 @@ TEST_F(KeyFrameWindowTest, TheFixedBoxRecordsOnlyClicks)
     auto layer = addLayer(sprite, {{1, 4}, {10, 12}, {40, 41}});
     layer->setVisible(true, false);
     addLayer(sprite, {{1, 20}}, 2);
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     ASSERT_EQ(window->LastFrame(), 20);
     qint32 before = steps();
     vantor::testing::clickCheck(strip().chkFixed());
@@ -584,7 +654,7 @@ TEST_F(KeyFrameWindowTest, StepAndCopyButtons)
     auto point = std::make_shared<clsTweenPointData>();
     point->setX(7);
     layer->Object(2)->Element()->Addtp(point);
-    select(1, 2, 5, 5);
+    select(1, 5, 5);
     EXPECT_TRUE(strip().cmdEditObjPrevious()->isEnabled());
     EXPECT_TRUE(strip().cmdEditObjNext()->isEnabled());
     // ≫ copies the previous span's values, keeping the own movement points.
@@ -609,7 +679,7 @@ TEST_F(KeyFrameWindowTest, StepAndCopyButtons)
     // A label span copies its neighbour's name.
     auto labels = addLayer(NewSymbol(SymbolTypeCode::FrameLabel), {{1, 4}, {5, 9}}, 1);
     labels->Object(2)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("next"));
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     before = steps();
     QTest::mouseClick(strip().cmdCopyLObject(1), Qt::LeftButton);
     EXPECT_EQ(labels->Object(1)->ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("next"));
@@ -623,7 +693,7 @@ TEST_F(KeyFrameWindowTest, TypedStartFrameAndCount)
     start();
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     auto layer = addLayer(sprite, {{1, 4}, {10, 12}});
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     // As a user types: in the active window, a click into the box (which
     // then selects its text), the keys and Enter.
     window->activateWindow();
@@ -661,7 +731,7 @@ TEST_F(KeyFrameWindowTest, AllLayersVisibleNeverHidesTheBackground)
     auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
     addLayer(sprite, {{1, 4}}, 1);
     addLayer(sprite, {{1, 4}}, 1);
-    select(1, 1, 1, 1);
+    select(1, 1, 1);
     ASSERT_TRUE(window->chkLayerVisible()->isChecked());
     const qint32 before = steps();
     vantor::testing::clickCheck(window->chkLayerVisible());
