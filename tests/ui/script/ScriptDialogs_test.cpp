@@ -1,6 +1,7 @@
 // The target path picker, the keyword editor and the snippet editor, driven
 // as a user drives them; their files read back as the script editor reads
 // them.
+#include "ui/MenuPath.h"
 #include "ScriptEditorFixture.h"
 #include "ui/UserActs.h"
 #include "TestFiles.h"
@@ -177,8 +178,11 @@ TEST_F(ScriptDialogs, TheEditorInsertsThePickedPathAndNothingAfterCancel)
     QTest::mouseClick(e.findChild<QWidget *>(QStringLiteral("picCmdInsPath")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("x = _root.ball;"));
     cancel = true;
-    e.fillContextMenu();
-    e.contextMenu()->findChild<QAction *>(QStringLiteral("mnuInsTargetPath"))->trigger();
+    // A right click in the script box, as the window system delivers it,
+    // pops up the box's menu; its item is clicked there.
+    QWidget *box = e.rtxtScript();
+    QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, box->mapTo(box->window(), box->rect().center()));
+    ASSERT_TRUE(vantor::testing::chooseInMenu(e.contextMenu(), {QStringLiteral("ターゲットパスの挿入")}));
     EXPECT_EQ(e.rtxtScript()->text(), QStringLiteral("x = _root.ball;"));
 }
 
