@@ -6,6 +6,7 @@
 // /tmp/shots/library for review.
 #include "ui/library/LibraryWindowFixture.h"
 #include "ui/main/CanvasFixture.h"
+#include "ui/UserActs.h"
 
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
@@ -209,7 +210,7 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
         dialog.show();
         if (auto *button = qobject_cast<frmPropertyButton *>(&dialog)) {
             QComboBox *up = button->cboUpID();
-            up->setCurrentIndex(up->findText(QStringLiteral("face.png"), Qt::MatchContains));
+            EXPECT_TRUE(vantor::testing::pickInComboAt(up, up->findText(QStringLiteral("face.png"), Qt::MatchContains)));
         } else if (auto *koma = qobject_cast<frmPropertyKoma *>(&dialog)) {
             if (QListWidgetItem *picture = koma->lstSymbol()->item(0)) {
                 picture->setSelected(true);
