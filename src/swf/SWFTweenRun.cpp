@@ -18,13 +18,6 @@ constexpr int kStepBodyBytesMax = 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrec
 static_assert(kStepBodyBytesMax < swftag::LongLength);
 // The room a step is packed into.
 constexpr int kStepRoom = 2 + kStepBodyBytesMax + swfrecord::SWFRecordPacker::SpareBytes;
-
-uint8_t *put16(uint8_t *at, int32_t v)
-{
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-    return at + 2;
-}
 } // namespace
 
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
@@ -32,7 +25,7 @@ SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlace
     : m_count(count), m_value(value), m_targetVersion(targetVersion),
       m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
       // A line is kept as its two ends alone: most runs hold no path.
-      m_path(m_line ? SWFPath() : path), 
+      m_path(m_line ? SWFPath() : path),
       m_curves(easing.custom() ? std::make_unique<Curves>(Curves{easing, easing}) : nullptr),
       m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
@@ -146,9 +139,9 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     uint8_t *const tag = out.Reserve(kStepRoom);
     uint8_t *o = tag + 2;
     *o++ = uint8_t(m_flags | (character ? HasCharacter : Move));
-    o = put16(o, s.depth);
+    o = mdlSWFTag::Put16(o, s.depth);
     if (character)
-        o = put16(o, character);
+        o = mdlSWFTag::Put16(o, character);
     // The MATRIX and the colour transform are packed as one run of bits,
     // each from a whole byte.
     swfrecord::SWFRecordPacker bits(o);
@@ -176,11 +169,11 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     }
     o = bits.finish();
     if (m_flags & HasRatio)
-        o = put16(o, ClampSigned(stepRatio(at, q), 0, 65535));
+        o = mdlSWFTag::Put16(o, ClampSigned(stepRatio(at, q), 0, 65535));
     if (m_flags & HasClipDepth)
-        o = put16(o, s.depth + s.ClippingDepth);
+        o = mdlSWFTag::Put16(o, s.depth + s.ClippingDepth);
     const int length = int(o - tag) - 2;
-    put16(tag, swftag::PlaceObject2 * 64 + length);
+    mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + length);
     out.Advance(length + 2);
     s.LastTweenRatio = p;
 }

@@ -212,13 +212,6 @@ namespace {
 // clip depth.
 constexpr int kPlainPlaceBytesMax =
     6 + 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrecord::CxFormBytesMax + 2 + 2;
-
-uint8_t *put16(uint8_t *at, int32_t v)
-{
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-    return at + 2;
-}
 } // namespace
 
 void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, bool hasCx, SWFTurn *turn) const
@@ -231,27 +224,27 @@ void clsSWFTagPlaceObject::savePlain(mdlSWFTag &out, float skewX, float skewY, b
         uint8_t *const tag = out.Reserve(kPlainPlaceBytesMax);
         uint8_t *at = tag + 2;
         *at++ = flags;
-        at = put16(at, depth + i);
+        at = mdlSWFTag::Put16(at, depth + i);
         if (PlaceID)
-            at = put16(at, PlaceID + i);
+            at = mdlSWFTag::Put16(at, PlaceID + i);
         if (blHasMatrix)
             at += mdlSWFTag::PackMatrix(at, ScaleX, ScaleY, Rotate, {TranslateX, TranslateY}, {CtrlX, CtrlY}, skewX,
                                         skewY, turn);
         if (hasCx)
             at += (swfrecord::writeCxForm(at, Color, true) + 7) / 8;
         if (blHasRatio)
-            at = put16(at, ClampSigned(m_ratio, 0, 65535));
+            at = mdlSWFTag::Put16(at, ClampSigned(m_ratio, 0, 65535));
         if (ClippingDepth)
-            at = put16(at, depth + ClippingDepth);
+            at = mdlSWFTag::Put16(at, depth + ClippingDepth);
         const int length = int(at - tag) - 2;
         if (length < swftag::LongLength) {
-            put16(tag, swftag::PlaceObject2 * 64 + length);
+            mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + length);
             out.Advance(length + 2);
             continue;
         }
         std::memmove(tag + 6, tag + 2, std::size_t(length));
-        put16(tag, swftag::PlaceObject2 * 64 + swftag::LongLength);
-        put16(put16(tag + 2, length), length >> 16);
+        mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + swftag::LongLength);
+        mdlSWFTag::Put16(mdlSWFTag::Put16(tag + 2, length), length >> 16);
         out.Advance(length + 6);
     }
 }

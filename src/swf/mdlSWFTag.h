@@ -96,6 +96,14 @@ public:
         return m_buf.get() + BytePos;
     }
     void Advance(int n) { BytePos += n; }
+    // A 16-bit little-endian field written into reserved room; where the
+    // next field goes.
+    static uint8_t *Put16(uint8_t *at, int32_t v)
+    {
+        at[0] = uint8_t(v);
+        at[1] = uint8_t(v >> 8);
+        return at + 2;
+    }
     // Asks for the bytes at the position ahead of writing them there.
     void PrefetchEnd() const
     {
