@@ -6,6 +6,7 @@
 #include "WaitFor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -149,6 +150,40 @@ inline void pressTab(QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_
 inline void pressBacktab(QWidget *w)
 {
     QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+}
+
+// --- Added for the main window's, panels' and script editor's tests ---
+
+// A click on the row of a list as it is shown (the row must be in sight, as
+// for the person who clicks it).
+inline ::testing::AssertionResult clickListRow(QAbstractItemView *list, int row, int column = 0)
+{
+    const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+    if (!index.isValid())
+        return ::testing::AssertionFailure() << "the list has no row " << row;
+    const QRect shown = list->visualRect(index);
+    if (!list->viewport()->rect().intersects(shown))
+        return ::testing::AssertionFailure() << "the row " << row << " is out of sight";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+    if (list->currentIndex().row() != row)
+        return ::testing::AssertionFailure() << "the click left row " << list->currentIndex().row() << " current, not "
+                                             << row;
+    return ::testing::AssertionSuccess();
+}
+
+// A click on a scroll bar's track beyond its thumb: one page on, towards
+// the end (forward) or the start.
+inline void clickScrollBarTrack(QScrollBar *bar, bool forward)
+{
+    const QRect page = scrollBarPart(bar, forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, page.center());
+}
+
+// A click into a multi-line box's text, at its top-left corner.
+inline void clickIntoText(QAbstractScrollArea *box)
+{
+    constexpr int Inset = 3;
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(Inset, Inset));
 }
 
 } // namespace vantor::testing

@@ -79,14 +79,15 @@ TEST_F(ActionPanel, SimpleModeShowsTheHostedBuilderAndAJumpIsRecordedUnderOneTag
     EXPECT_TRUE(records().isEmpty());
 
     QComboBox *modes = panel.builder().cboFScriptMode();
-    modes->setFocus();
-    QTest::keyClick(modes, Qt::Key_Down);
-    QTest::keyClick(modes, Qt::Key_Down);
+    ASSERT_TRUE(vantor::testing::pickInComboAt(modes, 2));
     EXPECT_EQ(script()->eScriptMode(), 2);
     QTest::mouseClick(panel.builder().optJumpPrm1(1), Qt::LeftButton, {}, QPoint(6, 8));
     QComboBox *label = panel.builder().Combo1();
     EXPECT_TRUE(label->isVisible());
-    label->setFocus();
+    // Offscreen no window is active again once the list has closed (a
+    // window manager would give the activation back): the keys go to the
+    // box clicked.
+    QTest::mouseClick(label->lineEdit(), Qt::LeftButton, {}, label->lineEdit()->rect().center());
     QTest::keyClicks(label->lineEdit(), QStringLiteral("x"));
     QTest::keyClick(label->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(panel.lblScript()->text(), QStringLiteral("gotoAndPlay(\"x\");"));
@@ -118,9 +119,7 @@ TEST_F(ActionPanel, FreeTextShowsTheEditButtonAndSwitchingModesKeysANewStep)
     EXPECT_TRUE(builderArea()->isVisible());
     EXPECT_TRUE(records().isEmpty());
     QComboBox *modes = panel.builder().cboFScriptMode();
-    modes->setFocus();
-    QTest::keyClick(modes, Qt::Key_Down);
-    QTest::keyClick(modes, Qt::Key_Down);
+    ASSERT_TRUE(vantor::testing::pickInComboAt(modes, 1));
     EXPECT_EQ(script()->eScriptMode(), 1);
     EXPECT_EQ(panel.lblScript()->text(), QStringLiteral("stop();"));
     // Off: the free text is back, under a new key.
@@ -210,7 +209,7 @@ TEST_F(ActionPanel, ACommentIsCommittedAtEnter)
 {
     dock();
     QLineEdit *box = panel.txtFrameActionComment();
-    box->setFocus();
+    clickInto(box);
     typeText(box, QStringLiteral("メモ"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(action->Comment(), QStringLiteral("メモ"));

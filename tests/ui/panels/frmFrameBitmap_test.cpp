@@ -183,8 +183,11 @@ TEST_F(BitmapPanel, TypedFieldsStoreWhatTheObjectKeepsWithOneStepAndAQuickRender
 TEST_F(BitmapPanel, SlidersRecordUnderTheirKeyAndLabelsToggleTheCentre)
 {
     auto e = bind(SymbolTypeCode::Bitmap);
-    for (int v : {10, 20, 30})
-        panel.hscBright()->setValue(v);
+    // Three clicks on the track beyond the thumb: a page of 10 each.
+    ASSERT_EQ(panel.hscBright()->value(), 0);
+    ASSERT_EQ(panel.hscBright()->pageStep(), 10);
+    for (int page = 0; page < 3; ++page)
+        vantor::testing::clickScrollBarTrack(panel.hscBright(), true);
     const QString tag = QStringLiteral("AddUndoRedoData(1,%1Bmp:hscBright)").arg(panel.DockCount());
     EXPECT_EQ(records(), (QStringList{tag, tag, tag}));
     EXPECT_EQ(e->Bright(), 30);
@@ -252,10 +255,8 @@ TEST_F(BitmapPanel, TheFreeTransformationEditorEditsTheObjectsCornersOnOkOnly)
             for (int i = 0; i < 4; ++i)
                 shown << editor.txtX(i)->text() << editor.txtY(i)->text();
             // The top-left corner typed to (5, 0) pixels.
-            editor.txtX(0)->setFocus(Qt::MouseFocusReason);
-            QCoreApplication::processEvents();
-            editor.txtX(0)->selectAll();
-            QTest::keyClicks(editor.txtX(0), QStringLiteral("5"));
+            clickInto(editor.txtX(0));
+            retype(editor.txtX(0), QStringLiteral("5"));
             QTest::keyClick(editor.txtX(0), Qt::Key_Return);
             QTest::mouseClick(ok ? editor.cmdOK() : editor.cmdCancel(), Qt::LeftButton);
             return dialog.result();
@@ -338,8 +339,9 @@ TEST_F(BitmapPanel, EasingSampleCustomSwitchAndBlend)
     // A blend mode before SWF 8: the message, the code stored, one step.
     main.project().setSWFVersion(6);
     main.calls.clear();
+    // Picked twice: the same mode again changes nothing.
     EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboBlend(), 2));
-    Q_EMIT panel.cboBlend()->activated(2);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboBlend(), 2));
     EXPECT_EQ(e->eBlend(), 3);
     ASSERT_FALSE(sink->entries.empty());
     EXPECT_EQ(sink->entries.back().text, QStringLiteral("ブレンドモードはSWF8以降の機能です。\r\nSWF6では使用できません。\r\n"
@@ -372,7 +374,6 @@ TEST_F(BitmapPanel, ButtonActionsEventsAndTheSimpleEditor)
     const int rollover = panel.cboOnEvent()->findText(QStringLiteral("rollover"));
     for (int twice = 0; twice < 2; ++twice) {
         EXPECT_TRUE(vantor::testing::pickInComboAt(panel.cboOnEvent(), rollover));
-        Q_EMIT panel.cboOnEvent()->activated(rollover);
     }
     EXPECT_EQ(layer->eOnEvent(), 0x2000);
     EXPECT_EQ(records().size(), 1);

@@ -116,12 +116,12 @@ TEST_F(LabelPanel, AFullWidthAnchorNameIsWarnedButKept)
 
     QLineEdit *box = panel.txtFrameLabel();
     clickInto(box);
-    box->setText(QStringLiteral("名前")); // as an input method leaves it
+    vantor::testing::eraseAndType(box, QStringLiteral("名前")); // committed by the input method
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(sink->entries.size(), 2u);
     EXPECT_EQ(label->LabelName(), QStringLiteral("名前"));
     // Half-width katakana are one byte each: no warning.
-    box->setText(QStringLiteral("ｱﾝｶｰ"));
+    vantor::testing::eraseAndType(box, QStringLiteral("ｱﾝｶｰ"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(sink->entries.size(), 2u);
 }

@@ -108,12 +108,8 @@ TEST_F(LayerDialog, ASpriteLayerListsTheDisplaySymbolsAndOKHandsTheValuesBack)
     EXPECT_TRUE(d.lblInstanceName()->text().startsWith(QStringLiteral("・半角英数字")) == layer->blInstance());
     saveShot(&d, QStringLiteral("frmLayerProperty"));
 
-    d.txtLayerName()->setFocus();
-    d.txtLayerName()->selectAll();
-    typeText(d.txtLayerName(), QStringLiteral("新しい名前"));
-    d.txtClippingDepth()->setFocus();
-    d.txtClippingDepth()->selectAll();
-    QTest::keyClicks(d.txtClippingDepth(), QStringLiteral("5"));
+    vantor::testing::typeOver(d.txtLayerName(), QStringLiteral("新しい名前"));
+    vantor::testing::typeOver(d.txtClippingDepth(), QStringLiteral("5"));
     EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboSymbolID(), 2));
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
@@ -237,9 +233,7 @@ TEST_F(JumpDialog, LabelsAreListedInFrameOrderBeforeTheLastFrame)
     saveShot(&d, QStringLiteral("frmJump"));
 
     // Picking a label, then Enter in the list, jumps there.
-    d.cboLabel()->setFocus();
-    QTest::keyClick(d.cboLabel(), Qt::Key_Down);
-    QTest::keyClick(d.cboLabel(), Qt::Key_Down);
+    ASSERT_TRUE(vantor::testing::pickInComboAt(d.cboLabel(), 1));
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("120"));
     QTest::keyClick(d.cboLabel(), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
@@ -279,8 +273,7 @@ TEST_F(JumpDialog, StepButtonsRepeatWhileHeldAndStayInRange)
     LayerCollection layers;
     layers.Add(labelLayer({{17000, "far"}}));
     d.SetLabelTbl(layers, 17500);
-    d.cboLabel()->setFocus();
-    QTest::keyClick(d.cboLabel(), Qt::Key_Down);
+    ASSERT_TRUE(vantor::testing::pickInComboAt(d.cboLabel(), 0));
     EXPECT_EQ(d.txtFrameNum()->text(), QStringLiteral("17000"));
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
@@ -292,9 +285,7 @@ TEST_F(JumpDialog, EnterInTheNumberBoxRunsOKAndEscapeCancels)
     frmJump d(main.mainWidget());
     d.setFrameNum(7);
     d.show();
-    d.txtFrameNum()->setFocus();
-    d.txtFrameNum()->selectAll();
-    QTest::keyClicks(d.txtFrameNum(), QStringLiteral("250"));
+    vantor::testing::typeOver(d.txtFrameNum(), QStringLiteral("250"));
     QTest::keyClick(d.txtFrameNum(), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.FrameNum(), 250);

@@ -39,13 +39,8 @@ protected:
     }
     void chooseMode(int mode)
     {
-        // As a user picks it from the list: focus and keys.
-        QComboBox *list = builder.cboFScriptMode();
-        list->setFocus();
-        while (list->currentIndex() < mode)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > mode)
-            QTest::keyClick(list, Qt::Key_Up);
+        // As a user picks it from the list the click opens.
+        ASSERT_TRUE(vantor::testing::pickInComboAt(builder.cboFScriptMode(), mode));
     }
     QString preview() const { return builder.lblScript()->text(); }
 

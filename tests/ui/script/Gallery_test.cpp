@@ -56,7 +56,7 @@ TEST_F(GalleryTest, FloatingEditorWithAColouredScript)
 {
     frmScriptEditor &e = open(Sample);
     e.resize(720, 300);
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     QTextCursor c = e.rtxtScript()->textCursor();
     c.setPosition(int(e.rtxtScript()->text().indexOf(QLatin1Char('}'))) + 1);
     e.rtxtScript()->setTextCursor(c);

@@ -211,11 +211,11 @@ TEST_F(ScriptDialogs, TheKeywordEditorEditsGroupsAndOKWritesAllSixFiles)
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "Play", "stop"}));
     EXPECT_EQ(dialog.lstKeyword()->currentItem()->text(), QStringLiteral("gotoAndPlay"));
     // Editing stop into play is refused, Play into play is a case change.
-    dialog.lstKeyword()->setCurrentRow(2);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstKeyword(), 2));
     queueInputBoxAnswer(QStringLiteral("play"));
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "Play", "stop"}));
-    dialog.lstKeyword()->setCurrentRow(1);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstKeyword(), 1));
     queueInputBoxAnswer(QStringLiteral("play"));
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
     EXPECT_EQ(items(dialog.lstKeyword()), (QStringList{"gotoAndPlay", "play", "stop"}));
@@ -271,16 +271,17 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
           QStringLiteral("SNP,0,8,1\r\nloop,\"for (;;) {\r\n}\"\r\nstop,stop();\r\n"));
     frmSnippetEdit dialog;
     dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "loop", "stop"}));
     EXPECT_FALSE(dialog.txtEdit()->isEnabled());
     EXPECT_FALSE(dialog.cmdWrite()->isEnabled());
     EXPECT_EQ(dialog.cmdEdit()->text(), QStringLiteral("編集"));
-    dialog.lstShortCut()->setCurrentRow(1);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstShortCut(), 1));
     EXPECT_EQ(dialog.txtShortCut()->text(), QStringLiteral("loop"));
     EXPECT_EQ(dialog.txtEdit()->toPlainText(), QStringLiteral("for (;;) {\n}"));
 
     // A new snippet without a name is refused and editing goes on.
-    dialog.lstShortCut()->setCurrentRow(0);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstShortCut(), 0));
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
     EXPECT_TRUE(dialog.txtEdit()->isEnabled());
     EXPECT_EQ(dialog.cmdEdit()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
@@ -293,14 +294,13 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_TRUE(dialog.editing());
 
     // Tab types a tab into the text and keeps the focus there.
-    dialog.txtEdit()->setFocus();
+    vantor::testing::clickIntoText(dialog.txtEdit());
     QTest::keyClicks(dialog.txtEdit(), QStringLiteral("if (a) {"));
     QTest::keyClick(dialog.txtEdit(), Qt::Key_Return);
     QTest::keyClick(dialog.txtEdit(), Qt::Key_Tab);
     QTest::keyClicks(dialog.txtEdit(), QStringLiteral("b();"));
     EXPECT_EQ(dialog.txtEdit()->toPlainText(), QStringLiteral("if (a) {\n\tb();"));
-    if (QApplication::focusWidget())
-        EXPECT_EQ(QApplication::focusWidget(), dialog.txtEdit());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtEdit());
     // The name of another snippet: asked, No keeps editing, Yes stores there.
     vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("STOP"));
     messages->entries.clear();
@@ -318,7 +318,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     shot(&dialog, QStringLiteral("snippet-editor"));
 
     // A rename that only changes the letter case keeps the snippet.
-    dialog.lstShortCut()->setCurrentRow(2);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstShortCut(), 2));
     QTest::mouseClick(dialog.cmdEdit(), Qt::LeftButton);
     vantor::testing::typeOver(dialog.txtShortCut(), QStringLiteral("Loop"));
     messages->entries.clear();
@@ -334,7 +334,7 @@ TEST_F(ScriptDialogs, TheSnippetEditorBrowsesEditsAndAsksBeforeOverwriting)
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard", "stop"}));
     EXPECT_EQ(*dialog.snippets().textOf(QStringLiteral("stop")), QStringLiteral("for (;;) {\r\n}"));
     // Delete on the last one selects the new entry; on the new entry nothing.
-    dialog.lstShortCut()->setCurrentRow(2);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog.lstShortCut(), 2));
     QTest::keyClick(dialog.lstShortCut(), Qt::Key_Delete);
     EXPECT_EQ(items(dialog.lstShortCut()), (QStringList{" 新規", "guard"}));
     EXPECT_EQ(dialog.lstShortCut()->currentRow(), 0);

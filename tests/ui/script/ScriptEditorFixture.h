@@ -3,20 +3,24 @@
 // keyword and colour files, the recording main window, and a host panel
 // that keeps the scripts handed back to it.
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
 #include "ui/FakeMainWindow.h"
+#include "ui/UserActs.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/ensureApplication.h"
 #include "ui/script/ScriptBox.h"
 #include "ui/script/frmScriptEditor.h"
 #include "ui/shell/FramePanel.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -54,6 +58,17 @@ inline void click(frmScriptEditor &e, const char *pictureBox)
     PictureBox *box = e.findChild<PictureBox *>(QString::fromLatin1(pictureBox));
     ASSERT_NE(box, nullptr) << pictureBox;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// A click into the script's text, as a person starts working in it: at its
+// top-left corner, so that the caret lands at the start.
+inline void clickIntoScript(frmScriptEditor &e) { vantor::testing::clickIntoText(e.rtxtScript()); }
+
+// A click into the find box's text field.
+inline void clickIntoSeekBox(frmScriptEditor &e)
+{
+    QLineEdit *field = e.cboSeekText()->lineEdit();
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
 }
 
 // The foreground colour the box's colouring gives the character at a position.

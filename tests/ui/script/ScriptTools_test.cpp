@@ -51,7 +51,7 @@ protected:
     frmScriptEditor &openAt(const QString &script, int caret, int kind = 0)
     {
         frmScriptEditor &e = open(script, kind);
-        e.rtxtScript()->setFocus();
+        clickIntoScript(e);
         caretTo(e.rtxtScript(), caret);
         return e;
     }
@@ -120,11 +120,13 @@ TEST_F(ScriptTools, EscapeClosesTheListAndNothingIsInsertedOrCommitted)
     EXPECT_FALSE(e.inputCandidate()->isVisible());
     EXPECT_EQ(boxText(e), QStringLiteral("gotoAndP"));
     // Leaving the box right after the list closed is the list's doing.
-    e.rtxtScript()->clearFocus();
+    clickIntoSeekBox(e);
+    ASSERT_FALSE(e.rtxtScript()->hasFocus());
     QCoreApplication::processEvents();
     EXPECT_TRUE(host.scripts.isEmpty());
 
     // A chosen word replaces the whole word, also what follows the caret.
+    clickIntoScript(e);
     caretTo(e.rtxtScript(), 4);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Return);
@@ -151,7 +153,7 @@ TEST_F(ScriptTools, ASnippetChosenOrTypedReplacesItsNameIndentedLikeItsLine)
 
     // Typed by hand, TAB expands it; after arrow keys TAB is a tab again.
     e.SetScriptText(0, QString());
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("stopAll"));
     QTest::keyClick(e.rtxtScript(), Qt::Key_Tab);
     EXPECT_EQ(boxText(e), QStringLiteral("stop();"));

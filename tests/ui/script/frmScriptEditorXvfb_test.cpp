@@ -2,6 +2,7 @@
 // activation, the keys of the window itself.
 #include "ScriptEditorFixture.h"
 #include "WaitFor.h"
+#include "ui/UserActs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,8 +13,13 @@
 
 using namespace vantor;
 using namespace vantor::scripttest;
+using vantor::testing::pressBacktab;
 
 namespace {
+
+// The controls before the find box in the window's Tab order: OK, the
+// docking button and "前面" (Cancel takes no focus).
+constexpr int FocusStopsBeforeTheFindBox = 3;
 
 bool needsX()
 {
@@ -30,21 +36,21 @@ TEST_F(ScriptEditorTest, XvfbLeavingTheBoxCommitsUnlessThePopUpJustClosed)
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     EXPECT_EQ(main->lastActivatedForm(), &e);
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     EXPECT_TRUE(e.blTBoxForcus());
     caretTo(e.rtxtScript(), 1);
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("b"));
     // Just after the completion pop-up closed: no commit.
     e.setActiveTime(frmScriptEditor::now());
-    e.cboSeekText()->setFocus();
+    clickIntoSeekBox(e);
     ASSERT_EVENTUALLY(!e.rtxtScript()->hasFocus());
     EXPECT_TRUE(host.scripts.isEmpty());
     // Later, leaving the box commits.
     e.setActiveTime(frmScriptEditor::now() - 1000);
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
-    e.cboSeekText()->setFocus();
+    clickIntoSeekBox(e);
     ASSERT_EVENTUALLY_EQ(host.scripts.size(), 1);
     EXPECT_EQ(host.scripts.last(), QStringLiteral("ab"));
 }
@@ -60,10 +66,10 @@ TEST_F(ScriptEditorTest, XvfbDockedLeavingSoonAfterThePopUpAsksForTheFocusBack)
     ASSERT_TRUE(e.docking());
     main->mainWidget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main->mainWidget()));
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     e.setActiveTime(frmScriptEditor::now());
-    e.cboSeekText()->setFocus();
+    clickIntoSeekBox(e);
     ASSERT_EVENTUALLY(main->m_refocusPending);
     EXPECT_TRUE(host.scripts.isEmpty());
 }
@@ -75,7 +81,11 @@ TEST_F(ScriptEditorTest, XvfbKeysOfTheFloatingWindowGoToTheMainWindow)
     frmScriptEditor &e = open(QStringLiteral("a"));
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
-    e.cmdOK()->setFocus();
+    // The OK button reached with the keys, back from the find box.
+    clickIntoSeekBox(e);
+    ASSERT_EVENTUALLY(e.cboSeekText()->hasFocus() || e.cboSeekText()->lineEdit()->hasFocus());
+    for (int stop = 0; stop < FocusStopsBeforeTheFindBox && !e.cmdOK()->hasFocus(); ++stop)
+        pressBacktab(QApplication::focusWidget());
     ASSERT_EVENTUALLY(e.cmdOK()->hasFocus());
     QTest::keyClick(&e, Qt::Key_F5);
     QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
@@ -91,7 +101,7 @@ TEST_F(ScriptEditorTest, XvfbTheCompletionListShowsWithoutTakingTheFocusOrTheAct
     frmScriptEditor &e = open(QStringLiteral("goto"));
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
-    e.rtxtScript()->setFocus();
+    clickIntoScript(e);
     ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     caretTo(e.rtxtScript(), 4);
     QTest::keyClick(e.rtxtScript(), Qt::Key_Space, Qt::ControlModifier);
@@ -132,7 +142,7 @@ TEST_F(ScriptEditorTest, XvfbEnterInTheSearchBoxFindsTheNextHitAndTheBoxFocusIsT
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     QComboBox *seek = e.cboSeekText();
     QTest::mouseClick(seek->lineEdit(), Qt::LeftButton, {}, centreOf(seek->lineEdit()));
-    QTRY_VERIFY(seek->hasFocus() || seek->lineEdit()->hasFocus());
+    ASSERT_EVENTUALLY(seek->hasFocus() || seek->lineEdit()->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("stop"));
     EXPECT_EQ(seek->currentText(), QStringLiteral("stop"));
     // Each Enter selects the next hit in the box.
@@ -150,9 +160,9 @@ TEST_F(ScriptEditorTest, XvfbEnterInTheSearchBoxFindsTheNextHitAndTheBoxFocusIsT
 
     // The box's focus flag follows clicks and the window's activation.
     QTest::mouseClick(e.rtxtScript()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(e.blTBoxForcus());
+    ASSERT_EVENTUALLY(e.blTBoxForcus());
     QTest::mouseClick(seek->lineEdit(), Qt::LeftButton, {}, centreOf(seek->lineEdit()));
-    QTRY_VERIFY(!e.blTBoxForcus());
+    ASSERT_EVENTUALLY(!e.blTBoxForcus());
     // Another window in front, then the editor again: activation reads the
     // control that has the focus in the editor.
     auto other = std::make_unique<QWidget>();
@@ -165,10 +175,10 @@ TEST_F(ScriptEditorTest, XvfbEnterInTheSearchBoxFindsTheNextHitAndTheBoxFocusIsT
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     EXPECT_FALSE(e.blTBoxForcus());
     EXPECT_EQ(main->lastActivatedForm(), &e);
-    QTRY_VERIFY(!e.blActivating());
+    ASSERT_EVENTUALLY(!e.blActivating());
     other.reset();
     QTest::mouseClick(e.rtxtScript()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    QTRY_VERIFY(e.blTBoxForcus());
+    ASSERT_EVENTUALLY(e.blTBoxForcus());
 }
 
 TEST_F(ScriptEditorTest, XvfbDockedTheFindButtonsNeverCoverTheRangeBoxes)
@@ -185,7 +195,7 @@ TEST_F(ScriptEditorTest, XvfbDockedTheFindButtonsNeverCoverTheRangeBoxes)
     QWidget *host = main->picFraScriptEditor();
     for (const int width : {900, 560, 700}) {
         host->resize(width, 300);
-        QTRY_COMPARE(e.width(), width - 2);
+        ASSERT_EVENTUALLY_EQ(e.width(), width - 2);
         for (const char *name : {"picCmdSeekTextNext", "picCmdSeekTextPrevious"}) {
             const QWidget *b = e.picFraSeek()->findChild<QWidget *>(QString::fromLatin1(name));
             ASSERT_NE(b, nullptr);
@@ -204,8 +214,8 @@ TEST_F(ScriptEditorTest, XvfbASyntaxCheckCommitsNothingSoCancelStillReverts)
     frmScriptEditor &e = open(QStringLiteral("stop();"));
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
-    e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    clickIntoScript(e);
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     e.setActiveTime(frmScriptEditor::now() - 1000);
     caretTo(e.rtxtScript(), 7);
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("play();"));
@@ -214,7 +224,7 @@ TEST_F(ScriptEditorTest, XvfbASyntaxCheckCommitsNothingSoCancelStillReverts)
     EXPECT_EQ(messages->entries.back().text, QStringLiteral("構文エラーはありません。"));
     EXPECT_TRUE(host.scripts.isEmpty());
     // Back in the box after the check; Cancel brings back what the editor was opened with.
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     QTest::mouseClick(e.cmdCancel(), Qt::LeftButton);
     EXPECT_EQ(e.rtxtScript()->toPlainText(), QStringLiteral("stop();"));
     EXPECT_TRUE(host.scripts.isEmpty());
@@ -227,8 +237,8 @@ TEST_F(ScriptEditorTest, XvfbAnEditLeftOnTheCheckButtonIsCommittedWhenTheFocusMo
     frmScriptEditor &e = open(QStringLiteral("a"));
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
-    e.rtxtScript()->setFocus();
-    QTRY_VERIFY(e.rtxtScript()->hasFocus());
+    clickIntoScript(e);
+    ASSERT_EVENTUALLY(e.rtxtScript()->hasFocus());
     e.setActiveTime(frmScriptEditor::now() - 1000);
     caretTo(e.rtxtScript(), 1);
     QTest::keyClicks(e.rtxtScript(), QStringLiteral("b"));
@@ -236,11 +246,11 @@ TEST_F(ScriptEditorTest, XvfbAnEditLeftOnTheCheckButtonIsCommittedWhenTheFocusMo
     PictureBox *check = e.findChild<PictureBox *>(QStringLiteral("picCmdCkScript"));
     ASSERT_NE(check, nullptr);
     QTest::mousePress(check, Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(!e.rtxtScript()->hasFocus());
+    ASSERT_EVENTUALLY(!e.rtxtScript()->hasFocus());
     QTest::mouseRelease(check, Qt::LeftButton, {}, QPoint(-50, -50));
     EXPECT_TRUE(host.scripts.isEmpty());
     // The focus moving on from there commits the edit the box held.
-    e.cboSeekText()->setFocus();
-    QTRY_COMPARE(host.scripts.size(), 1);
+    clickIntoSeekBox(e);
+    ASSERT_EVENTUALLY_EQ(host.scripts.size(), 1);
     EXPECT_EQ(host.scripts.last(), QStringLiteral("ab"));
 }

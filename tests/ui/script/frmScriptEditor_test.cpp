@@ -222,7 +222,7 @@ TEST_F(ScriptEditorTest, SignsAtTabsAndLineEndsInTheirColours)
     frmScriptEditor &e = open(QStringLiteral("\tx\r\ny"));
     e.resize(500, 300);
     ScriptBox *box = e.rtxtScript();
-    box->setFocus();
+    clickIntoScript(e);
     caretTo(box, 5);
     QApplication::processEvents();
     const QImage shot = box->viewport()->grab().toImage();
