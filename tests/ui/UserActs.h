@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -177,6 +179,23 @@ inline void clickScrollBarTrack(QScrollBar *bar, bool forward)
 {
     const QRect page = scrollBarPart(bar, forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
     QTest::mouseClick(bar, Qt::LeftButton, {}, page.center());
+}
+
+// A click on a menu's title in the window's menu bar; true once the menu
+// has popped up (its items are then set up as the person sees them).
+inline bool openFromMenuBar(QMenuBar *bar, QMenu *menu)
+{
+    if (!bar || !menu)
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    return test::waitFor([menu] { return menu->isVisible(); });
+}
+
+// Escape closes a menu that popped up; true once it has gone.
+inline bool escapeMenu(QMenu *menu)
+{
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return test::waitFor([menu] { return !menu->isVisible(); });
 }
 
 // A click into a multi-line box's text, at its top-left corner.

@@ -443,8 +443,14 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     ASSERT_TRUE(chooseInMenu(menu, {"全ての移動点を削除(C)"}));
     EXPECT_EQ(element(w)->tpCount(), 0);
     const qint32 after = undoSteps(w);
-    // No menu offers the command without points: its own guard is called.
-    w.mnuRemoveTPAll_Click();
+    // Where the point was, the menu no longer offers to remove points: the
+    // removal cannot be chosen twice, and the right click records nothing.
+    QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 170, 60));
+    ASSERT_EVENTUALLY(menu->isVisible());
+    EXPECT_EQ(vantor::testing::itemOfCaption(menu->actions(), QStringLiteral("全ての移動点を削除(C)")), nullptr);
+    EXPECT_NE(vantor::testing::itemOfCaption(menu->actions(), QStringLiteral("移動点追加(A)")), nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!menu->isVisible());
     EXPECT_EQ(undoSteps(w), after);
     // With no points, a right click on empty canvas offers only the add command.
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 180, 130));

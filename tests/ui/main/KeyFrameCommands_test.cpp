@@ -377,17 +377,21 @@ TEST_F(KeyFrameWindowTest, AClassTimelineAddsNoSpansAndRenamesNoLayers)
         EXPECT_FALSE(window->menus().action(QString::fromLatin1(item))->isEnabled()) << item;
     EXPECT_FALSE(window->AddKeyFrame());
     EXPECT_EQ(window->EditLayer()->ObjectCount(), 1);
-    // The layer dialog offers no name box.
+    // The layer dialog offers no name box: what is typed at it goes nowhere.
     bool nameBoxEnabled = true;
+    QString nameBoxText;
     window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
+        dialog.show();
         nameBoxEnabled = dialog.txtLayerName()->isEnabled();
-        dialog.txtLayerName()->setText(QStringLiteral("x"));
+        vantor::testing::typeOver(dialog.txtLayerName(), QStringLiteral("x"));
+        nameBoxText = dialog.txtLayerName()->text();
         QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
         return !dialog.blCancel();
     };
     const qint32 before = steps();
     choose(QStringLiteral("mnuLayerProperty"));
     EXPECT_FALSE(nameBoxEnabled);
+    EXPECT_EQ(nameBoxText, QString());
     EXPECT_EQ(window->EditLayer()->LayerName(), QString());
     EXPECT_EQ(steps(), before);
     // The strip is hidden: the action panel shows the class's script.
@@ -528,15 +532,13 @@ TEST_F(KeyFrameWindowTest, ASymbolOfTheSameTypeRedrawsTheRowThePanelCaptionAndIt
     const QImage before = rowBand();
 
     // The layer dialog, chosen from the layer table's menu: the other text
-    // picked from the symbol list with the keys, then OK.
+    // picked from the symbol list's pop-up with the keys, then OK.
     window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
         dialog.show();
         QComboBox *list = dialog.cboSymbolID();
-        list->setFocus(Qt::TabFocusReason);
         const int wanted = list->findData(world->Index());
         EXPECT_GE(wanted, 0);
-        while (list->currentIndex() < wanted)
-            QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(list, wanted));
         QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
         return !dialog.blCancel();
     };

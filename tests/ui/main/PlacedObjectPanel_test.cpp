@@ -4,6 +4,7 @@
 // movie our player plays.
 #include "CanvasFixture.h"
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
 
 #include "foundation/Paths.h"
 #include "model/timeline/clsLayerObject.h"
@@ -54,10 +55,7 @@ protected:
     qint32 steps() { return window->activeUndoRedo() ? window->activeUndoRedo()->TotalHistory() : 0; }
     static void type(QLineEdit *box, const QString &text)
     {
-        box->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        vantor::testing::typeOver(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
     // The left edge of the red rectangle on row y of the movie's frame.

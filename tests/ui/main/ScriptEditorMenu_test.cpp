@@ -3,6 +3,8 @@
 // back to the editor's box when the editor asked for it.
 #include "MainWindowFixture.h"
 #include "WaitFor.h"
+#include "ui/UserActs.h"
+#include "ui/activateAsUser.h"
 
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
@@ -78,34 +80,65 @@ TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsS
     EXPECT_EQ(editor->ScriptType(), 0);
     EXPECT_TRUE(editor->EditorEnable());
     EXPECT_NE(editor->frmFrame(), nullptr);
-
-    // The box lost the focus for a moment: the main window's next
-    // activation gives it back, once.
-    editor->cboSeekText()->setFocus();
-    w.setEditorRefocusPending(true);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &activate);
-    EXPECT_EQ(editor->focusWidget(), static_cast<QWidget *>(editor->rtxtScript()));
-    editor->cboSeekText()->setFocus();
-    QEvent again(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &again);
-    EXPECT_NE(editor->focusWidget(), static_cast<QWidget *>(editor->rtxtScript()));
 }
 
 namespace {
 
-// Opens the main window's menu of that name with the mouse and returns it.
-QMenu *openMenuBarMenu(frmMain &w, const QString &name)
+// A click into the editor's find box, in its window made active first as
+// the person's click would make it.
+::testing::AssertionResult clickIntoSeekBox(frmScriptEditor &editor)
 {
-    QMenuBar *bar = w.menuBar();
-    QMenu *menu = w.menus().menu(name);
-    if (!bar || !menu)
-        return nullptr;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
-        return nullptr;
-    return menu;
+    if (!vantor::test::activateAsUser(editor.window()))
+        return ::testing::AssertionFailure() << "the editor's window did not become active";
+    QLineEdit *field = editor.cboSeekText()->lineEdit();
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    if (!vantor::test::waitFor([&] { return field->hasFocus(); }))
+        return ::testing::AssertionFailure() << "the find box did not take the focus";
+    return ::testing::AssertionSuccess();
 }
+
+// Another program's window comes to the front, then the person clicks the
+// main window again.
+::testing::AssertionResult comeBackTo(frmMain &w)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.resize(200, 100);
+    other.show();
+    if (!vantor::test::activateAsUser(&other))
+        return ::testing::AssertionFailure() << "the other window did not become active";
+    if (!vantor::test::activateAsUser(&w))
+        return ::testing::AssertionFailure() << "the main window did not become active again";
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(ScriptEditorMenu, XvfbTheMainWindowsNextActivationGivesTheBoxBackOnceWhenAsked)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
+    frmScriptEditor *editor = frmScriptEditor::loaded();
+    QWidget *box = editor->rtxtScript();
+
+    // The box lost the focus for a moment (the editor asks for it back):
+    // the main window's next activation gives it back, once.
+    ASSERT_TRUE(clickIntoSeekBox(*editor));
+    w.setEditorRefocusPending(true);
+    ASSERT_TRUE(comeBackTo(w));
+    EXPECT_EVENTUALLY(editor->focusWidget() == box);
+    ASSERT_TRUE(clickIntoSeekBox(*editor));
+    ASSERT_TRUE(comeBackTo(w));
+    EXPECT_NE(editor->focusWidget(), box);
+}
+
+namespace {
 
 void saveMenuShot(QWidget &w, const QString &name)
 {
@@ -136,8 +169,8 @@ TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
     // Chosen again while loaded, it stays checked and the editor stays.
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QMenu *edit = openMenuBarMenu(w, QStringLiteral("mnuEdit"));
-    ASSERT_NE(edit, nullptr);
+    QMenu *edit = w.menus().menu(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(vantor::testing::openFromMenuBar(w.menuBar(), edit));
     saveMenuShot(*edit, QStringLiteral("edit-menu-editor-loaded"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
     ASSERT_EVENTUALLY(!edit->isVisible());

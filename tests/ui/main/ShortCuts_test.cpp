@@ -60,6 +60,15 @@ bool realDisplay()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// A click on an empty spot of the stage, which takes the focus from any
+// text box (a text box keeps its editing keys for itself).
+void clickAwayFromTextBoxes(frmMain &w)
+{
+    constexpr int EmptyCorner = 2;
+    QTest::mouseClick(w.picCanvas(), Qt::LeftButton, {}, QPoint(EmptyCorner, EmptyCorner));
+    EXPECT_EQ(w.focusWidget(), static_cast<QWidget *>(w.picCanvas()));
+}
+
 // A library window for the hot keys and the wheel: a window with a grid
 // picture and its bar, and one command of its own.
 class FakeSymbolList : public SymbolListLink {
@@ -73,7 +82,6 @@ public:
         bar = new QScrollBar(Qt::Vertical, &widget);
         bar->setGeometry(180, 0, 20, 300);
         bar->setRange(0, 10);
-        bar->setValue(5);
         setSymbolListLink(this);
     }
     ~FakeSymbolList() override { setSymbolListLink(nullptr); }
@@ -269,6 +277,10 @@ TEST_F(ShortCutsTest, TheWheelMovesTheLayerBarAndTheLibraryGridWithinTheirRanges
     wheel(w.picDataTbl(), -120);
     EXPECT_EQ(bar->value(), bar->maximum());
 
+    // The library's grid half way down, by clicks on its bar's arrow.
+    list.widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list.widget));
+    ASSERT_TRUE(vantor::testing::stepScrollBarTo(list.bar, 5));
     wheel(list.grid, 120);
     EXPECT_EQ(list.bar->value(), 4);
     list.bar->setEnabled(false);
@@ -395,12 +407,15 @@ TEST_F(ShortCutsTest, XvfbCtrlCInATextBoxCopiesWhileCtrlBRunsItsCommand)
     auto *box = new QLineEdit(w.picToolBars());
     box->setGeometry(400, 2, 100, 20);
     box->show();
-    box->setText(QStringLiteral("コピー元"));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_EVENTUALLY(w.hotKeys().registered());
-    box->setFocus();
-    box->selectAll();
+    // The text typed into the box, then all of it selected with the keys.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_EVENTUALLY(box->hasFocus());
+    vantor::testing::typeText(box, QStringLiteral("コピー元"));
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(box->selectedText(), QStringLiteral("コピー元"));
     QApplication::clipboard()->clear();
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(runs.isEmpty());
@@ -408,7 +423,8 @@ TEST_F(ShortCutsTest, XvfbCtrlCInATextBoxCopiesWhileCtrlBRunsItsCommand)
     QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(runs, QStringList{"mnuSave"});
     // Outside a text box Ctrl+C is the command's.
-    box->clearFocus();
+    clickAwayFromTextBoxes(w);
+    ASSERT_EVENTUALLY(!box->hasFocus());
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(runs, (QStringList{"mnuSave", "mnuNew"}));
 }
@@ -424,8 +440,7 @@ TEST_F(ShortCutsTest, XvfbTheKeyOfADisabledUndoDoesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_EVENTUALLY(w.hotKeys().registered());
     // Nothing focused that keeps Ctrl+Z for itself.
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    clickAwayFromTextBoxes(w);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(runs.isEmpty());
     w.setUndoRedoEnabled(true, false);
@@ -486,14 +501,14 @@ TEST_F(ShortCutsTest, XvfbAKeyThatAlsoPressesAButtonRunsNeitherAndSaysWhichClash
     QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.hotKeys().registered());
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
     EXPECT_EQ(caption(w, "mnuNew"), QStringLiteral("新規作成(&N)\tAlt+Q"));
     sink->entries.clear();
     // Each press reaches one of the two in turn, as ambiguous: neither runs,
     // and every press tells.
     for (int press = 1; press <= 2; ++press) {
         QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sink->entries.size()), press, 5000);
+        ASSERT_EVENTUALLY_EQ(int(sink->entries.size()), press);
     }
     QApplication::processEvents();
     EXPECT_TRUE(runs.isEmpty());
@@ -540,7 +555,7 @@ TEST_F(ShortCutsTest, XvfbOneCtrlZBringsBackADeletedSpriteWithItsLayer)
     const clsFlexGrid &grid = list.FgrdSymbol();
     QTest::mouseClick(list.picFgrdSymbol(), Qt::LeftButton, {},
                       QPoint(120, grid.ColHeight + grid.CellHeight + grid.CellHeight / 2 + 1));
-    list.picFgrdSymbol()->setFocus();
+    EXPECT_EQ(list.picFgrdSymbol()->window()->focusWidget(), list.picFgrdSymbol()) << "the click gave the grid the keys";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(symbols.Count(), 2);
     ASSERT_EQ(w.project().colMainLayer()->Count(), 1);
@@ -548,8 +563,7 @@ TEST_F(ShortCutsTest, XvfbOneCtrlZBringsBackADeletedSpriteWithItsLayer)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_EVENTUALLY(w.hotKeys().registered());
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    clickAwayFromTextBoxes(w);
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     // Once: the sprite in its row with its ID, its layer on the stage.
     ASSERT_EQ(symbols.Count(), 3);

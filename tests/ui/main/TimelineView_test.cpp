@@ -4,6 +4,7 @@
 // of the rows, and the start-frame and frame-count boxes with their ranges
 // and undo steps.
 #include "TimelineFixture.h"
+#include "WaitFor.h"
 #include "ui/MenuPath.h"
 
 #include "../../model/timeline/LayerFixtures.h"
@@ -384,7 +385,7 @@ TEST_F(TimelineView, RowsGoneAfterTheTimeModeWasSwitchedLeaveNothingBehind)
     ASSERT_TRUE(menu->isVisible());
     QAction *remove = w.menus().action(QStringLiteral("mnuRemoveLayer"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
-    QTRY_COMPARE(layers.Count(), 3);
+    ASSERT_EVENTUALLY_EQ(layers.Count(), 3);
 
     // Below the last row the timeline and the table show their ground only.
     const auto &last = layers.Item(layers.Count());

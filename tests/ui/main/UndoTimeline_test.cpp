@@ -2,6 +2,7 @@
 // window runs them: steps and tags, the two scopes, what undo restores, the
 // name label and its pop-up, the selected rows and the timeline's length.
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
 
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
@@ -100,9 +101,12 @@ TEST_F(MainWindowTest, StepsAndTheirTags)
             edit(w, tag);
         EXPECT_TRUE(w.undoEnabled());
         EXPECT_TRUE(w.toolBar().button(MainToolBar::Undo)->Enabled());
-        Q_EMIT w.menus().menu(QStringLiteral("mnuEdit"))->aboutToShow();
+        // The edit menu, opened from the menu bar, offers undo but no redo.
+        QMenu *editMenu = w.menus().menu(QStringLiteral("mnuEdit"));
+        ASSERT_TRUE(vantor::testing::openFromMenuBar(w.menuBar(), editMenu));
         EXPECT_TRUE(w.menus().action(QStringLiteral("mnuUndoRedo0"))->isEnabled());
         EXPECT_FALSE(w.menus().action(QStringLiteral("mnuUndoRedo1"))->isEnabled());
+        ASSERT_TRUE(vantor::testing::escapeMenu(editMenu));
         const int layers = w.colEditLayer()->Count();
         EXPECT_EQ(undoSteps(w), c.steps) << qPrintable(c.tags.join(QLatin1Char(',')));
         EXPECT_EQ(w.colEditLayer()->Count(), 1);

@@ -6,6 +6,7 @@
 // of authoring and the previews, and Tab through the number boxes of the
 // docked panels and the key-frame strip.
 #include "MainWindowFixture.h"
+#include "ui/UserActs.h"
 #include "StatusBarWatch.h"
 
 #include "model/library/clsPropertySound.h"
@@ -246,11 +247,15 @@ TEST_F(WindowPlacement, TheSymbolMenuHoldsTheLibrarysObjectMenu)
     // Opened with an empty library, the items that need a symbol are off;
     // the add submenu is always there.
     auto enabled = [&] {
-        Q_EMIT symbolMenu->aboutToShow();
         QStringList on;
+        if (!vantor::testing::openFromMenuBar(w.menuBar(), symbolMenu)) {
+            ADD_FAILURE() << "the symbol menu did not pop up from the menu bar";
+            return on;
+        }
         for (QAction *a : symbolMenu->actions())
             if (!a->isSeparator() && a->isEnabled())
                 on << a->text().section(QLatin1Char('\t'), 0, 0);
+        EXPECT_TRUE(vantor::testing::escapeMenu(symbolMenu));
         return on;
     };
     EXPECT_EQ(enabled().join(QLatin1Char('|')).toStdString(), "アイテムを追加(&I)|選択範囲を並び替え");
