@@ -2,7 +2,7 @@
 // menus, the key-frame strip below the canvas (its states by span kind, the
 // "固定表示" box, the step and copy buttons, the typed start frame) and the
 // view switches, as a person uses them in the real window.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 #include "ui/UserActs.h"
 #include "ui/MenuPath.h"
 
@@ -36,22 +36,19 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::TimelineWindowTest;
 
 namespace {
 
-// Where the pointer goes on the timeline and the layer table.
-constexpr int RowMiddle = 9;
-constexpr int NameColumnX = 40;
-constexpr int TableHeaderBottom = 26;
+// Where the pointer goes on the ruler.
 constexpr int RulerX = 30;
 constexpr int RulerY = 10;
 
-class KeyFrameWindowTest : public MainWindowTest {
+class KeyFrameWindowTest : public TimelineWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        TimelineWindowTest::SetUp();
         loadFramePanels();
     }
 
@@ -86,22 +83,6 @@ protected:
 
     qint32 steps() const { return window->activeUndoRedo() ? window->activeUndoRedo()->TotalHistory() : 0; }
 
-    // The middle of frame f's cell on layer i's row of the timeline.
-    QPoint frameAt(qint32 index, qint32 frame) const
-    {
-        const qint32 cell = window->lineScale()->Value();
-        const auto &layer = window->colEditLayer()->Item(index);
-        return QPoint((frame - window->hscTimeLine()->value()) * cell + cell / 2, layer->Top() + RowMiddle);
-    }
-    // A point in the name column of layer i's row of the layer table; below
-    // the header when the table holds no layer.
-    QPoint rowAt(qint32 index) const
-    {
-        const auto &layers = *window->colEditLayer();
-        if (index < 1 || index > layers.Count())
-            return QPoint(NameColumnX, TableHeaderBottom + RowMiddle);
-        return QPoint(NameColumnX, layers.Item(index)->Top() + RowMiddle);
-    }
     // The pop-up menu of that name, opened with a right click where a person
     // opens it: on the ruler, inside the picked frames, on the picked row.
     QMenu *popUp(const QString &name)

@@ -55,11 +55,6 @@ protected:
         return w;
     }
     QWidget *table() const { return window->picDataTbl(); }
-    // A point in the name column of layer i's row, dy pixels below its top.
-    QPoint rowAt(qint32 index, int dy = 9) const
-    {
-        return QPoint(40, window->colEditLayer()->Item(index)->Top() + dy);
-    }
     QPoint eyeAt(qint32 index) const
     {
         return QPoint(table()->width() - 123 + 8, window->colEditLayer()->Item(index)->Top() + 9);

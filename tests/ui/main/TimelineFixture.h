@@ -30,6 +30,13 @@ constexpr int LineScaleRightArrow = 2;
 // A pointer position on the edge of the line scale's panel, off its bar.
 constexpr int LineScaleEdge = 1;
 
+// Where the pointer goes on the timeline's and the layer table's rows: a
+// row's middle lies this far below its top; the table's names start right
+// of the icons; the first row starts below the table's header.
+constexpr int RowMiddle = 9;
+constexpr int NameColumnX = 40;
+constexpr int TableHeaderBottom = 26;
+
 // The ink the ruler writes its seconds in, in time mode.
 constexpr QRgb TimeText = 0x205030;
 
@@ -69,6 +76,22 @@ protected:
             QApplication::processEvents();
         }
         return w;
+    }
+    // The middle of frame f's cell on layer i's row of the timeline.
+    QPoint frameAt(qint32 index, qint32 frame) const
+    {
+        const qint32 cell = window->lineScale()->Value();
+        const auto &layer = window->colEditLayer()->Item(index);
+        return QPoint((frame - window->hscTimeLine()->value()) * cell + cell / 2, layer->Top() + RowMiddle);
+    }
+    // A point in the name column of layer i's row of the layer table, dy
+    // pixels below the row's top; below the header when there is no such layer.
+    QPoint rowAt(qint32 index, int dy = RowMiddle) const
+    {
+        const auto &layers = *window->colEditLayer();
+        if (index < 1 || index > layers.Count())
+            return QPoint(NameColumnX, TableHeaderBottom + dy);
+        return QPoint(NameColumnX, layers.Item(index)->Top() + dy);
     }
     // The time-mode box ticked or cleared as a person does: a click on its
     // box, left of the label.

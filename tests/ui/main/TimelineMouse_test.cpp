@@ -58,12 +58,6 @@ class TimelineMouse : public TimelineWindowTest {
 protected:
     frmMain &begin() { return TimelineWindowTest::begin(QSize(1024, 768)); }
     qint32 cell() const { return window->lineScale()->Value(); }
-    // The middle of frame f's cell on layer i's row.
-    QPoint frameAt(qint32 index, qint32 frame) const
-    {
-        const auto &layer = window->colEditLayer()->Item(index);
-        return QPoint((frame - window->hscTimeLine()->value()) * cell() + cell() / 2, layer->Top() + 9);
-    }
     void click(const QPoint &p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(window->picTimeLine(), button, mods, p);
