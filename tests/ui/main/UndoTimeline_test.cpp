@@ -10,6 +10,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsUndoRedo.h"
+#include "ui/controls/PictureBox.h"
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/main/LastFrame.h"
 #include "ui/main/MainMenus.h"
@@ -27,6 +28,9 @@ using namespace vantor;
 using vantor::testing::MainWindowTest;
 
 namespace {
+// Where a tool bar button is clicked: well inside its picture.
+const QPoint ToolButtonMiddle(10, 10);
+
 std::shared_ptr<clsSymbolData> addSymbol(frmMain &w, qint32 type, qint32 id, const QString &name)
 {
     auto s = std::make_shared<clsSymbolData>();
@@ -114,8 +118,11 @@ TEST_F(MainWindowTest, StepsAndTheirTags)
         EXPECT_TRUE(w.redoEnabled());
         EXPECT_TRUE(w.toolBar().button(MainToolBar::Redo)->Enabled());
         // Redo from the toolbar brings the last state back.
-        for (int i = 0; i < c.steps; ++i)
-            w.menus().run(QStringLiteral("mnuUndoRedo1"));
+        PictureBox *redo = w.toolBar().box(MainToolBar::Redo);
+        for (int i = 0; i < c.steps; ++i) {
+            QTest::mouseMove(redo, ToolButtonMiddle);
+            QTest::mouseClick(redo, Qt::LeftButton, {}, ToolButtonMiddle);
+        }
         EXPECT_EQ(w.colEditLayer()->Count(), layers);
         EXPECT_FALSE(w.redoEnabled());
         window.reset();

@@ -5,7 +5,7 @@
 // holding the library's object menu, the status bar drawing the progress
 // of authoring and the previews, and Tab through the number boxes of the
 // docked panels and the key-frame strip.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 #include "ui/UserActs.h"
 #include "StatusBarWatch.h"
 
@@ -46,7 +46,7 @@
 #include <QtEndian>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::TimelineWindowTest;
 
 namespace {
 
@@ -91,12 +91,26 @@ void writeWave(const QString &path, qint32 frames, qint32 rate)
         file.write(out);
 }
 
-class WindowPlacement : public MainWindowTest {
+class WindowPlacement : public TimelineWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        TimelineWindowTest::SetUp();
         loadFramePanels();
+    }
+
+    // An item of the layer table's menu, which a right click on the current
+    // layer's row pops up.
+    void chooseInLayerMenu(const QString &caption)
+    {
+        const auto &layers = *window->colEditLayer();
+        qint32 row = 0;
+        for (qint32 i = 1; i <= layers.Count() && !row; ++i)
+            if (layers.Item(i) == window->EditLayer())
+                row = i;
+        ASSERT_GT(row, 0) << "no current layer";
+        QTest::mouseClick(window->picDataTbl(), Qt::RightButton, {}, rowAt(row));
+        ASSERT_TRUE(vantor::testing::chooseInMenu(window->menus().menu(QStringLiteral("mnuDataTbl")), {caption}));
     }
 
     std::shared_ptr<clsSymbolData> addSymbol(qint32 type, qint32 id)
@@ -183,9 +197,9 @@ TEST_F(WindowPlacement, EveryDockedPanelControlLiesInsideTheKeyFrameAreaAtTheDes
     auto vector = addSymbol(SymbolTypeCode::Vector, 2);
     auto soundLayer = addLayer(sound, QStringLiteral("sound"));
     auto vectorLayer = addLayer(vector, QStringLiteral("vector"));
-    window->menus().run(QStringLiteral("mnuAddFrameLabel"));
+    chooseInLayerMenu(QStringLiteral("ラベルレイヤーを挿入(L)"));
     const auto labelLayer = window->EditLayer();
-    window->menus().run(QStringLiteral("mnuAddFrameAction"));
+    chooseInLayerMenu(QStringLiteral("アクションレイヤーを挿入(A)"));
     const auto actionLayer = window->EditLayer();
     const auto &layers = *window->colEditLayer();
     const auto backgroundLayer = layers.Item(layers.Count());

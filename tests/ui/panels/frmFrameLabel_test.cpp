@@ -141,8 +141,7 @@ TEST_F(LabelPanel, XvfbANameTypedBeforeAnotherWindowIsActivatedIsCommitted)
     QLineEdit *box = panel.txtFrameLabel();
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_EVENTUALLY(box->hasFocus());
-    box->selectAll();
-    QTest::keyClicks(box, QStringLiteral("intro"));
+    vantor::testing::eraseAndType(box, QStringLiteral("intro"));
     EXPECT_EQ(panel.fraEdit()->isAncestorOf(box), true);
     EXPECT_EQ(main.lastActivatedForm(), panel.fraEdit());
     QWidget other;

@@ -71,6 +71,12 @@ inline void clickIntoSeekBox(frmScriptEditor &e)
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
 }
 
+// The find box's text typed over, after a click into it.
+inline void typeInSeekBox(frmScriptEditor &e, const QString &text)
+{
+    vantor::testing::typeOver(e.cboSeekText()->lineEdit(), text);
+}
+
 // The foreground colour the box's colouring gives the character at a position.
 inline QColor shownColor(ScriptBox *box, int position)
 {

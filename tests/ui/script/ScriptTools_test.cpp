@@ -178,7 +178,7 @@ TEST_F(ScriptTools, ASnippetChosenOrTypedReplacesItsNameIndentedLikeItsLine)
 TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
 {
     frmScriptEditor &e = openAt(QStringLiteral("ab x AB x ab"), 0);
-    e.cboSeekText()->setEditText(QStringLiteral("ab"));
+    typeInSeekBox(e, QStringLiteral("ab"));
     std::vector<int> starts;
     for (int i = 0; i < 4; ++i) {
         click(e, "picCmdSeekTextNext");
@@ -194,11 +194,11 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
 
     // Letter case counts only when asked for.
     vantor::testing::tickTo(e.chkChrUpLow(), true);
-    e.cboSeekText()->setEditText(QStringLiteral("AB"));
+    typeInSeekBox(e, QStringLiteral("AB"));
     caretTo(e.rtxtScript(), 6);
     click(e, "picCmdSeekTextNext");
     EXPECT_EQ(selection(e).first, 5);
-    e.cboSeekText()->setEditText(QStringLiteral("zz"));
+    typeInSeekBox(e, QStringLiteral("zz"));
     const auto before = selection(e);
     click(e, "picCmdSeekTextNext");
     ASSERT_EQ(messages->entries.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
         list << e.cboSeekText()->itemText(i);
     // "AB" is "ab" to the list; a new text goes in second.
     EXPECT_EQ(list, (QStringList{"ab", "zz"}));
-    e.cboSeekText()->setEditText(QStringLiteral("x"));
+    typeInSeekBox(e, QStringLiteral("x"));
     click(e, "picCmdSeekTextNext");
     list.clear();
     for (int i = 0; i < e.cboSeekText()->count(); ++i)
@@ -218,7 +218,7 @@ TEST_F(ScriptTools, FindGoesThroughTheHitsWrapsRoundAndKeepsItsList)
     EXPECT_EQ(list, (QStringList{"ab", "x", "zz"}));
 
     // An empty text leaves both buttons off.
-    e.cboSeekText()->setEditText(QString());
+    typeInSeekBox(e, QString());
     EXPECT_FALSE(e.button(QStringLiteral("picCmdSeekTextNext"))->Enabled());
 }
 
@@ -232,7 +232,7 @@ TEST_F(ScriptTools, TheScopesExcludeEachOtherAndAskTheMainWindowForTheRest)
     EXPECT_FALSE(e.chkSeekWhole()->isChecked());
     vantor::testing::tickTo(e.chkSeekWhole(), true);
     EXPECT_FALSE(e.chkSeekSprite()->isChecked());
-    e.cboSeekText()->setEditText(QStringLiteral("stop"));
+    typeInSeekBox(e, QStringLiteral("stop"));
     QTest::keyClick(e.cboSeekText()->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(main->calls.contains(QStringLiteral("SeekScriptText(stop,1,1)"))) << main->calls.join(QLatin1Char(' ')).toStdString();
     // The fake finds nothing elsewhere, and the scope does not wrap.

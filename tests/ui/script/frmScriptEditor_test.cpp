@@ -329,19 +329,30 @@ TEST_F(ScriptEditorTest, ContextMenuFollowsTheHistoryAndTheSelection)
 {
     frmScriptEditor &e = open(QStringLiteral("a\r\nb"));
     QApplication::clipboard()->setText(QStringLiteral("t"));
-    e.fillContextMenu();
     QMenu *menu = e.contextMenu();
+    ScriptBox *box = e.rtxtScript();
+    // The menu a right click in the box pops up, as the window system
+    // delivers the click; read, then closed with Escape.
+    const auto popUp = [&] {
+        QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {},
+                          box->mapTo(box->window(), box->rect().center()));
+        return vantor::test::waitFor([menu] { return menu->isVisible(); });
+    };
     const auto action = [&](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(popUp());
     EXPECT_FALSE(action("mnuUndo")->isEnabled());
     EXPECT_TRUE(action("mnuPaste")->isEnabled());
     EXPECT_EQ(action("mnuInsertTab")->text(), QStringLiteral("TABインデント(&I)"));
-    caretTo(e.rtxtScript(), 3, 0);
-    QTest::keyClicks(e.rtxtScript(), QStringLiteral("z"));
-    e.rtxtScript()->selectAll();
-    e.fillContextMenu();
+    ASSERT_TRUE(vantor::testing::escapeMenu(menu));
+    caretTo(box, 3, 0);
+    QTest::keyClicks(box, QStringLiteral("z"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(box->textCursor().selectedText(), box->text()) << "Ctrl+A selects the whole script";
+    ASSERT_TRUE(popUp());
     EXPECT_TRUE(action("mnuUndo")->isEnabled());
     EXPECT_EQ(action("mnuInsertTab")->text(), QStringLiteral("TABインデント(&I)\tTab"));
     EXPECT_EQ(action("mnuRemoveTab")->text(), QStringLiteral("TABインデントの解除(&R)\tShift+Tab"));
+    EXPECT_TRUE(vantor::testing::escapeMenu(menu));
 }
 
 TEST_F(ScriptEditorTest, ANarrowWindowWidensToHoldTheFindPanel)
