@@ -408,7 +408,7 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     EXPECT_EQ(element(w)->TweenPoint(1)->PointType(), 1);
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 150, 70));
     EXPECT_EQ(change->text(), QStringLiteral("直線ポイントにする"));
-    menu->hide();
+    ASSERT_TRUE(vantor::testing::escapeMenu(menu));
 
     // A second, curved point by the menu on the last stretch.
     hover(w, onCanvas(w, 130, 55));
@@ -449,14 +449,13 @@ TEST_F(CanvasEdit, MovementPointsAreAddedChangedTypedAndRemoved)
     ASSERT_EVENTUALLY(menu->isVisible());
     EXPECT_EQ(vantor::testing::itemOfCaption(menu->actions(), QStringLiteral("全ての移動点を削除(C)")), nullptr);
     EXPECT_NE(vantor::testing::itemOfCaption(menu->actions(), QStringLiteral("移動点追加(A)")), nullptr);
-    QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_EVENTUALLY(!menu->isVisible());
+    ASSERT_TRUE(vantor::testing::escapeMenu(menu));
     EXPECT_EQ(undoSteps(w), after);
     // With no points, a right click on empty canvas offers only the add command.
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 180, 130));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddTweenPoint"))->isVisible());
-    menu->hide();
+    ASSERT_TRUE(vantor::testing::escapeMenu(menu));
     vantor::testing::tickTo(w.chkEditTweenLine(), false);
     EXPECT_EQ(at(w, QPoint(2, 2)), 0xFFE0E0E0u);
 }

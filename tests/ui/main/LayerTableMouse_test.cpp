@@ -289,16 +289,18 @@ TEST_F(LayerTableMouse, TheTableMenuEnablesItsItemsAsTabled)
                                     QStringLiteral("mnuCopyLayer"), QStringLiteral("mnuRemoveLayer"),
                                     QStringLiteral("mnuLayerProperty")}));
     saveShot(*menu, QStringLiteral("menu-table"));
-    menu->hide();
+    ASSERT_TRUE(escapeMenu(menu));
     EXPECT_EQ(w.EditLayer()->LayerName(), QStringLiteral("a")) << "the right button selects nothing";
 
-    // On the background only what needs no layer of its own.
-    w.ChangeSelectIndex(2, 0, 1);
+    // On the background (picked with a click) only what needs no layer of its own.
+    QTest::mouseClick(table(), Qt::LeftButton, {}, rowAt(2));
+    ASSERT_EQ(w.EditLayer(), w.colEditLayer()->Item(2));
     QTest::mouseClick(table(), Qt::RightButton, {}, rowAt(2));
+    ASSERT_EVENTUALLY(menu->isVisible());
     EXPECT_FALSE(w.menus().action(QStringLiteral("mnuRemoveLayer"))->isEnabled());
     EXPECT_FALSE(w.menus().action(QStringLiteral("mnuCopyLayer"))->isEnabled());
     EXPECT_TRUE(w.menus().action(QStringLiteral("mnuAddFrameLabel"))->isEnabled());
-    menu->hide();
+    EXPECT_TRUE(escapeMenu(menu));
 }
 
 TEST_F(LayerTableMouse, LibrarySymbolsDroppedOnTheTableBecomeLayersThere)

@@ -162,10 +162,10 @@ TEST_F(ShortCutsTest, TheUsersKeysShowInTheCaptionsAndHideTheDefaultCopy)
     EXPECT_EQ(idOf("mnuOpen"), 0);
     // The File menu as the user opens it.
     QMenu *file = w.menus().menu(QStringLiteral("mnuFile"));
-    file->popup(w.mapToGlobal(QPoint(0, 20)));
+    ASSERT_TRUE(vantor::testing::openFromMenuBar(w.menuBar(), file));
     QDir().mkpath(QStringLiteral("/tmp/shots/mainwin7"));
     file->grab().save(QStringLiteral("/tmp/shots/mainwin7/file-menu.png"));
-    file->hide();
+    EXPECT_TRUE(vantor::testing::escapeMenu(file));
 }
 
 TEST_F(ShortCutsTest, TheShippedDefaultCopyBindsTheUsualKeys)

@@ -76,7 +76,8 @@ protected:
     void closeMenus()
     {
         for (const char *name : {"mnuTimeLine", "mnuTimeLine2", "mnuDataTbl"})
-            window->menus().menu(QString::fromLatin1(name))->hide();
+            if (QMenu *menu = window->menus().menu(QString::fromLatin1(name)); menu->isVisible())
+                EXPECT_TRUE(escapeMenu(menu)) << name;
     }
 };
 } // namespace
