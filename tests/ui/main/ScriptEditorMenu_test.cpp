@@ -1,7 +1,7 @@
 // The script editor opened from the main window's menu shows the script of
 // the selected frame action at once, and the main window gives the focus
 // back to the editor's box when the editor asked for it.
-#include "MainWindowFixture.h"
+#include "TimelineFixture.h"
 #include "WaitFor.h"
 #include "ui/UserActs.h"
 #include "ui/activateAsUser.h"
@@ -27,7 +27,7 @@
 #include <QTest>
 
 using namespace vantor;
-using vantor::testing::MainWindowTest;
+using vantor::testing::TimelineWindowTest;
 
 namespace {
 
@@ -36,11 +36,11 @@ const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
 const QString Commands[] = {QStringLiteral("mnuScriptEditor"), QStringLiteral("mnuEditScriptKeyword"),
                              QStringLiteral("mnuSnippet")};
 
-class ScriptEditorMenu : public MainWindowTest {
+class ScriptEditorMenu : public TimelineWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        TimelineWindowTest::SetUp();
         loadFramePanels();
         RegisterScriptEditorCommands();
     }
@@ -49,7 +49,7 @@ protected:
         delete frmScriptEditor::loaded();
         for (const QString &name : Commands)
             registerWindowCommand(name, {});
-        MainWindowTest::TearDown();
+        TimelineWindowTest::TearDown();
     }
 };
 
@@ -59,19 +59,20 @@ TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsS
 {
     frmMain &w = start();
     ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
-    qint32 row = 0, spanIndex = 0;
+    qint32 row = 0, firstFrame = 0;
     const auto &layers = *w.project().colMainLayer();
     for (qint32 i = 1; i <= layers.Count() && !row; ++i)
         for (qint32 j = 1; j <= layers.Item(i)->ObjectCount(); ++j)
             if (auto action = layers.Item(i)->Object(j)->ObjectAs<clsObjFrameAction>()) {
                 action->inScript()->setScript(QStringLiteral("trace(\"end\");\r\nstop();"));
                 row = i;
-                spanIndex = j;
+                firstFrame = layers.Item(i)->Object(j)->StartFrame();
                 break;
             }
     ASSERT_GT(row, 0);
-    w.ChangeSelectIndex(row, spanIndex, 1);
-    QApplication::processEvents();
+    // The frame action picked with a click on its first frame in the timeline.
+    QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {}, frameAt(row, firstFrame));
+    ASSERT_EVENTUALLY(w.EditLayer() == layers.Item(row));
     ASSERT_EQ(frmScriptEditor::loaded(), nullptr);
     ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
