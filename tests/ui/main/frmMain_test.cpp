@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vantor;
@@ -240,7 +241,7 @@ TEST_F(MainWindowTest, ADockedScriptEditorIsRememberedAsShownAtClose)
     frmScriptEditor *editor = frmScriptEditor::ShowScriptEditor();
     ASSERT_NE(editor, nullptr);
     if (!editor->docking())
-        editor->toggleDocking();
+        QTest::mouseClick(editor->cmdDocking(), Qt::LeftButton);
     ASSERT_TRUE(editor->docking());
     QApplication::processEvents();
     EXPECT_TRUE(w.close());

@@ -75,7 +75,7 @@ TEST_F(GalleryTest, DockedEditorInTheMainWindow)
     main->picFraScriptEditor()->setPalette(host);
     main->picFraScriptEditor()->setAutoFillBackground(true);
     mainWidget->show();
-    e.toggleDocking();
+    QTest::mouseClick(e.cmdDocking(), Qt::LeftButton);
     ASSERT_TRUE(e.docking());
     QApplication::processEvents();
     EXPECT_FALSE(save(*mainWidget, QStringLiteral("docked")).isEmpty());

@@ -62,7 +62,7 @@ TEST_F(ScriptEditorTest, XvfbDockedLeavingSoonAfterThePopUpAsksForTheFocusBack)
     main->mainWidget()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->mainWidget()));
     frmScriptEditor &e = open(QStringLiteral("a"));
-    e.toggleDocking();
+    QTest::mouseClick(e.cmdDocking(), Qt::LeftButton);
     ASSERT_TRUE(e.docking());
     main->mainWidget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main->mainWidget()));
