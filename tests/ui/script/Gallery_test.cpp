@@ -57,9 +57,7 @@ TEST_F(GalleryTest, FloatingEditorWithAColouredScript)
     frmScriptEditor &e = open(Sample);
     e.resize(720, 300);
     clickIntoScript(e);
-    QTextCursor c = e.rtxtScript()->textCursor();
-    c.setPosition(int(e.rtxtScript()->text().indexOf(QLatin1Char('}'))) + 1);
-    e.rtxtScript()->setTextCursor(c);
+    caretTo(e.rtxtScript(), int(e.rtxtScript()->text().indexOf(QLatin1Char('}'))) + 1);
     QApplication::processEvents();
     EXPECT_FALSE(save(e, QStringLiteral("floating")).isEmpty());
 }

@@ -130,13 +130,22 @@ protected:
         e->SetScriptText(kind, script);
         return *e;
     }
+    // The caret put at a position as a person puts it: a click there in the
+    // text; a selection from anchor is a click at the anchor and a
+    // Shift+click at the position. The position must be in sight.
     static void caretTo(ScriptBox *box, int position, int anchor = -1)
     {
-        QTextCursor c = box->textCursor();
-        c.setPosition(anchor < 0 ? position : anchor);
+        const auto clickAt = [box](int at, Qt::KeyboardModifiers keys) {
+            QTextCursor c(box->document());
+            c.setPosition(at);
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, keys, box->cursorRect(c).center());
+        };
+        clickAt(anchor < 0 ? position : anchor, {});
         if (anchor >= 0)
-            c.setPosition(position, QTextCursor::KeepAnchor);
-        box->setTextCursor(c);
+            clickAt(position, Qt::ShiftModifier);
+        const QTextCursor now = box->textCursor();
+        EXPECT_EQ(now.position(), position) << "the click put the caret elsewhere";
+        EXPECT_EQ(now.anchor(), anchor < 0 ? position : anchor) << "the click selected elsewhere";
     }
 
     ApplicationFirst app;

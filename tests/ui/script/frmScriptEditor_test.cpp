@@ -222,8 +222,9 @@ TEST_F(ScriptEditorTest, SignsAtTabsAndLineEndsInTheirColours)
     frmScriptEditor &e = open(QStringLiteral("\tx\r\ny"));
     e.resize(500, 300);
     ScriptBox *box = e.rtxtScript();
+    // The caret at the end of the script, clear of the signs.
     clickIntoScript(e);
-    caretTo(box, 5);
+    caretTo(box, int(box->text().size()));
     QApplication::processEvents();
     const QImage shot = box->viewport()->grab().toImage();
     const QRect tab = box->cursorRect(QTextCursor(box->document()));
