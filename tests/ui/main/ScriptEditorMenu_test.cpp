@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vantor;
@@ -89,7 +90,9 @@ namespace {
 // the person's click would make it.
 ::testing::AssertionResult clickIntoSeekBox(frmScriptEditor &editor)
 {
-    if (!vantor::test::activateAsUser(editor.window()))
+    // (The editor's own window() names the editor itself; the window it lies
+    // in is QWidget's.)
+    if (!vantor::test::activateAsUser(editor.QWidget::window()))
         return ::testing::AssertionFailure() << "the editor's window did not become active";
     QLineEdit *field = editor.cboSeekText()->lineEdit();
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
@@ -127,6 +130,11 @@ TEST_F(ScriptEditorMenu, XvfbTheMainWindowsNextActivationGivesTheBoxBackOnceWhen
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     frmScriptEditor *editor = frmScriptEditor::loaded();
     QWidget *box = editor->rtxtScript();
+    // Docked in the main window, where the box can lose the focus to the
+    // completion list's window for a moment.
+    if (!editor->docking())
+        QTest::mouseClick(editor->cmdDocking(), Qt::LeftButton);
+    ASSERT_TRUE(editor->docking());
 
     // The box lost the focus for a moment (the editor asks for it back):
     // the main window's next activation gives it back, once.
