@@ -3,6 +3,7 @@
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
+#include "foundation/RoundHalfEven.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/ShellDialogs.h"
 #include "foundation/VBConvert.h"
@@ -233,12 +234,12 @@ qint32 frmPropertyVector::MiterValue(const QString &text)
         return 0;
     }
     const QString rounded = QString::number(double(limit), 'f', 2);
-    return qint32(std::nearbyint(double(rounded.toFloat()) * MiterScale));
+    return RoundHalfEvenInt32(double(rounded.toFloat()) * MiterScale);
 }
 
 void frmPropertyVector::setColSymbol(std::shared_ptr<SymbolCollection> symbols) { m_colSymbol = std::move(symbols); }
 
-void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = qint32(std::nearbyint(fps)); }
+void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = RoundHalfEvenInt32(fps); }
 
 void frmPropertyVector::fillMorphList()
 {
