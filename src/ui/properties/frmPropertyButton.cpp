@@ -442,14 +442,7 @@ void frmPropertyButton::edit9Scale()
         std::shared_ptr<PlaceObjectCollection> others;
         MakeEditSWF(movie, library, layers, 0, 1, toStoredPath(path), 1, -1, others, nullptr);
     }
-    frm9ScaleEdit editor(this);
-    editor.setCanvasWidth(w);
-    editor.setCanvasHeight(h);
-    editor.SetRect(m_rect.left, m_rect.right, m_rect.top, m_rect.bottom, baseX, baseY);
-    editor.LoadSwf(path);
-    runModal(editor);
-    if (!editor.blCancel())
-        m_rect = editor.Scale9Rect();
+    frm9ScaleEdit::EditGrid(this, w, h, baseX, baseY, path, m_rect);
 }
 
 void frmPropertyButton::preview()

@@ -254,15 +254,8 @@ void frmPropertySprite::edit9Scale()
     const qint32 baseY = requireLong(m_baseY);
     SymbolCollection none;
     sprite->PreView(m_colSymbol ? *m_colSymbol : none, m_fontAdmin, width, height);
-    frm9ScaleEdit editor;
-    editor.setCanvasWidth(width);
-    editor.setCanvasHeight(height);
-    editor.SetRect(m_rect.left, m_rect.right, m_rect.top, m_rect.bottom, baseX * TwipsPerCanvasPixel,
-                   baseY * TwipsPerCanvasPixel);
-    editor.LoadSwf(clsPropertySprite::PreviewPath());
-    runModal(editor);
-    if (!editor.blCancel())
-        m_rect = editor.Scale9Rect();
+    frm9ScaleEdit::EditGrid(nullptr, width, height, baseX * TwipsPerCanvasPixel, baseY * TwipsPerCanvasPixel,
+                            clsPropertySprite::PreviewPath(), m_rect);
 }
 
 void frmPropertySprite::ApplySpriteProperty(clsSymbolData &symbol)
