@@ -456,14 +456,14 @@ void frmPropertyVector::checkMorph()
         return;
     const qint32 verdict = m_work->CheckMorph(*targetDef);
     m_verdict->setText(clsPropertyVector::MorphCheckText(verdict));
-    if (verdict == 0 && !isMultiSelection())
+    if (verdict == clsPropertyVector::MorphPossible && !isMultiSelection())
         m_morphPreview->setEnabled(true);
 }
 
 void frmPropertyVector::previewMorph()
 {
     if (!m_symbol || !m_work || !m_colSymbol
-        || m_verdict->text() != clsPropertyVector::MorphCheckText(0))
+        || m_verdict->text() != clsPropertyVector::MorphCheckText(clsPropertyVector::MorphPossible))
         return;
     const SymbolPtr copy = m_symbol->Copy();
     const auto def = copy->PropertyAs<clsPropertyVector>();
