@@ -17,6 +17,7 @@
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/options/frmPreView.h"
+#include "ui/properties/CheckEditGroup.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/SymbolListText.h"
 #include "ui/properties/TriCheckBox.h"
@@ -128,16 +129,12 @@ frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, Q
     morphGrid->addWidget(m_divide, 2, 0, 1, 3);
     morphGrid->addWidget(note, 3, 0, 1, 3);
 
-    auto *ftGroup = new QGroupBox(QStringLiteral("自由変形"), this);
-    ftGroup->setObjectName(QStringLiteral("picFraFreeTrans"));
-    m_freeTrans = new TriCheckBox(QStringLiteral("自由変形する"), ftGroup);
-    m_freeTrans->setObjectName(QStringLiteral("chkFreeTrans"));
-    m_freeTransEdit = new QPushButton(QStringLiteral("編集"), ftGroup);
-    m_freeTransEdit->setObjectName(QStringLiteral("cmdFreeTrans"));
-    auto *ftRow = new QHBoxLayout(ftGroup);
-    ftRow->addWidget(m_freeTrans);
-    ftRow->addStretch(1);
-    ftRow->addWidget(m_freeTransEdit);
+    const CheckEditGroup freeTrans(this, QStringLiteral("自由変形"), QStringLiteral("picFraFreeTrans"),
+                                   QStringLiteral("自由変形する"), QStringLiteral("chkFreeTrans"),
+                                   QStringLiteral("cmdFreeTrans"));
+    QGroupBox *ftGroup = freeTrans.group;
+    m_freeTrans = freeTrans.check;
+    m_freeTransEdit = freeTrans.edit;
 
     m_lineOption = new TriCheckBox(QStringLiteral("線の属性を変更する(SWF8以降)"), this);
     m_lineOption->setObjectName(QStringLiteral("chkLineOption"));
@@ -189,7 +186,7 @@ frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, Q
     layout->addLayout(buttonRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QPushButton *b : {m_morphCheck, m_morphPreview, m_freeTransEdit})
+    for (QPushButton *b : {m_morphCheck, m_morphPreview})
         b->setAutoDefault(false);
     m_morphCheck->setEnabled(false);
     m_morphPreview->setEnabled(false);
