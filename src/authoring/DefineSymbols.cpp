@@ -123,7 +123,7 @@ void defineButtonStates(clsSWFAdmin &movie, clsPropertyButton &button, qint32 fr
     } else {
         const auto up = button.UpSymbol();
         const qint32 upType = up ? up->eTypeEx() : 0;
-        if ((upType == 4 || upType == 6 || upType == 7) && !button.AutoHitTestSymbol()) {
+        if (SymbolTypeCode::TakesAutoHitArea(upType) && !button.AutoHitTestSymbol()) {
             button.SetNewHitRect();
             if (const SymbolPtr &hit = button.AutoHitTestSymbol()) {
                 DefineSymbol(movie, hit, frame);

@@ -84,7 +84,7 @@ void DefineVectorSymbol(clsSWFAdmin &movie, clsSymbolData &symbol, qint32 frame)
         filePlainShape(movie, *vector, variant != 1, frame);
         return;
     }
-    if (vector->CheckMorph(*targetVector) != 0) {
+    if (vector->CheckMorph(*targetVector) != clsPropertyVector::MorphPossible) {
         MsgBox(QStringLiteral("モーフィングできませんでした。[ID：") + QString::number(symbol.ID())
                    + QStringLiteral("→ID：") + QString::number(target->ID()) + QStringLiteral("]"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("モーフィング正当性チェック"));

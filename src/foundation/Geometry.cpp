@@ -1,6 +1,6 @@
 #include "foundation/Geometry.h"
 
-#include "foundation/VBConvert.h"
+#include "foundation/RoundHalfEven.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -59,12 +59,8 @@ double usableSteps(double n)
 
 int RoundedInt(double v)
 {
-    const double r = vb::RoundHalfEven(v);
-    if (!(r > -2147483648.0))
-        return std::numeric_limits<int>::min();
-    if (!(r < 2147483647.0))
-        return std::numeric_limits<int>::max();
-    return int(r);
+    // The one rule, clamped to the range; only not-a-number goes elsewhere.
+    return std::isnan(v) ? std::numeric_limits<int>::min() : RoundHalfEvenInt32(v);
 }
 
 double SolveQuadraticT(float x, float a, float b, float c)

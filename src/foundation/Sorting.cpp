@@ -1,5 +1,7 @@
 #include "foundation/Sorting.h"
 
+#include "foundation/RoundHalfEven.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -55,7 +57,7 @@ void ShuffleLongArray(std::vector<std::int32_t> &list, int n, const RandomSource
         double r = random();
         if (!(r >= 0) || r >= 1)
             r = 0;
-        return std::size_t(std::nearbyint(r * upper));
+        return std::size_t(NearestHalfEven(r * upper));
     };
     for (int k = 0; k < n; ++k) {
         const std::size_t a = pick();

@@ -1,6 +1,8 @@
 #pragma once
 // A growable text buffer for building long texts by appending, without one
 // reallocation per append: it grows by the shortfall plus a fixed step.
+#include "foundation/VantorError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +11,7 @@ namespace vantor {
 class StringBuffer {
 public:
     // &H80040010: a method called with a bad argument (SubString's start below 1).
-    static constexpr int BadParameterError = static_cast<int>(0x80040010u);
+    static constexpr int BadParameterError = ErrNo::ObjectError + 0x10;
 
     StringBuffer() { Init(128); }
 

@@ -7,6 +7,8 @@
 // Rows and cells are indexed from 0. Misuse (a negative cursor, a code
 // outside 0..255, a DefColSize below 1) raises the range error
 // &H80040001 "clsCSV" "範囲外の値が入力されました".
+#include "foundation/VantorError.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,8 @@ class SaveFileWriter;
 
 class clsCSV {
 public:
-    // The range error's number.
-    static constexpr int RangeError = static_cast<int>(0x80040001u);
+    // The range error's number: the first class error.
+    static constexpr int RangeError = ErrNo::ObjectError + 1;
 
     clsCSV();
     ~clsCSV();

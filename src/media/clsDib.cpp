@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/LoadRefusal.h"
+#include "foundation/RoundHalfEven.h"
 #include "platform/imaging.h"
 #include "platform/DibHeader.h"
 
@@ -365,7 +366,7 @@ void clsDib::bitFieldsTo32(int srcBits, bool inPlace)
     auto channel = [](quint32 v, quint32 mask) -> uchar {
         if (mask == 0)
             return 0;
-        return uchar(std::nearbyint(double(v & mask) * (255.0 / double(mask))));
+        return uchar(RoundHalfEvenInt32(double(v & mask) * (255.0 / double(mask))));
     };
     QByteArray out = inPlace ? current() : QByteArray(w * 4 * h, '\0');
     uchar *o = bytesOf(out);

@@ -30,7 +30,7 @@ QString SusieExtensionKey(const QString &fileName)
 
 namespace {
 
-constexpr quint32 kClassBase = 0x80040000u;
+constexpr quint32 kClassBase = quint32(ErrNo::ObjectError);
 constexpr quint32 kInvalidPlugin = 0x8003FFFFu;
 constexpr int kRecordSize = 428;
 // A plug-in that never ends its pattern list stops here.

@@ -170,15 +170,22 @@ bool ScriptTextSearch::currentOwnScript(ScriptSearchHit &hit)
     return look(layer->Script(), place, hit);
 }
 
+ScriptTextSearch::Origin ScriptTextSearch::origin() const
+{
+    Origin o;
+    o.layer = currentLayer();
+    o.selected = o.layer ? o.layer->SelectIndex() : 0;
+    o.layerCount = m_start.editLayers ? m_start.editLayers->Count() : 0;
+    o.symbolCount = m_start.symbols ? m_start.symbols->Count() : 0;
+    o.edit = m_start.editIndex;
+    o.action = currentIsActionLayer();
+    return o;
+}
+
 ScriptSearchHit ScriptTextSearch::SeekScriptText()
 {
     ScriptSearchHit hit;
-    const auto layer = currentLayer();
-    const qint32 selected = layer ? layer->SelectIndex() : 0;
-    const qint32 layerCount = m_start.editLayers ? m_start.editLayers->Count() : 0;
-    const qint32 symbolCount = m_start.symbols ? m_start.symbols->Count() : 0;
-    const qint32 edit = m_start.editIndex;
-    const bool action = currentIsActionLayer();
+    const auto [layer, selected, layerCount, symbolCount, edit, action] = origin();
     if (action && SeekFrameActions(selected + 1, layer->ObjectCount(), true, hit))
         return hit;
     if (SeekLayerScripts(m_start.selIndex1 + 1, layerCount, true, hit))
@@ -202,12 +209,7 @@ ScriptSearchHit ScriptTextSearch::SeekScriptText()
 ScriptSearchHit ScriptTextSearch::SeekScriptTextRev()
 {
     ScriptSearchHit hit;
-    const auto layer = currentLayer();
-    const qint32 selected = layer ? layer->SelectIndex() : 0;
-    const qint32 layerCount = m_start.editLayers ? m_start.editLayers->Count() : 0;
-    const qint32 symbolCount = m_start.symbols ? m_start.symbols->Count() : 0;
-    const qint32 edit = m_start.editIndex;
-    const bool action = currentIsActionLayer();
+    const auto [layer, selected, layerCount, symbolCount, edit, action] = origin();
     if (action && SeekFrameActions(selected - 1, 1, false, hit))
         return hit;
     if (SeekLayerScripts(m_start.selIndex1 - 1, 1, false, hit))

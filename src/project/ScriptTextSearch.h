@@ -62,6 +62,16 @@ private:
     bool currentOwnScript(ScriptSearchHit &hit);
     std::shared_ptr<clsLayer> currentLayer() const;
     bool currentIsActionLayer() const;
+    // Where a search starts from, which both directions walk away from.
+    struct Origin {
+        std::shared_ptr<clsLayer> layer;
+        qint32 selected = 0; // the current layer's selected span
+        qint32 layerCount = 0;
+        qint32 symbolCount = 0;
+        qint32 edit = -1; // the edited symbol, -1 for the main timeline
+        bool action = false;
+    };
+    Origin origin() const;
 
     ScriptSearchStart m_start;
     QString m_text;

@@ -12,6 +12,19 @@ bool fits17(int64_t v)
     return v >= -65536 && v <= 65535;
 }
 
+// A curved edge record: its four deltas at the width the widest needs.
+void writeCurveBits(mdlSWFTag &out, const int64_t (&d)[4])
+{
+    int n = 3;
+    for (int64_t v : d)
+        n = mdlSWFTag::MaxLong(n, mdlSWFTag::GetBitCount(int32_t(v), false));
+    out.SetBits(1, 1);
+    out.SetBits(1, 0);
+    out.SetBits(4, n - 2);
+    for (int64_t v : d)
+        out.SetBits(n, int32_t(v));
+}
+
 void writeCurve(mdlSWFTag &out, int64_t px, int64_t py, int64_t cx, int64_t cy, int64_t ax, int64_t ay,
                 int depth)
 {
@@ -26,26 +39,7 @@ void writeCurve(mdlSWFTag &out, int64_t px, int64_t py, int64_t cx, int64_t cy, 
         writeCurve(out, mx, my, c2x, c2y, ax, ay, depth + 1);
         return;
     }
-    int n = 3;
-    for (int64_t v : d)
-        n = mdlSWFTag::MaxLong(n, mdlSWFTag::GetBitCount(int32_t(v), false));
-    out.SetBits(1, 1);
-    out.SetBits(1, 0);
-    out.SetBits(4, n - 2);
-    for (int64_t v : d)
-        out.SetBits(n, int32_t(v));
-}
-
-void writeCurveBits(mdlSWFTag &out, const int64_t (&d)[4])
-{
-    int n = 3;
-    for (int64_t v : d)
-        n = mdlSWFTag::MaxLong(n, mdlSWFTag::GetBitCount(int32_t(v), false));
-    out.SetBits(1, 1);
-    out.SetBits(1, 0);
-    out.SetBits(4, n - 2);
-    for (int64_t v : d)
-        out.SetBits(n, int32_t(v));
+    writeCurveBits(out, d);
 }
 
 // Below the 17-bit limit by more than the rounding of the split points.

@@ -8,6 +8,7 @@
 // nested sprites write into the same one. Reading SWF files is SWFReader's
 // business and never goes through this buffer.
 #include "foundation/RoundHalfEven.h"
+#include "foundation/VantorError.h"
 #include "swf/format/SWFRecordPacker.h"
 #include "swf/format/SWFRecordWriter.h"
 #include "swf/format/SWFStyleRecordWriter.h"
@@ -42,7 +43,7 @@ void SetTargetSWFVersion(int version);
 
 // Error number of the buffer's own errors ("SetBytes", "SetBits", "GetUI",
 // "GetString"): the first application-defined error number.
-constexpr int SWFBufferError = static_cast<int>(0x80040000u);
+constexpr int SWFBufferError = ErrNo::ObjectError;
 
 class mdlSWFTag {
 public:

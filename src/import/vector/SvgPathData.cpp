@@ -175,7 +175,9 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         const std::vector<qint32> v = ReadSvgNumbers(d, pos);
         i = pos;
         const std::size_t count = v.size();
-        auto base = [&](std::size_t k, bool y) { return rel ? SvgLong(qint64(y ? p.cur.y : p.cur.x) + v[k]) : v[k]; };
+        // Number j as a coordinate: a relative command's is measured from origin.
+        auto at = [&](std::size_t j, qint32 origin) { return rel ? SvgLong(qint64(origin) + v[j]) : v[j]; };
+        auto base = [&](std::size_t k, bool y) { return at(k, y ? p.cur.y : p.cur.x); };
         switch (cmd) {
         case u'M': case u'm':
             if (prev.toLower() != QLatin1Char('z'))
@@ -203,7 +205,6 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         case u'C': case u'c':
             for (std::size_t k = 0; k + 5 < count; k += 6) {
                 const SvgPoint o = p.cur;
-                auto at = [&](std::size_t j, qint32 orig) { return rel ? SvgLong(qint64(orig) + v[j]) : v[j]; };
                 const qint32 c1x = at(k, o.x), c1y = at(k + 1, o.y), c2x = at(k + 2, o.x), c2y = at(k + 3, o.y);
                 p.cubicTo(c1x, c1y, c2x, c2y, at(k + 4, o.x), at(k + 5, o.y));
                 p.saved = {c2x, c2y};
@@ -214,7 +215,6 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
                 const SvgPoint o = p.cur;
                 if (!QStringView(u"CcSs").contains(prev))
                     p.saved = o;
-                auto at = [&](std::size_t j, qint32 orig) { return rel ? SvgLong(qint64(orig) + v[j]) : v[j]; };
                 const qint32 c1x = SvgLong(2 * qint64(o.x) - p.saved.x), c1y = SvgLong(2 * qint64(o.y) - p.saved.y);
                 const qint32 c2x = at(k, o.x), c2y = at(k + 1, o.y);
                 p.cubicTo(c1x, c1y, c2x, c2y, at(k + 2, o.x), at(k + 3, o.y));
@@ -225,7 +225,6 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         case u'Q': case u'q':
             for (std::size_t k = 0; k + 3 < count; k += 4) {
                 const SvgPoint o = p.cur;
-                auto at = [&](std::size_t j, qint32 orig) { return rel ? SvgLong(qint64(orig) + v[j]) : v[j]; };
                 const qint32 cx = at(k, o.x), cy = at(k + 1, o.y);
                 p.quadTo(cx, cy, at(k + 2, o.x), at(k + 3, o.y));
                 p.saved = {cx, cy};
@@ -237,7 +236,7 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
                 if (!QStringView(u"QqTt").contains(prev))
                     p.saved = o;
                 const qint32 cx = SvgLong(2 * qint64(o.x) - p.saved.x), cy = SvgLong(2 * qint64(o.y) - p.saved.y);
-                p.quadTo(cx, cy, rel ? SvgLong(qint64(o.x) + v[k]) : v[k], rel ? SvgLong(qint64(o.y) + v[k + 1]) : v[k + 1]);
+                p.quadTo(cx, cy, at(k, o.x), at(k + 1, o.y));
                 p.saved = {cx, cy};
                 prev = c;
             }
@@ -245,7 +244,7 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         case u'A': case u'a':
             for (std::size_t k = 0; k + 6 < count; k += 7) {
                 const SvgPoint o = p.cur;
-                const qint32 x = rel ? SvgLong(qint64(o.x) + v[k + 5]) : v[k + 5], y = rel ? SvgLong(qint64(o.y) + v[k + 6]) : v[k + 6];
+                const qint32 x = at(k + 5, o.x), y = at(k + 6, o.y);
                 p.arcTo(v[k], v[k + 1], v[k + 2] / 20.0, v[k + 3] != 0, v[k + 4] != 0, x, y);
             }
             break;

@@ -263,65 +263,65 @@ qint32 clsPropertyVector::CheckMorph(const clsPropertyVector &target) const
         return MorphImageMissing;
     const clsVectorData &a = *m_vector, &b = *target.m_vector;
     if (a.colBitmap->Count() != b.colBitmap->Count())
-        return 4;
+        return MorphFillKind;
     if (a.colShapeData->Count() != b.colShapeData->Count())
-        return 9;
+        return MorphPathCount;
     for (int i = 1; i <= a.colShapeData->Count(); ++i) {
         const clsVectorData2 &sa = *a.ShapeDataTbl(i), &sb = *b.ShapeDataTbl(i);
         const auto &ra = *sa.inSWFTShapeRecords->colShapeRecords(), &rb = *sb.inSWFTShapeRecords->colShapeRecords();
         if (ra.Count() != rb.Count())
-            return 3;
+            return MorphAnchorCount;
         if (sa.colFillStyles->Count() != sb.colFillStyles->Count())
-            return 1;
+            return MorphFillCount;
         if (sa.colLineStyles->Count() != sb.colLineStyles->Count())
-            return 2;
+            return MorphLineCount;
         for (int k = 1; k <= sa.colFillStyles->Count(); ++k) {
             const SWFFill &fa = *sa.colFillStyles->Item(k), &fb = *sb.colFillStyles->Item(k);
             if (fa.FillType() != fb.FillType() || gradientCount(fa) != gradientCount(fb))
-                return 4;
+                return MorphFillKind;
         }
         if (TargetSWFVersion() >= 8 && sa.Ver > 3)
             for (int k = 1; k <= sa.colLineStyles->Count(); ++k)
                 if (bool(sa.colLineStyles->Item(k)->inFillStyle) != bool(sb.colLineStyles->Item(k)->inFillStyle))
-                    return 8;
+                    return MorphLineFill;
         for (int k = 1; k <= ra.Count(); ++k) {
             const SWFShapeRecord &x = *ra.Item(k), &y = *rb.Item(k);
             if (x.RecordType() != y.RecordType())
-                return 5;
+                return MorphAnchorKind;
             if (x.RecordType() != 0)
                 continue;
             const auto &cx = static_cast<const clsSWFTShapeStyleChange &>(x);
             const auto &cy = static_cast<const clsSWFTShapeStyleChange &>(y);
             if (cx.FillStyle0() != cy.FillStyle0() || cx.FillStyle1() != cy.FillStyle1())
-                return 6;
+                return MorphStyleFill;
             if (cx.LineStyle() != cy.LineStyle())
-                return 7;
+                return MorphLineKind;
         }
     }
-    return 0;
+    return MorphPossible;
 }
 
 QString clsPropertyVector::MorphCheckText(qint32 code)
 {
     switch (code) {
-    case 0:
+    case MorphPossible:
         return QStringLiteral("モーフィング可能");
-    case 1:
+    case MorphFillCount:
         return QStringLiteral("Error：塗りの数が違います");
-    case 2:
+    case MorphLineCount:
         return QStringLiteral("Error：線の数が違います");
-    case 3:
+    case MorphAnchorCount:
         return QStringLiteral("Error：アンカーの数が違います");
-    case 4:
-    case 6:
+    case MorphFillKind:
+    case MorphStyleFill:
         return QStringLiteral("Error：塗りの種類が違います");
-    case 5:
+    case MorphAnchorKind:
         return QStringLiteral("Error：アンカーの種類が違います");
-    case 7:
+    case MorphLineKind:
         return QStringLiteral("Error：線の種類が違います");
-    case 8:
+    case MorphLineFill:
         return QStringLiteral("Error：線の塗りの種類が違います");
-    case 9:
+    case MorphPathCount:
         return QStringLiteral("Error：パスの数が違います");
     case MorphImageMissing:
         return QStringLiteral("Error：ファイルの読み込みに失敗しました。");

@@ -74,7 +74,19 @@ public:
     // All shapes joined into one: each bringing its styles as new styles
     // (joinStyles), or in one style table with shifted indexes.
     std::shared_ptr<clsVectorData2> inVector2(bool joinStyles) const;
-    // The verdict when either image has no shapes (its file is missing).
+    // The verdicts of CheckMorph: the images can morph, or the first
+    // difference found between them.
+    static constexpr qint32 MorphPossible = 0;
+    static constexpr qint32 MorphFillCount = 1;
+    static constexpr qint32 MorphLineCount = 2;
+    static constexpr qint32 MorphAnchorCount = 3;
+    static constexpr qint32 MorphFillKind = 4; // a fill's type, its gradient's records, the bitmaps' count
+    static constexpr qint32 MorphAnchorKind = 5;
+    static constexpr qint32 MorphStyleFill = 6; // a style change picks other fills
+    static constexpr qint32 MorphLineKind = 7;  // a style change picks another line
+    static constexpr qint32 MorphLineFill = 8;  // one line is filled, the other not
+    static constexpr qint32 MorphPathCount = 9;
+    // Either image has no shapes (its file is missing).
     static constexpr qint32 MorphImageMissing = 10;
     // 0 when this image can morph into the target's, else the code of the
     // first difference. Gradients whose record counts differ cannot morph.

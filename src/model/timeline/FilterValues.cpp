@@ -20,23 +20,21 @@ float roundFourDecimals(float v)
     return float(held / 10000.0);
 }
 
-float blurClamp(float v)
+namespace {
+// A bound as it is; inside them (NaN too) the value rounded to four decimals.
+float clampFourDecimals(float v, float lowest, float highest)
 {
-    if (v < kBlurMin)
-        return kBlurMin;
-    if (v > kBlurMax)
-        return kBlurMax;
+    if (v < lowest)
+        return lowest;
+    if (v > highest)
+        return highest;
     return roundFourDecimals(v);
 }
+} // namespace
 
-float strengthClamp(float v)
-{
-    if (v < kStrengthMin)
-        return kStrengthMin;
-    if (v > kStrengthMax)
-        return kStrengthMax;
-    return roundFourDecimals(v);
-}
+float blurClamp(float v) { return clampFourDecimals(v, kBlurMin, kBlurMax); }
+
+float strengthClamp(float v) { return clampFourDecimals(v, kStrengthMin, kStrengthMax); }
 
 float blurRange(float v)
 {

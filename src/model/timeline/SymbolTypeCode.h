@@ -70,6 +70,14 @@ constexpr bool CanBeKomaFrame(qint32 t) { return t == Bitmap || t == Text || t =
 // What a button state may show: a frame sequence's pictures or a sprite.
 constexpr bool CanBeButtonState(qint32 t) { return CanBeKomaFrame(t) || t == Sprite; }
 
+// Up states a button's automatic hit area is made for (a rectangle of the
+// state's size): the button states but the bitmap.
+constexpr bool TakesAutoHitArea(qint32 t) { return CanBeButtonState(t) && t != Bitmap; }
+
+// Symbols that place other symbols inside them (a sprite on its layers, a
+// button in its states), and so could come to hold themselves.
+constexpr bool HoldsSymbols(qint32 t) { return t == Sprite || t == Button; }
+
 // Symbols made from a file of their own, whose path the project file keeps
 // and whose contents are read from it again at every open: bitmap, sound,
 // vector and movie.

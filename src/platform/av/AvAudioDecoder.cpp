@@ -1,7 +1,8 @@
 #include "platform/av/AvAudioDecoder.h"
 
+#include "platform/av/AvCodecCalls.h"
+
 extern "C" {
-#include <libavutil/log.h>
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
@@ -9,7 +10,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <mutex>
 #include <cmath>
 
 namespace vantor::av {
@@ -51,13 +51,6 @@ qint16 sampleAt(const AVFrame *f, int c, int i, int channels)
     case AV_SAMPLE_FMT_U8: return qint16((int(p[index]) - 128) << 8);
     default: return 0;
     }
-}
-
-// Damaged frames are ours to skip quietly: the library's own messages go nowhere.
-void quietLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 } // namespace
@@ -108,13 +101,7 @@ bool AvAudioDecoder::decode(const QByteArray &data, QVector<qint16> &out)
 {
     if (!d->ctx || data.isEmpty())
         return false;
-    // The library reads a little past a packet's end: a padded copy.
-    QByteArray padded(data.size() + AV_INPUT_BUFFER_PADDING_SIZE, '\0');
-    std::copy(data.begin(), data.end(), padded.begin());
-    av_packet_unref(d->packet);
-    d->packet->data = reinterpret_cast<uint8_t *>(padded.data());
-    d->packet->size = int(data.size());
-    if (avcodec_send_packet(d->ctx, d->packet) < 0)
+    if (!sendPacket(d->ctx, d->packet, data))
         return false;
     bool ok = true;
     for (;;) {

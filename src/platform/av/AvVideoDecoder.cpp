@@ -1,7 +1,8 @@
 #include "platform/av/AvVideoDecoder.h"
 
+#include "platform/av/AvCodecCalls.h"
+
 extern "C" {
-#include <libavutil/log.h>
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
@@ -10,7 +11,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <mutex>
 
 namespace vantor::av {
 
@@ -29,13 +29,6 @@ AVCodecID codecId(VideoCodec c)
     case VideoCodec::ScreenVideo2: return AV_CODEC_ID_FLASHSV2;
     }
     return AV_CODEC_ID_NONE;
-}
-
-// Damaged frames are ours to skip quietly: the library's own messages go nowhere.
-void quietLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 } // namespace
@@ -143,12 +136,7 @@ QImage AvVideoDecoder::decode(const QByteArray &data, bool *keyFrame)
         *keyFrame = false;
     if (!d->ctx || data.isEmpty())
         return {};
-    QByteArray padded(data.size() + AV_INPUT_BUFFER_PADDING_SIZE, '\0');
-    std::copy(data.begin(), data.end(), padded.begin());
-    av_packet_unref(d->packet);
-    d->packet->data = reinterpret_cast<uint8_t *>(padded.data());
-    d->packet->size = int(data.size());
-    if (avcodec_send_packet(d->ctx, d->packet) < 0)
+    if (!sendPacket(d->ctx, d->packet, data))
         return {};
     QImage out;
     for (;;) {

@@ -29,6 +29,19 @@ namespace vantor {
 namespace {
 constexpr int KeyDelete = 46, KeyEscape = 27;
 constexpr int NameColumn = 7, RootColumn = 5;
+
+// Asks for a folder's name, its present one shown; false when the box is
+// cancelled (the folder keeps its name).
+bool askFolderName(MainWindowServices &main, QWidget *owner, clsPropertySymbolFolder &folder)
+{
+    ModalScope modal(&main);
+    const std::optional<QString> name = InputBox(owner, QStringLiteral("フォルダ名を入力して下さい。"),
+                                                 QStringLiteral("フォルダ名入力"), folder.FolderName());
+    if (!name)
+        return false;
+    folder.setFolderName(*name);
+    return true;
+}
 } // namespace
 
 void frmSymbolList::buildMenus()
@@ -255,12 +268,8 @@ void frmSymbolList::mnuAddSymbolItem_SymbolFolder_Click()
     const SymbolPtr symbol = NewLibrarySymbol(project, SymbolTypeCode::SymbolFolder);
     const auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
     const qint32 position = positionOfSelection();
-    ModalScope modal(&m_main);
-    const std::optional<QString> name = InputBox(OwnerForm(), QStringLiteral("フォルダ名を入力して下さい。"),
-                                                 QStringLiteral("フォルダ名入力"), folder->FolderName());
-    if (!name)
+    if (!askFolderName(m_main, OwnerForm(), *folder))
         return;
-    folder->setFolderName(*name);
     AddSymbol(symbol, position);
     m_main.markProjectModified();
 }
@@ -270,14 +279,8 @@ void frmSymbolList::mnuAddSymbolItem_SymbolFolder_Click()
 void frmSymbolList::renameFolder(const SymbolPtr &symbol)
 {
     const auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
-    if (!folder)
+    if (!folder || !askFolderName(m_main, OwnerForm(), *folder))
         return;
-    ModalScope modal(&m_main);
-    const std::optional<QString> name = InputBox(OwnerForm(), QStringLiteral("フォルダ名を入力して下さい。"),
-                                                 QStringLiteral("フォルダ名入力"), folder->FolderName());
-    if (!name)
-        return;
-    folder->setFolderName(*name);
     m_grid->setTextMatrix(m_grid->row(), NameColumn, SymbolGridNameText(*symbol));
     m_grid->Refresh();
     m_main.markProjectModified();

@@ -2,6 +2,8 @@
 // The log the main window keeps while it starts: what was loaded, stage by
 // stage ("フォントの列挙：完了" and CR LF), so that a failure can show how
 // far the start got. A test can make one stage fail.
+#include "foundation/VantorError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +32,7 @@ public:
     // Raises the injected failure when stage is the one.
     static void CheckInjected(int stage);
     // The number and description of an injected failure.
-    static constexpr int InjectedNumber = 5;
+    static constexpr int InjectedNumber = ErrNo::InvalidCall;
     static QString InjectedDescription();
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/main/TimelineRuler.h"
 
 #include "foundation/GdiPainter.h"
+#include "foundation/RoundHalfEven.h"
 #include "platform/fonts.h"
 
 #include <QFontMetrics>
@@ -20,7 +21,7 @@ constexpr float LeastFrameRate = 0.01f;
 constexpr float MostFrameRate = 100.0f;
 
 // Rounds to the nearest integer, halves to even.
-qint64 roundEven(double v) { return qint64(std::nearbyint(v)); }
+qint64 roundEven(double v) { return qint64(NearestHalfEven(v)); }
 
 // x \ y for a positive y, truncating toward zero.
 qint64 idiv(qint64 x, qint64 y) { return x / y; }

@@ -2,6 +2,7 @@
 
 #include "authoring/TweenPath.h"
 #include "foundation/Geometry.h"
+#include "foundation/RoundHalfEven.h"
 #include "model/timeline/clsEdgingTable.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "swf/clsSWFAdmin.h"
@@ -43,11 +44,6 @@ std::optional<std::vector<PointF>> &copyTable()
 {
     static std::optional<std::vector<PointF>> table;
     return table;
-}
-
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
 }
 
 const std::shared_ptr<clsEdgingTable> &curveOf(const clsLayerObjElement &e, int mode)
@@ -359,7 +355,9 @@ void frmCustomEdging::drawBackground()
         for (int i = 0; i <= Cells; ++i)
             m_gridLines.push_back(m_left + i * cellW);
     } else {
-        auto lineAt = [this](int f) { return m_left + roundEven(double(f - 1) / double(m_frameCnt - 1) * m_width); };
+        auto lineAt = [this](int f) {
+            return m_left + RoundHalfEvenInt32(double(f - 1) / double(m_frameCnt - 1) * m_width);
+        };
         m_gridLines.push_back(lineAt(1));
         for (int f = step; f <= m_frameCnt - 1; f += step) {
             if (f != 1)
@@ -373,7 +371,7 @@ void frmCustomEdging::drawBackground()
         p.drawLine(x, 0, x, H);
     const QFontMetrics metrics(p.font());
     const int textHeight = metrics.height();
-    const int bottomRow = roundEven(double(H) - textHeight - 2);
+    const int bottomRow = RoundHalfEvenInt32(double(H) - textHeight - 2);
     p.setPen(LabelColor);
     for (int k = 0; k < 5; ++k) {
         const int y = m_top - textHeight / 2 + 1 + k * 2 * cellH;
@@ -389,7 +387,7 @@ void frmCustomEdging::drawBackground()
     } else {
         for (int f : labelled) {
             const QString text = QString::number(m_startFrame + f - 1);
-            const int x = m_left + roundEven(double(f - 1) / double(m_frameCnt - 1) * m_width);
+            const int x = m_left + RoundHalfEvenInt32(double(f - 1) / double(m_frameCnt - 1) * m_width);
             p.drawText(x - metrics.horizontalAdvance(text) / 2, bottomRow + metrics.ascent(), text);
         }
     }
@@ -401,7 +399,8 @@ void frmCustomEdging::drawBackground()
 QPoint frmCustomEdging::pointPixel(int index) const
 {
     const PointF &pt = m_points[size_t(index)];
-    return QPoint(m_left + roundEven(double(pt.x) * m_width), m_top + roundEven((1.0 - double(pt.y)) * m_height));
+    return QPoint(m_left + RoundHalfEvenInt32(double(pt.x) * m_width),
+                  m_top + RoundHalfEvenInt32((1.0 - double(pt.y)) * m_height));
 }
 
 PointF frmCustomEdging::toPoint(QPoint pixel) const
@@ -416,7 +415,9 @@ void frmCustomEdging::DrawEdgingGraph()
     QPainter p(&box->image());
     if (m_chkPreview->isChecked() && m_frameCnt >= 2) {
         p.setPen(PreviewColor);
-        const int x = m_left + roundEven(double(m_lscPreview->Value() - m_startFrame) / double(m_frameCnt - 1) * m_width);
+        const int x = m_left
+                      + RoundHalfEvenInt32(double(m_lscPreview->Value() - m_startFrame) / double(m_frameCnt - 1)
+                                           * m_width);
         p.drawLine(x, 0, x, box->innerHeight());
     }
     p.setPen(Qt::black);
@@ -450,7 +451,8 @@ void frmCustomEdging::DrawFramePoints(QPainter &p)
     for (int k = step; k <= m_frameCnt - 2; k += step) {
         const float t = float(k) / float(m_frameCnt - 1);
         const float y = CurveValue(m_points, t);
-        const QPoint at(m_left + roundEven(double(t) * m_width), m_top + roundEven((1.0 - double(y)) * m_height));
+        const QPoint at(m_left + RoundHalfEvenInt32(double(t) * m_width),
+                        m_top + RoundHalfEvenInt32((1.0 - double(y)) * m_height));
         m_framePoints.push_back(at);
         p.drawEllipse(QRect(at.x() - 2, at.y() - 2, 5, 5));
     }

@@ -184,7 +184,7 @@ void frmLayerProperty::onOK()
         const SymbolPtr symbol = m_symbols && chosen >= 1 && chosen <= m_symbols->Count()
                                      ? AsSymbolData(m_symbols->Item(chosen))
                                      : nullptr;
-        if (symbol && (symbol->eType() == SymbolTypeCode::Sprite || symbol->eType() == SymbolTypeCode::Button)) {
+        if (symbol && SymbolTypeCode::HoldsSymbols(symbol->eType())) {
             QString path;
             if (wouldLoop(*symbol, path)) {
                 MsgBox(QStringLiteral("循環参照になります。\r\nイベントに追加できません。\r\n\r\n「") + symbol->Value()

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QScrollBar;
+class QWidget;
 
 namespace vantor {
 
@@ -19,5 +20,9 @@ struct ColorBars {
 
 // rgb has red in the low byte; none empties the boxes.
 void ShowColorBars(const ColorBars &bars, std::optional<qint32> rgb);
+
+// The colour picker, opened on the bars' colour, moves the bars (red,
+// green, blue) to the colour chosen; a cancelled picker leaves them.
+void PickColorForBars(QWidget *owner, const std::array<QScrollBar *, 3> &bars);
 
 } // namespace vantor

@@ -1,8 +1,10 @@
 #include "ui/properties/frm9ScaleEdit.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/RoundHalfEven.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/properties/ZoomedCanvas.h"
 #include "ui/shell/HandlerErrors.h"
 
 #include <QComboBox>
@@ -23,18 +25,9 @@ namespace vantor {
 
 namespace {
 constexpr int TwipsPerCanvasPixel = 20;
-constexpr int MaxZoom = 5;
-constexpr int WheelStep = 120;
 // Three view pixels at any zoom.
 constexpr int ToleranceTwips = 60;
-constexpr VbColor ViewBackground = vbRGB(224, 224, 224);
 constexpr VbColor ButtonShadow = SysColor(16);
-
-// Halves to even, as the conversions of the program round.
-qint32 roundEven(double v)
-{
-    return qint32(std::nearbyint(v));
-}
 
 QString shownValue(qint32 lineTwips, qint32 baseTwips)
 {
@@ -46,37 +39,16 @@ frm9ScaleEdit::frm9ScaleEdit(QWidget *owner) : ModalDialog(owner)
 {
     setObjectName(QStringLiteral("frm9ScaleEdit"));
     setWindowTitle(QStringLiteral("9スケール編集"));
-    auto *back = new QWidget(this);
-    back->setObjectName(QStringLiteral("picBackCanvas"));
+    const ZoomedCanvas zoomed(this, QSize(200, 150));
+    QWidget *back = zoomed.back;
     back->setAutoFillBackground(true);
     QPalette shadow = back->palette();
     shadow.setColor(QPalette::Window, QColor::fromRgb(toRgb(ButtonShadow)));
     back->setPalette(shadow);
-    m_canvas = new PictureBox(back);
-    m_canvas->setObjectName(QStringLiteral("picCanvas"));
-    m_canvas->setScaleMode(PictureBox::Scale::Pixels);
-    m_canvas->setBackColor(ViewBackground);
-    m_canvas->setMinimumSize(200, 150);
-    m_canvas->setMouseTracking(true);
-    m_canvas->installEventFilter(this);
-    m_hsc = new QScrollBar(Qt::Horizontal, back);
-    m_hsc->setObjectName(QStringLiteral("hscCanvas"));
-    m_vsc = new QScrollBar(Qt::Vertical, back);
-    m_vsc->setObjectName(QStringLiteral("vscCanvas"));
-    for (QScrollBar *bar : {m_hsc, m_vsc})
-        bar->setRange(0, 0);
-    auto *view = new QGridLayout(back);
-    view->setContentsMargins(0, 0, 0, 0);
-    view->setSpacing(1);
-    view->addWidget(m_canvas, 0, 0);
-    view->addWidget(m_vsc, 0, 1);
-    view->addWidget(m_hsc, 1, 0);
-
-    m_scale = new QComboBox(this);
-    m_scale->setObjectName(QStringLiteral("cboScale"));
-    for (int z = 1; z <= MaxZoom; ++z)
-        m_scale->addItem(QStringLiteral("%1%").arg(z * 100), z);
-    m_scale->setCurrentIndex(0);
+    m_canvas = zoomed.canvas;
+    m_hsc = zoomed.hsc;
+    m_vsc = zoomed.vsc;
+    m_scale = zoomed.scale;
     m_input = new QGroupBox(QStringLiteral("座標値入力"), this);
     m_input->setObjectName(QStringLiteral("picFraInput"));
     m_txtXMin = newBox(QStringLiteral("txtXMin"));
@@ -173,6 +145,19 @@ void frm9ScaleEdit::SetDefaultScale9Rect()
     m_rect.bottom = (3 * m_canvasH) / 4;
 }
 
+void frm9ScaleEdit::EditGrid(QWidget *owner, qint32 width, qint32 height, qint32 baseX, qint32 baseY,
+                             const QString &path, RECT &rect)
+{
+    frm9ScaleEdit editor(owner);
+    editor.setCanvasWidth(width);
+    editor.setCanvasHeight(height);
+    editor.SetRect(rect.left, rect.right, rect.top, rect.bottom, baseX, baseY);
+    editor.LoadSwf(path);
+    runModal(editor);
+    if (!editor.blCancel())
+        rect = editor.Scale9Rect();
+}
+
 void frm9ScaleEdit::LoadSwf(const QString &path)
 {
     if (!QFileInfo::exists(toHostPath(path)))
@@ -239,12 +224,12 @@ void frm9ScaleEdit::DrawCanvasMovie()
 
 int frm9ScaleEdit::viewX(qint32 twips) const
 {
-    return roundEven((double(twips) / TwipsPerCanvasPixel - m_hsc->value()) * m_zoom);
+    return RoundHalfEvenInt32((double(twips) / TwipsPerCanvasPixel - m_hsc->value()) * m_zoom);
 }
 
 int frm9ScaleEdit::viewY(qint32 twips) const
 {
-    return roundEven((double(twips) / TwipsPerCanvasPixel - m_vsc->value()) * m_zoom);
+    return RoundHalfEvenInt32((double(twips) / TwipsPerCanvasPixel - m_vsc->value()) * m_zoom);
 }
 
 void frm9ScaleEdit::DrawScaleGuides()
@@ -283,12 +268,12 @@ void frm9ScaleEdit::DrawScaleGuides()
 
 qint32 frm9ScaleEdit::canvasX(double viewX) const
 {
-    return roundEven((viewX / m_zoom + m_hsc->value()) * TwipsPerCanvasPixel);
+    return RoundHalfEvenInt32((viewX / m_zoom + m_hsc->value()) * TwipsPerCanvasPixel);
 }
 
 qint32 frm9ScaleEdit::canvasY(double viewY) const
 {
-    return roundEven((viewY / m_zoom + m_vsc->value()) * TwipsPerCanvasPixel);
+    return RoundHalfEvenInt32((viewY / m_zoom + m_vsc->value()) * TwipsPerCanvasPixel);
 }
 
 int frm9ScaleEdit::hitTest(const QPoint &viewPoint) const
@@ -341,7 +326,7 @@ void frm9ScaleEdit::mousePress(QMouseEvent *event)
     m_grabX = (m_dragMode & DragXmin) ? m_rect.left - x : (m_dragMode & DragXmax) ? m_rect.right - x : 0;
     m_grabY = (m_dragMode & DragYmin) ? m_rect.top - y : (m_dragMode & DragYmax) ? m_rect.bottom - y : 0;
     if (m_dragMode == 0) {
-        m_pressPoint = QPoint(roundEven(pos.x()) + m_zoom / 2, roundEven(pos.y()) + m_zoom / 2);
+        m_pressPoint = QPoint(RoundHalfEvenInt32(pos.x()) + m_zoom / 2, RoundHalfEvenInt32(pos.y()) + m_zoom / 2);
         m_pressH = m_hsc->value();
         m_pressV = m_vsc->value();
     }
@@ -376,7 +361,8 @@ void frm9ScaleEdit::mouseMove(QMouseEvent *event)
     m_scrollRedraw = false;
     bool changed = false;
     const std::tuple<QScrollBar *, int, int, int> axes[] = {
-        {m_hsc, m_pressH, m_pressPoint.x(), roundEven(pos.x())}, {m_vsc, m_pressV, m_pressPoint.y(), roundEven(pos.y())}};
+        {m_hsc, m_pressH, m_pressPoint.x(), RoundHalfEvenInt32(pos.x())},
+        {m_vsc, m_pressV, m_pressPoint.y(), RoundHalfEvenInt32(pos.y())}};
     for (auto [bar, pressValue, pressAt, now] : axes) {
         const int v = qBound(bar->minimum(),
                              pressValue + int(std::floor(double(pressAt - now) / m_zoom)), bar->maximum());
@@ -430,7 +416,7 @@ void frm9ScaleEdit::onTyped(QLineEdit *box)
     const double v = box->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return;
-    const qint32 twips = roundEven(v * TwipsPerCanvasPixel);
+    const qint32 twips = RoundHalfEvenInt32(v * TwipsPerCanvasPixel);
     if (box == m_txtXMin)
         m_rect.left = twips + m_baseX;
     else if (box == m_txtXMax)
@@ -462,13 +448,9 @@ bool frm9ScaleEdit::eventFilter(QObject *watched, QEvent *event)
         m_dragging = false;
         m_canvas->Tag.clear();
         return true;
-    case QEvent::Wheel: {
-        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / WheelStep;
-        const int index = m_scale->currentIndex() - steps;
-        if (index >= 0 && index < m_scale->count())
-            m_scale->setCurrentIndex(index);
+    case QEvent::Wheel:
+        ZoomByWheel(*m_scale, *static_cast<QWheelEvent *>(event));
         return true;
-    }
     case QEvent::Resize:
         guarded(QStringLiteral("Sub Form_Resize()"), [this] {
             SetCanvasScrollBars();

@@ -45,6 +45,12 @@ public:
     qint32 rct9Ymin() const { return m_rect.top; }
     qint32 rct9Ymax() const { return m_rect.bottom; }
     void SetDefaultScale9Rect();
+    // The grid rect (twips) edited over the sample movie at path, on a
+    // canvas of width x height pixels with the base point (twips) given:
+    // rect is the grid shown first and, unless the editor is cancelled,
+    // the grid the editor ends with.
+    static void EditGrid(QWidget *owner, qint32 width, qint32 height, qint32 baseX, qint32 baseY,
+                         const QString &path, RECT &rect);
 
     // Which lines a view point is near (the drag mode a press there gives).
     int hitTest(const QPoint &viewPoint) const;

@@ -2,12 +2,14 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/Geometry.h"
+#include "foundation/RoundHalfEven.h"
 #include "foundation/VantorError.h"
 #include "import/vector/clsVectorData.h"
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
+#include "ui/properties/ZoomedCanvas.h"
 #include "ui/shell/HandlerErrors.h"
 
 #include <QComboBox>
@@ -30,8 +32,6 @@ namespace vantor {
 
 namespace {
 constexpr int Twips = 20;
-constexpr int MaxZoom = 5;
-constexpr int WheelStep = 120;
 // A press this close to a handle on both axes grabs it.
 constexpr int GrabReach = 3;
 constexpr int ScrollMarginX = 1024;
@@ -39,10 +39,9 @@ constexpr int ScrollMarginY = 768;
 // Typed corners stay where twips and their squares fit the arithmetic.
 constexpr int MinCornerPixels = -32768;
 constexpr int MaxCornerPixels = 32767;
-constexpr VbColor ViewBackground = vbRGB(224, 224, 224);
 const QColor HandleGrey(170, 170, 170);
 
-qint64 nearest(double v) { return qint64(std::nearbyint(v)); }
+qint64 nearest(double v) { return qint64(NearestHalfEven(v)); }
 
 // The arrowhead pointer shown over a handle, its hot spot at the tip.
 QCursor handleCursor()
@@ -80,35 +79,12 @@ frmFreeTransformation::frmFreeTransformation(QWidget *owner) : ModalDialog(owner
 {
     setObjectName(QStringLiteral("frmFreeTransformation"));
     setWindowTitle(QStringLiteral("自由変形"));
-    auto *back = new QWidget(this);
-    back->setObjectName(QStringLiteral("picBackCanvas"));
-    m_canvas = new PictureBox(back);
-    m_canvas->setObjectName(QStringLiteral("picCanvas"));
-    m_canvas->setScaleMode(PictureBox::Scale::Pixels);
-    m_canvas->setBackColor(ViewBackground);
-    m_canvas->setMinimumSize(240, 180);
-    m_canvas->setMouseTracking(true);
-    m_canvas->installEventFilter(this);
-    m_hsc = new QScrollBar(Qt::Horizontal, back);
-    m_hsc->setObjectName(QStringLiteral("hscCanvas"));
-    m_vsc = new QScrollBar(Qt::Vertical, back);
-    m_vsc->setObjectName(QStringLiteral("vscCanvas"));
-    for (QScrollBar *bar : {m_hsc, m_vsc}) {
-        bar->setRange(0, 0);
-        bar->setValue(0);
-    }
-    auto *view = new QGridLayout(back);
-    view->setContentsMargins(0, 0, 0, 0);
-    view->setSpacing(1);
-    view->addWidget(m_canvas, 0, 0);
-    view->addWidget(m_vsc, 0, 1);
-    view->addWidget(m_hsc, 1, 0);
-
-    m_scale = new QComboBox(this);
-    m_scale->setObjectName(QStringLiteral("cboScale"));
-    for (int z = 1; z <= MaxZoom; ++z)
-        m_scale->addItem(QStringLiteral("%1%").arg(z * 100), z);
-    m_scale->setCurrentIndex(0);
+    const ZoomedCanvas zoomed(this, QSize(240, 180));
+    QWidget *back = zoomed.back;
+    m_canvas = zoomed.canvas;
+    m_hsc = zoomed.hsc;
+    m_vsc = zoomed.vsc;
+    m_scale = zoomed.scale;
 
     auto *input = new QGroupBox(QStringLiteral("座標値入力"), this);
     input->setObjectName(QStringLiteral("picFraInput"));
@@ -522,13 +498,9 @@ bool frmFreeTransformation::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             guarded(QStringLiteral("Sub picCanvas_MouseUp()"), [this] { mouseRelease(); });
         return true;
-    case QEvent::Wheel: {
-        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / WheelStep;
-        const int index = m_scale->currentIndex() - steps;
-        if (index >= 0 && index < m_scale->count())
-            m_scale->setCurrentIndex(index);
+    case QEvent::Wheel:
+        ZoomByWheel(*m_scale, *static_cast<QWheelEvent *>(event));
         return true;
-    }
     case QEvent::Resize:
         guarded(QStringLiteral("Sub Form_Resize()"), [this] {
             if (!m_loading)

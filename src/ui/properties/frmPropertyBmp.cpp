@@ -9,7 +9,6 @@
 #include "model/library/clsPropertyBmp.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
-#include "ui/properties/ColorPickerHook.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/TriCheckBox.h"
 #include "ui/shell/HandlerErrors.h"
@@ -433,12 +432,7 @@ void frmPropertyBmp::browse()
 
 void frmPropertyBmp::onSwatchClicked()
 {
-    qint32 rgb = m_hscR->value() | (m_hscG->value() << 8) | (m_hscB->value() << 16);
-    if (!pickColor(this, rgb))
-        return;
-    m_hscR->setValue(rgb & 0xFF);
-    m_hscG->setValue((rgb >> 8) & 0xFF);
-    m_hscB->setValue((rgb >> 16) & 0xFF);
+    PickColorForBars(this, {m_hscR, m_hscG, m_hscB});
 }
 
 void frmPropertyBmp::pickAt(const QPoint &pos)

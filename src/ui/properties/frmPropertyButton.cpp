@@ -16,6 +16,7 @@
 #include "ui/controls/ComboHelpers.h"
 #include "ui/options/frmPreView.h"
 #include "ui/properties/LinkageGroup.h"
+#include "ui/properties/CheckEditGroup.h"
 #include "ui/properties/SymbolListText.h"
 #include "ui/properties/TriCheckBox.h"
 #include "ui/properties/frm9ScaleEdit.h"
@@ -104,16 +105,10 @@ frmPropertyButton::frmPropertyButton(QWidget *owner) : SymbolDialogBase(owner, Q
     for (QComboBox *list : {m_up, m_over, m_down, m_area})
         list->setParent(states);
 
-    auto *scale = new QGroupBox(QStringLiteral("９スライス（SWF8以降）"), this);
-    scale->setObjectName(QStringLiteral("picFra9Scale"));
-    m_9scale = new TriCheckBox(QStringLiteral("９スライスを適用する"), scale);
-    m_9scale->setObjectName(QStringLiteral("chk9Scale"));
-    m_9scaleEdit = new QPushButton(QStringLiteral("編集"), scale);
-    m_9scaleEdit->setObjectName(QStringLiteral("cmd9ScaleEdit"));
-    auto *scaleRow = new QHBoxLayout(scale);
-    scaleRow->addWidget(m_9scale);
-    scaleRow->addStretch(1);
-    scaleRow->addWidget(m_9scaleEdit);
+    const CheckEditGroup nineSlice = CheckEditGroup::NineSlice(this);
+    QGroupBox *scale = nineSlice.group;
+    m_9scale = nineSlice.check;
+    m_9scaleEdit = nineSlice.edit;
 
     m_linkage = new LinkageGroup(QStringLiteral("空欄時は「ボタン名」が識別子になります"), this);
     m_preview = new QPushButton(QStringLiteral("プレビュー(&P)"), this);
@@ -442,14 +437,7 @@ void frmPropertyButton::edit9Scale()
         std::shared_ptr<PlaceObjectCollection> others;
         MakeEditSWF(movie, library, layers, 0, 1, toStoredPath(path), 1, -1, others, nullptr);
     }
-    frm9ScaleEdit editor(this);
-    editor.setCanvasWidth(w);
-    editor.setCanvasHeight(h);
-    editor.SetRect(m_rect.left, m_rect.right, m_rect.top, m_rect.bottom, baseX, baseY);
-    editor.LoadSwf(path);
-    runModal(editor);
-    if (!editor.blCancel())
-        m_rect = editor.Scale9Rect();
+    frm9ScaleEdit::EditGrid(this, w, h, baseX, baseY, path, m_rect);
 }
 
 void frmPropertyButton::preview()

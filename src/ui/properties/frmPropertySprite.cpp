@@ -9,6 +9,7 @@
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/LinkageGroup.h"
+#include "ui/properties/CheckEditGroup.h"
 #include "ui/properties/TriCheckBox.h"
 #include "ui/properties/frm9ScaleEdit.h"
 #include "ui/shell/HandlerErrors.h"
@@ -83,17 +84,10 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     baseGrid->addWidget(m_baseX, 0, 1);
     baseGrid->addWidget(m_lblBY, 1, 0);
     baseGrid->addWidget(m_baseY, 1, 1);
-    auto *scaleGroup = new QGroupBox(QStringLiteral("９スライス（SWF8以降）"), this);
-    scaleGroup->setObjectName(QStringLiteral("picFra9Scale"));
-    m_9scale = new TriCheckBox(QStringLiteral("９スライスを適用する"), scaleGroup);
-    m_9scale->setObjectName(QStringLiteral("chk9Scale"));
-    m_9scaleEdit = new QPushButton(QStringLiteral("編集"), scaleGroup);
-    m_9scaleEdit->setObjectName(QStringLiteral("cmd9ScaleEdit"));
-    m_9scaleEdit->setAutoDefault(false);
-    auto *scaleRow = new QHBoxLayout(scaleGroup);
-    scaleRow->addWidget(m_9scale);
-    scaleRow->addStretch(1);
-    scaleRow->addWidget(m_9scaleEdit);
+    const CheckEditGroup nineSlice = CheckEditGroup::NineSlice(this);
+    QGroupBox *scaleGroup = nineSlice.group;
+    m_9scale = nineSlice.check;
+    m_9scaleEdit = nineSlice.edit;
 
     m_linkage = new LinkageGroup(QStringLiteral("空欄時は「スプライト名」が識別子になります"), this);
     m_class = new QComboBox(m_linkage);
@@ -254,15 +248,8 @@ void frmPropertySprite::edit9Scale()
     const qint32 baseY = requireLong(m_baseY);
     SymbolCollection none;
     sprite->PreView(m_colSymbol ? *m_colSymbol : none, m_fontAdmin, width, height);
-    frm9ScaleEdit editor;
-    editor.setCanvasWidth(width);
-    editor.setCanvasHeight(height);
-    editor.SetRect(m_rect.left, m_rect.right, m_rect.top, m_rect.bottom, baseX * TwipsPerCanvasPixel,
-                   baseY * TwipsPerCanvasPixel);
-    editor.LoadSwf(clsPropertySprite::PreviewPath());
-    runModal(editor);
-    if (!editor.blCancel())
-        m_rect = editor.Scale9Rect();
+    frm9ScaleEdit::EditGrid(nullptr, width, height, baseX * TwipsPerCanvasPixel, baseY * TwipsPerCanvasPixel,
+                            clsPropertySprite::PreviewPath(), m_rect);
 }
 
 void frmPropertySprite::ApplySpriteProperty(clsSymbolData &symbol)

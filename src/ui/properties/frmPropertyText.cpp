@@ -8,7 +8,6 @@
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/player/SwfPlayerView.h"
-#include "ui/properties/ColorPickerHook.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/SymbolListText.h"
 #include "ui/properties/TextSampleMovie.h"
@@ -504,12 +503,7 @@ void frmPropertyText::onColorBar()
 
 void frmPropertyText::onSwatchClicked()
 {
-    qint32 rgb = m_hscR->value() | (m_hscG->value() << 8) | (m_hscB->value() << 16);
-    if (!pickColor(this, rgb))
-        return;
-    m_hscR->setValue(rgb & 0xFF);
-    m_hscG->setValue((rgb >> 8) & 0xFF);
-    m_hscB->setValue((rgb >> 16) & 0xFF);
+    PickColorForBars(this, {m_hscR, m_hscG, m_hscB});
 }
 
 bool frmPropertyText::eventFilter(QObject *watched, QEvent *event)

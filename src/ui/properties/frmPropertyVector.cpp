@@ -3,6 +3,7 @@
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
+#include "foundation/RoundHalfEven.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/ShellDialogs.h"
 #include "foundation/VBConvert.h"
@@ -16,6 +17,7 @@
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/options/frmPreView.h"
+#include "ui/properties/CheckEditGroup.h"
 #include "ui/properties/LinkageGroup.h"
 #include "ui/properties/SymbolListText.h"
 #include "ui/properties/TriCheckBox.h"
@@ -127,16 +129,12 @@ frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, Q
     morphGrid->addWidget(m_divide, 2, 0, 1, 3);
     morphGrid->addWidget(note, 3, 0, 1, 3);
 
-    auto *ftGroup = new QGroupBox(QStringLiteral("自由変形"), this);
-    ftGroup->setObjectName(QStringLiteral("picFraFreeTrans"));
-    m_freeTrans = new TriCheckBox(QStringLiteral("自由変形する"), ftGroup);
-    m_freeTrans->setObjectName(QStringLiteral("chkFreeTrans"));
-    m_freeTransEdit = new QPushButton(QStringLiteral("編集"), ftGroup);
-    m_freeTransEdit->setObjectName(QStringLiteral("cmdFreeTrans"));
-    auto *ftRow = new QHBoxLayout(ftGroup);
-    ftRow->addWidget(m_freeTrans);
-    ftRow->addStretch(1);
-    ftRow->addWidget(m_freeTransEdit);
+    const CheckEditGroup freeTrans(this, QStringLiteral("自由変形"), QStringLiteral("picFraFreeTrans"),
+                                   QStringLiteral("自由変形する"), QStringLiteral("chkFreeTrans"),
+                                   QStringLiteral("cmdFreeTrans"));
+    QGroupBox *ftGroup = freeTrans.group;
+    m_freeTrans = freeTrans.check;
+    m_freeTransEdit = freeTrans.edit;
 
     m_lineOption = new TriCheckBox(QStringLiteral("線の属性を変更する(SWF8以降)"), this);
     m_lineOption->setObjectName(QStringLiteral("chkLineOption"));
@@ -188,7 +186,7 @@ frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, Q
     layout->addLayout(buttonRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QPushButton *b : {m_morphCheck, m_morphPreview, m_freeTransEdit})
+    for (QPushButton *b : {m_morphCheck, m_morphPreview})
         b->setAutoDefault(false);
     m_morphCheck->setEnabled(false);
     m_morphPreview->setEnabled(false);
@@ -233,12 +231,12 @@ qint32 frmPropertyVector::MiterValue(const QString &text)
         return 0;
     }
     const QString rounded = QString::number(double(limit), 'f', 2);
-    return qint32(std::nearbyint(double(rounded.toFloat()) * MiterScale));
+    return RoundHalfEvenInt32(double(rounded.toFloat()) * MiterScale);
 }
 
 void frmPropertyVector::setColSymbol(std::shared_ptr<SymbolCollection> symbols) { m_colSymbol = std::move(symbols); }
 
-void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = qint32(std::nearbyint(fps)); }
+void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = RoundHalfEvenInt32(fps); }
 
 void frmPropertyVector::fillMorphList()
 {
@@ -455,14 +453,14 @@ void frmPropertyVector::checkMorph()
         return;
     const qint32 verdict = m_work->CheckMorph(*targetDef);
     m_verdict->setText(clsPropertyVector::MorphCheckText(verdict));
-    if (verdict == 0 && !isMultiSelection())
+    if (verdict == clsPropertyVector::MorphPossible && !isMultiSelection())
         m_morphPreview->setEnabled(true);
 }
 
 void frmPropertyVector::previewMorph()
 {
     if (!m_symbol || !m_work || !m_colSymbol
-        || m_verdict->text() != clsPropertyVector::MorphCheckText(0))
+        || m_verdict->text() != clsPropertyVector::MorphCheckText(clsPropertyVector::MorphPossible))
         return;
     const SymbolPtr copy = m_symbol->Copy();
     const auto def = copy->PropertyAs<clsPropertyVector>();

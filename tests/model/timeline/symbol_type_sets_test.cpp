@@ -39,6 +39,8 @@ TEST(SymbolTypeSets, EachSetHoldsExactlyItsTypes)
         {"CanMask", T::CanMask, {T::Bitmap, T::Text, T::Vector, T::Sprite, T::Button, T::Koma}},
         {"CanBeKomaFrame", T::CanBeKomaFrame, {T::Bitmap, T::Text, T::Vector}},
         {"CanBeButtonState", T::CanBeButtonState, {T::Bitmap, T::Text, T::Vector, T::Sprite}},
+        {"TakesAutoHitArea", T::TakesAutoHitArea, {T::Text, T::Vector, T::Sprite}},
+        {"HoldsSymbols", T::HoldsSymbols, {T::Sprite, T::Button}},
         {"HasMediumFile", T::HasMediumFile, {T::Bitmap, T::Sound, T::Vector, T::Movie}},
         {"IsReloadable", T::IsReloadable, {T::Bitmap, T::Vector, T::Movie}},
         {"HasLayerScript", T::HasLayerScript, {T::Sprite, T::Button}},

@@ -1,0 +1,57 @@
+#include "ui/properties/ZoomedCanvas.h"
+
+#include "ui/controls/PictureBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace vantor {
+
+namespace {
+constexpr int MaxZoom = 5;
+constexpr int WheelStep = 120;
+constexpr VbColor ViewBackground = vbRGB(224, 224, 224);
+} // namespace
+
+ZoomedCanvas::ZoomedCanvas(QWidget *owner, QSize minimum)
+{
+    back = new QWidget(owner);
+    back->setObjectName(QStringLiteral("picBackCanvas"));
+    canvas = new PictureBox(back);
+    canvas->setObjectName(QStringLiteral("picCanvas"));
+    canvas->setScaleMode(PictureBox::Scale::Pixels);
+    canvas->setBackColor(ViewBackground);
+    canvas->setMinimumSize(minimum);
+    canvas->setMouseTracking(true);
+    canvas->installEventFilter(owner);
+    hsc = new QScrollBar(Qt::Horizontal, back);
+    hsc->setObjectName(QStringLiteral("hscCanvas"));
+    vsc = new QScrollBar(Qt::Vertical, back);
+    vsc->setObjectName(QStringLiteral("vscCanvas"));
+    for (QScrollBar *bar : {hsc, vsc})
+        bar->setRange(0, 0);
+    auto *view = new QGridLayout(back);
+    view->setContentsMargins(0, 0, 0, 0);
+    view->setSpacing(1);
+    view->addWidget(canvas, 0, 0);
+    view->addWidget(vsc, 0, 1);
+    view->addWidget(hsc, 1, 0);
+
+    scale = new QComboBox(owner);
+    scale->setObjectName(QStringLiteral("cboScale"));
+    for (int z = 1; z <= MaxZoom; ++z)
+        scale->addItem(QStringLiteral("%1%").arg(z * 100), z);
+    scale->setCurrentIndex(0);
+}
+
+void ZoomByWheel(QComboBox &scale, const QWheelEvent &event)
+{
+    const int steps = event.angleDelta().y() / WheelStep;
+    const int index = scale.currentIndex() - steps;
+    if (index >= 0 && index < scale.count())
+        scale.setCurrentIndex(index);
+}
+
+} // namespace vantor
