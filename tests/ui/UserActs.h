@@ -11,11 +11,13 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +151,68 @@ inline void pressTab(QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_
 inline void pressBacktab(QWidget *w)
 {
     QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
+}
+
+// --- rows of lists and trees ---
+
+// A click on the row of that index where the view draws it now (with the
+// modifiers held: Ctrl adds a row, Shift takes a run). Fails when the row
+// lies outside the view's visible part, where a person could not click it.
+inline ::testing::AssertionResult clickViewRow(QAbstractItemView *view, const QModelIndex &index,
+                                               Qt::KeyboardModifiers mods = {})
+{
+    if (!index.isValid())
+        return ::testing::AssertionFailure() << "the view has no such row";
+    const QRect cell = view->visualRect(index);
+    if (!view->viewport()->rect().contains(cell.center()))
+        return ::testing::AssertionFailure() << "row " << index.row() << " is not in the visible part of the view";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult clickListRow(QListWidget *list, int row, Qt::KeyboardModifiers mods = {})
+{
+    return clickViewRow(list, list->model()->index(row, 0), mods);
+}
+
+inline ::testing::AssertionResult clickTreeItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers mods = {})
+{
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "the tree has no such item";
+    return clickViewRow(tree, tree->indexFromItem(item), mods);
+}
+
+// --- a box reached by a click, its text selected with the keys ---
+
+// A click into the box, as a person reaches it; fails when the click gave
+// it no focus. Pending events then run, as they do before the person's
+// next key (a box that selects its text on focus does it from a timer).
+inline ::testing::AssertionResult clickInto(QWidget *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    if (!test::waitFor([box] { return box->hasFocus(); }))
+        return ::testing::AssertionFailure() << "the click did not put the focus in "
+                                             << qPrintable(box->objectName());
+    QCoreApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+// The box's whole text selected with End, then Shift+Home (number boxes
+// swallow Ctrl+A), so that what is typed next replaces it.
+inline void selectAllByKeys(QLineEdit *box)
+{
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+}
+
+// A click into the box, its text selected with the keys, the new text typed.
+inline ::testing::AssertionResult clickAndRetype(QLineEdit *box, const QString &text)
+{
+    if (::testing::AssertionResult reached = clickInto(box); !reached)
+        return reached;
+    selectAllByKeys(box);
+    typeText(box, text);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace vantor::testing

@@ -212,8 +212,8 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
             QComboBox *up = button->cboUpID();
             EXPECT_TRUE(vantor::testing::pickInComboAt(up, up->findText(QStringLiteral("face.png"), Qt::MatchContains)));
         } else if (auto *koma = qobject_cast<frmPropertyKoma *>(&dialog)) {
-            if (QListWidgetItem *picture = koma->lstSymbol()->item(0)) {
-                picture->setSelected(true);
+            if (koma->lstSymbol()->count() > 0) {
+                EXPECT_TRUE(vantor::testing::clickListRow(koma->lstSymbol(), 0));
                 QTest::mouseClick(koma->cmdInsert(), Qt::LeftButton);
             }
         } else if (auto *link = qobject_cast<frmPropertyLinkSymbol *>(&dialog)) {
