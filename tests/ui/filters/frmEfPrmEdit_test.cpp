@@ -138,7 +138,6 @@ protected:
         const int i = d.cboEffect()->findText(title);
         ASSERT_GE(i, 0) << title.toStdString();
         EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboEffect(), i));
-        Q_EMIT d.cboEffect()->activated(i);
     }
     static void clickRow(frmEfPrmEdit &d, int row)
     {
@@ -232,7 +231,7 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     ASSERT_TRUE(d->txtInputNum()->isVisible());
     EXPECT_EQ(d->txtInputNum()->text(), QStringLiteral("5"));
     EXPECT_EQ(d->txtInputNum()->x(), grid->ColLeft(1));
-    d->txtInputNum()->selectAll();
+    vantor::testing::selectAllByKeys(d->txtInputNum());
     QTest::keyClicks(d->txtInputNum(), QStringLiteral("-2.5"));
     QTest::keyClick(d->txtInputNum(), Qt::Key_Return);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("-2.5"));
@@ -243,12 +242,11 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     ASSERT_TRUE(d->cboInput()->isVisible());
     EXPECT_EQ(listed(d->cboInput()), (QStringList{"left", "right"}));
     EXPECT_TRUE(vantor::testing::pickInComboAt(d->cboInput(), 1));
-    Q_EMIT d->cboInput()->activated(1);
     EXPECT_EQ(element.colEffectPrm()->Item(2)->Value(), QStringLiteral("right"));
     // Free text.
     clickRow(*d, 2);
     ASSERT_TRUE(d->txtInput()->isVisible());
-    d->txtInput()->selectAll();
+    vantor::testing::selectAllByKeys(d->txtInput());
     QTest::keyClicks(d->txtInput(), QStringLiteral("big"));
     QTest::keyClick(d->txtInput(), Qt::Key_Return);
     EXPECT_EQ(element.colEffectPrm()->Item(3)->Value(), QStringLiteral("big"));

@@ -77,17 +77,18 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         ASSERT_EQ(list->currentRow(), row);
     }
-    // Space on the current entry toggles its check box, as a user does.
+    // Space on the current entry toggles its check box, as a user does
+    // after a click on the entry's name brought the keys to the list.
     static void toggleCurrent(frmFilterEdit &d)
     {
-        d.lstChkFilter()->setFocus();
-        QTest::keyClick(d.lstChkFilter(), Qt::Key_Space);
+        QListWidget *list = d.lstChkFilter();
+        ASSERT_TRUE(vantor::testing::clickListRow(list, list->currentRow()));
+        ASSERT_TRUE(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Space);
     }
     static void type(QLineEdit *box, const QString &text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        ASSERT_TRUE(vantor::testing::clickAndRetype(box, text));
         QTest::keyClick(box, Qt::Key_Return);
     }
     int renders() const { return main->count(QStringLiteral("ShowEditSWFBitmap2")); }
@@ -214,9 +215,7 @@ TEST_F(FilterEditTest, BlurLinkAngleAndOptionsWriteTheFilter)
     EXPECT_EQ(filters->fltDropShadow()->BlurY(), 10.0f);
     EXPECT_EQ(d->txtBlurY()->text(), QStringLiteral("10"));
     // Mode 2 takes no minus.
-    d->txtBlurX()->setFocus();
-    d->txtBlurX()->selectAll();
-    QTest::keyClicks(d->txtBlurX(), QStringLiteral("-5"));
+    ASSERT_TRUE(vantor::testing::clickAndRetype(d->txtBlurX(), QStringLiteral("-5")));
     EXPECT_EQ(d->txtBlurX()->text(), QStringLiteral("5"));
 
     type(d->txtAngle(), QStringLiteral("45.123456"));
