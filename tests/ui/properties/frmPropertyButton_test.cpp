@@ -281,7 +281,7 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultR(), 50);
     ASSERT_FALSE(sink->entries.empty());
     sink->entries.clear();
-    editor.txtMult(0)->setText(QStringLiteral("50"));
+    EXPECT_EQ(editor.txtMult(0)->text(), QStringLiteral("50"));
 
     // Dragging the thumb changes the text only; the release applies it.
     editor.hscMult(1)->setSliderDown(true);
