@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
@@ -214,5 +215,34 @@ inline ::testing::AssertionResult clickAndRetype(QLineEdit *box, const QString &
     typeText(box, text);
     return ::testing::AssertionSuccess();
 }
+
+// --- a scroll bar's thumb dragged ---
+
+// A person's drag of a scroll bar's thumb: pressed where the thumb is drawn,
+// moved a pixel at a time along the bar with the button held (the bar's
+// slider is down meanwhile), let go with release().
+class ThumbDrag {
+public:
+    explicit ThumbDrag(QScrollBar *bar) : m_bar(bar), m_at(scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center())
+    {
+        QTest::mousePress(m_bar, Qt::LeftButton, {}, m_at);
+    }
+    // Along the bar by that many pixels; negative goes back.
+    void moveBy(int pixels)
+    {
+        const QPoint step = m_bar->orientation() == Qt::Horizontal ? QPoint(1, 0) : QPoint(0, 1);
+        for (int i = 0; i != pixels; i += pixels > 0 ? 1 : -1) {
+            m_at += pixels > 0 ? step : -step;
+            QMouseEvent move(QEvent::MouseMove, QPointF(m_at), m_bar->mapToGlobal(QPointF(m_at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_bar, &move);
+        }
+    }
+    void release() { QTest::mouseRelease(m_bar, Qt::LeftButton, {}, m_at); }
+
+private:
+    QScrollBar *m_bar;
+    QPoint m_at;
+};
 
 } // namespace vantor::testing

@@ -300,13 +300,21 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
     EXPECT_EQ(renders(), 1);
     // Dragging the thumb updates the box and writes once, when released.
     QScrollBar *b = d->hscMult(2);
-    b->setSliderDown(true);
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 120));
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 130));
-    EXPECT_EQ(d->txtMult(2)->text(), QStringLiteral("130"));
+    ASSERT_EQ(b->value(), 100);
+    vantor::testing::ThumbDrag drag(b);
+    ASSERT_TRUE(b->isSliderDown());
+    drag.moveBy(5);
+    const int halfway = b->value();
+    EXPECT_GT(halfway, 100);
+    EXPECT_EQ(d->txtMult(2)->text(), QString::number(halfway));
+    drag.moveBy(5);
+    const int dragged = b->value();
+    EXPECT_GT(dragged, halfway);
+    EXPECT_EQ(d->txtMult(2)->text(), QString::number(dragged));
     EXPECT_EQ(filters->fltEditColor()->MultB(), 100);
-    b->setSliderDown(false);
-    EXPECT_EQ(filters->fltEditColor()->MultB(), 130);
+    EXPECT_EQ(renders(), 1);
+    drag.release();
+    EXPECT_EQ(filters->fltEditColor()->MultB(), dragged);
     EXPECT_EQ(renders(), 2);
 }
 

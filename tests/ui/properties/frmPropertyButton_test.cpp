@@ -284,13 +284,17 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
     EXPECT_EQ(editor.txtMult(0)->text(), QStringLiteral("50"));
 
     // Dragging the thumb changes the text only; the release applies it.
-    editor.hscMult(1)->setSliderDown(true);
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(editor.hscMult(1), 20));
-    EXPECT_EQ(editor.txtMult(1)->text(), QStringLiteral("20"));
+    ASSERT_EQ(editor.hscMult(1)->value(), 100);
+    vantor::testing::ThumbDrag drag(editor.hscMult(1));
+    ASSERT_TRUE(editor.hscMult(1)->isSliderDown());
+    drag.moveBy(-20);
+    const int dragged = editor.hscMult(1)->value();
+    EXPECT_LT(dragged, 100);
+    EXPECT_EQ(editor.txtMult(1)->text(), QString::number(dragged));
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 100);
     EXPECT_EQ(editor.sampleCount(), 1);
-    editor.hscMult(1)->setSliderDown(false);
-    EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 20);
+    drag.release();
+    EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), dragged);
     EXPECT_EQ(editor.sampleCount(), 2);
 
     // The same offset again builds no sample; a new one does, and the sample shows it.
