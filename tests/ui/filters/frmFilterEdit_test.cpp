@@ -86,6 +86,13 @@ protected:
         ASSERT_TRUE(list->hasFocus());
         QTest::keyClick(list, Qt::Key_Space);
     }
+    // The current entry ticked when it is not, as a person looks first.
+    static void tickCurrent(frmFilterEdit &d)
+    {
+        if (d.lstChkFilter()->currentItem()->checkState() != Qt::Checked)
+            toggleCurrent(d);
+        EXPECT_EQ(d.lstChkFilter()->currentItem()->checkState(), Qt::Checked);
+    }
     static void type(QLineEdit *box, const QString &text)
     {
         ASSERT_TRUE(vantor::testing::clickAndRetype(box, text));
@@ -288,7 +295,7 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
 {
     filters->setBlEditColor(true);
     auto d = open();
-    d->lstChkFilter()->item(0)->setCheckState(Qt::Checked);
+    tickCurrent(*d); // the colour entry the dialog opens on
     clickIndicator(d->chkPreview());
     main->calls.clear();
     type(d->txtMult(0), QStringLiteral("50"));
@@ -488,7 +495,10 @@ TEST_F(FilterEditTest, ThePanelsCallRecordsUndoOnlyForAChange)
     auto previous = setRunModalHook([](QDialog &dlg) {
         auto &d = dynamic_cast<frmFilterEdit &>(dlg);
         d.show();
-        d.lstChkFilter()->item(Glow)->setCheckState(Qt::Checked);
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        selectRow(d, Glow);
+        tickCurrent(d);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
