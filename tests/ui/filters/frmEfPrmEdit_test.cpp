@@ -231,8 +231,9 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     ASSERT_TRUE(d->txtInputNum()->isVisible());
     EXPECT_EQ(d->txtInputNum()->text(), QStringLiteral("5"));
     EXPECT_EQ(d->txtInputNum()->x(), grid->ColLeft(1));
-    vantor::testing::selectAllByKeys(d->txtInputNum());
-    QTest::keyClicks(d->txtInputNum(), QStringLiteral("-2.5"));
+    // The click on the row's name leaves the keys with the grid: the person
+    // clicks into the editor over the value cell.
+    ASSERT_TRUE(vantor::testing::clickAndRetype(d->txtInputNum(), QStringLiteral("-2.5")));
     QTest::keyClick(d->txtInputNum(), Qt::Key_Return);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("-2.5"));
     EXPECT_EQ(element.colEffectPrm()->Item(1)->Value(), QStringLiteral("-2.5"));
@@ -246,6 +247,7 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     // Free text.
     clickRow(*d, 2);
     ASSERT_TRUE(d->txtInput()->isVisible());
+    EXPECT_EVENTUALLY(d->txtInput()->hasFocus());
     vantor::testing::selectAllByKeys(d->txtInput());
     QTest::keyClicks(d->txtInput(), QStringLiteral("big"));
     QTest::keyClick(d->txtInput(), Qt::Key_Return);
