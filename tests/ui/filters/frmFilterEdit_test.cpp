@@ -408,7 +408,9 @@ TEST_F(FilterEditTest, SwatchesPickThroughTheColourPicker)
 
     // A cancelled picker changes nothing.
     previous = setRunModalHook([](QDialog &dlg) {
-        dynamic_cast<frmColorEdit &>(dlg).cancel();
+        auto &picker = dynamic_cast<frmColorEdit &>(dlg);
+        picker.show();
+        QTest::mouseClick(picker.cmdCancel(), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     QTest::mouseClick(d->lblColor1(), Qt::LeftButton);
@@ -507,7 +509,9 @@ TEST_F(FilterEditTest, ThePanelsCallRecordsUndoOnlyForAChange)
     EXPECT_EQ(main->calls, (QStringList{"setBlEditBounds(0)", "AddUndoRedoData(1,)", "setBlEditBounds(1)",
                                         "ShowEditSWFBitmap2()"}));
     setRunModalHook([](QDialog &dlg) {
-        dynamic_cast<frmFilterEdit &>(dlg).cancel();
+        auto &d = dynamic_cast<frmFilterEdit &>(dlg);
+        d.show();
+        QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->calls.clear();

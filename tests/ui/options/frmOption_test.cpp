@@ -178,8 +178,11 @@ TEST_F(OptionTest, ChangingOneEditorOptionWritesTheTwelveAndTheColourCommandRefr
     RegisterOptionWindowCommands();
     answerModal([](QDialog &dialog) {
         if (auto *picker = qobject_cast<frmColorEdit *>(&dialog)) {
-            picker->setEditColor(0x332211);
-            picker->accept();
+            // The code typed into the picker, then its OK.
+            retype(picker->txtCode(), QStringLiteral("#112233"));
+            QTest::keyClick(picker->txtCode(), Qt::Key_Return);
+            QTest::mouseClick(picker->cmdOK(), Qt::LeftButton);
+            EXPECT_FALSE(picker->isVisible());
             return;
         }
         auto &d = static_cast<frmOption &>(dialog);

@@ -8,6 +8,7 @@
 #include "ui/shell/FileDialogIconProvider.h"
 #include "ui/shell/WidgetShell.h"
 
+#include <QTest>
 #include <QComboBox>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
@@ -126,7 +127,7 @@ TEST(WidgetShellSaveDialog, TheDialogTellsTypesByNameWithoutReadingFiles)
                             QFileSystemModel *model = modelOf(d);
                             textType = model->type(model->index(pngAsText));
                             noNameType = model->type(model->index(pdfNoName));
-                            d.reject();
+                            QTest::keyClick(&d, Qt::Key_Escape);
                         });
     WidgetShell shell;
     EXPECT_TRUE(shell.saveFile(nullptr, o).isEmpty());
