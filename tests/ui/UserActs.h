@@ -4,6 +4,7 @@
 // list, Tab and Shift+Tab as the keyboard sends them. The window must be
 // shown; the keys go to the box the click gave the focus to.
 #include "WaitFor.h"
+#include "activateAsUser.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -139,10 +140,15 @@ inline void eraseAndType(QLineEdit *box, const QString &text)
     typeText(box, text);
 }
 
-// A click into the box, then its text typed over.
+// A click into the box of the window in front (a window behind comes to
+// the front first, as the person's click brings it), then its text typed
+// over.
 inline void typeOver(QLineEdit *box, const QString &text)
 {
+    if (!box->window()->isActiveWindow())
+        EXPECT_TRUE(test::activateAsUser(box->window())) << "the box's window did not come to the front";
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_TRUE(test::waitFor([box] { return box->hasFocus(); })) << "the click gave the box no focus";
     eraseAndType(box, text);
 }
 
@@ -185,11 +191,13 @@ inline ::testing::AssertionResult clickTreeItem(QTreeWidget *tree, QTreeWidgetIt
 
 // --- a box reached by a click, its text selected with the keys ---
 
-// A click into the box, as a person reaches it; fails when the click gave
-// it no focus. Pending events then run, as they do before the person's
+// A click into the box, as a person reaches it (its window brought to the
+// front first); fails when the click gave it no focus. Pending events then run, as they do before the person's
 // next key (a box that selects its text on focus does it from a timer).
 inline ::testing::AssertionResult clickInto(QWidget *box)
 {
+    if (!box->window()->isActiveWindow() && !test::activateAsUser(box->window()))
+        return ::testing::AssertionFailure() << "the box's window did not come to the front";
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     if (!test::waitFor([box] { return box->hasFocus(); }))
         return ::testing::AssertionFailure() << "the click did not put the focus in "

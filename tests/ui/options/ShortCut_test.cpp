@@ -282,6 +282,8 @@ TEST_F(ShortCutTest, AssigningChecksEveryCategoryAndOKWritesTheUserCopy)
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("なし"));
         saveOptionShot(&e, QStringLiteral("frmShortCutEdit"));
 
+        // The button took the focus: a click on the box brings the keys back.
+        QTest::mouseClick(e.picNewShortCut(), Qt::LeftButton, {}, e.picNewShortCut()->rect().center());
         QTest::keyClick(e.picNewShortCut(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::mouseClick(e.cmdSet(), Qt::LeftButton);
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("Shift+Ctrl+X"));

@@ -291,6 +291,9 @@ TEST_F(OptionTest, TheMacroMenuInsertsTheProgramFolderAtTheSelection)
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(d.txtSkinDir(), Qt::Key_Right, Qt::ShiftModifier);
     ASSERT_EQ(d.txtSkinDir()->selectedText(), QStringLiteral("C:\\old"));
+    // The click on the button takes the focus from the box, and the box its
+    // selection with it; the macro still replaces what was selected.
+    ASSERT_TRUE(d.txtSkinDir()->hasFocus());
     EXPECT_EQ(d.cmdInsertDirSkinString()->text(), QStringLiteral("▼"));
     QAction *item = d.mnuDirName()->findChild<QAction *>(QStringLiteral("mnuVANTORDIR"));
     ASSERT_NE(item, nullptr);
