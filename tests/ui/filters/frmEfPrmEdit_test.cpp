@@ -558,11 +558,15 @@ TEST_F(TextEffectPreview, ThePreviewEndsOnTheEffectsLastFrameAsTheMovieShowsIt)
                 return int(QDialog::Rejected);
             SwfPlayer &player = preview->ShockwaveFlash1()->player();
             frames = player.totalFrames();
-            // Stopped with its button, then the slider taken to its end.
+            // Stopped with its button, then the slider's thumb dragged to its end.
             preview->show();
             if (player.isPlaying())
                 QTest::mouseClick(preview->picCmdPlay(), Qt::LeftButton);
-            QTest::keyClick(preview->hscFrame(), Qt::Key_End);
+            QScrollBar *slider = preview->hscFrame();
+            vantor::testing::ThumbDrag drag(slider);
+            drag.moveBy(slider->width());
+            drag.release();
+            EXPECT_EQ(slider->value(), slider->maximum());
             last = preview->ShockwaveFlash1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
             saveScreenshot(*preview, QStringLiteral("EffectPreview-text-") + QString::fromLatin1(c.name));
             return int(QDialog::Accepted);

@@ -241,6 +241,7 @@ TEST_F(ButtonDialog, SeveralButtonsTakeATypedNameAndKeepTheirOwnStates)
     EXPECT_EQ(buttonOf(a)->ButtonName(), QStringLiteral("a"));
     EXPECT_EQ(buttonOf(b)->UpSymbol(), box2);
     EXPECT_TRUE(open(1, 2, [&](frmPropertyButton &dlg) {
+        ASSERT_TRUE(vantor::testing::clickInto(dlg.txtButtonName()));
         typeText(dlg.txtButtonName(), QStringLiteral("both"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     }));
