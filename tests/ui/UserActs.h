@@ -196,6 +196,9 @@ inline ::testing::AssertionResult clickTreeItem(QTreeWidget *tree, QTreeWidgetIt
 // next key (a box that selects its text on focus does it from a timer).
 inline ::testing::AssertionResult clickInto(QWidget *box)
 {
+    // What the window system has sent by now (a closed pop-up handing the
+    // activation on) is seen before the person's click.
+    QCoreApplication::processEvents();
     if (!box->window()->isActiveWindow() && !test::activateAsUser(box->window()))
         return ::testing::AssertionFailure() << "the box's window did not come to the front";
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
