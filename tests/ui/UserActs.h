@@ -143,12 +143,17 @@ inline void eraseAndType(QLineEdit *box, const QString &text)
 // A click into the box of the window in front (a window behind comes to
 // the front first, as the person's click brings it), then its text typed
 // over.
+// (A box of a window kept hidden, as some owners fill theirs, takes the
+// keys without the window coming to the front.)
 inline void typeOver(QLineEdit *box, const QString &text)
 {
-    if (!box->window()->isActiveWindow())
-        EXPECT_TRUE(test::activateAsUser(box->window())) << "the box's window did not come to the front";
+    QWidget *window = box->window();
+    const bool shown = window->isVisible();
+    if (shown && !window->isActiveWindow())
+        EXPECT_TRUE(test::activateAsUser(window)) << "the box's window did not come to the front";
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    EXPECT_TRUE(test::waitFor([box] { return box->hasFocus(); })) << "the click gave the box no focus";
+    if (shown)
+        EXPECT_TRUE(test::waitFor([box] { return box->hasFocus(); })) << "the click gave the box no focus";
     eraseAndType(box, text);
 }
 
