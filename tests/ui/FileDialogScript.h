@@ -53,6 +53,10 @@ private:
         if (m_acted || !d->isVisible() || !m_ready(*d))
             return;
         m_acted = true;
+        // The person works in the dialog in front, where the keys reach its
+        // focused box.
+        if (!d->isActiveWindow() && !test::activateAsUser(d))
+            ADD_FAILURE() << "the file dialog did not come to the front";
         m_act(*d);
     }
     Ready m_ready;
@@ -82,11 +86,12 @@ inline QLineEdit *nameBox(QFileDialog &d)
     return d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
 }
 
-// Replaces the file-name box's text with typed.
+// Replaces the file-name box's text with typed, after a click into the box.
 inline void typeName(QFileDialog &d, const QString &typed)
 {
     QLineEdit *box = nameBox(d);
     ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(clickInto(box));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, typed);
@@ -128,7 +133,12 @@ inline void typeFolderThenName(QFileDialog &d, const QString &folder, int entrie
             return;
         wait->stop();
         *listed = done;
-        typeText(nameBox(d), name);
+        // While the completion list is up the keys go to it, and it hands
+        // them to the box.
+        QLineEdit *box = nameBox(d);
+        QCompleter *completer = box ? box->completer() : nullptr;
+        const bool listUp = completer && completer->popup() && completer->popup()->isVisible();
+        typeText(listUp ? static_cast<QWidget *>(completer->popup()) : box, name);
         pressReturnUntilClosed(d);
     });
     wait->start(20);

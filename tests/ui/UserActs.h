@@ -4,6 +4,7 @@
 // list, Tab and Shift+Tab as the keyboard sends them. The window must be
 // shown; the keys go to the box the click gave the focus to.
 #include "WaitFor.h"
+#include "activateAsUser.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -12,13 +13,16 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,10 +143,20 @@ inline void eraseAndType(QLineEdit *box, const QString &text)
     typeText(box, text);
 }
 
-// A click into the box, then its text typed over.
+// A click into the box of the window in front (a window behind comes to
+// the front first, as the person's click brings it), then its text typed
+// over.
+// (A box of a window kept hidden, as some owners fill theirs, takes the
+// keys without the window coming to the front.)
 inline void typeOver(QLineEdit *box, const QString &text)
 {
+    QWidget *window = box->window();
+    const bool shown = window->isVisible();
+    if (shown && !window->isActiveWindow())
+        EXPECT_TRUE(test::activateAsUser(window)) << "the box's window did not come to the front";
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    if (shown)
+        EXPECT_TRUE(test::waitFor([box] { return box->hasFocus(); })) << "the click gave the box no focus";
     eraseAndType(box, text);
 }
 
@@ -154,24 +168,110 @@ inline void pressBacktab(QWidget *w)
     QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
 }
 
-// --- Added for the main window's, panels' and script editor's tests ---
+// --- rows of lists and trees ---
 
-// A click on the row of a list as it is shown (the row must be in sight, as
-// for the person who clicks it).
-inline ::testing::AssertionResult clickListRow(QAbstractItemView *list, int row, int column = 0)
+// A click on the row of that index where the view draws it now (with the
+// modifiers held: Ctrl adds a row, Shift takes a run). Fails when the row
+// lies outside the view's visible part, where a person could not click it.
+inline ::testing::AssertionResult clickViewRow(QAbstractItemView *view, const QModelIndex &index,
+                                               Qt::KeyboardModifiers mods = {})
 {
-    const QModelIndex index = list->model()->index(row, column, list->rootIndex());
     if (!index.isValid())
-        return ::testing::AssertionFailure() << "the list has no row " << row;
-    const QRect shown = list->visualRect(index);
-    if (!list->viewport()->rect().intersects(shown))
-        return ::testing::AssertionFailure() << "the row " << row << " is out of sight";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+        return ::testing::AssertionFailure() << "the view has no such row";
+    const QRect cell = view->visualRect(index);
+    if (!view->viewport()->rect().contains(cell.center()))
+        return ::testing::AssertionFailure() << "row " << index.row() << " is not in the visible part of the view";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
+    return ::testing::AssertionSuccess();
+}
+
+// A click on a list's row; fails unless the click made it the current row.
+inline ::testing::AssertionResult clickListRow(QAbstractItemView *list, int row, Qt::KeyboardModifiers mods = {})
+{
+    if (::testing::AssertionResult clicked = clickViewRow(list, list->model()->index(row, 0, list->rootIndex()), mods);
+        !clicked)
+        return clicked;
     if (list->currentIndex().row() != row)
         return ::testing::AssertionFailure() << "the click left row " << list->currentIndex().row() << " current, not "
                                              << row;
     return ::testing::AssertionSuccess();
 }
+
+inline ::testing::AssertionResult clickTreeItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers mods = {})
+{
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "the tree has no such item";
+    return clickViewRow(tree, tree->indexFromItem(item), mods);
+}
+
+// --- a box reached by a click, its text selected with the keys ---
+
+// A click into the box, as a person reaches it (its window brought to the
+// front first); fails when the click gave it no focus. Pending events then run, as they do before the person's
+// next key (a box that selects its text on focus does it from a timer).
+inline ::testing::AssertionResult clickInto(QWidget *box)
+{
+    // What the window system has sent by now (a closed pop-up handing the
+    // activation on) is seen before the person's click.
+    QCoreApplication::processEvents();
+    if (!box->window()->isActiveWindow() && !test::activateAsUser(box->window()))
+        return ::testing::AssertionFailure() << "the box's window did not come to the front";
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    if (!test::waitFor([box] { return box->hasFocus(); }))
+        return ::testing::AssertionFailure() << "the click did not put the focus in "
+                                             << qPrintable(box->objectName());
+    QCoreApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
+// The box's whole text selected with End, then Shift+Home (number boxes
+// swallow Ctrl+A), so that what is typed next replaces it.
+inline void selectAllByKeys(QLineEdit *box)
+{
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+}
+
+// A click into the box, its text selected with the keys, the new text typed.
+inline ::testing::AssertionResult clickAndRetype(QLineEdit *box, const QString &text)
+{
+    if (::testing::AssertionResult reached = clickInto(box); !reached)
+        return reached;
+    selectAllByKeys(box);
+    typeText(box, text);
+    return ::testing::AssertionSuccess();
+}
+
+// --- a scroll bar's thumb dragged ---
+
+// A person's drag of a scroll bar's thumb: pressed where the thumb is drawn,
+// moved a pixel at a time along the bar with the button held (the bar's
+// slider is down meanwhile), let go with release().
+class ThumbDrag {
+public:
+    explicit ThumbDrag(QScrollBar *bar) : m_bar(bar), m_at(scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center())
+    {
+        QTest::mousePress(m_bar, Qt::LeftButton, {}, m_at);
+    }
+    // Along the bar by that many pixels; negative goes back.
+    void moveBy(int pixels)
+    {
+        const QPoint step = m_bar->orientation() == Qt::Horizontal ? QPoint(1, 0) : QPoint(0, 1);
+        for (int i = 0; i != pixels; i += pixels > 0 ? 1 : -1) {
+            m_at += pixels > 0 ? step : -step;
+            QMouseEvent move(QEvent::MouseMove, QPointF(m_at), m_bar->mapToGlobal(QPointF(m_at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_bar, &move);
+        }
+    }
+    void release() { QTest::mouseRelease(m_bar, Qt::LeftButton, {}, m_at); }
+
+private:
+    QScrollBar *m_bar;
+    QPoint m_at;
+};
+
+// --- scroll bar tracks, menus from the menu bar, multi-line boxes ---
 
 // A click on a scroll bar's track beyond its thumb: one page on, towards
 // the end (forward) or the start.

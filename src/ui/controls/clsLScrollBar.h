@@ -36,6 +36,7 @@ public:
     void setVisible(bool on);
 
     // Layout, for the owner and tests.
+    PictureBox *pictureBox() const { return m_box; }
     int thumbX() const { return m_thumbX; }
     int thumbSize() const { return m_thumbSize; }
     int travel() const { return m_travel; }

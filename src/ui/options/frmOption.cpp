@@ -111,6 +111,21 @@ frmOption::frmOption(QWidget *owner) : OptionDialogBase(owner, QStringLiteral("ã
             [this] { guarded(QStringLiteral("Sub cmdSusieBrowse_Click()"), [this] { browseSusie(); }); });
     connect(m_cmdStandAloneBrowse, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("Sub cmdStandAloneBrowse_Click()"), [this] { browseStandAlone(); }); });
+    // The selection is remembered while the box has the focus only: the
+    // box clears it as the focus leaves, and the macro replaces what the
+    // person had selected.
+    const auto rememberSkinSelection = [this] {
+        if (!m_txtSkinDir->hasFocus())
+            return;
+        m_skinSelStart = m_txtSkinDir->hasSelectedText() ? m_txtSkinDir->selectionStart() : m_txtSkinDir->cursorPosition();
+        m_skinSelLength = int(m_txtSkinDir->selectedText().size());
+    };
+    connect(m_txtSkinDir, &QLineEdit::selectionChanged, this, rememberSkinSelection);
+    connect(m_txtSkinDir, &QLineEdit::cursorPositionChanged, this, rememberSkinSelection);
+    connect(m_txtSkinDir, &QLineEdit::textChanged, this, [this] {
+        if (!m_txtSkinDir->hasFocus())
+            m_skinSelLength = 0; // a path put in by the program: nothing of it selected
+    });
     connect(m_cmdInsertDir, &QPushButton::clicked, this, [this] {
         m_mnuDirName->popup(m_cmdInsertDir->mapToGlobal(QPoint(0, m_cmdInsertDir->height())));
     });
@@ -519,7 +534,11 @@ void frmOption::EditSwatchColor(int index)
 
 void frmOption::InsertAppDirMacro()
 {
-    // insert() replaces the selection, or inserts at the caret.
+    // insert() replaces the selection, or inserts at the caret; the
+    // selection the box lost with the focus is put back first.
+    if (!m_txtSkinDir->hasFocus() && m_skinSelLength > 0
+        && m_skinSelStart + m_skinSelLength <= m_txtSkinDir->text().size())
+        m_txtSkinDir->setSelection(m_skinSelStart, m_skinSelLength);
     m_txtSkinDir->insert(AppDirMacro);
 }
 

@@ -142,6 +142,9 @@ private:
     QPushButton *m_cmdDialogSusie = nullptr, *m_cmdSusieBrowse = nullptr, *m_cmdSkinBrowse = nullptr,
                 *m_cmdInsertDir = nullptr, *m_cmdStandAloneBrowse = nullptr;
     QMenu *m_mnuDirName = nullptr;
+    // The path box's selection as the person left it: the click on the ▼
+    // button takes the focus, and the box drops its selection with it.
+    int m_skinSelStart = 0, m_skinSelLength = 0;
 };
 
 } // namespace vantor

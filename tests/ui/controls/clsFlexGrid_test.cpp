@@ -35,6 +35,9 @@ struct Fixture {
         grid.setVScrollBar(bar);
         grid.setPictureBox(box);
         window.show();
+        // The window in front, as the person using it has it.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         QObject::connect(&grid, &clsFlexGrid::SelChange, [this] { ++selChanges; });
         QObject::connect(&grid, &clsFlexGrid::PreMouseDown, [this](int, int, float, float, bool, bool &cancel) {
             ++preDowns;
@@ -161,7 +164,9 @@ TEST(clsFlexGrid, KeysMoveTheCurrentRow)
 {
     Fixture f;
     f.rows(3);
-    f.box->setFocus();
+    f.press(10, 16 + 4); // a click on the first row gives the grid the keys
+    ASSERT_TRUE(f.box->hasFocus());
+    EXPECT_EQ(f.grid.row(), 0);
     QTest::keyClick(f.box, Qt::Key_Down);
     QTest::keyClick(f.box, Qt::Key_Down);
     QTest::keyClick(f.box, Qt::Key_Down);

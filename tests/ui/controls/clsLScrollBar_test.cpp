@@ -20,6 +20,9 @@ struct Fixture {
         box = new PictureBox(&window);
         box->setGeometry(0, 0, width, 16);
         window.show();
+        // The window in front, as the person using it has it.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         bar.setPictureBox(box);
         QObject::connect(&bar, &clsLScrollBar::Change, [this] { log << "Change"; });
         QObject::connect(&bar, &clsLScrollBar::Scroll, [this] { log << "Scroll"; });
@@ -168,7 +171,7 @@ TEST(clsLScrollBar, ThumbDragScrollsCancelsAndEscRestores)
     QTest::mousePress(f.box, Qt::LeftButton, {}, QPoint(17, 8));
     f.move(500); // clamped to the travel's end
     EXPECT_EQ(f.bar.Value(), 162);
-    f.box->setFocus();
+    ASSERT_TRUE(f.box->hasFocus()) << "the press on the thumb gives the bar the keys";
     QTest::keyClick(f.box, Qt::Key_Escape);
     EXPECT_EQ(f.bar.Value(), 0);
     EXPECT_EQ(f.bar.state(), 0);

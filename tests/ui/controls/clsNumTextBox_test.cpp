@@ -5,8 +5,11 @@
 #include "ui/controls/clsUpDown.h"
 #include "ui/NumberBoxTabbing.h"
 #include "ui/ensureApplication.h"
+#include "ui/UserActs.h"
 #include "WaitFor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTest>
@@ -62,7 +65,7 @@ TEST(clsNumTextBox, KeyFilterByMode)
     for (const Case &c : cases) {
         Fixture f(c.mode);
         f.setText(QString());
-        f.edit->setFocus();
+        ASSERT_TRUE(vantor::testing::clickInto(f.edit));
         QTest::keyClicks(f.edit, c.typed);
         EXPECT_EQ(f.edit->text(), c.kept) << c.mode << " " << c.typed.toStdString();
     }
@@ -72,7 +75,12 @@ TEST(clsNumTextBox, ChangeCheckRestoresTheLastAcceptedText)
 {
     Fixture f(0);
     f.setText(QStringLiteral("12"));
-    f.edit->setText(QStringLiteral("-5")); // as a paste would
+    // A minus sign the keys refuse comes in with a paste (Ctrl+V over the
+    // selected text).
+    QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
+    ASSERT_TRUE(vantor::testing::clickInto(f.edit));
+    vantor::testing::selectAllByKeys(f.edit);
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.edit->text(), QStringLiteral("12"));
     ASSERT_EQ(f.sink->entries.size(), 1u);
     EXPECT_EQ(f.sink->entries[0].title, kSyntaxTitle);
@@ -107,8 +115,11 @@ TEST(clsNumTextBox, RangeCheckOnLeaveAndEnter)
     QObject::connect(&f.box, &clsNumTextBox::PressEnter, [&](bool c) { entered.push_back(c); });
     QObject::connect(&f.box, &clsNumTextBox::Validate, [&](bool &) { ++validates; });
 
-    f.edit->setText(QStringLiteral("10001"));
-    EXPECT_TRUE(f.box.validate());
+    // Leaving for the other box with a click: refused, the last text back,
+    // and the focus kept.
+    ASSERT_TRUE(vantor::testing::clickAndRetype(f.edit, QStringLiteral("10001")));
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    EXPECT_EVENTUALLY(f.edit->hasFocus());
     EXPECT_EQ(f.edit->text(), QStringLiteral("5"));
     ASSERT_EQ(f.sink->entries.size(), 1u);
     EXPECT_EQ(f.sink->entries[0].title, kRangeTitle);
@@ -117,25 +128,32 @@ TEST(clsNumTextBox, RangeCheckOnLeaveAndEnter)
     EXPECT_EQ(f.sink->entries[0].style, Msg::OKOnly | Msg::Information);
     EXPECT_EQ(validates, 0);
 
-    f.edit->setFocus();
-    f.edit->setText(QStringLiteral("10001"));
+    vantor::testing::selectAllByKeys(f.edit);
+    QTest::keyClicks(f.edit, QStringLiteral("10001"));
     QTest::keyClick(f.edit, Qt::Key_Return);
-    f.edit->setText(QStringLiteral("12.5"));
+    vantor::testing::selectAllByKeys(f.edit);
+    QTest::keyClicks(f.edit, QStringLiteral("12.5"));
     QTest::keyClick(f.edit, Qt::Key_Return);
     EXPECT_EQ(entered, (std::vector<bool>{true, false}));
     EXPECT_EQ(f.box.DefaultString(), QStringLiteral("12.5"));
     EXPECT_EQ(validates, 1);
 
-    // The accepted text itself is not checked again, even out of range.
+    // The accepted text itself is not checked again, even out of range:
+    // the click into the other box leaves.
     f.setText(QStringLiteral("20000"));
-    EXPECT_FALSE(f.box.validate());
-    // An empty box takes the last text back silently; "-" becomes "0".
     f.sink->entries.clear();
-    f.edit->setText(QString());
-    EXPECT_FALSE(f.box.validate());
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    EXPECT_EVENTUALLY(f.other->hasFocus());
+    EXPECT_TRUE(f.sink->entries.empty());
+    // An empty box takes the last text back silently; "-" becomes "0".
+    ASSERT_TRUE(vantor::testing::clickInto(f.edit));
+    vantor::testing::eraseAndType(f.edit, QString());
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    EXPECT_EVENTUALLY(f.other->hasFocus());
     EXPECT_EQ(f.edit->text(), QStringLiteral("20000"));
-    f.edit->setText(QStringLiteral("-"));
-    EXPECT_FALSE(f.box.validate());
+    ASSERT_TRUE(vantor::testing::clickAndRetype(f.edit, QStringLiteral("-")));
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    EXPECT_EVENTUALLY(f.other->hasFocus());
     EXPECT_EQ(f.edit->text(), QStringLiteral("0"));
     EXPECT_TRUE(f.sink->entries.empty());
 }
@@ -145,12 +163,11 @@ TEST(clsNumTextBox, LeavingARefusedValueKeepsTheFocus)
     Fixture f(1);
     f.box.setMin(0);
     f.box.setMax(10);
-    f.edit->setFocus();
-    QApplication::processEvents();
-    f.edit->setText(QStringLiteral("11"));
-    f.other->setFocus();
-    QApplication::processEvents();
-    EXPECT_TRUE(f.edit->hasFocus());
+    ASSERT_TRUE(vantor::testing::clickInto(f.edit));
+    QTest::keyClicks(f.edit, QStringLiteral("11"));
+    QTest::mouseClick(f.other, Qt::LeftButton);
+    // The click took the focus away; the refusal brings it back.
+    EXPECT_EVENTUALLY(f.edit->hasFocus());
     EXPECT_EQ(f.edit->text(), QString());
 
     // Esc restores the last accepted text.
@@ -189,7 +206,7 @@ TEST(clsNumTextBox, SteppingWithUpAndDown)
             f.box.setMax(c.max);
         }
         f.setText(c.text);
-        f.edit->setFocus();
+        ASSERT_TRUE(vantor::testing::clickInto(f.edit));
         QTest::keyClick(f.edit, c.key, c.mods);
         EXPECT_EQ(f.edit->text(), c.result) << c.text.toStdString() << " " << c.key;
         EXPECT_TRUE(f.sink->entries.empty());
@@ -233,8 +250,7 @@ TEST(clsUpDown, FollowsTheFocusedBoxAndStepsIt)
     f.edit->setGeometry(10, 10, 80, 20);
     f.edit->show();
     f.setText(QStringLiteral("10"));
-    f.edit->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(vantor::testing::clickInto(f.edit));
     EXPECT_EQ(upDown.Buddy(), &f.box);
     EXPECT_EQ(spin->parentWidget(), panel);
     EXPECT_EQ(spin->geometry(), QRect(90, 10, spin->width(), 20));
@@ -286,14 +302,15 @@ TEST(clsNumTextBox, DigitsTooLongForTheTypeAreRefusedLikeAnOutOfRangeValue)
         f.setText(QStringLiteral("7"));
         int validates = 0;
         QObject::connect(&f.box, &clsNumTextBox::Validate, [&](bool &) { ++validates; });
+        ASSERT_TRUE(vantor::testing::clickInto(f.edit));
         {
             // Typed, the change check already refuses it; an owner that
             // fills its boxes with signals blocked bypasses that check, and
-            // the leave check must hold on its own.
+            // the check of Enter must hold on its own.
             const QSignalBlocker quiet(f.edit);
             f.edit->setText(c.text);
         }
-        EXPECT_TRUE(f.box.validate()) << c.text.toStdString();
+        QTest::keyClick(f.edit, Qt::Key_Return);
         EXPECT_EQ(f.edit->text(), QStringLiteral("7"));
         EXPECT_EQ(validates, 0);
         ASSERT_EQ(f.sink->entries.size(), 1u);
@@ -301,9 +318,11 @@ TEST(clsNumTextBox, DigitsTooLongForTheTypeAreRefusedLikeAnOutOfRangeValue)
         EXPECT_EQ(f.sink->entries[0].text,
                   QStringLiteral("設定値は有効範囲を超えています。\r\n%1の数値を入力してください。").arg(c.range));
         // A number that fits still passes an unranged box.
-        f.edit->setText(QStringLiteral("12"));
-        EXPECT_FALSE(f.box.validate());
+        vantor::testing::selectAllByKeys(f.edit);
+        QTest::keyClicks(f.edit, QStringLiteral("12"));
+        QTest::keyClick(f.edit, Qt::Key_Return);
         EXPECT_EQ(validates, 1);
+        EXPECT_EQ(f.sink->entries.size(), 1u);
     }
 }
 

@@ -82,9 +82,7 @@ TEST(frmInputXY, EnterInABoxIsOKOnceTheValueIsTakenAndEscapeCancels)
     auto sink = std::make_shared<RecordingMessageSink>();
     auto previous = setMessageSink(sink);
     const auto typeInto = [](QLineEdit *box, const QString &text) {
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(vantor::testing::clickAndRetype(box, text));
     };
     {
         // Enter takes the value and is the dialog's OK.
@@ -178,7 +176,7 @@ void showAndTypeIntoTheBox(OneNumberDialog &dlg, const QString &text)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QTest::mouseClick(dlg.box, Qt::LeftButton);
     ASSERT_TRUE(dlg.box->hasFocus());
-    dlg.box->selectAll();
+    vantor::testing::selectAllByKeys(dlg.box);
     QTest::keyClicks(dlg.box, text);
 }
 } // namespace
@@ -195,7 +193,7 @@ TEST(NumberBoxDialog, EnterIsOKAndEscapeIsCancelOnceTheBoxIsDone)
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(sink->entries.size(), 1u);
         EXPECT_TRUE(dlg.stored.isEmpty());
-        dlg.box->selectAll();
+        vantor::testing::selectAllByKeys(dlg.box);
         QTest::keyClicks(dlg.box, QStringLiteral("42"));
         dlg.grab().save(QStringLiteral("/tmp/shots/number_box_dialog_before_enter.png"));
         QTest::keyClick(dlg.box, Qt::Key_Return);
@@ -232,9 +230,9 @@ TEST(frmListBox, SelValueOnlyWithALineChosen)
 
     frmListBox chosen;
     chosen.SetList(items);
-    chosen.List1()->setCurrentRow(1);
     chosen.resize(200, 150);
     chosen.show();
+    ASSERT_TRUE(vantor::testing::clickListRow(chosen.List1(), 1));
     EXPECT_EQ(chosen.cmdOK()->geometry().bottom(), 149);
     EXPECT_EQ(chosen.List1()->geometry().bottom() + 1, chosen.cmdOK()->y());
     QTest::mouseClick(chosen.cmdOK(), Qt::LeftButton);

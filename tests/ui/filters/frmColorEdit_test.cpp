@@ -37,9 +37,7 @@ protected:
     }
     static void typeCode(frmColorEdit &d, const QString &code)
     {
-        d.txtCode()->setFocus();
-        d.txtCode()->selectAll();
-        QTest::keyClicks(d.txtCode(), code);
+        ASSERT_TRUE(vantor::testing::clickAndRetype(d.txtCode(), code));
         QTest::keyClick(d.txtCode(), Qt::Key_Return);
     }
 };
@@ -132,12 +130,10 @@ TEST_F(ColorEditTest, ABadCodeIsRefusedAndTheFocusStaysInTheCodeBox)
         // left it does not close the dialog, and the focus comes back.
         messages->entries.clear();
         vantor::testing::typeOver(d.txtCode(), code);
-        d.cmdOK()->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-        QApplication::processEvents();
+        EXPECT_EVENTUALLY(d.txtCode()->hasFocus());
         EXPECT_EQ(messageTexts().size(), 1);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.txtCode()->hasFocus());
         EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#996633"));
         // The next click is a plain OK.
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
@@ -205,14 +201,12 @@ TEST_F(ColorEditTest, ChannelBoxesMoveTheirBarsWithinTheirRange)
     d.setEditColor(0);
     d.show();
     QApplication::setActiveWindow(&d);
-    d.txtG()->setFocus();
-    d.txtG()->selectAll();
-    QTest::keyClicks(d.txtG(), QStringLiteral("200"));
+    ASSERT_TRUE(vantor::testing::clickAndRetype(d.txtG(), QStringLiteral("200")));
     QTest::keyClick(d.txtG(), Qt::Key_Return);
     EXPECT_EQ(d.hscG()->value(), 200);
     EXPECT_EQ(d.txtCode()->text(), QStringLiteral("#00C800"));
 
-    d.txtG()->selectAll();
+    vantor::testing::selectAllByKeys(d.txtG());
     QTest::keyClicks(d.txtG(), QStringLiteral("256"));
     QTest::keyClick(d.txtG(), Qt::Key_Return);
     EXPECT_EQ(d.hscG()->value(), 200);
@@ -220,7 +214,7 @@ TEST_F(ColorEditTest, ChannelBoxesMoveTheirBarsWithinTheirRange)
     ASSERT_EQ(messages->entries.size(), 1u);
     EXPECT_EQ(messages->entries[0].title, QStringLiteral("数値が異常です"));
     // Digits only.
-    d.txtG()->selectAll();
+    vantor::testing::selectAllByKeys(d.txtG());
     QTest::keyClicks(d.txtG(), QStringLiteral("-5a"));
     EXPECT_EQ(d.txtG()->text(), QStringLiteral("5"));
 }
@@ -268,6 +262,10 @@ TEST_F(ColorEditTest, AsTheRegisteredPickerItAnswersTheChosenColourOrNothingOnCa
         ++opened;
         auto &picker = dynamic_cast<frmColorEdit &>(dlg);
         EXPECT_EQ(picker.EditColor(), 0x336699);
+        // Shown in front, as the modal run would show it.
+        picker.show();
+        picker.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&picker));
         typeCode(picker, QStringLiteral("#102030"));
         QTest::mouseClick(accept ? picker.cmdOK() : picker.cmdCancel(), Qt::LeftButton);
         return int(accept ? QDialog::Accepted : QDialog::Rejected);
@@ -295,7 +293,7 @@ TEST_F(ColorEditTest, XvfbLeavingTheCodeBoxWithABadCodeKeepsTheFocusThere)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     QTest::mouseClick(d.txtCode(), Qt::LeftButton);
     ASSERT_EVENTUALLY(d.txtCode()->hasFocus());
-    d.txtCode()->selectAll();
+    vantor::testing::selectAllByKeys(d.txtCode());
     QTest::keyClicks(d.txtCode(), QStringLiteral("zz"));
     // A real click on OK: the box loses the focus to the button first.
     QTest::mouseClick(d.cmdOK(), Qt::LeftButton);

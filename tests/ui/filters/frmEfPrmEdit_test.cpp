@@ -138,7 +138,6 @@ protected:
         const int i = d.cboEffect()->findText(title);
         ASSERT_GE(i, 0) << title.toStdString();
         EXPECT_TRUE(vantor::testing::pickInComboAt(d.cboEffect(), i));
-        Q_EMIT d.cboEffect()->activated(i);
     }
     static void clickRow(frmEfPrmEdit &d, int row)
     {
@@ -232,8 +231,9 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     ASSERT_TRUE(d->txtInputNum()->isVisible());
     EXPECT_EQ(d->txtInputNum()->text(), QStringLiteral("5"));
     EXPECT_EQ(d->txtInputNum()->x(), grid->ColLeft(1));
-    d->txtInputNum()->selectAll();
-    QTest::keyClicks(d->txtInputNum(), QStringLiteral("-2.5"));
+    // The click on the row's name leaves the keys with the grid: the person
+    // clicks into the editor over the value cell.
+    ASSERT_TRUE(vantor::testing::clickAndRetype(d->txtInputNum(), QStringLiteral("-2.5")));
     QTest::keyClick(d->txtInputNum(), Qt::Key_Return);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("-2.5"));
     EXPECT_EQ(element.colEffectPrm()->Item(1)->Value(), QStringLiteral("-2.5"));
@@ -243,12 +243,12 @@ TEST_F(EffectEditTest, AChosenTemplateFillsTheGridAndEditorsCommitIntoTheElement
     ASSERT_TRUE(d->cboInput()->isVisible());
     EXPECT_EQ(listed(d->cboInput()), (QStringList{"left", "right"}));
     EXPECT_TRUE(vantor::testing::pickInComboAt(d->cboInput(), 1));
-    Q_EMIT d->cboInput()->activated(1);
     EXPECT_EQ(element.colEffectPrm()->Item(2)->Value(), QStringLiteral("right"));
     // Free text.
     clickRow(*d, 2);
     ASSERT_TRUE(d->txtInput()->isVisible());
-    d->txtInput()->selectAll();
+    EXPECT_EVENTUALLY(d->txtInput()->hasFocus());
+    vantor::testing::selectAllByKeys(d->txtInput());
     QTest::keyClicks(d->txtInput(), QStringLiteral("big"));
     QTest::keyClick(d->txtInput(), Qt::Key_Return);
     EXPECT_EQ(element.colEffectPrm()->Item(3)->Value(), QStringLiteral("big"));
@@ -558,11 +558,15 @@ TEST_F(TextEffectPreview, ThePreviewEndsOnTheEffectsLastFrameAsTheMovieShowsIt)
                 return int(QDialog::Rejected);
             SwfPlayer &player = preview->ShockwaveFlash1()->player();
             frames = player.totalFrames();
-            // Stopped with its button, then the slider taken to its end.
+            // Stopped with its button, then the slider's thumb dragged to its end.
             preview->show();
             if (player.isPlaying())
                 QTest::mouseClick(preview->picCmdPlay(), Qt::LeftButton);
-            QTest::keyClick(preview->hscFrame(), Qt::Key_End);
+            QScrollBar *slider = preview->hscFrame();
+            vantor::testing::ThumbDrag drag(slider);
+            drag.moveBy(slider->width());
+            drag.release();
+            EXPECT_EQ(slider->value(), slider->maximum());
             last = preview->ShockwaveFlash1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
             saveScreenshot(*preview, QStringLiteral("EffectPreview-text-") + QString::fromLatin1(c.name));
             return int(QDialog::Accepted);

@@ -77,17 +77,25 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         ASSERT_EQ(list->currentRow(), row);
     }
-    // Space on the current entry toggles its check box, as a user does.
+    // Space on the current entry toggles its check box, as a user does
+    // after a click on the entry's name brought the keys to the list.
     static void toggleCurrent(frmFilterEdit &d)
     {
-        d.lstChkFilter()->setFocus();
-        QTest::keyClick(d.lstChkFilter(), Qt::Key_Space);
+        QListWidget *list = d.lstChkFilter();
+        ASSERT_TRUE(vantor::testing::clickListRow(list, list->currentRow()));
+        ASSERT_TRUE(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Space);
+    }
+    // The current entry ticked when it is not, as a person looks first.
+    static void tickCurrent(frmFilterEdit &d)
+    {
+        if (d.lstChkFilter()->currentItem()->checkState() != Qt::Checked)
+            toggleCurrent(d);
+        EXPECT_EQ(d.lstChkFilter()->currentItem()->checkState(), Qt::Checked);
     }
     static void type(QLineEdit *box, const QString &text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        ASSERT_TRUE(vantor::testing::clickAndRetype(box, text));
         QTest::keyClick(box, Qt::Key_Return);
     }
     int renders() const { return main->count(QStringLiteral("ShowEditSWFBitmap2")); }
@@ -214,9 +222,7 @@ TEST_F(FilterEditTest, BlurLinkAngleAndOptionsWriteTheFilter)
     EXPECT_EQ(filters->fltDropShadow()->BlurY(), 10.0f);
     EXPECT_EQ(d->txtBlurY()->text(), QStringLiteral("10"));
     // Mode 2 takes no minus.
-    d->txtBlurX()->setFocus();
-    d->txtBlurX()->selectAll();
-    QTest::keyClicks(d->txtBlurX(), QStringLiteral("-5"));
+    ASSERT_TRUE(vantor::testing::clickAndRetype(d->txtBlurX(), QStringLiteral("-5")));
     EXPECT_EQ(d->txtBlurX()->text(), QStringLiteral("5"));
 
     type(d->txtAngle(), QStringLiteral("45.123456"));
@@ -289,7 +295,7 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
 {
     filters->setBlEditColor(true);
     auto d = open();
-    d->lstChkFilter()->item(0)->setCheckState(Qt::Checked);
+    tickCurrent(*d); // the colour entry the dialog opens on
     clickIndicator(d->chkPreview());
     main->calls.clear();
     type(d->txtMult(0), QStringLiteral("50"));
@@ -301,13 +307,21 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
     EXPECT_EQ(renders(), 1);
     // Dragging the thumb updates the box and writes once, when released.
     QScrollBar *b = d->hscMult(2);
-    b->setSliderDown(true);
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 120));
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(b, 130));
-    EXPECT_EQ(d->txtMult(2)->text(), QStringLiteral("130"));
+    ASSERT_EQ(b->value(), 100);
+    vantor::testing::ThumbDrag drag(b);
+    ASSERT_TRUE(b->isSliderDown());
+    drag.moveBy(5);
+    const int halfway = b->value();
+    EXPECT_GT(halfway, 100);
+    EXPECT_EQ(d->txtMult(2)->text(), QString::number(halfway));
+    drag.moveBy(5);
+    const int dragged = b->value();
+    EXPECT_GT(dragged, halfway);
+    EXPECT_EQ(d->txtMult(2)->text(), QString::number(dragged));
     EXPECT_EQ(filters->fltEditColor()->MultB(), 100);
-    b->setSliderDown(false);
-    EXPECT_EQ(filters->fltEditColor()->MultB(), 130);
+    EXPECT_EQ(renders(), 1);
+    drag.release();
+    EXPECT_EQ(filters->fltEditColor()->MultB(), dragged);
     EXPECT_EQ(renders(), 2);
 }
 
@@ -394,7 +408,9 @@ TEST_F(FilterEditTest, SwatchesPickThroughTheColourPicker)
 
     // A cancelled picker changes nothing.
     previous = setRunModalHook([](QDialog &dlg) {
-        dynamic_cast<frmColorEdit &>(dlg).cancel();
+        auto &picker = dynamic_cast<frmColorEdit &>(dlg);
+        picker.show();
+        QTest::mouseClick(picker.cmdCancel(), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     QTest::mouseClick(d->lblColor1(), Qt::LeftButton);
@@ -481,7 +497,10 @@ TEST_F(FilterEditTest, ThePanelsCallRecordsUndoOnlyForAChange)
     auto previous = setRunModalHook([](QDialog &dlg) {
         auto &d = dynamic_cast<frmFilterEdit &>(dlg);
         d.show();
-        d.lstChkFilter()->item(Glow)->setCheckState(Qt::Checked);
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        selectRow(d, Glow);
+        tickCurrent(d);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
@@ -490,7 +509,9 @@ TEST_F(FilterEditTest, ThePanelsCallRecordsUndoOnlyForAChange)
     EXPECT_EQ(main->calls, (QStringList{"setBlEditBounds(0)", "AddUndoRedoData(1,)", "setBlEditBounds(1)",
                                         "ShowEditSWFBitmap2()"}));
     setRunModalHook([](QDialog &dlg) {
-        dynamic_cast<frmFilterEdit &>(dlg).cancel();
+        auto &d = dynamic_cast<frmFilterEdit &>(dlg);
+        d.show();
+        QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->calls.clear();

@@ -15,6 +15,7 @@
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/properties/PropertyDialogs.h"
+#include "ui/activateAsUser.h"
 #include "ui/shell/InputBox.h"
 #include "ui/shell/ModalDialog.h"
 
@@ -94,9 +95,13 @@ protected:
             y = grid.ColHeight + grid.CellHeight / 2;
         QTest::mouseClick(list.picFgrdSymbol(), Qt::RightButton, {}, QPoint(x, y + 1));
     }
+    // A left click on a row; the click brings the list's window to the
+    // front first, as a window manager does for a click in it.
     void clickRow(frmSymbolList &list, int row, Qt::KeyboardModifiers mods = {})
     {
         const clsFlexGrid &grid = list.FgrdSymbol();
+        if (!list.window()->isActiveWindow())
+            EXPECT_TRUE(test::activateAsUser(list.window())) << "the library's window did not come to the front";
         QTest::mouseClick(list.picFgrdSymbol(), Qt::LeftButton, mods,
                           QPoint(120, grid.ColHeight + row * grid.CellHeight + grid.CellHeight / 2 + 1));
     }

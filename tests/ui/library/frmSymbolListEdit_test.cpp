@@ -104,7 +104,7 @@ TEST_F(LibraryEdit, RemovalCascadesAndTheEditedSpriteReturnsToTheMainTimeline)
     QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
     ASSERT_EQ(window->editIndex(), 1);
     clickRow(list, 0);
-    list.picFgrdSymbol()->setFocus();
+    ASSERT_TRUE(list.picFgrdSymbol()->hasFocus()) << "the click on the row puts the focus in the list";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     EXPECT_EQ(names(), (QStringList{"B", "F", "C", "D", "E"}));
     EXPECT_EQ(window->editIndex(), -1);
@@ -137,7 +137,7 @@ TEST_F(LibraryEdit, OneUndoPutsADeletedSymbolBackInItsPlaceWithItsLayers)
 
     // C is the fourth row (inside the open folder F); the Delete key removes it.
     clickRow(list, 3);
-    list.picFgrdSymbol()->setFocus();
+    ASSERT_TRUE(list.picFgrdSymbol()->hasFocus()) << "the click on the row puts the focus in the list";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
     ASSERT_EQ(window->project().colMainLayer()->Count(), mainLayers - 1);
@@ -181,7 +181,7 @@ TEST_F(LibraryEdit, UndoingADeletionKeepsASymbolMadeSinceAndNeverLeavesALayerWit
     window->SetLayers(-1, 1, 0);
     window->AddUndoRedoData(0, QString());
     clickRow(list, 1);
-    list.picFgrdSymbol()->setFocus();
+    ASSERT_TRUE(list.picFgrdSymbol()->hasFocus()) << "the click on the row puts the focus in the list";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(names(), (QStringList{"A", "F", "C", "D", "E"}));
     // A symbol made afterwards records no step of its own.
@@ -223,7 +223,7 @@ TEST_F(LibraryEdit, UndoingADeletionGivesBackWhatPointedAtTheSymbol)
     window->SetLayers(-1, 1, 0);
     window->AddUndoRedoData(0, QString());
     clickRow(list, 3);
-    list.picFgrdSymbol()->setFocus();
+    ASSERT_TRUE(list.picFgrdSymbol()->hasFocus()) << "the click on the row puts the focus in the list";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(button->PropertyAs<clsPropertyButton>()->DownSymbol(), nullptr);
 
@@ -248,7 +248,7 @@ TEST_F(LibraryEdit, WithAHistoryPerSpriteEachTimelineUndoesItsOwnPartOnce)
     window->SetLayers(-1, 1, 0);
     window->AddUndoRedoData(0, QString());
     clickRow(list, 3);
-    list.picFgrdSymbol()->setFocus();
+    ASSERT_TRUE(list.picFgrdSymbol()->hasFocus()) << "the click on the row puts the focus in the list";
     QTest::keyClick(list.picFgrdSymbol(), Qt::Key_Delete);
     ASSERT_EQ(names(), (QStringList{"A", "B", "F", "D", "E"}));
 

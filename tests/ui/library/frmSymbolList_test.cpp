@@ -205,6 +205,16 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
     // and the text typed, the class named; then OK. A dialog still open
     // after OK refused what it was given, and is cancelled.
     QStringList opened, refused;
+    // A box of the dialog in front clicked into, its text selected with the
+    // keys and typed over.
+    const auto typeInto = [](QWidget *box, const QString &text) {
+        if (!box->window()->isActiveWindow())
+            EXPECT_TRUE(test::activateAsUser(box->window()));
+        ASSERT_TRUE(vantor::testing::clickInto(box));
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            vantor::testing::selectAllByKeys(line);
+        vantor::testing::typeText(box, text);
+    };
     setRunModalHook([&](QDialog &dialog) {
         opened << QString::fromLatin1(dialog.metaObject()->className()).remove(QStringLiteral("vantor::"));
         dialog.show();
@@ -212,18 +222,17 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
             QComboBox *up = button->cboUpID();
             EXPECT_TRUE(vantor::testing::pickInComboAt(up, up->findText(QStringLiteral("face.png"), Qt::MatchContains)));
         } else if (auto *koma = qobject_cast<frmPropertyKoma *>(&dialog)) {
-            if (QListWidgetItem *picture = koma->lstSymbol()->item(0)) {
-                picture->setSelected(true);
+            if (koma->lstSymbol()->count() > 0) {
+                EXPECT_TRUE(vantor::testing::clickListRow(koma->lstSymbol(), 0));
                 QTest::mouseClick(koma->cmdInsert(), Qt::LeftButton);
             }
         } else if (auto *link = qobject_cast<frmPropertyLinkSymbol *>(&dialog)) {
-            QTest::keyClicks(link->txtSymbolName(), QStringLiteral("Hero"));
-            QTest::keyClicks(link->txtURL(), QStringLiteral("parts.swf"));
+            typeInto(link->txtSymbolName(), QStringLiteral("Hero"));
+            typeInto(link->txtURL(), QStringLiteral("parts.swf"));
         } else if (qobject_cast<frmPropertyText *>(&dialog)) {
-            QTest::keyClicks(dialog.findChild<QPlainTextEdit *>(QStringLiteral("txtInitText")), QStringLiteral("Hello"));
+            typeInto(dialog.findChild<QPlainTextEdit *>(QStringLiteral("txtInitText")), QStringLiteral("Hello"));
         } else if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("txtClassName"))) {
-            name->clear();
-            QTest::keyClicks(name, QStringLiteral("Enemy"));
+            typeInto(name, QStringLiteral("Enemy"));
         }
         shot(dialog, QStringLiteral("add-") + opened.last());
         if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")))

@@ -6,6 +6,7 @@
 
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmTVSprite.h"
+#include "WaitFor.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -77,7 +78,11 @@ TEST_F(SpriteTree, EnterAndClicksChooseArrowsDoNot)
     tree->ChangeSprite = [&](qint32 index) { chosen << index; };
     tree->SetTV(mainLayers(), symbols(), -1);
     tree->showAt(QPoint(10, 10));
-    tree->tvSprite()->setCurrentItem(tree->tvSprite()->topLevelItem(0));
+    // The keys walk the tree: Home to its first item, then down.
+    // The keys go to the tree once its window has come to the front.
+    ASSERT_EVENTUALLY(tree->tvSprite()->hasFocus());
+    QTest::keyClick(tree->tvSprite(), Qt::Key_Home);
+    EXPECT_EQ(tree->tvSprite()->currentItem(), tree->tvSprite()->topLevelItem(0));
     QTest::keyClick(tree->tvSprite(), Qt::Key_Down);
     EXPECT_TRUE(chosen.isEmpty());
     QPointer<frmTVSprite> alive(tree);

@@ -99,10 +99,10 @@ protected:
     }
 
     bool ticked(int row) const { return dialog->lstSymbol()->item(row)->checkState() == Qt::Checked; }
-    // As a person does it: the row made current, then the space bar.
+    // As a person does it: a click on the row's text, then the space bar.
     void toggle(int row)
     {
-        dialog->lstSymbol()->setCurrentRow(row);
+        ASSERT_TRUE(vantor::testing::clickListRow(dialog->lstSymbol(), row));
         QTest::keyClick(dialog->lstSymbol(), Qt::Key_Space);
     }
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
@@ -185,11 +185,13 @@ TEST_F(VPJImportTest, TheTickRulesFollowTheHeaderTheFoldersAndTheMembers)
 
 TEST_F(VPJImportTest, SelectingASpriteShowsItsLayersAndBack)
 {
-    dialog->lstSymbol()->setCurrentRow(4);
+    ASSERT_TRUE(vantor::testing::clickListRow(dialog->lstSymbol(), 4));
     EXPECT_EQ(dialog->lblSpriteName()->text(), QStringLiteral("背景 (ID：2)"));
     ASSERT_EQ(dialog->lstLayer()->count(), 1);
     EXPECT_EQ(dialog->lstLayer()->item(0)->text(), QStringLiteral("ボールの層"));
-    dialog->lstSymbol()->setCurrentRow(5);
+    // The arrow key walks on to the next row.
+    QTest::keyClick(dialog->lstSymbol(), Qt::Key_Down);
+    EXPECT_EQ(dialog->lstSymbol()->currentRow(), 5);
     EXPECT_EQ(dialog->lblSpriteName()->text(), QStringLiteral("メイン"));
     EXPECT_EQ(dialog->lstLayer()->count(), 3);
 }

@@ -80,7 +80,8 @@ private:
     std::shared_ptr<MessageSink> m_previousSink;
 };
 
-// Types over a box's text the way a user does: focus, select all, type.
+// Types over a box's text the way a user does: a click into the box of the
+// window in front, its text selected with the keys, then the new keys.
 inline void retype(QLineEdit *box, const QString &text)
 {
     QWidget *window = box->window();
@@ -88,9 +89,7 @@ inline void retype(QLineEdit *box, const QString &text)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
+    ASSERT_TRUE(vantor::testing::clickAndRetype(box, text));
 }
 
 inline QString rangeMessage(const QString &min, const QString &max)

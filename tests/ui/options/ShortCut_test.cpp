@@ -219,7 +219,8 @@ TEST_F(ShortCutTest, TheCaptureBoxTakesCombinationsButNotLoneMovingKeys)
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     ShortCutCaptureBox *box = editor.picNewShortCut();
-    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(box->hasFocus()) << "a click puts the focus in the box";
     for (const Case &c : cases) {
         QTest::keyPress(box, Qt::Key(c.key), c.mods);
         if (*c.shown)
@@ -266,11 +267,12 @@ TEST_F(ShortCutTest, AssigningChecksEveryCategoryAndOKWritesTheUserCopy)
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("Ctrl+N"));
         // Nothing captured: nothing to assign.
         EXPECT_FALSE(e.cmdSet()->isEnabled());
-        e.lstCommand()->setCurrentRow(7); // 終了(X)
-        EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("なし"));
         e.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
-        e.picNewShortCut()->setFocus();
+        EXPECT_TRUE(vantor::testing::clickListRow(e.lstCommand(), 7)); // 終了(X)
+        EXPECT_EQ(e.lstCommand()->currentItem()->text(), QStringLiteral("終了(X)"));
+        EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("なし"));
+        QTest::mouseClick(e.picNewShortCut(), Qt::LeftButton, {}, e.picNewShortCut()->rect().center());
         QTest::keyClick(e.picNewShortCut(), Qt::Key_X, Qt::ControlModifier);
         ASSERT_TRUE(e.cmdSet()->isEnabled());
         QTest::mouseClick(e.cmdSet(), Qt::LeftButton);
@@ -280,6 +282,8 @@ TEST_F(ShortCutTest, AssigningChecksEveryCategoryAndOKWritesTheUserCopy)
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("なし"));
         saveOptionShot(&e, QStringLiteral("frmShortCutEdit"));
 
+        // The button took the focus: a click on the box brings the keys back.
+        QTest::mouseClick(e.picNewShortCut(), Qt::LeftButton, {}, e.picNewShortCut()->rect().center());
         QTest::keyClick(e.picNewShortCut(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::mouseClick(e.cmdSet(), Qt::LeftButton);
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("Shift+Ctrl+X"));
@@ -288,7 +292,7 @@ TEST_F(ShortCutTest, AssigningChecksEveryCategoryAndOKWritesTheUserCopy)
         ASSERT_EQ(sink->entries.size(), 2u);
         EXPECT_TRUE(sink->entries[1].text.endsWith(QStringLiteral("「終了(X)」")));
         // 新規作成 loses its key.
-        e.lstCommand()->setCurrentRow(0);
+        EXPECT_TRUE(vantor::testing::clickListRow(e.lstCommand(), 0));
         QTest::mouseClick(e.cmdReset(), Qt::LeftButton);
         EXPECT_EQ(e.lblNowShortCut()->text(), QStringLiteral("なし"));
         if (stage++ == 0)

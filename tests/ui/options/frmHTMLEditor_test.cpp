@@ -18,10 +18,8 @@ namespace {
 
 class HTMLEditorTest : public OptionsFixture {
 protected:
-    static void choose(QComboBox *list, int position)
-    {
-        list->setCurrentIndex(position);
-    }
+    // The entry picked from the combo box's opened list with the keys.
+    static void choose(QComboBox *list, int position) { EXPECT_TRUE(vantor::testing::pickInComboAt(list, position)); }
     // The size row as the user sees it: enabled, width, height, unit.
     static QString sizeRow(const frmHTMLEditor &d)
     {

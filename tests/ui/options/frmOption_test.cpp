@@ -178,8 +178,11 @@ TEST_F(OptionTest, ChangingOneEditorOptionWritesTheTwelveAndTheColourCommandRefr
     RegisterOptionWindowCommands();
     answerModal([](QDialog &dialog) {
         if (auto *picker = qobject_cast<frmColorEdit *>(&dialog)) {
-            picker->setEditColor(0x332211);
-            picker->accept();
+            // The code typed into the picker, then its OK.
+            retype(picker->txtCode(), QStringLiteral("#112233"));
+            QTest::keyClick(picker->txtCode(), Qt::Key_Return);
+            QTest::mouseClick(picker->cmdOK(), Qt::LeftButton);
+            EXPECT_FALSE(picker->isVisible());
             return;
         }
         auto &d = static_cast<frmOption &>(dialog);
@@ -288,6 +291,9 @@ TEST_F(OptionTest, TheMacroMenuInsertsTheProgramFolderAtTheSelection)
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(d.txtSkinDir(), Qt::Key_Right, Qt::ShiftModifier);
     ASSERT_EQ(d.txtSkinDir()->selectedText(), QStringLiteral("C:\\old"));
+    // The click on the button takes the focus from the box, and the box its
+    // selection with it; the macro still replaces what was selected.
+    ASSERT_TRUE(d.txtSkinDir()->hasFocus());
     EXPECT_EQ(d.cmdInsertDirSkinString()->text(), QStringLiteral("▼"));
     QAction *item = d.mnuDirName()->findChild<QAction *>(QStringLiteral("mnuVANTORDIR"));
     ASSERT_NE(item, nullptr);

@@ -1,26 +1,26 @@
 #pragma once
 // What the property-dialog tests do as a user does: choose a list entry with
 // the keys, select list rows with the mouse, retype a box.
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/clsLScrollBar.h"
 #include "ui/properties/TypeText.h"
 #include "WaitFor.h"
+#include "ui/UserActs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace vantor {
 
-// Moves the drop-down list to the entry with the arrow keys (each step is
-// a user's choice, so the list's activation handler runs).
+// Picks the entry from the drop-down list a click opens, with the arrow
+// keys and Return (the list's activation handler runs for the pick).
 inline void chooseEntry(QComboBox *combo, int index)
 {
-    combo->setFocus();
-    while (combo->currentIndex() < index)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > index)
-        QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_TRUE(vantor::testing::pickInComboAt(combo, index));
 }
 
 // Clicks the first row, then Ctrl-clicks the others.
@@ -55,6 +55,24 @@ inline void retypeBox(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
+}
+
+// Clicks on a long scroll bar's arrows, a step a click, until it shows
+// value; fails when a click brings it no nearer.
+inline ::testing::AssertionResult stepLongBarTo(clsLScrollBar *bar, qint32 value)
+{
+    PictureBox *box = bar->pictureBox();
+    if (box == nullptr)
+        return ::testing::AssertionFailure() << "the scroll bar is drawn in no box";
+    while (bar->Value() != value) {
+        const qint32 before = bar->Value();
+        const QRect arrow = value > before ? bar->rightBox() : bar->leftBox();
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+        if (std::abs(qint64(bar->Value()) - value) >= std::abs(qint64(before) - value))
+            return ::testing::AssertionFailure() << "the scroll bar stopped at " << bar->Value() << " on its way to "
+                                                 << value;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Leaves the box the way Tab does, so that its controller checks it.

@@ -1,5 +1,6 @@
 // The property and add commands as the library window runs them, with the
 // empty movie, class and sound dialogs opened through them.
+#include "PropertyTestHelpers.h"
 #include "PropertyFixture.h"
 #include "TestFiles.h"
 #include "ui/NumberBoxTabbing.h"
@@ -31,14 +32,6 @@
 using namespace vantor;
 
 namespace {
-
-void retype(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, text);
-}
 
 std::shared_ptr<clsPropertyMovieEmp> emp(const SymbolPtr &s) { return s->PropertyAs<clsPropertyMovieEmp>(); }
 
@@ -111,8 +104,8 @@ TEST_F(EmptyMovieDialog, OneSymbolShowsItsValuesAndOKWritesThem)
         EXPECT_EQ(dlg.txtHeight()->text(), QStringLiteral("120"));
         EXPECT_EQ(dlg.txtID()->text(), QStringLiteral("1"));
         saveShot(&dlg, QStringLiteral("frmPropertyEmpMovie"));
-        retype(dlg.txtMovieName(), QString());
-        retype(dlg.txtWidth(), QStringLiteral("640"));
+        retypeBox(dlg.txtMovieName(), QString());
+        retypeBox(dlg.txtWidth(), QStringLiteral("640"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     });
     EXPECT_TRUE(RunSymbolPropertyCommand(main, main.mainWidget(), 1, 1));
@@ -133,8 +126,8 @@ TEST_F(EmptyMovieDialog, CancelAndTheCloseBoxWriteNothingAndRefreshNothing)
         answerModal([&](QDialog &d) {
             auto &dlg = dynamic_cast<frmPropertyEmpMovie &>(d);
             EXPECT_TRUE(main.blShowModal());
-            retype(dlg.txtMovieName(), QStringLiteral("changed"));
-            retype(dlg.txtID(), QStringLiteral("77"));
+            retypeBox(dlg.txtMovieName(), QStringLiteral("changed"));
+            retypeBox(dlg.txtID(), QStringLiteral("77"));
             if (closeBox)
                 dlg.close();
             else
@@ -160,7 +153,7 @@ TEST_F(EmptyMovieDialog, SeveralSymbolsKeepWhatDiffersUntilTyped)
         EXPECT_EQ(dlg.txtHeight()->text(), QStringLiteral("120"));
         EXPECT_FALSE(dlg.txtID()->isEnabled());
         saveShot(&dlg, QStringLiteral("frmPropertyEmpMovie-multi"));
-        retype(dlg.txtMovieName(), QString()); // a shared name emptied empties both
+        retypeBox(dlg.txtMovieName(), QString()); // a shared name emptied empties both
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     });
     EXPECT_TRUE(RunSymbolPropertyCommand(main, main.mainWidget(), 3, 1));
@@ -185,7 +178,7 @@ TEST_F(EmptyMovieDialog, SeveralSymbolsKeepWhatDiffersUntilTyped)
     EXPECT_EQ(emp(b)->MovieName(), QStringLiteral("other"));
     answerModal([&](QDialog &d) {
         auto &dlg = dynamic_cast<frmPropertyEmpMovie &>(d);
-        retype(dlg.txtMovieName(), QStringLiteral("both"));
+        retypeBox(dlg.txtMovieName(), QStringLiteral("both"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     });
     RunSymbolPropertyCommand(main, main.mainWidget(), 1, 3);
@@ -200,7 +193,7 @@ TEST_F(EmptyMovieDialog, ADuplicateIDIsToldAfterTheDialogAndReplacedByTheSmalles
     SymbolPtr c = addMovie(4, QStringLiteral("c"), 160, 120);
     answerModal([&](QDialog &d) {
         auto &dlg = dynamic_cast<frmPropertyEmpMovie &>(d);
-        retype(dlg.txtID(), QStringLiteral("2"));
+        retypeBox(dlg.txtID(), QStringLiteral("2"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
         EXPECT_TRUE(sink->entries.empty()); // the dialog itself does not check
     });
@@ -273,7 +266,7 @@ protected:
     {
         answerModal([&](QDialog &d) {
             auto &dlg = dynamic_cast<frmPropertyClass &>(d);
-            retype(dlg.txtClassName(), name);
+            retypeBox(dlg.txtClassName(), name);
             if (base != QStringLiteral("\x01"))
                 dlg.cboExtends()->setEditText(base);
             QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
@@ -304,7 +297,7 @@ TEST_F(ClassDialog, ListsTheOtherClassesAndStoresTrimmedNames)
         EXPECT_EQ(items, (QStringList{QStringLiteral("MovieClip"), QStringLiteral("Wall"), QStringLiteral("game.Ball")}));
         EXPECT_EQ(dlg.chkExport()->value(), TriCheckBox::Checked);
         saveShot(&dlg, QStringLiteral("frmPropertyClass"));
-        retype(dlg.txtClassName(), QStringLiteral("  Foo  "));
+        retypeBox(dlg.txtClassName(), QStringLiteral("  Foo  "));
         dlg.cboExtends()->setEditText(QStringLiteral(" game.Base "));
         clickCheck(dlg.chkExport());
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);

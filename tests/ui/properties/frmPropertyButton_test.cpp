@@ -241,6 +241,7 @@ TEST_F(ButtonDialog, SeveralButtonsTakeATypedNameAndKeepTheirOwnStates)
     EXPECT_EQ(buttonOf(a)->ButtonName(), QStringLiteral("a"));
     EXPECT_EQ(buttonOf(b)->UpSymbol(), box2);
     EXPECT_TRUE(open(1, 2, [&](frmPropertyButton &dlg) {
+        ASSERT_TRUE(vantor::testing::clickInto(dlg.txtButtonName()));
         typeText(dlg.txtButtonName(), QStringLiteral("both"));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     }));
@@ -281,16 +282,20 @@ TEST_F(StateTransform, TheEditorWorksOnItsCopyAndRebuildsTheSampleOnlyForNewValu
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultR(), 50);
     ASSERT_FALSE(sink->entries.empty());
     sink->entries.clear();
-    editor.txtMult(0)->setText(QStringLiteral("50"));
+    EXPECT_EQ(editor.txtMult(0)->text(), QStringLiteral("50"));
 
     // Dragging the thumb changes the text only; the release applies it.
-    editor.hscMult(1)->setSliderDown(true);
-    EXPECT_TRUE(vantor::testing::stepScrollBarTo(editor.hscMult(1), 20));
-    EXPECT_EQ(editor.txtMult(1)->text(), QStringLiteral("20"));
+    ASSERT_EQ(editor.hscMult(1)->value(), 100);
+    vantor::testing::ThumbDrag drag(editor.hscMult(1));
+    ASSERT_TRUE(editor.hscMult(1)->isSliderDown());
+    drag.moveBy(-20);
+    const int dragged = editor.hscMult(1)->value();
+    EXPECT_LT(dragged, 100);
+    EXPECT_EQ(editor.txtMult(1)->text(), QString::number(dragged));
     EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 100);
     EXPECT_EQ(editor.sampleCount(), 1);
-    editor.hscMult(1)->setSliderDown(false);
-    EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), 20);
+    drag.release();
+    EXPECT_EQ(editor.matrixData()->fltEditColor->MultG(), dragged);
     EXPECT_EQ(editor.sampleCount(), 2);
 
     // The same offset again builds no sample; a new one does, and the sample shows it.

@@ -163,7 +163,7 @@ protected:
                 pickSize = pick->size();
                 for (int i = 0; i < pick->List1()->count(); ++i)
                     offered << pick->List1()->item(i)->text();
-                pick->List1()->setCurrentRow(pickRow);
+                EXPECT_TRUE(vantor::testing::clickListRow(pick->List1(), pickRow));
                 QTest::mouseClick(pick->cmdOK(), Qt::LeftButton);
                 return;
             }

@@ -135,19 +135,19 @@ TEST_F(MovieDialog, ATypedStartFrameMovesTheBarOnceAndSetsTheSeekOffset)
         EXPECT_TRUE(isEmptyBox(dlg.picNext()));
         EXPECT_FALSE(isEmptyBox(dlg.picPrevious()));
         EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("9"));
-        // The seek bar moved by one frame writes the start frame.
-        dlg.seekBar()->setValue(4);
+        // The seek bar stepped on with clicks on its arrow writes the start frame.
+        EXPECT_TRUE(stepLongBarTo(dlg.seekBar(), 4));
         EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("11"));
         // Beyond the frame count the box refuses.
         retypeBox(dlg.txtStartFrame(), QStringLiteral("12"));
         leaveBox(dlg.txtStartFrame());
         EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("11"));
         // The key-frame bar moved back to the first section starts it there.
-        dlg.keyFrameBar()->setValue(0);
+        EXPECT_TRUE(stepLongBarTo(dlg.keyFrameBar(), 0));
         EXPECT_EQ(dlg.txtStartFrame()->text(), QStringLiteral("1"));
         EXPECT_TRUE(isEmptyBox(dlg.picTemp()));
         EXPECT_TRUE(dlg.lblKeyFrame()->text().isEmpty());
-        dlg.keyFrameBar()->setValue(1);
+        EXPECT_TRUE(stepLongBarTo(dlg.keyFrameBar(), 1));
         QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     }));
     EXPECT_EQ(movieOf(s)->StartFrame(), 2);

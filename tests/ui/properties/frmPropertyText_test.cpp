@@ -1,6 +1,7 @@
 // The text dialog opened as the library's property command opens it: one
 // text with its sample, the control rules, the OK checks, several texts at
 // once, and a new text through the main window's command.
+#include "PropertyTestHelpers.h"
 #include "PropertyFixture.h"
 
 #include "authoring/AuthoringServices.h"
@@ -83,14 +84,6 @@ QString gothic()
         if (name.contains(QStringLiteral("Gothic")) || name.contains(QStringLiteral("ゴシック")))
             return name;
     return FontNameList().value(0);
-}
-
-void retype(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, text);
 }
 
 // Pixels of the image that differ from its top-left corner (the stage's background).
@@ -184,8 +177,8 @@ TEST_F(TextDialog, OneTextShowsItsValuesItsSampleAndOKStoresTheFields)
 
         // Only Japanese, typed, then "更新": the sample changes and still shows ink.
         QPlainTextEdit *initText = get<QPlainTextEdit>(d, "txtInitText");
-        initText->setFocus();
-        initText->selectAll();
+        ASSERT_TRUE(vantor::testing::clickInto(initText));
+        QTest::keyClick(initText, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(initText, Qt::Key_Delete);
         typeText(initText, QStringLiteral("日本語"));
         QTest::mouseClick(get<QPushButton>(d, "picCmdPreview"), Qt::LeftButton);
@@ -195,9 +188,9 @@ TEST_F(TextDialog, OneTextShowsItsValuesItsSampleAndOKStoresTheFields)
         QImage one = japanese.copy();
         one.save(QStringLiteral(VANTOR_BINARY_DIR "/screenshots/properties/frmPropertyText-sample.png"));
 
-        retype(get<QLineEdit>(d, "txtSize"), QStringLiteral("30"));
+        retypeBox(get<QLineEdit>(d, "txtSize"), QStringLiteral("30"));
         clickCheck(get<TriCheckBox>(d, "chkFontBold"));
-        get<QComboBox>(d, "cboAlignment")->setCurrentIndex(2);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(get<QComboBox>(d, "cboAlignment"), 2));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     }));
     EXPECT_EQ(text(s)->InitialText(), QStringLiteral("日本語"));
@@ -239,7 +232,7 @@ TEST_F(TextDialog, CancelLeavesTheTextAsItWas)
 {
     SymbolPtr s = addText(1, QStringLiteral("keep"));
     EXPECT_FALSE(open(1, 1, [&](frmPropertyText &d) {
-        retype(get<QLineEdit>(d, "txtSize"), QStringLiteral("99"));
+        retypeBox(get<QLineEdit>(d, "txtSize"), QStringLiteral("99"));
         d.close();
     }));
     EXPECT_EQ(text(s)->FontSize(), 24);
@@ -254,17 +247,17 @@ TEST_F(TextDialog, DeviceFontsLockTheDynamicBoxAndHideTheEmbeddedCharacters)
         TriCheckBox *dynamic = get<TriCheckBox>(d, "chkDynamic");
         QComboBox *font = get<QComboBox>(d, "cboFontName");
         EXPECT_EQ(dynamic->value(), TriCheckBox::Unchecked);
-        font->setCurrentIndex(font->findText(QStringLiteral("_sans")));
+        EXPECT_TRUE(vantor::testing::pickInCombo(font, QStringLiteral("_sans")));
         EXPECT_EQ(dynamic->value(), TriCheckBox::Checked);
         EXPECT_FALSE(dynamic->isEnabled());
         EXPECT_TRUE(get<QGroupBox>(d, "picFraDefText")->isHidden());
         EXPECT_FALSE(get<QGroupBox>(d, "picFraDynamic")->isHidden());
         EXPECT_TRUE(get<QGroupBox>(d, "picFitShape")->isHidden());
         saveShot(&d, QStringLiteral("frmPropertyText-dynamic"));
-        font->setCurrentIndex(font->findText(gothic()));
+        EXPECT_TRUE(vantor::testing::pickInCombo(font, gothic()));
         EXPECT_TRUE(dynamic->isEnabled());
         EXPECT_FALSE(get<QGroupBox>(d, "picFraDefText")->isHidden());
-        font->setCurrentIndex(font->findText(QStringLiteral("_sans")));
+        EXPECT_TRUE(vantor::testing::pickInCombo(font, QStringLiteral("_sans")));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     }));
     EXPECT_TRUE(text(s)->blDynamic());
@@ -349,7 +342,7 @@ TEST_F(TextDialog, AStaticTextOnAShapeHidesTheExportBlockAndNeedsNoIdentifier)
             << qPrintable(shapes->itemText(1));
         EXPECT_EQ(shapes->itemData(1).toInt(), 1);
         LinkageGroup *linkage = d.findChild<LinkageGroup *>();
-        shapes->setCurrentIndex(1);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(shapes, 1));
         EXPECT_TRUE(linkage->isHidden());
         clickCheck(linkage->chkExport());
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
@@ -366,7 +359,7 @@ TEST_F(TextDialog, TheSampleOfATextOnAShapeShowsTheShapeUnderTheText)
     addText(1, QStringLiteral("along the box"));
     open(2, 2, [&](frmPropertyText &d) {
         const int plain = inkPixels(d.ShockwaveFlash1()->grab().toImage());
-        get<QComboBox>(d, "cboShapeID")->setCurrentIndex(1);
+        EXPECT_TRUE(vantor::testing::pickInComboAt(get<QComboBox>(d, "cboShapeID"), 1));
         QTest::mouseClick(get<QPushButton>(d, "picCmdPreview"), Qt::LeftButton);
         EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
         EXPECT_NE(inkPixels(d.ShockwaveFlash1()->grab().toImage()), plain);
@@ -431,8 +424,8 @@ TEST_F(TextDialog, SeveralTextsShowWhatTheyShareAndWriteOnlyWhatWasTyped)
         EXPECT_TRUE(get<QGroupBox>(d, "picFitShape")->isHidden());
         saveShot(&d, QStringLiteral("frmPropertyText-multi"));
         QTest::mouseClick(d.TabStrip1(), Qt::LeftButton, {}, d.TabStrip1()->tabRect(1).center());
-        retype(get<QLineEdit>(d, "txtR"), QStringLiteral("77"));
-        retype(get<QLineEdit>(d, "txtWidth"), QStringLiteral("300"));
+        retypeBox(get<QLineEdit>(d, "txtR"), QStringLiteral("77"));
+        retypeBox(get<QLineEdit>(d, "txtWidth"), QStringLiteral("300"));
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     }));
     n = 0;
@@ -458,7 +451,7 @@ TEST_F(TextDialog, ANewTextOpensAtTwelvePointsAndStoresSixteenPixels)
     answerModal([&](QDialog &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("txtSize"))->text(), QStringLiteral("16"));
         auto *initText = d.findChild<QPlainTextEdit *>(QStringLiteral("txtInitText"));
-        initText->setFocus();
+        ASSERT_TRUE(vantor::testing::clickInto(initText));
         QTest::keyClicks(initText, QStringLiteral("new"));
         QTest::mouseClick(dynamic_cast<frmPropertyText &>(d).cmdOK(), Qt::LeftButton);
     });

@@ -3,6 +3,7 @@
 #include "ui/shell/QtTranslations.h"
 #include "ui/shell/WidgetMessageSink.h"
 #include "ui/shell/WidgetShell.h"
+#include "ui/activateAsUser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,16 @@
 using namespace vantor;
 
 namespace {
+
+// Escape as the person presses it: in the dialog in front, to its focused
+// control.
+void pressEscapeIn(QWidget *dialog)
+{
+    if (!dialog->isActiveWindow())
+        EXPECT_TRUE(vantor::test::activateAsUser(dialog)) << "the dialog did not come to the front";
+    QWidget *focused = dialog->focusWidget();
+    QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
+}
 
 constexpr int kDialogWaitMs = 5000;
 const QString kShotFolder = QStringLiteral("/tmp/shots/d57");
@@ -159,7 +170,7 @@ TEST_F(QtTranslationsTest, OpenDialogSpeaksJapanese)
     FileDialogSeen seen;
     whenModalOpens([&](QWidget *w) {
         seen = readFileDialog(w, QStringLiteral("open-dialog.png"));
-        QTest::keyClick(w, Qt::Key_Escape);
+        pressEscapeIn(w);
     });
     WidgetShell shell;
     EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
@@ -181,7 +192,7 @@ TEST_F(QtTranslationsTest, SaveDialogSpeaksJapanese)
     FileDialogSeen seen;
     whenModalOpens([&](QWidget *w) {
         seen = readFileDialog(w, QStringLiteral("save-dialog.png"));
-        QTest::keyClick(w, Qt::Key_Escape);
+        pressEscapeIn(w);
     });
     WidgetShell shell;
     EXPECT_TRUE(shell.saveFile(nullptr, o).isEmpty());
@@ -209,7 +220,7 @@ TEST_F(QtTranslationsTest, TheFileListWritesSizesAndDatesInJapanese)
                 for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
                     cells << view->model()->index(0, column, view->rootIndex()).data().toString();
         }
-        QTest::keyClick(w, Qt::Key_Escape);
+        pressEscapeIn(w);
     });
     WidgetShell shell;
     EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
@@ -269,7 +280,7 @@ TEST_F(QtTranslationsTest, InputBoxButtonsSpeakJapanese)
                 buttons << b->text();
         texts = shownTexts(w);
         saveShot(w, QStringLiteral("input-box.png"));
-        QTest::keyClick(w, Qt::Key_Escape);
+        pressEscapeIn(w);
     });
     EXPECT_FALSE(InputBox(nullptr, QStringLiteral("名前を入力してください"), QStringLiteral("名前"),
                           QStringLiteral("新規"))

@@ -8,6 +8,7 @@
 #include "ui/shell/FileDialogIconProvider.h"
 #include "ui/shell/WidgetShell.h"
 
+#include <QTest>
 #include <QComboBox>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
@@ -83,8 +84,8 @@ TEST(WidgetShellSaveDialog, ANameTypedWithoutAnExtensionGetsTheChosenFilters)
                             [&](QFileDialog &d) {
                                 auto *types = d.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
                                 ASSERT_NE(types, nullptr);
-                                for (int i = 0; i < c.downs; ++i)
-                                    QTest::keyClick(types, Qt::Key_Down);
+                                if (c.downs > 0)
+                                    EXPECT_TRUE(pickInComboAt(types, types->currentIndex() + c.downs));
                                 shownFilter = d.selectedNameFilter();
                                 typeName(d, QString::fromUtf8(c.typed));
                                 pressReturnUntilClosed(d);
@@ -126,7 +127,7 @@ TEST(WidgetShellSaveDialog, TheDialogTellsTypesByNameWithoutReadingFiles)
                             QFileSystemModel *model = modelOf(d);
                             textType = model->type(model->index(pngAsText));
                             noNameType = model->type(model->index(pdfNoName));
-                            d.reject();
+                            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
                         });
     WidgetShell shell;
     EXPECT_TRUE(shell.saveFile(nullptr, o).isEmpty());

@@ -77,7 +77,7 @@ TEST(X11WindowNames, XvfbEveryWindowsWmNameReadsItsCaption)
             seen = names(d);
             return seen == expectedNames(QStringLiteral("ファイルを開く"), "UTF8_STRING");
         },
-        [](QFileDialog *d) { d->reject(); });
+        [](QFileDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
     WidgetShell shell;
     EXPECT_TRUE(shell.openFiles(nullptr, options).isEmpty());
     EXPECT_TRUE(open.failure().isEmpty()) << qPrintable(open.failure()) << seen;
