@@ -37,6 +37,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -377,6 +378,10 @@ void frmScriptEditor::buildControls()
     connect(m_frmInput, &frmInputCandidate::closed, this, [this] { candidateClosed(); });
 
     m_cboSeekText->setInsertPolicy(QComboBox::NoInsert);
+    // The box's completion of what is typed from the earlier searches keeps
+    // the letters' case: else "AB" typed over an earlier "ab" becomes "ab",
+    // and a search where the case counts looks for what was not typed.
+    m_cboSeekText->completer()->setCaseSensitivity(Qt::CaseSensitive);
     // The keys typed into the box arrive at the combo, which hands them to
     // its line edit directly: the combo is where Enter can be caught. Drops
     // land on the line edit.

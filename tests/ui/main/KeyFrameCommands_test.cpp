@@ -364,7 +364,9 @@ TEST_F(KeyFrameWindowTest, AClassTimelineAddsNoSpansAndRenamesNoLayers)
     window->runLayerPropertyDialog = [&](frmLayerProperty &dialog) {
         dialog.show();
         nameBoxEnabled = dialog.txtLayerName()->isEnabled();
-        vantor::testing::typeOver(dialog.txtLayerName(), QStringLiteral("x"));
+        // A click on the greyed box takes no focus; the keys typed at it go nowhere.
+        QTest::mouseClick(dialog.txtLayerName(), Qt::LeftButton);
+        QTest::keyClicks(dialog.txtLayerName(), QStringLiteral("x"));
         nameBoxText = dialog.txtLayerName()->text();
         QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
         return !dialog.blCancel();
