@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vantor {
@@ -147,6 +149,27 @@ int refusalOf(const QString &folder, const QByteArray &target, struct stat &st)
     return refusalOfExisting(target, st);
 }
 
+// The file a rename replaces is freed as the rename drops its last name:
+// its pages and blocks given back while the save waits (some 7 ms for a
+// file of 12 MB). A reference held across the rename (a path descriptor,
+// which opens nothing: no device or pipe notices it) leaves that work to
+// its release, done on a thread of its own once the save is through.
+int holdReplaced(const QByteArray &target)
+{
+    return ::open(target.constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+}
+
+void releaseLater(int held)
+{
+    if (held < 0)
+        return;
+    try {
+        std::thread([held] { ::close(held); }).detach();
+    } catch (const std::system_error &) {
+        ::close(held); // no thread to be had: freed here, as without the hold
+    }
+}
+
 } // namespace
 
 int SaveFileWriter::refusal(const QString &hostPath)
@@ -230,10 +253,14 @@ int SaveFileWriter::commit()
 {
     if (m_fd < 0)
         return EBADF;
-    if (::fsync(m_fd) != 0 || ::rename(m_temp.constData(), m_target.constData()) != 0) {
+    if (::fsync(m_fd) != 0)
+        return abandonWith(errno);
+    const int replaced = holdReplaced(m_target);
+    if (::rename(m_temp.constData(), m_target.constData()) != 0) {
         const int err = errno;
-        abandon();
-        return err;
+        if (replaced >= 0)
+            ::close(replaced);
+        return abandonWith(err);
     }
     // The lock goes with the descriptor; the name is the target's now.
     ::close(m_fd);
@@ -244,7 +271,14 @@ int SaveFileWriter::commit()
         ::fsync(dir);
         ::close(dir);
     }
+    releaseLater(replaced);
     return 0;
+}
+
+int SaveFileWriter::abandonWith(int err)
+{
+    abandon();
+    return err;
 }
 
 void SaveFileWriter::abandon()

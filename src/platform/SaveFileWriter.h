@@ -39,6 +39,9 @@ public:
     static int refusal(const QString &hostPath);
 
 private:
+    // abandon, answering err.
+    int abandonWith(int err);
+
     int m_fd = -1;
     QByteArray m_temp;   // the temporary file's name
     QByteArray m_target; // the file renamed over
