@@ -47,6 +47,7 @@ private:
     QByteArray m_target; // the file renamed over
     QString m_folder;
     qint64 m_written = 0;
+    qint64 m_writtenBack = 0; // bytes the disk was asked to start on
 };
 
 } // namespace vantor

@@ -290,3 +290,28 @@ TEST(SaveFile, APipeOfTheTargetsNameIsReplacedWithoutWaiting)
     EXPECT_TRUE(QFileInfo(target).isFile());
     EXPECT_EQ(readTestFile(target), "bytes");
 }
+
+// A save of some megabytes, handed over in pieces that fall across the
+// points where the disk is asked to start on what came so far, and in one
+// piece: every byte in place, in order.
+TEST(SaveFile, ASaveOfMegabytesComesOutWhole)
+{
+    QTemporaryDir dir;
+    constexpr qsizetype kBytes = (qsizetype(7) << 19) + 123; // 3.5 MB and a bit
+    constexpr qsizetype kPiece = 700001;
+    QByteArray bytes(kBytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kBytes; ++i)
+        bytes[i] = char((i * 131) >> 3);
+    const QString inPieces = dir.filePath("pieces.bin");
+    SaveFileWriter file;
+    ASSERT_EQ(file.open(inPieces), 0);
+    for (qsizetype at = 0; at < kBytes; at += kPiece)
+        ASSERT_EQ(file.write(bytes.constData() + at, std::min(kPiece, kBytes - at)), 0);
+    EXPECT_EQ(file.written(), kBytes);
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(readTestFile(inPieces), bytes);
+
+    const QString whole = dir.filePath("whole.bin");
+    ASSERT_EQ(saveFileBytes(whole, bytes), 0);
+    EXPECT_EQ(readTestFile(whole), bytes);
+}
