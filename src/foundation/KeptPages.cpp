@@ -10,7 +10,9 @@
 namespace vantor {
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Blocks come in steps of this size, so that one kept block fits the sizes
+// of movies alike.
+constexpr std::size_t kStep = std::size_t(2) << 20;
 // A save writes one movie buffer and one packed copy of it at a time.
 constexpr std::size_t kKeptBlocks = 2;
 
@@ -24,7 +26,7 @@ std::array<Block, kKeptBlocks> kept;
 
 std::size_t roundedUp(std::size_t size)
 {
-    return (std::max<std::size_t>(size, 1) + kHugePage - 1) & ~(kHugePage - 1);
+    return (std::max<std::size_t>(size, 1) + kStep - 1) & ~(kStep - 1);
 }
 
 // The smallest kept block of at least size bytes, taken out of the kept ones.
@@ -46,10 +48,11 @@ void *TakeKeptPages(std::size_t size, std::size_t &got)
         return b.bytes;
     }
     const std::size_t rounded = roundedUp(size);
-    void *p = MapPages(rounded, kHugePage);
+    // Not advised for huge pages: a kept block is touched once, and the last
+    // huge page of a movie would hold up to 2 MB more than the movie.
+    void *p = MapPages(rounded);
     if (!p)
         return nullptr;
-    AdviseHugePages(p, rounded);
     got = rounded;
     return p;
 }
@@ -64,7 +67,6 @@ void *GrowKeptPages(void *p, std::size_t oldSize, std::size_t size, std::size_t 
     void *grown = RemapPages(p, oldSize, rounded);
     if (!grown)
         return nullptr;
-    AdviseHugePages(grown, rounded);
     got = rounded;
     return grown;
 }

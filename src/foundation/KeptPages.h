@@ -11,9 +11,8 @@
 namespace vantor {
 
 // A block of at least size bytes, its bytes whatever they last held: a kept
-// one when one is large enough, else fresh pages (a multiple of 2 MB, placed
-// and advised for huge pages). got receives the block's size. Null when the
-// system has no memory left.
+// one when one is large enough, else fresh pages (a multiple of 2 MB). got
+// receives the block's size. Null when the system has no memory left.
 void *TakeKeptPages(std::size_t size, std::size_t &got);
 
 // The block p of oldSize bytes (from TakeKeptPages) grown to at least size
