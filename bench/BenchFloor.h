@@ -60,6 +60,22 @@ template <class Work> RunTimes floorTimes(int runs, Work &&work)
 
 constexpr int kFloorRuns = 5;
 
+// The figure's runs and the floor's taken in turn, one of each an
+// iteration, so that both see the machine as it is at that moment: this
+// machine's speed drifts by half within a minute, and floor runs taken
+// after all the figure's runs may meet another phase of it. The floor's
+// runs stay out of the benchmark's own times.
+template <class Figure, class Floor>
+void timeInTurn(benchmark::State &state, RunTimes &figure, RunTimes &floor, Figure &&figureWork, Floor &&floorWork)
+{
+    for (auto _ : state) {
+        figure.time(figureWork);
+        state.PauseTiming();
+        floor.time(floorWork);
+        state.ResumeTiming();
+    }
+}
+
 // The counters of the figure's runs against the floor's.
 inline void reportAgainstFloor(benchmark::State &state, const RunTimes &figure, const RunTimes &floor)
 {

@@ -59,29 +59,33 @@ QByteArray plainMovieBytes()
 
 // Authoring the project into a movie file, plain (0) or compressed (1).
 // The compressed movie is measured against its floor, libdeflate alone
-// packing the same body (counters "floor_ms", "ratio", "cpu_ratio").
+// packing the same body (counters "floor_ms", "ratio", "cpu_ratio"), a
+// floor run after each movie so that both meet the machine alike.
 void BM_MakeSWF(benchmark::State &state)
 {
     Project &p = project();
     const QString out = quiet().path("bench.swf");
     const bool compress = state.range(0) != 0;
+    auto author = [&] {
+        MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, out, nullptr, compress, 0xFFFFFF, nullptr,
+                false, false);
+    };
     RunTimes runs;
-    for (auto _ : state)
-        runs.time([&] {
-            MakeSWF(550 * 20, 400 * 20, 24.0f, p.library, p.layers, nullptr, out, nullptr, compress, 0xFFFFFF,
-                    nullptr, false, false);
+    if (!compress) {
+        for (auto _ : state)
+            runs.time(author);
+    } else {
+        const QByteArray plain = plainMovieBytes();
+        RunTimes floor;
+        timeInTurn(state, runs, floor, author, [&] {
+            QByteArray packed;
+            DeflateWhole(plain.constData() + 8, plain.size() - 8, packed);
+            benchmark::DoNotOptimize(packed.size());
         });
+        reportAgainstFloor(state, runs, floor);
+    }
     QFile f(quiet().dir.filePath(QStringLiteral("bench.swf")));
     state.counters["bytes"] = double(f.size());
-    if (!compress)
-        return;
-    const QByteArray plain = plainMovieBytes();
-    const RunTimes floor = floorTimes(kFloorRuns, [&] {
-        QByteArray packed;
-        DeflateWhole(plain.constData() + 8, plain.size() - 8, packed);
-        benchmark::DoNotOptimize(packed.size());
-    });
-    reportAgainstFloor(state, runs, floor);
 }
 // The real time is what the user waits for; the CPU time counts every
 // thread of the process. The first save of a project also fills the

@@ -42,7 +42,9 @@ int CompressBytes(QByteArray &bytes)
     return rc;
 }
 
-int DeflateWhole(const char *data, qsizetype size, QByteArray &out)
+namespace {
+// One per thread: allocating one costs more than a small buffer's packing.
+libdeflate_compressor *threadCompressor()
 {
     // zlib's default level 6 has libdeflate's level 6 as its like.
     constexpr int kLevel = 6;
@@ -50,14 +52,35 @@ int DeflateWhole(const char *data, qsizetype size, QByteArray &out)
         libdeflate_compressor *c = libdeflate_alloc_compressor(kLevel);
         ~Compressor() { libdeflate_free_compressor(c); }
     };
-    // One per thread: allocating one costs more than a small buffer's packing.
     thread_local Compressor compressor;
-    if (!compressor.c || size < 0 || size > kMaxInflatedSize)
+    return compressor.c;
+}
+} // namespace
+
+std::size_t DeflateBound(qsizetype size)
+{
+    libdeflate_compressor *c = threadCompressor();
+    if (!c || size < 0 || size > kMaxInflatedSize)
+        return 0;
+    return libdeflate_zlib_compress_bound(c, std::size_t(size));
+}
+
+std::size_t DeflateInto(const char *data, qsizetype size, char *out, std::size_t room)
+{
+    libdeflate_compressor *c = threadCompressor();
+    if (!c || size < 0 || size > kMaxInflatedSize)
+        return 0;
+    return libdeflate_zlib_compress(c, data, std::size_t(size), out, room);
+}
+
+int DeflateWhole(const char *data, qsizetype size, QByteArray &out)
+{
+    const std::size_t bound = DeflateBound(size);
+    if (bound == 0)
         return Z_MEM_ERROR;
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.c, std::size_t(size));
     const qsizetype start = out.size();
     out.resize(start + qsizetype(bound));
-    const std::size_t n = libdeflate_zlib_compress(compressor.c, data, std::size_t(size), out.data() + start, bound);
+    const std::size_t n = DeflateInto(data, size, out.data() + start, bound);
     if (n == 0) {
         out.resize(start);
         return Z_MEM_ERROR;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
+
 namespace vantor {
 
 // No inflated result grows beyond this (damaged lengths, decompression bombs).
@@ -20,6 +22,13 @@ int CompressBytes(QByteArray &bytes);
 // writes it (the bitmaps inside a movie) keeps CompressBytes. 0, or
 // Z_MEM_ERROR.
 int DeflateWhole(const char *data, qsizetype size, QByteArray &out);
+
+// The room DeflateInto may need for size bytes; 0 for a size it refuses.
+std::size_t DeflateBound(qsizetype size);
+
+// DeflateWhole's stream of data[0, size) written into room bytes at out, for
+// a writer that keeps its own room: the stream's length, 0 when it fails.
+std::size_t DeflateInto(const char *data, qsizetype size, char *out, std::size_t room);
 
 // Uncompresses the whole array, in place, given the uncompressed length
 // stored beside the data (unsigned, as files hold it). A length that no zlib

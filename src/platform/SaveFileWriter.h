@@ -39,11 +39,15 @@ public:
     static int refusal(const QString &hostPath);
 
 private:
+    // abandon, answering err.
+    int abandonWith(int err);
+
     int m_fd = -1;
     QByteArray m_temp;   // the temporary file's name
     QByteArray m_target; // the file renamed over
     QString m_folder;
     qint64 m_written = 0;
+    qint64 m_writtenBack = 0; // bytes the disk was asked to start on
 };
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Geometry.h"
+#include "foundation/KeptPages.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
@@ -29,6 +30,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include "import/vector/clsVectorData2.h"
 #include "swf/clsSWFTagDefineBitsJPEG.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
@@ -1075,16 +1078,46 @@ QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 
 QByteArray clsSWFAdmin::compressSWF(const char *plain, qsizetype size)
 {
+    const qsizetype body = std::max<qsizetype>(size - 8, 0);
+    QByteArray out(8 + qsizetype(DeflateBound(body)), Qt::Uninitialized);
+    out.resize(compressSWFInto(plain, size, out.data(), std::size_t(out.size())));
+    return out;
+}
+
+qsizetype clsSWFAdmin::compressSWFInto(const char *plain, qsizetype size, char *out, std::size_t room)
+{
     // The 8 header bytes stay as they are (the length is the plain one); the
     // rest becomes one zlib stream, packed by one call straight from the
     // writer's buffer into the room after the header.
-    QByteArray out(plain, std::min<qsizetype>(size, 8));
-    const int rc = size < 8 ? Z_BUF_ERROR : DeflateWhole(plain + 8, size - 8, out);
-    if (rc != 0)
+    const std::size_t packed = size < 8 || room < 8 ? 0 : DeflateInto(plain + 8, size - 8, out + 8, room - 8);
+    if (packed == 0)
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[CompressSWF]"),
-                   QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(rc));
+                   QStringLiteral("SWFを圧縮できません。(zlib %1)").arg(size < 8 ? Z_BUF_ERROR : Z_MEM_ERROR));
+    std::memcpy(out, plain, 8);
     out[0] = 'C';
-    return out;
+    return 8 + qsizetype(packed);
+}
+
+int clsSWFAdmin::withMovieBytes(mdlSWFTag &out, const std::function<int(const QByteArray &)> &write)
+{
+    if (!compressAllowed())
+        return write(QByteArray::fromRawData(out.data(), out.size()));
+    // Packed into room kept from the last save's (as the writer's buffer
+    // is): fresh room would have each page of its megabytes cleared.
+    struct Room {
+        std::size_t size = 0;
+        void *bytes;
+        explicit Room(std::size_t want) : bytes(TakeKeptPages(want, size))
+        {
+            if (!bytes)
+                throw std::bad_alloc();
+        }
+        ~Room() { GiveBackKeptPages(bytes, size); }
+        Q_DISABLE_COPY_MOVE(Room)
+    };
+    const Room room(8 + DeflateBound(std::max<qsizetype>(out.size() - 8, 0)));
+    char *at = static_cast<char *>(room.bytes);
+    return write(QByteArray::fromRawData(at, compressSWFInto(out.data(), out.size(), at, room.size)));
 }
 
 int32_t clsSWFAdmin::EasedRatio(float x, std::span<const SWFEaseSegment> curve, int &segment)
@@ -1107,14 +1140,12 @@ int32_t clsSWFAdmin::EasedRatio(float x, std::span<const SWFEaseSegment> curve, 
 
 void clsSWFAdmin::Save(const QString &fileName)
 {
-    // As SaveToBytes, but a plain movie is written from the buffer itself:
-    // no copy of a movie that may be many megabytes.
+    // As SaveToBytes, but the movie is written from the buffer it was made
+    // in: no copy of a movie that may be many megabytes.
     mdlSWFTag out(TargetSWFVersion());
     writeMovie(out);
-    const QByteArray bytes =
-        compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
     const QString path = toHostPath(fileName);
-    if (const int err = saveFileBytes(path, bytes))
+    if (const int err = withMovieBytes(out, [&](const QByteArray &bytes) { return saveFileBytes(path, bytes); }))
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
                    QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
 }
@@ -1123,9 +1154,10 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
 {
     mdlSWFTag out(TargetSWFVersion());
     writeMovie(out);
-    const QByteArray bytes =
-        compressAllowed() ? compressSWF(out.data(), out.size()) : QByteArray::fromRawData(out.data(), out.size());
-    WriteWorkFile(fileName, bytes);
+    withMovieBytes(out, [&](const QByteArray &bytes) {
+        WriteWorkFile(fileName, bytes);
+        return 0;
+    });
 }
 
 void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes)

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -263,6 +264,12 @@ private:
     // user is told so).
     bool compressAllowed() const;
     static QByteArray compressSWF(const char *plain, qsizetype size);
+    // The CWS movie of a plain one written into room bytes at out (room for
+    // 8 + DeflateBound of the body): its length; raises on failure.
+    static qsizetype compressSWFInto(const char *plain, qsizetype size, char *out, std::size_t room);
+    // The movie as it is to be written (packed when it is to be), handed to
+    // write; what write answers.
+    int withMovieBytes(mdlSWFTag &out, const std::function<int(const QByteArray &)> &write);
     void ensureFrames(int frame);
     // A frame sequence's next picture at placement p in frame f.
     void TweenPictureStep(clsSWFTagPlaceObject &p, const clsSWFTagPlaceObject &start, int f,

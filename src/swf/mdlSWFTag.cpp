@@ -2,6 +2,7 @@
 
 #include "swf/format/SWFFilterRecords.h"
 
+#include "foundation/KeptPages.h"
 #include "foundation/VantorError.h"
 #include "platform/codepage.h"
 #include "swf/format/SWFTagCode.h"
@@ -25,12 +26,13 @@ constexpr std::size_t kFirstCapacity = 1048576;
 }
 } // namespace
 
-mdlSWFTag::mdlSWFTag() : m_firstCapacity(kFirstCapacity)
+mdlSWFTag::mdlSWFTag() : m_keptPages(true), m_firstCapacity(kFirstCapacity)
 {
     InitTagBuffer();
 }
 
-mdlSWFTag::mdlSWFTag(int targetVersion) : m_firstCapacity(kFirstCapacity), m_targetVersion(targetVersion)
+mdlSWFTag::mdlSWFTag(int targetVersion)
+    : m_keptPages(true), m_firstCapacity(kFirstCapacity), m_targetVersion(targetVersion)
 {
     InitTagBuffer();
 }
@@ -54,9 +56,28 @@ QByteArray mdlSWFTag::bytes() const
     return QByteArray(data(), size());
 }
 
+void mdlSWFTag::FreeBytes::operator()(uint8_t *p) const
+{
+    if (keptSize)
+        GiveBackKeptPages(p, keptSize);
+    else
+        std::free(p);
+}
+
 void mdlSWFTag::reserveAtLeast(std::size_t needed)
 {
     const std::size_t capacity = std::max({needed, m_capacity * 2, m_firstCapacity});
+    if (m_keptPages) {
+        std::size_t got = 0;
+        void *grown = m_buf ? GrowKeptPages(m_buf.get(), m_capacity, capacity, got) : TakeKeptPages(capacity, got);
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_buf.release();
+        m_buf.reset(static_cast<uint8_t *>(grown));
+        m_buf.get_deleter().keptSize = got;
+        m_capacity = got;
+        return;
+    }
     void *grown = std::realloc(m_buf.get(), capacity);
     if (!grown)
         throw std::bad_alloc();

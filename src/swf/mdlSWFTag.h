@@ -232,12 +232,18 @@ private:
         BitPos = 7 - bits % 8;
     }
 
+    // A buffer of kept pages (keptSize bytes of them) goes back to be kept
+    // for the next movie; a small one to the heap.
     struct FreeBytes {
-        void operator()(uint8_t *p) const { std::free(p); }
+        FreeBytes() noexcept : keptSize(0) {}
+        std::size_t keptSize;
+        void operator()(uint8_t *p) const;
     };
-    // Grown by realloc, which can move a large buffer's pages instead of
-    // copying them; a movie of many megabytes is written into it.
+    // A whole movie's buffer is of kept pages (see foundation/KeptPages),
+    // grown by moving its pages, never by copying them; a buffer for a few
+    // tags is the heap's, grown by realloc.
     std::unique_ptr<uint8_t[], FreeBytes> m_buf;
+    bool m_keptPages = false;
     std::size_t m_capacity = 0;
     std::size_t m_firstCapacity;
     int m_targetVersion = 0;

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -241,4 +243,75 @@ TEST(SaveFile, AReadOnlyDiskSaysSo)
         EXPECT_EQ(systemErrorText(err), QStringLiteral("読み取り専用の場所には書き込めません。"));
     }
     EXPECT_EQ(readTestFile(target), "old");
+}
+
+namespace {
+
+// The descriptors the process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+} // namespace
+
+// The file a save replaces is let go of after the save, not during it: the
+// replaced files are all freed soon after, however many saves there were,
+// and a reader who had the old file open still reads the old bytes.
+TEST(SaveFile, ReplacedFilesAreFreedAfterTheSave)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("often.bin");
+    ASSERT_EQ(saveFileBytes(target, "old"), 0);
+    QFile reader(target);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const int before = openDescriptors();
+    constexpr int kSaves = 40;
+    for (int i = 0; i < kSaves; ++i)
+        ASSERT_EQ(saveFileBytes(target, QByteArray::number(i)), 0);
+    EXPECT_EQ(readTestFile(target), QByteArray::number(kSaves - 1));
+    EXPECT_EQ(reader.readAll(), "old");
+    constexpr int kWaitMs = 5000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (openDescriptors() > before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LE(openDescriptors(), before);
+    EXPECT_TRUE(temporariesOf(dir.path(), QStringLiteral("often.bin")).isEmpty());
+}
+
+// A pipe of the target's name is replaced as a file is, the save never
+// waiting for a writer to come to the pipe.
+TEST(SaveFile, APipeOfTheTargetsNameIsReplacedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_EQ(saveFileBytes(target, "bytes"), 0);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(readTestFile(target), "bytes");
+}
+
+// A save of some megabytes, handed over in pieces that fall across the
+// points where the disk is asked to start on what came so far, and in one
+// piece: every byte in place, in order.
+TEST(SaveFile, ASaveOfMegabytesComesOutWhole)
+{
+    QTemporaryDir dir;
+    constexpr qsizetype kBytes = (qsizetype(7) << 19) + 123; // 3.5 MB and a bit
+    constexpr qsizetype kPiece = 700001;
+    QByteArray bytes(kBytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kBytes; ++i)
+        bytes[i] = char((i * 131) >> 3);
+    const QString inPieces = dir.filePath("pieces.bin");
+    SaveFileWriter file;
+    ASSERT_EQ(file.open(inPieces), 0);
+    for (qsizetype at = 0; at < kBytes; at += kPiece)
+        ASSERT_EQ(file.write(bytes.constData() + at, std::min(kPiece, kBytes - at)), 0);
+    EXPECT_EQ(file.written(), kBytes);
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(readTestFile(inPieces), bytes);
+
+    const QString whole = dir.filePath("whole.bin");
+    ASSERT_EQ(saveFileBytes(whole, bytes), 0);
+    EXPECT_EQ(readTestFile(whole), bytes);
 }
