@@ -45,6 +45,19 @@ protected:
         loadFramePanels();
         RegisterScriptEditorCommands();
     }
+    // The main window at a size that shows the whole menu bar, brought to
+    // the front as a person's click on it would; null (and the test failed)
+    // when it does not come to the front.
+    frmMain *startInFront()
+    {
+        frmMain &w = start();
+        w.resize(1024, 768);
+        if (!vantor::test::activateAsUser(&w)) {
+            ADD_FAILURE() << "the main window did not come to the front";
+            return nullptr;
+        }
+        return &w;
+    }
     void TearDown() override
     {
         delete frmScriptEditor::loaded();
@@ -123,9 +136,9 @@ TEST_F(ScriptEditorMenu, XvfbTheMainWindowsNextActivationGivesTheBoxBackOnceWhen
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server";
-    frmMain &w = start();
-    w.resize(1024, 768);
-    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    frmMain *front = startInFront();
+    ASSERT_NE(front, nullptr);
+    frmMain &w = *front;
     ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     frmScriptEditor *editor = frmScriptEditor::loaded();
@@ -162,10 +175,9 @@ TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server";
-    frmMain &w = start();
-    w.resize(1024, 768);
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    frmMain *front = startInFront();
+    ASSERT_NE(front, nullptr);
+    frmMain &w = *front;
     QAction *item = w.menus().action(QStringLiteral("mnuScriptEditor"));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isChecked());
@@ -176,8 +188,7 @@ TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
     EXPECT_TRUE(item->isChecked());
 
     // Chosen again while loaded, it stays checked and the editor stays.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
     QMenu *edit = w.menus().menu(QStringLiteral("mnuEdit"));
     ASSERT_TRUE(vantor::testing::openFromMenuBar(w.menuBar(), edit));
     saveMenuShot(*edit, QStringLiteral("edit-menu-editor-loaded"));
