@@ -60,15 +60,11 @@ void SWFTweenRun::decideSteps()
                       (hasCx ? HasColorTransform : 0) | (m_end.matrixMorphing ? HasMatrix : 0));
     const SWFTweenValues &s = m_start, &e = m_end;
     const auto same = [](auto a, auto b) { return SWFEndWeights::same(a, b); };
+    // Whole numbers (the pivot, the colour terms) are blended all the same:
+    // ends that are the same blend to that number itself.
     m_same = (same(s.ScaleX, e.ScaleX) ? SameScaleX : 0) | (same(s.ScaleY, e.ScaleY) ? SameScaleY : 0) |
              (same(s.Rotate, e.Rotate) ? SameRotate : 0) | (same(s.SkewX, e.SkewX) ? SameSkewX : 0) |
-             (same(s.SkewY, e.SkewY) ? SameSkewY : 0) | (same(s.CtrlX, e.CtrlX) ? SameCtrlX : 0) |
-             (same(s.CtrlY, e.CtrlY) ? SameCtrlY : 0);
-    const SWFColorTransform &a = s.Color, &c = e.Color;
-    m_same |= (same(a.MultRed, c.MultRed) ? SameMultRed : 0) | (same(a.MultGreen, c.MultGreen) ? SameMultGreen : 0) |
-              (same(a.MultBlue, c.MultBlue) ? SameMultBlue : 0) | (same(a.MultAlpha, c.MultAlpha) ? SameMultAlpha : 0) |
-              (same(a.AddRed, c.AddRed) ? SameAddRed : 0) | (same(a.AddGreen, c.AddGreen) ? SameAddGreen : 0) |
-              (same(a.AddBlue, c.AddBlue) ? SameAddBlue : 0) | (same(a.AddAlpha, c.AddAlpha) ? SameAddAlpha : 0);
+             (same(s.SkewY, e.SkewY) ? SameSkewY : 0);
 }
 
 int32_t SWFTweenRun::lastRatio() const
@@ -90,8 +86,11 @@ bool SWFTweenRun::turnKey(TurnKey &key) const
 {
     if (!m_builtIn || !m_end.matrixMorphing || m_count < 2)
         return false;
-    key = {std::bit_cast<uint32_t>(m_start.Rotate), std::bit_cast<uint32_t>(m_end.Rotate),
-           std::bit_cast<uint32_t>(m_strength), m_count};
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const SWFTweenValues &s = m_start, &e = m_end;
+    key = {bits(s.Rotate), bits(e.Rotate), bits(m_strength), m_count,
+           bits(s.ScaleX), bits(e.ScaleX), bits(s.ScaleY), bits(e.ScaleY),
+           bits(s.SkewX), bits(e.SkewX), bits(s.SkewY), bits(e.SkewY)};
     return true;
 }
 
@@ -147,24 +146,29 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     swfrecord::SWFRecordPacker bits(o);
     if (m_flags & HasMatrix) {
         const PointF point = pathPoint(p);
-        const float skewX = mix(SameSkewX, s.SkewX, e.SkewX), skewY = mix(SameSkewY, s.SkewY, e.SkewY);
-        const clsSWFTagPlaceObject::SkewTangents &tangents = clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
-        mdlSWFTag::PackMatrix(bits, mix(SameScaleX, s.ScaleX, e.ScaleX), mix(SameScaleY, s.ScaleY, e.ScaleY),
-                                   mix(SameRotate, s.Rotate, e.Rotate),
-                                   {RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))},
-                                   {mix(SameCtrlX, s.CtrlX, e.CtrlX), mix(SameCtrlY, s.CtrlY, e.CtrlY)},
-                                   tangents.tanX, tangents.tanY, m_turnAt ? m_turnAt + at : nullptr);
+        const SWFPoint translate{RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))};
+        const SWFPoint pivot{w.mix(s.CtrlX, e.CtrlX), w.mix(s.CtrlY, e.CtrlY)};
+        SWFStepMatrix *const step = m_stepAt ? m_stepAt + at : nullptr;
+        // The runs of the same key share the step's terms: the first to
+        // come to it works them out.
+        if (step && step->known()) {
+            mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
+        } else {
+            const float skewX = mix(SameSkewX, s.SkewX, e.SkewX), skewY = mix(SameSkewY, s.SkewY, e.SkewY);
+            const clsSWFTagPlaceObject::SkewTangents &tangents =
+                clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
+            const float scaleX = mix(SameScaleX, s.ScaleX, e.ScaleX), scaleY = mix(SameScaleY, s.ScaleY, e.ScaleY);
+            const float rotate = mix(SameRotate, s.Rotate, e.Rotate);
+            if (step && mdlSWFTag::StepMatrixOf(scaleX, scaleY, rotate, tangents.tanX, tangents.tanY, *step))
+                mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
+            else
+                mdlSWFTag::PackMatrix(bits, scaleX, scaleY, rotate, translate, pivot, tangents.tanX, tangents.tanY,
+                                      step ? &step->turn : nullptr);
+        }
         bits.align();
     }
     if (m_flags & HasColorTransform) {
-        const SWFColorTransform &a = s.Color, &c = e.Color;
-        const auto term = [&](uint32_t bit, int32_t from, int32_t to) {
-            return swfrecord::writer::clamp15(mix(bit, from, to));
-        };
-        bits.cxFormWithAlpha({term(SameMultRed, a.MultRed, c.MultRed), term(SameMultGreen, a.MultGreen, c.MultGreen),
-                              term(SameMultBlue, a.MultBlue, c.MultBlue), term(SameMultAlpha, a.MultAlpha, c.MultAlpha),
-                              term(SameAddRed, a.AddRed, c.AddRed), term(SameAddGreen, a.AddGreen, c.AddGreen),
-                              term(SameAddBlue, a.AddBlue, c.AddBlue), term(SameAddAlpha, a.AddAlpha, c.AddAlpha)});
+        bits.cxFormWithAlpha(w.mixColour15(s.Color, e.Color));
         bits.align();
     }
     o = bits.finish();
@@ -176,6 +180,10 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + length);
     out.Advance(length + 2);
     s.LastTweenRatio = p;
+    // The next step comes a frame later, after the other runs' steps: its
+    // shared entry is asked for now, to be near by then.
+    if (m_stepAt)
+        __builtin_prefetch(m_stepAt + at + 1);
 }
 
 PointF SWFTweenRun::pathPoint(int32_t p)
@@ -212,7 +220,7 @@ void SWFTweenRun::writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, 
     case StepValue::None:
         break;
     }
-    SWFTurn *const turn = m_turnAt ? m_turnAt + at : nullptr;
+    SWFTurn *const turn = m_stepAt ? &m_stepAt[at].turn : nullptr;
     if (out.TargetVersion() == m_targetVersion) {
         if (m_plainSteps)
             n.SavePlainStep(out, m_skews, turn);

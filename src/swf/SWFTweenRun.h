@@ -5,6 +5,7 @@
 // an in-between for every frame of every tween, and making them while the
 // body is written puts each straight where it belongs, in frame order.
 #include "swf/SWFPathSegment.h"
+#include "swf/SWFStepMatrix.h"
 #include "swf/SWFTweenEasing.h"
 #include "swf/SWFTweenValues.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -32,21 +33,24 @@ public:
     SWFTweenRun(const SWFTweenRun &) = delete;
     SWFTweenRun &operator=(const SWFTweenRun &) = delete;
 
-    // What makes the turns of two runs' steps the same: the ends' angles, the
-    // built-in easing and the length. False for a run whose turns are its own
-    // (custom easing) or that writes no matrix.
+    // What makes the matrices of two runs' steps the same but for their
+    // translation: the ends' angles, scales and skews, the built-in easing
+    // and the length. False for a run whose steps are its own (custom
+    // easing) or that writes no matrix.
     struct TurnKey {
         uint32_t startAngle, endAngle, strength;
         int count;
+        uint32_t startScaleX, endScaleX, startScaleY, endScaleY;
+        uint32_t startSkewX, endSkewX, startSkewY, endSkewY;
         bool operator==(const TurnKey &) const = default;
     };
     bool turnKey(TurnKey &key) const;
-    // The turns of the steps (entry i - 1 for step i), shared with the runs
-    // of the same key: filled by whichever run comes to a step first.
-    void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns)
+    // The matrices of the steps (entry i - 1 for step i), shared with the
+    // runs of the same key: filled by whichever run comes to a step first.
+    void shareTurns(std::shared_ptr<std::vector<SWFStepMatrix>> steps)
     {
-        m_turns = std::move(turns);
-        m_turnAt = m_turns ? m_turns->data() : nullptr;
+        m_steps = std::move(steps);
+        m_stepAt = m_steps ? m_steps->data() : nullptr;
     }
     int count() const { return m_count; }
 
@@ -74,13 +78,11 @@ private:
     // The bytes from the run's start that every packed step reads.
     static constexpr std::size_t kHotBytes = 6 * kCacheLine;
 
-    // Which of the ends' values are the same, a bit each: between the ends
-    // such a value is taken as it is.
+    // Which of the ends' scales, turn and skews are the same, a bit each:
+    // between the ends such a value is taken as it is (a blend of a float
+    // with itself need not give it back; a whole number's does).
     static constexpr uint32_t SameScaleX = 1u << 0, SameScaleY = 1u << 1, SameRotate = 1u << 2,
-                              SameSkewX = 1u << 3, SameSkewY = 1u << 4, SameCtrlX = 1u << 5, SameCtrlY = 1u << 6,
-                              SameMultRed = 1u << 7, SameMultGreen = 1u << 8, SameMultBlue = 1u << 9,
-                              SameMultAlpha = 1u << 10, SameAddRed = 1u << 11, SameAddGreen = 1u << 12,
-                              SameAddBlue = 1u << 13, SameAddAlpha = 1u << 14;
+                              SameSkewX = 1u << 3, SameSkewY = 1u << 4;
     void decideSteps();
     // A step of a plain run of one placement, packed straight into out.
     void writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
@@ -123,8 +125,8 @@ private:
     bool m_builtIn;
     float m_strength;
     const double *m_sines = nullptr;
-    // The shared turns' entries (m_turns), if any.
-    SWFTurn *m_turnAt = nullptr;
+    // The shared steps' entries (m_steps), if any.
+    SWFStepMatrix *m_stepAt = nullptr;
     double m_lengthState = 0; // the path walk's state
     clsSWFTagPlaceObject::SkewTangents m_skews;
     PointF m_lineFrom, m_lineTo;
@@ -142,7 +144,7 @@ private:
     };
     std::unique_ptr<Curves> m_curves;
     int32_t m_firstLastRatio;
-    std::shared_ptr<std::vector<SWFTurn>> m_turns;
+    std::shared_ptr<std::vector<SWFStepMatrix>> m_steps;
     std::shared_ptr<const std::vector<double>> m_sineTerms;
     int m_segment = 0;
     double m_paramState = 0;

@@ -38,7 +38,7 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
         slot.turns = &m_turnTables->tables.emplace_back(std::size_t(run.count() - 1));
         ++m_turnKeys;
     }
-    run.shareTurns(std::shared_ptr<std::vector<SWFTurn>>(m_turnTables, slot.turns));
+    run.shareTurns(std::shared_ptr<std::vector<SWFStepMatrix>>(m_turnTables, slot.turns));
 }
 
 SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)

@@ -65,6 +65,21 @@ public:
         pair(0, clearBits, m.TranslateX, m.TranslateY);
     }
 
+    // bits (1 to 128) packed ahead: the first min(bits, 64) in high, the
+    // rest in low.
+    [[gnu::always_inline]] void packed(uint64_t high, uint64_t low, int bits)
+    {
+        constexpr int word = 64;
+        if (bits <= word) {
+            put(bits, high);
+            return;
+        }
+        put(word, high);
+        put(bits - word, low);
+    }
+    // A MATRIX's translation, after its scale and rotate parts.
+    [[gnu::always_inline]] void translation(int32_t x, int32_t y) { pair(0, 0, x, y); }
+
     // CXFORMWITHALPHA of terms already within their fields; the
     // multipliers and the additions left out where they are neutral.
     [[gnu::always_inline]] void cxFormWithAlpha(const SWFColorTransform &t)
