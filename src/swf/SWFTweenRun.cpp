@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vantor {
 
@@ -18,7 +19,21 @@ constexpr int kStepBodyBytesMax = 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrec
 static_assert(kStepBodyBytesMax < swftag::LongLength);
 // The room a step is packed into.
 constexpr int kStepRoom = 2 + kStepBodyBytesMax + swfrecord::SWFRecordPacker::SpareBytes;
+// A step is copied as this many bytes, whatever its length (the bytes past
+// it are left for what comes next): one fixed copy instead of one of its
+// length.
+constexpr int kCopyBytes = 64;
+static_assert(kCopyBytes >= 2 + kStepBodyBytesMax);
+// The steps made at a time, and their block: room for them, and for the
+// last one's copy.
+constexpr int kBatchSteps = 15;
+constexpr std::size_t kBlockBytes = std::size_t(kBatchSteps * kStepRoom + kCopyBytes);
 } // namespace
+
+void SWFTweenRun::FreeBlock::operator()(uint8_t *block) const
+{
+    ::operator delete(block);
+}
 
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
@@ -104,24 +119,50 @@ void SWFTweenRun::rewind()
     m_start.LastTweenRatio = m_firstLastRatio;
     if (m_curves)
         m_curves->walk = m_curves->first;
+    m_batchLeft = 0;
+    m_batch.reset();
 }
 
 void SWFTweenRun::writeNext(mdlSWFTag &out)
 {
-    const int i = m_step++;
-    int32_t p = 0, q = 0;
-    if (m_builtIn)
-        p = q = builtInRatioAt(i);
-    else
-        m_curves->walk.RatiosAt(i, m_count, p, q);
-    const std::size_t at = std::size_t(i - 1);
-    if (m_packedSteps && out.TargetVersion() == m_targetVersion)
-        writePlainStep(out, at, p, q);
-    else
-        writeStepPlacement(out, at, p, q);
+    if (m_batchLeft == 0 && !(m_packedSteps && out.TargetVersion() == m_targetVersion && makeBatch())) {
+        const int i = m_step++;
+        int32_t p = 0, q = 0;
+        ratiosAt(i, p, q);
+        writeStepPlacement(out, std::size_t(i - 1), p, q);
+        return;
+    }
+    // A step's body never comes to the long header's length: its length
+    // is in its short header.
+    const uint8_t *const step = m_batchAt;
+    const int length = 2 + ((step[0] | step[1] << 8) & swftag::LongLength);
+    std::memcpy(out.Reserve(kCopyBytes), step, kCopyBytes);
+    out.Advance(length);
+    m_batchAt += length;
+    if (--m_batchLeft == 0 && m_step == m_count)
+        m_batch.reset();
 }
 
-void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q)
+bool SWFTweenRun::makeBatch()
+{
+    const int steps = std::min(kBatchSteps, m_count - m_step);
+    if (steps <= 0)
+        return false;
+    if (!m_batch)
+        m_batch.reset(static_cast<uint8_t *>(::operator new(kBlockBytes)));
+    uint8_t *o = m_batch.get();
+    for (int k = 0; k < steps; ++k) {
+        const int i = m_step++;
+        int32_t p = 0, q = 0;
+        ratiosAt(i, p, q);
+        o = packPlainStep(o, std::size_t(i - 1), p, q);
+    }
+    m_batchAt = m_batch.get();
+    m_batchLeft = steps;
+    return true;
+}
+
+uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q)
 {
     using namespace placeflag;
     const SWFEndWeights w(q);
@@ -135,7 +176,6 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     const auto mix = [&w, same](uint32_t bit, auto a, auto b) { return same & bit ? a : w.mix(a, b); };
     const int32_t character = m_value == StepValue::Character ? m_stepValues[at] : 0;
 
-    uint8_t *const tag = out.Reserve(kStepRoom);
     uint8_t *o = tag + 2;
     *o++ = uint8_t(m_flags | (character ? HasCharacter : Move));
     o = mdlSWFTag::Put16(o, s.depth);
@@ -178,12 +218,8 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
         o = mdlSWFTag::Put16(o, s.depth + s.ClippingDepth);
     const int length = int(o - tag) - 2;
     mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + length);
-    out.Advance(length + 2);
     s.LastTweenRatio = p;
-    // The next step comes a frame later, after the other runs' steps: its
-    // shared entry is asked for now, to be near by then.
-    if (m_stepAt)
-        __builtin_prefetch(m_stepAt + at + 1);
+    return o;
 }
 
 PointF SWFTweenRun::pathPoint(int32_t p)

@@ -84,8 +84,22 @@ private:
     static constexpr uint32_t SameScaleX = 1u << 0, SameScaleY = 1u << 1, SameRotate = 1u << 2,
                               SameSkewX = 1u << 3, SameSkewY = 1u << 4;
     void decideSteps();
-    // A step of a plain run of one placement, packed straight into out.
-    void writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
+    // The next steps (a batch of them) made ahead into the run's block,
+    // packed: a run's values and shared tables are read once for the
+    // batch, not again at each step among the other runs' steps. False
+    // when no step is left.
+    bool makeBatch();
+    // A step of a plain run of one placement, packed at tag (room of a
+    // step); where the next step goes.
+    [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q);
+    // Both ratios of step i.
+    void ratiosAt(int i, int32_t &p, int32_t &q)
+    {
+        if (m_builtIn)
+            p = q = builtInRatioAt(i);
+        else
+            m_curves->walk.RatiosAt(i, m_count, p, q);
+    }
     // The path's point of a packed step.
     PointF pathPoint(int32_t p);
     // Any other step: made as a placement, then saved.
@@ -104,14 +118,18 @@ private:
     // What every step reads comes first, together: a movie's steps go from
     // run to run, and a run's first read at each step mostly misses the
     // cache, so the fewer lines a step touches the better.
-    int m_step = 1; // the next step
+    // The steps made ahead and not yet written (m_batchLeft of them, the
+    // next at m_batchAt).
+    const uint8_t *m_batchAt = nullptr;
+    int m_batchLeft = 0;
+    int m_step = 1; // the next step to make
     int m_count;
     StepValue m_value;
     int m_targetVersion;
     // Whether the steps are plain placements (no filters to blend, so no
     // PlaceObject3), written without asking each step again.
     bool m_plainSteps;
-    // Whether the steps are packed by writePlainStep: plain steps of one
+    // Whether the steps are packed by packPlainStep: plain steps of one
     // placement (not a run of characters).
     bool m_packedSteps = false;
     // Whether the path is one straight line (m_lineFrom to m_lineTo).
@@ -146,6 +164,11 @@ private:
     int32_t m_firstLastRatio;
     std::shared_ptr<std::vector<SWFStepMatrix>> m_steps;
     std::shared_ptr<const std::vector<double>> m_sineTerms;
+    struct FreeBlock {
+        void operator()(uint8_t *block) const;
+    };
+    // The block the batch is made in, while the run steps.
+    std::unique_ptr<uint8_t, FreeBlock> m_batch;
     int m_segment = 0;
     double m_paramState = 0;
 };
