@@ -44,7 +44,6 @@ SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlace
       m_curves(easing.custom() ? std::make_unique<Curves>(Curves{easing, easing}) : nullptr),
       m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
-    m_builtIn = !easing.custom();
     m_strength = easing.strength();
     m_sines = m_sineTerms ? m_sineTerms->data() : nullptr;
     // A step's only filters are those blended between the ends; it never
@@ -86,7 +85,7 @@ int32_t SWFTweenRun::lastRatio() const
 {
     if (m_count < 2)
         return m_firstLastRatio;
-    if (m_builtIn)
+    if (!m_curves)
         return builtInRatioAt(m_count - 1);
     SWFTweenEasing easing = m_curves->first;
     int32_t p = 0, q = 0;
@@ -99,13 +98,15 @@ int32_t SWFTweenRun::lastRatio() const
 
 bool SWFTweenRun::turnKey(TurnKey &key) const
 {
-    if (!m_builtIn || !m_end.matrixMorphing || m_count < 2)
+    if (m_curves || !m_end.matrixMorphing || m_count < 2)
         return false;
     const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     const SWFTweenValues &s = m_start, &e = m_end;
-    key = {bits(s.Rotate), bits(e.Rotate), bits(m_strength), m_count,
-           bits(s.ScaleX), bits(e.ScaleX), bits(s.ScaleY), bits(e.ScaleY),
-           bits(s.SkewX), bits(e.SkewX), bits(s.SkewY), bits(e.SkewY)};
+    key = {bits(s.Rotate), bits(e.Rotate), bits(m_strength), m_count, false, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (m_packedSteps)
+        key = {key.startAngle, key.endAngle, key.strength, key.count, true,
+               bits(s.ScaleX), bits(e.ScaleX), bits(s.ScaleY), bits(e.ScaleY),
+               bits(s.SkewX), bits(e.SkewX), bits(s.SkewY), bits(e.SkewY)};
     return true;
 }
 
@@ -188,7 +189,7 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
         const PointF point = pathPoint(p);
         const SWFPoint translate{RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))};
         const SWFPoint pivot{w.mix(s.CtrlX, e.CtrlX), w.mix(s.CtrlY, e.CtrlY)};
-        SWFStepMatrix *const step = m_stepAt ? m_stepAt + at : nullptr;
+        SWFStepMatrix *const step = m_matrixAt ? m_matrixAt + at : nullptr;
         // The runs of the same key share the step's terms: the first to
         // come to it works them out.
         if (step && step->known()) {
@@ -203,7 +204,7 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
                 mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
             else
                 mdlSWFTag::PackMatrix(bits, scaleX, scaleY, rotate, translate, pivot, tangents.tanX, tangents.tanY,
-                                      step ? &step->turn : nullptr);
+                                      nullptr);
         }
         bits.align();
     }
@@ -256,7 +257,7 @@ void SWFTweenRun::writeStepPlacement(mdlSWFTag &out, std::size_t at, int32_t p, 
     case StepValue::None:
         break;
     }
-    SWFTurn *const turn = m_stepAt ? &m_stepAt[at].turn : nullptr;
+    SWFTurn *const turn = m_turnAt ? m_turnAt + at : nullptr;
     if (out.TargetVersion() == m_targetVersion) {
         if (m_plainSteps)
             n.SavePlainStep(out, m_skews, turn);

@@ -18,7 +18,7 @@ namespace vantor {
 
 class mdlSWFTag;
 
-class alignas(64) SWFTweenRun {
+class SWFTweenRun {
 public:
     // What sets one step apart besides its place on the path: nothing, the
     // ratio out of the span's table (a video's frame), the character (a
@@ -33,24 +33,32 @@ public:
     SWFTweenRun(const SWFTweenRun &) = delete;
     SWFTweenRun &operator=(const SWFTweenRun &) = delete;
 
-    // What makes the matrices of two runs' steps the same but for their
-    // translation: the ends' angles, scales and skews, the built-in easing
-    // and the length. False for a run whose steps are its own (custom
-    // easing) or that writes no matrix.
+    // What makes the turns of two runs' steps the same: the ends' angles,
+    // the built-in easing and the length; and for runs whose steps are
+    // packed (matrices set), what makes their matrices the same but for
+    // their translation: the ends' scales and skews too. False for a run
+    // whose turns are its own (custom easing) or that writes no matrix.
     struct TurnKey {
         uint32_t startAngle, endAngle, strength;
         int count;
+        bool matrices;
         uint32_t startScaleX, endScaleX, startScaleY, endScaleY;
         uint32_t startSkewX, endSkewX, startSkewY, endSkewY;
         bool operator==(const TurnKey &) const = default;
     };
     bool turnKey(TurnKey &key) const;
-    // The matrices of the steps (entry i - 1 for step i), shared with the
-    // runs of the same key: filled by whichever run comes to a step first.
-    void shareTurns(std::shared_ptr<std::vector<SWFStepMatrix>> steps)
+    // The turns of the steps (entry i - 1 for step i), shared with the runs
+    // of the same key: filled by whichever run comes to a step first.
+    void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns)
     {
-        m_steps = std::move(steps);
-        m_stepAt = m_steps ? m_steps->data() : nullptr;
+        m_turnAt = turns ? turns->data() : nullptr;
+        m_shared = std::move(turns);
+    }
+    // The same for the matrices of the steps (a key of matrices).
+    void shareMatrices(std::shared_ptr<std::vector<SWFStepMatrix>> matrices)
+    {
+        m_matrixAt = matrices ? matrices->data() : nullptr;
+        m_shared = std::move(matrices);
     }
     int count() const { return m_count; }
 
@@ -95,7 +103,7 @@ private:
     // Both ratios of step i.
     void ratiosAt(int i, int32_t &p, int32_t &q)
     {
-        if (m_builtIn)
+        if (!m_curves)
             p = q = builtInRatioAt(i);
         else
             m_curves->walk.RatiosAt(i, m_count, p, q);
@@ -115,9 +123,9 @@ private:
         return m_value == StepValue::Morph ? q : m_stepValues[at];
     }
 
-    // What every step reads comes first, together: a movie's steps go from
-    // run to run, and a run's first read at each step mostly misses the
-    // cache, so the fewer lines a step touches the better.
+    // What writing a step reads comes first, together: a movie's steps go
+    // from run to run, and a run's first read at each step mostly misses
+    // the cache.
     // The steps made ahead and not yet written (m_batchLeft of them, the
     // next at m_batchAt).
     const uint8_t *m_batchAt = nullptr;
@@ -137,14 +145,14 @@ private:
     // The flags of every packed step but its character's.
     uint8_t m_flags = 0;
     uint32_t m_same = 0;
-    // Whether the easing is built in: its ratios come from its strength
+    // The built-in easing (no curves): its ratios come from its strength
     // and the sine terms of the run's length (shared by every run of that
     // length, so mostly in the cache), or none for no easing.
-    bool m_builtIn;
     float m_strength;
     const double *m_sines = nullptr;
-    // The shared steps' entries (m_steps), if any.
-    SWFStepMatrix *m_stepAt = nullptr;
+    // The shared turns' or matrices' entries, if any.
+    SWFTurn *m_turnAt = nullptr;
+    SWFStepMatrix *m_matrixAt = nullptr;
     double m_lengthState = 0; // the path walk's state
     clsSWFTagPlaceObject::SkewTangents m_skews;
     PointF m_lineFrom, m_lineTo;
@@ -156,20 +164,21 @@ private:
     // and what keeps the shared tables.
     SWFPath m_path;
     // A curve easing as the steps walk it, and as it was before the first
-    // (only for curves: the built-in easing is its strength and sines).
+    // (only for curves: none says the easing is built in).
     struct Curves {
         SWFTweenEasing walk, first;
     };
     std::unique_ptr<Curves> m_curves;
     int32_t m_firstLastRatio;
-    std::shared_ptr<std::vector<SWFStepMatrix>> m_steps;
+    int m_segment = 0;
+    // What keeps the shared turns or matrices.
+    std::shared_ptr<const void> m_shared;
     std::shared_ptr<const std::vector<double>> m_sineTerms;
     struct FreeBlock {
         void operator()(uint8_t *block) const;
     };
     // The block the batch is made in, while the run steps.
     std::unique_ptr<uint8_t, FreeBlock> m_batch;
-    int m_segment = 0;
     double m_paramState = 0;
 };
 

@@ -33,12 +33,19 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
     if (!m_turnTables)
         m_turnTables = std::make_shared<TurnTables>();
     TurnSlot &slot = turnSlot(key);
-    if (!slot.turns) {
+    const std::size_t steps = std::size_t(run.count() - 1);
+    if (slot.empty()) {
         slot.key = key;
-        slot.turns = &m_turnTables->tables.emplace_back(std::size_t(run.count() - 1));
+        if (key.matrices)
+            slot.matrices = &m_turnTables->matrices.emplace_back(steps);
+        else
+            slot.turns = &m_turnTables->tables.emplace_back(steps);
         ++m_turnKeys;
     }
-    run.shareTurns(std::shared_ptr<std::vector<SWFStepMatrix>>(m_turnTables, slot.turns));
+    if (key.matrices)
+        run.shareMatrices(std::shared_ptr<std::vector<SWFStepMatrix>>(m_turnTables, slot.matrices));
+    else
+        run.shareTurns(std::shared_ptr<std::vector<SWFTurn>>(m_turnTables, slot.turns));
 }
 
 SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)
@@ -46,7 +53,7 @@ SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)
     const std::size_t mask = m_turns.size() - 1;
     for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
         TurnSlot &slot = m_turns[i];
-        if (!slot.turns || slot.key == key)
+        if (slot.empty() || slot.key == key)
             return slot;
     }
 }
@@ -57,7 +64,7 @@ void SWFTweenRuns::growTurns()
     std::vector<TurnSlot> old(std::max(kFirstSlots, m_turns.size() * 2));
     old.swap(m_turns);
     for (TurnSlot &slot : old)
-        if (slot.turns)
+        if (!slot.empty())
             turnSlot(slot.key) = slot;
 }
 

@@ -81,7 +81,8 @@ private:
     // m_startAt[f] to m_startAt[f + 1], in filing order), made at rewind.
     void indexStarts();
 
-    // Hands the run the turns of the runs that turn as it does.
+    // Hands the run the turns (or the matrices) of the runs that turn as it
+    // does.
     void shareTurns(SWFTweenRun &run);
 
     // The turns of each key, in an open table of a power of two slots (an
@@ -89,13 +90,17 @@ private:
     // every tween of the movie, and a lookup is one probe or a few.
     struct TurnSlot {
         SWFTweenRun::TurnKey key{};
-        std::vector<SWFStepMatrix> *turns = nullptr;
+        std::vector<SWFTurn> *turns = nullptr;
+        std::vector<SWFStepMatrix> *matrices = nullptr;
+
+        bool empty() const { return !turns && !matrices; }
     };
     static std::size_t hashOf(const SWFTweenRun::TurnKey &k)
     {
         // The angles' bits differ mostly high up: mixed by multiplying.
         uint64_t h = (uint64_t(k.startAngle) << 32 | k.endAngle) * 0x9E3779B97F4A7C15ull;
         h ^= (uint64_t(k.strength) << 32 | uint32_t(k.count)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= uint64_t(k.matrices);
         h ^= (uint64_t(k.startScaleX ^ k.endScaleY) << 32 | (k.endScaleX ^ k.startScaleY)) * 0x165667B19E3779F9ull;
         h ^= (uint64_t(k.startSkewX ^ k.endSkewY) << 32 | (k.endSkewX ^ k.startSkewY)) * 0x27D4EB2F165667C5ull;
         return std::size_t(h ^ (h >> 29));
@@ -109,7 +114,8 @@ private:
     // holds its turns through it (aliased), so that handing them out and
     // letting them go touches one counter, not one of its own per key.
     struct TurnTables {
-        std::deque<std::vector<SWFStepMatrix>> tables;
+        std::deque<std::vector<SWFTurn>> tables;
+        std::deque<std::vector<SWFStepMatrix>> matrices;
     };
     std::shared_ptr<TurnTables> m_turnTables;
 

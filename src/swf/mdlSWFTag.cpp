@@ -353,7 +353,7 @@ void mdlSWFTag::PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, flo
 bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float skewX, float skewY,
                              SWFStepMatrix &step)
 {
-    computeLinear(scaleX, scaleY, rotation, skewX, skewY, &step.turn, step.a, step.b, step.c, step.d);
+    computeLinear(scaleX, scaleY, rotation, skewX, skewY, nullptr, step.a, step.b, step.c, step.d);
     // The parts are left out only when the terms are exactly the identity's.
     const bool scaled = !(step.a == 1.0f && step.d == 1.0f), turned = !(step.b == 0.0f && step.c == 0.0f);
     const int32_t sx = scaled ? FX(step.a) : 0, sy = scaled ? FX(step.d) : 0, r0 = turned ? FX(step.b) : 0,
@@ -365,7 +365,7 @@ bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float s
     constexpr int partHead = 1 + swfrecord::SWFBitPacker::PairWidthBits;
     const int bits = (scaled ? partHead + 2 * scaleWidth : 1) + (turned ? partHead + 2 * turnWidth : 1);
     if (bits > SWFStepMatrix::PackedBitsMax) {
-        step.bits = 0;
+        step.low = 0;
         return false;
     }
     unsigned __int128 packed = 0;
@@ -382,8 +382,8 @@ bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float s
     part(turned, turnWidth, r0, r1);
     constexpr int word = 64;
     step.high = bits > word ? uint64_t(packed >> (bits - word)) : uint64_t(packed);
-    step.low = bits > word ? uint64_t(packed) & (~uint64_t(0) >> (2 * word - bits)) : 0;
-    step.bits = uint8_t(bits);
+    step.low = (bits > word ? uint64_t(packed) & (~uint64_t(0) >> (2 * word - bits)) : 0) |
+               uint64_t(bits) << SWFStepMatrix::CountShift;
     return true;
 }
 

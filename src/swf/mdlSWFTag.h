@@ -162,8 +162,8 @@ public:
     static void PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
                            SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn);
     // The four terms of the same MATRIX and its scale and rotate parts
-    // packed, into step (its turn used or kept as above); false where the
-    // parts are too wide to keep packed (step then stays unknown).
+    // packed, into step; false where the parts are too wide to keep packed
+    // (step then stays unknown).
     static bool StepMatrixOf(float scaleX, float scaleY, float rotation, float skewX, float skewY,
                              SWFStepMatrix &step);
     // The MATRIX of a step's terms with its own translation and pivot
@@ -173,7 +173,7 @@ public:
     {
         int32_t tx, ty;
         MatrixTranslation(step.a, step.b, step.c, step.d, translate, pivot, tx, ty);
-        packer.packed(step.high, step.low, step.bits);
+        packer.packed(step.high, step.lowBits(), step.bits());
         packer.translation(tx, ty);
     }
     // The translation of a MATRIX of the four terms that puts the pivot on
