@@ -74,8 +74,9 @@ void SWFTweenRun::decideSteps()
                       (hasCx ? HasColorTransform : 0) | (m_end.matrixMorphing ? HasMatrix : 0));
     const SWFTweenValues &s = m_start, &e = m_end;
     const auto same = [](auto a, auto b) { return SWFEndWeights::same(a, b); };
-    // Whole numbers (the pivot, the colour terms) are blended all the same:
-    // ends that are the same blend to that number itself.
+    // Whole numbers (the pivot, the colour terms) that the ends share blend
+    // to themselves, whatever the weights.
+    m_pivotMoves = s.CtrlX != e.CtrlX || s.CtrlY != e.CtrlY;
     m_same = (same(s.ScaleX, e.ScaleX) ? SameScaleX : 0) | (same(s.ScaleY, e.ScaleY) ? SameScaleY : 0) |
              (same(s.Rotate, e.Rotate) ? SameRotate : 0) | (same(s.SkewX, e.SkewX) ? SameSkewX : 0) |
              (same(s.SkewY, e.SkewY) ? SameSkewY : 0);
@@ -151,19 +152,30 @@ bool SWFTweenRun::makeBatch()
         return false;
     if (!m_batch)
         m_batch.reset(static_cast<uint8_t *>(::operator new(kBlockBytes)));
+    // The colour terms the ends share blend to themselves (whole numbers):
+    // only the others are blended at each step.
+    BatchColour colour;
+    static_assert(sizeof(SWFColorTransform) == sizeof colour.from);
+    std::memcpy(colour.from, &m_start.Color, sizeof colour.from);
+    std::memcpy(colour.to, &m_end.Color, sizeof colour.to);
+    for (int t = 0; t < kColourTerms; ++t) {
+        colour.terms[t] = swfrecord::writer::clamp15(colour.from[t]);
+        if (colour.from[t] != colour.to[t])
+            colour.changing |= 1u << t;
+    }
     uint8_t *o = m_batch.get();
     for (int k = 0; k < steps; ++k) {
         const int i = m_step++;
         int32_t p = 0, q = 0;
         ratiosAt(i, p, q);
-        o = packPlainStep(o, std::size_t(i - 1), p, q);
+        o = packPlainStep(o, std::size_t(i - 1), p, q, colour);
     }
     m_batchAt = m_batch.get();
     m_batchLeft = steps;
     return true;
 }
 
-uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q)
+uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q, BatchColour &colour)
 {
     using namespace placeflag;
     const SWFEndWeights w(q);
@@ -188,7 +200,8 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
     if (m_flags & HasMatrix) {
         const PointF point = pathPoint(p);
         const SWFPoint translate{RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))};
-        const SWFPoint pivot{w.mix(s.CtrlX, e.CtrlX), w.mix(s.CtrlY, e.CtrlY)};
+        const SWFPoint pivot = m_pivotMoves ? SWFPoint{w.mix(s.CtrlX, e.CtrlX), w.mix(s.CtrlY, e.CtrlY)}
+                                            : SWFPoint{s.CtrlX, s.CtrlY};
         SWFStepMatrix *const step = m_matrixAt ? m_matrixAt + at : nullptr;
         // The runs of the same key share the step's terms: the first to
         // come to it works them out.
@@ -209,7 +222,13 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
         bits.align();
     }
     if (m_flags & HasColorTransform) {
-        bits.cxFormWithAlpha(w.mixColour15(s.Color, e.Color));
+        for (uint32_t changing = colour.changing; changing; changing &= changing - 1) {
+            const int t = std::countr_zero(changing);
+            colour.terms[t] = swfrecord::writer::clamp15(w.mix(colour.from[t], colour.to[t]));
+        }
+        SWFColorTransform terms;
+        std::memcpy(&terms, colour.terms, sizeof terms);
+        bits.cxFormWithAlpha(terms);
         bits.align();
     }
     o = bits.finish();

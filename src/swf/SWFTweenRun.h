@@ -99,7 +99,17 @@ private:
     bool makeBatch();
     // A step of a plain run of one placement, packed at tag (room of a
     // step); where the next step goes.
-    [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q);
+    static constexpr int kColourTerms = 8;
+    // A batch's colour terms: those the ends share, kept to their fields,
+    // and the others (changing, a bit each) as the last step blended them
+    // from the ends' terms.
+    struct BatchColour {
+        int32_t terms[kColourTerms];
+        int32_t from[kColourTerms], to[kColourTerms];
+        uint32_t changing = 0;
+    };
+    [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q,
+                                                         BatchColour &colour);
     // Both ratios of step i.
     void ratiosAt(int i, int32_t &p, int32_t &q)
     {
@@ -144,6 +154,8 @@ private:
     bool m_line = false;
     // The flags of every packed step but its character's.
     uint8_t m_flags = 0;
+    // Whether the pivot differs between the ends.
+    bool m_pivotMoves = false;
     uint32_t m_same = 0;
     // The built-in easing (no curves): its ratios come from its strength
     // and the sine terms of the run's length (shared by every run of that
