@@ -213,11 +213,16 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
                 clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
             const float scaleX = mix(SameScaleX, s.ScaleX, e.ScaleX), scaleY = mix(SameScaleY, s.ScaleY, e.ScaleY);
             const float rotate = mix(SameRotate, s.Rotate, e.Rotate);
-            if (step && mdlSWFTag::StepMatrixOf(scaleX, scaleY, rotate, tangents.tanX, tangents.tanY, *step))
+            if (step && mdlSWFTag::StepMatrixOf(scaleX, scaleY, rotate, tangents.tanX, tangents.tanY, *step)) {
                 mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
-            else
-                mdlSWFTag::PackMatrix(bits, scaleX, scaleY, rotate, translate, pivot, tangents.tanX, tangents.tanY,
-                                      nullptr);
+            } else {
+                // Worked out apart and packed here: the packer stays the
+                // step's own, in registers.
+                SWFMatrixParts parts;
+                const SWFMatrix m = mdlSWFTag::MatrixOfTerms(scaleX, scaleY, rotate, translate, pivot, tangents.tanX,
+                                                             tangents.tanY, parts);
+                bits.matrix(m, parts.hasScale, parts.hasRotate);
+            }
         }
         bits.align();
     }

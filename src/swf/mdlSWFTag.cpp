@@ -342,14 +342,6 @@ int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotatio
     return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
 }
 
-void mdlSWFTag::PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
-                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn)
-{
-    SWFMatrixParts parts;
-    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts, turn);
-    packer.matrix(m, parts.hasScale, parts.hasRotate);
-}
-
 bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float skewX, float skewY,
                              SWFStepMatrix &step)
 {

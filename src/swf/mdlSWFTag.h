@@ -158,9 +158,6 @@ public:
     // took. A turn given serves when it holds the angle, else keeps it.
     static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
                           SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr);
-    // The same MATRIX into a record packed whole.
-    static void PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
-                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn);
     // The four terms of the same MATRIX and its scale and rotate parts
     // packed, into step; false where the parts are too wide to keep packed
     // (step then stays unknown).
