@@ -85,15 +85,26 @@ private:
     // does.
     void shareTurns(SWFTweenRun &run);
 
-    // The turns of each key, in an open table of a power of two slots (an
-    // empty slot holds no turns), at most half full: a run is filed for
-    // every tween of the movie, and a lookup is one probe or a few.
+    // The turns (or matrices) of one key.
+    struct TurnTable {
+        SWFTweenRun::TurnKey key;
+        std::vector<SWFTurn> turns;
+        std::vector<SWFStepMatrix> matrices;
+    };
+    // Every key's table, held by one count that the runs share: each run
+    // holds its table through it (aliased), so that handing them out and
+    // letting them go touches one counter, not one of its own per key.
+    struct TurnTables {
+        std::deque<TurnTable> tables;
+    };
+    // The tables by key, in an open table of a power of two slots (an
+    // empty slot holds no table), at most half full: a run is filed for
+    // every tween of the movie, and a lookup is one probe or a few. A slot
+    // is its key's hash and table: the keys are compared only where the
+    // hashes are the same.
     struct TurnSlot {
-        SWFTweenRun::TurnKey key{};
-        std::vector<SWFTurn> *turns = nullptr;
-        std::vector<SWFStepMatrix> *matrices = nullptr;
-
-        bool empty() const { return !turns && !matrices; }
+        std::size_t hash = 0;
+        TurnTable *table = nullptr;
     };
     static std::size_t hashOf(const SWFTweenRun::TurnKey &k)
     {
@@ -105,18 +116,12 @@ private:
         h ^= (uint64_t(k.startSkewX ^ k.endSkewY) << 32 | (k.endSkewX ^ k.startSkewY)) * 0x27D4EB2F165667C5ull;
         return std::size_t(h ^ (h >> 29));
     }
-    // The slot of key: its own, or the empty one it is to take.
-    TurnSlot &turnSlot(const SWFTweenRun::TurnKey &key);
+    // The slot of key (of that hash): its own, or the empty one it is to
+    // take.
+    TurnSlot &turnSlot(const SWFTweenRun::TurnKey &key, std::size_t hash);
     void growTurns();
     std::vector<TurnSlot> m_turns;
     std::size_t m_turnKeys = 0;
-    // Every key's turns, held by one count that the runs share: each run
-    // holds its turns through it (aliased), so that handing them out and
-    // letting them go touches one counter, not one of its own per key.
-    struct TurnTables {
-        std::deque<std::vector<SWFTurn>> tables;
-        std::deque<std::vector<SWFStepMatrix>> matrices;
-    };
     std::shared_ptr<TurnTables> m_turnTables;
 
     std::vector<std::unique_ptr<Slot[], FreeBlock>> m_blocks;
