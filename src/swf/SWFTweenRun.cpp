@@ -159,9 +159,14 @@ bool SWFTweenRun::makeBatch()
     std::memcpy(colour.from, &m_start.Color, sizeof colour.from);
     std::memcpy(colour.to, &m_end.Color, sizeof colour.to);
     for (int t = 0; t < kColourTerms; ++t) {
-        colour.terms[t] = swfrecord::writer::clamp15(colour.from[t]);
+        const int32_t v = swfrecord::writer::clamp15(colour.from[t]);
+        (t < kColourParts ? colour.mult[t] : colour.add[t - kColourParts]) = v;
         if (colour.from[t] != colour.to[t])
             colour.changing |= 1u << t;
+        else if (t < kColourParts)
+            colour.fixed.multiplier(v);
+        else
+            colour.fixed.addition(v);
     }
     uint8_t *o = m_batch.get();
     for (int k = 0; k < steps; ++k) {
@@ -227,13 +232,19 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
         bits.align();
     }
     if (m_flags & HasColorTransform) {
+        swfrecord::SWFRecordPacker::CxFormSummary sum = colour.fixed;
         for (uint32_t changing = colour.changing; changing; changing &= changing - 1) {
             const int t = std::countr_zero(changing);
-            colour.terms[t] = swfrecord::writer::clamp15(w.mix(colour.from[t], colour.to[t]));
+            const int32_t v = swfrecord::writer::clamp15(w.mix(colour.from[t], colour.to[t]));
+            if (t < kColourParts) {
+                colour.mult[t] = v;
+                sum.multiplier(v);
+            } else {
+                colour.add[t - kColourParts] = v;
+                sum.addition(v);
+            }
         }
-        SWFColorTransform terms;
-        std::memcpy(&terms, colour.terms, sizeof terms);
-        bits.cxFormWithAlpha(terms);
+        bits.cxFormWithAlpha(colour.mult, colour.add, sum);
         bits.align();
     }
     o = bits.finish();

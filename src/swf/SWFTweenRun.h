@@ -99,14 +99,16 @@ private:
     bool makeBatch();
     // A step of a plain run of one placement, packed at tag (room of a
     // step); where the next step goes.
-    static constexpr int kColourTerms = 8;
-    // A batch's colour terms: those the ends share, kept to their fields,
-    // and the others (changing, a bit each) as the last step blended them
-    // from the ends' terms.
+    static constexpr int kColourTerms = 8, kColourParts = 4;
+    // A batch's colour terms (multipliers and additions): those the ends
+    // share, kept to their fields and summed up once (fixed), and the
+    // others (changing, a bit each) as the last step blended them from the
+    // ends' terms.
     struct BatchColour {
-        int32_t terms[kColourTerms];
+        int32_t mult[kColourParts], add[kColourParts];
         int32_t from[kColourTerms], to[kColourTerms];
         uint32_t changing = 0;
+        swfrecord::SWFRecordPacker::CxFormSummary fixed;
     };
     [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q,
                                                          BatchColour &colour);
