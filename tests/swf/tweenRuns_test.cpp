@@ -40,6 +40,16 @@ SWFPath line(PointF from, PointF to)
     return {s};
 }
 
+// A movie of version 8 whose in-betweens are written with its frames, or
+// filed as objects.
+std::unique_ptr<clsSWFAdmin> writerMovie(bool written)
+{
+    auto movie = std::make_unique<clsSWFAdmin>();
+    movie->Ver = 8;
+    movie->setInBetweensWritten(written);
+    return movie;
+}
+
 // The filing a layer pass might do: three tweens on three depths, their
 // frames overlapping, with removals and still placements between them. starts: each tween's start placement, as the
 // filing leaves it.
@@ -124,9 +134,7 @@ TEST(TweenRuns, SkewedAndFilteredTweensWriteTheMovieOfTheirObjects)
     for (int version : {7, 8}) {
         TargetVersion v(version);
         const auto make = [](bool written) {
-            auto movie = std::make_unique<clsSWFAdmin>();
-            movie->Ver = 8;
-            movie->setInBetweensWritten(written);
+            auto movie = writerMovie(written);
             std::vector<int32_t> noTable;
             int index = 0;
             const auto bitmap = symbolOf(SymbolTypeCode::Bitmap);
@@ -187,9 +195,7 @@ TEST(TweenRuns, VideoAndFrameSequenceTweensWriteTheMovieOfTheirObjects)
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", version " << version);
             const auto make = [&](bool written, int &index, std::shared_ptr<clsSWFTagPlaceObject> &start) {
-                auto movie = std::make_unique<clsSWFAdmin>();
-                movie->Ver = 8;
-                movie->setInBetweensWritten(written);
+                auto movie = writerMovie(written);
                 std::vector<int32_t> table = c.table;
                 index = c.firstIndex;
                 const auto symbol = symbolOf(c.kind);
@@ -310,9 +316,7 @@ TEST(TweenRuns, PackedStepsWriteTheMovieOfTheirObjects)
         for (const PackedCase &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", version " << version);
             const auto make = [&](bool written, std::shared_ptr<clsSWFTagPlaceObject> &start) {
-                auto movie = std::make_unique<clsSWFAdmin>();
-                movie->Ver = 8;
-                movie->setInBetweensWritten(written);
+                auto movie = writerMovie(written);
                 std::vector<int32_t> noTable;
                 int index = 0;
                 start = placement(1, 1, 0, 0, 0);
@@ -343,9 +347,7 @@ namespace {
 // for a shared matrix to keep packed is written all the same.
 std::unique_ptr<clsSWFAdmin> alikeTweens(bool written, int scale)
 {
-    auto movie = std::make_unique<clsSWFAdmin>();
-    movie->Ver = 8;
-    movie->setInBetweensWritten(written);
+    auto movie = writerMovie(written);
     std::vector<int32_t> noTable;
     int index = 0;
     const auto symbol = symbolOf(SymbolTypeCode::Bitmap);
