@@ -28,6 +28,7 @@ static_assert(kCopyBytes >= 2 + kStepBodyBytesMax);
 // last one's copy.
 constexpr int kBatchSteps = 15;
 constexpr std::size_t kBlockBytes = std::size_t(kBatchSteps * kStepRoom + kCopyBytes);
+static_assert(kBlockBytes <= UINT16_MAX);
 } // namespace
 
 void SWFTweenRun::FreeBlock::operator()(uint8_t *block) const
@@ -37,7 +38,7 @@ void SWFTweenRun::FreeBlock::operator()(uint8_t *block) const
 
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
-    : m_count(count), m_value(value), m_targetVersion(targetVersion),
+    : m_count(count), m_targetVersion(targetVersion), m_value(value),
       m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
       // A line is kept as its two ends alone: most runs hold no path.
       m_path(m_line ? SWFPath() : path),
@@ -136,11 +137,11 @@ void SWFTweenRun::writeNext(mdlSWFTag &out)
     }
     // A step's body never comes to the long header's length: its length
     // is in its short header.
-    const uint8_t *const step = m_batchAt;
+    const uint8_t *const step = m_batch.get() + m_batchAt;
     const int length = 2 + ((step[0] | step[1] << 8) & swftag::LongLength);
     std::memcpy(out.Reserve(kCopyBytes), step, kCopyBytes);
     out.Advance(length);
-    m_batchAt += length;
+    m_batchAt = uint16_t(m_batchAt + length);
     if (--m_batchLeft == 0 && m_step == m_count)
         m_batch.reset();
 }
@@ -175,8 +176,8 @@ bool SWFTweenRun::makeBatch()
         ratiosAt(i, p, q);
         o = packPlainStep(o, std::size_t(i - 1), p, q, colour);
     }
-    m_batchAt = m_batch.get();
-    m_batchLeft = steps;
+    m_batchAt = 0;
+    m_batchLeft = uint16_t(steps);
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     // What sets one step apart besides its place on the path: nothing, the
     // ratio out of the span's table (a video's frame), the character (a
     // frame sequence's picture) or the eased ratio (a morph's shape).
-    enum class StepValue { None, Ratio, Character, Morph };
+    enum class StepValue : uint8_t { None, Ratio, Character, Morph };
 
     // The tween from start toward end over count frames; the ends' values
     // are taken as they stand now (the caller goes on changing its
@@ -139,13 +139,12 @@ private:
     // from run to run, and a run's first read at each step mostly misses
     // the cache.
     // The steps made ahead and not yet written (m_batchLeft of them, the
-    // next at m_batchAt).
-    const uint8_t *m_batchAt = nullptr;
-    int m_batchLeft = 0;
+    // next m_batchAt bytes into the batch's block).
+    uint16_t m_batchAt = 0, m_batchLeft = 0;
     int m_step = 1; // the next step to make
     int m_count;
-    StepValue m_value;
     int m_targetVersion;
+    StepValue m_value;
     // Whether the steps are plain placements (no filters to blend, so no
     // PlaceObject3), written without asking each step again.
     bool m_plainSteps;
