@@ -138,8 +138,13 @@ private:
     // What writing a step reads comes first, together: a movie's steps go
     // from run to run, and a run's first read at each step mostly misses
     // the cache.
-    // The steps made ahead and not yet written (m_batchLeft of them, the
-    // next m_batchAt bytes into the batch's block).
+    struct FreeBlock {
+        void operator()(uint8_t *block) const;
+    };
+    // The block the batch is made in, while the run steps, and the steps
+    // made ahead and not yet written (m_batchLeft of them, the next
+    // m_batchAt bytes into the block).
+    std::unique_ptr<uint8_t, FreeBlock> m_batch;
     uint16_t m_batchAt = 0, m_batchLeft = 0;
     int m_step = 1; // the next step to make
     int m_count;
@@ -187,11 +192,6 @@ private:
     // What keeps the shared turns or matrices.
     std::shared_ptr<const void> m_shared;
     std::shared_ptr<const std::vector<double>> m_sineTerms;
-    struct FreeBlock {
-        void operator()(uint8_t *block) const;
-    };
-    // The block the batch is made in, while the run steps.
-    std::unique_ptr<uint8_t, FreeBlock> m_batch;
     double m_paramState = 0;
 };
 
