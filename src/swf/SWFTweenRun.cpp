@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vantor {
 
@@ -18,18 +19,32 @@ constexpr int kStepBodyBytesMax = 1 + 2 + 2 + swfrecord::MatrixBytesMax + swfrec
 static_assert(kStepBodyBytesMax < swftag::LongLength);
 // The room a step is packed into.
 constexpr int kStepRoom = 2 + kStepBodyBytesMax + swfrecord::SWFRecordPacker::SpareBytes;
+// A step is copied as this many bytes, whatever its length (the bytes past
+// it are left for what comes next): one fixed copy instead of one of its
+// length.
+constexpr int kCopyBytes = 64;
+static_assert(kCopyBytes >= 2 + kStepBodyBytesMax);
+// The steps made at a time, and their block: room for them, and for the
+// last one's copy.
+constexpr int kBatchSteps = 15;
+constexpr std::size_t kBlockBytes = std::size_t(kBatchSteps * kStepRoom + kCopyBytes);
+static_assert(kBlockBytes <= UINT16_MAX);
 } // namespace
+
+void SWFTweenRun::FreeBlock::operator()(uint8_t *block) const
+{
+    ::operator delete(block);
+}
 
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
-    : m_count(count), m_value(value), m_targetVersion(targetVersion),
+    : m_count(count), m_targetVersion(targetVersion), m_value(value),
       m_line(path.size() == 1 && SWFPathIsLine(path[0])), m_start(start.TweenValues()), m_end(end.TweenValues()),
       // A line is kept as its two ends alone: most runs hold no path.
       m_path(m_line ? SWFPath() : path),
       m_curves(easing.custom() ? std::make_unique<Curves>(Curves{easing, easing}) : nullptr),
       m_firstLastRatio(start.LastTweenRatio), m_sineTerms(easing.SineTerms(count))
 {
-    m_builtIn = !easing.custom();
     m_strength = easing.strength();
     m_sines = m_sineTerms ? m_sineTerms->data() : nullptr;
     // A step's only filters are those blended between the ends; it never
@@ -60,22 +75,19 @@ void SWFTweenRun::decideSteps()
                       (hasCx ? HasColorTransform : 0) | (m_end.matrixMorphing ? HasMatrix : 0));
     const SWFTweenValues &s = m_start, &e = m_end;
     const auto same = [](auto a, auto b) { return SWFEndWeights::same(a, b); };
+    // Whole numbers (the pivot, the colour terms) that the ends share blend
+    // to themselves, whatever the weights.
+    m_pivotMoves = s.CtrlX != e.CtrlX || s.CtrlY != e.CtrlY;
     m_same = (same(s.ScaleX, e.ScaleX) ? SameScaleX : 0) | (same(s.ScaleY, e.ScaleY) ? SameScaleY : 0) |
              (same(s.Rotate, e.Rotate) ? SameRotate : 0) | (same(s.SkewX, e.SkewX) ? SameSkewX : 0) |
-             (same(s.SkewY, e.SkewY) ? SameSkewY : 0) | (same(s.CtrlX, e.CtrlX) ? SameCtrlX : 0) |
-             (same(s.CtrlY, e.CtrlY) ? SameCtrlY : 0);
-    const SWFColorTransform &a = s.Color, &c = e.Color;
-    m_same |= (same(a.MultRed, c.MultRed) ? SameMultRed : 0) | (same(a.MultGreen, c.MultGreen) ? SameMultGreen : 0) |
-              (same(a.MultBlue, c.MultBlue) ? SameMultBlue : 0) | (same(a.MultAlpha, c.MultAlpha) ? SameMultAlpha : 0) |
-              (same(a.AddRed, c.AddRed) ? SameAddRed : 0) | (same(a.AddGreen, c.AddGreen) ? SameAddGreen : 0) |
-              (same(a.AddBlue, c.AddBlue) ? SameAddBlue : 0) | (same(a.AddAlpha, c.AddAlpha) ? SameAddAlpha : 0);
+             (same(s.SkewY, e.SkewY) ? SameSkewY : 0);
 }
 
 int32_t SWFTweenRun::lastRatio() const
 {
     if (m_count < 2)
         return m_firstLastRatio;
-    if (m_builtIn)
+    if (!m_curves)
         return builtInRatioAt(m_count - 1);
     SWFTweenEasing easing = m_curves->first;
     int32_t p = 0, q = 0;
@@ -88,10 +100,15 @@ int32_t SWFTweenRun::lastRatio() const
 
 bool SWFTweenRun::turnKey(TurnKey &key) const
 {
-    if (!m_builtIn || !m_end.matrixMorphing || m_count < 2)
+    if (m_curves || !m_end.matrixMorphing || m_count < 2)
         return false;
-    key = {std::bit_cast<uint32_t>(m_start.Rotate), std::bit_cast<uint32_t>(m_end.Rotate),
-           std::bit_cast<uint32_t>(m_strength), m_count};
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const SWFTweenValues &s = m_start, &e = m_end;
+    key = {bits(s.Rotate), bits(e.Rotate), bits(m_strength), m_count, false, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (m_packedSteps)
+        key = {key.startAngle, key.endAngle, key.strength, key.count, true,
+               bits(s.ScaleX), bits(e.ScaleX), bits(s.ScaleY), bits(e.ScaleY),
+               bits(s.SkewX), bits(e.SkewX), bits(s.SkewY), bits(e.SkewY)};
     return true;
 }
 
@@ -105,24 +122,66 @@ void SWFTweenRun::rewind()
     m_start.LastTweenRatio = m_firstLastRatio;
     if (m_curves)
         m_curves->walk = m_curves->first;
+    m_batchLeft = 0;
+    m_batch.reset();
 }
 
 void SWFTweenRun::writeNext(mdlSWFTag &out)
 {
-    const int i = m_step++;
-    int32_t p = 0, q = 0;
-    if (m_builtIn)
-        p = q = builtInRatioAt(i);
-    else
-        m_curves->walk.RatiosAt(i, m_count, p, q);
-    const std::size_t at = std::size_t(i - 1);
-    if (m_packedSteps && out.TargetVersion() == m_targetVersion)
-        writePlainStep(out, at, p, q);
-    else
-        writeStepPlacement(out, at, p, q);
+    if (m_batchLeft == 0 && !(m_packedSteps && out.TargetVersion() == m_targetVersion && makeBatch())) {
+        const int i = m_step++;
+        int32_t p = 0, q = 0;
+        ratiosAt(i, p, q);
+        writeStepPlacement(out, std::size_t(i - 1), p, q);
+        return;
+    }
+    // A step's body never comes to the long header's length: its length
+    // is in its short header.
+    const uint8_t *const step = m_batch.get() + m_batchAt;
+    const int length = 2 + ((step[0] | step[1] << 8) & swftag::LongLength);
+    std::memcpy(out.Reserve(kCopyBytes), step, kCopyBytes);
+    out.Advance(length);
+    m_batchAt = uint16_t(m_batchAt + length);
+    if (--m_batchLeft == 0 && m_step == m_count)
+        m_batch.reset();
 }
 
-void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q)
+bool SWFTweenRun::makeBatch()
+{
+    const int steps = std::min(kBatchSteps, m_count - m_step);
+    if (steps <= 0)
+        return false;
+    if (!m_batch)
+        m_batch.reset(static_cast<uint8_t *>(::operator new(kBlockBytes)));
+    // The colour terms the ends share blend to themselves (whole numbers):
+    // only the others are blended at each step.
+    BatchColour colour;
+    static_assert(sizeof(SWFColorTransform) == sizeof colour.from);
+    std::memcpy(colour.from, &m_start.Color, sizeof colour.from);
+    std::memcpy(colour.to, &m_end.Color, sizeof colour.to);
+    for (int t = 0; t < kColourTerms; ++t) {
+        const int32_t v = swfrecord::writer::clamp15(colour.from[t]);
+        (t < kColourParts ? colour.mult[t] : colour.add[t - kColourParts]) = v;
+        if (colour.from[t] != colour.to[t])
+            colour.changing |= 1u << t;
+        else if (t < kColourParts)
+            colour.fixed.multiplier(v);
+        else
+            colour.fixed.addition(v);
+    }
+    uint8_t *o = m_batch.get();
+    for (int k = 0; k < steps; ++k) {
+        const int i = m_step++;
+        int32_t p = 0, q = 0;
+        ratiosAt(i, p, q);
+        o = packPlainStep(o, std::size_t(i - 1), p, q, colour);
+    }
+    m_batchAt = 0;
+    m_batchLeft = uint16_t(steps);
+    return true;
+}
+
+uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q, BatchColour &colour)
 {
     using namespace placeflag;
     const SWFEndWeights w(q);
@@ -136,7 +195,6 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     const auto mix = [&w, same](uint32_t bit, auto a, auto b) { return same & bit ? a : w.mix(a, b); };
     const int32_t character = m_value == StepValue::Character ? m_stepValues[at] : 0;
 
-    uint8_t *const tag = out.Reserve(kStepRoom);
     uint8_t *o = tag + 2;
     *o++ = uint8_t(m_flags | (character ? HasCharacter : Move));
     o = mdlSWFTag::Put16(o, s.depth);
@@ -147,24 +205,47 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
     swfrecord::SWFRecordPacker bits(o);
     if (m_flags & HasMatrix) {
         const PointF point = pathPoint(p);
-        const float skewX = mix(SameSkewX, s.SkewX, e.SkewX), skewY = mix(SameSkewY, s.SkewY, e.SkewY);
-        const clsSWFTagPlaceObject::SkewTangents &tangents = clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
-        mdlSWFTag::PackMatrix(bits, mix(SameScaleX, s.ScaleX, e.ScaleX), mix(SameScaleY, s.ScaleY, e.ScaleY),
-                                   mix(SameRotate, s.Rotate, e.Rotate),
-                                   {RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))},
-                                   {mix(SameCtrlX, s.CtrlX, e.CtrlX), mix(SameCtrlY, s.CtrlY, e.CtrlY)},
-                                   tangents.tanX, tangents.tanY, m_turnAt ? m_turnAt + at : nullptr);
+        const SWFPoint translate{RoundHalfEvenInt32(double(point.x)), RoundHalfEvenInt32(double(point.y))};
+        const SWFPoint pivot = m_pivotMoves ? SWFPoint{w.mix(s.CtrlX, e.CtrlX), w.mix(s.CtrlY, e.CtrlY)}
+                                            : SWFPoint{s.CtrlX, s.CtrlY};
+        SWFStepMatrix *const step = m_matrixAt ? m_matrixAt + at : nullptr;
+        // The runs of the same key share the step's terms: the first to
+        // come to it works them out.
+        if (step && step->known()) {
+            mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
+        } else {
+            const float skewX = mix(SameSkewX, s.SkewX, e.SkewX), skewY = mix(SameSkewY, s.SkewY, e.SkewY);
+            const clsSWFTagPlaceObject::SkewTangents &tangents =
+                clsSWFTagPlaceObject::TangentsOf(m_skews, skewX, skewY);
+            const float scaleX = mix(SameScaleX, s.ScaleX, e.ScaleX), scaleY = mix(SameScaleY, s.ScaleY, e.ScaleY);
+            const float rotate = mix(SameRotate, s.Rotate, e.Rotate);
+            if (step && mdlSWFTag::StepMatrixOf(scaleX, scaleY, rotate, tangents.tanX, tangents.tanY, *step)) {
+                mdlSWFTag::PackMatrix(bits, *step, translate, pivot);
+            } else {
+                // Worked out apart and packed here: the packer stays the
+                // step's own, in registers.
+                SWFMatrixParts parts;
+                const SWFMatrix m = mdlSWFTag::MatrixOfTerms(scaleX, scaleY, rotate, translate, pivot, tangents.tanX,
+                                                             tangents.tanY, parts);
+                bits.matrix(m, parts.hasScale, parts.hasRotate);
+            }
+        }
         bits.align();
     }
     if (m_flags & HasColorTransform) {
-        const SWFColorTransform &a = s.Color, &c = e.Color;
-        const auto term = [&](uint32_t bit, int32_t from, int32_t to) {
-            return swfrecord::writer::clamp15(mix(bit, from, to));
-        };
-        bits.cxFormWithAlpha({term(SameMultRed, a.MultRed, c.MultRed), term(SameMultGreen, a.MultGreen, c.MultGreen),
-                              term(SameMultBlue, a.MultBlue, c.MultBlue), term(SameMultAlpha, a.MultAlpha, c.MultAlpha),
-                              term(SameAddRed, a.AddRed, c.AddRed), term(SameAddGreen, a.AddGreen, c.AddGreen),
-                              term(SameAddBlue, a.AddBlue, c.AddBlue), term(SameAddAlpha, a.AddAlpha, c.AddAlpha)});
+        swfrecord::SWFRecordPacker::CxFormSummary sum = colour.fixed;
+        for (uint32_t changing = colour.changing; changing; changing &= changing - 1) {
+            const int t = std::countr_zero(changing);
+            const int32_t v = swfrecord::writer::clamp15(w.mix(colour.from[t], colour.to[t]));
+            if (t < kColourParts) {
+                colour.mult[t] = v;
+                sum.multiplier(v);
+            } else {
+                colour.add[t - kColourParts] = v;
+                sum.addition(v);
+            }
+        }
+        bits.cxFormWithAlpha(colour.mult, colour.add, sum);
         bits.align();
     }
     o = bits.finish();
@@ -174,8 +255,8 @@ void SWFTweenRun::writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int3
         o = mdlSWFTag::Put16(o, s.depth + s.ClippingDepth);
     const int length = int(o - tag) - 2;
     mdlSWFTag::Put16(tag, swftag::PlaceObject2 * 64 + length);
-    out.Advance(length + 2);
     s.LastTweenRatio = p;
+    return o;
 }
 
 PointF SWFTweenRun::pathPoint(int32_t p)

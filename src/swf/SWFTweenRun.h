@@ -5,6 +5,7 @@
 // an in-between for every frame of every tween, and making them while the
 // body is written puts each straight where it belongs, in frame order.
 #include "swf/SWFPathSegment.h"
+#include "swf/SWFStepMatrix.h"
 #include "swf/SWFTweenEasing.h"
 #include "swf/SWFTweenValues.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -17,12 +18,12 @@ namespace vantor {
 
 class mdlSWFTag;
 
-class alignas(64) SWFTweenRun {
+class SWFTweenRun {
 public:
     // What sets one step apart besides its place on the path: nothing, the
     // ratio out of the span's table (a video's frame), the character (a
     // frame sequence's picture) or the eased ratio (a morph's shape).
-    enum class StepValue { None, Ratio, Character, Morph };
+    enum class StepValue : uint8_t { None, Ratio, Character, Morph };
 
     // The tween from start toward end over count frames; the ends' values
     // are taken as they stand now (the caller goes on changing its
@@ -32,12 +33,17 @@ public:
     SWFTweenRun(const SWFTweenRun &) = delete;
     SWFTweenRun &operator=(const SWFTweenRun &) = delete;
 
-    // What makes the turns of two runs' steps the same: the ends' angles, the
-    // built-in easing and the length. False for a run whose turns are its own
-    // (custom easing) or that writes no matrix.
+    // What makes the turns of two runs' steps the same: the ends' angles,
+    // the built-in easing and the length; and for runs whose steps are
+    // packed (matrices set), what makes their matrices the same but for
+    // their translation: the ends' scales and skews too. False for a run
+    // whose turns are its own (custom easing) or that writes no matrix.
     struct TurnKey {
         uint32_t startAngle, endAngle, strength;
         int count;
+        bool matrices;
+        uint32_t startScaleX, endScaleX, startScaleY, endScaleY;
+        uint32_t startSkewX, endSkewX, startSkewY, endSkewY;
         bool operator==(const TurnKey &) const = default;
     };
     bool turnKey(TurnKey &key) const;
@@ -45,8 +51,14 @@ public:
     // of the same key: filled by whichever run comes to a step first.
     void shareTurns(std::shared_ptr<std::vector<SWFTurn>> turns)
     {
-        m_turns = std::move(turns);
-        m_turnAt = m_turns ? m_turns->data() : nullptr;
+        m_turnAt = turns ? turns->data() : nullptr;
+        m_shared = std::move(turns);
+    }
+    // The same for the matrices of the steps (a key of matrices).
+    void shareMatrices(std::shared_ptr<std::vector<SWFStepMatrix>> matrices)
+    {
+        m_matrixAt = matrices ? matrices->data() : nullptr;
+        m_shared = std::move(matrices);
     }
     int count() const { return m_count; }
 
@@ -74,16 +86,40 @@ private:
     // The bytes from the run's start that every packed step reads.
     static constexpr std::size_t kHotBytes = 6 * kCacheLine;
 
-    // Which of the ends' values are the same, a bit each: between the ends
-    // such a value is taken as it is.
+    // Which of the ends' scales, turn and skews are the same, a bit each:
+    // between the ends such a value is taken as it is (a blend of a float
+    // with itself need not give it back; a whole number's does).
     static constexpr uint32_t SameScaleX = 1u << 0, SameScaleY = 1u << 1, SameRotate = 1u << 2,
-                              SameSkewX = 1u << 3, SameSkewY = 1u << 4, SameCtrlX = 1u << 5, SameCtrlY = 1u << 6,
-                              SameMultRed = 1u << 7, SameMultGreen = 1u << 8, SameMultBlue = 1u << 9,
-                              SameMultAlpha = 1u << 10, SameAddRed = 1u << 11, SameAddGreen = 1u << 12,
-                              SameAddBlue = 1u << 13, SameAddAlpha = 1u << 14;
+                              SameSkewX = 1u << 3, SameSkewY = 1u << 4;
     void decideSteps();
-    // A step of a plain run of one placement, packed straight into out.
-    void writePlainStep(mdlSWFTag &out, std::size_t at, int32_t p, int32_t q);
+    // The next steps (a batch of them) made ahead into the run's block,
+    // packed: a run's values and shared tables are read once for the
+    // batch, not again at each step among the other runs' steps. False
+    // when no step is left.
+    bool makeBatch();
+    // A step of a plain run of one placement, packed at tag (room of a
+    // step); where the next step goes.
+    static constexpr int kColourTerms = 8, kColourParts = 4;
+    // A batch's colour terms (multipliers and additions): those the ends
+    // share, kept to their fields and summed up once (fixed), and the
+    // others (changing, a bit each) as the last step blended them from the
+    // ends' terms.
+    struct BatchColour {
+        int32_t mult[kColourParts], add[kColourParts];
+        int32_t from[kColourTerms], to[kColourTerms];
+        uint32_t changing = 0;
+        swfrecord::SWFRecordPacker::CxFormSummary fixed;
+    };
+    [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q,
+                                                         BatchColour &colour);
+    // Both ratios of step i.
+    void ratiosAt(int i, int32_t &p, int32_t &q)
+    {
+        if (!m_curves)
+            p = q = builtInRatioAt(i);
+        else
+            m_curves->walk.RatiosAt(i, m_count, p, q);
+    }
     // The path's point of a packed step.
     PointF pathPoint(int32_t p);
     // Any other step: made as a placement, then saved.
@@ -99,32 +135,42 @@ private:
         return m_value == StepValue::Morph ? q : m_stepValues[at];
     }
 
-    // What every step reads comes first, together: a movie's steps go from
-    // run to run, and a run's first read at each step mostly misses the
-    // cache, so the fewer lines a step touches the better.
-    int m_step = 1; // the next step
+    // What writing a step reads comes first, together: a movie's steps go
+    // from run to run, and a run's first read at each step mostly misses
+    // the cache.
+    struct FreeBlock {
+        void operator()(uint8_t *block) const;
+    };
+    // The block the batch is made in, while the run steps, and the steps
+    // made ahead and not yet written (m_batchLeft of them, the next
+    // m_batchAt bytes into the block).
+    std::unique_ptr<uint8_t, FreeBlock> m_batch;
+    uint16_t m_batchAt = 0, m_batchLeft = 0;
+    int m_step = 1; // the next step to make
     int m_count;
-    StepValue m_value;
     int m_targetVersion;
+    StepValue m_value;
     // Whether the steps are plain placements (no filters to blend, so no
     // PlaceObject3), written without asking each step again.
     bool m_plainSteps;
-    // Whether the steps are packed by writePlainStep: plain steps of one
+    // Whether the steps are packed by packPlainStep: plain steps of one
     // placement (not a run of characters).
     bool m_packedSteps = false;
     // Whether the path is one straight line (m_lineFrom to m_lineTo).
     bool m_line = false;
     // The flags of every packed step but its character's.
     uint8_t m_flags = 0;
+    // Whether the pivot differs between the ends.
+    bool m_pivotMoves = false;
     uint32_t m_same = 0;
-    // Whether the easing is built in: its ratios come from its strength
+    // The built-in easing (no curves): its ratios come from its strength
     // and the sine terms of the run's length (shared by every run of that
     // length, so mostly in the cache), or none for no easing.
-    bool m_builtIn;
     float m_strength;
     const double *m_sines = nullptr;
-    // The shared turns' entries (m_turns), if any.
+    // The shared turns' or matrices' entries, if any.
     SWFTurn *m_turnAt = nullptr;
+    SWFStepMatrix *m_matrixAt = nullptr;
     double m_lengthState = 0; // the path walk's state
     clsSWFTagPlaceObject::SkewTangents m_skews;
     PointF m_lineFrom, m_lineTo;
@@ -136,15 +182,16 @@ private:
     // and what keeps the shared tables.
     SWFPath m_path;
     // A curve easing as the steps walk it, and as it was before the first
-    // (only for curves: the built-in easing is its strength and sines).
+    // (only for curves: none says the easing is built in).
     struct Curves {
         SWFTweenEasing walk, first;
     };
     std::unique_ptr<Curves> m_curves;
     int32_t m_firstLastRatio;
-    std::shared_ptr<std::vector<SWFTurn>> m_turns;
-    std::shared_ptr<const std::vector<double>> m_sineTerms;
     int m_segment = 0;
+    // What keeps the shared turns or matrices.
+    std::shared_ptr<const void> m_shared;
+    std::shared_ptr<const std::vector<double>> m_sineTerms;
     double m_paramState = 0;
 };
 

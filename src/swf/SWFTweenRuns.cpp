@@ -32,21 +32,31 @@ void SWFTweenRuns::shareTurns(SWFTweenRun &run)
         growTurns();
     if (!m_turnTables)
         m_turnTables = std::make_shared<TurnTables>();
-    TurnSlot &slot = turnSlot(key);
-    if (!slot.turns) {
-        slot.key = key;
-        slot.turns = &m_turnTables->tables.emplace_back(std::size_t(run.count() - 1));
+    const std::size_t hash = hashOf(key);
+    TurnSlot &slot = turnSlot(key, hash);
+    const std::size_t steps = std::size_t(run.count() - 1);
+    if (!slot.table) {
+        TurnTable &table = m_turnTables->tables.emplace_back();
+        table.key = key;
+        if (key.matrices)
+            table.matrices.resize(steps);
+        else
+            table.turns.resize(steps);
+        slot = {hash, &table};
         ++m_turnKeys;
     }
-    run.shareTurns(std::shared_ptr<std::vector<SWFTurn>>(m_turnTables, slot.turns));
+    if (key.matrices)
+        run.shareMatrices(std::shared_ptr<std::vector<SWFStepMatrix>>(m_turnTables, &slot.table->matrices));
+    else
+        run.shareTurns(std::shared_ptr<std::vector<SWFTurn>>(m_turnTables, &slot.table->turns));
 }
 
-SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key)
+SWFTweenRuns::TurnSlot &SWFTweenRuns::turnSlot(const SWFTweenRun::TurnKey &key, std::size_t hash)
 {
     const std::size_t mask = m_turns.size() - 1;
-    for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         TurnSlot &slot = m_turns[i];
-        if (!slot.turns || slot.key == key)
+        if (!slot.table || (slot.hash == hash && slot.table->key == key))
             return slot;
     }
 }
@@ -56,9 +66,16 @@ void SWFTweenRuns::growTurns()
     constexpr std::size_t kFirstSlots = 256;
     std::vector<TurnSlot> old(std::max(kFirstSlots, m_turns.size() * 2));
     old.swap(m_turns);
-    for (TurnSlot &slot : old)
-        if (slot.turns)
-            turnSlot(slot.key) = slot;
+    // Every key is there once: a grown table needs only a free slot for each.
+    const std::size_t mask = m_turns.size() - 1;
+    for (const TurnSlot &slot : old) {
+        if (!slot.table)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_turns[i].table)
+            i = (i + 1) & mask;
+        m_turns[i] = slot;
+    }
 }
 
 void SWFTweenRuns::rewind()

@@ -81,34 +81,47 @@ private:
     // m_startAt[f] to m_startAt[f + 1], in filing order), made at rewind.
     void indexStarts();
 
-    // Hands the run the turns of the runs that turn as it does.
+    // Hands the run the turns (or the matrices) of the runs that turn as it
+    // does.
     void shareTurns(SWFTweenRun &run);
 
-    // The turns of each key, in an open table of a power of two slots (an
-    // empty slot holds no turns), at most half full: a run is filed for
-    // every tween of the movie, and a lookup is one probe or a few.
+    // The turns (or matrices) of one key.
+    struct TurnTable {
+        SWFTweenRun::TurnKey key;
+        std::vector<SWFTurn> turns;
+        std::vector<SWFStepMatrix> matrices;
+    };
+    // Every key's table, held by one count that the runs share: each run
+    // holds its table through it (aliased), so that handing them out and
+    // letting them go touches one counter, not one of its own per key.
+    struct TurnTables {
+        std::deque<TurnTable> tables;
+    };
+    // The tables by key, in an open table of a power of two slots (an
+    // empty slot holds no table), at most half full: a run is filed for
+    // every tween of the movie, and a lookup is one probe or a few. A slot
+    // is its key's hash and table: the keys are compared only where the
+    // hashes are the same.
     struct TurnSlot {
-        SWFTweenRun::TurnKey key{};
-        std::vector<SWFTurn> *turns = nullptr;
+        std::size_t hash = 0;
+        TurnTable *table = nullptr;
     };
     static std::size_t hashOf(const SWFTweenRun::TurnKey &k)
     {
         // The angles' bits differ mostly high up: mixed by multiplying.
         uint64_t h = (uint64_t(k.startAngle) << 32 | k.endAngle) * 0x9E3779B97F4A7C15ull;
         h ^= (uint64_t(k.strength) << 32 | uint32_t(k.count)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= uint64_t(k.matrices);
+        h ^= (uint64_t(k.startScaleX ^ k.endScaleY) << 32 | (k.endScaleX ^ k.startScaleY)) * 0x165667B19E3779F9ull;
+        h ^= (uint64_t(k.startSkewX ^ k.endSkewY) << 32 | (k.endSkewX ^ k.startSkewY)) * 0x27D4EB2F165667C5ull;
         return std::size_t(h ^ (h >> 29));
     }
-    // The slot of key: its own, or the empty one it is to take.
-    TurnSlot &turnSlot(const SWFTweenRun::TurnKey &key);
+    // The slot of key (of that hash): its own, or the empty one it is to
+    // take.
+    TurnSlot &turnSlot(const SWFTweenRun::TurnKey &key, std::size_t hash);
     void growTurns();
     std::vector<TurnSlot> m_turns;
     std::size_t m_turnKeys = 0;
-    // Every key's turns, held by one count that the runs share: each run
-    // holds its turns through it (aliased), so that handing them out and
-    // letting them go touches one counter, not one of its own per key.
-    struct TurnTables {
-        std::deque<std::vector<SWFTurn>> tables;
-    };
     std::shared_ptr<TurnTables> m_turnTables;
 
     std::vector<std::unique_ptr<Slot[], FreeBlock>> m_blocks;

@@ -263,11 +263,11 @@ struct MatrixTerms {
     int32_t TX, TY;
 };
 
-// The editor's terms as the four matrix terms (in single precision, as the
-// stored movies have them) and the translation that puts the pivot on it.
-// A turn given is used when it holds the angle, else worked out into it.
-[[gnu::always_inline]] inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
-                                SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr)
+// The editor's scale, turn and skews as the four matrix terms (in single
+// precision, as the stored movies have them). A turn given is used when it
+// holds the angle, else worked out into it.
+[[gnu::always_inline]] inline void computeLinear(float scaleX, float scaleY, float rotation, float skewX, float skewY,
+                                                 SWFTurn *turn, float &A, float &B, float &C, float &D)
 {
     const float theta = float(double(rotation) * 3.14159265358979 / 180.0);
     // sin(±0) is ±0 and cos(±0) is 1: most objects are not turned.
@@ -284,23 +284,26 @@ struct MatrixTerms {
                 *turn = {angle, s, c};
         }
     }
-    MatrixTerms t{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, 0, 0};
+    A = c * scaleX;
+    B = s * scaleX;
+    C = -s * scaleY;
+    D = c * scaleY;
     if (skewX != 0.0f) {
-        t.C = t.C + t.A * skewX;
-        t.D = t.D + t.B * skewX;
+        C = C + A * skewX;
+        D = D + B * skewX;
     }
     if (skewY != 0.0f) {
-        t.A = t.A + t.C * skewY;
-        t.B = t.B + t.D * skewY;
+        A = A + C * skewY;
+        B = B + D * skewY;
     }
-    float tx = 0.0f, ty = 0.0f;
-    if (pivot.x != 0 || pivot.y != 0) {
-        const float px = float(-double(pivot.x)), py = float(-double(pivot.y));
-        tx = t.A * px + t.C * py;
-        ty = t.B * px + t.D * py;
-    }
-    t.TX = ClampSigned(RoundHalfEvenInt32(double(tx) + double(translate.x)), SB31Min, SB31Max);
-    t.TY = ClampSigned(RoundHalfEvenInt32(double(ty) + double(translate.y)), SB31Min, SB31Max);
+}
+
+[[gnu::always_inline]] inline MatrixTerms computeTerms(float scaleX, float scaleY, float rotation, SWFPoint translate,
+                                SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr)
+{
+    MatrixTerms t{};
+    computeLinear(scaleX, scaleY, rotation, skewX, skewY, turn, t.A, t.B, t.C, t.D);
+    mdlSWFTag::MatrixTranslation(t.A, t.B, t.C, t.D, translate, pivot, t.TX, t.TY);
     return t;
 }
 } // namespace
@@ -360,12 +363,41 @@ int mdlSWFTag::PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotatio
     return (swfrecord::writer::packMatrix(at, m, parts.hasScale, parts.hasRotate) + 7) / 8;
 }
 
-void mdlSWFTag::PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
-                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn)
+bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float skewX, float skewY,
+                             SWFStepMatrix &step)
 {
-    SWFMatrixParts parts;
-    const SWFMatrix m = matrixOfTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, parts, turn);
-    packer.matrix(m, parts.hasScale, parts.hasRotate);
+    computeLinear(scaleX, scaleY, rotation, skewX, skewY, nullptr, step.a, step.b, step.c, step.d);
+    // The parts are left out only when the terms are exactly the identity's.
+    const bool scaled = !(step.a == 1.0f && step.d == 1.0f), turned = !(step.b == 0.0f && step.c == 0.0f);
+    const int32_t sx = scaled ? FX(step.a) : 0, sy = scaled ? FX(step.d) : 0, r0 = turned ? FX(step.b) : 0,
+                  r1 = turned ? FX(step.c) : 0;
+    const auto widthOf = [](int32_t x, int32_t y) {
+        return std::bit_width(swfrecord::magnitudeBits(x) | swfrecord::magnitudeBits(y)) + 1;
+    };
+    const int scaleWidth = widthOf(sx, sy), turnWidth = widthOf(r0, r1);
+    constexpr int partHead = 1 + swfrecord::SWFBitPacker::PairWidthBits;
+    const int bits = (scaled ? partHead + 2 * scaleWidth : 1) + (turned ? partHead + 2 * turnWidth : 1);
+    if (bits > SWFStepMatrix::PackedBitsMax) {
+        step.low = 0;
+        return false;
+    }
+    unsigned __int128 packed = 0;
+    const auto append = [&packed](int n, uint64_t v) { packed = packed << n | (v & (~uint64_t(0) >> (64 - n))); };
+    const auto part = [&](bool present, int width, int32_t x, int32_t y) {
+        append(1, present ? 1 : 0);
+        if (!present)
+            return;
+        append(swfrecord::SWFBitPacker::PairWidthBits, uint64_t(width));
+        append(width, uint32_t(x));
+        append(width, uint32_t(y));
+    };
+    part(scaled, scaleWidth, sx, sy);
+    part(turned, turnWidth, r0, r1);
+    constexpr int word = 64;
+    step.high = bits > word ? uint64_t(packed >> (bits - word)) : uint64_t(packed);
+    step.low = (bits > word ? uint64_t(packed) & (~uint64_t(0) >> (2 * word - bits)) : 0) |
+               uint64_t(bits) << SWFStepMatrix::CountShift;
+    return true;
 }
 
 void mdlSWFTag::WriteCXFormWithAlpha(const SWFColorTransform &t)

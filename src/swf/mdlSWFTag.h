@@ -9,6 +9,8 @@
 // business and never goes through this buffer.
 #include "foundation/RoundHalfEven.h"
 #include "foundation/VantorError.h"
+#include "swf/SWFStepMatrix.h"
+#include "swf/SWFTurn.h"
 #include "swf/format/SWFRecordPacker.h"
 #include "swf/format/SWFRecordWriter.h"
 #include "swf/format/SWFStyleRecordWriter.h"
@@ -24,16 +26,6 @@
 namespace vantor {
 
 struct SWFFilterRecord;
-
-// The sine and cosine of a matrix's turn (its angle in radians, as the bits
-// of the float), kept where the same turn comes again: the tweens of a movie
-// turn through the same angles layer after layer. An angle of 0 (no turn)
-// is never asked for: it marks a turn not yet known.
-struct SWFTurn {
-    uint32_t angle = 0;
-    float sine = 0, cosine = 1;
-};
-
 
 // The program-wide target SWF version (4 to 8): tag layouts and string
 // encodings follow it. The main window sets it; movies copy it into Ver.
@@ -167,9 +159,35 @@ public:
     // took. A turn given serves when it holds the angle, else keeps it.
     static int PackMatrix(uint8_t *at, float scaleX, float scaleY, float rotation, SWFPoint translate,
                           SWFPoint pivot, float skewX, float skewY, SWFTurn *turn = nullptr);
-    // The same MATRIX into a record packed whole.
-    static void PackMatrix(swfrecord::SWFRecordPacker &packer, float scaleX, float scaleY, float rotation,
-                           SWFPoint translate, SWFPoint pivot, float skewX, float skewY, SWFTurn *turn);
+    // The four terms of the same MATRIX and its scale and rotate parts
+    // packed, into step; false where the parts are too wide to keep packed
+    // (step then stays unknown).
+    static bool StepMatrixOf(float scaleX, float scaleY, float rotation, float skewX, float skewY,
+                             SWFStepMatrix &step);
+    // The MATRIX of a step's terms with its own translation and pivot
+    // (inline: the packer's state stays in registers across the record).
+    [[gnu::always_inline]] static void PackMatrix(swfrecord::SWFRecordPacker &packer, const SWFStepMatrix &step,
+                                                  SWFPoint translate, SWFPoint pivot)
+    {
+        int32_t tx, ty;
+        MatrixTranslation(step.a, step.b, step.c, step.d, translate, pivot, tx, ty);
+        packer.packed(step.high, step.lowBits(), step.bits());
+        packer.translation(tx, ty);
+    }
+    // The translation of a MATRIX of the four terms that puts the pivot on
+    // translate.
+    [[gnu::always_inline]] static void MatrixTranslation(float a, float b, float c, float d, SWFPoint translate,
+                                                         SWFPoint pivot, int32_t &tx, int32_t &ty)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (pivot.x != 0 || pivot.y != 0) {
+            const float px = float(-double(pivot.x)), py = float(-double(pivot.y));
+            x = a * px + c * py;
+            y = b * px + d * py;
+        }
+        tx = ClampSigned(RoundHalfEvenInt32(double(x) + double(translate.x)), SB31Min, SB31Max);
+        ty = ClampSigned(RoundHalfEvenInt32(double(y) + double(translate.y)), SB31Min, SB31Max);
+    }
     static SWFMatrix ComputeMatrix(float scaleX, float scaleY, float rotation, SWFPoint translate,
                                    SWFPoint pivot, float skewX, float skewY);
     // The MATRIX of the editor's terms as WriteMatrix writes it, and its

@@ -320,3 +320,42 @@ TEST(SWFBuffer, ShortFirstTagsAreTheLongFirstTagsBytes)
         }
     }
 }
+
+// A step's shared matrix (its terms, and its scale and rotate parts packed
+// ahead) with its own translation and pivot packs the MATRIX the whole
+// record's writer packs: no turn, a turn, skews, parts of the identity's
+// values, a negative scale; one too wide to keep packed is refused.
+TEST(SWFBuffer, AStepsSharedMatrixPacksTheWholeRecordsMatrix)
+{
+    const struct {
+        float scaleX, scaleY, rotation, skewX, skewY;
+        SWFPoint translate, pivot;
+        bool kept;
+    } cases[] = {
+        {1, 1, 0, 0, 0, {100, -200}, {0, 0}, true},
+        {1, 1, 33.5f, 0, 0, {0, 0}, {40, 25}, true},
+        {1.5f, -0.25f, -170, 0.3f, -0.1f, {-123456, 789}, {-7, 11}, true},
+        {2, 2, 0, 0, 0, {5, 5}, {1, 1}, true},
+        {0, 0, 0, 0, 0, {1, 2}, {0, 0}, true},
+        {1000, 1000, 45, 0, 0, {3, 4}, {0, 0}, true},
+        {5000, 5000, 45, 0, 0, {3, 4}, {0, 0}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.rotation);
+        uint8_t whole[swfrecord::MatrixBytesMax + 8] = {};
+        const int wholeBytes = mdlSWFTag::PackMatrix(whole, c.scaleX, c.scaleY, c.rotation, c.translate, c.pivot,
+                                                     c.skewX, c.skewY);
+        SWFStepMatrix step;
+        ASSERT_EQ(mdlSWFTag::StepMatrixOf(c.scaleX, c.scaleY, c.rotation, c.skewX, c.skewY, step), c.kept);
+        EXPECT_EQ(step.known(), c.kept);
+        if (!c.kept)
+            continue;
+        uint8_t shared[swfrecord::MatrixBytesMax + swfrecord::SWFRecordPacker::SpareBytes] = {};
+        swfrecord::SWFRecordPacker packer(shared);
+        mdlSWFTag::PackMatrix(packer, step, c.translate, c.pivot);
+        packer.align();
+        const int sharedBytes = int(packer.finish() - shared);
+        ASSERT_EQ(sharedBytes, wholeBytes);
+        EXPECT_EQ(std::vector<uint8_t>(shared, shared + sharedBytes), std::vector<uint8_t>(whole, whole + wholeBytes));
+    }
+}

@@ -40,6 +40,16 @@ SWFPath line(PointF from, PointF to)
     return {s};
 }
 
+// A movie of version 8 whose in-betweens are written with its frames, or
+// filed as objects.
+std::unique_ptr<clsSWFAdmin> writerMovie(bool written)
+{
+    auto movie = std::make_unique<clsSWFAdmin>();
+    movie->Ver = 8;
+    movie->setInBetweensWritten(written);
+    return movie;
+}
+
 // The filing a layer pass might do: three tweens on three depths, their
 // frames overlapping, with removals and still placements between them. starts: each tween's start placement, as the
 // filing leaves it.
@@ -124,9 +134,7 @@ TEST(TweenRuns, SkewedAndFilteredTweensWriteTheMovieOfTheirObjects)
     for (int version : {7, 8}) {
         TargetVersion v(version);
         const auto make = [](bool written) {
-            auto movie = std::make_unique<clsSWFAdmin>();
-            movie->Ver = 8;
-            movie->setInBetweensWritten(written);
+            auto movie = writerMovie(written);
             std::vector<int32_t> noTable;
             int index = 0;
             const auto bitmap = symbolOf(SymbolTypeCode::Bitmap);
@@ -187,9 +195,7 @@ TEST(TweenRuns, VideoAndFrameSequenceTweensWriteTheMovieOfTheirObjects)
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", version " << version);
             const auto make = [&](bool written, int &index, std::shared_ptr<clsSWFTagPlaceObject> &start) {
-                auto movie = std::make_unique<clsSWFAdmin>();
-                movie->Ver = 8;
-                movie->setInBetweensWritten(written);
+                auto movie = writerMovie(written);
                 std::vector<int32_t> table = c.table;
                 index = c.firstIndex;
                 const auto symbol = symbolOf(c.kind);
@@ -310,9 +316,7 @@ TEST(TweenRuns, PackedStepsWriteTheMovieOfTheirObjects)
         for (const PackedCase &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", version " << version);
             const auto make = [&](bool written, std::shared_ptr<clsSWFTagPlaceObject> &start) {
-                auto movie = std::make_unique<clsSWFAdmin>();
-                movie->Ver = 8;
-                movie->setInBetweensWritten(written);
+                auto movie = writerMovie(written);
                 std::vector<int32_t> noTable;
                 int index = 0;
                 start = placement(1, 1, 0, 0, 0);
@@ -330,6 +334,61 @@ TEST(TweenRuns, PackedStepsWriteTheMovieOfTheirObjects)
             EXPECT_GT(objects.size(), 11 * 8);
             EXPECT_EQ(hexOf(make(true, writtenStart)), hexOf(objects));
             EXPECT_EQ(writtenStart->LastTweenRatio, objectsStart->LastTweenRatio);
+        }
+    }
+}
+
+namespace {
+
+// Tweens that turn, scale and skew alike (one edging, one length) and share
+// their steps' matrices, each with its own path, pivot and colour, longer
+// than the steps a run makes at a time and starting in different frames;
+// among them one that turns alike but scales otherwise. A scale too wide
+// for a shared matrix to keep packed is written all the same.
+std::unique_ptr<clsSWFAdmin> alikeTweens(bool written, int scale)
+{
+    auto movie = writerMovie(written);
+    std::vector<int32_t> noTable;
+    int index = 0;
+    const auto symbol = symbolOf(SymbolTypeCode::Bitmap);
+    constexpr int kCount = 40;
+    const struct {
+        int frame, depth, x, y, pivot, pivotMoves;
+        int32_t alpha;
+        float scaleBy;
+    } tweens[] = {{1, 1, 0, 0, 0, 0, 128, 1}, {3, 2, 500, 70, 0, 0, 256, 1}, {20, 3, -300, 900, 35, 40, 40, 1},
+                  {41, 4, 60, 60, -80, 0, 200, 1}, {5, 5, 60, 60, 0, 0, 200, 1.25f}};
+    for (const auto &t : tweens) {
+        auto start = placement(t.depth, t.depth, t.x, t.y, 0);
+        auto end = placement(0, t.depth, t.x + 700, t.y - 200, 0);
+        const float sx = float(scale) * t.scaleBy;
+        start->SetMatrix(sx, 0.5f, 15, t.x, t.y, t.pivot, t.pivot / 2, 5, 0);
+        end->SetMatrix(sx * 1.5f, 0.75f, 195, t.x + 700, t.y - 200, t.pivot + t.pivotMoves, t.pivot / 2, 5, 0);
+        start->SetColorTransform(256, 256, 256, 0, 0, 0, t.alpha, 0);
+        end->SetColorTransform(256, 200, 256, 0, 12, 0, 256 - t.alpha / 2, 0);
+        SWFPath path = line({float(t.x), float(t.y)}, {float(t.x + 700), float(t.y - 200)});
+        movie->AddTweenPlaceObjects(t.frame, kCount, start, *end, path, 90, symbol.get(), noTable, nullptr, 0,
+                                    index);
+        movie->AddPlaceObj(t.frame + kCount, end);
+    }
+    return movie;
+}
+
+} // namespace
+
+TEST(TweenRuns, TweensThatTurnAlikeWriteTheMovieOfTheirObjects)
+{
+    AuthoringScope scope;
+    for (int version : {6, 8}) {
+        TargetVersion v(version);
+        for (int scale : {2, 5000}) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", scale " << scale);
+            const QByteArray objects = alikeTweens(false, scale)->SaveToBytes();
+            EXPECT_GT(objects.size(), 5 * 39 * 10);
+            const auto written = alikeTweens(true, scale);
+            EXPECT_EQ(hexOf(written->SaveToBytes()), hexOf(objects));
+            // Written again, the steps come from the shared matrices alone.
+            EXPECT_EQ(hexOf(written->SaveToBytes()), hexOf(objects));
         }
     }
 }

@@ -65,23 +65,59 @@ public:
         pair(0, clearBits, m.TranslateX, m.TranslateY);
     }
 
+    // bits (1 to 128) packed ahead: the first min(bits, 64) in high, the
+    // rest in low.
+    [[gnu::always_inline]] void packed(uint64_t high, uint64_t low, int bits)
+    {
+        constexpr int word = 64;
+        if (bits <= word) {
+            put(bits, high);
+            return;
+        }
+        put(word, high);
+        put(bits - word, low);
+    }
+    // A MATRIX's translation, after its scale and rotate parts.
+    [[gnu::always_inline]] void translation(int32_t x, int32_t y) { pair(0, 0, x, y); }
+
     // CXFORMWITHALPHA of terms already within their fields; the
     // multipliers and the additions left out where they are neutral.
     [[gnu::always_inline]] void cxFormWithAlpha(const SWFColorTransform &t)
     {
-        constexpr int32_t unit = 256;
         const int32_t mult[4] = {t.MultRed, t.MultGreen, t.MultBlue, t.MultAlpha};
         const int32_t add[4] = {t.AddRed, t.AddGreen, t.AddBlue, t.AddAlpha};
-        uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
+        CxFormSummary sum;
         for (int i = 0; i < 4; ++i) {
-            multChanged |= uint32_t(mult[i] ^ unit);
-            addChanged |= uint32_t(add[i]);
-            multBits |= magnitudeBits(mult[i]);
-            addBits |= magnitudeBits(add[i]);
+            sum.multiplier(mult[i]);
+            sum.addition(add[i]);
         }
-        const bool hasMult = multChanged != 0, hasAdd = addChanged != 0;
-        const int n =
-            hasMult || hasAdd ? std::bit_width((hasMult ? multBits : 0) | (hasAdd ? addBits : 0)) + 1 : 0;
+        cxFormWithAlpha(mult, add, sum);
+    }
+    // Which of a colour transform's parts are not neutral, and the bits
+    // their terms need: summed up term by term (terms that stay the same
+    // from record to record can be summed once).
+    struct CxFormSummary {
+        uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
+
+        [[gnu::always_inline]] void multiplier(int32_t v)
+        {
+            multChanged |= uint32_t(v ^ kUnitMultiplier);
+            multBits |= magnitudeBits(v);
+        }
+        [[gnu::always_inline]] void addition(int32_t v)
+        {
+            addChanged |= uint32_t(v);
+            addBits |= magnitudeBits(v);
+        }
+    };
+    // The same from its terms and their summary.
+    [[gnu::always_inline]] void cxFormWithAlpha(const int32_t (&mult)[4], const int32_t (&add)[4],
+                                                const CxFormSummary &sum)
+    {
+        const bool hasMult = sum.multChanged != 0, hasAdd = sum.addChanged != 0;
+        const int n = hasMult || hasAdd
+                          ? std::bit_width((hasMult ? sum.multBits : 0) | (hasAdd ? sum.addBits : 0)) + 1
+                          : 0;
         const uint64_t head = uint64_t((hasAdd ? 32 : 0) | (hasMult ? 16 : 0) | n);
         if (!hasMult && !hasAdd) {
             put(kCxHeadBits, head);
@@ -109,6 +145,7 @@ public:
 private:
     static constexpr int kWidthBits = 5;  // a MATRIX pair's width field
     static constexpr int kCxHeadBits = 6; // hasAdd, hasMult and the 4-bit width
+    static constexpr int32_t kUnitMultiplier = 256;
 
     // The mask of a field's n (1 to 32) bits, made once for the fields of
     // that width.
