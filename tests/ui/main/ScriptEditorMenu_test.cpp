@@ -45,19 +45,6 @@ protected:
         loadFramePanels();
         RegisterScriptEditorCommands();
     }
-    // The main window at a size that shows the whole menu bar, brought to
-    // the front as a person's click on it would; null (and the test failed)
-    // when it does not come to the front.
-    frmMain *startInFront()
-    {
-        frmMain &w = start();
-        w.resize(1024, 768);
-        if (!vantor::test::activateAsUser(&w)) {
-            ADD_FAILURE() << "the main window did not come to the front";
-            return nullptr;
-        }
-        return &w;
-    }
     void TearDown() override
     {
         delete frmScriptEditor::loaded();
@@ -65,6 +52,26 @@ protected:
             registerWindowCommand(name, {});
         TimelineWindowTest::TearDown();
     }
+};
+
+// For the tests that need a real X server (activation): the main window at
+// a size that shows the whole menu bar, brought to the front as a person's
+// click on it would.
+class ScriptEditorMenuInFront : public ScriptEditorMenu {
+protected:
+    void SetUp() override
+    {
+        ScriptEditorMenu::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        m_front = &start();
+        m_front->resize(1024, 768);
+        ASSERT_TRUE(vantor::test::activateAsUser(m_front)) << "the main window did not come to the front";
+    }
+    frmMain &front() { return *m_front; }
+
+private:
+    frmMain *m_front = nullptr;
 };
 
 } // namespace
@@ -132,13 +139,9 @@ namespace {
 
 } // namespace
 
-TEST_F(ScriptEditorMenu, XvfbTheMainWindowsNextActivationGivesTheBoxBackOnceWhenAsked)
+TEST_F(ScriptEditorMenuInFront, XvfbTheMainWindowsNextActivationGivesTheBoxBackOnceWhenAsked)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server";
-    frmMain *front = startInFront();
-    ASSERT_NE(front, nullptr);
-    frmMain &w = *front;
+    frmMain &w = front();
     ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     frmScriptEditor *editor = frmScriptEditor::loaded();
@@ -171,13 +174,9 @@ void saveMenuShot(QWidget &w, const QString &name)
 
 } // namespace
 
-TEST_F(ScriptEditorMenu, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
+TEST_F(ScriptEditorMenuInFront, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoaded)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server";
-    frmMain *front = startInFront();
-    ASSERT_NE(front, nullptr);
-    frmMain &w = *front;
+    frmMain &w = front();
     QAction *item = w.menus().action(QStringLiteral("mnuScriptEditor"));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isChecked());
