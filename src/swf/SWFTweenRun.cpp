@@ -31,11 +31,6 @@ constexpr std::size_t kBlockBytes = std::size_t(kBatchSteps * kStepRoom + kCopyB
 static_assert(kBlockBytes <= UINT16_MAX);
 } // namespace
 
-void SWFTweenRun::FreeBlock::operator()(uint8_t *block) const
-{
-    ::operator delete(block);
-}
-
 SWFTweenRun::SWFTweenRun(const clsSWFTagPlaceObject &start, const clsSWFTagPlaceObject &end, const SWFPath &path,
                          const SWFTweenEasing &easing, int count, StepValue value, int targetVersion)
     : m_count(count), m_targetVersion(targetVersion), m_value(value),
@@ -152,7 +147,7 @@ bool SWFTweenRun::makeBatch()
     if (steps <= 0)
         return false;
     if (!m_batch)
-        m_batch.reset(static_cast<uint8_t *>(::operator new(kBlockBytes)));
+        m_batch.reset(new uint8_t[kBlockBytes]); // not cleared: only the steps made in it are written out
     // The colour terms the ends share blend to themselves (whole numbers):
     // only the others are blended at each step.
     BatchColour colour;
@@ -233,7 +228,7 @@ uint8_t *SWFTweenRun::packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int
         bits.align();
     }
     if (m_flags & HasColorTransform) {
-        swfrecord::SWFRecordPacker::CxFormSummary sum = colour.fixed;
+        swfrecord::CxFormSummary sum = colour.fixed;
         for (uint32_t changing = colour.changing; changing; changing &= changing - 1) {
             const int t = std::countr_zero(changing);
             const int32_t v = swfrecord::writer::clamp15(w.mix(colour.from[t], colour.to[t]));

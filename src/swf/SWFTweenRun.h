@@ -72,20 +72,8 @@ public:
     void rewind();
     // Writes the next step's in-between (steps 1 to count - 1, in turn).
     void writeNext(mdlSWFTag &out);
-    // Asks for what the next step reads ahead of writing it (a few runs
-    // ahead of the one being written).
-    void prefetch() const
-    {
-        const char *at = reinterpret_cast<const char *>(this);
-        for (std::size_t line = 0; line < kHotBytes; line += kCacheLine)
-            __builtin_prefetch(at + line);
-    }
 
 private:
-    static constexpr std::size_t kCacheLine = 64;
-    // The bytes from the run's start that every packed step reads.
-    static constexpr std::size_t kHotBytes = 6 * kCacheLine;
-
     // Which of the ends' scales, turn and skews are the same, a bit each:
     // between the ends such a value is taken as it is (a blend of a float
     // with itself need not give it back; a whole number's does).
@@ -108,7 +96,7 @@ private:
         int32_t mult[kColourParts], add[kColourParts];
         int32_t from[kColourTerms], to[kColourTerms];
         uint32_t changing = 0;
-        swfrecord::SWFRecordPacker::CxFormSummary fixed;
+        swfrecord::CxFormSummary fixed;
     };
     [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q,
                                                          BatchColour &colour);
@@ -138,13 +126,10 @@ private:
     // What writing a step reads comes first, together: a movie's steps go
     // from run to run, and a run's first read at each step mostly misses
     // the cache.
-    struct FreeBlock {
-        void operator()(uint8_t *block) const;
-    };
     // The block the batch is made in, while the run steps, and the steps
     // made ahead and not yet written (m_batchLeft of them, the next
     // m_batchAt bytes into the block).
-    std::unique_ptr<uint8_t, FreeBlock> m_batch;
+    std::unique_ptr<uint8_t[]> m_batch;
     uint16_t m_batchAt = 0, m_batchLeft = 0;
     int m_step = 1; // the next step to make
     int m_count;

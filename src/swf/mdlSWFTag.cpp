@@ -371,10 +371,7 @@ bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float s
     const bool scaled = !(step.a == 1.0f && step.d == 1.0f), turned = !(step.b == 0.0f && step.c == 0.0f);
     const int32_t sx = scaled ? FX(step.a) : 0, sy = scaled ? FX(step.d) : 0, r0 = turned ? FX(step.b) : 0,
                   r1 = turned ? FX(step.c) : 0;
-    const auto widthOf = [](int32_t x, int32_t y) {
-        return std::bit_width(swfrecord::magnitudeBits(x) | swfrecord::magnitudeBits(y)) + 1;
-    };
-    const int scaleWidth = widthOf(sx, sy), turnWidth = widthOf(r0, r1);
+    const int scaleWidth = swfrecord::pairWidth(sx, sy), turnWidth = swfrecord::pairWidth(r0, r1);
     constexpr int partHead = 1 + swfrecord::SWFBitPacker::PairWidthBits;
     const int bits = (scaled ? partHead + 2 * scaleWidth : 1) + (turned ? partHead + 2 * turnWidth : 1);
     if (bits > SWFStepMatrix::PackedBitsMax) {

@@ -24,6 +24,12 @@ inline int signedWidth(int32_t value)
     return std::bit_width(magnitudeBits(value)) + 1;
 }
 
+// The one width two values share in a field pair (a MATRIX part).
+inline int pairWidth(int32_t a, int32_t b)
+{
+    return std::bit_width(magnitudeBits(a) | magnitudeBits(b)) + 1;
+}
+
 // One record's bit fields, stored top bit first as whole bytes into room
 // made beforehand.
 class SWFBitPacker {
@@ -49,7 +55,7 @@ public:
     // Both values in one width, the width first.
     void widthPair(int32_t a, int32_t b)
     {
-        const int n = std::bit_width(magnitudeBits(a) | magnitudeBits(b)) + 1;
+        const int n = pairWidth(a, b);
         put(PairWidthBits, n);
         put(n, a);
         put(n, b);

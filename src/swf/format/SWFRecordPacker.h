@@ -13,6 +13,7 @@
 // the compiler then keeps the pending bits in registers across the fields.
 #include "swf/format/SWFBitPacker.h"
 #include "swf/format/SWFRecordTypes.h"
+#include "swf/format/SWFRecordWriter.h"
 
 #include <bit>
 #include <cstdint>
@@ -93,31 +94,12 @@ public:
         }
         cxFormWithAlpha(mult, add, sum);
     }
-    // Which of a colour transform's parts are not neutral, and the bits
-    // their terms need: summed up term by term (terms that stay the same
-    // from record to record can be summed once).
-    struct CxFormSummary {
-        uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
-
-        [[gnu::always_inline]] void multiplier(int32_t v)
-        {
-            multChanged |= uint32_t(v ^ kUnitMultiplier);
-            multBits |= magnitudeBits(v);
-        }
-        [[gnu::always_inline]] void addition(int32_t v)
-        {
-            addChanged |= uint32_t(v);
-            addBits |= magnitudeBits(v);
-        }
-    };
     // The same from its terms and their summary.
     [[gnu::always_inline]] void cxFormWithAlpha(const int32_t (&mult)[4], const int32_t (&add)[4],
                                                 const CxFormSummary &sum)
     {
-        const bool hasMult = sum.multChanged != 0, hasAdd = sum.addChanged != 0;
-        const int n = hasMult || hasAdd
-                          ? std::bit_width((hasMult ? sum.multBits : 0) | (hasAdd ? sum.addBits : 0)) + 1
-                          : 0;
+        const bool hasMult = sum.hasMult(), hasAdd = sum.hasAdd();
+        const int n = sum.width();
         const uint64_t head = uint64_t((hasAdd ? 32 : 0) | (hasMult ? 16 : 0) | n);
         if (!hasMult && !hasAdd) {
             put(kCxHeadBits, head);
@@ -143,9 +125,9 @@ public:
     }
 
 private:
-    static constexpr int kWidthBits = 5;  // a MATRIX pair's width field
-    static constexpr int kCxHeadBits = 6; // hasAdd, hasMult and the 4-bit width
-    static constexpr int32_t kUnitMultiplier = 256;
+    static constexpr int kWidthBits = SWFBitPacker::PairWidthBits;
+    // hasAdd, hasMult and the width.
+    static constexpr int kCxHeadBits = 2 + writer::CxFormWidthBits;
 
     // The mask of a field's n (1 to 32) bits, made once for the fields of
     // that width.
@@ -154,7 +136,7 @@ private:
     // prefixBits bits of prefix, then a pair's width and its two values.
     [[gnu::always_inline]] void pair(uint64_t prefix, int prefixBits, int32_t a, int32_t b)
     {
-        const int n = std::bit_width(magnitudeBits(a) | magnitudeBits(b)) + 1;
+        const int n = pairWidth(a, b);
         const uint64_t head = prefix << kWidthBits | uint64_t(n);
         const int headBits = prefixBits + kWidthBits;
         const uint64_t mask = maskOf(n), lowA = uint32_t(a) & mask, lowB = uint32_t(b) & mask;

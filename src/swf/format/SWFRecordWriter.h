@@ -120,6 +120,32 @@ inline int writeMatrix(uint8_t *at, const SWFMatrix &m, SWFMatrixParts parts)
     return parts.given ? writeMatrix(at, m, parts.hasScale, parts.hasRotate) : writeMatrix(at, m);
 }
 
+// Which of a colour transform's parts are not neutral, and the width their
+// terms need: whether any term differs from the neutral one and the widest
+// term, ORed over the terms rather than compared one by one, term by term
+// (terms that stay the same from record to record can be summed once).
+struct CxFormSummary {
+    uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
+
+    [[gnu::always_inline]] void multiplier(int32_t v)
+    {
+        multChanged |= uint32_t(v ^ writer::UnitMultiplier);
+        multBits |= magnitudeBits(v);
+    }
+    [[gnu::always_inline]] void addition(int32_t v)
+    {
+        addChanged |= uint32_t(v);
+        addBits |= magnitudeBits(v);
+    }
+    bool hasMult() const { return multChanged != 0; }
+    bool hasAdd() const { return addChanged != 0; }
+    // The width of every written term; 0 when neither part is written.
+    [[gnu::always_inline]] int width() const
+    {
+        return hasMult() || hasAdd() ? std::bit_width((hasMult() ? multBits : 0) | (hasAdd() ? addBits : 0)) + 1 : 0;
+    }
+};
+
 // CXFORMWITHALPHA, or CXFORM without the alpha terms; the multipliers and
 // the additions are left out where they are neutral.
 inline int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha)
@@ -129,17 +155,13 @@ inline int writeCxForm(uint8_t *at, const SWFColorTransform &t, bool withAlpha)
     const int terms = withAlpha ? 4 : 3;
     const int32_t mult[4] = {clamp15(t.MultRed), clamp15(t.MultGreen), clamp15(t.MultBlue), clamp15(t.MultAlpha)};
     const int32_t add[4] = {clamp15(t.AddRed), clamp15(t.AddGreen), clamp15(t.AddBlue), clamp15(t.AddAlpha)};
-    // Whether any term differs from the neutral one, and the widest term:
-    // ORed over the terms rather than compared one by one.
-    uint32_t multChanged = 0, addChanged = 0, multBits = 0, addBits = 0;
+    CxFormSummary sum;
     for (int i = 0; i < terms; ++i) {
-        multChanged |= uint32_t(mult[i] ^ UnitMultiplier);
-        addChanged |= uint32_t(add[i]);
-        multBits |= magnitudeBits(mult[i]);
-        addBits |= magnitudeBits(add[i]);
+        sum.multiplier(mult[i]);
+        sum.addition(add[i]);
     }
-    const bool hasMult = multChanged != 0, hasAdd = addChanged != 0;
-    const int n = hasMult || hasAdd ? std::bit_width((hasMult ? multBits : 0) | (hasAdd ? addBits : 0)) + 1 : 0;
+    const bool hasMult = sum.hasMult(), hasAdd = sum.hasAdd();
+    const int n = sum.width();
     SWFBitPacker p(at);
     p.put(1, hasAdd ? 1 : 0);
     p.put(1, hasMult ? 1 : 0);
