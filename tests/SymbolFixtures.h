@@ -1,6 +1,6 @@
 #pragma once
-// Library symbols that many tests place (a filled rectangle vector image, a
-// text) and a layer that places one.
+// Library symbols that many tests place (one of a type put in the library, a
+// filled rectangle vector image, a text) and a layer that places one.
 #include "import/vector/clsVector.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
@@ -12,6 +12,17 @@
 #include <memory>
 
 namespace vantor::testing {
+
+// A symbol of the type and id appended to the library, its index its place.
+inline std::shared_ptr<clsSymbolData> addLibrarySymbol(SymbolCollection &library, qint32 type, qint32 id)
+{
+    auto s = std::make_shared<clsSymbolData>();
+    s->setEType(type);
+    s->setID(id);
+    library.Add(s);
+    s->setIndex(library.Count());
+    return s;
+}
 
 // A vector symbol of one filled w x h rectangle (pixels, 20 twips each) in
 // the colour abgr (0xAABBGGRR).

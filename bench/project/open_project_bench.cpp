@@ -13,6 +13,8 @@
 #include "../../tests/TestFiles.h"
 #include "../../tests/project/LibraryShapes.h"
 #include "../BenchFloor.h"
+#include "ProjectBenchApp.h"
+#include "../../tests/project/LabelLayerProjects.h"
 #include "../../tests/project/RepeatedLayerMovie.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
@@ -50,21 +52,11 @@ QByteArray largeProject(qint64 bytes)
     return movie.read() ? movie.text(movie.copiesFor(bytes)) : QByteArray();
 }
 
-class QuietSink : public MessageSink {
-public:
-    int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
-};
-
 // Opens the project text given and reports the time and the peak memory
 // beside the text.
 void measureOpen(benchmark::State &state, const QByteArray &text)
 {
-    int argc = 1;
-    char name[] = "bench_project";
-    char *argv[] = {name, nullptr};
-    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-    setMessageSink(std::make_shared<QuietSink>());
+    bench::startProjectApplication();
     LoadFontNameList();
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), dir.filePath(QStringLiteral("box.svg")));
@@ -143,12 +135,7 @@ BENCHMARK(BM_OpenLargeProject)
 // The text of a project saved from the model made by fill.
 QByteArray savedProject(const std::function<void(ProjectState &)> &fill)
 {
-    int argc = 1;
-    char name[] = "bench_project";
-    char *argv[] = {name, nullptr};
-    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-    setMessageSink(std::make_shared<QuietSink>());
+    bench::startProjectApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("made.vpj"));
     ProjectState project;
@@ -158,37 +145,12 @@ QByteArray savedProject(const std::function<void(ProjectState &)> &fill)
     return vantor::testing::readTestFile(path);
 }
 
-std::shared_ptr<clsLayer> labelLayer(const QString &name, int labels)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(NewSymbol(SymbolTypeCode::FrameLabel));
-    layer->setLayerName(name);
-    for (int k = 0; k < labels; ++k) {
-        const qint32 i = layer->Add(1 + k * 10);
-        layer->Object(i)->setEndFrame(k * 10 + 10);
-        if (auto label = layer->Object(i)->ObjectAs<clsObjFrameLabel>())
-            label->setLabelName(QStringLiteral("label%1").arg(k));
-    }
-    return layer;
-}
-
 // Sprites, each a timeline of one label layer with a few labels: the symbol
 // rows are short beside what a sprite and its layer hold.
 void BM_OpenSpritesWithLabelLayers(benchmark::State &state)
 {
     const qint64 sprites = state.range(0);
-    measureOpen(state, savedProject([&](ProjectState &project) {
-        for (qint64 s = 1; s <= sprites; ++s) {
-            auto symbol = std::make_shared<clsSymbolData>();
-            symbol->setEType(SymbolTypeCode::Sprite);
-            symbol->setID(qint32(s));
-            auto sprite = symbol->PropertyAs<clsPropertySprite>();
-            sprite->setSpriteName(QStringLiteral("sprite%1").arg(s));
-            sprite->colLayer()->Add(labelLayer(QStringLiteral("labels"), 3));
-            project.colSymbol()->Add(symbol);
-            symbol->setIndex(project.colSymbol()->Count());
-        }
-    }));
+    measureOpen(state, savedProject([&](ProjectState &project) { test::addLabelLayerSprites(project, qint32(sprites)); }));
 }
 BENCHMARK(BM_OpenSpritesWithLabelLayers)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -197,10 +159,7 @@ BENCHMARK(BM_OpenSpritesWithLabelLayers)->Arg(100000)->Unit(benchmark::kMillisec
 void BM_OpenManyLayers(benchmark::State &state)
 {
     const qint64 layers = state.range(0);
-    measureOpen(state, savedProject([&](ProjectState &project) {
-        for (qint64 l = 0; l < layers; ++l)
-            project.colMainLayer()->Add(labelLayer(QString(), 1));
-    }));
+    measureOpen(state, savedProject([&](ProjectState &project) { test::addOneLabelLayers(project, layers); }));
 }
 BENCHMARK(BM_OpenManyLayers)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,7 @@
 // that the save's own work per byte shows; a place that is not what its
 // name says (TMPDIR on a memory disk, /dev/shm on none) is skipped.
 #include "../BenchProject.h"
+#include "ProjectBenchApp.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
@@ -33,21 +34,6 @@
 using namespace vantor;
 
 namespace {
-
-class QuietSink : public MessageSink {
-public:
-    int show(const QString &, int style, const QString &) override { return defaultAnswer(style); }
-};
-
-void startApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_project";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-    setMessageSink(std::make_shared<QuietSink>());
-}
 
 // The generated project with scale times its layers, over the state's own
 // background layer. Only one is kept: the largest holds gigabytes.
@@ -95,7 +81,7 @@ std::string fileSystemOf(const QString &folder)
 
 void BM_SaveProject(benchmark::State &state, Place place)
 {
-    startApplication();
+    bench::startProjectApplication();
     const QString folder = place == Place::Memory ? QString::fromLatin1(kMemoryDisk) : QDir::tempPath();
     const std::string fileSystem = fileSystemOf(folder);
     if ((fileSystem == "tmpfs") != (place == Place::Memory)) {

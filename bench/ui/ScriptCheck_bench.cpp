@@ -80,25 +80,9 @@ Setup &setup()
     return s;
 }
 
-// The very first check of the program's life: whatever the compiler and the
-// colouring make once is part of what the person waits for.
-void BM_FirstSyntaxCheckOfTheSession(benchmark::State &st)
-{
-    const QString script = gameScript(Lines);
-    for (auto _ : st) {
-        st.PauseTiming();
-        Setup &s = setup();
-        s.editor->SetScriptText(FrameActionKind, script);
-        QApplication::processEvents();
-        st.ResumeTiming();
-        s.editor->CheckSyntax();
-        QApplication::processEvents();
-    }
-    st.counters["lines"] = Lines;
-}
-BENCHMARK(BM_FirstSyntaxCheckOfTheSession)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_FirstSyntaxCheck(benchmark::State &st)
+// The script opened in the frame action (not timed), then the press of the
+// check button.
+void timeTheCheck(benchmark::State &st)
 {
     Setup &s = setup();
     const QString script = gameScript(Lines);
@@ -113,6 +97,13 @@ void BM_FirstSyntaxCheck(benchmark::State &st)
     }
     st.counters["lines"] = Lines;
 }
+
+// The very first check of the program's life: whatever the compiler and the
+// colouring make once is part of what the person waits for.
+void BM_FirstSyntaxCheckOfTheSession(benchmark::State &st) { timeTheCheck(st); }
+BENCHMARK(BM_FirstSyntaxCheckOfTheSession)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstSyntaxCheck(benchmark::State &st) { timeTheCheck(st); }
 BENCHMARK(BM_FirstSyntaxCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The same script pasted into an empty frame action first, as the person

@@ -1,4 +1,5 @@
 #include "AuthoringFixture.h"
+#include "SymbolFixtures.h"
 
 #include "authoring/ClassScript.h"
 #include "authoring/DefineSymbols.h"
@@ -87,15 +88,7 @@ protected:
         AuthoringTest::TearDown();
     }
 
-    SymbolPtr symbol(qint32 type, qint32 id)
-    {
-        auto s = std::make_shared<clsSymbolData>();
-        s->setEType(type);
-        s->setID(id);
-        library.Add(s);
-        s->setIndex(library.Count());
-        return s;
-    }
+    SymbolPtr symbol(qint32 type, qint32 id) { return vantor::testing::addLibrarySymbol(library, type, id); }
     SymbolPtr bitmap(qint32 id)
     {
         auto s = symbol(3, id);

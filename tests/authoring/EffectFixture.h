@@ -2,6 +2,7 @@
 // Text effects under test: a font whose every glyph advances half the text
 // size, templates made in memory (one span per key), and the run state the
 // effect compiler reads, set up and taken down around each test.
+#include "HalfAdvanceFont.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "model/library/CharOutline.h"
 #include "model/library/clsFontAdmin.h"
@@ -24,17 +25,7 @@ const QString kFace = QStringLiteral("Effect");
 // Glyphs for every character of text in the face (advance: half the size).
 inline void addGlyphs(clsFontAdmin &fonts, const QString &text)
 {
-    auto font = fonts.CinFontObject(clsFontAdmin::MkFontName(kFace, false, false));
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font->GetFontIndex(QString(c)) != 0)
-            continue;
-        CharOutline o;
-        o.cellIncX = 512;
-        OutlinePolygon poly;
-        poly.curves.push_back({1, {{100, 0}, {100, 100}, {0, 100}}});
-        o.polygons.push_back(poly);
-        font->AddGlyph(QString(c), o);
-    }
+    testing::addHalfAdvanceGlyphs(fonts, kFace, text);
 }
 
 // A text symbol of 20 px letters in the face.

@@ -2,6 +2,7 @@
 // the video frames of a movie span, the canvas's key frame, and the image
 // table of a frame sequence.
 #include "AuthoringFixture.h"
+#include "WaveFile.h"
 
 #include "authoring/FrameMedia.h"
 #include "authoring/KomaTable.h"
@@ -15,7 +16,6 @@
 #include "swf/clsSWFTagStartSound.h"
 #include "swf/clsSWFTagVideoFrame.h"
 
-#include <QDataStream>
 
 using namespace vantor;
 using namespace vantor::authoringtest;
@@ -25,18 +25,9 @@ namespace {
 // A PCM WAVE of 8-bit mono samples at 22050 Hz, seconds long.
 QByteArray pcmWave(int seconds)
 {
-    const quint32 data = quint32(22050 * seconds);
-    QByteArray b;
-    QDataStream s(&b, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + data);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(22050) << quint16(1) << quint16(8);
-    s.writeRawData("data", 4);
-    s << data;
-    b.append(QByteArray(int(data), char(0x80)));
-    return b;
+    constexpr int Rate = 22050;
+    constexpr char Silence = char(0x80); // the middle of unsigned 8-bit samples
+    return vantor::testing::pcmWave(1, Rate, 8, QByteArray(Rate * seconds, Silence));
 }
 
 struct SoundSpan {

@@ -3,6 +3,7 @@
 // why in the system's words (a read failure never claims it cannot write).
 #include "RaisedError.h"
 #include "SpecialFiles.h"
+#include "TestFiles.h"
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
@@ -22,12 +23,6 @@ using namespace vantor;
 using vantor::test::errorOf;
 
 namespace {
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QString descriptionOf(const std::function<void()> &call)
 {
@@ -109,7 +104,7 @@ TEST(OutsideReads, AWholeFileReadStaysWithinItsLimit)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.bin"));
-    ASSERT_TRUE(put(path, QByteArray(100, 'a')));
+    ASSERT_NO_FATAL_FAILURE(vantor::testing::writeTestFile(path, QByteArray(100, 'a')));
     const struct {
         qint64 limit;
         bool read;
@@ -144,7 +139,7 @@ TEST(OutsideReads, ARefusedTableSaveGivesTheSystemsReason)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("locked.vpj"));
-    ASSERT_TRUE(put(target, "old"));
+    ASSERT_NO_FATAL_FAILURE(vantor::testing::writeTestFile(target, "old"));
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     clsCSV csv;
     csv.setText(QStringLiteral("VPJ\r\n"));

@@ -2,6 +2,7 @@
 // never beyond the reader's limit whatever size the file system shows; and
 // every reader of the platform layer reads through it.
 #include "SpecialFiles.h"
+#include "TestFiles.h"
 
 #include "platform/RegularFile.h"
 #include "platform/SusieBridge.h"
@@ -21,21 +22,11 @@
 
 using namespace vantor;
 
-namespace {
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 TEST(RegularFile, ReadsWholeFilesUpToTheLimitAndNoFurther)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("data.bin");
-    ASSERT_TRUE(put(path, QByteArray(1000, 'x')));
+    ASSERT_NO_FATAL_FAILURE(vantor::testing::writeTestFile(path, QByteArray(1000, 'x')));
     const struct {
         qint64 limit;
         FileRefusal refusal;
@@ -109,7 +100,7 @@ TEST(RegularFile, UnreadableFilesTellTheSystemsReason)
         GTEST_SKIP() << "root reads every file";
     QTemporaryDir dir;
     const QString path = dir.filePath("locked.bin");
-    ASSERT_TRUE(put(path, "abc"));
+    ASSERT_NO_FATAL_FAILURE(vantor::testing::writeTestFile(path, "abc"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
     const FileBytes read = readRegularFile(path, 100);
     EXPECT_EQ(read.refusal, FileRefusal::Unreadable);

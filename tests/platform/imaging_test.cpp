@@ -10,14 +10,6 @@
 
 using namespace vantor;
 
-namespace {
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-} // namespace
-
 TEST(Imaging, BmpWriterRoundTrip)
 {
     QTemporaryDir dir;
@@ -87,7 +79,7 @@ TEST(Imaging, FileKinds)
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath("f");
-        ASSERT_TRUE(put(path, c.head));
+        ASSERT_NO_FATAL_FAILURE(vantor::testing::writeTestFile(path, c.head));
         EXPECT_EQ(imaging::GetFileInformation(path), c.kind) << c.head.toHex().constData();
     }
     EXPECT_EQ(imaging::GetFileInformation(dir.filePath("missing")), -1);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
@@ -22,6 +23,21 @@ inline bool haveFfmpeg()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
+
+// A test that needs the ffmpeg program (skipped where it is not installed),
+// with a folder for the files it makes.
+template <class Base = ::testing::Test>
+class FfmpegTest : public Base {
+protected:
+    void SetUp() override
+    {
+        if (!haveFfmpeg())
+            GTEST_SKIP() << "ffmpeg is not installed";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+};
 
 // Runs ffmpeg quietly; true when it finished well.
 inline bool ffmpeg(const QStringList &args)

@@ -318,6 +318,39 @@ inline QByteArray background(QColor c)
 
 namespace swfb {
 
+// DefineEditText with the parts a test names (bounds in twips); the flags
+// follow what is given, as Flash writes them.
+struct EditText {
+    int id = 1;
+    int x0 = 0, x1 = 2000, y0 = 0, y1 = 400;
+    const char *text = ""; // null: none
+    int fontId = 0;        // 0: none
+    int height = 240;      // twips, with a font
+    bool colour = true;    // black
+    const char *variable = "";
+    bool wordWrap = false, multiline = false, readOnly = false;
+    bool outlines = false, html = false, border = false;
+    QByteArray bytes() const
+    {
+        Bits b;
+        b.u16(id);
+        rect(b, x0, x1, y0, y1);
+        b.u8((text ? 0x80 : 0) | (wordWrap ? 0x40 : 0) | (multiline ? 0x20 : 0) | (readOnly ? 0x08 : 0)
+             | (colour ? 0x04 : 0) | (fontId ? 0x01 : 0));
+        b.u8((border ? 0x08 : 0) | (html ? 0x02 : 0) | (outlines ? 0x01 : 0));
+        if (fontId) {
+            b.u16(fontId);
+            b.u16(height);
+        }
+        if (colour)
+            b.rgba(Qt::black);
+        b.str(variable);
+        if (text)
+            b.str(text);
+        return tag(37, b.out);
+    }
+};
+
 // PlaceObject3 with the optional parts a test names; flags follow the tag.
 struct Place3 {
     int depth = 1;
@@ -376,6 +409,33 @@ inline QByteArray sprite(int id, int frames, const QByteArray &tags)
     b.bytes(tags);
     b.bytes(tag(0, {}));
     return tag(39, b.out, true);
+}
+
+// DefineMorphShape of character id: a red square at x 0..400 twips turning
+// into a blue one at x 1000..1400 (y 0..400 throughout), no line styles.
+inline QByteArray movingSquareMorph(int id)
+{
+    Bits b;
+    b.u16(id);
+    rect(b, 0, 400, 0, 400);
+    rect(b, 1000, 1400, 0, 400);
+    Bits fills;
+    fills.u8(1);
+    fills.u8(0);
+    fills.rgba(Qt::red);
+    fills.rgba(Qt::blue);
+    fills.u8(0); // no line styles
+    ShapeWriter start;
+    start.style(-1, 1, -1).rect(0, 0, 400, 400);
+    const QByteArray startEdges = start.end();
+    ShapeWriter end;
+    end.rect(1000, 0, 400, 400);
+    const QByteArray endEdges = end.end();
+    b.u32(uint32_t(fills.out.size() + startEdges.size()));
+    b.bytes(fills.out);
+    b.bytes(startEdges);
+    b.bytes(endEdges);
+    return tag(46, b.out, true);
 }
 
 // DefineFont2 (or 3, or 1 with its info) with square glyphs: glyph i covers (0, -size)..(size, 0)

@@ -156,27 +156,7 @@ TEST(SwfAvm1ClipTimeline, ASpriteHasNoMoreFramesThanAMovieCan)
 TEST(SwfAvm1ClipTimeline, AMorphsBoundsFollowItsRatio)
 {
     // From a square at x 0..400 twips to one at x 1000..1400 (y 0..400).
-    Bits b;
-    b.u16(1);
-    rect(b, 0, 400, 0, 400);
-    rect(b, 1000, 1400, 0, 400);
-    Bits fills;
-    fills.u8(1);
-    fills.u8(0);
-    fills.rgba(Qt::red);
-    fills.rgba(Qt::blue);
-    fills.u8(0);
-    ShapeWriter start;
-    start.style(-1, 1, -1).rect(0, 0, 400, 400);
-    const QByteArray startEdges = start.end();
-    ShapeWriter end;
-    end.rect(1000, 0, 400, 400);
-    const QByteArray endEdges = end.end();
-    b.u32(uint32_t(fills.out.size() + startEdges.size()));
-    b.bytes(fills.out);
-    b.bytes(startEdges);
-    b.bytes(endEdges);
-    const QByteArray morph = tag(46, b.out, true);
+    const QByteArray morph = movingSquareMorph(1);
     for (const auto &[ratio, xMin] : {std::pair{0, "0"}, std::pair{32768, "25"}, std::pair{65535, "50"}}) {
         Place3 p;
         p.charId = 1;

@@ -17,17 +17,7 @@ const TraceTable kTable{6, 8};
 // DefineEditText with the square font, a variable and a text.
 QByteArray variableField(int id, const char *variable)
 {
-    Bits b;
-    b.u16(id);
-    rect(b, 0, 2000, 0, 400);
-    b.u8(0x80 | 0x04 | 0x01); // text, colour, font
-    b.u8(0x01);               // outlines
-    b.u16(5);
-    b.u16(240);
-    b.rgba(Qt::black);
-    b.str(variable);
-    b.str("ab");
-    return tag(37, b.out);
+    return EditText{.id = id, .text = "ab", .fontId = 5, .height = 240, .variable = variable, .outlines = true}.bytes();
 }
 
 } // namespace

@@ -373,15 +373,10 @@ TEST(SwfAvm1TextRules, AnHtmlFieldsVariableHoldsItsHtmlText)
 
 TEST(SwfAvm1TextRules, ATimelineHtmlFieldGivesItsVariableTheHtmlItWasDefinedWith)
 {
-    Bits b; // DefineEditText: html, multiline, bound to "v", in no font of its own
-    b.u16(2);
-    rect(b, 0, 2000, 0, 400);
-    b.u8(0x80 | 0x20 | 0x04); // text, multiline, colour
-    b.u8(0x02);               // html
-    b.rgba(Qt::black);
-    b.str("v");
-    b.str("<b>bold</b> and plain");
-    const QByteArray tags = tag(37, b.out) + placeNamed(2, 1, "field");
+    // Html, multiline, bound to "v", in no font of its own.
+    const QByteArray field =
+        EditText{.id = 2, .text = "<b>bold</b> and plain", .variable = "v", .multiline = true, .html = true}.bytes();
+    const QByteArray tags = field + placeNamed(2, 1, "field");
     for (int version : {6, 8})
         EXPECT_EQ(playedScriptAfter(tags,
                                     QStringLiteral("trace(v); trace(field.text); trace(field.getTextFormat(0).bold);"),

@@ -17,19 +17,30 @@ namespace {
 QByteArray editText(int id, QRect bounds, const char *variable, const char *text, int fontId, int height,
                     bool multiline = false, bool html = false)
 {
-    Bits b;
-    b.u16(id);
-    rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
-    b.u8(0x80 | (multiline ? 0x20 : 0) | 0x04 | (fontId ? 0x01 : 0)); // text, colour, font
-    b.u8(0x01 | (html ? 0x02 : 0));                                   // outlines
-    if (fontId) {
-        b.u16(fontId);
-        b.u16(height);
-    }
-    b.rgba(Qt::black);
-    b.str(variable);
-    b.str(text);
-    return tag(37, b.out);
+    return EditText{.id = id,
+                    .x0 = bounds.left(),
+                    .x1 = bounds.right() + 1,
+                    .y0 = bounds.top(),
+                    .y1 = bounds.bottom() + 1,
+                    .text = text,
+                    .fontId = fontId,
+                    .height = height,
+                    .variable = variable,
+                    .multiline = multiline,
+                    .outlines = true,
+                    .html = html}
+        .bytes();
+}
+
+// The square font (character 5) with the characters of text, and a field
+// of it (character 2, 100 x 20 px, 12 px letters) showing text, bound to
+// variable ("" for none), placed at depth 1 as name, at (tx, ty) twips.
+QByteArray placedField(const char *name, const char *variable, const char *text, int tx = 0, int ty = 0)
+{
+    constexpr int FontId = 5, FieldId = 2, Depth = 1, LetterTwips = 240;
+    return squareFont(FontId, QString::fromLatin1(text))
+           + editText(FieldId, QRect(0, 0, 2000, 400), variable, text, FontId, LetterTwips)
+           + avm1test::placeNamed(FieldId, Depth, name, tx, ty);
 }
 
 // The square font marked bold, as DefineFont2's flags say it.
@@ -176,8 +187,7 @@ TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
 {
     // A variable not set takes the field's text; setting either sets the other.
-    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(0, 0, 2000, 400), "v", "ab", 5, 240)
-                            + avm1test::placeNamed(2, 1, "field");
+    const QByteArray tags = placedField("field", "v", "ab");
     const char *script = "trace(v); v = \"ba\"; trace(field.text); field.text = \"aa\"; trace(v);"
                          "field.variable = \"w\"; trace(w); trace(field.variable);";
     EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|aa|w"));
@@ -231,8 +241,7 @@ TEST(SwfAvm1TextField, TabsGoToTheNextStop)
 TEST(SwfAvm1TextField, ACloneIsANewFieldOfTheDefinition)
 {
     // duplicateMovieClip on a field: where it is, as its definition made it.
-    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(0, 0, 2000, 400), "", "ab", 5, 240)
-                            + avm1test::placeNamed(2, 1, "field", 200, 100);
+    const QByteArray tags = placedField("field", "", "ab", 200, 100);
     const char *script = "field.text = \"b\"; field._width = 50; field.background = true;"
                          "duplicateMovieClip(field, \"copy\", 5); trace(copy._x); trace(copy.text);"
                          "trace(copy._width); trace(copy.background); trace(field.text);";
@@ -267,8 +276,7 @@ TEST(SwfAvm1TextField, AStyledFieldReadsWhatItIsGivenAsHtml)
 TEST(SwfAvm1TextField, AFieldGoneLeavesAnEmptyObject)
 {
     // removeTextField takes away what a script made; the timeline's own stays.
-    const QByteArray tags = squareFont(5, "a") + editText(2, QRect(0, 0, 2000, 400), "", "a", 5, 240)
-                            + avm1test::placeNamed(2, 1, "placed");
+    const QByteArray tags = placedField("placed", "", "a");
     const char *script =
         "this.createTextField(\"t\", 1, 0, 0, 100, 30); var k = t; t.text = \"x\"; t.removeTextField();"
         "trace(typeof t); trace(k.text); trace(k._x); k.text = \"y\"; trace(k.text);"
@@ -312,8 +320,7 @@ TEST(SwfAvm1TextField, HostileTextEndsCleanly)
     // A bound variable whose toString reads the field that shows it recurses
     // until the call depth stops it; text past the limit is cut; a script
     // writing huge texts again and again is stopped for its memory.
-    const QByteArray tags = squareFont(5, "a") + editText(2, QRect(0, 0, 2000, 400), "v", "a", 5, 240)
-                            + avm1test::placeNamed(2, 1, "field");
+    const QByteArray tags = placedField("field", "v", "a");
     struct Case {
         const char *script;
         bool stopped; // the scripts end with a reason

@@ -83,27 +83,7 @@ TEST(SwfDisplayList, ClipDepthMasksTheDepthsItCovers)
 TEST(SwfDisplayList, MorphShapesInterpolateGeometryAndColour)
 {
     // From a red square at x 0..400 to a blue one at x 1000..1400 (y 0..400).
-    Bits b;
-    b.u16(1);
-    rect(b, 0, 400, 0, 400);
-    rect(b, 1000, 1400, 0, 400);
-    Bits fills;
-    fills.u8(1);
-    fills.u8(0);
-    fills.rgba(Qt::red);
-    fills.rgba(Qt::blue);
-    fills.u8(0); // no line styles
-    ShapeWriter start;
-    start.style(-1, 1, -1).rect(0, 0, 400, 400);
-    const QByteArray startEdges = start.end();
-    ShapeWriter end;
-    end.rect(1000, 0, 400, 400);
-    const QByteArray endEdges = end.end();
-    b.u32(uint32_t(fills.out.size() + startEdges.size()));
-    b.bytes(fills.out);
-    b.bytes(startEdges);
-    b.bytes(endEdges);
-    const QByteArray def = tag(46, b.out, true);
+    const QByteArray def = movingSquareMorph(1);
     for (int ratio : {0, 32768, 65535}) {
         Place3 p;
         p.charId = 1;

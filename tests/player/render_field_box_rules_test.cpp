@@ -16,13 +16,9 @@ namespace {
 // A bordered edit text without text over the given bounds (twips).
 QByteArray borderedField(int id, int x0, int x1, int y0, int y1)
 {
-    Bits b;
-    b.u16(id);
-    rect(b, x0, x1, y0, y1);
-    b.u8(0x08); // read only, no text, font or colour
-    b.u8(0x08);                   // border
-    b.str("");
-    return tag(37, b.out);
+    return EditText{
+        .id = id, .x0 = x0, .x1 = x1, .y0 = y0, .y1 = y1, .text = nullptr, .colour = false, .readOnly = true, .border = true}
+        .bytes();
 }
 
 } // namespace

@@ -28,17 +28,9 @@ constexpr int GlyphHeight = 400; // twips: square glyphs of 10 px, 15 px apart
 // box's right edge and the fifth past it, all from y 7 to 17 px.
 QByteArray field(const char *text, bool outlines)
 {
-    Bits b;
-    b.u16(FieldId);
-    rect(b, 0, 1000, 0, 800);
-    b.u8(0x80 | 0x04 | 0x01); // text, colour, font
-    b.u8(outlines ? 0x01 : 0);
-    b.u16(FontId);
-    b.u16(GlyphHeight);
-    b.rgba(Qt::black);
-    b.str("");
-    b.str(text);
-    return tag(37, b.out);
+    return EditText{
+        .id = FieldId, .x1 = 1000, .y1 = 800, .text = text, .fontId = FontId, .height = GlyphHeight, .outlines = outlines}
+        .bytes();
 }
 
 // A font of the device: DefineFont2 "_sans" without glyphs.

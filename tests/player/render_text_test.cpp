@@ -40,19 +40,21 @@ QByteArray staticText(int version, int height, int x, int y, QColor c, const QVe
 QByteArray editText(int id, QRect bounds, const char *text, int fontId, int height, bool outlines, bool html = false,
                     const char *var = "", bool border = false, bool wrap = false)
 {
-    Bits b;
-    b.u16(id);
-    rect(b, bounds.left(), bounds.right() + 1, bounds.top(), bounds.bottom() + 1);
-    b.u8(0x80 | (wrap ? 0x60 : 0x20) | 0x04 | (fontId ? 0x01 : 0));
-    b.u8((html ? 0x02 : 0) | (outlines ? 0x01 : 0) | (border ? 0x08 : 0));
-    if (fontId) {
-        b.u16(fontId);
-        b.u16(height);
-    }
-    b.rgba(Qt::black);
-    b.str(var);
-    b.str(text);
-    return tag(37, b.out);
+    return EditText{.id = id,
+                    .x0 = bounds.left(),
+                    .x1 = bounds.right() + 1,
+                    .y0 = bounds.top(),
+                    .y1 = bounds.bottom() + 1,
+                    .text = text,
+                    .fontId = fontId,
+                    .height = height,
+                    .variable = var,
+                    .wordWrap = wrap,
+                    .multiline = true,
+                    .outlines = outlines,
+                    .html = html,
+                    .border = border}
+        .bytes();
 }
 
 int darkPixels(const QImage &img, const QRect &r)

@@ -125,15 +125,8 @@ Match compare(const QVector<qint16> &heard, qsizetype from, const QVector<qint16
     return m;
 }
 
-class SoundFixture : public ::testing::Test {
+class SoundFixture : public test::FfmpegTest<> {
 protected:
-    void SetUp() override
-    {
-        if (!test::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not installed";
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
     // A tone as MP3 frames (no tags), and what ffmpeg decodes from them.
     void makeMp3(double seconds, QByteArray &mp3, QVector<qint16> &decoded, int channels = 1)
     {
@@ -147,7 +140,6 @@ protected:
         ASSERT_FALSE(mp3.isEmpty());
         ASSERT_FALSE(decoded.isEmpty());
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(SoundFixture, AnMp3EventSoundStartsOnItsFrame)

@@ -73,17 +73,7 @@ QByteArray videoMovie(int codec, const QVector<QByteArray> &packets)
                                asStored);
 }
 
-class VideoFixture : public ::testing::TestWithParam<std::pair<const char *, int>> {
-protected:
-    void SetUp() override
-    {
-        if (!test::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not installed";
-        ASSERT_TRUE(dir.isValid());
-    }
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
-    QTemporaryDir dir;
-};
+class VideoFixture : public test::FfmpegTest<::testing::TestWithParam<std::pair<const char *, int>>> {};
 
 // ffmpeg's encoder name and the SWF codec number.
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoFixture,

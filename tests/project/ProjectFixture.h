@@ -2,6 +2,7 @@
 // A test case's own program folder (so app.ini is its own), a recording
 // message sink and shell, and a media loader that reads nothing; and a
 // project that holds every kind of symbol, for the project file tests.
+#include "SymbolFixtures.h"
 #include "TestFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
@@ -88,12 +89,8 @@ public:
 
 inline SymbolPtr addSymbol(ProjectState &project, qint32 type, qint32 id, const QString &file = QString())
 {
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(type);
-    s->setID(id);
+    auto s = testing::addLibrarySymbol(*project.colSymbol(), type, id);
     s->setFilePathName(file);
-    project.colSymbol()->Add(s);
-    s->setIndex(project.colSymbol()->Count());
     return s;
 }
 

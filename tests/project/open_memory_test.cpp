@@ -3,6 +3,7 @@
 // each, very many layers of one label, and libraries of very many symbols of
 // one cheap kind. Counted in bytes (the heap in
 // use after the open, and the resident peak during it), never timed.
+#include "LabelLayerProjects.h"
 #include "LibraryShapes.h"
 #include "ProjectFixture.h"
 #include "RepeatedLayerMovie.h"
@@ -74,20 +75,6 @@ protected:
     }
 };
 
-std::shared_ptr<clsLayer> labelLayer(const QString &name, int labels, int &serial)
-{
-    auto layer = std::make_shared<clsLayer>();
-    layer->setSymbolData(NewSymbol(SymbolTypeCode::FrameLabel));
-    layer->setLayerName(name);
-    for (int k = 0; k < labels; ++k) {
-        const qint32 i = layer->Add(1 + k * 10);
-        layer->Object(i)->setEndFrame(k * 10 + 10);
-        // Every label its own text: nothing the table could share.
-        layer->Object(i)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("label%1").arg(serial++));
-    }
-    return layer;
-}
-
 // The multiples of its text that each shape may take, held after the open
 // and at its resident peak. The bulk of a real project keeps within 4; a
 // shape whose rows are a few bytes each (a sprite, a layer, a span, a label
@@ -141,29 +128,16 @@ TEST_F(OpenMemoryTest, TheBulkOfARealProjectTakesASmallMultipleOfItsText)
 
 TEST_F(OpenMemoryTest, SpritesOfALabelLayerEachTakeASmallMultipleOfTheirText)
 {
+    // Every label its own text: nothing the table could share.
     int serial = 0;
-    const OpenCost cost = openCost([&](ProjectState &project) {
-        for (qint32 s = 1; s <= 20000; ++s) {
-            auto symbol = std::make_shared<clsSymbolData>();
-            symbol->setEType(SymbolTypeCode::Sprite);
-            symbol->setID(s);
-            auto sprite = symbol->PropertyAs<clsPropertySprite>();
-            sprite->setSpriteName(QStringLiteral("sprite%1").arg(s));
-            sprite->colLayer()->Add(labelLayer(QStringLiteral("labels"), 3, serial));
-            project.colSymbol()->Add(symbol);
-            symbol->setIndex(project.colSymbol()->Count());
-        }
-    });
+    const OpenCost cost = openCost([&](ProjectState &project) { addLabelLayerSprites(project, 20000, &serial); });
     expectWithin(cost, kSpritesOfLabels);
 }
 
 TEST_F(OpenMemoryTest, VeryManySmallLayersTakeASmallMultipleOfTheirText)
 {
     int serial = 0;
-    const OpenCost cost = openCost([&](ProjectState &project) {
-        for (int l = 0; l < 100000; ++l)
-            project.colMainLayer()->Add(labelLayer(QString(), 1, serial));
-    });
+    const OpenCost cost = openCost([&](ProjectState &project) { addOneLabelLayers(project, 100000, &serial); });
     expectWithin(cost, kManyLayers);
 }
 

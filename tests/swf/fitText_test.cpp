@@ -2,6 +2,7 @@
 // letter standing at its centre's point along the outline, spaced evenly or
 // aligned, turned along the path, moved by the base position.
 #include "FakeAuthoring.h"
+#include "HalfAdvanceFont.h"
 #include "IndependentParser.h"
 #include "SWFTestUtil.h"
 #include "foundation/AppFolder.h"
@@ -58,17 +59,7 @@ struct FitMovie {
     // Every glyph advances half the text size: 200 twips at 20 px.
     explicit FitMovie(const QString &initial, const SymbolPtr &path)
     {
-        auto font = fonts->CinFontObject(clsFontAdmin::MkFontName(kFace, false, false));
-        for (QChar c : initial) {
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font->GetFontIndex(QString(c)) != 0)
-                continue;
-            CharOutline o;
-            o.cellIncX = 512;
-            OutlinePolygon poly;
-            poly.curves.push_back({1, {{100, 0}, {100, 100}, {0, 100}}});
-            o.polygons.push_back(poly);
-            font->AddGlyph(QString(c), o);
-        }
+        vantor::testing::addHalfAdvanceGlyphs(*fonts, kFace, initial);
         text.setFontName(kFace);
         text.setFontSize(20);
         text.setInitialText(initial);

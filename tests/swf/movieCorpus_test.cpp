@@ -3,6 +3,7 @@
 // written, and parsed by an independent SWF parser (yaswfp's swfparser).
 #include "FakeScripts.h"
 #include "SWFTestUtil.h"
+#include "WriterTestMovie.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagDefineScalingGrid.h"
 #include "swf/clsSWFTagDefineSprite.h"
@@ -56,31 +57,15 @@ std::unique_ptr<clsSWFAdmin> makeMovie(const MovieCase &c, bool forYaswfp)
     auto text = [forYaswfp](const char *utf8, const char *ascii) {
         return forYaswfp ? QString::fromLatin1(ascii) : QString::fromUtf8(utf8);
     };
-    auto movie = std::make_unique<clsSWFAdmin>();
-    movie->Ver = c.ver;
+    auto movie = threeFrameMovie(c.ver, c.compress, 11000, 8000);
     movie->FrameRate = 24;
-    movie->SetDimension(0, 11000, 0, 8000, 0);
-    movie->InitSWF();
-    movie->setFrameCount(3);
-    movie->BackGroundColor = 0x996633;
-    movie->blCompress = c.compress;
 
-    auto inner = std::make_shared<clsSWFAdmin>();
-    inner->Ver = c.ver;
-    inner->setColDefineObj(movie->colDefineObj());
+    auto inner = stoppingSpriteTimeline(*movie);
     inner->SetFrameLabel(1, "in", false);
-    inner->setFrameCount(2);
-    bool ok = false;
-    std::shared_ptr<clsSWFTagDoAction> stop;
-    inner->GetNewDoAction("stop", ok, stop);
-    inner->AddTag(2, stop, false);
-    auto sprite = std::make_shared<clsSWFTagDefineSprite>();
-    sprite->inSWF = inner;
-    movie->DefineID = inner->DefineID;
-    const int spriteId = movie->AddDefineObj(sprite);
-    movie->AddTag(1, sprite, true);
+    const int spriteId = defineSprite(*movie, inner);
     if (c.ver >= 8)
         movie->AddTag(1, movie->GetNewScalingGrid(spriteId, 0, 200, 0, 100), true);
+    bool ok = false;
     std::shared_ptr<clsSWFTagDoAction> init;
     movie->GetNewDoAction("play", ok, init);
     if (c.ver >= 6) {

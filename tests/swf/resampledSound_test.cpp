@@ -4,6 +4,7 @@
 // tags fit are written as before.
 #include "SWFTestUtil.h"
 #include "StoredTempFile.h"
+#include "WaveFile.h"
 #include "foundation/AppFolder.h"
 #include "media/sound/CarriedPcm.h"
 #include "model/library/clsPropertySound.h"
@@ -54,11 +55,7 @@ QByteArray toneWave(int channels, int rate, int bits, double seconds = kSeconds)
                 data += le(quint32(std::llround(v * double((qint64(1) << (bits - 1)) - 1))), bits / 8);
         }
     }
-    const int align = channels * bits / 8;
-    const QByteArray fmt = le(1, 2) + le(quint32(channels), 2) + le(quint32(rate), 4) + le(quint32(rate * align), 4)
-        + le(quint32(align), 2) + le(quint32(bits), 2);
-    const QByteArray body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(quint32(data.size()), 4) + data;
-    return "RIFF" + le(quint32(body.size()), 4) + body;
+    return vantor::testing::pcmWave(channels, rate, bits, data);
 }
 
 // The facts the sound reader gives such a file.

@@ -2,6 +2,7 @@
 // into per-frame blocks, and the filing of a stream into a movie's frames.
 #include "SWFTestUtil.h"
 #include "StoredTempFile.h"
+#include "WaveFile.h"
 #include "foundation/AppFolder.h"
 #include "model/library/clsPropertySound.h"
 #include "model/library/clsSymbolData.h"
@@ -12,7 +13,6 @@
 #include "swf/clsSWFTagSoundStreamHead.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -216,14 +216,7 @@ TEST(SoundStreaming, StreamingAWaveSymbol)
     QByteArray pcm;
     for (int i = 0; i < 4 * 1837 * 2 + 8; ++i)
         pcm += char(i * 7);
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const QByteArray body = "WAVEfmt " + hex("10 00 00 00 01 00 02 00 22 56 00 00 88 58 01 00 04 00 10 00") + "data"
-                            + le32(quint32(pcm.size())) + pcm;
-    const QByteArray w = "RIFF" + le32(quint32(body.size())) + body;
+    const QByteArray w = vantor::testing::pcmWave(2, 22050, 16, pcm);
     const auto symbol = soundSymbol(writeTemp(dir, "s.wav", w), 3, 22050, true, 16 * 22050);
     clsSWFAdmin movie;
     movie.FrameRate = 12;

@@ -2,6 +2,7 @@
 // built vantor-render, frame by frame, as the preview would show it.
 #include "FakeScripts.h"
 #include "SWFTestUtil.h"
+#include "WriterTestMovie.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagPlaceObject.h"
@@ -19,27 +20,8 @@ namespace {
 
 std::unique_ptr<clsSWFAdmin> makeMovie(int ver, bool compress)
 {
-    auto movie = std::make_unique<clsSWFAdmin>();
-    movie->Ver = ver;
-    movie->SetDimension(0, 4000, 0, 3000, 0);
-    movie->InitSWF();
-    movie->setFrameCount(3);
-    movie->BackGroundColor = 0x996633;
-    movie->blCompress = compress;
-
-    auto inner = std::make_shared<clsSWFAdmin>();
-    inner->Ver = ver;
-    inner->setColDefineObj(movie->colDefineObj());
-    inner->setFrameCount(2);
-    bool ok = false;
-    std::shared_ptr<clsSWFTagDoAction> stop;
-    inner->GetNewDoAction("stop", ok, stop);
-    inner->AddTag(2, stop, false);
-    auto sprite = std::make_shared<clsSWFTagDefineSprite>();
-    sprite->inSWF = inner;
-    movie->DefineID = inner->DefineID;
-    const int spriteId = movie->AddDefineObj(sprite);
-    movie->AddTag(1, sprite, true);
+    auto movie = threeFrameMovie(ver, compress, 4000, 3000);
+    const int spriteId = defineSprite(*movie, stoppingSpriteTimeline(*movie));
     movie->SetFrameLabel(1, "start", false);
 
     auto place = std::make_shared<clsSWFTagPlaceObject>();

@@ -16,7 +16,10 @@
 #include "model/timeline/clsLayerObject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
+#include "tools/MovieTags.h"
 #include "tools/ToolRun.h"
+#include "TestFiles.h"
+#include "SymbolFixtures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,14 +45,11 @@ using namespace vantor;
 using vantor::testing::fileContents;
 using vantor::testing::runTool;
 using vantor::testing::ToolRun;
+using vantor::testing::MovieTag;
+using vantor::testing::movieTags;
 using vantor::testing::premultipliedArgb;
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
+// A zlib stream of at most 4 MiB inflated (a lossless bitmap's pixels).
 QByteArray inflated(const QByteArray &packed)
 {
     QByteArray out(1 << 22, '\0');
@@ -59,40 +59,6 @@ QByteArray inflated(const QByteArray &packed)
         return QByteArray();
     out.truncate(qsizetype(size));
     return out;
-}
-
-struct MovieTag {
-    int code;
-    QByteArray body;
-};
-
-// The tags of an uncompressed movie.
-std::vector<MovieTag> movieTags(const QByteArray &movie)
-{
-    std::vector<MovieTag> tags;
-    if (movie.size() < 9)
-        return tags;
-    if (movie.startsWith("CWS"))
-        return movieTags("FWS" + movie.mid(3, 5) + inflated(movie.mid(8)));
-    if (!movie.startsWith("FWS"))
-        return tags;
-    const int bits = uchar(movie[8]) >> 3;
-    int p = 8 + (5 + 4 * bits + 7) / 8 + 4;
-    while (p + 2 <= movie.size()) {
-        const int header = uchar(movie[p]) | uchar(movie[p + 1]) << 8;
-        p += 2;
-        int length = header & 63;
-        if (length == 63) {
-            length = int(uchar(movie[p]) | uchar(movie[p + 1]) << 8 | uchar(movie[p + 2]) << 16 |
-                         uchar(movie[p + 3]) << 24);
-            p += 4;
-        }
-        tags.push_back({header >> 6, movie.mid(p, length)});
-        p += length;
-        if (header >> 6 == 0)
-            break;
-    }
-    return tags;
 }
 
 int idOf(const MovieTag &t) { return uchar(t.body[0]) | uchar(t.body[1]) << 8; }
@@ -181,17 +147,13 @@ protected:
 
     QString file(const QString &name, const QByteArray &bytes)
     {
-        EXPECT_TRUE(writeBytes(dir.filePath(name), bytes)) << name.toStdString();
+        vantor::testing::writeTestFile(dir.filePath(name), bytes);
         return toStoredPath(dir.filePath(name));
     }
     SymbolPtr add(qint32 type, const QString &path = QString())
     {
-        auto s = std::make_shared<clsSymbolData>();
-        s->setEType(type);
-        s->setID(++lastID);
+        auto s = vantor::testing::addLibrarySymbol(*project.colSymbol(), type, ++lastID);
         s->setFilePathName(path);
-        project.colSymbol()->Add(s);
-        s->setIndex(project.colSymbol()->Count());
         return s;
     }
     static std::shared_ptr<clsLayer> layerOf(const std::shared_ptr<TimelineSymbol> &symbol, float x, float y)

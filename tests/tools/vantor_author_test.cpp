@@ -2,6 +2,7 @@
 // again in either kind, and fail with the reader's message on a broken file.
 #include "ScratchMount.h"
 #include "TestFiles.h"
+#include "tools/MovieTags.h"
 #include "tools/ToolRun.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@ namespace {
 using vantor::testing::fileContents;
 using AuthorRun = vantor::testing::ToolRun;
 using vantor::testing::writeTestFile;
+using vantor::testing::MovieTag;
+using vantor::testing::movieTags;
 
 AuthorRun runAuthor(const QStringList &args)
 {
@@ -65,42 +68,9 @@ TEST(VantorAuthor, WrongCommandLinesShowTheUsage)
 
 namespace {
 
-// The tags of a movie file as (code, body), the header skipped; a
-// compressed body is inflated first.
-std::vector<std::pair<int, QByteArray>> movieTags(QByteArray movie)
+int countOf(const std::vector<MovieTag> &tags, int code)
 {
-    std::vector<std::pair<int, QByteArray>> tags;
-    if (movie.size() < 9)
-        return tags;
-    if (movie.startsWith("CWS")) {
-        const quint32 length = quint32(uchar(movie[4])) | quint32(uchar(movie[5])) << 8 |
-                               quint32(uchar(movie[6])) << 16 | quint32(uchar(movie[7])) << 24;
-        QByteArray packed = movie.mid(8);
-        packed.prepend(char((length - 8) & 0xFF)).prepend(char(((length - 8) >> 8) & 0xFF));
-        packed.prepend(char(((length - 8) >> 16) & 0xFF)).prepend(char(((length - 8) >> 24) & 0xFF));
-        movie = movie.left(8) + qUncompress(packed);
-    }
-    const int bits = uchar(movie[8]) >> 3;
-    int p = 8 + (5 + 4 * bits + 7) / 8 + 4;
-    while (p + 2 <= movie.size()) {
-        const int header = uchar(movie[p]) | uchar(movie[p + 1]) << 8;
-        p += 2;
-        int length = header & 63;
-        if (length == 63) {
-            length = int(uchar(movie[p]) | uchar(movie[p + 1]) << 8 | uchar(movie[p + 2]) << 16);
-            p += 4;
-        }
-        tags.emplace_back(header >> 6, movie.mid(p, length));
-        p += length;
-        if (header >> 6 == 0)
-            break;
-    }
-    return tags;
-}
-
-int countOf(const std::vector<std::pair<int, QByteArray>> &tags, int code)
-{
-    return int(std::count_if(tags.begin(), tags.end(), [code](const auto &t) { return t.first == code; }));
+    return int(std::count_if(tags.begin(), tags.end(), [code](const auto &t) { return t.code == code; }));
 }
 
 const QString kMovieProject = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
@@ -120,7 +90,7 @@ TEST(VantorAuthor, AuthorsTheProjectIntoAMovie)
     EXPECT_EQ(countOf(tags, 26), 6);  // placed, four in-betweens, the tween's end
     EXPECT_EQ(countOf(tags, 12), 1);  // stop() in frame 10
     ASSERT_FALSE(tags.empty());
-    EXPECT_EQ(tags.back().first, 0);
+    EXPECT_EQ(tags.back().code, 0);
 }
 
 // The small project holds a static text in the device font "_sans": the
@@ -162,8 +132,8 @@ TEST(VantorAuthor, WritesTheCanvasMovieOfOneFrame)
     ASSERT_EQ(countOf(tags, 26), 1);
     EXPECT_EQ(countOf(tags, 1), 1);
     // Two fifths of the way from (0, 0) to (100, 50) pixels: (800, 400) twips.
-    const auto place = std::find_if(tags.begin(), tags.end(), [](const auto &t) { return t.first == 26; });
-    const QByteArray body = place->second;
+    const auto place = std::find_if(tags.begin(), tags.end(), [](const auto &t) { return t.code == 26; });
+    const QByteArray body = place->body;
     ASSERT_TRUE(uchar(body[0]) & 0x04); // has a matrix
     // depth, character, then a matrix without scale or rotation: 5 bits of
     // width, then x and y.

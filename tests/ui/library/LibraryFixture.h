@@ -76,22 +76,27 @@ inline SymbolPtr newOfType(qint32 type, qint32 id)
     return s;
 }
 
+// Appends an entry as the last member of folder.
+inline void putInFolder(SymbolCollection &symbols, const SymbolPtr &entry, const SymbolPtr &folder)
+{
+    qint32 at = 0;
+    for (int i = 1; i <= symbols.Count(); ++i)
+        if (symbols.Item(i) == folder)
+            at = i;
+    const qint32 end = at + folder->PropertyAs<clsPropertySymbolFolder>()->LayerCount();
+    symbols.Add(entry, QString(), 0, end);
+    entry->setParentFolder(folder);
+    folder->AddInFolder(1);
+}
+
 // Appends an entry as the last member of folder, or at the top level; the
 // indexes follow the positions.
 inline void put(SymbolCollection &symbols, const SymbolPtr &entry, const SymbolPtr &in = nullptr)
 {
-    if (!in) {
+    if (!in)
         symbols.Add(entry);
-    } else {
-        qint32 at = 0;
-        for (int i = 1; i <= symbols.Count(); ++i)
-            if (symbols.Item(i) == in)
-                at = i;
-        const qint32 end = at + in->PropertyAs<clsPropertySymbolFolder>()->LayerCount();
-        symbols.Add(entry, QString(), 0, end);
-        entry->setParentFolder(in);
-        in->AddInFolder(1);
-    }
+    else
+        putInFolder(symbols, entry, in);
     for (int i = 1; i <= symbols.Count(); ++i)
         symbols.Item(i)->setIndex(i);
 }

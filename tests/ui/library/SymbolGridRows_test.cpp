@@ -1,5 +1,6 @@
 // The rows of the library grid: the folder-tree text of nested folders, a
 // collapsed folder's hidden members renumbered, the export note.
+#include "LibraryFixture.h"
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertySymbolFolder.h"
@@ -12,15 +13,6 @@
 namespace vantor {
 namespace {
 
-SymbolPtr folder(const QString &name, bool open = true)
-{
-    auto s = std::make_shared<clsSymbolData>();
-    s->setEType(SymbolTypeCode::SymbolFolder);
-    s->PropertyAs<clsPropertySymbolFolder>()->setFolderName(name);
-    s->PropertyAs<clsPropertySymbolFolder>()->setExpand(open);
-    return s;
-}
-
 SymbolPtr sprite(const QString &name, qint32 id)
 {
     auto s = std::make_shared<clsSymbolData>();
@@ -30,22 +22,16 @@ SymbolPtr sprite(const QString &name, qint32 id)
     return s;
 }
 
-// Appends an entry inside folder (its last member), or at the top level.
+// Appends an entry inside folder (its last member), or at the top level as
+// the library adds one, the numbering left to the code under test.
 void put(SymbolCollection &symbols, const SymbolPtr &entry, const SymbolPtr &in = nullptr)
 {
-    if (!in) {
-        bool after = false;
-        AddSymbolData(symbols, symbols.Count() + 1, entry, false, after);
+    if (in) {
+        testing::putInFolder(symbols, entry, in);
         return;
     }
-    qint32 at = 0;
-    for (int i = 1; i <= symbols.Count(); ++i)
-        if (symbols.Item(i) == in)
-            at = i;
-    const qint32 end = at + in->PropertyAs<clsPropertySymbolFolder>()->LayerCount();
-    symbols.Add(entry, QString(), 0, end);
-    entry->setParentFolder(in);
-    in->AddInFolder(1);
+    bool after = false;
+    AddSymbolData(symbols, symbols.Count() + 1, entry, false, after);
 }
 
 QString cell(const QString &row, int column)
@@ -57,7 +43,7 @@ TEST(SymbolGridRows, TreeTextsOfNestedFolders)
 {
     // A{a, b}, c  and  A{B{x}, y}
     SymbolCollection symbols;
-    auto A = folder(QStringLiteral("A"));
+    auto A = testing::newFolder(QStringLiteral("A"));
     put(symbols, A);
     put(symbols, sprite(QStringLiteral("a"), 1), A);
     put(symbols, sprite(QStringLiteral("b"), 2), A);
@@ -70,8 +56,8 @@ TEST(SymbolGridRows, TreeTextsOfNestedFolders)
     EXPECT_EQ(cell(rows[3], 5), QString());
 
     SymbolCollection nested;
-    auto A2 = folder(QStringLiteral("A"));
-    auto B = folder(QStringLiteral("B"));
+    auto A2 = testing::newFolder(QStringLiteral("A"));
+    auto B = testing::newFolder(QStringLiteral("B"));
     put(nested, A2);
     put(nested, B, A2);
     put(nested, sprite(QStringLiteral("x"), 1), B);
@@ -87,7 +73,7 @@ TEST(SymbolGridRows, TreeTextsOfNestedFolders)
 TEST(SymbolGridRows, CollapsedFolderHidesMembersButRenumbersThem)
 {
     SymbolCollection symbols;
-    auto A = folder(QStringLiteral("A"), false);
+    auto A = testing::newFolder(QStringLiteral("A"), false);
     put(symbols, A);
     auto a = sprite(QStringLiteral("a"), 4);
     put(symbols, a, A);

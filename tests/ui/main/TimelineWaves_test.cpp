@@ -23,6 +23,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/options/OptionWindowCommands.h"
 #include "ui/options/frmOption.h"
+#include "WaveFile.h"
 #include "ui/options/frmPrjProperty.h"
 #include "ui/AnswerEveryModal.h"
 #include "ui/shell/ModalDialog.h"
@@ -66,17 +67,7 @@ QByteArray loudWave(double seconds)
         const double loudness = 0.55 + 0.45 * std::abs(std::sin(2 * M_PI * 1.5 * t));
         data[i] = char(std::clamp(int(std::lround(128 + 127 * loudness * std::sin(2 * M_PI * 110 * t))), 0, 255));
     }
-    auto u32 = [](quint32 v) {
-        QByteArray b(4, Qt::Uninitialized);
-        for (int i = 0; i < 4; ++i)
-            b[i] = char((v >> (8 * i)) & 0xFF);
-        return b;
-    };
-    auto u16 = [](quint16 v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8)); };
-    const QByteArray fmt = u16(1) + u16(1) + u32(SampleRate) + u32(SampleRate) + u16(1) + u16(8);
-    QByteArray body = QByteArrayLiteral("WAVEfmt ") + u32(quint32(fmt.size())) + fmt + QByteArrayLiteral("data") +
-                      u32(quint32(samples)) + data;
-    return QByteArrayLiteral("RIFF") + u32(quint32(body.size())) + body;
+    return vantor::testing::pcmWave(1, SampleRate, 8, data);
 }
 
 class TimelineWaves : public TimelineWindowTest {

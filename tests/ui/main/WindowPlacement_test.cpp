@@ -32,6 +32,7 @@
 #include "ui/shell/FramePanel.h"
 #include "ui/shell/WindowCommands.h"
 #include "WaitFor.h"
+#include "WaveFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QtEndian>
 
 using namespace vantor;
 using vantor::testing::TimelineWindowTest;
@@ -56,39 +56,6 @@ void saveShot(QWidget &w, const QString &name)
 {
     QDir().mkpath(ShotFolder);
     w.grab().save(ShotFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// 16-bit mono PCM, silent.
-void writeWave(const QString &path, qint32 frames, qint32 rate)
-{
-    QByteArray out;
-    auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    const QByteArray data(frames * 2, '\0');
-    out += "RIFF";
-    u32(quint32(36 + data.size()));
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(quint32(rate));
-    u32(quint32(rate * 2));
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(quint32(data.size()));
-    out += data;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(out);
 }
 
 class WindowPlacement : public TimelineWindowTest {
@@ -121,6 +88,21 @@ protected:
         window->project().colSymbol()->Add(s);
         window->RefreshFgrdSymbol();
         return s;
+    }
+    // A sound symbol of a silent WAVE file three seconds long (format 3,
+    // uncompressed), which the sound panel can preview.
+    std::shared_ptr<clsSymbolData> addWaveSymbol(qint32 id)
+    {
+        constexpr qint32 Rate = 44100, Frames = Rate * 3;
+        const QString wave = dir.filePath(QStringLiteral("sound.wav"));
+        vantor::testing::writeTestFile(wave, vantor::testing::silentWave(Frames, Rate));
+        auto sound = addSymbol(SymbolTypeCode::Sound, id);
+        auto property = sound->PropertyAs<clsPropertySound>();
+        property->setEFormat(3);
+        property->setSampleRate(Rate);
+        property->setSamplesCount(Frames);
+        sound->setFilePathName(toStoredPath(wave));
+        return sound;
     }
     std::shared_ptr<clsLayer> addLayer(const std::shared_ptr<TimelineSymbol> &symbol, const QString &name)
     {
@@ -186,14 +168,7 @@ protected:
 TEST_F(WindowPlacement, EveryDockedPanelControlLiesInsideTheKeyFrameAreaAtTheDesignAndALargeSize)
 {
     frmMain &w = start();
-    const QString wave = dir.filePath(QStringLiteral("sound.wav"));
-    writeWave(wave, 44100 * 3, 44100);
-    auto sound = addSymbol(SymbolTypeCode::Sound, 1);
-    auto property = sound->PropertyAs<clsPropertySound>();
-    property->setEFormat(3);
-    property->setSampleRate(44100);
-    property->setSamplesCount(44100 * 3);
-    sound->setFilePathName(toStoredPath(wave));
+    auto sound = addWaveSymbol(1);
     auto vector = addSymbol(SymbolTypeCode::Vector, 2);
     auto soundLayer = addLayer(sound, QStringLiteral("sound"));
     auto vectorLayer = addLayer(vector, QStringLiteral("vector"));
@@ -370,14 +345,7 @@ TEST_F(WindowPlacement, XvfbTabAndShiftTabThroughTheNumberBoxesOfEveryDockedPane
     if (!vantor::testing::onXcb())
         GTEST_SKIP() << "needs an X server";
     frmMain &w = start();
-    const QString wave = dir.filePath(QStringLiteral("sound.wav"));
-    writeWave(wave, 44100 * 3, 44100);
-    auto sound = addSymbol(SymbolTypeCode::Sound, 1);
-    auto property = sound->PropertyAs<clsPropertySound>();
-    property->setEFormat(3);
-    property->setSampleRate(44100);
-    property->setSamplesCount(44100 * 3);
-    sound->setFilePathName(toStoredPath(wave));
+    auto sound = addWaveSymbol(1);
     auto vector = addSymbol(SymbolTypeCode::Vector, 2);
     auto soundLayer = addLayer(sound, QStringLiteral("sound"));
     auto vectorLayer = addLayer(vector, QStringLiteral("vector"));

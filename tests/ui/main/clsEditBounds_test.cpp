@@ -405,6 +405,15 @@ protected:
         bounds.setEditLayer(layer);
         show();
     }
+    // How many pixels of the area are drawn on (not the ground).
+    int drawnIn(QRect area) const
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += at(x, y) != Ground;
+        return n;
+    }
 };
 
 TEST_F(PathTest, ThePathsPointsAndSegmentsAreHit)
@@ -458,13 +467,6 @@ TEST_F(PathTest, ACurvePointBendsThePath)
     points({{150, 0, 1}});
     // The quadratic from (110, 100) by (160, 20) to (210, 100) passes (160, 60):
     // its dots lie near that height, none on the straight line below.
-    const auto drawnIn = [this](QRect area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += at(x, y) != Ground;
-        return n;
-    };
     EXPECT_GT(drawnIn(QRect(150, 58, 21, 6)), 3);
     EXPECT_EQ(drawnIn(QRect(155, 66, 11, 10)), 0);
     EXPECT_EQ(drawnIn(QRect(130, 95, 61, 10)), 0);
@@ -486,13 +488,6 @@ TEST_F(PathTest, TheNeighbouringTweensPathsShowOnRequest)
     layer->Object(i)->Element()->setX(200);
     layer->Object(i)->Element()->setY(180);
     layer->setSelectIndex(2);
-    const auto drawnIn = [this](QRect area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += at(x, y) != Ground;
-        return n;
-    };
     const QRect before(120, 99, 70, 3), after(209, 120, 3, 140);
     bounds.mode = 0;
     bounds.blDrawAllLine = false;

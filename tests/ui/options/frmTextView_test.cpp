@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "SymbolFixtures.h"
 #include "ui/UserActs.h"
 
 #include "model/library/clsSymbolData.h"
@@ -32,12 +33,7 @@ class TextViewTest : public OptionsFixture {
 protected:
     std::shared_ptr<clsSymbolData> symbolOf(qint32 type, qint32 id)
     {
-        auto s = std::make_shared<clsSymbolData>();
-        s->setEType(type);
-        s->setID(id);
-        main.project().colSymbol()->Add(s);
-        s->setIndex(main.project().colSymbol()->Count());
-        return s;
+        return vantor::testing::addLibrarySymbol(*main.project().colSymbol(), type, id);
     }
     static std::shared_ptr<clsLayer> layerOf(const std::shared_ptr<TimelineSymbol> &symbol, const std::vector<SpanSpec> &spans)
     {

@@ -2,6 +2,7 @@
 // A WAVE file of a known length, a sound symbol for it, and the sound
 // engines playing into a silent sink whose clock the test moves.
 #include "TestFiles.h"
+#include "WaveFile.h"
 #include "model/library/clsPropertySound.h"
 #include "platform/sound/AudioSink.h"
 #include "platform/sound/MidiEngine.h"
@@ -11,40 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 namespace vantor {
-
-// 16-bit mono PCM of frames samples at rate.
-inline void writeWave(const QString &path, qint32 frames, qint32 rate)
-{
-    QByteArray data(frames * 2, '\0');
-    QByteArray out;
-    auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    out += "RIFF";
-    u32(quint32(36 + data.size()));
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(quint32(rate));
-    u32(quint32(rate * 2));
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(quint32(data.size()));
-    out += data;
-    testing::writeTestFile(path, out);
-}
 
 // Runs the event loop until the condition holds (the play is polled by a
 // timer, which a loaded machine may run late); false after the timeout.
@@ -68,7 +37,7 @@ protected:
     SoundTest()
     {
         wavePath = dir.filePath(QStringLiteral("sound.wav"));
-        writeWave(wavePath, Frames, Rate);
+        testing::writeTestFile(wavePath, testing::silentWave(Frames, Rate));
         sound::soundEngine().setAudioSink(std::make_shared<sound::SilentAudioSink>(clock));
         sound::midiEngine().setAudioSink(nullptr);
     }

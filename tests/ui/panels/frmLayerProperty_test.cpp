@@ -1,6 +1,7 @@
 // The layer dialog opened on the layers of a fixture project, driven as a
 // user drives it, and the jump dialog.
 #include "model/library/clsPropertySprite.h"
+#include "SymbolFixtures.h"
 #include "ui/UserActs.h"
 #include "ui/Screenshots.h"
 #include "model/library/clsSymbolData.h"
@@ -39,13 +40,7 @@ protected:
 
     SymbolPtr addSymbol(qint32 type, qint32 id)
     {
-        auto symbol = std::make_shared<clsSymbolData>();
-        symbol->setEType(type);
-        symbol->setID(id);
-        SymbolCollection &symbols = *main.project().colSymbol();
-        symbols.Add(symbol);
-        symbol->setIndex(symbols.Count());
-        return symbol;
+        return vantor::testing::addLibrarySymbol(*main.project().colSymbol(), type, id);
     }
     static std::shared_ptr<clsLayer> layerOf(const std::shared_ptr<TimelineSymbol> &symbol)
     {

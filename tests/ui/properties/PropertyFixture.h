@@ -3,6 +3,7 @@
 // dialogs registered, messages recorded, every modal show answered by a
 // test action on the shown dialog, screenshots saved.
 #include "foundation/AppFolder.h"
+#include "SymbolFixtures.h"
 #include "ui/Screenshots.h"
 #include "model/library/clsSymbolData.h"
 #include "platform/MessageSink.h"
@@ -46,13 +47,7 @@ protected:
     // Appends a symbol of the type to the library with the ID.
     SymbolPtr addSymbol(qint32 type, qint32 id)
     {
-        auto symbol = std::make_shared<clsSymbolData>();
-        symbol->setEType(type);
-        symbol->setID(id);
-        SymbolCollection &symbols = *main.project().colSymbol();
-        symbols.Add(symbol);
-        symbol->setIndex(symbols.Count());
-        return symbol;
+        return testing::addLibrarySymbol(*main.project().colSymbol(), type, id);
     }
 
     // Every modal show runs action on the shown dialog; the show returns
