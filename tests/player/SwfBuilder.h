@@ -3,6 +3,7 @@
 // headers, tags, shapes, matrices and colour transforms by hand.
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QVector>
 #include <zlib.h>
 
@@ -66,27 +67,28 @@ inline void rect(Bits &b, int xmin, int xmax, int ymin, int ymax)
     b.align();
 }
 
+// A matrix's scale or skew pair as 16.16 numbers: their width, then each.
+inline void fixedPair(Bits &b, double first, double second)
+{
+    constexpr double FixedOne = 65536;
+    const int32_t a = int32_t(first * FixedOne), c = int32_t(second * FixedOne);
+    const int n = sbits({a, c});
+    b.ub(n, 5);
+    b.sb(a, n);
+    b.sb(c, n);
+}
+
 // Scale and skew as plain numbers (16.16 inside), translation in twips.
 inline void matrix(Bits &b, double sx = 1, double sy = 1, double r0 = 0, double r1 = 0, int tx = 0, int ty = 0)
 {
     b.align();
     const bool scale = sx != 1 || sy != 1, rot = r0 != 0 || r1 != 0;
     b.ub(scale, 1);
-    if (scale) {
-        const int32_t a = int32_t(sx * 65536), c = int32_t(sy * 65536);
-        const int n = sbits({a, c});
-        b.ub(n, 5);
-        b.sb(a, n);
-        b.sb(c, n);
-    }
+    if (scale)
+        fixedPair(b, sx, sy);
     b.ub(rot, 1);
-    if (rot) {
-        const int32_t a = int32_t(r0 * 65536), c = int32_t(r1 * 65536);
-        const int n = sbits({a, c});
-        b.ub(n, 5);
-        b.sb(a, n);
-        b.sb(c, n);
-    }
+    if (rot)
+        fixedPair(b, r0, r1);
     const int n = (tx || ty) ? sbits({tx, ty}) : 0;
     b.ub(n, 5);
     b.sb(tx, n);
@@ -330,6 +332,15 @@ struct EditText {
     const char *variable = "";
     bool wordWrap = false, multiline = false, readOnly = false;
     bool outlines = false, html = false, border = false;
+    // Over the rectangle's twips, its right and bottom edges within.
+    EditText &over(QRect bounds)
+    {
+        x0 = bounds.left();
+        x1 = bounds.right() + 1;
+        y0 = bounds.top();
+        y1 = bounds.bottom() + 1;
+        return *this;
+    }
     QByteArray bytes() const
     {
         Bits b;

@@ -17,19 +17,11 @@ namespace {
 QByteArray editText(int id, QRect bounds, const char *variable, const char *text, int fontId, int height,
                     bool multiline = false, bool html = false)
 {
-    return EditText{.id = id,
-                    .x0 = bounds.left(),
-                    .x1 = bounds.right() + 1,
-                    .y0 = bounds.top(),
-                    .y1 = bounds.bottom() + 1,
-                    .text = text,
-                    .fontId = fontId,
-                    .height = height,
-                    .variable = variable,
-                    .multiline = multiline,
-                    .outlines = true,
-                    .html = html}
-        .bytes();
+    EditText field{.id = id, .text = text, .fontId = fontId, .height = height, .variable = variable};
+    field.multiline = multiline;
+    field.outlines = true;
+    field.html = html;
+    return field.over(bounds).bytes();
 }
 
 // The square font (character 5) with the characters of text, and a field

@@ -40,21 +40,13 @@ QByteArray staticText(int version, int height, int x, int y, QColor c, const QVe
 QByteArray editText(int id, QRect bounds, const char *text, int fontId, int height, bool outlines, bool html = false,
                     const char *var = "", bool border = false, bool wrap = false)
 {
-    return EditText{.id = id,
-                    .x0 = bounds.left(),
-                    .x1 = bounds.right() + 1,
-                    .y0 = bounds.top(),
-                    .y1 = bounds.bottom() + 1,
-                    .text = text,
-                    .fontId = fontId,
-                    .height = height,
-                    .variable = var,
-                    .wordWrap = wrap,
-                    .multiline = true,
-                    .outlines = outlines,
-                    .html = html,
-                    .border = border}
-        .bytes();
+    EditText field{.id = id, .text = text, .fontId = fontId, .height = height, .variable = var};
+    field.wordWrap = wrap;
+    field.multiline = true;
+    field.outlines = outlines;
+    field.html = html;
+    field.border = border;
+    return field.over(bounds).bytes();
 }
 
 int darkPixels(const QImage &img, const QRect &r)

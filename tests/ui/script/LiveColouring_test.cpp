@@ -13,6 +13,16 @@ using namespace vantor;
 
 namespace {
 
+// A blue of its own for every class, so that a colour names its class.
+ScriptColors distinctColours()
+{
+    constexpr int BlueStep = 16;
+    QStringList lines;
+    for (int c = 1; c <= ScriptClassCount; ++c)
+        lines << QStringLiteral("#0000%1").arg(c * BlueStep, 2, 16, QLatin1Char('0'));
+    return ScriptColors::fromText(lines.join(QStringLiteral("\r\n")));
+}
+
 // The class of every character as the box shows it, by colour.
 std::vector<int> shownClasses(QTextDocument *doc, const ScriptColors &colors)
 {
@@ -53,10 +63,7 @@ TEST(LiveColouring, AnyEditsColourAsAFreshColouringDoes)
     KeywordGroups groups;
     groups[0].add(QStringLiteral("if"));
     groups[1].add(QStringLiteral("trace"));
-    QStringList colorLines;
-    for (int c = 1; c <= ScriptClassCount; ++c)
-        colorLines << QStringLiteral("#0000%1").arg(c * 16, 2, 16, QLatin1Char('0'));
-    const ScriptColors colors = ScriptColors::fromText(colorLines.join(QStringLiteral("\r\n")));
+    const ScriptColors colors = distinctColours();
     ScriptBox box;
     box.setPlainText(QStringLiteral("if (a) {\n\ttrace(\"x\");\n}\n// end\n12 + 0x1F"));
     ScriptHighlighter h(box.document(), &groups);
@@ -91,10 +98,7 @@ TEST(LiveColouring, ABlockCommentColoursItsLinesOnceClosed)
     ensureApplication();
     KeywordGroups groups;
     groups[0].add(QStringLiteral("if"));
-    QStringList colorLines;
-    for (int c = 1; c <= ScriptClassCount; ++c)
-        colorLines << QStringLiteral("#0000%1").arg(c * 16, 2, 16, QLatin1Char('0'));
-    const ScriptColors colors = ScriptColors::fromText(colorLines.join(QStringLiteral("\r\n")));
+    const ScriptColors colors = distinctColours();
     ScriptBox box;
     box.setPlainText(QStringLiteral("if (a) {}\nif (b) {}\n\"s\"\nif (c) {}"));
     ScriptHighlighter h(box.document(), &groups);

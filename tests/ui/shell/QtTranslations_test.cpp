@@ -155,6 +155,28 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
+    // A file dialog's options on the fixture's folder, with its one filter.
+    FileDialogOptions options(const QString &title) const
+    {
+        FileDialogOptions o;
+        o.title = title;
+        o.filters = {filter};
+        o.folder = dir.path();
+        return o;
+    }
+    // What the file dialog that open brings up shows (its picture saved as
+    // shot), closed again with Escape.
+    FileDialogSeen seenIn(const QString &shot, const std::function<void()> &open)
+    {
+        FileDialogSeen seen;
+        whenModalOpens([&](QWidget *w) {
+            seen = readFileDialog(w, shot);
+            pressEscapeIn(w);
+        });
+        open();
+        return seen;
+    }
+
     QTemporaryDir dir;
     const QString filter = QStringLiteral("Vantorプロジェクト (*.vpj)");
 };
@@ -163,17 +185,10 @@ protected:
 
 TEST_F(QtTranslationsTest, OpenDialogSpeaksJapanese)
 {
-    FileDialogOptions o;
-    o.title = QStringLiteral("ファイルを開く");
-    o.filters = {filter};
-    o.folder = dir.path();
-    FileDialogSeen seen;
-    whenModalOpens([&](QWidget *w) {
-        seen = readFileDialog(w, QStringLiteral("open-dialog.png"));
-        pressEscapeIn(w);
-    });
     WidgetShell shell;
-    EXPECT_TRUE(shell.openFiles(nullptr, o).isEmpty());
+    const FileDialogSeen seen = seenIn(QStringLiteral("open-dialog.png"), [&] {
+        EXPECT_TRUE(shell.openFiles(nullptr, options(QStringLiteral("ファイルを開く"))).isEmpty());
+    });
     EXPECT_EQ(seen.lookIn, QStringLiteral("アドレス:"));
     EXPECT_EQ(seen.fileName, QStringLiteral("ファイル名(&N):"));
     EXPECT_EQ(seen.fileType, QStringLiteral("ファイルの種類:"));
@@ -185,17 +200,10 @@ TEST_F(QtTranslationsTest, OpenDialogSpeaksJapanese)
 
 TEST_F(QtTranslationsTest, SaveDialogSpeaksJapanese)
 {
-    FileDialogOptions o;
-    o.title = QStringLiteral("名前を付けて保存");
-    o.filters = {filter};
-    o.folder = dir.path();
-    FileDialogSeen seen;
-    whenModalOpens([&](QWidget *w) {
-        seen = readFileDialog(w, QStringLiteral("save-dialog.png"));
-        pressEscapeIn(w);
-    });
     WidgetShell shell;
-    EXPECT_TRUE(shell.saveFile(nullptr, o).isEmpty());
+    const FileDialogSeen seen = seenIn(QStringLiteral("save-dialog.png"), [&] {
+        EXPECT_TRUE(shell.saveFile(nullptr, options(QStringLiteral("名前を付けて保存"))).isEmpty());
+    });
     EXPECT_EQ(seen.fileName, QStringLiteral("ファイル名(&N):"));
     EXPECT_EQ(seen.fileType, QStringLiteral("ファイルの種類:"));
     EXPECT_EQ(seen.accept, QStringLiteral("保存(&S)"));
@@ -205,10 +213,7 @@ TEST_F(QtTranslationsTest, SaveDialogSpeaksJapanese)
 
 TEST_F(QtTranslationsTest, TheFileListWritesSizesAndDatesInJapanese)
 {
-    FileDialogOptions o;
-    o.title = QStringLiteral("ファイルを開く");
-    o.filters = {filter};
-    o.folder = dir.path();
+    const FileDialogOptions o = options(QStringLiteral("ファイルを開く"));
     QStringList cells;
     bool listed = false;
     whenModalOpens([&](QWidget *w) {
