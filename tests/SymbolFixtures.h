@@ -24,17 +24,27 @@ inline std::shared_ptr<clsSymbolData> addLibrarySymbol(SymbolCollection &library
     return s;
 }
 
-// A vector symbol of one filled w x h rectangle (pixels, 20 twips each) in
-// the colour abgr (0xAABBGGRR).
-inline std::shared_ptr<clsSymbolData> rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
+// A vector symbol of one filled rectangle at the origin, its sides in twips,
+// in the colour abgr (0xAABBGGRR); its size in pixels left unset.
+inline std::shared_ptr<clsSymbolData> filledRectangleVector(qint32 id, qint32 twipsWide, qint32 twipsHigh,
+                                                            quint32 abgr)
 {
     auto s = std::make_shared<clsSymbolData>();
     s->setEType(SymbolTypeCode::Vector);
     s->setID(id);
-    auto prop = s->PropertyAs<clsPropertyVector>();
     clsVector image;
-    image.SetRectShape(0, 0, w * 20, h * 20, qint32(abgr));
-    prop->setInVector(image.inVector());
+    image.SetRectShape(0, 0, twipsWide, twipsHigh, qint32(abgr));
+    s->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
+    return s;
+}
+
+// A vector symbol of one filled w x h rectangle (pixels, 20 twips each) in
+// the colour abgr (0xAABBGGRR).
+inline std::shared_ptr<clsSymbolData> rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
+{
+    constexpr int TwipsPerPixel = 20;
+    auto s = filledRectangleVector(id, w * TwipsPerPixel, h * TwipsPerPixel, abgr);
+    auto prop = s->PropertyAs<clsPropertyVector>();
     prop->setWidth(w);
     prop->setHeight(h);
     return s;

@@ -2,6 +2,7 @@
 // the video frames of a movie span, the canvas's key frame, and the image
 // table of a frame sequence.
 #include "AuthoringFixture.h"
+#include "SymbolFixtures.h"
 #include "WaveFile.h"
 
 #include "authoring/FrameMedia.h"
@@ -239,14 +240,7 @@ namespace {
 
 class KomaTable : public AuthoringTest {
 protected:
-    SymbolPtr image(qint32 id)
-    {
-        auto s = newSymbol(SymbolTypeCode::Vector, id);
-        clsVector v;
-        v.SetRectShape(0, 0, 100, 100, qint32(0xFF00FF00u));
-        s->PropertyAs<clsPropertyVector>()->setInVector(v.inVector());
-        return s;
-    }
+    SymbolPtr image(qint32 id) { return vantor::testing::filledRectangleVector(id, 100, 100, 0xFF00FF00u); }
     int frameOfDefinition(int id)
     {
         for (int f = 1; f <= movie.FrameCount(); ++f)

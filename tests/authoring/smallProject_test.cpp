@@ -1,6 +1,7 @@
 // A small project compiled end to end: the tags and bytes of the whole
 // movie, plain and compressed.
 #include "AuthoringFixture.h"
+#include "SymbolFixtures.h"
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/Compression.h"
@@ -154,11 +155,7 @@ class ProjectParts : public AuthoringTest {
 protected:
     SymbolPtr rectangleSymbol(qint32 id)
     {
-        auto symbol = newSymbol(SymbolTypeCode::Vector, id);
-        clsVector image;
-        image.SetRectShape(0, 0, 400, 400, qint32(0xFF0000FFu));
-        symbol->PropertyAs<clsPropertyVector>()->setInVector(image.inVector());
-        return symbol;
+        return vantor::testing::filledRectangleVector(id, 400, 400, 0xFF0000FFu);
     }
     std::vector<std::vector<Tag>> make(const SymbolCollection &library, const LayerCollection &layers,
                                        bool exportTop = false)
