@@ -1,6 +1,7 @@
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/shell/HandlerErrors.h"
 
@@ -17,10 +18,28 @@ SymbolDialogBase::SymbolDialogBase(QWidget *owner, const QString &caption) : Num
     bindButtons(newOkButton(), newCancelButton());
 }
 
-void SymbolDialogBase::enterMultiSelection()
+void SymbolDialogBase::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
 {
+    m_colSymbol = std::move(symbols);
+    fillFromLibrary();
+}
+
+void SymbolDialogBase::enterMultiSelection(const QList<SymbolPtr> &symbols)
+{
+    m_symbols = symbols;
     m_multi = true;
     setWindowTitle(windowTitle() + QStringLiteral("-複数選択"));
+}
+
+void SymbolDialogBase::showCommonName(QLineEdit *box, const QString &name)
+{
+    m_commonName = name;
+    box->setText(name);
+}
+
+bool SymbolDialogBase::writesName(const QLineEdit *box) const
+{
+    return !m_multi || !m_commonName.isEmpty() || !box->text().isEmpty();
 }
 
 void SymbolDialogBase::acceptShownNumbers()
@@ -28,6 +47,16 @@ void SymbolDialogBase::acceptShownNumbers()
     for (clsNumTextBox *c : numBoxes())
         if (QLineEdit *box = c->TextObject())
             c->setDefaultString(box->text());
+}
+
+qint32 requireLong(QLineEdit *box)
+{
+    try {
+        return vb::CLng(box->text());
+    } catch (const VantorError &) {
+        box->setFocus();
+        throw;
+    }
 }
 
 qint32 boxLong(const QString &text, qint32 fallback)

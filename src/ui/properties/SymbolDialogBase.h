@@ -2,14 +2,18 @@
 // What the symbol property dialogs share: the modal window with its OK and
 // Cancel buttons, the number boxes bound to their controllers (all of them
 // checked once more when OK is clicked, since clicking a button does not
-// leave the box being typed in), the "-複数選択" caption of the
-// multi-selection mode, and the property-dialog interface the library
-// window's commands use.
+// leave the box being typed in), the inputs the library window's commands
+// set (the library, the font admin, the one symbol or the symbols of the
+// multi-selection mode with its "-複数選択" caption and the name they
+// share), and the property-dialog interface those commands use.
+#include "model/library/clsSymbolData.h"
 #include "ui/shell/NumberBoxDialog.h"
 #include "ui/shell/SymbolPropertyDialog.h"
 
 #include <QList>
 #include <QString>
+
+class QLineEdit;
 
 namespace vantor {
 
@@ -20,24 +24,47 @@ public:
 
     bool blCancel() const override { return ModalDialog::blCancel(); }
     QDialog *dialog() override { return this; }
+    // Kept, then fillFromLibrary() lets a dialog list the library's symbols.
+    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) final;
+    void setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) final { m_fontAdmin = std::move(fontAdmin); }
 
     // True once colEditSymbol was set.
     bool isMultiSelection() const { return m_multi; }
 
 protected:
-    // Appends "-複数選択" to the caption and enters multi-selection mode.
-    void enterMultiSelection();
+    // The library was just set (it may be null).
+    virtual void fillFromLibrary() {}
+    // Keeps the symbols, appends "-複数選択" to the caption and enters
+    // multi-selection mode.
+    void enterMultiSelection(const QList<SymbolPtr> &symbols);
+    // Multi-selection mode: the name box shows the name the symbols share,
+    // empty where they differ.
+    void showCommonName(QLineEdit *box, const QString &name);
+    // Whether the name box is written into a symbol: always for one symbol;
+    // for several only when they shared a name or one was typed, so that an
+    // empty box leaves their different names alone.
+    bool writesName(const QLineEdit *box) const;
     // What the boxes show now (filled from the model) counts as accepted: a
     // refused entry brings it back, and OK does not check it again.
     void acceptShownNumbers();
 
+    std::shared_ptr<SymbolCollection> m_colSymbol;
+    std::shared_ptr<clsFontAdmin> m_fontAdmin;
+    // The one symbol edited, or the symbols of the multi-selection mode.
+    SymbolPtr m_symbol;
+    QList<SymbolPtr> m_symbols;
+
 private:
     bool m_multi = false;
+    QString m_commonName;
 };
 
 // Whole-number value of a box's text; fallback for an empty or foreign text
 // (never raises).
 qint32 boxLong(const QString &text, qint32 fallback = 0);
 float boxSingle(const QString &text, float fallback = 0);
+// The whole number in a box; a text that is no number raises (the handler
+// shows it) with the focus on the box, before anything changed.
+qint32 requireLong(QLineEdit *box);
 
 } // namespace vantor

@@ -284,9 +284,8 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 void frmPropertyBmp::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
     m_ready = false;
-    m_symbols = symbols;
+    enterMultiSelection(symbols);
     m_work = std::make_shared<clsPropertyBmp>();
-    enterMultiSelection();
     const int n = int(symbols.size());
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     int toumei = 0, jpeg = 0;

@@ -100,8 +100,6 @@ private:
     LinkageGroup *m_linkage;
     QLineEdit *m_id;
 
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     // Carries the edge settings while the dialog is open.
     std::shared_ptr<clsPropertyBmp> m_work;
     std::unique_ptr<clsDib> m_dib;

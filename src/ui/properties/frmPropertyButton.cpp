@@ -170,16 +170,13 @@ void frmPropertyButton::fillList(QComboBox *list, bool withEmpty)
     list->setCurrentIndex(-1);
 }
 
-void frmPropertyButton::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyButton::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     fillList(m_up, false);
     fillList(m_over, true);
     fillList(m_down, true);
     fillList(m_area, true);
 }
-
-void frmPropertyButton::setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) { m_fontAdmin = std::move(fontAdmin); }
 
 void frmPropertyButton::selectIndex(QComboBox *list, qint32 index)
 {
@@ -217,8 +214,7 @@ void frmPropertyButton::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyButton::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
     std::shared_ptr<clsPropertyButton> first;
     for (const auto &s : symbols)
@@ -248,8 +244,7 @@ void frmPropertyButton::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         autoHit += b->blAutoHitTest();
         scaled += b->bl9Scale();
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     const std::pair<QComboBox *, qint32> lists[] = {{m_up, up}, {m_over, over}, {m_down, down}, {m_area, hit}};
     for (auto [list, index] : lists)
         if (index != -1)
@@ -326,13 +321,23 @@ bool frmPropertyButton::ApplyButtonProperty(clsSymbolData &symbol)
     return true;
 }
 
+void frmPropertyButton::putStateTransforms(clsPropertyButton &button) const
+{
+    auto down = button.matrixDown();
+    m_down_->CopyTo(down);
+    button.setMatrixDown(down);
+    auto over = button.matrixOver();
+    m_over_->CopyTo(over);
+    button.setMatrixOver(over);
+}
+
 bool frmPropertyButton::store()
 {
     if (isMultiSelection()) {
         for (const auto &symbol : m_symbols) {
             ApplyButtonProperty(*symbol);
             const auto button = symbol->PropertyAs<clsPropertyButton>();
-            if (button && (!m_commonName.isEmpty() || !m_name->text().isEmpty()))
+            if (button && writesName(m_name))
                 button->setButtonName(m_name->text());
         }
         return true;
@@ -347,25 +352,14 @@ bool frmPropertyButton::store()
         return false;
     }
     // Every input is checked before anything is written.
-    qint32 id = 0;
-    try {
-        id = vb::CLng(m_id->text());
-    } catch (const VantorError &) {
-        m_id->setFocus();
-        throw;
-    }
+    const qint32 id = requireLong(m_id);
     if (!ApplyButtonProperty(*m_symbol))
         return false;
     const auto button = m_symbol->PropertyAs<clsPropertyButton>();
     button->setButtonName(m_name->text());
     button->setbl9Scale(m_9scale->value() == TriCheckBox::Checked);
     button->setScale9Rect(m_rect);
-    auto down = button->matrixDown();
-    m_down_->CopyTo(down);
-    button->setMatrixDown(down);
-    auto over = button->matrixOver();
-    m_over_->CopyTo(over);
-    button->setMatrixOver(over);
+    putStateTransforms(*button);
     m_symbol->setID(id);
     m_symbol->setObjectName(m_linkage->txtObjectName()->text());
     return true;
@@ -460,12 +454,7 @@ void frmPropertyButton::preview()
         element->setX(float(w / 2));
         element->setY(float(h / 2));
     }
-    auto down = button->matrixDown();
-    m_down_->CopyTo(down);
-    button->setMatrixDown(down);
-    auto over = button->matrixOver();
-    m_over_->CopyTo(over);
-    button->setMatrixOver(over);
+    putStateTransforms(*button);
     LayerCollection layers;
     layers.Add(layer);
     // The preview's library is a copy with the button appended: the

@@ -68,8 +68,8 @@ void frmPropertyClass::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     const QString own = m_className->text();
     m_extends->clear();
     m_extends->addItem(QStringLiteral("MovieClip"));
-    if (m_symbols)
-        for (const auto &item : *m_symbols) {
+    if (m_colSymbol)
+        for (const auto &item : *m_colSymbol) {
             const SymbolPtr s = AsSymbolData(item);
             if (!s || s == m_symbol)
                 continue;

@@ -59,8 +59,7 @@ void frmPropertyEmpMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyEmpMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString name;
     qint32 width = 0, height = 0;
     bool first = true;
@@ -82,8 +81,7 @@ void frmPropertyEmpMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbol
         if (movie->height() != height)
             height = 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     m_width->setText(width ? QString::number(width) : QString());
     m_height->setText(height ? QString::number(height) : QString());
     m_id->clear();
@@ -95,7 +93,7 @@ void frmPropertyEmpMovie::ApplyEmpMovieProperty(clsSymbolData &symbol) const
     const auto movie = symbol.PropertyAs<clsPropertyMovieEmp>();
     if (!movie)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         movie->setMovieName(m_name->text());
     if (!m_width->text().isEmpty())
         movie->setWidth(boxLong(m_width->text(), movie->Width()));

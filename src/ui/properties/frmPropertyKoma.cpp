@@ -82,9 +82,8 @@ frmPropertyKoma::frmPropertyKoma(QWidget *owner) : SymbolDialogBase(owner, QStri
     connect(m_down, &QPushButton::clicked, this, [this] { moveDown(); });
 }
 
-void frmPropertyKoma::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyKoma::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     m_symbolList->clear();
     if (!m_colSymbol)
         return;
@@ -125,8 +124,7 @@ void frmPropertyKoma::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyKoma::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString name;
     qint32 count = 0;
     bool first = true;
@@ -144,8 +142,7 @@ void frmPropertyKoma::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData
         if (koma->DispCount() != count)
             count = 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     if (count != 0)
         m_frames->setText(QString::number(count));
     else
@@ -219,7 +216,7 @@ void frmPropertyKoma::ApplyKomaProperty(clsSymbolData &symbol)
     const auto koma = symbol.PropertyAs<clsPropertyKoma>();
     if (!koma)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         koma->setKomaName(m_name->text());
     if (!m_frames->text().isEmpty())
         koma->setDispCount(vb::CLng(m_frames->text()));

@@ -179,8 +179,7 @@ void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     qint32 start = -1;

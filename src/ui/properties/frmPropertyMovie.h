@@ -88,8 +88,6 @@ private:
     PictureBox *m_previous, *m_next, *m_temp, *m_picture;
     QLabel *m_lblKeyFrame;
 
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     std::shared_ptr<clsPropertyMovie> m_movie;
     QList<qint32> m_keys;
     int m_keyIndex = 0;

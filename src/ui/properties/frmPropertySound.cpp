@@ -100,8 +100,7 @@ void frmPropertySound::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertySound::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     int wavRead = 0;
     for (const auto &symbol : symbols) {

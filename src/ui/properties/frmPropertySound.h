@@ -48,8 +48,6 @@ private:
     TriCheckBox *m_wavRead;
     LinkageGroup *m_linkage;
     QLineEdit *m_id;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     std::shared_ptr<clsPropertySound> m_current;
     bool m_fileChanged = false;
     bool m_done = false;

@@ -37,17 +37,6 @@ QLineEdit *narrow(QLineEdit *box)
     return box;
 }
 
-// The whole number in a box; a text that is no number raises (the
-// handler shows it) with the focus on the box, before anything changed.
-qint32 requireLong(QLineEdit *box)
-{
-    try {
-        return vb::CLng(box->text());
-    } catch (const VantorError &) {
-        box->setFocus();
-        throw;
-    }
-}
 } // namespace
 
 frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("スプライトのプロパティ"))
@@ -120,9 +109,8 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
             [this] { guarded(QStringLiteral("Sub cmd9ScaleEdit_Click()"), [this] { edit9Scale(); }); });
 }
 
-void frmPropertySprite::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertySprite::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     if (!m_colSymbol)
         return;
     for (const auto &item : *m_colSymbol) {
@@ -143,8 +131,6 @@ void frmPropertySprite::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
         }
     }
 }
-
-void frmPropertySprite::setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) { m_fontAdmin = std::move(fontAdmin); }
 
 void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
@@ -167,8 +153,7 @@ void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
     std::shared_ptr<clsPropertySprite> first;
     for (const auto &s : symbols)
@@ -198,8 +183,7 @@ void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         baseYMixed = baseYMixed || sprite->baseY() != baseY;
         scaled += sprite->bl9Scale() ? 1 : 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     m_width->setText(width ? QString::number(width) : QString());
     m_height->setText(height ? QString::number(height) : QString());
     m_baseX->setText(baseXMixed ? QString() : QString::number(baseX));
@@ -257,7 +241,7 @@ void frmPropertySprite::ApplySpriteProperty(clsSymbolData &symbol)
     const auto sprite = symbol.PropertyAs<clsPropertySprite>();
     if (!sprite)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         sprite->setSpriteName(m_name->text());
     if (!m_width->text().isEmpty())
         sprite->setWidth(vb::CLng(m_width->text()));

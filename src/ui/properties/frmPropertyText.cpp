@@ -390,12 +390,12 @@ int frmPropertyText::version() const { return ProjectSWFVersion(); }
 
 SymbolPtr frmPropertyText::chosenShape() const
 {
-    if (m_shape->currentIndex() <= 0 || !m_symbols)
+    if (m_shape->currentIndex() <= 0 || !m_colSymbol)
         return nullptr;
     const int index = m_shape->currentData().toInt();
-    if (index < 1 || index > m_symbols->Count())
+    if (index < 1 || index > m_colSymbol->Count())
         return nullptr;
-    return AsSymbolData(m_symbols->Item(index));
+    return AsSymbolData(m_colSymbol->Item(index));
 }
 
 // ---- rules ----
@@ -517,15 +517,14 @@ bool frmPropertyText::eventFilter(QObject *watched, QEvent *event)
 
 // ---- inputs ----
 
-void frmPropertyText::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyText::fillFromLibrary()
 {
-    m_symbols = std::move(symbols);
     const QSignalBlocker block(m_shape);
     m_shape->clear();
     m_shape->addItem(QStringLiteral("結合しない"), 0);
-    if (m_symbols) {
+    if (m_colSymbol) {
         int position = 0;
-        for (const auto &item : *m_symbols) {
+        for (const auto &item : *m_colSymbol) {
             ++position;
             if (item->eType() != SymbolTypeCode::Vector)
                 continue;
@@ -586,8 +585,7 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyText::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_editSymbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QList<std::shared_ptr<clsPropertyText>> texts;
     for (const auto &s : symbols)
         if (auto t = s->PropertyAs<clsPropertyText>())
@@ -815,7 +813,7 @@ bool frmPropertyText::store()
             }
         } else {
             bool told = false;
-            for (const auto &s : m_editSymbols)
+            for (const auto &s : m_symbols)
                 if (auto t = s->PropertyAs<clsPropertyText>(); t && !t->DefineText().contains(QLatin1Char('*'))) {
                     if (!told) {
                         MsgBox(PasswordMessage, Msg::Exclamation, PasswordTitle);
@@ -839,7 +837,7 @@ bool frmPropertyText::store()
         m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
         m_linkage->store(*m_symbol, true);
     } else {
-        for (const auto &s : m_editSymbols) {
+        for (const auto &s : m_symbols) {
             if (auto text = s->PropertyAs<clsPropertyText>())
                 ApplyTextDialog(*text);
             m_linkage->store(*s, false);

@@ -234,8 +234,6 @@ qint32 frmPropertyVector::MiterValue(const QString &text)
     return RoundHalfEvenInt32(double(rounded.toFloat()) * MiterScale);
 }
 
-void frmPropertyVector::setColSymbol(std::shared_ptr<SymbolCollection> symbols) { m_colSymbol = std::move(symbols); }
-
 void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = RoundHalfEvenInt32(fps); }
 
 void frmPropertyVector::fillMorphList()
@@ -291,8 +289,7 @@ void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     fillMorphList();
     const int n = int(symbols.size());
     std::shared_ptr<clsPropertyVector> first;
@@ -621,13 +618,7 @@ bool frmPropertyVector::store()
             StoreToSymbols(*symbol);
         return true;
     }
-    qint32 id = 0;
-    try {
-        id = vb::CLng(m_id->text());
-    } catch (const VantorError &) {
-        m_id->setFocus();
-        throw;
-    }
+    const qint32 id = requireLong(m_id);
     StoreToSymbols(*m_symbol);
     m_symbol->setID(id);
     m_symbol->setObjectName(m_linkage->txtObjectName()->text());

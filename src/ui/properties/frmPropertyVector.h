@@ -29,7 +29,6 @@ class frmPropertyVector : public SymbolDialogBase {
 public:
     explicit frmPropertyVector(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
     void setMorphFPS(float fps) override;
     void setIndex(qint32 index) override { m_index = index; }
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
@@ -99,11 +98,8 @@ private:
     TriCheckBox *m_pixelHinting, *m_noLineScale;
     LinkageGroup *m_linkage;
 
-    std::shared_ptr<SymbolCollection> m_colSymbol;
     qint32 m_index = -1;
     qint32 m_morphFPS = 0;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     // The definition the check, the preview and the editor start from.
     std::shared_ptr<clsPropertyVector> m_work;
     std::array<POINT, 4> m_workCorners{};
