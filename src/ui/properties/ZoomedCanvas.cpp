@@ -4,7 +4,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace vantor {
@@ -44,6 +47,33 @@ ZoomedCanvas::ZoomedCanvas(QWidget *owner, QSize minimum)
     for (int z = 1; z <= MaxZoom; ++z)
         scale->addItem(QStringLiteral("%1%").arg(z * 100), z);
     scale->setCurrentIndex(0);
+}
+
+void ZoomedCanvas::layOut(QWidget *owner, std::initializer_list<QWidget *> panel, QLayout *buttons) const
+{
+    auto *side = new QVBoxLayout;
+    side->addWidget(scale);
+    for (QWidget *w : panel)
+        side->addWidget(w);
+    side->addStretch(1);
+    side->addLayout(buttons);
+    auto *layout = new QHBoxLayout(owner);
+    layout->addWidget(back, 1);
+    layout->addLayout(side);
+}
+
+void ZoomedCanvas::whenScrolled(QObject *context, const std::function<void()> &redraw) const
+{
+    for (QScrollBar *bar : {hsc, vsc})
+        QObject::connect(bar, &QScrollBar::valueChanged, context, redraw);
+}
+
+QPushButton *ZoomedCanvas::newDefaultButton(QWidget *owner)
+{
+    auto *button = new QPushButton(QStringLiteral("デフォルト値"), owner);
+    button->setObjectName(QStringLiteral("cmdDefault"));
+    button->setAutoDefault(false);
+    return button;
 }
 
 void ZoomByWheel(QComboBox &scale, const QWheelEvent &event)

@@ -1,10 +1,16 @@
 #pragma once
 // The view of the 9-slice and the free-transformation editors: a picture
-// box with its two scroll bars in a frame, and the list of zooms from 100%
-// to 500% (the zoom as each item's data).
+// box with its two scroll bars in a frame, the list of zooms from 100% to
+// 500% (the zoom as each item's data), the "デフォルト値" button both editors
+// have, and the editor's layout around the view.
 #include <QSize>
+#include <functional>
+#include <initializer_list>
 
 class QComboBox;
+class QLayout;
+class QObject;
+class QPushButton;
 class QScrollBar;
 class QWheelEvent;
 class QWidget;
@@ -17,6 +23,16 @@ struct ZoomedCanvas {
     // Made in owner, which hears the canvas's events; the scroll bars stand
     // still (range 0 to 0) until the owner sets them.
     ZoomedCanvas(QWidget *owner, QSize minimum);
+
+    // Lays the owner out: the view on the left, taking the spare width; on
+    // the right the zoom list, the panel's widgets below it and, at the
+    // foot, the row of buttons.
+    void layOut(QWidget *owner, std::initializer_list<QWidget *> panel, QLayout *buttons) const;
+    // Calls redraw each time either scroll bar moves.
+    void whenScrolled(QObject *context, const std::function<void()> &redraw) const;
+    // The button that brings back the editor's starting grid or corners;
+    // made after the boxes it resets, so that Tab reaches it after them.
+    static QPushButton *newDefaultButton(QWidget *owner);
 
     QWidget *back;
     PictureBox *canvas;

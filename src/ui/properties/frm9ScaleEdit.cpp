@@ -17,7 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -66,35 +66,22 @@ frm9ScaleEdit::frm9ScaleEdit(QWidget *owner) : ModalDialog(owner)
         inputGrid->addWidget(box, r, 1);
         ++r;
     }
-    m_default = new QPushButton(QStringLiteral("デフォルト値"), this);
-    m_default->setObjectName(QStringLiteral("cmdDefault"));
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton *b : {m_default, m_ok, m_cancelButton})
-        b->setAutoDefault(false);
+    m_default = ZoomedCanvas::newDefaultButton(this);
+    m_ok = newOkButton();
+    m_cancelButton = newCancelButton();
+    m_cancelButton->setText(QStringLiteral("ｷｬﾝｾﾙ(&C)"));
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_scale);
-    side->addWidget(m_input);
-    side->addWidget(m_default);
-    side->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancelButton);
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(back, 1);
-    layout->addLayout(side);
+    zoomed.layOut(this, {m_input, m_default}, buttons);
     resize(640, 420);
 
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { onZoomChosen(); });
-    for (QScrollBar *bar : {m_hsc, m_vsc})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (m_scrollRedraw)
-                guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
-        });
+    zoomed.whenScrolled(this, [this] {
+        if (m_scrollRedraw)
+            guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
+    });
     connect(m_default, &QPushButton::clicked, this, [this] {
         SetDefaultScale9Rect();
         DrawScaleGuides();
