@@ -42,6 +42,11 @@ bool SymbolDialogBase::writesName(const QLineEdit *box) const
     return !m_multi || !m_commonName.isEmpty() || !box->text().isEmpty();
 }
 
+QLineEdit *SymbolDialogBase::newIDBox(QWidget *parent)
+{
+    return newNumBox(QStringLiteral("txtID"), 0, 1, MaxSymbolID, parent);
+}
+
 void SymbolDialogBase::acceptShownNumbers()
 {
     for (clsNumTextBox *c : numBoxes())

@@ -17,6 +17,9 @@ class QLineEdit;
 
 namespace vantor {
 
+// The highest ID a symbol takes.
+constexpr int MaxSymbolID = 9999;
+
 class SymbolDialogBase : public NumberBoxDialog, public SymbolPropertyDialog {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ protected:
     // for several only when they shared a name or one was typed, so that an
     // empty box leaves their different names alone.
     bool writesName(const QLineEdit *box) const;
+    // The "txtID" box of the symbol's ID, 1 to MaxSymbolID.
+    QLineEdit *newIDBox(QWidget *parent = nullptr);
     // What the boxes show now (filled from the model) counts as accepted: a
     // refused entry brings it back, and OK does not check it again.
     void acceptShownNumbers();

@@ -28,7 +28,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int MaxChannel = 255;
 constexpr int MaxQuality = 100;
 constexpr int NoEdge = 0;
@@ -68,13 +67,9 @@ QLineEdit *narrow(QLineEdit *box)
 frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("画像のプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertyBmp"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
+    m_fileName = new FileNameLabel(this);
     m_fileName->setMinimumWidth(PreviewWidth);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
+    m_browse = FileNameLabel::newBrowseButton(this);
 
     m_picSymbol = new PictureBox(this);
     m_picSymbol->setObjectName(QStringLiteral("picSymbol"));
@@ -153,7 +148,7 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     jpegGrid->addWidget(m_txtQuality, 1, 2);
 
     m_linkage = new LinkageGroup(QStringLiteral("空欄時は「ファイル名」が識別子になります"), this);
-    m_id = narrow(newNumBox(QStringLiteral("txtID"), 0, 1, MaxID));
+    m_id = narrow(newIDBox());
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_fileName, 1);
@@ -230,13 +225,6 @@ QScrollBar *frmPropertyBmp::newBar(const QString &name, int min, int max)
 
 ColorBars frmPropertyBmp::colorBars() const { return ColorBars{{m_hscR, m_hscG, m_hscB}, {m_txtR, m_txtG, m_txtB}}; }
 
-void frmPropertyBmp::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
 void frmPropertyBmp::paintSwatch()
 {
     QPalette p = m_swatch->palette();
@@ -260,7 +248,7 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_work->setShadingNum(qBound(1, m_work->ShadingNum(), maxAmount(m_work->ShadingType())));
     m_linkage->fill(*m_symbol);
     m_id->setText(QString::number(m_symbol->ID()));
-    setFileLabel(m_symbol->FilePathName());
+    m_fileName->setPath(m_symbol->FilePathName());
     m_previewBack = toRgb(m_picSymbol->BackColor()) & 0xFFFFFF;
     loadPreview(m_symbol->FilePathName());
     ShowColorBars(colorBars(), m_work->ToumeiColor());
@@ -306,7 +294,7 @@ void frmPropertyBmp::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>
                       || bitmap->ShadingNum() != first->ShadingNum();
         qualityDiffers = qualityDiffers || bitmap->JpegQuality() != first->JpegQuality();
     }
-    setFileLabel(file);
+    m_fileName->setPath(file);
     SetMultiCheck(m_toumei, toumei, n);
     SetMultiCheck(m_jpeg, jpeg, n);
     m_linkage->fillMulti(symbols);
@@ -416,7 +404,7 @@ void frmPropertyBmp::drawPreview()
 
 void frmPropertyBmp::browse()
 {
-    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_filePath, QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_fileName->path(), QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     m_ready = false;
@@ -425,7 +413,7 @@ void frmPropertyBmp::browse()
     // An image that does not decode leaves the previous file and preview.
     if (!loaded)
         return;
-    setFileLabel(path);
+    m_fileName->setPath(path);
     drawPreview();
 }
 
@@ -491,8 +479,8 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
         bitmap->setblJpegComp(m_jpeg->value() == TriCheckBox::Checked);
     if (!m_txtQuality->text().isEmpty())
         bitmap->setJpegQuality(m_hscQuality->value());
-    if (!m_filePath.isEmpty())
-        symbol.setFilePathName(m_filePath);
+    if (!m_fileName->path().isEmpty())
+        symbol.setFilePathName(m_fileName->path());
     m_linkage->store(symbol, false);
 }
 

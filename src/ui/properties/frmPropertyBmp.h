@@ -3,6 +3,7 @@
 // preview, the transparent colour (picked from the image, typed or chosen
 // in the colour picker) with its edge processing, JPEG compression and the
 // export block, for one bitmap symbol or several.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "model/library/clsSymbolData.h"
@@ -75,12 +76,9 @@ private:
     void pickAt(const QPoint &pos);
     void paintSwatch();
     ColorBars colorBars() const;
-    void setFileLabel(const QString &path);
     void ApplyBmpProperty(clsSymbolData &symbol);
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     PictureBox *m_picSymbol;
     QScrollBar *m_hscView;

@@ -37,7 +37,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int DropItems = 24;
 constexpr int Twips = 20;
 constexpr quint32 WhiteBackground = 0xFFFFFF;
@@ -66,7 +65,7 @@ frmPropertyButton::frmPropertyButton(QWidget *owner) : SymbolDialogBase(owner, Q
     setObjectName(QStringLiteral("frmPropertyButton"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtButtonName"));
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(72);
 
     auto *states = new QGroupBox(QStringLiteral("ボタンの参照シンボル"), this);

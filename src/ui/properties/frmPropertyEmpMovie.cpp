@@ -12,7 +12,6 @@ namespace vantor {
 
 namespace {
 constexpr int MaxSize = 9999;
-constexpr int MaxID = 9999;
 } // namespace
 
 frmPropertyEmpMovie::frmPropertyEmpMovie(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("空動画"))
@@ -22,7 +21,7 @@ frmPropertyEmpMovie::frmPropertyEmpMovie(QWidget *owner) : SymbolDialogBase(owne
     m_name->setObjectName(QStringLiteral("txtMovieName"));
     m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxSize);
     m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxSize);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
 
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("空動画名："), this), 0, 0);

@@ -15,7 +15,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int MaxFrames = 32767;
 constexpr int ListWidth = 260;
 
@@ -34,7 +33,7 @@ frmPropertyKoma::frmPropertyKoma(QWidget *owner) : SymbolDialogBase(owner, QStri
     setObjectName(QStringLiteral("frmPropertyKoma"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtKomaName"));
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(64);
     m_frames = newNumBox(QStringLiteral("txtFrames"), 0, 1, MaxFrames);
     m_frames->setMaximumWidth(64);

@@ -11,6 +11,7 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
 #include "ui/controls/frmListBox.h"
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SwfExportNames.h"
 #include "ui/properties/TriCheckBox.h"
 #include "ui/shell/HandlerErrors.h"
@@ -96,10 +97,8 @@ frmPropertyLinkSymbol::frmPropertyLinkSymbol(QWidget *owner)
     m_url = new QLineEdit(linkage);
     m_url->setObjectName(QStringLiteral("txtURL"));
     m_url->setToolTip(QStringLiteral("読み込み対象となるswfファイルのURLを設定します"));
-    m_browse = new QPushButton(QStringLiteral("..."), linkage);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxValue);
+    m_browse = FileNameLabel::newBrowseButton(linkage);
+    m_id = newIDBox();
     m_id->setMaximumWidth(64);
     m_lblID = new QLabel(QStringLiteral("ID："), linkage);
     m_lblID->setObjectName(QStringLiteral("lblID"));

@@ -2,6 +2,7 @@
 // The sound dialog "サウンドのプロパティ": the sound file (read at once for its
 // song information), whether its waveform is shown, and the export block of
 // one sound symbol or of several.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "model/library/clsSymbolData.h"
@@ -37,12 +38,9 @@ protected:
 private:
     void browse();
     void showInfo();
-    void setFileLabel(const QString &path);
     void ApplySoundProperty(clsSymbolData &symbol);
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     QLabel *m_info;
     TriCheckBox *m_wavRead;

@@ -44,7 +44,7 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     setObjectName(QStringLiteral("frmPropertySprite"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtSpriteName"));
-    m_id = narrow(newNumBox(QStringLiteral("txtID"), 0, 1, MaxValue));
+    m_id = narrow(newIDBox());
     m_width = narrow(newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxValue));
     m_height = narrow(newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxValue));
     m_baseX = narrow(newNumBox(QStringLiteral("txtBaseX"), 1, -1, -1));

@@ -34,7 +34,6 @@ namespace vantor {
 
 namespace {
 constexpr int DropItems = 24;
-constexpr int MaxID = 9999;
 constexpr int MinFontSize = 2, MaxFontSize = 32767;
 constexpr float MaxSpacing = 99.0f;
 constexpr int MinAntiAlias = -100, MaxAntiAlias = 100;
@@ -176,7 +175,7 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
 
     // Export and ID.
     m_linkage = new LinkageGroup(QString(), this);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     auto *idRow = new QHBoxLayout;
     idRow->addStretch(1);
     idRow->addWidget(new QLabel(QStringLiteral("ID："), this));

@@ -38,7 +38,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int DropItems = 24;
 constexpr int Twips = 20;
 constexpr int MiterScale = 256;
@@ -91,15 +90,11 @@ bool ticked(const TriCheckBox *box) { return box->value() == TriCheckBox::Checke
 frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("ベクタ画像のプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertyVector"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
+    m_fileName = new FileNameLabel(this);
     m_fileName->setMinimumWidth(300);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
+    m_browse = FileNameLabel::newBrowseButton(this);
     m_browse->setMaximumWidth(32);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(72);
 
     m_morph = new TriCheckBox(QStringLiteral("モーフィングする"), this);
@@ -252,19 +247,12 @@ void frmPropertyVector::fillMorphList()
     m_morphList->setCurrentIndex(-1);
 }
 
-void frmPropertyVector::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
 void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
     fillMorphList();
     m_work = m_symbol->PropertyAs<clsPropertyVector>();
-    setFileLabel(m_symbol->FilePathName());
+    m_fileName->setPath(m_symbol->FilePathName());
     m_id->setText(QString::number(m_symbol->ID()));
     m_linkage->fill(*m_symbol);
     if (!m_work)
@@ -329,7 +317,7 @@ void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         if (def->MiterLimit() != miter)
             miter = 0;
     }
-    setFileLabel(path);
+    m_fileName->setPath(path);
     SetMultiCheck(m_morph, morphs, n);
     if (morphIndex > 0) {
         SelectComboItemByData(m_morphList, morphIndex);
@@ -359,7 +347,7 @@ void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
 
 void frmPropertyVector::onMorphChosen()
 {
-    m_morphCheck->setEnabled(!m_filePath.isEmpty() && m_work && m_morphList->currentIndex() >= 0);
+    m_morphCheck->setEnabled(!m_fileName->path().isEmpty() && m_work && m_morphList->currentIndex() >= 0);
     m_verdict->clear();
     m_morphPreview->setEnabled(false);
 }
@@ -389,14 +377,14 @@ bool frmPropertyVector::LoadVectorFile(const QString &path)
 
 void frmPropertyVector::browse()
 {
-    const QString path = ShowOpenFileDialog(this, VectorFilter, m_filePath, QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, VectorFilter, m_fileName->path(), QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     if (!LoadVectorFile(path)) {
         MsgBox(TakeLoadFailureText(path), Msg::Critical, QStringLiteral("読み込みエラー"));
         return;
     }
-    setFileLabel(path);
+    m_fileName->setPath(path);
     m_freeTransEdit->setEnabled(true);
 }
 
@@ -418,7 +406,7 @@ void frmPropertyVector::applyLineOptions(clsPropertyVector &target) const
 void frmPropertyVector::editFreeTransformation()
 {
     if (!m_ftCopy) {
-        const std::unique_ptr<clsVector> image = readImage(m_filePath);
+        const std::unique_ptr<clsVector> image = readImage(m_fileName->path());
         // A file that cannot be read opens no editor.
         if (!image)
             return;
@@ -463,7 +451,7 @@ void frmPropertyVector::previewMorph()
     const auto def = copy->PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    copy->setFilePathName(m_filePath);
+    copy->setFilePathName(m_fileName->path());
     // The preview starts from the working definition: after another file was
     // chosen, the shapes are the new file's, never the symbol's old ones.
     const bool newFile = m_work != m_symbol->PropertyAs<clsPropertyVector>();
@@ -475,7 +463,7 @@ void frmPropertyVector::previewMorph()
             shapes = m_ftCopy->inVector();
             cornerSource = m_ftCopy;
         } else {
-            const std::unique_ptr<clsVector> image = readImage(m_filePath);
+            const std::unique_ptr<clsVector> image = readImage(m_fileName->path());
             shapes = image ? image->inVector() : (newFile ? m_work->inVector() : nullptr);
             cornerSource = m_work;
         }
@@ -578,7 +566,7 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     const auto def = symbol.PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    const QString shown = m_filePath;
+    const QString shown = m_fileName->path();
     const bool fileChanged = !shown.isEmpty() && shown != symbol.FilePathName();
     if (fileChanged)
         symbol.setFilePathName(shown);

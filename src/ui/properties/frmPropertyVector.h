@@ -4,6 +4,7 @@
 // transformation (edited in its own editor), the SWF 8 line options and the
 // linkage, for one vector symbol or several. Nothing reaches the symbols
 // before OK.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "foundation/ValueTypes.h"
@@ -66,7 +67,6 @@ protected:
 
 private:
     void fillMorphList();
-    void setFileLabel(const QString &path);
     bool LoadVectorFile(const QString &path);
     void browse();
     void editFreeTransformation();
@@ -77,9 +77,7 @@ private:
     void applyFreeTransform(clsSymbolData &symbol, clsPropertyVector &def, bool fileChanged);
     void applyLineOptions(clsPropertyVector &target) const;
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     QLineEdit *m_id;
     TriCheckBox *m_morph;
