@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 namespace vantor {
 
@@ -74,6 +75,19 @@ QPushButton *ZoomedCanvas::newDefaultButton(QWidget *owner)
     button->setObjectName(QStringLiteral("cmdDefault"));
     button->setAutoDefault(false);
     return button;
+}
+
+bool PanTo(QScrollBar &hsc, QScrollBar &vsc, qint64 h, qint64 v)
+{
+    bool moved = false;
+    for (auto [bar, value] : {std::pair{&hsc, h}, std::pair{&vsc, v}}) {
+        const int to = int(qBound(qint64(bar->minimum()), value, qint64(bar->maximum())));
+        if (to != bar->value()) {
+            bar->setValue(to);
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 void ZoomByWheel(QComboBox &scale, const QWheelEvent &event)

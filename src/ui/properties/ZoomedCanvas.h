@@ -4,6 +4,7 @@
 // 500% (the zoom as each item's data), the "デフォルト値" button both editors
 // have, and the editor's layout around the view.
 #include <QSize>
+#include <QtGlobal>
 #include <functional>
 #include <initializer_list>
 
@@ -39,6 +40,10 @@ struct ZoomedCanvas {
     QScrollBar *hsc, *vsc;
     QComboBox *scale;
 };
+
+// Pans the view: each bar to the value given, held within its range; true
+// when either bar moved.
+bool PanTo(QScrollBar &hsc, QScrollBar &vsc, qint64 h, qint64 v);
 
 // The wheel turned over the canvas: a notch forward zooms in one item of
 // the list, back out, never beyond its ends.

@@ -345,19 +345,12 @@ void frm9ScaleEdit::mouseMove(QMouseEvent *event)
         DrawScaleGuides();
         return;
     }
+    auto step = [this](int pressAt, double now) {
+        return int(std::floor(double(pressAt - RoundHalfEvenInt32(now)) / m_zoom));
+    };
     m_scrollRedraw = false;
-    bool changed = false;
-    const std::tuple<QScrollBar *, int, int, int> axes[] = {
-        {m_hsc, m_pressH, m_pressPoint.x(), RoundHalfEvenInt32(pos.x())},
-        {m_vsc, m_pressV, m_pressPoint.y(), RoundHalfEvenInt32(pos.y())}};
-    for (auto [bar, pressValue, pressAt, now] : axes) {
-        const int v = qBound(bar->minimum(),
-                             pressValue + int(std::floor(double(pressAt - now) / m_zoom)), bar->maximum());
-        if (v != bar->value()) {
-            bar->setValue(v);
-            changed = true;
-        }
-    }
+    const bool changed =
+        PanTo(*m_hsc, *m_vsc, m_pressH + step(m_pressPoint.x(), pos.x()), m_pressV + step(m_pressPoint.y(), pos.y()));
     m_scrollRedraw = true;
     if (changed)
         redrawAll();

@@ -438,17 +438,8 @@ void frmFreeTransformation::mouseMove(QMouseEvent *event)
             return q;
         };
         m_scrollReaction = false;
-        bool changed = false;
-        const int h = int(qBound(qint64(m_hsc->minimum()), m_panH + step(m_panAt.x(), nearest(pos.x())), qint64(m_hsc->maximum())));
-        const int v = int(qBound(qint64(m_vsc->minimum()), m_panV + step(m_panAt.y(), nearest(pos.y())), qint64(m_vsc->maximum())));
-        if (h != m_hsc->value()) {
-            m_hsc->setValue(h);
-            changed = true;
-        }
-        if (v != m_vsc->value()) {
-            m_vsc->setValue(v);
-            changed = true;
-        }
+        const bool changed =
+            PanTo(*m_hsc, *m_vsc, m_panH + step(m_panAt.x(), nearest(pos.x())), m_panV + step(m_panAt.y(), nearest(pos.y())));
         m_scrollReaction = true;
         if (changed)
             redrawAll();
