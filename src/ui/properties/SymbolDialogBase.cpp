@@ -42,6 +42,17 @@ bool SymbolDialogBase::writesName(const QLineEdit *box) const
     return !m_multi || !m_commonName.isEmpty() || !box->text().isEmpty();
 }
 
+void SymbolDialogBase::applyToEdited(const QLineEdit *idBox, const std::function<void(clsSymbolData &)> &apply)
+{
+    if (m_multi) {
+        for (const auto &symbol : m_symbols)
+            apply(*symbol);
+        return;
+    }
+    apply(*m_symbol);
+    m_symbol->setID(boxLong(idBox->text(), m_symbol->ID()));
+}
+
 QLineEdit *SymbolDialogBase::newIDBox(QWidget *parent)
 {
     return newNumBox(QStringLiteral("txtID"), 0, 1, MaxSymbolID, parent);

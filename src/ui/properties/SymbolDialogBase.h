@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -40,6 +41,16 @@ protected:
     // Keeps the symbols, appends "-複数選択" to the caption and enters
     // multi-selection mode.
     void enterMultiSelection(const QList<SymbolPtr> &symbols);
+    // The definition of the first symbol of the multi-selection that has one
+    // of type P, the one whose values the boxes start from; null when none.
+    template <class P>
+    std::shared_ptr<P> firstDefinition() const
+    {
+        for (const auto &symbol : m_symbols)
+            if (auto definition = symbol->PropertyAs<P>())
+                return definition;
+        return nullptr;
+    }
     // Multi-selection mode: the name box shows the name the symbols share,
     // empty where they differ.
     void showCommonName(QLineEdit *box, const QString &name);
@@ -47,6 +58,10 @@ protected:
     // for several only when they shared a name or one was typed, so that an
     // empty box leaves their different names alone.
     bool writesName(const QLineEdit *box) const;
+    // OK's writing where nothing is refused: apply writes the dialog into
+    // each symbol edited; the one symbol also takes the ID typed (kept when
+    // the box holds no number).
+    void applyToEdited(const QLineEdit *idBox, const std::function<void(clsSymbolData &)> &apply);
     // The "txtID" box of the symbol's ID, 1 to MaxSymbolID.
     QLineEdit *newIDBox(QWidget *parent = nullptr);
     // What the boxes show now (filled from the model) counts as accepted: a

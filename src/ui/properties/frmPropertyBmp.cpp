@@ -486,14 +486,9 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
 
 bool frmPropertyBmp::store()
 {
-    if (!isMultiSelection()) {
-        ApplyBmpProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyBmpProperty(symbol); });
+    if (!isMultiSelection())
         m_symbol->setObjectName(m_linkage->txtObjectName()->text());
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyBmpProperty(*symbol);
-    }
     return true;
 }
 

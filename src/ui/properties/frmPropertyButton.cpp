@@ -215,10 +215,7 @@ void frmPropertyButton::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
 {
     enterMultiSelection(symbols);
     const int n = int(symbols.size());
-    std::shared_ptr<clsPropertyButton> first;
-    for (const auto &s : symbols)
-        if ((first = s->PropertyAs<clsPropertyButton>()))
-            break;
+    const auto first = firstDefinition<clsPropertyButton>();
     QString name = first ? first->ButtonName() : QString();
     qint32 up = first ? first->UpIndex() : -1, over = first ? first->OverIndex() : -1;
     qint32 down = first ? first->DownIndex() : -1, hit = first ? first->HitTestIndex() : -1;

@@ -102,13 +102,7 @@ void frmPropertyEmpMovie::ApplyEmpMovieProperty(clsSymbolData &symbol) const
 
 bool frmPropertyEmpMovie::store()
 {
-    if (!isMultiSelection()) {
-        ApplyEmpMovieProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyEmpMovieProperty(*symbol);
-    }
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyEmpMovieProperty(symbol); });
     return true;
 }
 

@@ -370,13 +370,7 @@ void frmPropertyMovie::ApplyMovieProperty(clsSymbolData &symbol)
 
 bool frmPropertyMovie::store()
 {
-    if (!isMultiSelection()) {
-        ApplyMovieProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyMovieProperty(*symbol);
-    }
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyMovieProperty(symbol); });
     return true;
 }
 

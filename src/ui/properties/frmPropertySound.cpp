@@ -170,14 +170,9 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
 
 bool frmPropertySound::store()
 {
-    if (!isMultiSelection()) {
-        ApplySoundProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplySoundProperty(symbol); });
+    if (!isMultiSelection())
         m_symbol->setObjectName(m_linkage->txtObjectName()->text());
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplySoundProperty(*symbol);
-    }
     return true;
 }
 

@@ -155,10 +155,7 @@ void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
 {
     enterMultiSelection(symbols);
     const int n = int(symbols.size());
-    std::shared_ptr<clsPropertySprite> first;
-    for (const auto &s : symbols)
-        if ((first = s->PropertyAs<clsPropertySprite>()))
-            break;
+    const auto first = firstDefinition<clsPropertySprite>();
     QString name = first ? first->SpriteName() : QString();
     qint32 width = first ? first->Width() : 0, height = first ? first->height() : 0;
     const qint32 baseX = first ? first->baseX() : 0, baseY = first ? first->baseY() : 0;
