@@ -1,10 +1,12 @@
 #include "ui/properties/ZoomedCanvas.h"
 
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/clsNumTextBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@ namespace {
 constexpr int MaxZoom = 5;
 constexpr int WheelStep = 120;
 constexpr VbColor ViewBackground = vbRGB(224, 224, 224);
+constexpr int DecimalMode = 3;
 } // namespace
 
 ZoomedCanvas::ZoomedCanvas(QWidget *owner, QSize minimum)
@@ -48,6 +51,17 @@ ZoomedCanvas::ZoomedCanvas(QWidget *owner, QSize minimum)
     for (int z = 1; z <= MaxZoom; ++z)
         scale->addItem(QStringLiteral("%1%").arg(z * 100), z);
     scale->setCurrentIndex(0);
+}
+
+clsNumTextBox *ZoomedCanvas::newPixelBox(QWidget *owner, const QString &name, int maxWidth)
+{
+    auto *box = new QLineEdit(owner);
+    box->setObjectName(name);
+    box->setMaximumWidth(maxWidth);
+    auto *controller = new clsNumTextBox(owner);
+    controller->setTextObject(box);
+    controller->setMode(DecimalMode);
+    return controller;
 }
 
 void ZoomedCanvas::layOut(QWidget *owner, std::initializer_list<QWidget *> panel, QLayout *buttons) const

@@ -19,6 +19,7 @@ class QWidget;
 namespace vantor {
 
 class PictureBox;
+class clsNumTextBox;
 
 struct ZoomedCanvas {
     // Made in owner, which hears the canvas's events; the scroll bars stand
@@ -34,6 +35,9 @@ struct ZoomedCanvas {
     // The button that brings back the editor's starting grid or corners;
     // made after the boxes it resets, so that Tab reaches it after them.
     static QPushButton *newDefaultButton(QWidget *owner);
+    // A box of a position in pixels, decimals allowed, with its controller
+    // (returned; the box is its text object), both made in owner.
+    static clsNumTextBox *newPixelBox(QWidget *owner, const QString &name, int maxWidth);
 
     QWidget *back;
     PictureBox *canvas;

@@ -95,12 +95,8 @@ frm9ScaleEdit::frm9ScaleEdit(QWidget *owner) : ModalDialog(owner)
 
 QLineEdit *frm9ScaleEdit::newBox(const QString &name)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaximumWidth(80);
-    auto *controller = new clsNumTextBox(this);
-    controller->setTextObject(box);
-    controller->setMode(3);
+    clsNumTextBox *controller = ZoomedCanvas::newPixelBox(this, name, 80);
+    QLineEdit *box = controller->TextObject();
     // Ranges follow the other lines: set as the box is entered.
     box->installEventFilter(this);
     connect(controller, &clsNumTextBox::Validate, this, [this, box](bool &) {

@@ -131,12 +131,7 @@ frmFreeTransformation::frmFreeTransformation(QWidget *owner) : ModalDialog(owner
 
 QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaximumWidth(72);
-    auto *controller = new clsNumTextBox(this);
-    controller->setTextObject(box);
-    controller->setMode(3);
+    clsNumTextBox *controller = ZoomedCanvas::newPixelBox(this, name, 72);
     controller->setMin(MinCornerPixels);
     controller->setMax(MaxCornerPixels);
     const int index = corner * 2 + (name.startsWith(QStringLiteral("txtY")) ? 1 : 0);
@@ -144,7 +139,7 @@ QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
     connect(controller, &clsNumTextBox::Validate, this, [this, corner, index](bool &cancel) {
         guarded(QStringLiteral("Sub m_ntxtXY_Validate()"), [&] { onTyped(corner, index, cancel); });
     });
-    return box;
+    return controller->TextObject();
 }
 
 frmFreeTransformation::Corners frmFreeTransformation::DefaultCorners(qint32 width, qint32 height)
