@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/RoundHalfEven.h"
+#include "platform/MessageSink.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/ZoomedCanvas.h"
@@ -139,6 +140,14 @@ void frm9ScaleEdit::EditGrid(QWidget *owner, qint32 width, qint32 height, qint32
     runModal(editor);
     if (!editor.blCancel())
         rect = editor.Scale9Rect();
+}
+
+bool frm9ScaleEdit::RefuseUneditedGrid(bool scaling, const RECT &rect)
+{
+    if (!scaling || rect.right > 0 || rect.bottom > 0)
+        return false;
+    MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    return true;
 }
 
 void frm9ScaleEdit::LoadSwf(const QString &path)

@@ -259,9 +259,9 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
                 entry = i;
     m_edge->setCurrentIndex(entry);
     onEdgeClicked();
-    m_toumei->setValue(m_work->blToumei() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_toumei->setTicked(m_work->blToumei());
     onToumeiClicked();
-    m_jpeg->setValue(m_work->blJpegComp() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_jpeg->setTicked(m_work->blJpegComp());
     m_hscQuality->setValue(m_work->JpegQuality());
     m_txtQuality->setText(QString::number(m_hscQuality->value()));
     acceptShownNumbers();
@@ -353,7 +353,7 @@ void frmPropertyBmp::onEdgeClicked()
 
 void frmPropertyBmp::onToumeiClicked()
 {
-    const bool on = m_toumei->value() == TriCheckBox::Checked;
+    const bool on = m_toumei->isTicked();
     m_colorGroup->setVisible(on);
     m_edgeGroup->setVisible(on);
     if (m_dib) {
@@ -458,7 +458,7 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
     if (!bitmap)
         return;
     if (!m_toumei->isGrey()) {
-        bitmap->setblToumei(m_toumei->value() == TriCheckBox::Checked);
+        bitmap->setblToumei(m_toumei->isTicked());
         // Only the channels typed or shown: several bitmaps of different
         // colours keep the channels left empty.
         if (!m_txtR->text().isEmpty())
@@ -476,7 +476,7 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
         }
     }
     if (!m_jpeg->isGrey())
-        bitmap->setblJpegComp(m_jpeg->value() == TriCheckBox::Checked);
+        bitmap->setblJpegComp(m_jpeg->isTicked());
     if (!m_txtQuality->text().isEmpty())
         bitmap->setJpegQuality(m_hscQuality->value());
     if (!m_fileName->path().isEmpty())

@@ -204,8 +204,8 @@ void frmPropertyButton::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     selectIndex(m_down, button->DownIndex());
     selectIndex(m_over, button->OverIndex());
     selectIndex(m_area, button->HitTestIndex());
-    m_autoHit->setValue(button->blAutoHitTest() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_9scale->setValue(button->bl9Scale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_autoHit->setTicked(button->blAutoHitTest());
+    m_9scale->setTicked(button->bl9Scale());
     m_rect = button->Scale9Rect();
     m_down_ = button->matrixDown() ? button->matrixDown()->Copy() : std::make_shared<clsButtonMatrix>();
     m_over_ = button->matrixOver() ? button->matrixOver()->Copy() : std::make_shared<clsButtonMatrix>();
@@ -312,7 +312,7 @@ bool frmPropertyButton::ApplyButtonProperty(clsSymbolData &symbol)
         return false;
     }
     if (!m_autoHit->isGrey())
-        button->setblAutoHitTest(m_autoHit->isEnabled() && m_autoHit->value() == TriCheckBox::Checked);
+        button->setblAutoHitTest(m_autoHit->isEnabled() && m_autoHit->isTicked());
     m_linkage->store(symbol, false);
     return true;
 }
@@ -343,17 +343,15 @@ bool frmPropertyButton::store()
         m_up->setFocus();
         return false;
     }
-    if (m_9scale->value() == TriCheckBox::Checked && m_rect.right <= 0 && m_rect.bottom <= 0) {
-        MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    if (frm9ScaleEdit::RefuseUneditedGrid(m_9scale->isTicked(), m_rect))
         return false;
-    }
     // Every input is checked before anything is written.
     const qint32 id = requireLong(m_id);
     if (!ApplyButtonProperty(*m_symbol))
         return false;
     const auto button = m_symbol->PropertyAs<clsPropertyButton>();
     button->setButtonName(m_name->text());
-    button->setbl9Scale(m_9scale->value() == TriCheckBox::Checked);
+    button->setbl9Scale(m_9scale->isTicked());
     button->setScale9Rect(m_rect);
     putStateTransforms(*button);
     m_symbol->setID(id);

@@ -145,8 +145,8 @@ void frmPropertyLinkSymbol::onTypeChosen(int index)
 void frmPropertyLinkSymbol::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
-    m_export->setValue(m_symbol->blExport() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_exportTop->setValue(m_symbol->blExportTop() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_export->setTicked(m_symbol->blExport());
+    m_exportTop->setTicked(m_symbol->blExportTop());
     if (m_symbol->ID() > 0)
         m_id->setText(QString::number(m_symbol->ID()));
     const auto link = m_symbol->PropertyAs<clsPropertyLinkSymbol>();
@@ -227,8 +227,8 @@ bool frmPropertyLinkSymbol::store()
     const bool isClass = m_types->checkedId() == OptClass;
     // A box left empty keeps what the symbol has.
     qint32 id = boxLong(m_id->text(), m_symbol->ID());
-    m_symbol->setblExport(m_export->value() == TriCheckBox::Checked);
-    m_symbol->setblExportTop(m_exportTop->value() == TriCheckBox::Checked);
+    m_symbol->setblExport(m_export->isTicked());
+    m_symbol->setblExportTop(m_exportTop->isTicked());
     if (!link->objPropertyData())
         link->setESymbolType(Kinds[m_types->checkedId()].type);
     if (isClass)

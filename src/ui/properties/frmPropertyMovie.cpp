@@ -162,7 +162,7 @@ void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
         m_playSound->setValue(TriCheckBox::Checked);
         m_playSound->setEnabled(false);
     }
-    m_smoothing->setValue(m_movie->blSmoothing() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_smoothing->setTicked(m_movie->blSmoothing());
     showMovie(m_movie->StartFrame());
     acceptShownNumbers();
 }
@@ -365,7 +365,7 @@ void frmPropertyMovie::ApplyMovieProperty(clsSymbolData &symbol)
     if (!m_playSound->isGrey())
         movie->setblSound(m_playSound->value() != TriCheckBox::Checked);
     if (!m_smoothing->isGrey())
-        movie->setblSmoothing(m_smoothing->value() == TriCheckBox::Checked);
+        movie->setblSmoothing(m_smoothing->isTicked());
 }
 
 bool frmPropertyMovie::store()

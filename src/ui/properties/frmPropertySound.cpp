@@ -80,7 +80,7 @@ void frmPropertySound::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_symbol = std::move(symbol);
     m_current = m_symbol->PropertyAs<clsPropertySound>();
     m_fileName->setPath(m_symbol->FilePathName());
-    m_wavRead->setValue(m_current && m_current->blWavRead() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_wavRead->setTicked(m_current && m_current->blWavRead());
     m_linkage->fill(*m_symbol);
     m_id->setText(QString::number(m_symbol->ID()));
     showInfo();
@@ -155,7 +155,7 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
     const auto sound = symbol.PropertyAs<clsPropertySound>();
     // The waveform flag first: the work file below is made only when it is on.
     if (sound && !m_wavRead->isGrey())
-        sound->setblWavRead(m_wavRead->value() == TriCheckBox::Checked);
+        sound->setblWavRead(m_wavRead->isTicked());
     if (sound && !m_fileName->path().isEmpty() && m_fileChanged) {
         if (!m_done && GetFlgWaveDisp()
             && SoundFormatCode::IsSampled(sound->eFormat())) {

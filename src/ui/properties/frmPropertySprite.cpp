@@ -147,7 +147,7 @@ void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_baseX->setText(QString::number(sprite->baseX()));
     m_baseY->setText(QString::number(sprite->baseY()));
     acceptShownNumbers();
-    m_9scale->setValue(sprite->bl9Scale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_9scale->setTicked(sprite->bl9Scale());
     m_rect = sprite->Scale9Rect();
 }
 
@@ -262,20 +262,18 @@ bool frmPropertySprite::store()
             ApplySpriteProperty(*symbol);
         return true;
     }
-    if (m_linkage->chkExport()->value() == TriCheckBox::Checked && m_name->text().isEmpty()
+    if (m_linkage->chkExport()->isTicked() && m_name->text().isEmpty()
         && m_linkage->txtObjectName()->text().isEmpty()) {
         MsgBox(QStringLiteral("シンボル書き出し用の識別子を設定して下さい。"), Msg::Exclamation);
         m_linkage->txtObjectName()->setFocus();
         return false;
     }
-    if (m_9scale->value() == TriCheckBox::Checked && m_rect.right < 1 && m_rect.bottom < 1) {
-        MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    if (frm9ScaleEdit::RefuseUneditedGrid(m_9scale->isTicked(), m_rect))
         return false;
-    }
     const qint32 id = requireLong(m_id);
     ApplySpriteProperty(*m_symbol);
     if (const auto sprite = m_symbol->PropertyAs<clsPropertySprite>()) {
-        sprite->setbl9Scale(m_9scale->value() == TriCheckBox::Checked);
+        sprite->setbl9Scale(m_9scale->isTicked());
         sprite->setScale9Rect(m_rect);
     }
     m_symbol->setID(id);

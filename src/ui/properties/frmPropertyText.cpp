@@ -50,9 +50,6 @@ constexpr float NoSpacing = 1000000000.0f;
 constexpr qint32 NoChoice = -1;
 constexpr qint32 NoAntiAlias = -2147483647 - 1;
 
-bool isChecked(const TriCheckBox *box) { return box->value() == TriCheckBox::Checked; }
-int boolValue(bool on) { return on ? TriCheckBox::Checked : TriCheckBox::Unchecked; }
-
 bool isNumber(const QString &text)
 {
     bool ok = false;
@@ -231,15 +228,15 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
     connect(m_input, &TriCheckBox::valueChanged, this, [this] { onInputChanged(); });
     connect(m_flashType, &TriCheckBox::valueChanged, this, [this] { onFlashTypeChanged(); });
     connect(m_scaleLink, &TriCheckBox::valueChanged, this, [this] {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleY->setText(m_scaleX->text());
     });
     connect(controllerOf(m_scaleX), &clsNumTextBox::Validate, this, [this](bool &) {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleY->setText(m_scaleX->text());
     });
     connect(controllerOf(m_scaleY), &clsNumTextBox::Validate, this, [this](bool &) {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleX->setText(m_scaleY->text());
     });
     for (QLineEdit *box : {m_leading, m_charSpace})
@@ -407,13 +404,13 @@ void frmPropertyText::onFontChosen()
         m_defTextGroup->hide();
     } else {
         m_dynamic->setEnabled(true);
-        m_defTextGroup->setVisible(isChecked(m_dynamic));
+        m_defTextGroup->setVisible(m_dynamic->isTicked());
     }
 }
 
 void frmPropertyText::onDynamicChanged()
 {
-    if (isChecked(m_dynamic)) {
+    if (m_dynamic->isTicked()) {
         if (version() < FirstVersionWithAutoSize)
             m_autoSize->setValue(TriCheckBox::Unchecked);
         m_dynamicGroup->show();
@@ -443,8 +440,8 @@ void frmPropertyText::onShapeChosen()
 
 void frmPropertyText::onAutoSizeChanged()
 {
-    if (isChecked(m_autoSize)) {
-        if (version() < FirstVersionWithAutoSize && isChecked(m_dynamic))
+    if (m_autoSize->isTicked()) {
+        if (version() < FirstVersionWithAutoSize && m_dynamic->isTicked())
             MsgBox(QStringLiteral("SWF4では、ダイナミックテキストの自動サイズは使用できません。\r\n正しく表示されません。"),
                    Msg::Exclamation);
         m_wordWrap->setValue(TriCheckBox::Unchecked);
@@ -462,7 +459,7 @@ void frmPropertyText::syncSizeBoxes()
 {
     // A value set equal to the one the box already had runs no rule, so a
     // dynamic text of a fixed size would open with its size boxes locked.
-    if (!m_autoSize->isEnabled() || isChecked(m_autoSize))
+    if (!m_autoSize->isEnabled() || m_autoSize->isTicked())
         return;
     m_wordWrap->setEnabled(true);
     m_width->setEnabled(true);
@@ -471,7 +468,7 @@ void frmPropertyText::syncSizeBoxes()
 
 void frmPropertyText::onInputChanged()
 {
-    if (isChecked(m_input)) {
+    if (m_input->isTicked()) {
         m_select->setValue(TriCheckBox::Checked);
         m_select->setEnabled(false);
         m_multiLine->show();
@@ -484,7 +481,7 @@ void frmPropertyText::onInputChanged()
 
 void frmPropertyText::onFlashTypeChanged()
 {
-    const bool on = isChecked(m_flashType);
+    const bool on = m_flashType->isTicked();
     const QString style = on ? QString() : QStringLiteral("color: rgb(128, 128, 128);");
     m_lblThickness->setStyleSheet(style);
     m_lblSharpness->setStyleSheet(style);
@@ -550,19 +547,19 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_size->setText(QString::number(text->FontSize() <= 1 ? NewTextPixels : text->FontSize()));
     m_leading->setText(spacingText(text->FontLeading()));
     m_charSpace->setText(spacingText(text->FontCharSpace()));
-    m_bold->setValue(boolValue(text->FontBold()));
-    m_italic->setValue(boolValue(text->FontItalic()));
-    m_wordWrap->setValue(boolValue(text->blWordWrap()));
-    m_dynamic->setValue(boolValue(text->blDynamic()));
-    m_autoSize->setValue(boolValue(text->blAutoSize()));
+    m_bold->setTicked(text->FontBold());
+    m_italic->setTicked(text->FontItalic());
+    m_wordWrap->setTicked(text->blWordWrap());
+    m_dynamic->setTicked(text->blDynamic());
+    m_autoSize->setTicked(text->blAutoSize());
     m_variable->setText(text->VariableName());
-    m_select->setValue(boolValue(text->blSelect()));
-    m_multiLine->setValue(boolValue(text->blMultiLine()));
-    m_input->setValue(boolValue(text->blInput()));
-    m_border->setValue(boolValue(text->blBorder()));
-    m_password->setValue(boolValue(text->blPassword()));
-    m_html->setValue(boolValue(text->blHtml()));
-    m_flashType->setValue(boolValue(text->blFlashType()));
+    m_select->setTicked(text->blSelect());
+    m_multiLine->setTicked(text->blMultiLine());
+    m_input->setTicked(text->blInput());
+    m_border->setTicked(text->blBorder());
+    m_password->setTicked(text->blPassword());
+    m_html->setTicked(text->blHtml());
+    m_flashType->setTicked(text->blFlashType());
     m_hscThickness->setValue(text->Thickness());
     m_hscSharpness->setValue(text->Sharpness());
     m_width->setText(QString::number(text->Width()));
@@ -572,10 +569,10 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     SelectComboItemByData(m_shape, text->FitShapeIndex());
     m_scaleX->setText(spacingText(text->FitShapeScaleX()));
     m_scaleY->setText(spacingText(text->FitShapeScaleY()));
-    m_scaleLink->setValue(boolValue(text->FitShapeScaleX() == text->FitShapeScaleY()));
-    m_notFitAngle->setValue(boolValue(!text->blFitAngle()));
-    m_fitEven->setValue(boolValue(text->blFitEven()));
-    m_fitOpposite->setValue(boolValue(text->blFitOpposite()));
+    m_scaleLink->setTicked(text->FitShapeScaleX() == text->FitShapeScaleY());
+    m_notFitAngle->setTicked(!text->blFitAngle());
+    m_fitEven->setTicked(text->blFitEven());
+    m_fitOpposite->setTicked(text->blFitOpposite());
     m_basePos->setCurrentIndex(text->eBasePos());
     onShapeChosen();
     syncSizeBoxes();
@@ -705,20 +702,20 @@ void frmPropertyText::ApplyTextProperty(clsPropertyText &text, const SymbolPtr &
     text.setFontSize(boxLong(m_size->text(), text.FontSize()));
     text.setFontLeading(boxSingle(m_leading->text()));
     text.setFontCharSpace(boxSingle(m_charSpace->text()));
-    text.setFontBold(isChecked(m_bold));
-    text.setFontItalic(isChecked(m_italic));
+    text.setFontBold(m_bold->isTicked());
+    text.setFontItalic(m_italic->isTicked());
     text.setAlignment(std::max(0, m_alignment->currentIndex()));
-    text.setblWordWrap(isChecked(m_wordWrap));
-    text.setblAutoSize(isChecked(m_autoSize));
-    text.setblDynamic(isChecked(m_dynamic));
+    text.setblWordWrap(m_wordWrap->isTicked());
+    text.setblAutoSize(m_autoSize->isTicked());
+    text.setblDynamic(m_dynamic->isTicked());
     text.setVariableName(m_variable->text());
-    text.setblSelect(isChecked(m_select));
-    text.setblMultiLine(isChecked(m_multiLine));
-    text.setblInput(isChecked(m_input));
-    text.setblBorder(isChecked(m_border));
-    text.setblPassword(isChecked(m_password));
-    text.setblHtml(isChecked(m_html));
-    text.setblFlashType(isChecked(m_flashType));
+    text.setblSelect(m_select->isTicked());
+    text.setblMultiLine(m_multiLine->isTicked());
+    text.setblInput(m_input->isTicked());
+    text.setblBorder(m_border->isTicked());
+    text.setblPassword(m_password->isTicked());
+    text.setblHtml(m_html->isTicked());
+    text.setblFlashType(m_flashType->isTicked());
     text.setThickness(m_hscThickness->value());
     text.setSharpness(m_hscSharpness->value());
     if (m_autoSize->value() == TriCheckBox::Unchecked) {
@@ -732,8 +729,8 @@ void frmPropertyText::ApplyTextProperty(clsPropertyText &text, const SymbolPtr &
     text.setFitShapeScaleX(boxSingle(m_scaleX->text(), text.FitShapeScaleX()));
     text.setFitShapeScaleY(boxSingle(m_scaleY->text(), text.FitShapeScaleY()));
     text.setblFitAngle(m_notFitAngle->value() == TriCheckBox::Unchecked);
-    text.setblFitEven(isChecked(m_fitEven));
-    text.setblFitOpposite(isChecked(m_fitOpposite));
+    text.setblFitEven(m_fitEven->isTicked());
+    text.setblFitOpposite(m_fitOpposite->isTicked());
     text.setEBasePos(std::max(0, m_basePos->currentIndex()));
 }
 
@@ -741,7 +738,7 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
 {
     auto flag = [](const TriCheckBox *box, auto setter) {
         if (!box->isGrey())
-            setter(box->value() == TriCheckBox::Checked);
+            setter(box->isTicked());
     };
     if (!m_sharedInitText.isEmpty() || !m_initText->toPlainText().isEmpty())
         text.setInitialText(m_initText->toPlainText());
@@ -776,7 +773,7 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
     flag(m_password, [&](bool v) { text.setblPassword(v); });
     flag(m_html, [&](bool v) { text.setblHtml(v); });
     if (!m_flashType->isGrey()) {
-        text.setblFlashType(isChecked(m_flashType));
+        text.setblFlashType(m_flashType->isTicked());
         if (!m_txtThickness->text().isEmpty())
             text.setThickness(m_hscThickness->value());
         if (!m_txtSharpness->text().isEmpty())
@@ -799,12 +796,12 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
 bool frmPropertyText::store()
 {
     const bool several = isMultiSelection();
-    if (!several && !isChecked(m_dynamic) && m_initText->toPlainText().isEmpty()) {
+    if (!several && !m_dynamic->isTicked() && m_initText->toPlainText().isEmpty()) {
         MsgBox(QStringLiteral("テキストが入力されていません。"), Msg::Exclamation, QStringLiteral("テキスト未入力"));
         m_initText->setFocus();
         return false;
     }
-    if (isChecked(m_dynamic) && isChecked(m_password)) {
+    if (m_dynamic->isTicked() && m_password->isTicked()) {
         if (!several || !m_defText->text().isEmpty()) {
             if (!m_defText->text().contains(QLatin1Char('*'))) {
                 MsgBox(PasswordMessage, Msg::Exclamation, PasswordTitle);
@@ -824,7 +821,7 @@ bool frmPropertyText::store()
     }
     // A hidden export block (a static text on a path) exports nothing, so
     // it needs no identifier.
-    if (!several && isChecked(m_linkage->chkExport()) && !m_linkage->isHidden()
+    if (!several && m_linkage->chkExport()->isTicked() && !m_linkage->isHidden()
         && m_linkage->txtObjectName()->text().isEmpty()) {
         MsgBox(QStringLiteral("シンボル書き出し用の識別子を設定して下さい。"), Msg::Exclamation);
         m_linkage->txtObjectName()->setFocus();
@@ -857,7 +854,7 @@ void frmPropertyText::MakeTextPreview()
         layout()->activate();
     clsPropertyText scratch;
     ApplyTextProperty(scratch, nullptr);
-    const SymbolPtr shape = isChecked(m_dynamic) ? nullptr : chosenShape();
+    const SymbolPtr shape = m_dynamic->isTicked() ? nullptr : chosenShape();
     const QString path = TextSamplePath();
     WriteTextSample(path, scratch, shape, boxSingle(m_scaleX->text(), 1.0f), boxSingle(m_scaleY->text(), 1.0f),
                     std::max(1, m_player->width()), std::max(1, m_player->height()), version());

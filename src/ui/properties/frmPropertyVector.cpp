@@ -84,7 +84,6 @@ std::unique_ptr<clsVector> readImage(const QString &path)
     return ok ? std::move(image) : nullptr;
 }
 
-bool ticked(const TriCheckBox *box) { return box->value() == TriCheckBox::Checked; }
 } // namespace
 
 frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("ベクタ画像のプロパティ"))
@@ -264,11 +263,11 @@ void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     } else {
         m_morph->setValue(TriCheckBox::Unchecked);
     }
-    m_freeTrans->setValue(m_work->blFreeTrans() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_divide->setValue(m_work->blDivide() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_lineOption->setValue(m_work->blLineOption() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_noLineScale->setValue(m_work->blNoLineScale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_pixelHinting->setValue(m_work->blPixelHinting() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_freeTrans->setTicked(m_work->blFreeTrans());
+    m_divide->setTicked(m_work->blDivide());
+    m_lineOption->setTicked(m_work->blLineOption());
+    m_noLineScale->setTicked(m_work->blNoLineScale());
+    m_pixelHinting->setTicked(m_work->blPixelHinting());
     m_cap->setCurrentIndex(m_work->CapStyle());
     m_join->setCurrentIndex(m_work->JoinStyle());
     m_miter->setText(MiterText(m_work->MiterLimit()));
@@ -390,11 +389,11 @@ void frmPropertyVector::browse()
 
 void frmPropertyVector::applyLineOptions(clsPropertyVector &target) const
 {
-    target.setblLineOption(ticked(m_lineOption));
+    target.setblLineOption(m_lineOption->isTicked());
     if (!target.blLineOption())
         return;
-    target.setblNoLineScale(ticked(m_noLineScale));
-    target.setblPixelHinting(ticked(m_pixelHinting));
+    target.setblNoLineScale(m_noLineScale->isTicked());
+    target.setblPixelHinting(m_pixelHinting->isTicked());
     if (m_cap->currentIndex() >= 0)
         target.setCapStyle(m_cap->currentIndex());
     if (m_join->currentIndex() >= 0)
@@ -455,7 +454,7 @@ void frmPropertyVector::previewMorph()
     // The preview starts from the working definition: after another file was
     // chosen, the shapes are the new file's, never the symbol's old ones.
     const bool newFile = m_work != m_symbol->PropertyAs<clsPropertyVector>();
-    const bool changed = m_work->blFreeTrans() != ticked(m_freeTrans) || m_ftEdited || newFile;
+    const bool changed = m_work->blFreeTrans() != m_freeTrans->isTicked() || m_ftEdited || newFile;
     if (changed) {
         std::shared_ptr<clsVectorData> shapes;
         std::shared_ptr<clsPropertyVector> cornerSource;
@@ -472,11 +471,11 @@ void frmPropertyVector::previewMorph()
                               QStringLiteral("ファイルの読み込みに失敗しました。"));
         def->setWidth(cornerSource->Width());
         def->setHeight(cornerSource->height());
-        def->setInVector(ticked(m_freeTrans)
+        def->setInVector(m_freeTrans->isTicked()
                              ? transformed(shapes, cornerSource->Width(), cornerSource->height(), cornersOf(*cornerSource))
                              : shapes);
     }
-    def->setblDivide(ticked(m_divide));
+    def->setblDivide(m_divide->isTicked());
     def->setMorphSymbol(m_colSymbol->Item(m_morphList->currentData().toInt()));
 
     SymbolCollection library;
@@ -570,7 +569,7 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     const bool fileChanged = !shown.isEmpty() && shown != symbol.FilePathName();
     if (fileChanged)
         symbol.setFilePathName(shown);
-    if (m_morph->value() == TriCheckBox::Checked) {
+    if (m_morph->isTicked()) {
         if (m_morphList->currentIndex() >= 0) {
             const qint32 pos = m_morphList->currentData().toInt();
             def->setMorphSymbol(pos != symbol.Index() && m_colSymbol ? m_colSymbol->Item(pos) : nullptr);
@@ -582,13 +581,13 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     }
     applyFreeTransform(symbol, *def, fileChanged);
     if (!m_divide->isGrey())
-        def->setblDivide(ticked(m_divide));
+        def->setblDivide(m_divide->isTicked());
     if (!m_lineOption->isGrey())
-        def->setblLineOption(ticked(m_lineOption));
+        def->setblLineOption(m_lineOption->isTicked());
     if (!m_noLineScale->isGrey())
-        def->setblNoLineScale(ticked(m_noLineScale));
+        def->setblNoLineScale(m_noLineScale->isTicked());
     if (!m_pixelHinting->isGrey())
-        def->setblPixelHinting(ticked(m_pixelHinting));
+        def->setblPixelHinting(m_pixelHinting->isTicked());
     if (m_cap->currentIndex() >= 0)
         def->setCapStyle(m_cap->currentIndex());
     if (m_join->currentIndex() >= 0) {
