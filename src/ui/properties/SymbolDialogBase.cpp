@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,15 @@ void SymbolDialogBase::applyToEdited(const QLineEdit *idBox, const std::function
     }
     apply(*m_symbol);
     m_symbol->setID(boxLong(idBox->text(), m_symbol->ID()));
+}
+
+QScrollBar *SymbolDialogBase::newBar(const QString &name, int min, int max, int minimumWidth)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, this);
+    bar->setObjectName(name);
+    bar->setRange(min, max);
+    bar->setMinimumWidth(minimumWidth);
+    return bar;
 }
 
 QLineEdit *SymbolDialogBase::newIDBox(QWidget *parent)

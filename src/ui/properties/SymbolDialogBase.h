@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLineEdit;
+class QScrollBar;
 
 namespace vantor {
 
@@ -62,6 +63,8 @@ protected:
     // each symbol edited; the one symbol also takes the ID typed (kept when
     // the box holds no number).
     void applyToEdited(const QLineEdit *idBox, const std::function<void(clsSymbolData &)> &apply);
+    // A horizontal bar over min to max, at least minimumWidth wide.
+    QScrollBar *newBar(const QString &name, int min, int max, int minimumWidth);
     // The "txtID" box of the symbol's ID, 1 to MaxSymbolID.
     QLineEdit *newIDBox(QWidget *parent = nullptr);
     // What the boxes show now (filled from the model) counts as accepted: a

@@ -28,6 +28,8 @@
 namespace vantor {
 
 namespace {
+constexpr int BarWidth = 120;
+constexpr int SwatchSide = 40;
 constexpr int MaxChannel = 255;
 constexpr int MaxQuality = 100;
 constexpr int NoEdge = 0;
@@ -90,18 +92,13 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     m_toumei->setObjectName(QStringLiteral("chkToumei"));
     m_colorGroup = new QGroupBox(QStringLiteral("透過色"), this);
     m_colorGroup->setObjectName(QStringLiteral("picFraToumeiColor"));
-    m_hscR = newBar(QStringLiteral("hscR"), 0, MaxChannel);
-    m_hscG = newBar(QStringLiteral("hscG"), 0, MaxChannel);
-    m_hscB = newBar(QStringLiteral("hscB"), 0, MaxChannel);
+    m_hscR = newBar(QStringLiteral("hscR"), 0, MaxChannel, BarWidth);
+    m_hscG = newBar(QStringLiteral("hscG"), 0, MaxChannel, BarWidth);
+    m_hscB = newBar(QStringLiteral("hscB"), 0, MaxChannel, BarWidth);
     m_txtR = narrow(newNumBox(QStringLiteral("txtR"), 0, 0, MaxChannel));
     m_txtG = narrow(newNumBox(QStringLiteral("txtG"), 0, 0, MaxChannel));
     m_txtB = narrow(newNumBox(QStringLiteral("txtB"), 0, 0, MaxChannel));
-    m_swatch = new QLabel(m_colorGroup);
-    m_swatch->setObjectName(QStringLiteral("picBackColor"));
-    m_swatch->setFixedSize(40, 40);
-    m_swatch->setAutoFillBackground(true);
-    m_swatch->setFrameShape(QFrame::Box);
-    m_swatch->setCursor(Qt::PointingHandCursor);
+    m_swatch = NewColorSwatch(m_colorGroup, SwatchSide);
     m_swatch->installEventFilter(this);
     auto *colorGrid = new QGridLayout(m_colorGroup);
     const std::tuple<QString, QScrollBar *, QLineEdit *> rows[] = {{QStringLiteral("赤："), m_hscR, m_txtR},
@@ -140,7 +137,7 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     m_jpeg = new TriCheckBox(QStringLiteral("JPEG圧縮する"), jpegGroup);
     m_jpeg->setObjectName(QStringLiteral("chkJpeg"));
     m_txtQuality = narrow(newNumBox(QStringLiteral("txtJpegQuality"), 0, 0, MaxQuality));
-    m_hscQuality = newBar(QStringLiteral("hscJpegQuality"), 0, MaxQuality);
+    m_hscQuality = newBar(QStringLiteral("hscJpegQuality"), 0, MaxQuality, BarWidth);
     auto *jpegGrid = new QGridLayout(jpegGroup);
     jpegGrid->addWidget(m_jpeg, 0, 0, 1, 3);
     jpegGrid->addWidget(new QLabel(QStringLiteral("品質："), jpegGroup), 1, 0);
@@ -214,23 +211,9 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
 
 frmPropertyBmp::~frmPropertyBmp() = default;
 
-QScrollBar *frmPropertyBmp::newBar(const QString &name, int min, int max)
-{
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
-    bar->setObjectName(name);
-    bar->setRange(min, max);
-    bar->setMinimumWidth(120);
-    return bar;
-}
-
 ColorBars frmPropertyBmp::colorBars() const { return ColorBars{{m_hscR, m_hscG, m_hscB}, {m_txtR, m_txtG, m_txtB}}; }
 
-void frmPropertyBmp::paintSwatch()
-{
-    QPalette p = m_swatch->palette();
-    p.setColor(QPalette::Window, QColor(m_hscR->value(), m_hscG->value(), m_hscB->value()));
-    m_swatch->setPalette(p);
-}
+void frmPropertyBmp::paintSwatch() { PaintColorSwatch(*m_swatch, colorBars().bars); }
 
 void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {

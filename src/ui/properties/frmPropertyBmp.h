@@ -66,7 +66,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QScrollBar *newBar(const QString &name, int min, int max);
     void onEdgeClicked();
     void onToumeiClicked();
     bool loadPreview(const QString &path);

@@ -33,6 +33,8 @@
 namespace vantor {
 
 namespace {
+constexpr int BarWidth = 140;
+constexpr int SwatchSide = 48;
 constexpr int DropItems = 24;
 constexpr int MinFontSize = 2, MaxFontSize = 32767;
 constexpr float MaxSpacing = 99.0f;
@@ -283,15 +285,6 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
     resize(760, 620);
 }
 
-QScrollBar *frmPropertyText::newBar(const QString &name, int min, int max)
-{
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
-    bar->setObjectName(name);
-    bar->setRange(min, max);
-    bar->setMinimumWidth(140);
-    return bar;
-}
-
 void frmPropertyText::buildFontPage(QWidget *page)
 {
     m_font = new QComboBox(page);
@@ -326,18 +319,13 @@ void frmPropertyText::buildFontPage(QWidget *page)
 
 void frmPropertyText::buildColorPage(QWidget *page)
 {
-    m_hscR = newBar(QStringLiteral("hscR"), 0, 255);
-    m_hscG = newBar(QStringLiteral("hscG"), 0, 255);
-    m_hscB = newBar(QStringLiteral("hscB"), 0, 255);
+    m_hscR = newBar(QStringLiteral("hscR"), 0, 255, BarWidth);
+    m_hscG = newBar(QStringLiteral("hscG"), 0, 255, BarWidth);
+    m_hscB = newBar(QStringLiteral("hscB"), 0, 255, BarWidth);
     m_txtR = newNumBox(QStringLiteral("txtR"), 0, 0, 255);
     m_txtG = newNumBox(QStringLiteral("txtG"), 0, 0, 255);
     m_txtB = newNumBox(QStringLiteral("txtB"), 0, 0, 255);
-    m_swatch = new QLabel(page);
-    m_swatch->setObjectName(QStringLiteral("picBackColor"));
-    m_swatch->setFixedSize(48, 48);
-    m_swatch->setAutoFillBackground(true);
-    m_swatch->setFrameShape(QFrame::Box);
-    m_swatch->setCursor(Qt::PointingHandCursor);
+    m_swatch = NewColorSwatch(page, SwatchSide);
     auto *grid = new QGridLayout(page);
     const std::tuple<QString, QScrollBar *, QLineEdit *> rows[] = {
         {QStringLiteral("赤："), m_hscR, m_txtR}, {QStringLiteral("緑："), m_hscG, m_txtG}, {QStringLiteral("青："), m_hscB, m_txtB}};
@@ -360,8 +348,8 @@ void frmPropertyText::buildFlashTypePage(QWidget *page)
     m_flashType->setObjectName(QStringLiteral("chkFlashType"));
     m_lblThickness = new QLabel(QStringLiteral("太さ　　　　："), page);
     m_lblSharpness = new QLabel(QStringLiteral("シャープネス："), page);
-    m_hscThickness = newBar(QStringLiteral("hscThickness"), MinAntiAlias, MaxAntiAlias);
-    m_hscSharpness = newBar(QStringLiteral("hscSharpness"), MinAntiAlias, MaxAntiAlias);
+    m_hscThickness = newBar(QStringLiteral("hscThickness"), MinAntiAlias, MaxAntiAlias, BarWidth);
+    m_hscSharpness = newBar(QStringLiteral("hscSharpness"), MinAntiAlias, MaxAntiAlias, BarWidth);
     m_txtThickness = newNumBox(QStringLiteral("txtThickness"), 1, MinAntiAlias, MaxAntiAlias);
     m_txtSharpness = newNumBox(QStringLiteral("txtSharpness"), 1, MinAntiAlias, MaxAntiAlias);
     auto *grid = new QGridLayout(page);
@@ -490,12 +478,7 @@ void frmPropertyText::onFlashTypeChanged()
         w->setEnabled(on);
 }
 
-void frmPropertyText::onColorBar()
-{
-    QPalette p = m_swatch->palette();
-    p.setColor(QPalette::Window, QColor(m_hscR->value(), m_hscG->value(), m_hscB->value()));
-    m_swatch->setPalette(p);
-}
+void frmPropertyText::onColorBar() { PaintColorSwatch(*m_swatch, {m_hscR, m_hscG, m_hscB}); }
 
 void frmPropertyText::onSwatchClicked()
 {

@@ -54,7 +54,6 @@ private:
     void buildFontPage(QWidget *page);
     void buildColorPage(QWidget *page);
     void buildFlashTypePage(QWidget *page);
-    QScrollBar *newBar(const QString &name, int min, int max);
     bool fontIsDevice() const;
     int version() const;
     SymbolPtr chosenShape() const;
