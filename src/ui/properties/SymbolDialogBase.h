@@ -5,7 +5,8 @@
 // leave the box being typed in), the inputs the library window's commands
 // set (the library, the font admin, the one symbol or the symbols of the
 // multi-selection mode with its "-複数選択" caption and the name they
-// share), and the property-dialog interface those commands use.
+// share), OK's writing into those symbols, the ID box and the bars the
+// dialogs make alike, and the property-dialog interface those commands use.
 #include "model/library/clsSymbolData.h"
 #include "ui/shell/NumberBoxDialog.h"
 #include "ui/shell/SymbolPropertyDialog.h"
