@@ -77,10 +77,7 @@ frmLayerProperty::frmLayerProperty(QWidget *owner) : ModalDialog(owner)
 
     m_ok = newOkButton();
     m_cancelButton = newCancelButton();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
+    QBoxLayout *buttons = okCancelRow(m_ok, m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fraLayerName);

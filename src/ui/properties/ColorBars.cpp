@@ -2,7 +2,10 @@
 
 #include "ui/properties/ColorPickerHook.h"
 
+#include <QColor>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
 
 namespace vantor {
@@ -23,6 +26,24 @@ void ShowColorBars(const ColorBars &bars, std::optional<qint32> rgb)
         // A bar already at the value hears no change: show the box anyway.
         bars.boxes[c]->setText(QString::number(bars.bars[c]->value()));
     }
+}
+
+QLabel *NewColorSwatch(QWidget *parent, int side)
+{
+    auto *swatch = new QLabel(parent);
+    swatch->setObjectName(QStringLiteral("picBackColor"));
+    swatch->setFixedSize(side, side);
+    swatch->setAutoFillBackground(true);
+    swatch->setFrameShape(QFrame::Box);
+    swatch->setCursor(Qt::PointingHandCursor);
+    return swatch;
+}
+
+void PaintColorSwatch(QLabel &swatch, const std::array<QScrollBar *, 3> &bars)
+{
+    QPalette p = swatch.palette();
+    p.setColor(QPalette::Window, QColor(bars[0]->value(), bars[1]->value(), bars[2]->value()));
+    swatch.setPalette(p);
 }
 
 void PickColorForBars(QWidget *owner, const std::array<QScrollBar *, 3> &bars)

@@ -29,8 +29,8 @@ LinkageGroup::LinkageGroup(const QString &tooltip, QWidget *parent) : QGroupBox(
 
 void LinkageGroup::fill(const clsSymbolData &symbol)
 {
-    m_export->setValue(symbol.blExport() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_exportTop->setValue(symbol.blExportTop() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_export->setTicked(symbol.blExport());
+    m_exportTop->setTicked(symbol.blExportTop());
     m_objectName->setText(symbol.ObjectName());
 }
 
@@ -50,9 +50,9 @@ void LinkageGroup::fillMulti(const QList<std::shared_ptr<clsSymbolData>> &symbol
 void LinkageGroup::store(clsSymbolData &symbol, bool withName) const
 {
     if (!m_export->isGrey())
-        symbol.setblExport(m_export->value() == TriCheckBox::Checked);
+        symbol.setblExport(m_export->isTicked());
     if (!m_exportTop->isGrey())
-        symbol.setblExportTop(m_exportTop->value() == TriCheckBox::Checked);
+        symbol.setblExportTop(m_exportTop->isTicked());
     if (withName)
         symbol.setObjectName(m_objectName->text());
 }

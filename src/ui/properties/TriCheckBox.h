@@ -17,6 +17,10 @@ public:
     int value() const;
     void setValue(int value);
     bool isGrey() const { return value() == Grey; }
+    // Checked, neither unchecked nor grey: what a setting's flag is written as.
+    bool isTicked() const { return value() == Checked; }
+    // Checked or unchecked as the flag is (never grey).
+    void setTicked(bool on) { setValue(on ? Checked : Unchecked); }
 
 Q_SIGNALS:
     // After every change of the value, by the user or by code.

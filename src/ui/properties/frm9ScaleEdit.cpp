@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/RoundHalfEven.h"
+#include "platform/MessageSink.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/ZoomedCanvas.h"
@@ -17,7 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -66,35 +67,22 @@ frm9ScaleEdit::frm9ScaleEdit(QWidget *owner) : ModalDialog(owner)
         inputGrid->addWidget(box, r, 1);
         ++r;
     }
-    m_default = new QPushButton(QStringLiteral("デフォルト値"), this);
-    m_default->setObjectName(QStringLiteral("cmdDefault"));
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(&C)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton *b : {m_default, m_ok, m_cancelButton})
-        b->setAutoDefault(false);
+    m_default = ZoomedCanvas::newDefaultButton(this);
+    m_ok = newOkButton();
+    m_cancelButton = newCancelButton();
+    m_cancelButton->setText(QStringLiteral("ｷｬﾝｾﾙ(&C)"));
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_scale);
-    side->addWidget(m_input);
-    side->addWidget(m_default);
-    side->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancelButton);
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(back, 1);
-    layout->addLayout(side);
+    zoomed.layOut(this, {m_input, m_default}, buttons);
     resize(640, 420);
 
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { onZoomChosen(); });
-    for (QScrollBar *bar : {m_hsc, m_vsc})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (m_scrollRedraw)
-                guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
-        });
+    zoomed.whenScrolled(this, [this] {
+        if (m_scrollRedraw)
+            guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
+    });
     connect(m_default, &QPushButton::clicked, this, [this] {
         SetDefaultScale9Rect();
         DrawScaleGuides();
@@ -108,12 +96,8 @@ frm9ScaleEdit::frm9ScaleEdit(QWidget *owner) : ModalDialog(owner)
 
 QLineEdit *frm9ScaleEdit::newBox(const QString &name)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaximumWidth(80);
-    auto *controller = new clsNumTextBox(this);
-    controller->setTextObject(box);
-    controller->setMode(3);
+    clsNumTextBox *controller = ZoomedCanvas::newPixelBox(this, name, 80);
+    QLineEdit *box = controller->TextObject();
     // Ranges follow the other lines: set as the box is entered.
     box->installEventFilter(this);
     connect(controller, &clsNumTextBox::Validate, this, [this, box](bool &) {
@@ -156,6 +140,14 @@ void frm9ScaleEdit::EditGrid(QWidget *owner, qint32 width, qint32 height, qint32
     runModal(editor);
     if (!editor.blCancel())
         rect = editor.Scale9Rect();
+}
+
+bool frm9ScaleEdit::RefuseUneditedGrid(bool scaling, const RECT &rect)
+{
+    if (!scaling || rect.right > 0 || rect.bottom > 0)
+        return false;
+    MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    return true;
 }
 
 void frm9ScaleEdit::LoadSwf(const QString &path)
@@ -358,19 +350,12 @@ void frm9ScaleEdit::mouseMove(QMouseEvent *event)
         DrawScaleGuides();
         return;
     }
+    auto step = [this](int pressAt, double now) {
+        return int(std::floor(double(pressAt - RoundHalfEvenInt32(now)) / m_zoom));
+    };
     m_scrollRedraw = false;
-    bool changed = false;
-    const std::tuple<QScrollBar *, int, int, int> axes[] = {
-        {m_hsc, m_pressH, m_pressPoint.x(), RoundHalfEvenInt32(pos.x())},
-        {m_vsc, m_pressV, m_pressPoint.y(), RoundHalfEvenInt32(pos.y())}};
-    for (auto [bar, pressValue, pressAt, now] : axes) {
-        const int v = qBound(bar->minimum(),
-                             pressValue + int(std::floor(double(pressAt - now) / m_zoom)), bar->maximum());
-        if (v != bar->value()) {
-            bar->setValue(v);
-            changed = true;
-        }
-    }
+    const bool changed =
+        PanTo(*m_hsc, *m_vsc, m_pressH + step(m_pressPoint.x(), pos.x()), m_pressV + step(m_pressPoint.y(), pos.y()));
     m_scrollRedraw = true;
     if (changed)
         redrawAll();

@@ -51,6 +51,9 @@ public:
     // the grid the editor ends with.
     static void EditGrid(QWidget *owner, qint32 width, qint32 height, qint32 baseX, qint32 baseY,
                          const QString &path, RECT &rect);
+    // OK's check in the dialogs with a 9-slice: 9-slice scaling turned on
+    // with a grid never edited is refused, with a message; true then.
+    static bool RefuseUneditedGrid(bool scaling, const RECT &rect);
 
     // Which lines a view point is near (the drag mode a press there gives).
     int hitTest(const QPoint &viewPoint) const;

@@ -111,10 +111,7 @@ frmButtonMatrix::frmButtonMatrix(QWidget *owner) : ModalDialog(owner)
 
     m_ok = newOkButton();
     m_cancelButton = newCancelButton();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
+    QBoxLayout *buttons = okCancelRow(m_ok, m_cancelButton);
     auto *left = new QVBoxLayout;
     left->addWidget(colour);
     left->addWidget(offset);

@@ -24,7 +24,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -80,7 +80,6 @@ frmFreeTransformation::frmFreeTransformation(QWidget *owner) : ModalDialog(owner
     setObjectName(QStringLiteral("frmFreeTransformation"));
     setWindowTitle(QStringLiteral("自由変形"));
     const ZoomedCanvas zoomed(this, QSize(240, 180));
-    QWidget *back = zoomed.back;
     m_canvas = zoomed.canvas;
     m_hsc = zoomed.hsc;
     m_vsc = zoomed.vsc;
@@ -103,34 +102,21 @@ frmFreeTransformation::frmFreeTransformation(QWidget *owner) : ModalDialog(owner
         grid->addWidget(m_txtY[i], 1, 1);
         inputGrid->addWidget(group, i / 2, i % 2);
     }
-    m_default = new QPushButton(QStringLiteral("デフォルト値"), this);
-    m_default->setObjectName(QStringLiteral("cmdDefault"));
+    m_default = ZoomedCanvas::newDefaultButton(this);
     m_ok = newOkButton();
     m_cancelButton = newCancelButton();
     m_cancelButton->setText(QStringLiteral("ｷｬﾝｾﾙ(&C)"));
-    m_default->setAutoDefault(false);
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_scale);
-    side->addWidget(input);
-    side->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_default);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(back, 1);
-    layout->addLayout(side);
+    QBoxLayout *buttons = okCancelRow(m_ok, m_cancelButton);
+    buttons->insertWidget(0, m_default);
+    zoomed.layOut(this, {input}, buttons);
     resize(680, 420);
 
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this] { onZoomChosen(); });
-    for (QScrollBar *bar : {m_hsc, m_vsc})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (m_scrollReaction)
-                guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
-        });
+    zoomed.whenScrolled(this, [this] {
+        if (m_scrollReaction)
+            guarded(QStringLiteral("Sub hscCanvas_Change()"), [this] { redrawAll(); });
+    });
     connect(m_default, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("Sub cmdDefault_Click()"), [this] { onDefault(); }); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
@@ -145,12 +131,7 @@ frmFreeTransformation::frmFreeTransformation(QWidget *owner) : ModalDialog(owner
 
 QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaximumWidth(72);
-    auto *controller = new clsNumTextBox(this);
-    controller->setTextObject(box);
-    controller->setMode(3);
+    clsNumTextBox *controller = ZoomedCanvas::newPixelBox(this, name, 72);
     controller->setMin(MinCornerPixels);
     controller->setMax(MaxCornerPixels);
     const int index = corner * 2 + (name.startsWith(QStringLiteral("txtY")) ? 1 : 0);
@@ -158,7 +139,7 @@ QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
     connect(controller, &clsNumTextBox::Validate, this, [this, corner, index](bool &cancel) {
         guarded(QStringLiteral("Sub m_ntxtXY_Validate()"), [&] { onTyped(corner, index, cancel); });
     });
-    return box;
+    return controller->TextObject();
 }
 
 frmFreeTransformation::Corners frmFreeTransformation::DefaultCorners(qint32 width, qint32 height)
@@ -452,17 +433,8 @@ void frmFreeTransformation::mouseMove(QMouseEvent *event)
             return q;
         };
         m_scrollReaction = false;
-        bool changed = false;
-        const int h = int(qBound(qint64(m_hsc->minimum()), m_panH + step(m_panAt.x(), nearest(pos.x())), qint64(m_hsc->maximum())));
-        const int v = int(qBound(qint64(m_vsc->minimum()), m_panV + step(m_panAt.y(), nearest(pos.y())), qint64(m_vsc->maximum())));
-        if (h != m_hsc->value()) {
-            m_hsc->setValue(h);
-            changed = true;
-        }
-        if (v != m_vsc->value()) {
-            m_vsc->setValue(v);
-            changed = true;
-        }
+        const bool changed =
+            PanTo(*m_hsc, *m_vsc, m_panH + step(m_panAt.x(), nearest(pos.x())), m_panV + step(m_panAt.y(), nearest(pos.y())));
         m_scrollReaction = true;
         if (changed)
             redrawAll();

@@ -28,7 +28,8 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
+constexpr int BarWidth = 120;
+constexpr int SwatchSide = 40;
 constexpr int MaxChannel = 255;
 constexpr int MaxQuality = 100;
 constexpr int NoEdge = 0;
@@ -68,13 +69,9 @@ QLineEdit *narrow(QLineEdit *box)
 frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("画像のプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertyBmp"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
+    m_fileName = new FileNameLabel(this);
     m_fileName->setMinimumWidth(PreviewWidth);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
+    m_browse = FileNameLabel::newBrowseButton(this);
 
     m_picSymbol = new PictureBox(this);
     m_picSymbol->setObjectName(QStringLiteral("picSymbol"));
@@ -95,18 +92,13 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     m_toumei->setObjectName(QStringLiteral("chkToumei"));
     m_colorGroup = new QGroupBox(QStringLiteral("透過色"), this);
     m_colorGroup->setObjectName(QStringLiteral("picFraToumeiColor"));
-    m_hscR = newBar(QStringLiteral("hscR"), 0, MaxChannel);
-    m_hscG = newBar(QStringLiteral("hscG"), 0, MaxChannel);
-    m_hscB = newBar(QStringLiteral("hscB"), 0, MaxChannel);
+    m_hscR = newBar(QStringLiteral("hscR"), 0, MaxChannel, BarWidth);
+    m_hscG = newBar(QStringLiteral("hscG"), 0, MaxChannel, BarWidth);
+    m_hscB = newBar(QStringLiteral("hscB"), 0, MaxChannel, BarWidth);
     m_txtR = narrow(newNumBox(QStringLiteral("txtR"), 0, 0, MaxChannel));
     m_txtG = narrow(newNumBox(QStringLiteral("txtG"), 0, 0, MaxChannel));
     m_txtB = narrow(newNumBox(QStringLiteral("txtB"), 0, 0, MaxChannel));
-    m_swatch = new QLabel(m_colorGroup);
-    m_swatch->setObjectName(QStringLiteral("picBackColor"));
-    m_swatch->setFixedSize(40, 40);
-    m_swatch->setAutoFillBackground(true);
-    m_swatch->setFrameShape(QFrame::Box);
-    m_swatch->setCursor(Qt::PointingHandCursor);
+    m_swatch = NewColorSwatch(m_colorGroup, SwatchSide);
     m_swatch->installEventFilter(this);
     auto *colorGrid = new QGridLayout(m_colorGroup);
     const std::tuple<QString, QScrollBar *, QLineEdit *> rows[] = {{QStringLiteral("赤："), m_hscR, m_txtR},
@@ -145,7 +137,7 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     m_jpeg = new TriCheckBox(QStringLiteral("JPEG圧縮する"), jpegGroup);
     m_jpeg->setObjectName(QStringLiteral("chkJpeg"));
     m_txtQuality = narrow(newNumBox(QStringLiteral("txtJpegQuality"), 0, 0, MaxQuality));
-    m_hscQuality = newBar(QStringLiteral("hscJpegQuality"), 0, MaxQuality);
+    m_hscQuality = newBar(QStringLiteral("hscJpegQuality"), 0, MaxQuality, BarWidth);
     auto *jpegGrid = new QGridLayout(jpegGroup);
     jpegGrid->addWidget(m_jpeg, 0, 0, 1, 3);
     jpegGrid->addWidget(new QLabel(QStringLiteral("品質："), jpegGroup), 1, 0);
@@ -153,7 +145,7 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
     jpegGrid->addWidget(m_txtQuality, 1, 2);
 
     m_linkage = new LinkageGroup(QStringLiteral("空欄時は「ファイル名」が識別子になります"), this);
-    m_id = narrow(newNumBox(QStringLiteral("txtID"), 0, 1, MaxID));
+    m_id = narrow(newIDBox());
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_fileName, 1);
@@ -219,30 +211,9 @@ frmPropertyBmp::frmPropertyBmp(QWidget *owner) : SymbolDialogBase(owner, QString
 
 frmPropertyBmp::~frmPropertyBmp() = default;
 
-QScrollBar *frmPropertyBmp::newBar(const QString &name, int min, int max)
-{
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
-    bar->setObjectName(name);
-    bar->setRange(min, max);
-    bar->setMinimumWidth(120);
-    return bar;
-}
-
 ColorBars frmPropertyBmp::colorBars() const { return ColorBars{{m_hscR, m_hscG, m_hscB}, {m_txtR, m_txtG, m_txtB}}; }
 
-void frmPropertyBmp::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
-void frmPropertyBmp::paintSwatch()
-{
-    QPalette p = m_swatch->palette();
-    p.setColor(QPalette::Window, QColor(m_hscR->value(), m_hscG->value(), m_hscB->value()));
-    m_swatch->setPalette(p);
-}
+void frmPropertyBmp::paintSwatch() { PaintColorSwatch(*m_swatch, colorBars().bars); }
 
 void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
@@ -260,7 +231,7 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_work->setShadingNum(qBound(1, m_work->ShadingNum(), maxAmount(m_work->ShadingType())));
     m_linkage->fill(*m_symbol);
     m_id->setText(QString::number(m_symbol->ID()));
-    setFileLabel(m_symbol->FilePathName());
+    m_fileName->setPath(m_symbol->FilePathName());
     m_previewBack = toRgb(m_picSymbol->BackColor()) & 0xFFFFFF;
     loadPreview(m_symbol->FilePathName());
     ShowColorBars(colorBars(), m_work->ToumeiColor());
@@ -271,9 +242,9 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
                 entry = i;
     m_edge->setCurrentIndex(entry);
     onEdgeClicked();
-    m_toumei->setValue(m_work->blToumei() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_toumei->setTicked(m_work->blToumei());
     onToumeiClicked();
-    m_jpeg->setValue(m_work->blJpegComp() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_jpeg->setTicked(m_work->blJpegComp());
     m_hscQuality->setValue(m_work->JpegQuality());
     m_txtQuality->setText(QString::number(m_hscQuality->value()));
     acceptShownNumbers();
@@ -284,9 +255,8 @@ void frmPropertyBmp::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 void frmPropertyBmp::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
     m_ready = false;
-    m_symbols = symbols;
+    enterMultiSelection(symbols);
     m_work = std::make_shared<clsPropertyBmp>();
-    enterMultiSelection();
     const int n = int(symbols.size());
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     int toumei = 0, jpeg = 0;
@@ -307,7 +277,7 @@ void frmPropertyBmp::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>
                       || bitmap->ShadingNum() != first->ShadingNum();
         qualityDiffers = qualityDiffers || bitmap->JpegQuality() != first->JpegQuality();
     }
-    setFileLabel(file);
+    m_fileName->setPath(file);
     SetMultiCheck(m_toumei, toumei, n);
     SetMultiCheck(m_jpeg, jpeg, n);
     m_linkage->fillMulti(symbols);
@@ -366,7 +336,7 @@ void frmPropertyBmp::onEdgeClicked()
 
 void frmPropertyBmp::onToumeiClicked()
 {
-    const bool on = m_toumei->value() == TriCheckBox::Checked;
+    const bool on = m_toumei->isTicked();
     m_colorGroup->setVisible(on);
     m_edgeGroup->setVisible(on);
     if (m_dib) {
@@ -417,7 +387,7 @@ void frmPropertyBmp::drawPreview()
 
 void frmPropertyBmp::browse()
 {
-    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_filePath, QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, BitmapFilter, m_fileName->path(), QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     m_ready = false;
@@ -426,7 +396,7 @@ void frmPropertyBmp::browse()
     // An image that does not decode leaves the previous file and preview.
     if (!loaded)
         return;
-    setFileLabel(path);
+    m_fileName->setPath(path);
     drawPreview();
 }
 
@@ -471,7 +441,7 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
     if (!bitmap)
         return;
     if (!m_toumei->isGrey()) {
-        bitmap->setblToumei(m_toumei->value() == TriCheckBox::Checked);
+        bitmap->setblToumei(m_toumei->isTicked());
         // Only the channels typed or shown: several bitmaps of different
         // colours keep the channels left empty.
         if (!m_txtR->text().isEmpty())
@@ -489,24 +459,19 @@ void frmPropertyBmp::ApplyBmpProperty(clsSymbolData &symbol)
         }
     }
     if (!m_jpeg->isGrey())
-        bitmap->setblJpegComp(m_jpeg->value() == TriCheckBox::Checked);
+        bitmap->setblJpegComp(m_jpeg->isTicked());
     if (!m_txtQuality->text().isEmpty())
         bitmap->setJpegQuality(m_hscQuality->value());
-    if (!m_filePath.isEmpty())
-        symbol.setFilePathName(m_filePath);
+    if (!m_fileName->path().isEmpty())
+        symbol.setFilePathName(m_fileName->path());
     m_linkage->store(symbol, false);
 }
 
 bool frmPropertyBmp::store()
 {
-    if (!isMultiSelection()) {
-        ApplyBmpProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyBmpProperty(symbol); });
+    if (!isMultiSelection())
         m_symbol->setObjectName(m_linkage->txtObjectName()->text());
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyBmpProperty(*symbol);
-    }
     return true;
 }
 

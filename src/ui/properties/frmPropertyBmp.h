@@ -3,6 +3,7 @@
 // preview, the transparent colour (picked from the image, typed or chosen
 // in the colour picker) with its edge processing, JPEG compression and the
 // export block, for one bitmap symbol or several.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "model/library/clsSymbolData.h"
@@ -65,7 +66,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QScrollBar *newBar(const QString &name, int min, int max);
     void onEdgeClicked();
     void onToumeiClicked();
     bool loadPreview(const QString &path);
@@ -75,12 +75,9 @@ private:
     void pickAt(const QPoint &pos);
     void paintSwatch();
     ColorBars colorBars() const;
-    void setFileLabel(const QString &path);
     void ApplyBmpProperty(clsSymbolData &symbol);
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     PictureBox *m_picSymbol;
     QScrollBar *m_hscView;
@@ -100,8 +97,6 @@ private:
     LinkageGroup *m_linkage;
     QLineEdit *m_id;
 
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     // Carries the edge settings while the dialog is open.
     std::shared_ptr<clsPropertyBmp> m_work;
     std::unique_ptr<clsDib> m_dib;

@@ -37,7 +37,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int DropItems = 24;
 constexpr int Twips = 20;
 constexpr quint32 WhiteBackground = 0xFFFFFF;
@@ -66,7 +65,7 @@ frmPropertyButton::frmPropertyButton(QWidget *owner) : SymbolDialogBase(owner, Q
     setObjectName(QStringLiteral("frmPropertyButton"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtButtonName"));
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(72);
 
     auto *states = new QGroupBox(QStringLiteral("ボタンの参照シンボル"), this);
@@ -170,16 +169,13 @@ void frmPropertyButton::fillList(QComboBox *list, bool withEmpty)
     list->setCurrentIndex(-1);
 }
 
-void frmPropertyButton::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyButton::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     fillList(m_up, false);
     fillList(m_over, true);
     fillList(m_down, true);
     fillList(m_area, true);
 }
-
-void frmPropertyButton::setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) { m_fontAdmin = std::move(fontAdmin); }
 
 void frmPropertyButton::selectIndex(QComboBox *list, qint32 index)
 {
@@ -208,8 +204,8 @@ void frmPropertyButton::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     selectIndex(m_down, button->DownIndex());
     selectIndex(m_over, button->OverIndex());
     selectIndex(m_area, button->HitTestIndex());
-    m_autoHit->setValue(button->blAutoHitTest() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_9scale->setValue(button->bl9Scale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_autoHit->setTicked(button->blAutoHitTest());
+    m_9scale->setTicked(button->bl9Scale());
     m_rect = button->Scale9Rect();
     m_down_ = button->matrixDown() ? button->matrixDown()->Copy() : std::make_shared<clsButtonMatrix>();
     m_over_ = button->matrixOver() ? button->matrixOver()->Copy() : std::make_shared<clsButtonMatrix>();
@@ -217,13 +213,9 @@ void frmPropertyButton::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyButton::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
-    std::shared_ptr<clsPropertyButton> first;
-    for (const auto &s : symbols)
-        if ((first = s->PropertyAs<clsPropertyButton>()))
-            break;
+    const auto first = firstDefinition<clsPropertyButton>();
     QString name = first ? first->ButtonName() : QString();
     qint32 up = first ? first->UpIndex() : -1, over = first ? first->OverIndex() : -1;
     qint32 down = first ? first->DownIndex() : -1, hit = first ? first->HitTestIndex() : -1;
@@ -248,8 +240,7 @@ void frmPropertyButton::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         autoHit += b->blAutoHitTest();
         scaled += b->bl9Scale();
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     const std::pair<QComboBox *, qint32> lists[] = {{m_up, up}, {m_over, over}, {m_down, down}, {m_area, hit}};
     for (auto [list, index] : lists)
         if (index != -1)
@@ -321,9 +312,19 @@ bool frmPropertyButton::ApplyButtonProperty(clsSymbolData &symbol)
         return false;
     }
     if (!m_autoHit->isGrey())
-        button->setblAutoHitTest(m_autoHit->isEnabled() && m_autoHit->value() == TriCheckBox::Checked);
+        button->setblAutoHitTest(m_autoHit->isEnabled() && m_autoHit->isTicked());
     m_linkage->store(symbol, false);
     return true;
+}
+
+void frmPropertyButton::putStateTransforms(clsPropertyButton &button) const
+{
+    auto down = button.matrixDown();
+    m_down_->CopyTo(down);
+    button.setMatrixDown(down);
+    auto over = button.matrixOver();
+    m_over_->CopyTo(over);
+    button.setMatrixOver(over);
 }
 
 bool frmPropertyButton::store()
@@ -332,7 +333,7 @@ bool frmPropertyButton::store()
         for (const auto &symbol : m_symbols) {
             ApplyButtonProperty(*symbol);
             const auto button = symbol->PropertyAs<clsPropertyButton>();
-            if (button && (!m_commonName.isEmpty() || !m_name->text().isEmpty()))
+            if (button && writesName(m_name))
                 button->setButtonName(m_name->text());
         }
         return true;
@@ -342,30 +343,17 @@ bool frmPropertyButton::store()
         m_up->setFocus();
         return false;
     }
-    if (m_9scale->value() == TriCheckBox::Checked && m_rect.right <= 0 && m_rect.bottom <= 0) {
-        MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    if (frm9ScaleEdit::RefuseUneditedGrid(m_9scale->isTicked(), m_rect))
         return false;
-    }
     // Every input is checked before anything is written.
-    qint32 id = 0;
-    try {
-        id = vb::CLng(m_id->text());
-    } catch (const VantorError &) {
-        m_id->setFocus();
-        throw;
-    }
+    const qint32 id = requireLong(m_id);
     if (!ApplyButtonProperty(*m_symbol))
         return false;
     const auto button = m_symbol->PropertyAs<clsPropertyButton>();
     button->setButtonName(m_name->text());
-    button->setbl9Scale(m_9scale->value() == TriCheckBox::Checked);
+    button->setbl9Scale(m_9scale->isTicked());
     button->setScale9Rect(m_rect);
-    auto down = button->matrixDown();
-    m_down_->CopyTo(down);
-    button->setMatrixDown(down);
-    auto over = button->matrixOver();
-    m_over_->CopyTo(over);
-    button->setMatrixOver(over);
+    putStateTransforms(*button);
     m_symbol->setID(id);
     m_symbol->setObjectName(m_linkage->txtObjectName()->text());
     return true;
@@ -460,12 +448,7 @@ void frmPropertyButton::preview()
         element->setX(float(w / 2));
         element->setY(float(h / 2));
     }
-    auto down = button->matrixDown();
-    m_down_->CopyTo(down);
-    button->setMatrixDown(down);
-    auto over = button->matrixOver();
-    m_over_->CopyTo(over);
-    button->setMatrixOver(over);
+    putStateTransforms(*button);
     LayerCollection layers;
     layers.Add(layer);
     // The preview's library is a copy with the button appended: the

@@ -20,14 +20,13 @@ namespace vantor {
 
 class LinkageGroup;
 class TriCheckBox;
+class clsPropertyButton;
 
 class frmPropertyButton : public SymbolDialogBase {
     Q_OBJECT
 public:
     explicit frmPropertyButton(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
-    void setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) override;
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
     void setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols) override;
 
@@ -54,6 +53,7 @@ public:
     static QString PreviewPath();
 
 protected:
+    void fillFromLibrary() override;
     bool store() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,6 +64,8 @@ private:
     SymbolPtr GetComboSymbol(QComboBox *list) const;
     SymbolPtr libraryItem(qint32 position) const;
     bool ApplyButtonProperty(clsSymbolData &symbol);
+    // The working over and down state transforms into the button.
+    void putStateTransforms(clsPropertyButton &button) const;
     bool EditButtonMatrix(std::shared_ptr<clsButtonMatrix> &working, qint32 position, const QString &caption);
     void editMatrix(bool down);
     void edit9Scale();
@@ -82,11 +84,6 @@ private:
     LinkageGroup *m_linkage;
     QPushButton *m_preview;
 
-    std::shared_ptr<SymbolCollection> m_colSymbol;
-    std::shared_ptr<clsFontAdmin> m_fontAdmin;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
-    QString m_commonName;
     std::shared_ptr<clsButtonMatrix> m_down_ = std::make_shared<clsButtonMatrix>();
     std::shared_ptr<clsButtonMatrix> m_over_ = std::make_shared<clsButtonMatrix>();
     RECT m_rect{};

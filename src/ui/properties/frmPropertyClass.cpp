@@ -61,15 +61,15 @@ frmPropertyClass::frmPropertyClass(QWidget *owner) : SymbolDialogBase(owner, QSt
 void frmPropertyClass::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
-    m_export->setValue(m_symbol->blExport() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_exportTop->setValue(m_symbol->blExportTop() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_export->setTicked(m_symbol->blExport());
+    m_exportTop->setTicked(m_symbol->blExportTop());
     const auto cls = m_symbol->PropertyAs<clsPropertyClass>();
     m_className->setText(cls ? cls->className() : QString());
     const QString own = m_className->text();
     m_extends->clear();
     m_extends->addItem(QStringLiteral("MovieClip"));
-    if (m_symbols)
-        for (const auto &item : *m_symbols) {
+    if (m_colSymbol)
+        for (const auto &item : *m_colSymbol) {
             const SymbolPtr s = AsSymbolData(item);
             if (!s || s == m_symbol)
                 continue;
@@ -134,9 +134,9 @@ bool frmPropertyClass::store()
         cls->setExtends(base);
     }
     if (!m_export->isGrey())
-        m_symbol->setblExport(m_export->value() == TriCheckBox::Checked);
+        m_symbol->setblExport(m_export->isTicked());
     if (!m_exportTop->isGrey())
-        m_symbol->setblExportTop(m_exportTop->value() == TriCheckBox::Checked);
+        m_symbol->setblExportTop(m_exportTop->isTicked());
     return true;
 }
 

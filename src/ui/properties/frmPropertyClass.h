@@ -19,7 +19,6 @@ class frmPropertyClass : public SymbolDialogBase {
 public:
     explicit frmPropertyClass(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override { m_symbols = std::move(symbols); }
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
 
     QLineEdit *txtClassName() const { return m_className; }
@@ -35,8 +34,6 @@ private:
     QComboBox *m_extends;
     TriCheckBox *m_export;
     TriCheckBox *m_exportTop;
-    std::shared_ptr<SymbolCollection> m_symbols;
-    SymbolPtr m_symbol;
 };
 
 // True for an ActionScript identifier or a dotted path of them

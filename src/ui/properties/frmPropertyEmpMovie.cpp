@@ -12,7 +12,6 @@ namespace vantor {
 
 namespace {
 constexpr int MaxSize = 9999;
-constexpr int MaxID = 9999;
 } // namespace
 
 frmPropertyEmpMovie::frmPropertyEmpMovie(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("空動画"))
@@ -22,7 +21,7 @@ frmPropertyEmpMovie::frmPropertyEmpMovie(QWidget *owner) : SymbolDialogBase(owne
     m_name->setObjectName(QStringLiteral("txtMovieName"));
     m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxSize);
     m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxSize);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
 
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("空動画名："), this), 0, 0);
@@ -59,8 +58,7 @@ void frmPropertyEmpMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyEmpMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString name;
     qint32 width = 0, height = 0;
     bool first = true;
@@ -82,8 +80,7 @@ void frmPropertyEmpMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbol
         if (movie->height() != height)
             height = 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     m_width->setText(width ? QString::number(width) : QString());
     m_height->setText(height ? QString::number(height) : QString());
     m_id->clear();
@@ -95,7 +92,7 @@ void frmPropertyEmpMovie::ApplyEmpMovieProperty(clsSymbolData &symbol) const
     const auto movie = symbol.PropertyAs<clsPropertyMovieEmp>();
     if (!movie)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         movie->setMovieName(m_name->text());
     if (!m_width->text().isEmpty())
         movie->setWidth(boxLong(m_width->text(), movie->Width()));
@@ -105,13 +102,7 @@ void frmPropertyEmpMovie::ApplyEmpMovieProperty(clsSymbolData &symbol) const
 
 bool frmPropertyEmpMovie::store()
 {
-    if (!isMultiSelection()) {
-        ApplyEmpMovieProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyEmpMovieProperty(*symbol);
-    }
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyEmpMovieProperty(symbol); });
     return true;
 }
 

@@ -32,9 +32,6 @@ private:
     QLineEdit *m_width;
     QLineEdit *m_height;
     QLineEdit *m_id;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
-    QString m_commonName;
 };
 
 } // namespace vantor

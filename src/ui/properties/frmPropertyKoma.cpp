@@ -15,7 +15,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int MaxFrames = 32767;
 constexpr int ListWidth = 260;
 
@@ -34,7 +33,7 @@ frmPropertyKoma::frmPropertyKoma(QWidget *owner) : SymbolDialogBase(owner, QStri
     setObjectName(QStringLiteral("frmPropertyKoma"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtKomaName"));
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(64);
     m_frames = newNumBox(QStringLiteral("txtFrames"), 0, 1, MaxFrames);
     m_frames->setMaximumWidth(64);
@@ -82,9 +81,8 @@ frmPropertyKoma::frmPropertyKoma(QWidget *owner) : SymbolDialogBase(owner, QStri
     connect(m_down, &QPushButton::clicked, this, [this] { moveDown(); });
 }
 
-void frmPropertyKoma::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyKoma::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     m_symbolList->clear();
     if (!m_colSymbol)
         return;
@@ -125,8 +123,7 @@ void frmPropertyKoma::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyKoma::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString name;
     qint32 count = 0;
     bool first = true;
@@ -144,8 +141,7 @@ void frmPropertyKoma::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData
         if (koma->DispCount() != count)
             count = 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     if (count != 0)
         m_frames->setText(QString::number(count));
     else
@@ -219,7 +215,7 @@ void frmPropertyKoma::ApplyKomaProperty(clsSymbolData &symbol)
     const auto koma = symbol.PropertyAs<clsPropertyKoma>();
     if (!koma)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         koma->setKomaName(m_name->text());
     if (!m_frames->text().isEmpty())
         koma->setDispCount(vb::CLng(m_frames->text()));

@@ -18,7 +18,6 @@ class frmPropertyKoma : public SymbolDialogBase {
 public:
     explicit frmPropertyKoma(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
     void setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols) override;
 
@@ -33,6 +32,7 @@ public:
     QPushButton *cmdDown() const { return m_down; }
 
 protected:
+    void fillFromLibrary() override;
     bool store() override;
 
 private:
@@ -50,10 +50,6 @@ private:
     QListWidget *m_komas;
     QListWidget *m_symbolList;
     QPushButton *m_insert, *m_remove, *m_up, *m_down;
-    std::shared_ptr<SymbolCollection> m_colSymbol;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
-    QString m_commonName;
 };
 
 } // namespace vantor

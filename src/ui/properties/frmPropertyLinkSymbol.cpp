@@ -11,6 +11,7 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
 #include "ui/controls/frmListBox.h"
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SwfExportNames.h"
 #include "ui/properties/TriCheckBox.h"
 #include "ui/shell/HandlerErrors.h"
@@ -96,10 +97,8 @@ frmPropertyLinkSymbol::frmPropertyLinkSymbol(QWidget *owner)
     m_url = new QLineEdit(linkage);
     m_url->setObjectName(QStringLiteral("txtURL"));
     m_url->setToolTip(QStringLiteral("読み込み対象となるswfファイルのURLを設定します"));
-    m_browse = new QPushButton(QStringLiteral("..."), linkage);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxValue);
+    m_browse = FileNameLabel::newBrowseButton(linkage);
+    m_id = newIDBox();
     m_id->setMaximumWidth(64);
     m_lblID = new QLabel(QStringLiteral("ID："), linkage);
     m_lblID->setObjectName(QStringLiteral("lblID"));
@@ -146,8 +145,8 @@ void frmPropertyLinkSymbol::onTypeChosen(int index)
 void frmPropertyLinkSymbol::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
-    m_export->setValue(m_symbol->blExport() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_exportTop->setValue(m_symbol->blExportTop() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_export->setTicked(m_symbol->blExport());
+    m_exportTop->setTicked(m_symbol->blExportTop());
     if (m_symbol->ID() > 0)
         m_id->setText(QString::number(m_symbol->ID()));
     const auto link = m_symbol->PropertyAs<clsPropertyLinkSymbol>();
@@ -228,8 +227,8 @@ bool frmPropertyLinkSymbol::store()
     const bool isClass = m_types->checkedId() == OptClass;
     // A box left empty keeps what the symbol has.
     qint32 id = boxLong(m_id->text(), m_symbol->ID());
-    m_symbol->setblExport(m_export->value() == TriCheckBox::Checked);
-    m_symbol->setblExportTop(m_exportTop->value() == TriCheckBox::Checked);
+    m_symbol->setblExport(m_export->isTicked());
+    m_symbol->setblExportTop(m_exportTop->isTicked());
     if (!link->objPropertyData())
         link->setESymbolType(Kinds[m_types->checkedId()].type);
     if (isClass)

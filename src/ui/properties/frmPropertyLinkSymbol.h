@@ -52,7 +52,6 @@ private:
     QLineEdit *m_width, *m_height, *m_id;
     QLabel *m_lblID;
     TriCheckBox *m_export, *m_exportTop;
-    SymbolPtr m_symbol;
 };
 
 } // namespace vantor

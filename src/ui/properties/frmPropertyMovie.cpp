@@ -22,7 +22,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int BarHeight = 17;
 constexpr QSize MovieBox(320, 240);
 constexpr QSize ThumbBox(96, 72);
@@ -43,10 +42,8 @@ PictureBox *newBox(const QString &name, QSize size, QWidget *parent)
 frmPropertyMovie::frmPropertyMovie(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("動画のプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertyMovie"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_fileName = new FileNameLabel(this);
+    m_id = newIDBox();
     m_id->setMaximumWidth(64);
 
     auto *infoGroup = new QGroupBox(QStringLiteral("情報"), this);
@@ -150,18 +147,11 @@ frmPropertyMovie::frmPropertyMovie(QWidget *owner) : SymbolDialogBase(owner, QSt
 
 frmPropertyMovie::~frmPropertyMovie() = default;
 
-void frmPropertyMovie::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
 void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
     m_movie = m_symbol->PropertyAs<clsPropertyMovie>();
-    setFileLabel(m_symbol->FilePathName());
+    m_fileName->setPath(m_symbol->FilePathName());
     m_id->setText(QString::number(m_symbol->ID()));
     if (!m_movie)
         return;
@@ -172,15 +162,14 @@ void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
         m_playSound->setValue(TriCheckBox::Checked);
         m_playSound->setEnabled(false);
     }
-    m_smoothing->setValue(m_movie->blSmoothing() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_smoothing->setTicked(m_movie->blSmoothing());
     showMovie(m_movie->StartFrame());
     acceptShownNumbers();
 }
 
 void frmPropertyMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     qint32 start = -1;
@@ -198,7 +187,7 @@ void frmPropertyMovie::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDat
         soundOff += movie->blSound() ? 0 : 1;
         smoothing += movie->blSmoothing() ? 1 : 0;
     }
-    setFileLabel(file);
+    m_fileName->setPath(file);
     SetMultiCheck(m_playSound, soundOff, n);
     SetMultiCheck(m_smoothing, smoothing, n);
     const auto first = symbols.isEmpty() ? nullptr : symbols.first()->PropertyAs<clsPropertyMovie>();
@@ -371,23 +360,17 @@ void frmPropertyMovie::ApplyMovieProperty(clsSymbolData &symbol)
     const auto movie = symbol.PropertyAs<clsPropertyMovie>();
     if (!movie)
         return;
-    if (!m_filePath.isEmpty() && !m_startFrame->text().isEmpty())
+    if (!m_fileName->path().isEmpty() && !m_startFrame->text().isEmpty())
         movie->setStartFrame(boxLong(m_startFrame->text(), movie->StartFrame()));
     if (!m_playSound->isGrey())
         movie->setblSound(m_playSound->value() != TriCheckBox::Checked);
     if (!m_smoothing->isGrey())
-        movie->setblSmoothing(m_smoothing->value() == TriCheckBox::Checked);
+        movie->setblSmoothing(m_smoothing->isTicked());
 }
 
 bool frmPropertyMovie::store()
 {
-    if (!isMultiSelection()) {
-        ApplyMovieProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplyMovieProperty(*symbol);
-    }
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplyMovieProperty(symbol); });
     return true;
 }
 

@@ -5,6 +5,7 @@
 // thumbnails of the neighbouring ones, a seek bar through the frames of the
 // current key-frame section. Samples are movies the definition writes and
 // our own players show.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "model/library/clsSymbolData.h"
@@ -71,12 +72,9 @@ private:
     void onSeek();
     void onStartFrameAccepted();
     int indexOfFrame(qint32 frame) const;
-    void setFileLabel(const QString &path);
     void ApplyMovieProperty(clsSymbolData &symbol);
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QLineEdit *m_id;
     QLabel *m_info;
     QLabel *m_scriptData;
@@ -88,8 +86,6 @@ private:
     PictureBox *m_previous, *m_next, *m_temp, *m_picture;
     QLabel *m_lblKeyFrame;
 
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     std::shared_ptr<clsPropertyMovie> m_movie;
     QList<qint32> m_keys;
     int m_keyIndex = 0;

@@ -24,7 +24,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int FirstMidiVersionWarned = 5;
 const QString SoundFilter = QStringLiteral("サウンドファイル (*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf)")
                             + QChar(0) + QStringLiteral("*.mp3;*.wav;*.rmp;*.mid;*.mld;*.mmf") + QChar(0);
@@ -33,13 +32,9 @@ const QString SoundFilter = QStringLiteral("サウンドファイル (*.mp3;*.wa
 frmPropertySound::frmPropertySound(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("サウンドのプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertySound"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
+    m_fileName = new FileNameLabel(this);
     m_fileName->setMinimumWidth(320);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
+    m_browse = FileNameLabel::newBrowseButton(this);
     auto *infoGroup = new QGroupBox(QStringLiteral("情報"), this);
     infoGroup->setObjectName(QStringLiteral("picFraInfo"));
     m_info = new QLabel(infoGroup);
@@ -50,7 +45,7 @@ frmPropertySound::frmPropertySound(QWidget *owner) : SymbolDialogBase(owner, QSt
     m_wavRead = new TriCheckBox(QStringLiteral("WAVE波形を表示する"), this);
     m_wavRead->setObjectName(QStringLiteral("chkWavRead"));
     m_linkage = new LinkageGroup(QStringLiteral("空欄時は「ファイル名」が識別子になります"), this);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_fileName, 1);
@@ -71,13 +66,6 @@ frmPropertySound::frmPropertySound(QWidget *owner) : SymbolDialogBase(owner, QSt
             [this] { guarded(QStringLiteral("Sub cmdBrowse_Click()"), [this] { browse(); }); });
 }
 
-void frmPropertySound::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
 void frmPropertySound::showInfo()
 {
     if (!m_current) {
@@ -91,8 +79,8 @@ void frmPropertySound::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
     m_current = m_symbol->PropertyAs<clsPropertySound>();
-    setFileLabel(m_symbol->FilePathName());
-    m_wavRead->setValue(m_current && m_current->blWavRead() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_fileName->setPath(m_symbol->FilePathName());
+    m_wavRead->setTicked(m_current && m_current->blWavRead());
     m_linkage->fill(*m_symbol);
     m_id->setText(QString::number(m_symbol->ID()));
     showInfo();
@@ -100,8 +88,7 @@ void frmPropertySound::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertySound::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QString file = symbols.isEmpty() ? QString() : symbols.first()->FilePathName();
     int wavRead = 0;
     for (const auto &symbol : symbols) {
@@ -110,7 +97,7 @@ void frmPropertySound::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDat
         if (auto sound = symbol->PropertyAs<clsPropertySound>(); sound && sound->blWavRead())
             ++wavRead;
     }
-    setFileLabel(file);
+    m_fileName->setPath(file);
     SetMultiCheck(m_wavRead, wavRead, int(symbols.size()));
     m_linkage->fillMulti(symbols);
     m_id->clear();
@@ -149,14 +136,14 @@ void frmPropertySound::browse()
     }
     m_fileChanged = true;
     m_current = definition;
-    setFileLabel(path);
+    m_fileName->setPath(path);
     showInfo();
 }
 
 void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
 {
-    if (!m_filePath.isEmpty()) {
-        symbol.setFilePathName(m_filePath);
+    if (!m_fileName->path().isEmpty()) {
+        symbol.setFilePathName(m_fileName->path());
         if (m_fileChanged && m_current) {
             // Each symbol gets a definition of its own: a shared one would
             // make later edits of one symbol change the others.
@@ -168,8 +155,8 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
     const auto sound = symbol.PropertyAs<clsPropertySound>();
     // The waveform flag first: the work file below is made only when it is on.
     if (sound && !m_wavRead->isGrey())
-        sound->setblWavRead(m_wavRead->value() == TriCheckBox::Checked);
-    if (sound && !m_filePath.isEmpty() && m_fileChanged) {
+        sound->setblWavRead(m_wavRead->isTicked());
+    if (sound && !m_fileName->path().isEmpty() && m_fileChanged) {
         if (!m_done && GetFlgWaveDisp()
             && SoundFormatCode::IsSampled(sound->eFormat())) {
             if (ConvertSoundToWavFiles(symbol))
@@ -183,14 +170,9 @@ void frmPropertySound::ApplySoundProperty(clsSymbolData &symbol)
 
 bool frmPropertySound::store()
 {
-    if (!isMultiSelection()) {
-        ApplySoundProperty(*m_symbol);
-        m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
+    applyToEdited(m_id, [this](clsSymbolData &symbol) { ApplySoundProperty(symbol); });
+    if (!isMultiSelection())
         m_symbol->setObjectName(m_linkage->txtObjectName()->text());
-    } else {
-        for (const auto &symbol : m_symbols)
-            ApplySoundProperty(*symbol);
-    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The sound dialog "サウンドのプロパティ": the sound file (read at once for its
 // song information), whether its waveform is shown, and the export block of
 // one sound symbol or of several.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "model/library/clsSymbolData.h"
@@ -37,19 +38,14 @@ protected:
 private:
     void browse();
     void showInfo();
-    void setFileLabel(const QString &path);
     void ApplySoundProperty(clsSymbolData &symbol);
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     QLabel *m_info;
     TriCheckBox *m_wavRead;
     LinkageGroup *m_linkage;
     QLineEdit *m_id;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     std::shared_ptr<clsPropertySound> m_current;
     bool m_fileChanged = false;
     bool m_done = false;

@@ -37,17 +37,6 @@ QLineEdit *narrow(QLineEdit *box)
     return box;
 }
 
-// The whole number in a box; a text that is no number raises (the
-// handler shows it) with the focus on the box, before anything changed.
-qint32 requireLong(QLineEdit *box)
-{
-    try {
-        return vb::CLng(box->text());
-    } catch (const VantorError &) {
-        box->setFocus();
-        throw;
-    }
-}
 } // namespace
 
 frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("スプライトのプロパティ"))
@@ -55,7 +44,7 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     setObjectName(QStringLiteral("frmPropertySprite"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtSpriteName"));
-    m_id = narrow(newNumBox(QStringLiteral("txtID"), 0, 1, MaxValue));
+    m_id = narrow(newIDBox());
     m_width = narrow(newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxValue));
     m_height = narrow(newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxValue));
     m_baseX = narrow(newNumBox(QStringLiteral("txtBaseX"), 1, -1, -1));
@@ -120,9 +109,8 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
             [this] { guarded(QStringLiteral("Sub cmd9ScaleEdit_Click()"), [this] { edit9Scale(); }); });
 }
 
-void frmPropertySprite::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertySprite::fillFromLibrary()
 {
-    m_colSymbol = std::move(symbols);
     if (!m_colSymbol)
         return;
     for (const auto &item : *m_colSymbol) {
@@ -144,8 +132,6 @@ void frmPropertySprite::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
     }
 }
 
-void frmPropertySprite::setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) { m_fontAdmin = std::move(fontAdmin); }
-
 void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
@@ -161,19 +147,15 @@ void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_baseX->setText(QString::number(sprite->baseX()));
     m_baseY->setText(QString::number(sprite->baseY()));
     acceptShownNumbers();
-    m_9scale->setValue(sprite->bl9Scale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_9scale->setTicked(sprite->bl9Scale());
     m_rect = sprite->Scale9Rect();
 }
 
 void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     const int n = int(symbols.size());
-    std::shared_ptr<clsPropertySprite> first;
-    for (const auto &s : symbols)
-        if ((first = s->PropertyAs<clsPropertySprite>()))
-            break;
+    const auto first = firstDefinition<clsPropertySprite>();
     QString name = first ? first->SpriteName() : QString();
     qint32 width = first ? first->Width() : 0, height = first ? first->height() : 0;
     const qint32 baseX = first ? first->baseX() : 0, baseY = first ? first->baseY() : 0;
@@ -198,8 +180,7 @@ void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         baseYMixed = baseYMixed || sprite->baseY() != baseY;
         scaled += sprite->bl9Scale() ? 1 : 0;
     }
-    m_commonName = name;
-    m_name->setText(name);
+    showCommonName(m_name, name);
     m_width->setText(width ? QString::number(width) : QString());
     m_height->setText(height ? QString::number(height) : QString());
     m_baseX->setText(baseXMixed ? QString() : QString::number(baseX));
@@ -257,7 +238,7 @@ void frmPropertySprite::ApplySpriteProperty(clsSymbolData &symbol)
     const auto sprite = symbol.PropertyAs<clsPropertySprite>();
     if (!sprite)
         return;
-    if (!m_commonName.isEmpty() || !m_name->text().isEmpty() || !isMultiSelection())
+    if (writesName(m_name))
         sprite->setSpriteName(m_name->text());
     if (!m_width->text().isEmpty())
         sprite->setWidth(vb::CLng(m_width->text()));
@@ -281,20 +262,18 @@ bool frmPropertySprite::store()
             ApplySpriteProperty(*symbol);
         return true;
     }
-    if (m_linkage->chkExport()->value() == TriCheckBox::Checked && m_name->text().isEmpty()
+    if (m_linkage->chkExport()->isTicked() && m_name->text().isEmpty()
         && m_linkage->txtObjectName()->text().isEmpty()) {
         MsgBox(QStringLiteral("シンボル書き出し用の識別子を設定して下さい。"), Msg::Exclamation);
         m_linkage->txtObjectName()->setFocus();
         return false;
     }
-    if (m_9scale->value() == TriCheckBox::Checked && m_rect.right < 1 && m_rect.bottom < 1) {
-        MsgBox(QStringLiteral("９スライスの編集がされていません。"), Msg::Exclamation, QStringLiteral("未編集項目"));
+    if (frm9ScaleEdit::RefuseUneditedGrid(m_9scale->isTicked(), m_rect))
         return false;
-    }
     const qint32 id = requireLong(m_id);
     ApplySpriteProperty(*m_symbol);
     if (const auto sprite = m_symbol->PropertyAs<clsPropertySprite>()) {
-        sprite->setbl9Scale(m_9scale->value() == TriCheckBox::Checked);
+        sprite->setbl9Scale(m_9scale->isTicked());
         sprite->setScale9Rect(m_rect);
     }
     m_symbol->setID(id);

@@ -26,8 +26,6 @@ class frmPropertySprite : public SymbolDialogBase {
 public:
     explicit frmPropertySprite(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
-    void setFontAdmin(std::shared_ptr<clsFontAdmin> fontAdmin) override;
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
     void setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols) override;
 
@@ -47,6 +45,7 @@ public:
     RECT workingRect() const { return m_rect; }
 
 protected:
+    void fillFromLibrary() override;
     bool store() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -62,11 +61,6 @@ private:
     QPushButton *m_9scaleEdit;
     LinkageGroup *m_linkage;
     QComboBox *m_class;
-    std::shared_ptr<SymbolCollection> m_colSymbol;
-    std::shared_ptr<clsFontAdmin> m_fontAdmin;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
-    QString m_commonName;
     RECT m_rect{};
 };
 

@@ -33,8 +33,9 @@
 namespace vantor {
 
 namespace {
+constexpr int BarWidth = 140;
+constexpr int SwatchSide = 48;
 constexpr int DropItems = 24;
-constexpr int MaxID = 9999;
 constexpr int MinFontSize = 2, MaxFontSize = 32767;
 constexpr float MaxSpacing = 99.0f;
 constexpr int MinAntiAlias = -100, MaxAntiAlias = 100;
@@ -50,9 +51,6 @@ constexpr qint32 NoSize = 0;
 constexpr float NoSpacing = 1000000000.0f;
 constexpr qint32 NoChoice = -1;
 constexpr qint32 NoAntiAlias = -2147483647 - 1;
-
-bool isChecked(const TriCheckBox *box) { return box->value() == TriCheckBox::Checked; }
-int boolValue(bool on) { return on ? TriCheckBox::Checked : TriCheckBox::Unchecked; }
 
 bool isNumber(const QString &text)
 {
@@ -176,7 +174,7 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
 
     // Export and ID.
     m_linkage = new LinkageGroup(QString(), this);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     auto *idRow = new QHBoxLayout;
     idRow->addStretch(1);
     idRow->addWidget(new QLabel(QStringLiteral("ID："), this));
@@ -232,15 +230,15 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
     connect(m_input, &TriCheckBox::valueChanged, this, [this] { onInputChanged(); });
     connect(m_flashType, &TriCheckBox::valueChanged, this, [this] { onFlashTypeChanged(); });
     connect(m_scaleLink, &TriCheckBox::valueChanged, this, [this] {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleY->setText(m_scaleX->text());
     });
     connect(controllerOf(m_scaleX), &clsNumTextBox::Validate, this, [this](bool &) {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleY->setText(m_scaleX->text());
     });
     connect(controllerOf(m_scaleY), &clsNumTextBox::Validate, this, [this](bool &) {
-        if (isChecked(m_scaleLink))
+        if (m_scaleLink->isTicked())
             m_scaleX->setText(m_scaleY->text());
     });
     for (QLineEdit *box : {m_leading, m_charSpace})
@@ -287,15 +285,6 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
     resize(760, 620);
 }
 
-QScrollBar *frmPropertyText::newBar(const QString &name, int min, int max)
-{
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
-    bar->setObjectName(name);
-    bar->setRange(min, max);
-    bar->setMinimumWidth(140);
-    return bar;
-}
-
 void frmPropertyText::buildFontPage(QWidget *page)
 {
     m_font = new QComboBox(page);
@@ -330,18 +319,13 @@ void frmPropertyText::buildFontPage(QWidget *page)
 
 void frmPropertyText::buildColorPage(QWidget *page)
 {
-    m_hscR = newBar(QStringLiteral("hscR"), 0, 255);
-    m_hscG = newBar(QStringLiteral("hscG"), 0, 255);
-    m_hscB = newBar(QStringLiteral("hscB"), 0, 255);
+    m_hscR = newBar(QStringLiteral("hscR"), 0, 255, BarWidth);
+    m_hscG = newBar(QStringLiteral("hscG"), 0, 255, BarWidth);
+    m_hscB = newBar(QStringLiteral("hscB"), 0, 255, BarWidth);
     m_txtR = newNumBox(QStringLiteral("txtR"), 0, 0, 255);
     m_txtG = newNumBox(QStringLiteral("txtG"), 0, 0, 255);
     m_txtB = newNumBox(QStringLiteral("txtB"), 0, 0, 255);
-    m_swatch = new QLabel(page);
-    m_swatch->setObjectName(QStringLiteral("picBackColor"));
-    m_swatch->setFixedSize(48, 48);
-    m_swatch->setAutoFillBackground(true);
-    m_swatch->setFrameShape(QFrame::Box);
-    m_swatch->setCursor(Qt::PointingHandCursor);
+    m_swatch = NewColorSwatch(page, SwatchSide);
     auto *grid = new QGridLayout(page);
     const std::tuple<QString, QScrollBar *, QLineEdit *> rows[] = {
         {QStringLiteral("赤："), m_hscR, m_txtR}, {QStringLiteral("緑："), m_hscG, m_txtG}, {QStringLiteral("青："), m_hscB, m_txtB}};
@@ -364,8 +348,8 @@ void frmPropertyText::buildFlashTypePage(QWidget *page)
     m_flashType->setObjectName(QStringLiteral("chkFlashType"));
     m_lblThickness = new QLabel(QStringLiteral("太さ　　　　："), page);
     m_lblSharpness = new QLabel(QStringLiteral("シャープネス："), page);
-    m_hscThickness = newBar(QStringLiteral("hscThickness"), MinAntiAlias, MaxAntiAlias);
-    m_hscSharpness = newBar(QStringLiteral("hscSharpness"), MinAntiAlias, MaxAntiAlias);
+    m_hscThickness = newBar(QStringLiteral("hscThickness"), MinAntiAlias, MaxAntiAlias, BarWidth);
+    m_hscSharpness = newBar(QStringLiteral("hscSharpness"), MinAntiAlias, MaxAntiAlias, BarWidth);
     m_txtThickness = newNumBox(QStringLiteral("txtThickness"), 1, MinAntiAlias, MaxAntiAlias);
     m_txtSharpness = newNumBox(QStringLiteral("txtSharpness"), 1, MinAntiAlias, MaxAntiAlias);
     auto *grid = new QGridLayout(page);
@@ -390,12 +374,12 @@ int frmPropertyText::version() const { return ProjectSWFVersion(); }
 
 SymbolPtr frmPropertyText::chosenShape() const
 {
-    if (m_shape->currentIndex() <= 0 || !m_symbols)
+    if (m_shape->currentIndex() <= 0 || !m_colSymbol)
         return nullptr;
     const int index = m_shape->currentData().toInt();
-    if (index < 1 || index > m_symbols->Count())
+    if (index < 1 || index > m_colSymbol->Count())
         return nullptr;
-    return AsSymbolData(m_symbols->Item(index));
+    return AsSymbolData(m_colSymbol->Item(index));
 }
 
 // ---- rules ----
@@ -408,13 +392,13 @@ void frmPropertyText::onFontChosen()
         m_defTextGroup->hide();
     } else {
         m_dynamic->setEnabled(true);
-        m_defTextGroup->setVisible(isChecked(m_dynamic));
+        m_defTextGroup->setVisible(m_dynamic->isTicked());
     }
 }
 
 void frmPropertyText::onDynamicChanged()
 {
-    if (isChecked(m_dynamic)) {
+    if (m_dynamic->isTicked()) {
         if (version() < FirstVersionWithAutoSize)
             m_autoSize->setValue(TriCheckBox::Unchecked);
         m_dynamicGroup->show();
@@ -444,8 +428,8 @@ void frmPropertyText::onShapeChosen()
 
 void frmPropertyText::onAutoSizeChanged()
 {
-    if (isChecked(m_autoSize)) {
-        if (version() < FirstVersionWithAutoSize && isChecked(m_dynamic))
+    if (m_autoSize->isTicked()) {
+        if (version() < FirstVersionWithAutoSize && m_dynamic->isTicked())
             MsgBox(QStringLiteral("SWF4では、ダイナミックテキストの自動サイズは使用できません。\r\n正しく表示されません。"),
                    Msg::Exclamation);
         m_wordWrap->setValue(TriCheckBox::Unchecked);
@@ -463,7 +447,7 @@ void frmPropertyText::syncSizeBoxes()
 {
     // A value set equal to the one the box already had runs no rule, so a
     // dynamic text of a fixed size would open with its size boxes locked.
-    if (!m_autoSize->isEnabled() || isChecked(m_autoSize))
+    if (!m_autoSize->isEnabled() || m_autoSize->isTicked())
         return;
     m_wordWrap->setEnabled(true);
     m_width->setEnabled(true);
@@ -472,7 +456,7 @@ void frmPropertyText::syncSizeBoxes()
 
 void frmPropertyText::onInputChanged()
 {
-    if (isChecked(m_input)) {
+    if (m_input->isTicked()) {
         m_select->setValue(TriCheckBox::Checked);
         m_select->setEnabled(false);
         m_multiLine->show();
@@ -485,7 +469,7 @@ void frmPropertyText::onInputChanged()
 
 void frmPropertyText::onFlashTypeChanged()
 {
-    const bool on = isChecked(m_flashType);
+    const bool on = m_flashType->isTicked();
     const QString style = on ? QString() : QStringLiteral("color: rgb(128, 128, 128);");
     m_lblThickness->setStyleSheet(style);
     m_lblSharpness->setStyleSheet(style);
@@ -494,12 +478,7 @@ void frmPropertyText::onFlashTypeChanged()
         w->setEnabled(on);
 }
 
-void frmPropertyText::onColorBar()
-{
-    QPalette p = m_swatch->palette();
-    p.setColor(QPalette::Window, QColor(m_hscR->value(), m_hscG->value(), m_hscB->value()));
-    m_swatch->setPalette(p);
-}
+void frmPropertyText::onColorBar() { PaintColorSwatch(*m_swatch, {m_hscR, m_hscG, m_hscB}); }
 
 void frmPropertyText::onSwatchClicked()
 {
@@ -517,15 +496,14 @@ bool frmPropertyText::eventFilter(QObject *watched, QEvent *event)
 
 // ---- inputs ----
 
-void frmPropertyText::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
+void frmPropertyText::fillFromLibrary()
 {
-    m_symbols = std::move(symbols);
     const QSignalBlocker block(m_shape);
     m_shape->clear();
     m_shape->addItem(QStringLiteral("結合しない"), 0);
-    if (m_symbols) {
+    if (m_colSymbol) {
         int position = 0;
-        for (const auto &item : *m_symbols) {
+        for (const auto &item : *m_colSymbol) {
             ++position;
             if (item->eType() != SymbolTypeCode::Vector)
                 continue;
@@ -552,19 +530,19 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_size->setText(QString::number(text->FontSize() <= 1 ? NewTextPixels : text->FontSize()));
     m_leading->setText(spacingText(text->FontLeading()));
     m_charSpace->setText(spacingText(text->FontCharSpace()));
-    m_bold->setValue(boolValue(text->FontBold()));
-    m_italic->setValue(boolValue(text->FontItalic()));
-    m_wordWrap->setValue(boolValue(text->blWordWrap()));
-    m_dynamic->setValue(boolValue(text->blDynamic()));
-    m_autoSize->setValue(boolValue(text->blAutoSize()));
+    m_bold->setTicked(text->FontBold());
+    m_italic->setTicked(text->FontItalic());
+    m_wordWrap->setTicked(text->blWordWrap());
+    m_dynamic->setTicked(text->blDynamic());
+    m_autoSize->setTicked(text->blAutoSize());
     m_variable->setText(text->VariableName());
-    m_select->setValue(boolValue(text->blSelect()));
-    m_multiLine->setValue(boolValue(text->blMultiLine()));
-    m_input->setValue(boolValue(text->blInput()));
-    m_border->setValue(boolValue(text->blBorder()));
-    m_password->setValue(boolValue(text->blPassword()));
-    m_html->setValue(boolValue(text->blHtml()));
-    m_flashType->setValue(boolValue(text->blFlashType()));
+    m_select->setTicked(text->blSelect());
+    m_multiLine->setTicked(text->blMultiLine());
+    m_input->setTicked(text->blInput());
+    m_border->setTicked(text->blBorder());
+    m_password->setTicked(text->blPassword());
+    m_html->setTicked(text->blHtml());
+    m_flashType->setTicked(text->blFlashType());
     m_hscThickness->setValue(text->Thickness());
     m_hscSharpness->setValue(text->Sharpness());
     m_width->setText(QString::number(text->Width()));
@@ -574,10 +552,10 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     SelectComboItemByData(m_shape, text->FitShapeIndex());
     m_scaleX->setText(spacingText(text->FitShapeScaleX()));
     m_scaleY->setText(spacingText(text->FitShapeScaleY()));
-    m_scaleLink->setValue(boolValue(text->FitShapeScaleX() == text->FitShapeScaleY()));
-    m_notFitAngle->setValue(boolValue(!text->blFitAngle()));
-    m_fitEven->setValue(boolValue(text->blFitEven()));
-    m_fitOpposite->setValue(boolValue(text->blFitOpposite()));
+    m_scaleLink->setTicked(text->FitShapeScaleX() == text->FitShapeScaleY());
+    m_notFitAngle->setTicked(!text->blFitAngle());
+    m_fitEven->setTicked(text->blFitEven());
+    m_fitOpposite->setTicked(text->blFitOpposite());
     m_basePos->setCurrentIndex(text->eBasePos());
     onShapeChosen();
     syncSizeBoxes();
@@ -586,8 +564,7 @@ void frmPropertyText::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyText::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_editSymbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     QList<std::shared_ptr<clsPropertyText>> texts;
     for (const auto &s : symbols)
         if (auto t = s->PropertyAs<clsPropertyText>())
@@ -708,20 +685,20 @@ void frmPropertyText::ApplyTextProperty(clsPropertyText &text, const SymbolPtr &
     text.setFontSize(boxLong(m_size->text(), text.FontSize()));
     text.setFontLeading(boxSingle(m_leading->text()));
     text.setFontCharSpace(boxSingle(m_charSpace->text()));
-    text.setFontBold(isChecked(m_bold));
-    text.setFontItalic(isChecked(m_italic));
+    text.setFontBold(m_bold->isTicked());
+    text.setFontItalic(m_italic->isTicked());
     text.setAlignment(std::max(0, m_alignment->currentIndex()));
-    text.setblWordWrap(isChecked(m_wordWrap));
-    text.setblAutoSize(isChecked(m_autoSize));
-    text.setblDynamic(isChecked(m_dynamic));
+    text.setblWordWrap(m_wordWrap->isTicked());
+    text.setblAutoSize(m_autoSize->isTicked());
+    text.setblDynamic(m_dynamic->isTicked());
     text.setVariableName(m_variable->text());
-    text.setblSelect(isChecked(m_select));
-    text.setblMultiLine(isChecked(m_multiLine));
-    text.setblInput(isChecked(m_input));
-    text.setblBorder(isChecked(m_border));
-    text.setblPassword(isChecked(m_password));
-    text.setblHtml(isChecked(m_html));
-    text.setblFlashType(isChecked(m_flashType));
+    text.setblSelect(m_select->isTicked());
+    text.setblMultiLine(m_multiLine->isTicked());
+    text.setblInput(m_input->isTicked());
+    text.setblBorder(m_border->isTicked());
+    text.setblPassword(m_password->isTicked());
+    text.setblHtml(m_html->isTicked());
+    text.setblFlashType(m_flashType->isTicked());
     text.setThickness(m_hscThickness->value());
     text.setSharpness(m_hscSharpness->value());
     if (m_autoSize->value() == TriCheckBox::Unchecked) {
@@ -735,8 +712,8 @@ void frmPropertyText::ApplyTextProperty(clsPropertyText &text, const SymbolPtr &
     text.setFitShapeScaleX(boxSingle(m_scaleX->text(), text.FitShapeScaleX()));
     text.setFitShapeScaleY(boxSingle(m_scaleY->text(), text.FitShapeScaleY()));
     text.setblFitAngle(m_notFitAngle->value() == TriCheckBox::Unchecked);
-    text.setblFitEven(isChecked(m_fitEven));
-    text.setblFitOpposite(isChecked(m_fitOpposite));
+    text.setblFitEven(m_fitEven->isTicked());
+    text.setblFitOpposite(m_fitOpposite->isTicked());
     text.setEBasePos(std::max(0, m_basePos->currentIndex()));
 }
 
@@ -744,7 +721,7 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
 {
     auto flag = [](const TriCheckBox *box, auto setter) {
         if (!box->isGrey())
-            setter(box->value() == TriCheckBox::Checked);
+            setter(box->isTicked());
     };
     if (!m_sharedInitText.isEmpty() || !m_initText->toPlainText().isEmpty())
         text.setInitialText(m_initText->toPlainText());
@@ -779,7 +756,7 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
     flag(m_password, [&](bool v) { text.setblPassword(v); });
     flag(m_html, [&](bool v) { text.setblHtml(v); });
     if (!m_flashType->isGrey()) {
-        text.setblFlashType(isChecked(m_flashType));
+        text.setblFlashType(m_flashType->isTicked());
         if (!m_txtThickness->text().isEmpty())
             text.setThickness(m_hscThickness->value());
         if (!m_txtSharpness->text().isEmpty())
@@ -802,12 +779,12 @@ void frmPropertyText::ApplyTextDialog(clsPropertyText &text) const
 bool frmPropertyText::store()
 {
     const bool several = isMultiSelection();
-    if (!several && !isChecked(m_dynamic) && m_initText->toPlainText().isEmpty()) {
+    if (!several && !m_dynamic->isTicked() && m_initText->toPlainText().isEmpty()) {
         MsgBox(QStringLiteral("テキストが入力されていません。"), Msg::Exclamation, QStringLiteral("テキスト未入力"));
         m_initText->setFocus();
         return false;
     }
-    if (isChecked(m_dynamic) && isChecked(m_password)) {
+    if (m_dynamic->isTicked() && m_password->isTicked()) {
         if (!several || !m_defText->text().isEmpty()) {
             if (!m_defText->text().contains(QLatin1Char('*'))) {
                 MsgBox(PasswordMessage, Msg::Exclamation, PasswordTitle);
@@ -815,7 +792,7 @@ bool frmPropertyText::store()
             }
         } else {
             bool told = false;
-            for (const auto &s : m_editSymbols)
+            for (const auto &s : m_symbols)
                 if (auto t = s->PropertyAs<clsPropertyText>(); t && !t->DefineText().contains(QLatin1Char('*'))) {
                     if (!told) {
                         MsgBox(PasswordMessage, Msg::Exclamation, PasswordTitle);
@@ -827,7 +804,7 @@ bool frmPropertyText::store()
     }
     // A hidden export block (a static text on a path) exports nothing, so
     // it needs no identifier.
-    if (!several && isChecked(m_linkage->chkExport()) && !m_linkage->isHidden()
+    if (!several && m_linkage->chkExport()->isTicked() && !m_linkage->isHidden()
         && m_linkage->txtObjectName()->text().isEmpty()) {
         MsgBox(QStringLiteral("シンボル書き出し用の識別子を設定して下さい。"), Msg::Exclamation);
         m_linkage->txtObjectName()->setFocus();
@@ -839,7 +816,7 @@ bool frmPropertyText::store()
         m_symbol->setID(boxLong(m_id->text(), m_symbol->ID()));
         m_linkage->store(*m_symbol, true);
     } else {
-        for (const auto &s : m_editSymbols) {
+        for (const auto &s : m_symbols) {
             if (auto text = s->PropertyAs<clsPropertyText>())
                 ApplyTextDialog(*text);
             m_linkage->store(*s, false);
@@ -860,7 +837,7 @@ void frmPropertyText::MakeTextPreview()
         layout()->activate();
     clsPropertyText scratch;
     ApplyTextProperty(scratch, nullptr);
-    const SymbolPtr shape = isChecked(m_dynamic) ? nullptr : chosenShape();
+    const SymbolPtr shape = m_dynamic->isTicked() ? nullptr : chosenShape();
     const QString path = TextSamplePath();
     WriteTextSample(path, scratch, shape, boxSingle(m_scaleX->text(), 1.0f), boxSingle(m_scaleY->text(), 1.0f),
                     std::max(1, m_player->width()), std::max(1, m_player->height()), version());

@@ -30,7 +30,6 @@ class frmPropertyText : public SymbolDialogBase {
 public:
     explicit frmPropertyText(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
     void setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols) override;
 
@@ -47,6 +46,7 @@ public:
     QGroupBox *picFraPrev() const { return m_prevGroup; }
 
 protected:
+    void fillFromLibrary() override;
     bool store() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,7 +54,6 @@ private:
     void buildFontPage(QWidget *page);
     void buildColorPage(QWidget *page);
     void buildFlashTypePage(QWidget *page);
-    QScrollBar *newBar(const QString &name, int min, int max);
     bool fontIsDevice() const;
     int version() const;
     SymbolPtr chosenShape() const;
@@ -103,9 +102,6 @@ private:
     QGroupBox *m_initGroup;
     QPlainTextEdit *m_initText;
 
-    std::shared_ptr<SymbolCollection> m_symbols;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_editSymbols;
     QString m_sharedInitText, m_sharedVariable, m_sharedDefText;
 };
 

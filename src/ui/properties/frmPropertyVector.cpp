@@ -38,7 +38,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxID = 9999;
 constexpr int DropItems = 24;
 constexpr int Twips = 20;
 constexpr int MiterScale = 256;
@@ -85,21 +84,16 @@ std::unique_ptr<clsVector> readImage(const QString &path)
     return ok ? std::move(image) : nullptr;
 }
 
-bool ticked(const TriCheckBox *box) { return box->value() == TriCheckBox::Checked; }
 } // namespace
 
 frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("ベクタ画像のプロパティ"))
 {
     setObjectName(QStringLiteral("frmPropertyVector"));
-    m_fileName = new QLabel(this);
-    m_fileName->setObjectName(QStringLiteral("lblFileName"));
-    m_fileName->setFrameShape(QFrame::StyledPanel);
+    m_fileName = new FileNameLabel(this);
     m_fileName->setMinimumWidth(300);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setAutoDefault(false);
+    m_browse = FileNameLabel::newBrowseButton(this);
     m_browse->setMaximumWidth(32);
-    m_id = newNumBox(QStringLiteral("txtID"), 0, 1, MaxID);
+    m_id = newIDBox();
     m_id->setMaximumWidth(72);
 
     m_morph = new TriCheckBox(QStringLiteral("モーフィングする"), this);
@@ -234,8 +228,6 @@ qint32 frmPropertyVector::MiterValue(const QString &text)
     return RoundHalfEvenInt32(double(rounded.toFloat()) * MiterScale);
 }
 
-void frmPropertyVector::setColSymbol(std::shared_ptr<SymbolCollection> symbols) { m_colSymbol = std::move(symbols); }
-
 void frmPropertyVector::setMorphFPS(float fps) { m_morphFPS = RoundHalfEvenInt32(fps); }
 
 void frmPropertyVector::fillMorphList()
@@ -254,19 +246,12 @@ void frmPropertyVector::fillMorphList()
     m_morphList->setCurrentIndex(-1);
 }
 
-void frmPropertyVector::setFileLabel(const QString &path)
-{
-    m_filePath = path;
-    m_fileName->setText(toDisplayPath(path));
-    m_fileName->setToolTip(toDisplayPath(path));
-}
-
 void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 {
     m_symbol = std::move(symbol);
     fillMorphList();
     m_work = m_symbol->PropertyAs<clsPropertyVector>();
-    setFileLabel(m_symbol->FilePathName());
+    m_fileName->setPath(m_symbol->FilePathName());
     m_id->setText(QString::number(m_symbol->ID()));
     m_linkage->fill(*m_symbol);
     if (!m_work)
@@ -278,11 +263,11 @@ void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     } else {
         m_morph->setValue(TriCheckBox::Unchecked);
     }
-    m_freeTrans->setValue(m_work->blFreeTrans() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_divide->setValue(m_work->blDivide() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_lineOption->setValue(m_work->blLineOption() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_noLineScale->setValue(m_work->blNoLineScale() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
-    m_pixelHinting->setValue(m_work->blPixelHinting() ? TriCheckBox::Checked : TriCheckBox::Unchecked);
+    m_freeTrans->setTicked(m_work->blFreeTrans());
+    m_divide->setTicked(m_work->blDivide());
+    m_lineOption->setTicked(m_work->blLineOption());
+    m_noLineScale->setTicked(m_work->blNoLineScale());
+    m_pixelHinting->setTicked(m_work->blPixelHinting());
     m_cap->setCurrentIndex(m_work->CapStyle());
     m_join->setCurrentIndex(m_work->JoinStyle());
     m_miter->setText(MiterText(m_work->MiterLimit()));
@@ -291,8 +276,7 @@ void frmPropertyVector::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
 
 void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolData>> &symbols)
 {
-    m_symbols = symbols;
-    enterMultiSelection();
+    enterMultiSelection(symbols);
     fillMorphList();
     const int n = int(symbols.size());
     std::shared_ptr<clsPropertyVector> first;
@@ -332,7 +316,7 @@ void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
         if (def->MiterLimit() != miter)
             miter = 0;
     }
-    setFileLabel(path);
+    m_fileName->setPath(path);
     SetMultiCheck(m_morph, morphs, n);
     if (morphIndex > 0) {
         SelectComboItemByData(m_morphList, morphIndex);
@@ -362,7 +346,7 @@ void frmPropertyVector::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
 
 void frmPropertyVector::onMorphChosen()
 {
-    m_morphCheck->setEnabled(!m_filePath.isEmpty() && m_work && m_morphList->currentIndex() >= 0);
+    m_morphCheck->setEnabled(!m_fileName->path().isEmpty() && m_work && m_morphList->currentIndex() >= 0);
     m_verdict->clear();
     m_morphPreview->setEnabled(false);
 }
@@ -392,24 +376,24 @@ bool frmPropertyVector::LoadVectorFile(const QString &path)
 
 void frmPropertyVector::browse()
 {
-    const QString path = ShowOpenFileDialog(this, VectorFilter, m_filePath, QString(), QString(), 0, 0);
+    const QString path = ShowOpenFileDialog(this, VectorFilter, m_fileName->path(), QString(), QString(), 0, 0);
     if (path.isEmpty())
         return;
     if (!LoadVectorFile(path)) {
         MsgBox(TakeLoadFailureText(path), Msg::Critical, QStringLiteral("読み込みエラー"));
         return;
     }
-    setFileLabel(path);
+    m_fileName->setPath(path);
     m_freeTransEdit->setEnabled(true);
 }
 
 void frmPropertyVector::applyLineOptions(clsPropertyVector &target) const
 {
-    target.setblLineOption(ticked(m_lineOption));
+    target.setblLineOption(m_lineOption->isTicked());
     if (!target.blLineOption())
         return;
-    target.setblNoLineScale(ticked(m_noLineScale));
-    target.setblPixelHinting(ticked(m_pixelHinting));
+    target.setblNoLineScale(m_noLineScale->isTicked());
+    target.setblPixelHinting(m_pixelHinting->isTicked());
     if (m_cap->currentIndex() >= 0)
         target.setCapStyle(m_cap->currentIndex());
     if (m_join->currentIndex() >= 0)
@@ -421,7 +405,7 @@ void frmPropertyVector::applyLineOptions(clsPropertyVector &target) const
 void frmPropertyVector::editFreeTransformation()
 {
     if (!m_ftCopy) {
-        const std::unique_ptr<clsVector> image = readImage(m_filePath);
+        const std::unique_ptr<clsVector> image = readImage(m_fileName->path());
         // A file that cannot be read opens no editor.
         if (!image)
             return;
@@ -466,11 +450,11 @@ void frmPropertyVector::previewMorph()
     const auto def = copy->PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    copy->setFilePathName(m_filePath);
+    copy->setFilePathName(m_fileName->path());
     // The preview starts from the working definition: after another file was
     // chosen, the shapes are the new file's, never the symbol's old ones.
     const bool newFile = m_work != m_symbol->PropertyAs<clsPropertyVector>();
-    const bool changed = m_work->blFreeTrans() != ticked(m_freeTrans) || m_ftEdited || newFile;
+    const bool changed = m_work->blFreeTrans() != m_freeTrans->isTicked() || m_ftEdited || newFile;
     if (changed) {
         std::shared_ptr<clsVectorData> shapes;
         std::shared_ptr<clsPropertyVector> cornerSource;
@@ -478,7 +462,7 @@ void frmPropertyVector::previewMorph()
             shapes = m_ftCopy->inVector();
             cornerSource = m_ftCopy;
         } else {
-            const std::unique_ptr<clsVector> image = readImage(m_filePath);
+            const std::unique_ptr<clsVector> image = readImage(m_fileName->path());
             shapes = image ? image->inVector() : (newFile ? m_work->inVector() : nullptr);
             cornerSource = m_work;
         }
@@ -487,11 +471,11 @@ void frmPropertyVector::previewMorph()
                               QStringLiteral("ファイルの読み込みに失敗しました。"));
         def->setWidth(cornerSource->Width());
         def->setHeight(cornerSource->height());
-        def->setInVector(ticked(m_freeTrans)
+        def->setInVector(m_freeTrans->isTicked()
                              ? transformed(shapes, cornerSource->Width(), cornerSource->height(), cornersOf(*cornerSource))
                              : shapes);
     }
-    def->setblDivide(ticked(m_divide));
+    def->setblDivide(m_divide->isTicked());
     def->setMorphSymbol(m_colSymbol->Item(m_morphList->currentData().toInt()));
 
     SymbolCollection library;
@@ -581,11 +565,11 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     const auto def = symbol.PropertyAs<clsPropertyVector>();
     if (!def)
         return;
-    const QString shown = m_filePath;
+    const QString shown = m_fileName->path();
     const bool fileChanged = !shown.isEmpty() && shown != symbol.FilePathName();
     if (fileChanged)
         symbol.setFilePathName(shown);
-    if (m_morph->value() == TriCheckBox::Checked) {
+    if (m_morph->isTicked()) {
         if (m_morphList->currentIndex() >= 0) {
             const qint32 pos = m_morphList->currentData().toInt();
             def->setMorphSymbol(pos != symbol.Index() && m_colSymbol ? m_colSymbol->Item(pos) : nullptr);
@@ -597,13 +581,13 @@ void frmPropertyVector::StoreToSymbols(clsSymbolData &symbol)
     }
     applyFreeTransform(symbol, *def, fileChanged);
     if (!m_divide->isGrey())
-        def->setblDivide(ticked(m_divide));
+        def->setblDivide(m_divide->isTicked());
     if (!m_lineOption->isGrey())
-        def->setblLineOption(ticked(m_lineOption));
+        def->setblLineOption(m_lineOption->isTicked());
     if (!m_noLineScale->isGrey())
-        def->setblNoLineScale(ticked(m_noLineScale));
+        def->setblNoLineScale(m_noLineScale->isTicked());
     if (!m_pixelHinting->isGrey())
-        def->setblPixelHinting(ticked(m_pixelHinting));
+        def->setblPixelHinting(m_pixelHinting->isTicked());
     if (m_cap->currentIndex() >= 0)
         def->setCapStyle(m_cap->currentIndex());
     if (m_join->currentIndex() >= 0) {
@@ -621,13 +605,7 @@ bool frmPropertyVector::store()
             StoreToSymbols(*symbol);
         return true;
     }
-    qint32 id = 0;
-    try {
-        id = vb::CLng(m_id->text());
-    } catch (const VantorError &) {
-        m_id->setFocus();
-        throw;
-    }
+    const qint32 id = requireLong(m_id);
     StoreToSymbols(*m_symbol);
     m_symbol->setID(id);
     m_symbol->setObjectName(m_linkage->txtObjectName()->text());

@@ -4,6 +4,7 @@
 // transformation (edited in its own editor), the SWF 8 line options and the
 // linkage, for one vector symbol or several. Nothing reaches the symbols
 // before OK.
+#include "ui/properties/FileNameLabel.h"
 #include "ui/properties/SymbolDialogBase.h"
 
 #include "foundation/ValueTypes.h"
@@ -29,7 +30,6 @@ class frmPropertyVector : public SymbolDialogBase {
 public:
     explicit frmPropertyVector(QWidget *owner = nullptr);
 
-    void setColSymbol(std::shared_ptr<SymbolCollection> symbols) override;
     void setMorphFPS(float fps) override;
     void setIndex(qint32 index) override { m_index = index; }
     void setSymbolData(std::shared_ptr<clsSymbolData> symbol) override;
@@ -67,7 +67,6 @@ protected:
 
 private:
     void fillMorphList();
-    void setFileLabel(const QString &path);
     bool LoadVectorFile(const QString &path);
     void browse();
     void editFreeTransformation();
@@ -78,9 +77,7 @@ private:
     void applyFreeTransform(clsSymbolData &symbol, clsPropertyVector &def, bool fileChanged);
     void applyLineOptions(clsPropertyVector &target) const;
 
-    QLabel *m_fileName;
-    // The file in stored form; the label shows it as a person reads it.
-    QString m_filePath;
+    FileNameLabel *m_fileName;
     QPushButton *m_browse;
     QLineEdit *m_id;
     TriCheckBox *m_morph;
@@ -99,11 +96,8 @@ private:
     TriCheckBox *m_pixelHinting, *m_noLineScale;
     LinkageGroup *m_linkage;
 
-    std::shared_ptr<SymbolCollection> m_colSymbol;
     qint32 m_index = -1;
     qint32 m_morphFPS = 0;
-    SymbolPtr m_symbol;
-    QList<SymbolPtr> m_symbols;
     // The definition the check, the preview and the editor start from.
     std::shared_ptr<clsPropertyVector> m_work;
     std::array<POINT, 4> m_workCorners{};

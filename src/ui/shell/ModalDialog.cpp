@@ -5,6 +5,7 @@
 #include "ui/shell/MainWindowServices.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +39,15 @@ QPushButton *ModalDialog::newCancelButton()
     button->setObjectName(QStringLiteral("cmdCancel"));
     button->setAutoDefault(false);
     return button;
+}
+
+QBoxLayout *ModalDialog::okCancelRow(QPushButton *ok, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void ModalDialog::cancel()

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <functional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace vantor {
@@ -38,6 +39,8 @@ protected:
     // and never taking Enter for themselves: Enter belongs to the boxes.
     QPushButton *newOkButton();
     QPushButton *newCancelButton();
+    // A row with the two buttons at its right end.
+    static QBoxLayout *okCancelRow(QPushButton *ok, QPushButton *cancel);
 
 private:
     void finishOnce();

@@ -3,7 +3,6 @@
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/shell/HandlerErrors.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -52,14 +51,7 @@ clsNumTextBox *NumberBoxDialog::controllerOf(QLineEdit *box) const
     return nullptr;
 }
 
-QBoxLayout *NumberBoxDialog::buttonRow()
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(m_ok);
-    row->addWidget(m_cancelButton);
-    return row;
-}
+QBoxLayout *NumberBoxDialog::buttonRow() { return okCancelRow(m_ok, m_cancelButton); }
 
 bool NumberBoxDialog::validateNumBoxes()
 {
