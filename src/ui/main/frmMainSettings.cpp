@@ -15,7 +15,6 @@
 namespace vantor {
 
 namespace {
-constexpr int TwipsPerPx = 15;
 constexpr int DefaultZoomIndex = 1; // "100%"
 } // namespace
 
@@ -50,10 +49,10 @@ void frmMain::LoadMainSettings()
 
 void frmMain::SaveMainSettings()
 {
-    SetSymbolFrameWidth(m_geo.symbol.width() * TwipsPerPx);
+    SetSymbolFrameWidth(m_geo.symbol.width() * TwipsPerPixel);
     SetSymbolFrameHeightMode(m_geo.splitter3.top() == m_geo.splitter3Snap[1] ? 1 : 0);
-    SetLayerTblWidth(m_geo.dataTbl.width() * TwipsPerPx);
-    SetLayerTblHeight(m_geo.splitter4.top() * TwipsPerPx);
+    SetLayerTblWidth(m_geo.dataTbl.width() * TwipsPerPixel);
+    SetLayerTblHeight(m_geo.splitter4.top() * TwipsPerPixel);
     SetCanvasWidth(m_project.MainWidth());
     SetCanvasHeight(m_project.MainHeight());
     SetFPS(m_project.ProjectFrameRate());
