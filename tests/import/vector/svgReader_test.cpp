@@ -107,11 +107,17 @@ TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
 // anything else: each smooth path draws as the path spelt out.
 TEST(SVGReader, SmoothCurvesDrawAsTheCurvesSpeltOut)
 {
-    struct Case {
+    VectorFiles files;
+    auto drawn = [&](const char *d) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"red\"/>")
+                                                .arg(QString::fromLatin1(d))));
+        EXPECT_TRUE(r->ok) << d;
+        return r->ok ? dumpShape(r->v, 1).toStdString() : std::string();
+    };
+    const struct {
         const char *smooth;
         const char *spelt;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {"M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0", "M 0 0 C 0 10 10 10 10 0 C 10 -10 20 -10 20 0"},
         {"m 0 0 c 0 10 10 10 10 0 s 10 -10 10 0", "M 0 0 C 0 10 10 10 10 0 C 10 -10 20 -10 20 0"},
         {"M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0 30 10 30 0",
@@ -122,14 +128,7 @@ TEST(SVGReader, SmoothCurvesDrawAsTheCurvesSpeltOut)
         {"M 0 0 L 10 0 T 20 0", "M 0 0 L 10 0 Q 10 0 20 0"},
         {"M 0 0 C 0 10 10 10 10 0 T 20 0", "M 0 0 C 0 10 10 10 10 0 Q 10 0 20 0"},
     };
-    VectorFiles files;
-    auto drawn = [&](const char *d) {
-        const auto r = readSvg(files, wrap(QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"red\"/>")
-                                                .arg(QString::fromLatin1(d))));
-        EXPECT_TRUE(r->ok) << d;
-        return r->ok ? dumpShape(r->v, 1).toStdString() : std::string();
-    };
-    for (const Case &c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(drawn(c.smooth), drawn(c.spelt)) << c.smooth;
 }
 
