@@ -3,6 +3,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "model/timeline/clsFilterData.h"
+#include "model/timeline/clsFilterEditColor.h"
 #include "platform/MessageSink.h"
 #include "swf/mdlSWFTag.h"
 #include "ui/controls/PictureBox.h"
@@ -52,6 +53,17 @@ constexpr float kMaxStrength = 255.99f;
 const QString kSwatchProperty = QStringLiteral("swatchRgb");
 
 QString text(float v) { return vb::CStr(v); }
+
+// One channel of a colour's red, green, blue and alpha set to v; false when
+// it held v already.
+bool changeChannel(clsFilterEditColor::Block &rgba, int channel, int v)
+{
+    int &held = rgba[std::size_t(channel)];
+    if (held == v)
+        return false;
+    held = v;
+    return true;
+}
 
 QLabel *label(QWidget *parent, const QString &caption, int x, int y, int w = -1, int h = 21)
 {
@@ -817,16 +829,10 @@ void frmFilterEdit::onMultBar(int channel, bool committed)
     if (!committed || m_loading || !m_filter || m_pageColor->isHidden())
         return;
     auto &c = *m_filter->fltEditColor();
-    const int v = m_hscMult[std::size_t(channel)]->value();
-    const int now[4] = {c.MultR(), c.MultG(), c.MultB(), c.MultA()};
-    if (now[channel] == v)
+    clsFilterEditColor::Block mult = c.MultRGBA();
+    if (!changeChannel(mult, channel, m_hscMult[std::size_t(channel)]->value()))
         return;
-    switch (channel) {
-    case 0: c.setMultR(v); break;
-    case 1: c.setMultG(v); break;
-    case 2: c.setMultB(v); break;
-    default: c.setMultA(v); break;
-    }
+    c.setMultRGBA(mult);
     PreviewRule();
 }
 
@@ -883,16 +889,10 @@ void frmFilterEdit::onAddValidate(int channel)
     if (!m_filter)
         return;
     auto &c = *m_filter->fltEditColor();
-    const int v = vb::CLng(m_txtAdd[std::size_t(channel)]->text());
-    const int now[4] = {c.AddR(), c.AddG(), c.AddB(), c.AddA()};
-    if (now[channel] == v)
+    clsFilterEditColor::Block add = c.AddRGBA();
+    if (!changeChannel(add, channel, vb::CLng(m_txtAdd[std::size_t(channel)]->text())))
         return;
-    switch (channel) {
-    case 0: c.setAddR(v); break;
-    case 1: c.setAddG(v); break;
-    case 2: c.setAddB(v); break;
-    default: c.setAddA(v); break;
-    }
+    c.setAddRGBA(add);
     PreviewRule();
 }
 
