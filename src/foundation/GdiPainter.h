@@ -25,6 +25,12 @@ VbColor fromRgb(QRgb rgb);
 
 // Sizes designed in twips convert at 15 twips per pixel.
 constexpr int TwipsPerPixel = 15;
+// Twips as whole pixels, to the nearest (no twips fall half-way).
+constexpr int twipsToPixels(qint64 twips)
+{
+    const qint64 half = TwipsPerPixel / 2;
+    return int(twips >= 0 ? (twips + half) / TwipsPerPixel : -((half - twips) / TwipsPerPixel));
+}
 
 class GdiPainter {
 public:

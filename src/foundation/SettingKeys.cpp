@@ -1,5 +1,6 @@
 #include "foundation/SettingKeys.h"
 
+#include "foundation/EntryRanges.h"
 #include "foundation/SettingsPairs.h"
 
 #include <algorithm>
@@ -9,25 +10,13 @@ namespace vantor {
 
 namespace {
 constexpr const char *kSetting = "Setting";
-
-// The ranges the options and movie dialogs let a person enter; anything else
-// in the file reads as the key's default.
-constexpr qint32 MaxCount = 2147483645;
-constexpr qint32 MinGridWidth = 1, MaxGridWidth = 1000;
-constexpr qint32 MinCanvasBlank = 0, MaxCanvasBlank = 1000;
-constexpr qint32 MinMorphFrames = 2, MaxMorphFrames = 1000;
-constexpr qint32 MinFontSize = 2, MaxFontSize = 1000;
-constexpr qint32 MinTabWidth = 1, MaxTabWidth = 8;
-constexpr qint32 MinEditorUndo = 0, MaxEditorUndo = 2097151;
-constexpr qint32 MinCanvasSize = 1, MaxCanvasSize = 2000;
-constexpr float MinFrameRate = 0.01f, MaxFrameRate = 100.0f;
-constexpr qint32 MinMemoriScale = 3, MaxMemoriScale = 24;
 constexpr qint32 DefaultSWFVersion = 6;
-constexpr qint32 SWFVersions[] = {4, 6, 7, 8};
 } // namespace
 
+using namespace entryrange;
+
 VANTOR_TEXT_KEY(SkinPath, kSetting, "SkinPath", "$(VANTORDIR)\\icons", 260)
-VANTOR_RANGED_INTEGER_KEY(UndoRedoMaxCount, kSetting, "UndoRedoMaxCount", 128, 1, MaxCount)
+VANTOR_RANGED_INTEGER_KEY(UndoRedoMaxCount, kSetting, "UndoRedoMaxCount", 128, MinUndoCount, MaxUndoCount)
 
 bool GetUndoRedoType()
 {

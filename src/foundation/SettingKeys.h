@@ -4,7 +4,7 @@
 // script editor's appearance. Forms and reading rules as in SettingsStore.h;
 // a value outside the range a person can enter in the options or movie
 // dialogs (canvas 1 to 2000, frame rate 0.01 to 100, SWF version 4, 6, 7 or
-// 8, grid 1 to 1000 …) reads as the key's default. Colours are red + 256 × green +
+// 8, grid 1 to 1000 …: EntryRanges.h) reads as the key's default. Colours are red + 256 × green +
 // 65536 × blue. SkinPath keeps "$(VANTORDIR)" unexpanded.
 #include <QString>
 

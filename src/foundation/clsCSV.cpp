@@ -787,41 +787,34 @@ qint32 clsCSV::SeekColumn(const QString &pattern, qint32 col, qint32 row, bool b
     return -1;
 }
 
-double clsCSV::Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+clsCSV::NumberTotal clsCSV::numbersIn(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
 {
+    NumberTotal total;
     if (!NormalizeCsvRange(col1, row1, col2, row2))
-        return 0;
-    double sum = 0;
-    for (qint32 r = row1; r <= row2; ++r) {
-        const Row &row = m_rows[std::size_t(r)];
-        const qint32 last = std::min(col2, row.size - 1);
-        for (qint32 c = col1; c <= last; ++c) {
-            const QString cell = cellAt(row, c);
-            if (vb::IsNumeric(cell))
-                sum += vb::CDbl(cell);
-        }
-    }
-    return sum;
-}
-
-double clsCSV::Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
-{
-    if (!NormalizeCsvRange(col1, row1, col2, row2))
-        return 0;
-    double sum = 0;
-    qint64 n = 0;
+        return total;
     for (qint32 r = row1; r <= row2; ++r) {
         const Row &row = m_rows[std::size_t(r)];
         const qint32 last = std::min(col2, row.size - 1);
         for (qint32 c = col1; c <= last; ++c) {
             const QString cell = cellAt(row, c);
             if (vb::IsNumeric(cell)) {
-                sum += vb::CDbl(cell);
-                ++n;
+                total.sum += vb::CDbl(cell);
+                ++total.count;
             }
         }
     }
-    return n ? sum / double(n) : 0;
+    return total;
+}
+
+double clsCSV::Sum(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+{
+    return numbersIn(col1, row1, col2, row2).sum;
+}
+
+double clsCSV::Ave(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const
+{
+    const NumberTotal total = numbersIn(col1, row1, col2, row2);
+    return total.count ? total.sum / double(total.count) : 0;
 }
 
 qint32 clsCSV::Count(qint32 col1, qint32 row1, qint32 col2, qint32 row2, const QString &pattern) const

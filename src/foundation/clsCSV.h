@@ -233,6 +233,12 @@ private:
     // The parser over decoded text, for the other quotes and separators.
     void parseAnsiText(const QString &text);
     bool NormalizeCsvRange(qint32 &col1, qint32 &row1, qint32 &col2, qint32 &row2) const;
+    // The numeric cells of a range (Sum and Ave): their total and how many.
+    struct NumberTotal {
+        double sum = 0;
+        qint64 count = 0;
+    };
+    NumberTotal numbersIn(qint32 col1, qint32 row1, qint32 col2, qint32 row2) const;
     void CreateParentFolders(const QString &hostPath) const;
     void appendRow(QString &out, const Row &row, qint32 first, qint32 last) const;
     QChar quoteChar() const;

@@ -118,6 +118,20 @@ const char *bufOf(const SourceArgs &a) { return a.buf ? a.buf : a.name.constData
 bool readable(const Source &src) { return src.memory || isRegularFile(src.file); }
 // What a plug-in answers for a file it could not read.
 constexpr int kFileReadError = 6;
+
+// Every entry point that reads a source: refused without the entry point
+// or with a source a plug-in may not open, and a throw inside the plug-in
+// is its error.
+template <typename F>
+int readSource(void *fn, const Source &src, F call)
+{
+    if (!fn)
+        return -1;
+    if (!readable(src))
+        return kFileReadError;
+    const SourceArgs a = args(src);
+    return guarded([&] { return call(a); });
+}
 } // namespace
 
 int GetPluginInfo(void *fn, int infono, QByteArray &buffer)
@@ -150,23 +164,15 @@ int IsSupported(void *fn, const QString &fileName, const unsigned char *head, qi
 
 int GetPictureInfo(void *fn, const Source &src, SusiePictureInfo &info)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
-    return guarded([&] { return reinterpret_cast<SusieGetPictureInfo>(fn)(bufOf(a), a.len, a.flag, &info); });
+    return readSource(fn, src, [&](const SourceArgs &a) {
+        return reinterpret_cast<SusieGetPictureInfo>(fn)(bufOf(a), a.len, a.flag, &info);
+    });
 }
 
 int GetPicture(void *fn, const Source &src, HLOCAL &info, HLOCAL &bits, SusieProgress progress, intptr_t user)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
     void *pi = nullptr, *pb = nullptr;
-    const int r = guarded([&] {
+    const int r = readSource(fn, src, [&](const SourceArgs &a) {
         return reinterpret_cast<SusieGetPicture>(fn)(bufOf(a), a.len, a.flag, &pi, &pb, progress, user);
     });
     info = adopt(pi);
@@ -176,38 +182,25 @@ int GetPicture(void *fn, const Source &src, HLOCAL &info, HLOCAL &bits, SusiePro
 
 int GetArchiveInfo(void *fn, const Source &src, HLOCAL &info)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
     void *p = nullptr;
-    const int r = guarded([&] { return reinterpret_cast<SusieGetArchiveInfo>(fn)(bufOf(a), a.len, a.flag, &p); });
+    const int r = readSource(fn, src, [&](const SourceArgs &a) {
+        return reinterpret_cast<SusieGetArchiveInfo>(fn)(bufOf(a), a.len, a.flag, &p);
+    });
     info = adopt(p);
     return r;
 }
 
 int GetFileInfo(void *fn, const Source &src, const QByteArray &name, unsigned flag, SusieFileInfo &info)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
-    return guarded([&] {
+    return readSource(fn, src, [&](const SourceArgs &a) {
         return reinterpret_cast<SusieGetFileInfo>(fn)(bufOf(a), a.len, name.constData(), (flag & ~7u) | a.flag, &info);
     });
 }
 
 int GetFileToMemory(void *fn, const Source &src, HLOCAL &out, SusieProgress progress, intptr_t user)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
     void *p = nullptr;
-    const int r = guarded([&] {
+    const int r = readSource(fn, src, [&](const SourceArgs &a) {
         return reinterpret_cast<SusieGetFile>(fn)(bufOf(a), a.len, reinterpret_cast<char *>(&p), 0x100u | a.flag,
                                                   progress, user);
     });
@@ -217,13 +210,8 @@ int GetFileToMemory(void *fn, const Source &src, HLOCAL &out, SusieProgress prog
 
 int GetFileToFolder(void *fn, const Source &src, const QString &folder, SusieProgress progress, intptr_t user)
 {
-    if (!fn)
-        return -1;
-    if (!readable(src))
-        return kFileReadError;
-    const SourceArgs a = args(src);
     QByteArray dest = nativeName(folder);
-    return guarded([&] {
+    return readSource(fn, src, [&](const SourceArgs &a) {
         return reinterpret_cast<SusieGetFile>(fn)(bufOf(a), a.len, dest.data(), a.flag, progress, user);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/Compression.h"
+#include "foundation/EntryRanges.h"
 #include "foundation/Files.h"
 #include "foundation/FontList.h"
 #include "foundation/Paths.h"
@@ -82,13 +83,11 @@ namespace {
 // The gate of the text symbols' link row.
 constexpr qint32 kTextLinkRowGate = FileVersionGate::V0_6_3;
 
-// The limits of the movie properties dialog, which writes these values.
-constexpr qint32 kMaxStageSize = 2000;
-constexpr float kMinFrameRate = 0.01f;
-constexpr float kMaxFrameRate = 100.0f;
+// The movie properties dialog writes the movie's values within these.
 bool isSupportedSWFVersion(qint32 v)
 {
-    return v == 4 || v == 6 || v == 7 || v == 8;
+    return std::find(std::begin(entryrange::SWFVersions), std::end(entryrange::SWFVersions), v)
+           != std::end(entryrange::SWFVersions);
 }
 
 bool isCompressedName(const QString &path)
@@ -566,11 +565,12 @@ void ProjectReader::readMovieRow(clsCSV &csv)
     csv.Right();
     height = vb::CLng(csv.Value());
     csv.Right();
-    if (width < 1 || width > kMaxStageSize || height < 1 || height > kMaxStageSize)
+    using namespace entryrange;
+    if (width < MinCanvasSize || width > MaxCanvasSize || height < MinCanvasSize || height > MaxCanvasSize)
         invalid();
     if (!m_import) {
         frameRate = vb::CSng(csv.Value());
-        if (!(frameRate >= kMinFrameRate && frameRate <= kMaxFrameRate))
+        if (!(frameRate >= MinFrameRate && frameRate <= MaxFrameRate))
             invalid();
     }
     csv.Right();

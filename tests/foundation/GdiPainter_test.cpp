@@ -119,3 +119,19 @@ TEST(GdiPainter, ABezierEndsAtItsEndPointWhichItLeavesOutAsALineDoes)
 }
 
 } // namespace
+
+// Twips turn into the nearest whole pixel on both sides of zero, as far as
+// an int of twips goes.
+TEST(GdiPainter, TwipsBecomeTheNearestWholePixel)
+{
+    const struct {
+        qint64 twips;
+        int pixels;
+    } cases[] = {
+        {0, 0}, {7, 0}, {8, 1}, {15, 1}, {22, 1}, {23, 2}, {-7, 0}, {-8, -1}, {-22, -1}, {-23, -2},
+        {4560, 304}, {2147483647, 143165576}, {-2147483648LL, -143165577},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
+    static_assert(twipsToPixels(975) == 65, "designed sizes convert while compiling");
+}

@@ -152,3 +152,73 @@ TEST(RegularFile, EveryPlatformReaderRefusesPipesAndDevices)
         }
     }
 }
+
+// A plug-in entry point must never be handed a pipe or a device to open:
+// every call that reads a source answers the plug-in's "could not read"
+// without calling it, and -1 without an entry point, with no handle given back.
+TEST(RegularFile, PlugInCallsOfASourceRefusePipesWithoutCallingThePlugIn)
+{
+    test::SpecialFiles special;
+    ASSERT_TRUE(special.ready());
+    static bool called = false;
+    // Stands where a plug-in's entry point would: it only notes the call.
+    void *const entry = reinterpret_cast<void *>(+[]() -> int {
+        called = true;
+        return 0;
+    });
+    constexpr int CouldNotRead = 6;
+    const susie::Source pipe {special.pipe(QStringLiteral("source.bin")), nullptr, 0};
+    // A call that gives handles back gives none when refused.
+    auto noHandles = [](std::initializer_list<HLOCAL> handles) {
+        for (HLOCAL h : handles)
+            EXPECT_EQ(h, HLOCAL(0));
+    };
+    const struct {
+        const char *name;
+        std::function<int(void *, const susie::Source &)> call;
+    } calls[] = {
+        {"GetPictureInfo",
+         [](void *fn, const susie::Source &src) {
+             SusiePictureInfo info {};
+             return susie::GetPictureInfo(fn, src, info);
+         }},
+        {"GetPicture",
+         [&](void *fn, const susie::Source &src) {
+             HLOCAL info = 1, bits = 1;
+             const int r = susie::GetPicture(fn, src, info, bits, nullptr, 0);
+             noHandles({info, bits});
+             return r;
+         }},
+        {"GetArchiveInfo",
+         [&](void *fn, const susie::Source &src) {
+             HLOCAL info = 1;
+             const int r = susie::GetArchiveInfo(fn, src, info);
+             noHandles({info});
+             return r;
+         }},
+        {"GetFileInfo",
+         [](void *fn, const susie::Source &src) {
+             SusieFileInfo info {};
+             return susie::GetFileInfo(fn, src, QByteArray("a.bmp"), 0, info);
+         }},
+        {"GetFileToMemory",
+         [&](void *fn, const susie::Source &src) {
+             HLOCAL out = 1;
+             const int r = susie::GetFileToMemory(fn, src, out, nullptr, 0);
+             noHandles({out});
+             return r;
+         }},
+        {"GetFileToFolder",
+         [](void *fn, const susie::Source &src) {
+             return susie::GetFileToFolder(fn, src, QStringLiteral("/nowhere"), nullptr, 0);
+         }},
+    };
+    for (const auto &c : calls) {
+        SCOPED_TRACE(c.name);
+        int answer = 0;
+        EXPECT_TRUE(special.finishes([&] { answer = c.call(entry, pipe); })) << "waited in the open";
+        EXPECT_EQ(answer, CouldNotRead);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(c.call(nullptr, pipe), -1);
+    }
+}

@@ -1018,34 +1018,20 @@ std::optional<QTransform> SVGReader::gradientSpace(const clsSvgGradientData &g, 
     return g.exactTransform * units * listTransform(own) * listTransform(stack);
 }
 
-std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeLinearGradientFill(clsSvgGradientData &g, qint32 alpha,
-                                                                   const SvgMatrixList &own,
-                                                                   const SvgMatrixList &stack, qint32 x, qint32 y,
-                                                                   qint32 w, qint32 h, float)
+std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeLinearGradientFill(const clsSvgGradientData &g, qint32 alpha,
+                                                                   const QTransform &space)
 {
-    if (!resolveGradient(g))
-        return nullptr;
-    const auto space = gradientSpace(g, own, stack, x, y, w, h);
-    if (!space)
-        return nullptr;
     const double x1 = g.GradPoint1.x, y1 = g.GradPoint1.y, dx = g.GradPoint2.x - x1, dy = g.GradPoint2.y - y1;
     // The square's x axis runs from the first point to the second; its y
     // axis across, at the same scale.
     const double k = 1.0 / 32768;
     const QTransform square(dx * k, dy * k, -dy * k, dx * k, x1 + dx / 2, y1 + dy / 2);
-    return gradientStyle(1, g, alpha, square * *space);
+    return gradientStyle(1, g, alpha, square * space);
 }
 
-std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeRadialGradientFill(clsSvgGradientData &g, qint32 alpha,
-                                                                   const SvgMatrixList &own,
-                                                                   const SvgMatrixList &stack, qint32 x, qint32 y,
-                                                                   qint32 w, qint32 h, float)
+std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeRadialGradientFill(const clsSvgGradientData &g, qint32 alpha,
+                                                                   const QTransform &space)
 {
-    if (!resolveGradient(g))
-        return nullptr;
-    const auto space = gradientSpace(g, own, stack, x, y, w, h);
-    if (!space)
-        return nullptr;
     const double cx = g.GradPoint1.x, cy = g.GradPoint1.y, r = g.r;
     const double fx = g.GradPoint2.x - cx, fy = g.GradPoint2.y - cy;
     const double focalDistance = std::hypot(fx, fy);
@@ -1055,7 +1041,7 @@ std::shared_ptr<clsSWFTFillStyle> SVGReader::MakeRadialGradientFill(clsSvgGradie
     const double k = r / 16384, c = std::cos(angle) * k, sn = std::sin(angle) * k;
     const QTransform square(c, sn, -sn, c, cx, cy);
     const double focal = r > 0 ? focalDistance / r : 0;
-    return gradientStyle(focal > 1.0 / 256 ? 3 : 2, g, alpha, square * *space, focal);
+    return gradientStyle(focal > 1.0 / 256 ? 3 : 2, g, alpha, square * space, focal);
 }
 
 // ---- shapes --------------------------------------------------------------
@@ -1069,10 +1055,12 @@ std::shared_ptr<clsSWFTFillStyle> SVGReader::paintStyle(const Paint &p, qint32 a
     if (p.kind == Paint::Colour) {
         return SolidFillStyle((quint32(p.rgb) & 0xFFFFFFu) | (quint32(p.opacity * alpha / 255) << 24));
     }
-    const float inv = 1.0f / style.ViewScale;
-    auto fill = p.gradient->GradName == QLatin1String("Linear")
-                    ? MakeLinearGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv)
-                    : MakeRadialGradientFill(*p.gradient, alpha, own, *style.colMatrix, x, y, w, h, inv);
+    clsSvgGradientData &g = *p.gradient;
+    const auto space = resolveGradient(g) ? gradientSpace(g, own, *style.colMatrix, x, y, w, h) : std::nullopt;
+    std::shared_ptr<clsSWFTFillStyle> fill;
+    if (space)
+        fill = g.GradName == QLatin1String("Linear") ? MakeLinearGradientFill(g, alpha, *space)
+                                                     : MakeRadialGradientFill(g, alpha, *space);
     // A gradient over the box of a shape without width or height has nothing
     // to spread over: the fallback colour paints it, when there is one.
     if (!fill && !p.fallback.isEmpty())

@@ -99,12 +99,11 @@ private:
     // Takes what a gradient leaves out from those it links to; false when
     // it ends without stops.
     bool resolveGradient(clsSvgGradientData &g);
-    std::shared_ptr<clsSWFTFillStyle> MakeLinearGradientFill(clsSvgGradientData &g, qint32 alpha,
-                                  const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
-                                  qint32 w, qint32 h, float invScale);
-    std::shared_ptr<clsSWFTFillStyle> MakeRadialGradientFill(clsSvgGradientData &g, qint32 alpha,
-                                  const SvgMatrixList &own, const SvgMatrixList &stack, qint32 x, qint32 y,
-                                  qint32 w, qint32 h, float invScale);
+    // A resolved gradient's fill over its space (gradientSpace's answer).
+    std::shared_ptr<clsSWFTFillStyle> MakeLinearGradientFill(const clsSvgGradientData &g, qint32 alpha,
+                                                             const QTransform &space);
+    std::shared_ptr<clsSWFTFillStyle> MakeRadialGradientFill(const clsSvgGradientData &g, qint32 alpha,
+                                                             const QTransform &space);
     std::optional<QTransform> gradientSpace(const clsSvgGradientData &g, const SvgMatrixList &own,
                                             const SvgMatrixList &stack, qint32 x, qint32 y, qint32 w,
                                             qint32 h) const;

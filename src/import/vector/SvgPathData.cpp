@@ -178,6 +178,12 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         // Number j as a coordinate: a relative command's is measured from origin.
         auto at = [&](std::size_t j, qint32 origin) { return rel ? SvgLong(qint64(origin) + v[j]) : v[j]; };
         auto base = [&](std::size_t k, bool y) { return at(k, y ? p.cur.y : p.cur.x); };
+        // A smooth curve's first control point: the last curve's last one
+        // turned about the pen, or the pen itself after any other command.
+        auto reflected = [&](QStringView family) {
+            const SvgPoint from = family.contains(prev) ? p.saved : p.cur;
+            return SvgPoint{SvgLong(2 * qint64(p.cur.x) - from.x), SvgLong(2 * qint64(p.cur.y) - from.y)};
+        };
         switch (cmd) {
         case u'M': case u'm':
             if (prev.toLower() != QLatin1Char('z'))
@@ -213,11 +219,9 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         case u'S': case u's':
             for (std::size_t k = 0; k + 3 < count; k += 4) {
                 const SvgPoint o = p.cur;
-                if (!QStringView(u"CcSs").contains(prev))
-                    p.saved = o;
-                const qint32 c1x = SvgLong(2 * qint64(o.x) - p.saved.x), c1y = SvgLong(2 * qint64(o.y) - p.saved.y);
+                const SvgPoint c1 = reflected(u"CcSs");
                 const qint32 c2x = at(k, o.x), c2y = at(k + 1, o.y);
-                p.cubicTo(c1x, c1y, c2x, c2y, at(k + 2, o.x), at(k + 3, o.y));
+                p.cubicTo(c1.x, c1.y, c2x, c2y, at(k + 2, o.x), at(k + 3, o.y));
                 p.saved = {c2x, c2y};
                 prev = c;
             }
@@ -233,11 +237,9 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
         case u'T': case u't':
             for (std::size_t k = 0; k + 1 < count; k += 2) {
                 const SvgPoint o = p.cur;
-                if (!QStringView(u"QqTt").contains(prev))
-                    p.saved = o;
-                const qint32 cx = SvgLong(2 * qint64(o.x) - p.saved.x), cy = SvgLong(2 * qint64(o.y) - p.saved.y);
-                p.quadTo(cx, cy, at(k, o.x), at(k + 1, o.y));
-                p.saved = {cx, cy};
+                const SvgPoint control = reflected(u"QqTt");
+                p.quadTo(control.x, control.y, at(k, o.x), at(k + 1, o.y));
+                p.saved = control;
                 prev = c;
             }
             break;

@@ -19,7 +19,6 @@ namespace {
 constexpr int ExposeWaitMs = 500, ExposeStepMs = 20;
 
 // The window as designed, in twips.
-constexpr int px(int twips) { return twips / TwipsPerPixel; }
 
 QPointer<frmProgress> &shared()
 {
@@ -36,19 +35,19 @@ QSize screenSize()
 
 frmProgress::frmProgress(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
-    resize(px(7350), px(990));
+    resize(twipsToPixels(7350), twipsToPixels(990));
     // The work goes on in the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto *frame = new QLabel(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setGeometry(0, 0, width(), height());
     m_caption = new QLabel(this);
-    m_caption->setGeometry(px(120), px(120), px(7215), px(375));
+    m_caption->setGeometry(twipsToPixels(120), twipsToPixels(120), twipsToPixels(7215), twipsToPixels(375));
     QFont f(QStringLiteral("ＭＳ ゴシック"));
     m_caption->setFont(f);
     m_bar = new PictureBox(this);
     m_bar->setScaleMode(PictureBox::Scale::Pixels);
-    m_bar->setGeometry(px(120), px(480), px(7095), px(375));
+    m_bar->setGeometry(twipsToPixels(120), twipsToPixels(480), twipsToPixels(7095), twipsToPixels(375));
     m_bar->setBackColor(vbRGB(255, 255, 255));
     // Off screen, vertically centred.
     move(-width(), (screenSize().height() - height()) / 2);

@@ -3,6 +3,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "model/timeline/clsFilterData.h"
+#include "model/timeline/clsFilterEditColor.h"
 #include "platform/MessageSink.h"
 #include "swf/mdlSWFTag.h"
 #include "ui/controls/PictureBox.h"
@@ -52,6 +53,17 @@ constexpr float kMaxStrength = 255.99f;
 const QString kSwatchProperty = QStringLiteral("swatchRgb");
 
 QString text(float v) { return vb::CStr(v); }
+
+// One channel of a colour's red, green, blue and alpha set to v; false when
+// it held v already.
+bool changeChannel(clsFilterEditColor::Block &rgba, int channel, int v)
+{
+    int &held = rgba[std::size_t(channel)];
+    if (held == v)
+        return false;
+    held = v;
+    return true;
+}
 
 QLabel *label(QWidget *parent, const QString &caption, int x, int y, int w = -1, int h = 21)
 {
@@ -196,6 +208,17 @@ void frmFilterEdit::setBox(QLineEdit *box, const QString &t)
         if (n->TextObject() == box)
             n->setDefaultString(t);
     box->setText(t);
+}
+
+bool frmFilterEdit::keepReal(QLineEdit *box, const std::function<float()> &kept,
+                            const std::function<void(float)> &keep)
+{
+    const float v = vb::CSng(box->text());
+    if (kept() == v)
+        return false;
+    keep(v);
+    setBox(box, text(kept()));
+    return true;
 }
 
 QLabel *frmFilterEdit::swatch(QWidget *parent, const char *name)
@@ -806,16 +829,10 @@ void frmFilterEdit::onMultBar(int channel, bool committed)
     if (!committed || m_loading || !m_filter || m_pageColor->isHidden())
         return;
     auto &c = *m_filter->fltEditColor();
-    const int v = m_hscMult[std::size_t(channel)]->value();
-    const int now[4] = {c.MultR(), c.MultG(), c.MultB(), c.MultA()};
-    if (now[channel] == v)
+    clsFilterEditColor::Block mult = c.MultRGBA();
+    if (!changeChannel(mult, channel, m_hscMult[std::size_t(channel)]->value()))
         return;
-    switch (channel) {
-    case 0: c.setMultR(v); break;
-    case 1: c.setMultG(v); break;
-    case 2: c.setMultB(v); break;
-    default: c.setMultA(v); break;
-    }
+    c.setMultRGBA(mult);
     PreviewRule();
 }
 
@@ -872,16 +889,10 @@ void frmFilterEdit::onAddValidate(int channel)
     if (!m_filter)
         return;
     auto &c = *m_filter->fltEditColor();
-    const int v = vb::CLng(m_txtAdd[std::size_t(channel)]->text());
-    const int now[4] = {c.AddR(), c.AddG(), c.AddB(), c.AddA()};
-    if (now[channel] == v)
+    clsFilterEditColor::Block add = c.AddRGBA();
+    if (!changeChannel(add, channel, vb::CLng(m_txtAdd[std::size_t(channel)]->text())))
         return;
-    switch (channel) {
-    case 0: c.setAddR(v); break;
-    case 1: c.setAddG(v); break;
-    case 2: c.setAddB(v); break;
-    default: c.setAddA(v); break;
-    }
+    c.setAddRGBA(add);
     PreviewRule();
 }
 
@@ -890,12 +901,9 @@ void frmFilterEdit::onBlurValidate(bool x)
     if (!m_filter || m_code < 0 || m_code > kBevel)
         return;
     QLineEdit *box = x ? m_txtBlurX : m_txtBlurY;
-    const float v = vb::CSng(box->text());
-    if ((x ? blurX() : blurY()) == v)
+    if (!keepReal(box, [&] { return x ? blurX() : blurY(); }, [&](float v) { x ? setBlurX(v) : setBlurY(v); }))
         return;
-    x ? setBlurX(v) : setBlurY(v);
     const float stored = x ? blurX() : blurY();
-    setBox(box, text(stored));
     if (m_chkBlurLink->isChecked()) {
         setBox(x ? m_txtBlurY : m_txtBlurX, box->text());
         x ? setBlurY(stored) : setBlurX(stored);
@@ -908,12 +916,8 @@ void frmFilterEdit::onAngleValidate()
     AngledFilterShape *a = m_filter ? angled() : nullptr;
     if (!a)
         return;
-    const float v = vb::CSng(m_txtAngle->text());
-    if (a->Angle() == v)
-        return;
-    a->setAngle(v);
-    setBox(m_txtAngle, text(a->Angle()));
-    PreviewRule();
+    if (keepReal(m_txtAngle, [a] { return a->Angle(); }, [a](float v) { a->setAngle(v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onDistanceValidate()
@@ -921,12 +925,8 @@ void frmFilterEdit::onDistanceValidate()
     AngledFilterShape *a = m_filter ? angled() : nullptr;
     if (!a)
         return;
-    const float v = vb::CSng(m_txtDistance->text());
-    if (a->Distance() == v)
-        return;
-    a->setDistance(v);
-    setBox(m_txtDistance, text(a->Distance()));
-    PreviewRule();
+    if (keepReal(m_txtDistance, [a] { return a->Distance(); }, [a](float v) { a->setDistance(v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onStrengthValidate()
@@ -934,12 +934,8 @@ void frmFilterEdit::onStrengthValidate()
     FilterShape *s = m_filter ? shape() : nullptr;
     if (!s)
         return;
-    const float v = vb::CSng(m_txtStrength->text());
-    if (s->Strength() == v)
-        return;
-    s->setStrength(v);
-    setBox(m_txtStrength, text(s->Strength()));
-    PreviewRule();
+    if (keepReal(m_txtStrength, [s] { return s->Strength(); }, [s](float v) { s->setStrength(v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onPassesValidate()
@@ -956,44 +952,31 @@ void frmFilterEdit::onPassesValidate()
 void frmFilterEdit::onDivisorValidate()
 {
     auto &f = *m_filter->fltConvolution();
-    const float v = vb::CSng(m_txtDivisor->text());
-    if (f.Divisor() == v)
-        return;
-    f.setDivisor(v);
-    setBox(m_txtDivisor, text(f.Divisor()));
-    PreviewRule();
+    if (keepReal(m_txtDivisor, [&f] { return f.Divisor(); }, [&f](float v) { f.setDivisor(v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onBiasValidate()
 {
     auto &f = *m_filter->fltConvolution();
-    const float v = vb::CSng(m_txtBias->text());
-    if (f.Bias() == v)
-        return;
-    f.setBias(v);
-    setBox(m_txtBias, text(f.Bias()));
-    PreviewRule();
+    if (keepReal(m_txtBias, [&f] { return f.Bias(); }, [&f](float v) { f.setBias(v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onMatrixValidate(int k)
 {
     auto &f = *m_filter->fltColorMatrix();
-    const float v = vb::CSng(m_txtMatrix[std::size_t(k)]->text());
-    if (f.MatrixTbl(k) == v)
-        return;
-    f.setMatrixTbl(k, v);
-    setBox(m_txtMatrix[std::size_t(k)], text(f.MatrixTbl(k)));
-    PreviewRule();
+    if (keepReal(m_txtMatrix[std::size_t(k)], [&f, k] { return f.MatrixTbl(k); },
+                 [&f, k](float v) { f.setMatrixTbl(k, v); }))
+        PreviewRule();
 }
 
 void frmFilterEdit::onConvolutionValidate(int k)
 {
     auto &f = *m_filter->fltConvolution();
-    const float v = vb::CSng(m_txtConv[std::size_t(k)]->text());
-    if (f.MatrixTbl(k) == v)
+    if (!keepReal(m_txtConv[std::size_t(k)], [&f, k] { return f.MatrixTbl(k); },
+                  [&f, k](float v) { f.setMatrixTbl(k, v); }))
         return;
-    f.setMatrixTbl(k, v);
-    setBox(m_txtConv[std::size_t(k)], text(f.MatrixTbl(k)));
     if (m_chkAuto->isChecked())
         writeAutoDivisorBias();
     PreviewRule();

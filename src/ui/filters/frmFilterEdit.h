@@ -7,6 +7,7 @@
 #include "ui/shell/ModalDialog.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,10 @@ private:
     void buildSharedPage();
     clsNumTextBox *numBox(QLineEdit *box, int mode);
     void setBox(QLineEdit *box, const QString &text);
+    // A box of one real value: what it says is kept when it differs from
+    // what is kept, and the box then shows the value as kept (rounded the
+    // filter's way). False when nothing changed.
+    bool keepReal(QLineEdit *box, const std::function<float()> &kept, const std::function<void(float)> &keep);
     QLabel *swatch(QWidget *parent, const char *name);
     static void paintSwatch(QLabel *label, int rgb);
     static int swatchColor(const QLabel *label);

@@ -1,5 +1,6 @@
 #include "ui/main/TimelineRuler.h"
 
+#include "foundation/EntryRanges.h"
 #include "foundation/GdiPainter.h"
 #include "foundation/RoundHalfEven.h"
 #include "platform/fonts.h"
@@ -17,8 +18,6 @@ constexpr qint32 SmallCellBelow = 4;
 constexpr int TimePoints = 10;
 constexpr int ShrinkUntilPoints = 4; // the font shrinks while it is at least this
 constexpr int LeastPoints = 1;
-constexpr float LeastFrameRate = 0.01f;
-constexpr float MostFrameRate = 100.0f;
 
 // Rounds to the nearest integer, halves to even.
 qint64 roundEven(double v) { return qint64(NearestHalfEven(v)); }
@@ -70,7 +69,7 @@ QFont TimelineRuler::rulerFont(const View &view, const Measures &measures)
     font.setBold(true);
     int points = TimePoints;
     font.setPointSize(points);
-    const double second = double(std::clamp(view.frameRate, LeastFrameRate, MostFrameRate)) * view.cellWidth;
+    const double second = double(std::clamp(view.frameRate, entryrange::MinFrameRate, entryrange::MaxFrameRate)) * view.cellWidth;
     while (points >= ShrinkUntilPoints && points > LeastPoints &&
            measures.textWidth(QStringLiteral("00:00"), font) >= second) {
         --points;
@@ -126,7 +125,7 @@ std::vector<RulerItem> TimelineRuler::timeItems(const View &view, const QFont &f
 {
     std::vector<RulerItem> out;
     const double c = std::max(1, view.cellWidth);
-    const double second = double(std::clamp(view.frameRate, LeastFrameRate, MostFrameRate)) * c;
+    const double second = double(std::clamp(view.frameRate, entryrange::MinFrameRate, entryrange::MaxFrameRate)) * c;
     const double t0 = double(qint64(std::max(1, view.firstFrame)) - 1) * c;
     qint64 s = qint64(std::floor(t0 / second));
     double x0 = second * double(s) - t0;

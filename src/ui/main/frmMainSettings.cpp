@@ -15,8 +15,6 @@
 namespace vantor {
 
 namespace {
-constexpr int TwipsPerPx = 15;
-constexpr int ZoomSteps[] = {50, 100, 200, 300, 400, 500, 1000, 1500, 2000};
 constexpr int DefaultZoomIndex = 1; // "100%"
 } // namespace
 
@@ -33,7 +31,7 @@ void frmMain::LoadMainSettings()
         m_chk[i]->setChecked(flags[i]);
 
     m_cboCanvasScale->clear();
-    for (int zoom : ZoomSteps)
+    for (int zoom : CanvasGeometry::ZoomValues)
         m_cboCanvasScale->addItem(QString::number(zoom) + QLatin1Char('%'), zoom);
     const int found = m_cboCanvasScale->findText(QString::number(GetCanvasScale()) + QLatin1Char('%'));
     m_cboCanvasScale->setCurrentIndex(found >= 0 ? found : DefaultZoomIndex);
@@ -51,17 +49,17 @@ void frmMain::LoadMainSettings()
 
 void frmMain::SaveMainSettings()
 {
-    SetSymbolFrameWidth(m_geo.symbol.width() * TwipsPerPx);
+    SetSymbolFrameWidth(m_geo.symbol.width() * TwipsPerPixel);
     SetSymbolFrameHeightMode(m_geo.splitter3.top() == m_geo.splitter3Snap[1] ? 1 : 0);
-    SetLayerTblWidth(m_geo.dataTbl.width() * TwipsPerPx);
-    SetLayerTblHeight(m_geo.splitter4.top() * TwipsPerPx);
+    SetLayerTblWidth(m_geo.dataTbl.width() * TwipsPerPixel);
+    SetLayerTblHeight(m_geo.splitter4.top() * TwipsPerPixel);
     SetCanvasWidth(m_project.MainWidth());
     SetCanvasHeight(m_project.MainHeight());
     SetFPS(m_project.ProjectFrameRate());
     SetSWFVersion(m_project.SWFVersion());
     SetMemoriScale(m_lscLineScale ? m_lscLineScale->Value() : GetMemoriScale());
     const QVariant zoom = m_cboCanvasScale->currentData();
-    SetCanvasScale(zoom.isValid() ? zoom.toInt() : ZoomSteps[DefaultZoomIndex]);
+    SetCanvasScale(zoom.isValid() ? zoom.toInt() : CanvasGeometry::ZoomValues[DefaultZoomIndex]);
     SetFlgForwardLayerVisible(m_chk[0]->isChecked());
     SetFlgBackLayerVisible(m_chk[1]->isChecked());
     SetFlgGridVisible(m_chk[2]->isChecked());

@@ -8,6 +8,7 @@
 #include "ui/panels/frmCustomEdging.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/EntryRanges.h"
 #include "foundation/FontList.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
@@ -51,7 +52,6 @@
 namespace vantor {
 
 namespace {
-constexpr int LineScaleMin = 3, LineScaleMax = 24;
 
 void removeIfExists(QString &storedPath)
 {
@@ -173,9 +173,9 @@ void frmMain::runStages()
         });
     m_lscLineScale = new clsLScrollBar(this);
     m_lscLineScale->setPictureBox(m_picLScLineScale);
-    m_lscLineScale->setMin(LineScaleMin);
-    m_lscLineScale->setMax(LineScaleMax);
-    m_lscLineScale->setValue(std::clamp(GetMemoriScale(), LineScaleMin, LineScaleMax));
+    m_lscLineScale->setMin(entryrange::MinMemoriScale);
+    m_lscLineScale->setMax(entryrange::MaxMemoriScale);
+    m_lscLineScale->setValue(std::clamp(GetMemoriScale(), entryrange::MinMemoriScale, entryrange::MaxMemoriScale));
     m_lscLineScale->setLargeChange(1);
 
     m_log.Begin(QStringLiteral("各スプリッターの設定："));

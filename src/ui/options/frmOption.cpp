@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/ColorText.h"
+#include "foundation/EntryRanges.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/SettingKeys.h"
@@ -37,16 +38,11 @@
 
 namespace vantor {
 
+using namespace entryrange;
+
 namespace {
 constexpr int DigitsOnly = 0;
 constexpr int FontDropItems = 24;
-constexpr int MaxGridWidth = 1000;
-constexpr int MaxCanvasBlank = 1000;
-constexpr int MaxUndoRedo = 2147483645;
-constexpr int MinMorphFrames = 2, MaxMorphFrames = 1000;
-constexpr int MinFontSize = 2, MaxFontSize = 1000;
-constexpr int MinTabWidth = 1, MaxTabWidth = 8;
-constexpr int MaxEditorUndo = 2097151;
 constexpr int UndoWhole = 0, UndoPerSprite = 1;
 constexpr int PluginNameWidth = 96;
 constexpr int PluginListHeight = 160;
@@ -156,9 +152,9 @@ QWidget *frmOption::buildGeneralPage()
 {
     auto *page = new QWidget;
     auto *canvas = group("picFraCanvas", QStringLiteral("キャンバス"), page);
-    m_txtGridWidth = newNumBox(QStringLiteral("txtGridWidth"), DigitsOnly, 1, MaxGridWidth, canvas);
+    m_txtGridWidth = newNumBox(QStringLiteral("txtGridWidth"), DigitsOnly, MinGridWidth, MaxGridWidth, canvas);
     m_chkCanvasBlank = newCheck("chkCanvasBlank", QStringLiteral("余白を表示："), canvas);
-    m_txtCanvasBlank = newNumBox(QStringLiteral("txtCanvasBlank"), DigitsOnly, 0, MaxCanvasBlank, canvas);
+    m_txtCanvasBlank = newNumBox(QStringLiteral("txtCanvasBlank"), DigitsOnly, MinCanvasBlank, MaxCanvasBlank, canvas);
     auto *canvasGrid = new QGridLayout(canvas);
     canvasGrid->addWidget(new QLabel(QStringLiteral("グリッド幅   ："), canvas), 0, 0);
     canvasGrid->addWidget(m_txtGridWidth, 0, 1);
@@ -222,7 +218,7 @@ QWidget *frmOption::buildGeneralPage()
     publishColumn->addWidget(m_chkMakeHtml);
 
     auto *undo = group("picFraUndoRedo", QStringLiteral("アンドゥ・リドゥ （再起動後有効）"), page);
-    m_txtUndoRedoMaxCnt = newNumBox(QStringLiteral("txtUndoRedoMaxCnt"), DigitsOnly, 1, MaxUndoRedo, undo);
+    m_txtUndoRedoMaxCnt = newNumBox(QStringLiteral("txtUndoRedoMaxCnt"), DigitsOnly, MinUndoCount, MaxUndoCount, undo);
     m_undoRedoType = new QButtonGroup(this);
     auto *whole = new QRadioButton(QStringLiteral("全体"), undo);
     whole->setObjectName(QStringLiteral("optUndoRedoType0"));
@@ -315,7 +311,7 @@ QWidget *frmOption::buildEditorPage()
     grid->addWidget(m_chkShowCrLf, 8, 0, 1, 4);
 
     auto *history = group("picFraEditorHistory", QString(), page);
-    m_txtEditorUndoBuf = newNumBox(QStringLiteral("txtEditorUndoBuf"), DigitsOnly, 0, MaxEditorUndo, history);
+    m_txtEditorUndoBuf = newNumBox(QStringLiteral("txtEditorUndoBuf"), DigitsOnly, MinEditorUndo, MaxEditorUndo, history);
     auto *historyRow = new QHBoxLayout(history);
     historyRow->addWidget(new QLabel(QStringLiteral("履歴記録容量："), history));
     historyRow->addWidget(m_txtEditorUndoBuf, 1);

@@ -1,5 +1,6 @@
 #include "ui/options/frmPrjProperty.h"
 
+#include "foundation/EntryRanges.h"
 #include "foundation/VBConvert.h"
 #include "ui/controls/clsNumTextBox.h"
 
@@ -17,9 +18,6 @@ namespace vantor {
 namespace {
 constexpr int TextMode = 0;
 constexpr int DecimalMode = 2;
-constexpr float MinFrameRate = 0.01f;
-constexpr float MaxFrameRate = 100.0f;
-constexpr int Versions[] = {4, 6, 7, 8};
 constexpr int FirstOption = 4, SecondOption = 6, LastOption = 8;
 } // namespace
 
@@ -28,8 +26,9 @@ frmPrjProperty::frmPrjProperty(QWidget *owner) : OptionDialogBase(owner, QString
     setObjectName(QStringLiteral("frmPrjProperty"));
     auto *base = new QGroupBox(QStringLiteral("基本設定"), this);
     base->setObjectName(QStringLiteral("picFraBase"));
-    m_txtWidth = newNumBox(QStringLiteral("txtCanvasWidth"), TextMode, 1, MaxCanvasSize, base);
-    m_txtHeight = newNumBox(QStringLiteral("txtCanvasHeight"), TextMode, 1, MaxCanvasSize, base);
+    using namespace entryrange;
+    m_txtWidth = newNumBox(QStringLiteral("txtCanvasWidth"), TextMode, MinCanvasSize, MaxCanvasSize, base);
+    m_txtHeight = newNumBox(QStringLiteral("txtCanvasHeight"), TextMode, MinCanvasSize, MaxCanvasSize, base);
     m_txtFrameRate = newNumBox(QStringLiteral("txtFrameRate"), DecimalMode, MinFrameRate, MaxFrameRate, base);
     connect(controllerOf(m_txtFrameRate), &clsNumTextBox::Validate, this, &frmPrjProperty::onFrameRateValidate);
     auto *grid = new QGridLayout(base);
@@ -44,7 +43,7 @@ frmPrjProperty::frmPrjProperty(QWidget *owner) : OptionDialogBase(owner, QString
     versions->setObjectName(QStringLiteral("picFraSWFVer"));
     auto *column = new QVBoxLayout(versions);
     m_versions = new QButtonGroup(this);
-    for (int v : Versions) {
+    for (int v : SWFVersions) {
         auto *option = new QRadioButton(QStringLiteral("SWF%1").arg(v), versions);
         option->setObjectName(QStringLiteral("optSWFVer%1").arg(v));
         // A plain tooltip stays up while the pointer rests on the option.

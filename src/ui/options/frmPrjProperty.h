@@ -16,8 +16,6 @@ namespace vantor {
 class frmPrjProperty : public OptionDialogBase {
     Q_OBJECT
 public:
-    static constexpr int MaxCanvasSize = 2000;
-
     explicit frmPrjProperty(QWidget *owner = nullptr);
 
     qint32 CanvasWidth() const { return m_width; }

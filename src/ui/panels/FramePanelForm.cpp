@@ -18,8 +18,6 @@ constexpr int DockCountModulus = 512;
 constexpr int DefaultHeight = 300;
 } // namespace
 
-int twipsToPixels(qint32 twips) { return int(std::lround(double(twips) / TwipsPerPixel)); }
-
 FramePanelForm::FramePanelForm(const QString &formName) : QWidget(nullptr)
 {
     setObjectName(formName);

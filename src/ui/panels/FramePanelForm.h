@@ -67,7 +67,4 @@ private:
     qint32 m_dockCount = 0;
 };
 
-// Height in pixels of a height in twips.
-int twipsToPixels(qint32 twips);
-
 } // namespace vantor

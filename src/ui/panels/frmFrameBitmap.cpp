@@ -36,10 +36,9 @@ namespace vantor {
 
 namespace {
 // Design positions are twips; the panel works in pixels.
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 constexpr int MinHeightTwips = 4560;
-constexpr int BoxWidth = px(825), RowHeight = 20;
-constexpr int Row1 = px(90), Row2 = px(420), Row3 = px(750);
+constexpr int BoxWidth = twipsToPixels(825), RowHeight = 20;
+constexpr int Row1 = twipsToPixels(90), Row2 = twipsToPixels(420), Row3 = twipsToPixels(750);
 constexpr int TickGap = 2; // pixels between the scale brackets and the ratio tick
 constexpr float PositionLimit = 10000.0f, SkewLimit = 89.0f;
 constexpr int BrightLimit = 100, ToumeiLimit = 100;
@@ -56,18 +55,18 @@ struct FieldLayout {
 };
 // Page 0 and page 1 boxes, then the easing box.
 const FieldLayout Fields[frmFrameBitmap::FieldCount] = {
-    {"txtX", 0, px(390), Row1, Decimal, -PositionLimit, PositionLimit, true},
-    {"txtY", 1, px(390), Row2, Decimal, -PositionLimit, PositionLimit, true},
-    {"txtOffsetX", 2, px(2460), Row1, Decimal, -1, -1, true},
-    {"txtOffsetY", 3, px(2460), Row2, Decimal, -1, -1, true},
-    {"txtScaleX", 6, px(4350), Row1, Decimal, -PositionLimit, PositionLimit, true},
-    {"txtScaleY", 7, px(4350), Row2, Decimal, -PositionLimit, PositionLimit, true},
-    {"txtAngle", 8, px(4350), Row3, Decimal, -1, -1, true},
-    {"txtSkewX", 19, px(900), Row3, Decimal, -SkewLimit, SkewLimit, true},
-    {"txtSkewY", 20, px(2715), Row3, Decimal, -SkewLimit, SkewLimit, true},
-    {"txtBright", 4, px(3225), Row1, DigitsMinus, -BrightLimit, BrightLimit, false},
-    {"txtToumei", 5, px(3225), Row2, DigitsOnly, 0, ToumeiLimit, false},
-    {"txtEdging", -1, px(3540), px(390), DigitsMinus, -255, 255, false},
+    {"txtX", 0, twipsToPixels(390), Row1, Decimal, -PositionLimit, PositionLimit, true},
+    {"txtY", 1, twipsToPixels(390), Row2, Decimal, -PositionLimit, PositionLimit, true},
+    {"txtOffsetX", 2, twipsToPixels(2460), Row1, Decimal, -1, -1, true},
+    {"txtOffsetY", 3, twipsToPixels(2460), Row2, Decimal, -1, -1, true},
+    {"txtScaleX", 6, twipsToPixels(4350), Row1, Decimal, -PositionLimit, PositionLimit, true},
+    {"txtScaleY", 7, twipsToPixels(4350), Row2, Decimal, -PositionLimit, PositionLimit, true},
+    {"txtAngle", 8, twipsToPixels(4350), Row3, Decimal, -1, -1, true},
+    {"txtSkewX", 19, twipsToPixels(900), Row3, Decimal, -SkewLimit, SkewLimit, true},
+    {"txtSkewY", 20, twipsToPixels(2715), Row3, Decimal, -SkewLimit, SkewLimit, true},
+    {"txtBright", 4, twipsToPixels(3225), Row1, DigitsMinus, -BrightLimit, BrightLimit, false},
+    {"txtToumei", 5, twipsToPixels(3225), Row2, DigitsOnly, 0, ToumeiLimit, false},
+    {"txtEdging", -1, twipsToPixels(3540), twipsToPixels(390), DigitsMinus, -255, 255, false},
 };
 
 const char16_t *const LabelTexts[22] = {
@@ -160,11 +159,13 @@ void frmFrameBitmap::buildPages()
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
     m_tabs->addTab(QStringLiteral("位置・変形"));
     m_tabs->addTab(QStringLiteral("カラー"));
-    m_tabs->setGeometry(px(90), px(960), px(5610), px(1440) - px(1080));
+    m_tabs->setGeometry(twipsToPixels(90), twipsToPixels(960), twipsToPixels(5610),
+                        twipsToPixels(1440) - twipsToPixels(1080));
     for (int i = 0; i < 2; ++i) {
         m_page[size_t(i)] = new QWidget(picEdit());
         m_page[size_t(i)]->setObjectName(QStringLiteral("picFraInfo%1").arg(i));
-        m_page[size_t(i)]->setGeometry(px(105), px(1275), px(5565), px(1080));
+        m_page[size_t(i)]->setGeometry(twipsToPixels(105), twipsToPixels(1275), twipsToPixels(5565),
+                                       twipsToPixels(1080));
         m_page[size_t(i)]->setAutoFillBackground(true);
     }
     m_page[1]->hide();
@@ -178,7 +179,7 @@ void frmFrameBitmap::buildPages()
         QWidget *page = m_page[f == Bright || f == Toumei ? 1 : 0];
         auto *box = new QLineEdit(page);
         box->setObjectName(QString::fromLatin1(field.name));
-        const int width = f == Bright || f == Toumei ? px(510) : BoxWidth;
+        const int width = f == Bright || f == Toumei ? twipsToPixels(510) : BoxWidth;
         box->setGeometry(field.left, field.top, width, RowHeight);
         box->setAlignment(Qt::AlignRight);
         box->installEventFilter(this);
@@ -224,7 +225,7 @@ void frmFrameBitmap::buildPages()
     m_chkFixedRatio->setObjectName(QStringLiteral("chkFixedRatio"));
     const int tickWidth = m_chkFixedRatio->sizeHint().width();
     const int tickLeft = std::min(bracketLeft + bracketWidth + TickGap, m_page[0]->width() - tickWidth);
-    m_chkFixedRatio->setGeometry(tickLeft, px(285), tickWidth, RowHeight);
+    m_chkFixedRatio->setGeometry(tickLeft, twipsToPixels(285), tickWidth, RowHeight);
     connect(m_chkFixedRatio, &QCheckBox::clicked, this,
             [this] { guarded(QStringLiteral("Sub chkFixedRatio_Click()"), [this] { chkFixedRatio_Click(); }); });
 
@@ -234,7 +235,7 @@ void frmFrameBitmap::buildPages()
         bar->setRange(min, max);
         bar->setSingleStep(1);
         bar->setPageStep(10);
-        bar->setGeometry(px(1035), top + 2, px(2130), RowHeight - 4);
+        bar->setGeometry(twipsToPixels(1035), top + 2, twipsToPixels(2130), RowHeight - 4);
         connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
             guarded(QStringLiteral("Sub %1_Change()").arg(bar->objectName()), [&] {
                 sliderScroll(bar);
@@ -249,17 +250,18 @@ void frmFrameBitmap::buildPages()
     };
     m_hscBright = slider("hscBright", Row1, -BrightLimit, BrightLimit);
     m_hscToumei = slider("hscToumei", Row2, 0, ToumeiLimit);
-    m_lblBmp[4]->setGeometry(0, Row1, px(1035) - 4, RowHeight);
-    m_lblBmp[5]->setGeometry(0, Row2, px(1035) - 4, RowHeight);
+    m_lblBmp[4]->setGeometry(0, Row1, twipsToPixels(1035) - 4, RowHeight);
+    m_lblBmp[5]->setGeometry(0, Row2, twipsToPixels(1035) - 4, RowHeight);
     m_cmdFilter = new QPushButton(QStringLiteral("フィルター"), m_page[1]);
     m_cmdFilter->setObjectName(QStringLiteral("cmdFilter"));
-    m_cmdFilter->setGeometry(px(4080), Row1, px(5565) - px(4080) - 4, RowHeight + 2);
+    m_cmdFilter->setGeometry(twipsToPixels(4080), Row1, twipsToPixels(5565) - twipsToPixels(4080) - 4, RowHeight + 2);
     m_cmdFilter->setAutoDefault(false);
     m_lblFilter = new QLabel(m_page[1]);
     m_lblFilter->setObjectName(QStringLiteral("lblFilter"));
     m_lblFilter->setTextFormat(Qt::PlainText);
     m_lblFilter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblFilter->setGeometry(px(4080), Row1 + RowHeight + 4, px(5565) - px(4080) - 4, px(1080) - Row1 - RowHeight - 4);
+    m_lblFilter->setGeometry(twipsToPixels(4080), Row1 + RowHeight + 4, twipsToPixels(5565) - twipsToPixels(4080) - 4,
+                             twipsToPixels(1080) - Row1 - RowHeight - 4);
     connect(m_cmdFilter, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("Sub cmdFilter_Click()"), [this] { cmdFilter_Click(); }); });
 }

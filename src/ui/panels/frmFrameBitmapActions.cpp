@@ -27,12 +27,12 @@
 namespace vantor {
 
 namespace {
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 constexpr int ButtonActionKind = 1, ClipActionKind = 2, NoScriptKind = 4;
 constexpr int FreeText = -1;
 constexpr int PreviewLength = 1024;
 constexpr int ClipActionsFromSwfVersion = 5;
-constexpr int GroupWidth = px(5580), GroupDefaultTop = px(3945), GroupDefaultHeight = px(975);
+constexpr int GroupWidth = twipsToPixels(5580), GroupDefaultTop = twipsToPixels(3945),
+              GroupDefaultHeight = twipsToPixels(975);
 constexpr int InnerLeft = 8, ComboTop = 18, RowHeight = 22, ButtonWidth = 128, ButtonHeight = 24;
 constexpr int BottomGap = 7, ButtonBottom = 13, PreviewGap = 3;
 } // namespace
@@ -50,7 +50,7 @@ void frmFrameBitmap::buildClipScript()
 {
     m_fraClipBox = new PictureBox(picEdit());
     m_fraClipBox->setObjectName(QStringLiteral("picFraClipScript"));
-    m_fraClipBox->setGeometry(px(105), GroupDefaultTop, GroupWidth, GroupDefaultHeight);
+    m_fraClipBox->setGeometry(twipsToPixels(105), GroupDefaultTop, GroupWidth, GroupDefaultHeight);
     m_fraClip = std::make_unique<clsFrame>();
     m_fraClip->setPictureBox(m_fraClipBox);
     m_fraClip->setCaption(QStringLiteral("スクリプト（クリップアクション）"));

@@ -35,9 +35,8 @@
 namespace vantor {
 
 namespace {
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-constexpr int GroupTop = px(2445), GroupHeight = px(765);
-constexpr int LowerTop = px(3255);
+constexpr int GroupTop = twipsToPixels(2445), GroupHeight = twipsToPixels(765);
+constexpr int LowerTop = twipsToPixels(3255);
 constexpr int BlendFromSwfVersion = 8;
 // 255 pi: the easing value that bends the sample by a whole half wave.
 constexpr double EdgingScale = 801.1061266653965;
@@ -64,17 +63,18 @@ void frmFrameBitmap::buildEasing()
 {
     m_fraEdgingBox = new PictureBox(picEdit());
     m_fraEdgingBox->setObjectName(QStringLiteral("picFraEdging"));
-    m_fraEdgingBox->setGeometry(px(105), GroupTop, px(4200), GroupHeight);
+    m_fraEdgingBox->setGeometry(twipsToPixels(105), GroupTop, twipsToPixels(4200), GroupHeight);
     m_fraEdging = std::make_unique<clsFrame>();
     m_fraEdging->setPictureBox(m_fraEdgingBox);
     m_fraEdging->setCaption(QStringLiteral("速度変化"));
     QWidget *g = m_fraEdgingBox;
     // The end labels: "徐々に" over "加速", "徐々に" over "減速".
-    const std::pair<int, int> ends[] = {{12, 0}, {16, 0}, {13, px(2880)}, {17, px(2880)}};
+    const std::pair<int, int> ends[] = {{12, 0}, {16, 0}, {13, twipsToPixels(2880)}, {17, twipsToPixels(2880)}};
     for (int k = 0; k < 4; ++k) {
         QLabel *l = m_lblBmp[size_t(ends[k].first)];
         l->setParent(g);
-        l->setGeometry(ends[k].second + 4, k % 2 == 0 ? px(210) - 2 : px(420) - 2, px(780), 16);
+        l->setGeometry(ends[k].second + 4, k % 2 == 0 ? twipsToPixels(210) - 2 : twipsToPixels(420) - 2,
+                       twipsToPixels(780), 16);
         l->setAlignment(Qt::AlignCenter);
         l->show();
     }
@@ -82,12 +82,12 @@ void frmFrameBitmap::buildEasing()
     m_picEdging->setObjectName(QStringLiteral("picEdging"));
     m_picEdging->setScaleMode(PictureBox::Scale::Pixels);
     m_picEdging->setBackColor(vbRGB(255, 255, 255));
-    m_picEdging->setGeometry(px(1005), px(240), px(1560), px(135));
+    m_picEdging->setGeometry(twipsToPixels(1005), twipsToPixels(240), twipsToPixels(1560), twipsToPixels(135));
     m_hscEdging = new QScrollBar(Qt::Horizontal, g);
     m_hscEdging->setObjectName(QStringLiteral("hscEdging"));
     m_hscEdging->setRange(-255, 255);
     m_hscEdging->setPageStep(10);
-    m_hscEdging->setGeometry(px(780), px(390), px(2010), 16);
+    m_hscEdging->setGeometry(twipsToPixels(780), twipsToPixels(390), twipsToPixels(2010), 16);
     connect(m_hscEdging, &QScrollBar::valueChanged, this, [this] {
         guarded(QStringLiteral("Sub hscEdging_Change()"), [this] {
             sliderScroll(m_hscEdging);
@@ -99,23 +99,24 @@ void frmFrameBitmap::buildEasing()
             [this] { guarded(QStringLiteral("Sub hscEdging_Change()"), [this] { sliderChanged(m_hscEdging); }); });
     auto *box = new QLineEdit(g);
     box->setObjectName(QStringLiteral("txtEdging"));
-    box->setGeometry(px(3540), px(390) - 3, px(4200) - px(3540) - 6, 20);
+    box->setGeometry(twipsToPixels(3540), twipsToPixels(390) - 3, twipsToPixels(4200) - twipsToPixels(3540) - 6, 20);
     box->setAlignment(Qt::AlignRight);
     box->installEventFilter(this);
     m_box[Edging] = box;
 
     m_chkCustomEdging = new QCheckBox(QStringLiteral("カスタム"), g);
     m_chkCustomEdging->setObjectName(QStringLiteral("chkCustomEdging"));
-    m_chkCustomEdging->setGeometry(px(3120) + 2, 2, px(4200) - px(3120) - 6, 16);
+    m_chkCustomEdging->setGeometry(twipsToPixels(3120) + 2, 2, twipsToPixels(4200) - twipsToPixels(3120) - 6, 16);
     m_picCustomEdging = new PictureBox(g);
     m_picCustomEdging->setObjectName(QStringLiteral("picCustomEdging"));
     m_picCustomEdging->setScaleMode(PictureBox::Scale::Pixels);
     m_picCustomEdging->setBackColor(vbRGB(255, 255, 255));
-    m_picCustomEdging->setGeometry(px(165), px(225) + 1, px(2835), px(450) - 2);
+    m_picCustomEdging->setGeometry(twipsToPixels(165), twipsToPixels(225) + 1, twipsToPixels(2835),
+                                   twipsToPixels(450) - 2);
     m_picCustomEdging->installEventFilter(this);
     m_cmdCustomEdging = new QPushButton(QStringLiteral("編集"), g);
     m_cmdCustomEdging->setObjectName(QStringLiteral("cmdCustomEdging"));
-    m_cmdCustomEdging->setGeometry(px(3120), px(345) - 2, px(900), 22);
+    m_cmdCustomEdging->setGeometry(twipsToPixels(3120), twipsToPixels(345) - 2, twipsToPixels(900), 22);
     m_cmdCustomEdging->setAutoDefault(false);
     showCustomEdging(false);
     drawCustomEdgingBackdrop();
@@ -126,7 +127,7 @@ void frmFrameBitmap::buildEasing()
 
     m_fraBlendBox = new PictureBox(picEdit());
     m_fraBlendBox->setObjectName(QStringLiteral("picFraBlend"));
-    m_fraBlendBox->setGeometry(px(4380), GroupTop, px(1305), GroupHeight);
+    m_fraBlendBox->setGeometry(twipsToPixels(4380), GroupTop, twipsToPixels(1305), GroupHeight);
     m_fraBlend = std::make_unique<clsFrame>();
     m_fraBlend->setPictureBox(m_fraBlendBox);
     m_fraBlend->setCaption(QStringLiteral("ブレンド"));
@@ -134,7 +135,7 @@ void frmFrameBitmap::buildEasing()
     m_cboBlend->setObjectName(QStringLiteral("cboBlend"));
     for (const auto &[caption, code] : BlendModes())
         m_cboBlend->addItem(QString::fromUtf16(caption), code);
-    m_cboBlend->setGeometry(6, 20, px(1305) - 12, 22);
+    m_cboBlend->setGeometry(6, 20, twipsToPixels(1305) - 12, 22);
     connect(m_cboBlend, &QComboBox::activated, this,
             [this] { guarded(QStringLiteral("Sub cboBlend_Click()"), [this] { cboBlend_Click(); }); });
 }
@@ -143,7 +144,7 @@ void frmFrameBitmap::buildEffectAndFreeTrans()
 {
     m_fraEffectBox = new PictureBox(picEdit());
     m_fraEffectBox->setObjectName(QStringLiteral("picFraEffect"));
-    m_fraEffectBox->setGeometry(px(105), LowerTop, px(5580), px(645));
+    m_fraEffectBox->setGeometry(twipsToPixels(105), LowerTop, twipsToPixels(5580), twipsToPixels(645));
     m_fraEffect = std::make_unique<clsFrame>();
     m_fraEffect->setPictureBox(m_fraEffectBox);
     m_chkEffect = new QCheckBox(QStringLiteral("エフェクト"), m_fraEffectBox);
@@ -162,10 +163,10 @@ void frmFrameBitmap::buildEffectAndFreeTrans()
     m_lblEfName = new QLabel(m_fraEffectBox);
     m_lblEfName->setObjectName(QStringLiteral("lblEfName"));
     m_lblEfName->setTextFormat(Qt::PlainText);
-    m_lblEfName->setGeometry(214, 2, px(5580) - 220, 18);
+    m_lblEfName->setGeometry(214, 2, twipsToPixels(5580) - 220, 18);
     m_lblEfType = new QLabel(m_fraEffectBox);
     m_lblEfType->setObjectName(QStringLiteral("lblEfType"));
-    m_lblEfType->setGeometry(214, 21, px(5580) - 220, 18);
+    m_lblEfType->setGeometry(214, 21, twipsToPixels(5580) - 220, 18);
     connect(m_chkEffect, &QCheckBox::clicked, this,
             [this] { guarded(QStringLiteral("Sub chkEffect_Click()"), [this] { chkEffect_Click(); }); });
     connect(m_cmdEffectPrm, &QPushButton::clicked, this,
@@ -173,7 +174,7 @@ void frmFrameBitmap::buildEffectAndFreeTrans()
 
     m_fraFreeTransBox = new PictureBox(picEdit());
     m_fraFreeTransBox->setObjectName(QStringLiteral("picFraFreeTrans"));
-    m_fraFreeTransBox->setGeometry(px(105), LowerTop, px(5580), px(975));
+    m_fraFreeTransBox->setGeometry(twipsToPixels(105), LowerTop, twipsToPixels(5580), twipsToPixels(975));
     m_fraFreeTrans = std::make_unique<clsFrame>();
     m_fraFreeTrans->setPictureBox(m_fraFreeTransBox);
     m_fraFreeTrans->setCaption(QStringLiteral("自由変形"));
@@ -182,7 +183,7 @@ void frmFrameBitmap::buildEffectAndFreeTrans()
     m_chkFreeTrans->setGeometry(10, 18, m_chkFreeTrans->sizeHint().width(), 20);
     m_cmdFreeTrans = new QPushButton(QStringLiteral("編集"), m_fraFreeTransBox);
     m_cmdFreeTrans->setObjectName(QStringLiteral("cmdFreeTrans"));
-    m_cmdFreeTrans->setGeometry(px(5580) - 62, 16, 54, 22);
+    m_cmdFreeTrans->setGeometry(twipsToPixels(5580) - 62, 16, 54, 22);
     m_lblFreeTransNote = new QLabel(QStringLiteral("（swfファイルのサイズが大きくなります）"), m_fraFreeTransBox);
     m_lblFreeTransNote->setObjectName(QStringLiteral("Label1"));
     // A note: a size smaller, so it fits beside the box.

@@ -102,6 +102,36 @@ TEST(SVGReader, CubicsAndArcsBecomeQuadratics)
         << dumpShape(arc->v, 1).toStdString();
 }
 
+// A smooth curve's first control point is the last curve's last one turned
+// about the pen when that curve is of its own kind, and the pen itself after
+// anything else: each smooth path draws as the path spelt out.
+TEST(SVGReader, SmoothCurvesDrawAsTheCurvesSpeltOut)
+{
+    VectorFiles files;
+    auto drawn = [&](const char *d) {
+        const auto r = readSvg(files, wrap(QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"red\"/>")
+                                                .arg(QString::fromLatin1(d))));
+        EXPECT_TRUE(r->ok) << d;
+        return r->ok ? dumpShape(r->v, 1).toStdString() : std::string();
+    };
+    const struct {
+        const char *smooth;
+        const char *spelt;
+    } cases[] = {
+        {"M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0", "M 0 0 C 0 10 10 10 10 0 C 10 -10 20 -10 20 0"},
+        {"m 0 0 c 0 10 10 10 10 0 s 10 -10 10 0", "M 0 0 C 0 10 10 10 10 0 C 10 -10 20 -10 20 0"},
+        {"M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0 30 10 30 0",
+         "M 0 0 C 0 10 10 10 10 0 C 10 -10 20 -10 20 0 C 20 10 30 10 30 0"},
+        {"M 0 0 L 10 0 S 20 10 20 0", "M 0 0 L 10 0 C 10 0 20 10 20 0"},
+        {"M 0 0 Q 5 10 10 0 S 20 10 20 0", "M 0 0 Q 5 10 10 0 C 10 0 20 10 20 0"},
+        {"M 0 0 Q 5 10 10 0 T 20 0 T 30 0", "M 0 0 Q 5 10 10 0 Q 15 -10 20 0 Q 25 10 30 0"},
+        {"M 0 0 L 10 0 T 20 0", "M 0 0 L 10 0 Q 10 0 20 0"},
+        {"M 0 0 C 0 10 10 10 10 0 T 20 0", "M 0 0 C 0 10 10 10 10 0 Q 10 0 20 0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(drawn(c.smooth), drawn(c.spelt)) << c.smooth;
+}
+
 TEST(SVGReader, StylesOpacitiesAndLineStyles)
 {
     VectorFiles files;

@@ -325,6 +325,21 @@ TEST_F(FilterEditTest, MultiplierBoxesAndBarsStayInStepAndWriteOnce)
     EXPECT_EQ(renders(), 2);
 }
 
+// Red, green, blue and alpha each have their own multiplier and offset box:
+// a value typed into one lands in that channel and no other.
+TEST_F(FilterEditTest, EachColourBoxWritesItsOwnChannel)
+{
+    filters->setBlEditColor(true);
+    auto d = open();
+    const clsFilterEditColor::Block mult = {10, 20, 30, 40}, add = {-1, 2, -3, 4};
+    for (int channel = 0; channel < 4; ++channel) {
+        type(d->txtMult(channel), QString::number(mult[std::size_t(channel)]));
+        type(d->txtAdd(channel), QString::number(add[std::size_t(channel)]));
+    }
+    EXPECT_EQ(filters->fltEditColor()->MultRGBA(), mult);
+    EXPECT_EQ(filters->fltEditColor()->AddRGBA(), add);
+}
+
 TEST_F(FilterEditTest, ConvolutionPresetsAndTheAutomaticDivisor)
 {
     auto d = open();
