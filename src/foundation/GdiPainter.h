@@ -23,8 +23,9 @@ QRgb toRgb(VbColor color);
 // The QRgb back as a colour value.
 VbColor fromRgb(QRgb rgb);
 
-// Sizes designed in twips convert at 15 twips per pixel.
-constexpr int TwipsPerPixel = 15;
+// Sizes designed in twips convert at 15 twips per pixel: the forms' screen
+// twips of the window layouts, not the SWF unit (SwfTwipsPerPixel, 20).
+constexpr int ScreenTwipsPerPixel = 15;
 
 class GdiPainter {
 public:

@@ -19,7 +19,7 @@ namespace {
 constexpr int ExposeWaitMs = 500, ExposeStepMs = 20;
 
 // The window as designed, in twips.
-constexpr int px(int twips) { return twips / TwipsPerPixel; }
+constexpr int px(int twips) { return twips / ScreenTwipsPerPixel; }
 
 QPointer<frmProgress> &shared()
 {

@@ -25,15 +25,13 @@ namespace vantor {
 
 namespace {
 constexpr int StatusHeight = 18;
-constexpr int TwipsPerPixelX = 15;
-constexpr int TwipsPerPixelY = 15;
 // The caption border of a docked frame panel when none is registered.
 constexpr int DefaultFrameBorderTop = 18;
 constexpr VbColor EditVisibleFontColor = vbRGB(96, 96, 96);
 
 int twipsToPixels(qint32 twips)
 {
-    return int(std::lround(double(twips) / TwipsPerPixelX));
+    return int(std::lround(double(twips) / ScreenTwipsPerPixel));
 }
 } // namespace
 
@@ -138,7 +136,7 @@ void frmMain::resizeFramePanels()
 {
     // Every panel, docked or not, takes the key-frame area's height, so the
     // one docked next fits at once.
-    const qint32 heightTwips = qint32(m_geo.editFrame.height()) * TwipsPerPixelY;
+    const qint32 heightTwips = qint32(m_geo.editFrame.height()) * ScreenTwipsPerPixel;
     for (FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
                                 FramePanelKind::Action, FramePanelKind::Sound})
         if (FramePanel *panel = framePanel(kind))

@@ -39,7 +39,6 @@ namespace vantor {
 
 namespace {
 constexpr int DigitsOnly = 0;
-constexpr int FontDropItems = 24;
 constexpr int MaxGridWidth = 1000;
 constexpr int MaxCanvasBlank = 1000;
 constexpr int MaxUndoRedo = 2147483645;
@@ -442,10 +441,10 @@ void frmOption::setSwatch(int index, qint32 color)
 void frmOption::readSettings()
 {
     AddDeviceFontNames(m_cboFontName);
-    SetComboDropHeight(m_cboFontName, FontDropItems);
+    SetComboDropHeight(m_cboFontName, ComboDropItems);
     SelectFontComboItem(m_cboFontName, GetDefaultFont(), true);
     FillFontComboBox(m_cboEditorFontName);
-    SetComboDropHeight(m_cboEditorFontName, FontDropItems);
+    SetComboDropHeight(m_cboEditorFontName, ComboDropItems);
     SelectFontComboItem(m_cboEditorFontName, GetEditorFontName(), false);
     m_txtEditorFontSize->setText(QString::number(GetEditorFontSize()));
     setSwatch(Fore, GetEditorForeColor());

@@ -18,7 +18,7 @@ constexpr int DockCountModulus = 512;
 constexpr int DefaultHeight = 300;
 } // namespace
 
-int twipsToPixels(qint32 twips) { return int(std::lround(double(twips) / TwipsPerPixel)); }
+int twipsToPixels(qint32 twips) { return int(std::lround(double(twips) / ScreenTwipsPerPixel)); }
 
 FramePanelForm::FramePanelForm(const QString &formName) : QWidget(nullptr)
 {

@@ -36,7 +36,7 @@ namespace vantor {
 
 namespace {
 // Design positions are twips; the panel works in pixels.
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+constexpr int px(int twips) { return (twips + ScreenTwipsPerPixel / 2) / ScreenTwipsPerPixel; }
 constexpr int MinHeightTwips = 4560;
 constexpr int BoxWidth = px(825), RowHeight = 20;
 constexpr int Row1 = px(90), Row2 = px(420), Row3 = px(750);

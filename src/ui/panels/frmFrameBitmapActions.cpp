@@ -27,7 +27,7 @@
 namespace vantor {
 
 namespace {
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+constexpr int px(int twips) { return (twips + ScreenTwipsPerPixel / 2) / ScreenTwipsPerPixel; }
 constexpr int ButtonActionKind = 1, ClipActionKind = 2, NoScriptKind = 4;
 constexpr int FreeText = -1;
 constexpr int PreviewLength = 1024;

@@ -35,7 +35,7 @@
 namespace vantor {
 
 namespace {
-constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+constexpr int px(int twips) { return (twips + ScreenTwipsPerPixel / 2) / ScreenTwipsPerPixel; }
 constexpr int GroupTop = px(2445), GroupHeight = px(765);
 constexpr int LowerTop = px(3255);
 constexpr int BlendFromSwfVersion = 8;
