@@ -8,6 +8,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
+#include "swf/format/SWFTwips.h"
 
 #include <memory>
 
@@ -42,8 +43,7 @@ inline std::shared_ptr<clsSymbolData> filledRectangleVector(qint32 id, qint32 tw
 // the colour abgr (0xAABBGGRR).
 inline std::shared_ptr<clsSymbolData> rectangleSymbol(qint32 id, int w, int h, quint32 abgr)
 {
-    constexpr int TwipsPerPixel = 20;
-    auto s = filledRectangleVector(id, w * TwipsPerPixel, h * TwipsPerPixel, abgr);
+    auto s = filledRectangleVector(id, w * SwfTwipsPerPixel, h * SwfTwipsPerPixel, abgr);
     auto prop = s->PropertyAs<clsPropertyVector>();
     prop->setWidth(w);
     prop->setHeight(h);

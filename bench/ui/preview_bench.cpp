@@ -10,6 +10,7 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 #include "ui/options/frmPreView.h"
 
@@ -22,7 +23,6 @@ using namespace vantor::bench;
 namespace {
 
 constexpr int StageWidth = 550, StageHeight = 400;
-constexpr int TwipsPerPixel = 20;
 
 struct Preview {
     Preview()
@@ -36,7 +36,7 @@ struct Preview {
     void author(bool workFile)
     {
         Project &p = project();
-        MakeSWF(StageWidth * TwipsPerPixel, StageHeight * TwipsPerPixel, 24.0f, p.library, p.layers, nullptr,
+        MakeSWF(StageWidth * SwfTwipsPerPixel, StageHeight * SwfTwipsPerPixel, 24.0f, p.library, p.layers, nullptr,
                 workFile ? path : authored, nullptr, false, 0xFFFFFF, nullptr, true, false, workFile);
     }
     QTemporaryDir dir;

@@ -37,6 +37,7 @@
 #include "swf/clsSWFTagDefineVideoStream.h"
 #include "swf/clsSWFTagExport.h"
 #include "swf/clsSWFTagImport.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 
 #include "model/library/LoopReport.h"
@@ -343,7 +344,7 @@ void AddSpriteScalingGrid(clsSWFAdmin &movie, const clsPropertySprite &sprite, q
     if (TargetSWFVersion() < 8 || !sprite.bl9Scale())
         return;
     const RECT grid = sprite.Scale9Rect();
-    const qint32 bx = 20 * sprite.baseX(), by = 20 * sprite.baseY();
+    const qint32 bx = SwfTwipsPerPixel * sprite.baseX(), by = SwfTwipsPerPixel * sprite.baseY();
     movie.AddTag(frame, movie.GetNewScalingGrid(id, grid.left - bx, grid.right - bx, grid.top - by, grid.bottom - by),
                  true);
 }

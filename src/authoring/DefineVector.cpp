@@ -9,6 +9,7 @@
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagDefineShape.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -61,7 +62,7 @@ std::shared_ptr<clsVectorData> distorted(const clsPropertyVector &definition, co
         return image;
     const std::array<POINT, 4> corners{object.FreeTransPoint(0), object.FreeTransPoint(1), object.FreeTransPoint(2),
                                        object.FreeTransPoint(3)};
-    return image->TransformVectorData(definition.Width() * 20, definition.height() * 20, corners);
+    return image->TransformVectorData(definition.Width() * SwfTwipsPerPixel, definition.height() * SwfTwipsPerPixel, corners);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 
 namespace vantor {
@@ -95,10 +96,10 @@ SymbolPtr MakeRectVector(qint32 width, qint32 height)
     auto symbol = std::make_shared<clsSymbolData>();
     symbol->setEType(SymbolTypeCode::Vector);
     auto prop = symbol->PropertyAs<clsPropertyVector>();
-    prop->setWidth(width * 20);
-    prop->setHeight(height * 20);
+    prop->setWidth(width * SwfTwipsPerPixel);
+    prop->setHeight(height * SwfTwipsPerPixel);
     clsVector image;
-    image.SetRectShape(0, 0, width * 20, height * 20, qint32(0xFF000000u));
+    image.SetRectShape(0, 0, width * SwfTwipsPerPixel, height * SwfTwipsPerPixel, qint32(0xFF000000u));
     prop->setInVector(image.inVector());
     return symbol;
 }

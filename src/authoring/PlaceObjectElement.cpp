@@ -5,6 +5,7 @@
 #include "model/timeline/clsLayerObjElement.h"
 #include "swf/SWFFilters.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 
 namespace vantor {
@@ -13,7 +14,7 @@ namespace {
 
 qint32 twips(float pixels, qint32 origin)
 {
-    return vb::CLng((double(pixels) - double(origin)) * 20.0);
+    return vb::CLng((double(pixels) - double(origin)) * SwfTwipsPerPixel);
 }
 
 } // namespace
@@ -42,8 +43,8 @@ std::shared_ptr<clsSWFTagPlaceObject> SetPlaceObjectElement(qint32 characterID, 
     }
 
     tag->SetMatrix(element.ScaleX(), element.ScaleY(), element.Angle(), twips(element.X(), origin.x),
-                   twips(element.Y(), origin.y), vb::CLng(double(element.OffsetX()) * 20.0),
-                   vb::CLng(double(element.OffsetY()) * 20.0), element.SkewX(), element.SkewY());
+                   twips(element.Y(), origin.y), vb::CLng(double(element.OffsetX()) * SwfTwipsPerPixel),
+                   vb::CLng(double(element.OffsetY()) * SwfTwipsPerPixel), element.SkewX(), element.SkewY());
 
     const auto &filters = element.inFilter();
     if (filters && filters->blEditColor() && filters->fltEditColor()) {

@@ -13,6 +13,7 @@
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagCSMTextSettings.h"
 #include "swf/clsSWFTagDefineText.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 
 namespace vantor {
@@ -82,7 +83,7 @@ SymbolPtr spriteShowing(const SymbolPtr &symbol, qint32 width, qint32 height, fl
 // the sprite's base point.
 SymbolPtr letterSprite(const SymbolPtr &letterText, qint32 W, qint32 H)
 {
-    const qint32 width = W / 20, height = H / 20;
+    const qint32 width = W / SwfTwipsPerPixel, height = H / SwfTwipsPerPixel;
     const qint32 baseX = width / 2, baseY = height / 2;
     return spriteShowing(letterText, width, height, float(double(baseX * 40 - W) / 40),
                          float(double(baseY * 40 - H) / 40));

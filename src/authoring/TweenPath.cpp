@@ -3,6 +3,7 @@
 #include "foundation/Geometry.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsTweenPointData.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 
 PointF twipsOf(float x, float y, const POINT &origin)
 {
-    return PointF{(x - float(origin.x)) * 20.0f, (y - float(origin.y)) * 20.0f};
+    return PointF{(x - float(origin.x)) * SwfTwipsPerPixel, (y - float(origin.y)) * SwfTwipsPerPixel};
 }
 
 PointF midPoint(PointF a, PointF b)

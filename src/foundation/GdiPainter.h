@@ -23,13 +23,14 @@ QRgb toRgb(VbColor color);
 // The QRgb back as a colour value.
 VbColor fromRgb(QRgb rgb);
 
-// Sizes designed in twips convert at 15 twips per pixel.
-constexpr int TwipsPerPixel = 15;
+// Sizes designed in twips convert at 15 twips per pixel: the forms' screen
+// twips of the window layouts, not the SWF unit (SwfTwipsPerPixel, 20).
+constexpr int ScreenTwipsPerPixel = 15;
 // Twips as whole pixels, to the nearest (no twips fall half-way).
 constexpr int twipsToPixels(qint64 twips)
 {
-    const qint64 half = TwipsPerPixel / 2;
-    return int(twips >= 0 ? (twips + half) / TwipsPerPixel : -((half - twips) / TwipsPerPixel));
+    const qint64 half = ScreenTwipsPerPixel / 2;
+    return int(twips >= 0 ? (twips + half) / ScreenTwipsPerPixel : -((half - twips) / ScreenTwipsPerPixel));
 }
 
 class GdiPainter {

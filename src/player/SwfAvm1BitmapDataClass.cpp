@@ -16,6 +16,7 @@
 #include "player/SwfMovie.h"
 #include "player/SwfCharacter.h"
 #include "player/SwfRenderer.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,7 +51,6 @@ bool sizeAllowed(int version, qint64 width, qint64 height)
 constexpr quint32 Opaque = 0xFF000000u;
 constexpr quint32 DefaultFill = 0xFFFFFFFFu;
 constexpr int AlphaShift = 24;
-constexpr double TwipsPerPixel = 20;
 // What the size and pixel readers of a bitmap without pixels answer.
 constexpr double NoBitmap = -1;
 // Pixels a method may go through for one step of the frame's script budget,
@@ -887,7 +887,7 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
             paintBitmap(p, bitmap->image(), cx, vm.toBool(arg(a, 5)));
         } else {
             // The clip's scroll rect holds here too: its window, its content moved.
-            const QTransform m = QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel) * placed;
+            const QTransform m = QTransform::fromScale(1.0 / SwfTwipsPerPixel, 1.0 / SwfTwipsPerPixel) * placed;
             const SwfDisplayItem *item = vm.itemOf(clip);
             const std::optional<QRectF> scroll = item ? item->scrollRectDrawn() : std::nullopt;
             if (scroll)

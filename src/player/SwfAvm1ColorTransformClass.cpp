@@ -4,6 +4,7 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,8 +199,6 @@ V transformConcatenatedColorGet(SwfAvm1 &vm, const V &self, const Args &)
     return V::object(newColorTransform(vm, values));
 }
 
-constexpr double TwipsPerPixel = 20;
-
 // pixelBounds: the clip's bounds on the stage, as getBounds gives them;
 // a clip with nothing to bound is the empty rectangle at the origin.
 V transformPixelBoundsGet(SwfAvm1 &vm, const V &self, const Args &)
@@ -209,8 +208,8 @@ V transformPixelBoundsGet(SwfAvm1 &vm, const V &self, const Args &)
     SwfTimelineInstance *clip = self.o->primitive.o->clip;
     const QRectF own = vm.clipBounds(clip);
     const QRectF r = own.isNull() ? QRectF() : (clip->parent ? vm.worldMatrix(clip->parent) : QTransform()).mapRect(own);
-    return V::object(newRectangle(vm, r.x() / TwipsPerPixel, r.y() / TwipsPerPixel, r.width() / TwipsPerPixel,
-                                  r.height() / TwipsPerPixel));
+    return V::object(newRectangle(vm, r.x() / SwfTwipsPerPixel, r.y() / SwfTwipsPerPixel, r.width() / SwfTwipsPerPixel,
+                                  r.height() / SwfTwipsPerPixel));
 }
 
 // new Transform(clip): one argument, a clip; anything else makes a

@@ -6,6 +6,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfDrawing.h"
 #include "player/SwfGradientRamp.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 #include <iterator>
@@ -14,9 +15,8 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-constexpr double TwipsPerPixel = 20;
 constexpr double MaxLineWidth = 255; // pixels
-constexpr double MaxCoordinate = 0x7FFFFFF / TwipsPerPixel;
+constexpr double MaxCoordinate = double(0x7FFFFFF) / SwfTwipsPerPixel;
 
 // The clip's drawing, made on first use; null for what is no clip or has drawn too much.
 SwfDrawing *drawingOf(SwfAvm1 &vm, const V &self)
@@ -50,7 +50,7 @@ bool pointsOf(SwfAvm1 &vm, const Args &a, int count, QPointF *out)
         if (std::isnan(x) || std::isnan(y))
             return false;
         out[i] = QPointF(qBound(-MaxCoordinate, x, MaxCoordinate), qBound(-MaxCoordinate, y, MaxCoordinate))
-                 * TwipsPerPixel;
+                 * SwfTwipsPerPixel;
     }
     return true;
 }
@@ -97,7 +97,7 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
     constexpr qsizetype BasicArguments = 5, AllArguments = 8, FirstVersionOfAll = 8;
     constexpr qsizetype MaxStops = 15;
     constexpr double Percent = 100, FullAlpha = 255, LastRatio = 255;
-    constexpr double GradientSquare = 32768 / TwipsPerPixel; // the gradient's 32768 units across, in pixels
+    constexpr double GradientSquare = 32768.0 / SwfTwipsPerPixel; // the gradient's 32768 units across, in pixels
     if (a.size() < BasicArguments || a.size() > AllArguments
         || (!lines && a.size() > BasicArguments && vm.version() < FirstVersionOfAll))
         return std::nullopt;
@@ -135,10 +135,10 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
             const double w = number("w"), h = number("h"), r = number("r");
             const double sx = w / GradientSquare, sy = h / GradientSquare;
             f.matrix = QTransform(sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r),
-                                  (number("x") + w / 2) * TwipsPerPixel, (number("y") + h / 2) * TwipsPerPixel);
+                                  (number("x") + w / 2) * SwfTwipsPerPixel, (number("y") + h / 2) * SwfTwipsPerPixel);
         } else {
-            f.matrix = QTransform(number("a"), number("b"), number("c"), number("d"), number("tx") * TwipsPerPixel,
-                                  number("ty") * TwipsPerPixel);
+            f.matrix = QTransform(number("a"), number("b"), number("c"), number("d"), number("tx") * SwfTwipsPerPixel,
+                                  number("ty") * SwfTwipsPerPixel);
         }
     }
     const QString spread = a.size() > 5 ? vm.toString(a[5]) : QString();
@@ -195,7 +195,7 @@ V movieClipLineStyle(SwfAvm1 &vm, const V &self, const Args &a)
         return {};
     }
     SwfLineStyle line;
-    line.width = qBound(0.0, thickness, MaxLineWidth) * TwipsPerPixel;
+    line.width = qBound(0.0, thickness, MaxLineWidth) * SwfTwipsPerPixel;
     line.color = colourOf(vm, a, 1);
     const QString scale = arg(a, 4).type == V::String ? a[4].s : QString();
     line.noHScale = scale == QLatin1String("none") || scale == QLatin1String("horizontal");

@@ -5,14 +5,13 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor::avm1builtins {
 
 SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height);
 
 namespace {
-
-constexpr double TwipsPerPixel = 20;
 
 // Reading gives a new Rectangle each time: changing it changes nothing
 // until it is set again.
@@ -22,8 +21,8 @@ V clipScrollRectGet(SwfAvm1 &vm, const V &self, const Args &)
     if (!item || !item->scrollRectOn)
         return {};
     const QRectF &r = item->scrollRectGiven;
-    return V::object(newRectangle(vm, r.x() / TwipsPerPixel, r.y() / TwipsPerPixel, r.width() / TwipsPerPixel,
-                                  r.height() / TwipsPerPixel));
+    return V::object(newRectangle(vm, r.x() / SwfTwipsPerPixel, r.y() / SwfTwipsPerPixel, r.width() / SwfTwipsPerPixel,
+                                  r.height() / SwfTwipsPerPixel));
 }
 
 // Any object turns the scroll rect on; its own x, y, width and height (not
@@ -47,7 +46,7 @@ V clipScrollRectSet(SwfAvm1 &vm, const V &self, const Args &a)
         const SwfAvm1Object::Property *p = v.o->find(QString::fromLatin1(names[i]));
         if (!p || p->getter)
             return {};
-        values[i] = vm.toInt32(p->value) * TwipsPerPixel;
+        values[i] = double(vm.toInt32(p->value)) * SwfTwipsPerPixel;
     }
     item->scrollRectGiven = QRectF(values[0], values[1], values[2], values[3]);
     return {};

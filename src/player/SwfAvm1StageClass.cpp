@@ -5,12 +5,12 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfMovie.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor::avm1builtins {
 
 namespace {
 
-constexpr double TwipsPerPixel = 20;
 // The scale modes by the names scripts give them; the first is the one a stage starts with.
 const char *const ScaleModes[] = {"showAll", "exactFit", "noBorder", "noScale"};
 // The align letters in the order Stage.align gives them back.
@@ -29,10 +29,10 @@ StageState *stateOf(const V &self)
 }
 
 V stageWidth(SwfAvm1 &vm, const V &, const Args &)
-{ return V::number(qRound(vm.movie().frameRect.width() / TwipsPerPixel)); }
+{ return V::number(qRound(vm.movie().frameRect.width() / SwfTwipsPerPixel)); }
 
 V stageHeight(SwfAvm1 &vm, const V &, const Args &)
-{ return V::number(qRound(vm.movie().frameRect.height() / TwipsPerPixel)); }
+{ return V::number(qRound(vm.movie().frameRect.height() / SwfTwipsPerPixel)); }
 
 V stageScaleMode(SwfAvm1 &, const V &self, const Args &)
 {

@@ -8,6 +8,7 @@
 
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +17,6 @@ namespace vantor::avm1builtins {
 
 namespace {
 
-constexpr double TwipsPerPixel = 20;
 // A font without layout metrics: its ascent and descent as parts of the height.
 constexpr double PlainAscent = 0.8, PlainDescent = 0.2;
 
@@ -228,10 +228,10 @@ V hitTestTextNearPos(SwfAvm1 &vm, const V &self, const Args &a)
     const SnapshotState *s = stateOf(self);
     if (!s || a.size() < 2)
         return V::number(-1);
-    const QPointF p(vm.toNumber(a[0]) * TwipsPerPixel, vm.toNumber(a[1]) * TwipsPerPixel);
+    const QPointF p(vm.toNumber(a[0]) * SwfTwipsPerPixel, vm.toNumber(a[1]) * SwfTwipsPerPixel);
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
         return V::number(-1);
-    const double close = a.size() > 2 ? vm.toNumber(a[2]) * TwipsPerPixel : 0;
+    const double close = a.size() > 2 ? vm.toNumber(a[2]) * SwfTwipsPerPixel : 0;
     double best = std::numeric_limits<double>::infinity();
     int found = -1;
     bool inside = false; // a box holding the point wins over centres near it
@@ -258,21 +258,21 @@ V runInfo(SwfAvm1 &vm, const SnapshotChar &c, int index)
     o->set(QStringLiteral("selected"), V::boolean(c.selected));
     o->set(QStringLiteral("font"), V::string(c.font));
     num("color", c.argb);
-    num("height", c.height / TwipsPerPixel);
+    num("height", c.height / SwfTwipsPerPixel);
     const QTransform &m = c.matrix;
     num("matrix_a", m.m11());
     num("matrix_b", m.m12());
     num("matrix_c", m.m21());
     num("matrix_d", m.m22());
-    num("matrix_tx", m.dx() / TwipsPerPixel);
-    num("matrix_ty", m.dy() / TwipsPerPixel);
+    num("matrix_tx", m.dx() / SwfTwipsPerPixel);
+    num("matrix_ty", m.dy() / SwfTwipsPerPixel);
     if (c.metrics) {
         static const char *const names[][2] = {
             {"corner0x", "corner0y"}, {"corner1x", "corner1y"}, {"corner2x", "corner2y"}, {"corner3x", "corner3y"}};
         const QPolygonF corners = cornersOf(c);
         for (int i = 0; i < 4; ++i) {
-            num(names[i][0], corners[i].x() / TwipsPerPixel);
-            num(names[i][1], corners[i].y() / TwipsPerPixel);
+            num(names[i][0], corners[i].x() / SwfTwipsPerPixel);
+            num(names[i][1], corners[i].y() / SwfTwipsPerPixel);
         }
     }
     return V::object(o);

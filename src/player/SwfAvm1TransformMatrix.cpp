@@ -7,6 +7,7 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfDisplayTransform.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 #include <limits>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr const char *Members[] = {"a", "b", "c", "d", "tx", "ty"};
 constexpr int MemberCount = 6;
-constexpr double TwipsPerPixel = 20;
 
 // The clip a Transform object stands for (kept in its primitive).
 SwfDisplayItem *transformedItem(SwfAvm1 &vm, const V &self)
@@ -49,7 +49,7 @@ double storedFactor(double v)
 
 double storedTwips(double pixels)
 {
-    const double t = pixels * TwipsPerPixel;
+    const double t = pixels * SwfTwipsPerPixel;
     constexpr double Low = -2147483648.0, High = 2147483647.0;
     return std::isfinite(t) && t >= Low && t <= High ? double(qint32(t))
                                                      : double(std::numeric_limits<qint32>::min());
@@ -59,8 +59,8 @@ double storedTwips(double pixels)
 V matrixObject(SwfAvm1 &vm, const QTransform &m)
 {
     SwfAvm1Object *o = vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Matrix")));
-    const double values[MemberCount] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx() / TwipsPerPixel,
-                                        m.dy() / TwipsPerPixel};
+    const double values[MemberCount] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx() / SwfTwipsPerPixel,
+                                        m.dy() / SwfTwipsPerPixel};
     for (int i = 0; i < MemberCount; ++i)
         o->set(QString::fromLatin1(Members[i]), V::number(values[i]));
     return V::object(o);

@@ -11,6 +11,7 @@
 #include "player/SwfVideoFeed.h"
 #include "player/SwfVideoFrames.h"
 #include "swf/format/SWFClipProperty.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 
@@ -149,13 +150,11 @@ SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item, SwfTimelineInstanc
 
 namespace {
 
-constexpr double TwipsPerPixel = 20;
-
 // The video's own rectangle in twips: the size its character gives.
 QRectF videoRect(const SwfDisplayItem &item)
 {
     const auto *v = static_cast<const SwfVideoChar *>(item.character);
-    return QRectF(0, 0, v->width * TwipsPerPixel, v->height * TwipsPerPixel);
+    return QRectF(0, 0, double(v->width) * SwfTwipsPerPixel, double(v->height) * SwfTwipsPerPixel);
 }
 
 // The placed video an object stands for, with the clip it is on; null for
@@ -192,7 +191,7 @@ bool videoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, V &out)
     case clipprop::Width:
     case clipprop::Height: {
         const QRectF shown = SwfDisplayTransform::mapBounds(item->matrix, videoRect(*item));
-        out = V::number((index == clipprop::Width ? shown.width() : shown.height()) / TwipsPerPixel);
+        out = V::number((index == clipprop::Width ? shown.width() : shown.height()) / SwfTwipsPerPixel);
         return true;
     }
     case clipprop::Target:
@@ -202,7 +201,7 @@ bool videoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, V &out)
     case clipprop::YMouse: {
         // The mouse in the video's own pixels.
         const QPointF at = (item->matrix * vm.worldMatrix(parent)).inverted().map(vm.host().mouse());
-        out = V::number(std::round((index == clipprop::XMouse ? at.x() : at.y()) / TwipsPerPixel));
+        out = V::number(std::round((index == clipprop::XMouse ? at.x() : at.y()) / SwfTwipsPerPixel));
         return true;
     }
     case clipprop::CurrentFrame:

@@ -1,16 +1,16 @@
 // A picture file loaded into a clip becomes a movie of its own: one bitmap
 // and one rectangle filled with it, placed on its only frame.
 #include "player/SwfMovie.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
 std::shared_ptr<SwfMovie> SwfMovie::fromImage(const QImage &image, int version)
 {
     constexpr quint16 BitmapId = 1, ShapeId = 2;
-    constexpr double TwipsPerPixel = 20;
     auto movie = std::make_shared<SwfMovie>();
     movie->version = version;
-    const double w = image.width() * TwipsPerPixel, h = image.height() * TwipsPerPixel;
+    const double w = double(image.width()) * SwfTwipsPerPixel, h = double(image.height()) * SwfTwipsPerPixel;
     movie->frameRect = QRectF(0, 0, w, h);
 
     auto bitmap = std::make_shared<SwfBitmapChar>();
@@ -23,7 +23,7 @@ std::shared_ptr<SwfMovie> SwfMovie::fromImage(const QImage &image, int version)
     SwfFillStyle fill;
     fill.type = SwfFillStyle::BitmapClipHard;
     fill.bitmapId = BitmapId;
-    fill.matrix = QTransform::fromScale(TwipsPerPixel, TwipsPerPixel);
+    fill.matrix = QTransform::fromScale(SwfTwipsPerPixel, SwfTwipsPerPixel);
     shape->shape.bounds = movie->frameRect;
     shape->shape.groups.push_back(SwfStyleGroup{{fill}, {}});
     SwfShapeRecord start;

@@ -6,6 +6,7 @@
 #include "player/SwfFilters.h"
 #include "player/SwfGradientRamp.h"
 #include "player/SwfTextLayout.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QtMath>
 
@@ -23,8 +24,6 @@ double scaleOf(const QTransform &m)
 
 constexpr int BlendAlpha = swfblend::Alpha, BlendErase = swfblend::Erase;
 
-constexpr double TwipsPerBitmapPixel = 20;
-
 // A bitmap a script attached to a clip, one pixel to twenty twips, its
 // colours through the clip's colour transform.
 void drawAttachedBitmap(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx)
@@ -36,7 +35,7 @@ void drawAttachedBitmap(QPainter &p, const SwfTimelineInstance &list, const QTra
             for (int x = 0; x < image.width(); ++x)
                 image.setPixelColor(x, y, cx.apply(image.pixelColor(x, y)));
     }
-    QTransform placed = QTransform::fromScale(TwipsPerBitmapPixel, TwipsPerBitmapPixel) * m;
+    QTransform placed = QTransform::fromScale(SwfTwipsPerPixel, SwfTwipsPerPixel) * m;
     const bool plain = placed.type() <= QTransform::TxTranslate;
     if (list.bitmapSnapping == SwfTimelineInstance::PixelSnapping::Always
         || (list.bitmapSnapping == SwfTimelineInstance::PixelSnapping::Auto && plain))
@@ -90,12 +89,11 @@ QRect coveredBox(const QImage &layer)
 // to move a pixel (under about 1/170 of a pixel per pixel either way) is
 // no slant to it; the field is then drawn upright.
 constexpr double DeviceTextMostShear = 0.006;
-constexpr double TwipsPerPixel = 20;
 
 bool deviceTextShows(const QTransform &m)
 {
-    return m.isAffine() && m.m11() > 0 && m.m22() > 0 && std::abs(m.m12() * TwipsPerPixel) < DeviceTextMostShear
-           && std::abs(m.m21() * TwipsPerPixel) < DeviceTextMostShear;
+    return m.isAffine() && m.m11() > 0 && m.m22() > 0 && std::abs(m.m12() * SwfTwipsPerPixel) < DeviceTextMostShear
+           && std::abs(m.m21() * SwfTwipsPerPixel) < DeviceTextMostShear;
 }
 
 // m without its slant, the field's top left corner kept where m puts it.
@@ -277,7 +275,7 @@ QRectF SwfRenderer::boundsOf(const SwfDisplayItem &item, const QTransform &m, in
         if (item.children && item.children->drawing && !item.children->drawing->empty())
             all = m.mapRect(item.children->drawing->bounds());
         if (item.children && item.children->bitmap && !item.children->bitmap->isNull())
-            all |= m.mapRect(QRectF(QPointF(0, 0), QSizeF(item.children->bitmap->size()) * TwipsPerBitmapPixel));
+            all |= m.mapRect(QRectF(QPointF(0, 0), QSizeF(item.children->bitmap->size()) * SwfTwipsPerPixel));
         if (item.children)
             for (const auto &[d, child] : item.children->items) {
                 const QRectF b = boundsOf(child, child.matrix * m, nesting + 1);
@@ -1013,7 +1011,7 @@ void SwfRenderer::addFieldClipPath(QPainterPath &out, const SwfDisplayItem &item
     const QRectF text(e.bounds.left(), e.bounds.top(),
                       std::max(e.bounds.width(), field->textExtentWidth() + 2 * SwfTextField::Gutter),
                       std::max(e.bounds.height(), field->textHeight() + 2 * SwfTextField::Gutter));
-    const double scrolled = field->hscroll * TwipsPerPixel; // the lines start this far left of the box
+    const double scrolled = double(field->hscroll) * SwfTwipsPerPixel; // the lines start this far left of the box
     const QRect area =
         placed.mapRect(text.adjusted(-reach - scrolled, -reach, reach, reach)).toAlignedRect() & m_deviceArea;
     if (area.isEmpty())

@@ -5,11 +5,11 @@
 
 #include "player/SwfVideoFeed.h"
 #include "player/SwfVideoFrames.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
 namespace {
-constexpr double TwipsPerPixel = 20.0;
 const QColor NoPictureGrey(64, 64, 64);
 constexpr int NoDeblocking = 1; // Video.deblocking
 } // namespace
@@ -17,7 +17,7 @@ constexpr int NoDeblocking = 1; // Video.deblocking
 void SwfRenderer::drawVideo(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx)
 {
     const auto *v = static_cast<const SwfVideoChar *>(item.character);
-    const QRectF area(0, 0, v->width * TwipsPerPixel, v->height * TwipsPerPixel);
+    const QRectF area(0, 0, double(v->width) * SwfTwipsPerPixel, double(v->height) * SwfTwipsPerPixel);
     SwfVideoSlot *slot = item.video.get();
     const bool streamed = slot && slot->feed;
     // Cleared by a script: nothing shows until another frame comes.

@@ -13,7 +13,6 @@
 namespace vantor {
 
 namespace {
-constexpr qint32 HighestID = 9999;
 
 using Symbol = std::shared_ptr<TimelineSymbol>;
 
@@ -208,7 +207,7 @@ bool ImportOffsetRange(const SymbolCollection &symbols, qint32 &minimum, qint32 
     if (lowest > highest)
         return false;
     minimum = 1 - lowest;
-    maximum = HighestID - highest;
+    maximum = MaxSymbolID - highest;
     return true;
 }
 

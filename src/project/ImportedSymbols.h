@@ -48,7 +48,7 @@ void PruneImportedSymbols(SymbolCollection &symbols, LayerCollection *layers, co
 bool IsShiftedByImportOffset(const TimelineSymbol &symbol);
 // Adds offset to the IDs of the symbols the offset mode shifts.
 void OffsetImportedIDs(SymbolCollection &symbols, qint32 offset);
-// The range the offset may take so that every shifted ID stays in 1..9999;
+// The range the offset may take so that every shifted ID stays in 1..MaxSymbolID;
 // false when no symbol is shifted (any offset then changes nothing).
 bool ImportOffsetRange(const SymbolCollection &symbols, qint32 &minimum, qint32 &maximum);
 

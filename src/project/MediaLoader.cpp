@@ -17,6 +17,7 @@
 #include "model/library/clsSymbolData.h"
 #include "platform/DibHeader.h"
 #include "swf/clsSWFTagDefineBitsLossless.h"
+#include "swf/format/SWFTwips.h"
 
 #include <array>
 #include <limits>
@@ -192,7 +193,7 @@ bool MediaLoader::SetVecterData(clsPropertyVector &definition, const QString &pa
         const std::array<POINT, 4> corners{definition.CornerPoint(0), definition.CornerPoint(1),
                                            definition.CornerPoint(2), definition.CornerPoint(3)};
         try {
-            shapes = shapes->TransformVectorData(vector.Width() * 20, vector.height() * 20, corners);
+            shapes = shapes->TransformVectorData(vector.Width() * SwfTwipsPerPixel, vector.height() * SwfTwipsPerPixel, corners);
         } catch (const VantorError &) {
             return false; // an image without size has no corners to map
         }

@@ -9,6 +9,7 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
 #include "swf/clsSWFTagDefineText.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <vector>
@@ -113,13 +114,13 @@ void MeasureDynamicText(clsFontAdmin &fonts, clsPropertyText &definition)
     const auto font = fonts.CinFontObject(
         clsFontAdmin::MkFontName(definition.FontName(), definition.FontBold(), definition.FontItalic()));
     // The advances at this size replace the font's (the text writer reads them).
-    const double scale = definition.FontSize() * 20.0 / 1024.0;
+    const double scale = double(definition.FontSize()) * SwfTwipsPerPixel / 1024.0;
     for (int i = 1; i <= font->GlyphCount(); ++i) {
         const auto &glyph = font->FontData(i);
         glyph->Advance = roundToInt(scale * (glyph->CellIncX + 16));
     }
-    const qint64 leading = roundToInt(definition.FontLeading() * 20.0);
-    const qint64 lineHeight = qint64(definition.FontSize()) * 20;
+    const qint64 leading = roundToInt(double(definition.FontLeading()) * SwfTwipsPerPixel);
+    const qint64 lineHeight = qint64(definition.FontSize()) * SwfTwipsPerPixel;
     qint64 height = leading + lineHeight;
     qint64 widest = 0, line = 0;
     for (QChar c : text) {
@@ -136,8 +137,8 @@ void MeasureDynamicText(clsFontAdmin &fonts, clsPropertyText &definition)
     }
     widest = std::max(widest, line);
     height = std::max(height, lineHeight);
-    definition.setWidth(qint32(widest / 20 + 4 + (definition.blInput() ? 4 : 0)));
-    definition.setHeight(qint32(height / 20 + 4));
+    definition.setWidth(qint32(widest / SwfTwipsPerPixel + 4 + (definition.blInput() ? 4 : 0)));
+    definition.setHeight(qint32(height / SwfTwipsPerPixel + 4));
 }
 
 } // namespace
@@ -158,15 +159,15 @@ void SetTextSize(clsFontAdmin &fonts, clsPropertyText &text)
         return;
     }
     clsSWFTagDefineText layout;
-    layout.FontCharSpace = roundToInt(text.FontCharSpace() * 20.0);
-    layout.FontLeading = roundToInt(text.FontLeading() * 20.0);
-    layout.FontSize = text.FontSize() * 20;
+    layout.FontCharSpace = roundToInt(double(text.FontCharSpace()) * SwfTwipsPerPixel);
+    layout.FontLeading = roundToInt(double(text.FontLeading()) * SwfTwipsPerPixel);
+    layout.FontSize = text.FontSize() * SwfTwipsPerPixel;
     layout.FontObject =
         fonts.CinFontObject(clsFontAdmin::MkFontName(text.FontName(), text.FontBold(), text.FontItalic()));
     layout.setText(text.InitialText());
     const SWFRect bounds = layout.LayoutText(true);
-    text.setWidth(roundToInt((double(bounds.Xmax) - bounds.Xmin) / 20.0));
-    text.setHeight(roundToInt((double(bounds.Ymax) - bounds.Ymin) / 20.0));
+    text.setWidth(roundToInt((double(bounds.Xmax) - bounds.Xmin) / SwfTwipsPerPixel));
+    text.setHeight(roundToInt((double(bounds.Ymax) - bounds.Ymin) / SwfTwipsPerPixel));
 }
 
 void SetTextSize(ProjectState &project, clsPropertyText &text)

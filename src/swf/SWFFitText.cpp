@@ -20,6 +20,7 @@
 #include "swf/clsSWFTagCSMTextSettings.h"
 #include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagDefineText.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +48,7 @@ std::shared_ptr<clsLayerObjElement> SWFFitText::MakeShapePathElement(const clsPr
     if (!data || data->colShapeData->Count() < 1 || !data->ShapeDataTbl(1)->inSWFTShapeRecords)
         return e;
     // Twips to whole pixels first, then the scale.
-    auto px = [](int32_t c, float s) { return s * float(c / 20); };
+    auto px = [](int32_t c, float s) { return s * float(c / SwfTwipsPerPixel); };
     const auto &records = data->ShapeDataTbl(1)->inSWFTShapeRecords->colShapeRecords();
     for (const auto &r : *records) {
         if (auto move = std::dynamic_pointer_cast<clsSWFTShapeStyleChange>(r)) {
@@ -138,7 +139,7 @@ std::shared_ptr<clsSWFTagDefineSprite> SWFFitText::Build(int frame, clsPropertyT
         default:
             position = 0;
         }
-        gap = double(text.FontCharSpace()) * 20;
+        gap = double(text.FontCharSpace()) * SwfTwipsPerPixel;
     }
 
     // 6. The letters' template: no text, no path.
@@ -202,8 +203,8 @@ std::shared_ptr<clsSWFTagDefineSprite> SWFFitText::Build(int frame, clsPropertyT
         layer->setSymbolData(symbol);
         layer->Add(0);
         const auto placed = layer->Object(1)->Element();
-        placed->setX(at.x / 20);
-        placed->setY(at.y / 20);
+        placed->setX(at.x / SwfTwipsPerPixel);
+        placed->setY(at.y / SwfTwipsPerPixel);
         placed->setOffsetX(float(def->Width()) / 40);
         placed->setOffsetY(float(def->FontSize()) / 2);
         if (text.blFitAngle())

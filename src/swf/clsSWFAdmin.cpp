@@ -22,6 +22,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "swf/clsSWFTagDefineButton.h"
 #include "swf/clsSWFTagDefineSprite.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -378,11 +379,11 @@ std::shared_ptr<clsSWFTagDefineShape> clsSWFAdmin::GetNewBitmapShape(int bitmapI
     const int index = t->AddBitmapFill(bitmapID, 0, 0);
     clsSWFTShapeRecords &r = *t->ShapeRecords;
     r.SetFill0(index);
-    r.MovePenTo(20 * w, 20 * h);
+    r.MovePenTo(SwfTwipsPerPixel * w, SwfTwipsPerPixel * h);
     r.DrawLineHTo(0);
     r.DrawLineVTo(0);
-    r.DrawLineHTo(20 * w);
-    r.DrawLineVTo(20 * h);
+    r.DrawLineHTo(SwfTwipsPerPixel * w);
+    r.DrawLineVTo(SwfTwipsPerPixel * h);
     return t;
 }
 
@@ -448,9 +449,9 @@ std::shared_ptr<clsSWFTagDefineText> clsSWFAdmin::GetNewText(int version, const 
     auto t = std::make_shared<clsSWFTagDefineText>();
     t->Ver = version;
     t->m_fontID = index;
-    t->FontSize = text.FontSize() * 20;
-    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * 20.0);
-    t->FontCharSpace = RoundHalfEvenInt32(double(text.FontCharSpace()) * 20.0);
+    t->FontSize = text.FontSize() * SwfTwipsPerPixel;
+    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * SwfTwipsPerPixel);
+    t->FontCharSpace = RoundHalfEvenInt32(double(text.FontCharSpace()) * SwfTwipsPerPixel);
     t->setFontColor(text.FontColor());
     t->Alignment = text.Alignment();
     t->FontObject = font;
@@ -477,8 +478,8 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     fontsOf(text, index, font);
     auto t = std::make_shared<clsSWFTagDefineEditText>();
     if (!text.blAutoSize()) {
-        t->Width = text.Width() * 20;
-        t->height = text.height() * 20;
+        t->Width = text.Width() * SwfTwipsPerPixel;
+        t->height = text.height() * SwfTwipsPerPixel;
     }
     t->blWordWrap = text.blWordWrap();
     t->blMultiLine = text.blMultiLine();
@@ -491,10 +492,10 @@ std::shared_ptr<clsSWFTagDefineEditText> clsSWFAdmin::GetNewEditText(const clsPr
     t->blHtml = text.blHtml();
     t->blUseOutLines = !text.FontName().startsWith(QLatin1Char('_'));
     t->m_fontID = index;
-    t->FontSize = text.FontSize() * 20;
+    t->FontSize = text.FontSize() * SwfTwipsPerPixel;
     t->setFontColor(text.FontColor());
     t->Alignment = text.Alignment();
-    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * 20.0);
+    t->FontLeading = RoundHalfEvenInt32(double(text.FontLeading()) * SwfTwipsPerPixel);
     t->VariableName = text.VariableName();
     t->setInitialText(text.InitialText());
     AddDefineObj(t);

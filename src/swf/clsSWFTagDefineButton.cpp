@@ -1,6 +1,7 @@
 #include "swf/clsSWFTagDefineButton.h"
 
 #include "model/library/clsButtonMatrix.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -57,8 +58,8 @@ void writeStateRecord(mdlSWFTag &out, int flags, int characterID, int depth, boo
     const clsFilterEditColor &c = *m.fltEditColor;
     const SWFColorTransform colour{c.MultR() * 256 / 100, c.MultG() * 256 / 100, c.MultB() * 256 / 100,
                                    c.MultA() * 256 / 100, c.AddR(), c.AddG(), c.AddB(), c.AddA()};
-    out.WriteButtonRecord(flags, characterID, depth, m.TranslatePosX() * 20, m.TranslatePosY() * 20,
-                          withColour ? &colour : nullptr);
+    out.WriteButtonRecord(flags, characterID, depth, m.TranslatePosX() * SwfTwipsPerPixel,
+                          m.TranslatePosY() * SwfTwipsPerPixel, withColour ? &colour : nullptr);
 }
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "swf/clsSWFTShapeStraightEdge.h"
 #include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -419,10 +420,10 @@ QString SVGReader::ParseSvgGroupAttributes(const QString &t, int &pos, SvgStyle 
         // A root given no area draws nothing.
         if ((!width.isEmpty() && W <= 0) || (!height.isEmpty() && H <= 0))
             m_drawNothing = true;
-        m_v.setWidth((W / 20) * 20);
-        m_v.setHeight((H / 20) * 20);
-        m_viewW = (hasViewBox && vb[2] > 0 ? vb[2] : W) / 20.0;
-        m_viewH = (hasViewBox && vb[3] > 0 ? vb[3] : H) / 20.0;
+        m_v.setWidth((W / SwfTwipsPerPixel) * SwfTwipsPerPixel);
+        m_v.setHeight((H / SwfTwipsPerPixel) * SwfTwipsPerPixel);
+        m_viewW = double(hasViewBox && vb[2] > 0 ? vb[2] : W) / SwfTwipsPerPixel;
+        m_viewH = double(hasViewBox && vb[3] > 0 ? vb[3] : H) / SwfTwipsPerPixel;
     }
     if (hasViewBox)
         pushViewBox(style, vb, aspect);
@@ -623,7 +624,8 @@ void SVGReader::asOnePicture(qint32 alpha, Read &&read)
 // the use's transform, within the viewport of any symbol around it.
 QPainterPath SVGReader::symbolViewport(const SvgStyle &style, qint32 x, qint32 y, qint32 w, qint32 h) const
 {
-    const qint32 width = w >= 0 ? w : SvgRound(m_viewW * 20), height = h >= 0 ? h : SvgRound(m_viewH * 20);
+    const qint32 width = w >= 0 ? w : SvgRound(m_viewW * SwfTwipsPerPixel);
+    const qint32 height = h >= 0 ? h : SvgRound(m_viewH * SwfTwipsPerPixel);
     QPolygonF corners;
     for (const auto &[cx, cy] : {std::pair{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}) {
         qint32 px = cx, py = cy;
@@ -1450,7 +1452,7 @@ static qint32 clampedTwips(double v)
     return SvgRound(std::isnan(v) ? 0 : std::clamp(v, -kLimit, kLimit));
 }
 
-static QString px(double twips) { return QString::number(twips / 20.0, 'f', 3); }
+static QString px(double twips) { return QString::number(twips / SwfTwipsPerPixel, 'f', 3); }
 
 qint32 SVGReader::lengthTwips(const QString &value, int axis) const
 {
@@ -1468,11 +1470,11 @@ qint32 SVGReader::lengthTwips(const QString &value, int axis) const
         const double base = axis == 0   ? m_viewW
                             : axis == 1 ? m_viewH
                                         : std::sqrt((m_viewW * m_viewW + m_viewH * m_viewH) / 2);
-        return clampedTwips(n / 100 * base * 20);
+        return clampedTwips(n / 100 * base * SwfTwipsPerPixel);
     }
     if (unit == QLatin1String("em") || unit == QLatin1String("ex"))
-        return clampedTwips(n * m_em * (unit == QLatin1String("ex") ? 0.5 : 1) * 20);
-    return clampedTwips(n * SvgUnitFactor(unit) * 20);
+        return clampedTwips(n * m_em * (unit == QLatin1String("ex") ? 0.5 : 1) * SwfTwipsPerPixel);
+    return clampedTwips(n * SvgUnitFactor(unit) * SwfTwipsPerPixel);
 }
 
 // An element's font-size, given as an attribute or in its style, read
@@ -1884,8 +1886,8 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             if (m_v.height() == 0)
                 m_v.setHeight(ymax);
         }
-        m_v.setWidth(qint32((qint64(m_v.Width()) + 19) / 20));
-        m_v.setHeight(qint32((qint64(m_v.height()) + 19) / 20));
+        m_v.setWidth(qint32((qint64(m_v.Width()) + SwfTwipsPerPixel - 1) / SwfTwipsPerPixel));
+        m_v.setHeight(qint32((qint64(m_v.height()) + SwfTwipsPerPixel - 1) / SwfTwipsPerPixel));
         m_ids.clear();
         return ok;
     } catch (const SvgRefusal &e) {

@@ -10,6 +10,7 @@
 #include "swf/clsSWFTFillBmpClippedTiled.h"
 #include "swf/clsSWFTFillLinearRadial.h"
 #include "swf/clsSWFTagDefineShape.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -266,8 +267,8 @@ bool SWFShapeReader::LoadSWFFile(const QString &path)
         return false;
     }
     const SWFRect &fr = header.FrameRect;
-    m_v.setWidth((fr.Xmax - fr.Xmin) / 20);
-    m_v.setHeight((fr.Ymax - fr.Ymin) / 20);
+    m_v.setWidth((fr.Xmax - fr.Xmin) / SwfTwipsPerPixel);
+    m_v.setHeight((fr.Ymax - fr.Ymin) / SwfTwipsPerPixel);
     auto image = std::make_shared<clsVectorData>();
     m_v.setInVector(image);
     VectorProgressScope progress(path);

@@ -3,6 +3,7 @@
 #include "foundation/Geometry.h"
 #include "import/vector/SvgScan.h"
 #include "import/vector/SvgValues.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +248,7 @@ std::shared_ptr<clsSWFTShapeRecords> ParsePathData(const QString &d, SvgBounds &
             for (std::size_t k = 0; k + 6 < count; k += 7) {
                 const SvgPoint o = p.cur;
                 const qint32 x = at(k + 5, o.x), y = at(k + 6, o.y);
-                p.arcTo(v[k], v[k + 1], v[k + 2] / 20.0, v[k + 3] != 0, v[k + 4] != 0, x, y);
+                p.arcTo(v[k], v[k + 1], double(v[k + 2]) / SwfTwipsPerPixel, v[k + 3] != 0, v[k + 4] != 0, x, y);
             }
             break;
         default:

@@ -3,6 +3,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "import/vector/SvgScan.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -202,8 +203,8 @@ void ParseTransform(const QString &text, SvgMatrixList &list)
             if (t.size() >= 3) {
                 const float cx = tokenAt(t, 1), cy = tokenAt(t, 2);
                 if (cx != 0 || cy != 0) {
-                    m.sftX = SvgRound((double(cx) - (double(m.ScaleX) * cx + double(m.Skew1) * cy)) * 20);
-                    m.sftY = SvgRound((double(cy) - (double(m.Skew0) * cx + double(m.ScaleY) * cy)) * 20);
+                    m.sftX = SvgRound((double(cx) - (double(m.ScaleX) * cx + double(m.Skew1) * cy)) * SwfTwipsPerPixel);
+                    m.sftY = SvgRound((double(cy) - (double(m.Skew0) * cx + double(m.ScaleY) * cy)) * SwfTwipsPerPixel);
                 }
             }
             made = true;
@@ -219,8 +220,8 @@ void ParseTransform(const QString &text, SvgMatrixList &list)
                 m.Skew0 = tokenAt(t, 1);
                 m.Skew1 = tokenAt(t, 2);
                 m.ScaleY = tokenAt(t, 3);
-                m.sftX = SvgRound(double(tokenAt(t, 4)) * 20);
-                m.sftY = SvgRound(double(tokenAt(t, 5)) * 20);
+                m.sftX = SvgRound(double(tokenAt(t, 4)) * SwfTwipsPerPixel);
+                m.sftY = SvgRound(double(tokenAt(t, 5)) * SwfTwipsPerPixel);
                 made = true;
             }
         }
@@ -303,7 +304,7 @@ std::vector<qint32> ReadSvgNumbers(const QString &text, int &pos)
         const float f = num.toFloat(&ok);
         if (!ok)
             raiseTypeMismatch(QStringLiteral("ReadSvgNumbers"), num.toString());
-        out.push_back(SvgRound(double(f) * 20));
+        out.push_back(SvgRound(double(f) * SwfTwipsPerPixel));
         pos = j - 1;
         i = j;
     }

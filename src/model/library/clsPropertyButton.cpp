@@ -7,6 +7,7 @@
 #include "import/vector/clsVector.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,11 +64,11 @@ void clsPropertyButton::SetNewHitRect()
     const SymbolDefinition *d = upDefinition();
     if (!d)
         return;
-    const qint32 w = d->Width() * 20, h = d->height() * 20;
+    const qint32 w = d->Width() * SwfTwipsPerPixel, h = d->height() * SwfTwipsPerPixel;
     qint32 x = 0, y = 0;
     if (const auto *sprite = dynamic_cast<const clsPropertySprite *>(d)) {
-        x = -sprite->baseX() * 20;
-        y = -sprite->baseY() * 20;
+        x = -sprite->baseX() * SwfTwipsPerPixel;
+        y = -sprite->baseY() * SwfTwipsPerPixel;
     }
     auto symbol = std::make_shared<clsSymbolData>();
     symbol->setEType(SymbolTypeCode::Vector);

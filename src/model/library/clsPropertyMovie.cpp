@@ -7,6 +7,7 @@
 #include "swf/clsSWFTagDefineVideoStream.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/clsSWFTagVideoFrame.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -24,7 +25,7 @@ namespace {
 // A movie of the picture's size and rate with the stream as character 1.
 void beginPreview(clsSWFAdmin &swf, const clsPropertyMovie &def, const clsMovie &movie)
 {
-    swf.SetDimension(0, movie.Width() * 20, 0, movie.height() * 20, 0);
+    swf.SetDimension(0, movie.Width() * SwfTwipsPerPixel, 0, movie.height() * SwfTwipsPerPixel, 0);
     swf.FrameRate = movie.FrameRate();
     swf.AddTag(1, swf.GetNewVideoStream(def), true);
 }

@@ -13,6 +13,7 @@
 #include "model/timeline/clsUndoRedo.h"
 #include "swf/SWFAuthoringServices.h"
 #include "swf/clsSWFAdmin.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -94,7 +95,7 @@ void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr
                                 qint32 width, qint32 height) const
 {
     clsSWFAdmin movie;
-    movie.SetDimension(0, width * 20, 0, height * 20, 0);
+    movie.SetDimension(0, width * SwfTwipsPerPixel, 0, height * SwfTwipsPerPixel, 0);
     movie.FrameRate = 24;
     const QString path = toStoredPath(PreviewPath());
     if (m_layers && m_layers->Count() >= 1) {

@@ -5,6 +5,7 @@
 #include "foundation/VBConvert.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -168,7 +169,7 @@ void clsPropertyText::Load(clsCSV &csv)
 void clsPropertyText::MakeOutlines()
 {
     m_outlines.clear();
-    const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * 20, m_bold, m_italic);
+    const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * SwfTwipsPerPixel, m_bold, m_italic);
     if (m_initialText.isEmpty()) {
         m_textIndexes.clear();
         return;

@@ -7,6 +7,7 @@
 // made by the font service (see CharOutlines).
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QVector>
 #include <algorithm>
@@ -26,7 +27,7 @@ public:
     // Sizes in pixels that stay whole numbers of twips (× 20) in 32 bits:
     // a file's text box 10^9 wide is kept at the widest the movie can say,
     // so no later "× 20" overflows.
-    static constexpr qint32 MaxTwipsPixels = std::numeric_limits<qint32>::max() / 20;
+    static constexpr qint32 MaxTwipsPixels = std::numeric_limits<qint32>::max() / SwfTwipsPerPixel;
     static constexpr qint32 InTwipsRange(qint32 v) { return std::clamp(v, -MaxTwipsPixels, MaxTwipsPixels); }
     clsPropertyText();
     // A definition whose record is read next, which sets its font: the

@@ -13,6 +13,7 @@
 #include "swf/clsSWFTShapeStyleChange.h"
 #include "swf/clsSWFTagDefineShape.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -350,7 +351,7 @@ void clsPropertyVector::PreView(qint32 &xmin, qint32 &xmax, qint32 &ymin, qint32
     const auto shape = inVector2(true);
     movie.AddTag(1, movie.GetNewShape(3, shape), false);
     if (xmin == 0 && xmax == 0 && ymin == 0 && ymax == 0) {
-        movie.SetDimension(0, m_width * 20, 0, m_height * 20, 0);
+        movie.SetDimension(0, m_width * SwfTwipsPerPixel, 0, m_height * SwfTwipsPerPixel, 0);
     } else {
         const clsSWFTShapeRecords &r = *shape->inSWFTShapeRecords;
         xmin = std::min(xmin, r.XMin);

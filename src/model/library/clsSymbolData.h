@@ -25,6 +25,10 @@ class clsSymbolData;
 
 using SymbolPtr = std::shared_ptr<clsSymbolData>;
 
+// A symbol's ID runs from 1 to this; the windows that give IDs and the
+// imports that shift them keep within it.
+constexpr qint32 MaxSymbolID = 9999;
+
 // A symbol of the library (or one the timeline holds) as this class; none
 // for another kind.
 SymbolPtr AsSymbolData(const std::shared_ptr<TimelineSymbol> &symbol);

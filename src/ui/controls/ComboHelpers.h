@@ -17,6 +17,8 @@ void SelectFontComboItem(QComboBox *combo, const QString &name, bool tryDefault)
 // Selects the first item whose data equals value; the items are in rising
 // data order, so the walk stops at the first greater one.
 void SelectComboItemByData(QComboBox *combo, int value);
+// The rows the windows' drop-down lists show before they scroll.
+constexpr int ComboDropItems = 24;
 // Lets the drop-down list show n items.
 void SetComboDropHeight(QComboBox *combo, int n);
 

@@ -42,8 +42,8 @@ public:
     // The inner size in the box's scale unit.
     double ScaleWidth() const { return fromPixels(innerWidth()); }
     double ScaleHeight() const { return fromPixels(innerHeight()); }
-    double toPixels(double units) const { return m_scale == Scale::Twips ? units / TwipsPerPixel : units; }
-    double fromPixels(double pixels) const { return m_scale == Scale::Twips ? pixels * TwipsPerPixel : pixels; }
+    double toPixels(double units) const { return m_scale == Scale::Twips ? units / ScreenTwipsPerPixel : units; }
+    double fromPixels(double pixels) const { return m_scale == Scale::Twips ? pixels * ScreenTwipsPerPixel : pixels; }
 
     // Clears to the background picture, or to the background colour.
     void Cls();

@@ -283,12 +283,12 @@ void clsFlexGrid::SelShift(qint32 delta)
 
 qint32 clsFlexGrid::RowTop(qint32 r) const
 {
-    return ((r - first()) * CellHeight + ColHeight) * TwipsPerPixel;
+    return ((r - first()) * CellHeight + ColHeight) * ScreenTwipsPerPixel;
 }
 
 qint32 clsFlexGrid::SelTop() const { return RowTop(std::min(m_row, m_rowSel)); }
 qint32 clsFlexGrid::SelBottom() const { return RowTop(std::max(m_row, m_rowSel) + 1); }
-qint32 clsFlexGrid::SelHeight() const { return (std::abs(m_rowSel - m_row) + 1) * CellHeight * TwipsPerPixel; }
+qint32 clsFlexGrid::SelHeight() const { return (std::abs(m_rowSel - m_row) + 1) * CellHeight * ScreenTwipsPerPixel; }
 
 qint32 clsFlexGrid::GetRow(double y) const
 {

@@ -13,6 +13,7 @@
 #include "model/timeline/clsLayerObject.h"
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
+#include "swf/format/SWFTwips.h"
 #include "swf/mdlSWFTag.h"
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/PictureBox.h"
@@ -663,7 +664,7 @@ void frmEfPrmEdit::cmdEffectPreview_Click()
     const QString hostPath = writablePath(kPreviewFile);
     QFile::remove(hostPath);
     const QString path = toStoredPath(hostPath);
-    MakeSWF(request.width * 20, request.height * 20, project.ProjectFrameRate(), *project.colSymbol(), *layers, fonts,
+    MakeSWF(request.width * SwfTwipsPerPixel, request.height * SwfTwipsPerPixel, project.ProjectFrameRate(), *project.colSymbol(), *layers, fonts,
             path, nullptr, false, qint32(main->canvasBackgroundColor() & 0xFFFFFF), nullptr, false, false);
     if (!QFile::exists(hostPath)) {
         MsgBox(QStringLiteral("プレビュー用のムービーを作成できませんでした。\r\n") + hostPath,

@@ -3,6 +3,7 @@
 // (in library order or reversed) or shifted by an offset. Folders and
 // classes keep theirs. Symbols outside the range that then clash are moved
 // to the smallest free IDs.
+#include "model/library/clsSymbolData.h"
 #include "model/timeline/TimelineSymbol.h"
 
 #include <QtGlobal>
@@ -11,7 +12,7 @@ namespace vantor {
 
 struct SymbolIDSurvey {
     qint32 count = 0;
-    qint32 minID = 9999;
+    qint32 minID = MaxSymbolID;
     qint32 maxID = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/library/frmSymbolID.h"
 
+#include "model/library/clsSymbolData.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsNumTextBox.h"
@@ -50,7 +51,7 @@ frmSymbolID::frmSymbolID(QWidget *owner) : ModalDialog(owner)
     m_startBox = std::make_unique<clsNumTextBox>();
     m_startBox->setMode(0);
     m_startBox->setMin(1);
-    m_startBox->setMax(9999);
+    m_startBox->setMax(MaxSymbolID);
     m_startBox->setTextObject(m_txtStartID);
     m_startBox->setDefaultString(QStringLiteral("1"));
     m_addBox = std::make_unique<clsNumTextBox>();
@@ -78,12 +79,12 @@ void frmSymbolID::setMinID(qint32 value)
 
 void frmSymbolID::setMaxID(qint32 value)
 {
-    m_addBox->setMax(9999 - value);
+    m_addBox->setMax(MaxSymbolID - value);
 }
 
 void frmSymbolID::setIDCount(qint32 value)
 {
-    m_startBox->setMax(10000 - value);
+    m_startBox->setMax(MaxSymbolID + 1 - value);
 }
 
 void frmSymbolID::optID_Click()

@@ -1,8 +1,8 @@
 #pragma once
 // "ID編集": how the selected symbols get new IDs, consecutive from a start
 // ID (optionally descending) or their IDs plus an offset. The boxes keep
-// every resulting ID within 1..9999: the start box up to 10000 - IDCount,
-// the offset box from 1 - MinID to 9999 - MaxID.
+// every resulting ID within 1..MaxSymbolID: the start box up to
+// MaxSymbolID + 1 - IDCount, the offset box from 1 - MinID to MaxSymbolID - MaxID.
 #include "ui/shell/ModalDialog.h"
 
 #include <memory>

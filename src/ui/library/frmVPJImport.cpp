@@ -32,7 +32,6 @@ namespace vantor {
 namespace {
 constexpr int WholeMode = 0;
 constexpr int SignedMode = 1;
-constexpr int HighestID = 9999;
 constexpr int TypeColumnBytes = 8;
 const QString MainName = QStringLiteral("メイン");
 
@@ -117,7 +116,7 @@ frmVPJImport::frmVPJImport(QWidget *owner) : NumberBoxDialog(owner, QStringLiter
     QGroupBox *spriteGroup = group("picFraSprite", QStringLiteral(" "), layerGroup);
     m_chkSprite = checkBox("chkSprite", QStringLiteral("メインタイムラインをスプライトとして読み込む"), spriteGroup);
     m_txtSpriteName = textBox("txtSpriteName", spriteGroup);
-    m_txtID = newNumBox(QStringLiteral("txtID"), WholeMode, 1, HighestID, spriteGroup);
+    m_txtID = newNumBox(QStringLiteral("txtID"), WholeMode, 1, MaxSymbolID, spriteGroup);
     auto *spriteGrid = new QGridLayout(spriteGroup);
     spriteGrid->addWidget(m_chkSprite, 0, 0, 1, 2);
     spriteGrid->addWidget(label(QStringLiteral("スプライト名："), spriteGroup), 1, 0);

@@ -6,6 +6,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/main/CanvasGeometry.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace vantor {
 
 namespace {
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
-constexpr float TwipsPerPixelF = 20.0f;
 
 void spriteBase(const std::shared_ptr<TimelineSymbol> &symbol, CanvasHitTest::Box &box)
 {
@@ -51,10 +51,10 @@ CanvasHitTest::Box CanvasHitTest::ObjectBox(const std::shared_ptr<TimelineSymbol
 CanvasHitTest::Outline CanvasHitTest::Corners(const clsSWFTagPlaceObject &place, const Box &box, float k, int originX,
                                               int originY)
 {
-    const float cx = float(place.CtrlX) / TwipsPerPixelF + box.bx;
-    const float cy = float(place.CtrlY) / TwipsPerPixelF + box.by;
-    const float tx = float(place.TranslateX) / TwipsPerPixelF;
-    const float ty = float(place.TranslateY) / TwipsPerPixelF;
+    const float cx = float(place.CtrlX) / SwfTwipsPerPixel + box.bx;
+    const float cy = float(place.CtrlY) / SwfTwipsPerPixel + box.by;
+    const float tx = float(place.TranslateX) / SwfTwipsPerPixel;
+    const float ty = float(place.TranslateY) / SwfTwipsPerPixel;
     const Outline local = {PointF{-cx * k, -cy * k}, PointF{(box.w - cx) * k, -cy * k},
                            PointF{(box.w - cx) * k, (box.h - cy) * k}, PointF{-cx * k, (box.h - cy) * k}};
     const double r = double(place.Rotate) * DegreesToRadians;

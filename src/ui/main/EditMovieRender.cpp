@@ -19,6 +19,7 @@
 #include "project/ProjectState.h"
 #include "swf/clsSWFAdmin.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,6 @@ bool EditMovieRender::IsOpaque(const QImage &image)
 }
 
 namespace {
-constexpr int TwipsPerPixel20 = 20;
 // The bits per pixel of the player's pictures (premultiplied ARGB).
 constexpr int PictureDepth = 32;
 // A fine buffer beyond this many device pixels is not made: the canvas
@@ -73,7 +73,7 @@ const QString UnloadedMovie = QStringLiteral("Window");
 
 qint32 twips(float pixels)
 {
-    return vb::CLng(double(pixels) * TwipsPerPixel20);
+    return vb::CLng(double(pixels) * SwfTwipsPerPixel);
 }
 
 QString errorText(int number, const QString &description)
@@ -111,7 +111,7 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_player.setSize(size);
     m_player.setQuality(GetFlgCanvasAA() ? 1 : 0);
     auto movie = std::make_unique<clsSWFAdmin>();
-    movie->SetDimension(0, width * TwipsPerPixel20, 0, height * TwipsPerPixel20, blank * TwipsPerPixel20);
+    movie->SetDimension(0, width * SwfTwipsPerPixel, 0, height * SwfTwipsPerPixel, blank * SwfTwipsPerPixel);
     movie->FrameRate = m_project.ProjectFrameRate();
     movie->Ver = m_project.SWFVersion();
     movie->FontAdmin = m_project.inFontAdmin();

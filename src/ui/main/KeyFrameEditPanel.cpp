@@ -111,7 +111,7 @@ KeyFrameEditPanel::KeyFrameEditPanel(frmMain &main, QWidget *editFrame)
     connect(m_inNumTextBox.get(), &clsNumTextBox::Validate, this, [this](bool &) {
         guarded(QStringLiteral("Sub m_inNumTextBox_Validate()"), [this] { m_inNumTextBox_Validate(); });
     });
-    placeStrip(DefaultBorderTop * TwipsPerPixel);
+    placeStrip(DefaultBorderTop * ScreenTwipsPerPixel);
     hide();
 }
 
@@ -121,7 +121,7 @@ void KeyFrameEditPanel::placeStrip(int borderTopTwips)
 {
     // The border line runs through the middle of the docked panel's caption:
     // the strip starts below the whole caption, never over it.
-    const int captionBottom = borderTopTwips > 0 ? 2 * borderTopTwips / TwipsPerPixel + CaptionGap : 0;
+    const int captionBottom = borderTopTwips > 0 ? 2 * borderTopTwips / ScreenTwipsPerPixel + CaptionGap : 0;
     const int top = std::max(DefaultBorderTop, captionBottom);
     const int width = parentWidget() ? parentWidget()->width() : CopyLeft + ButtonWidth;
     setGeometry(0, top, std::max(width, CopyLeft + ButtonWidth + LabelLeft), StripHeight);

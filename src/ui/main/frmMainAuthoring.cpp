@@ -13,6 +13,7 @@
 #include "model/timeline/ProjectSWFVersion.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/CanvasProgress.h"
 #include "ui/main/HtmlTemplate.h"
@@ -26,7 +27,6 @@
 namespace vantor {
 
 namespace {
-constexpr int TwipsPerMoviePixel = 20;
 constexpr qint32 White = 0xFFFFFF;
 constexpr int ShowNormal = 1;
 
@@ -85,7 +85,7 @@ void frmMain::mnuAuthoring_Click()
         StringBuffer anchors;
         // The compiler draws its progress in the status bar.
         CanvasProgress status(m_picStatus);
-        MakeSWF(m_project.MainWidth() * TwipsPerMoviePixel, m_project.MainHeight() * TwipsPerMoviePixel,
+        MakeSWF(m_project.MainWidth() * SwfTwipsPerPixel, m_project.MainHeight() * SwfTwipsPerPixel,
                 m_project.ProjectFrameRate(), *m_project.colSymbol(), *m_project.colMainLayer(),
                 m_project.inFontAdmin(), path, &status, GetFlgSWFCompress(), White, &anchors, true, false);
         if (GetFlgMakeHTML()) {
@@ -127,7 +127,7 @@ QString frmMain::MkPreviewSWF(StringBuffer *anchors)
         const bool exportTop = !whole && editIndex() != -1;
         CanvasProgress status(m_picStatus);
         // The preview movie is made again at every preview: a work file.
-        MakeSWF(width * TwipsPerMoviePixel, height * TwipsPerMoviePixel, m_project.ProjectFrameRate(), *m_project.colSymbol(),
+        MakeSWF(width * SwfTwipsPerPixel, height * SwfTwipsPerPixel, m_project.ProjectFrameRate(), *m_project.colSymbol(),
                 layers, m_project.inFontAdmin(), path, &status, false, qint32(canvasBackgroundColor() & White),
                 anchors, true, exportTop, true);
         ShowStatusText(elapsedText(clock.elapsed()));

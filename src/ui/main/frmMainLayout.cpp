@@ -131,7 +131,7 @@ void frmMain::resizeFramePanels()
 {
     // Every panel, docked or not, takes the key-frame area's height, so the
     // one docked next fits at once.
-    const qint32 heightTwips = qint32(m_geo.editFrame.height()) * TwipsPerPixel;
+    const qint32 heightTwips = qint32(m_geo.editFrame.height()) * ScreenTwipsPerPixel;
     for (FramePanelKind kind : {FramePanelKind::BackGround, FramePanelKind::Bitmap, FramePanelKind::Label,
                                 FramePanelKind::Action, FramePanelKind::Sound})
         if (FramePanel *panel = framePanel(kind))

@@ -49,10 +49,10 @@ void frmMain::LoadMainSettings()
 
 void frmMain::SaveMainSettings()
 {
-    SetSymbolFrameWidth(m_geo.symbol.width() * TwipsPerPixel);
+    SetSymbolFrameWidth(m_geo.symbol.width() * ScreenTwipsPerPixel);
     SetSymbolFrameHeightMode(m_geo.splitter3.top() == m_geo.splitter3Snap[1] ? 1 : 0);
-    SetLayerTblWidth(m_geo.dataTbl.width() * TwipsPerPixel);
-    SetLayerTblHeight(m_geo.splitter4.top() * TwipsPerPixel);
+    SetLayerTblWidth(m_geo.dataTbl.width() * ScreenTwipsPerPixel);
+    SetLayerTblHeight(m_geo.splitter4.top() * ScreenTwipsPerPixel);
     SetCanvasWidth(m_project.MainWidth());
     SetCanvasHeight(m_project.MainHeight());
     SetFPS(m_project.ProjectFrameRate());

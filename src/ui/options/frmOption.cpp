@@ -42,7 +42,6 @@ using namespace entryrange;
 
 namespace {
 constexpr int DigitsOnly = 0;
-constexpr int FontDropItems = 24;
 constexpr int UndoWhole = 0, UndoPerSprite = 1;
 constexpr int PluginNameWidth = 96;
 constexpr int PluginListHeight = 160;
@@ -438,10 +437,10 @@ void frmOption::setSwatch(int index, qint32 color)
 void frmOption::readSettings()
 {
     AddDeviceFontNames(m_cboFontName);
-    SetComboDropHeight(m_cboFontName, FontDropItems);
+    SetComboDropHeight(m_cboFontName, ComboDropItems);
     SelectFontComboItem(m_cboFontName, GetDefaultFont(), true);
     FillFontComboBox(m_cboEditorFontName);
-    SetComboDropHeight(m_cboEditorFontName, FontDropItems);
+    SetComboDropHeight(m_cboEditorFontName, ComboDropItems);
     SelectFontComboItem(m_cboEditorFontName, GetEditorFontName(), false);
     m_txtEditorFontSize->setText(QString::number(GetEditorFontSize()));
     setSwatch(Fore, GetEditorForeColor());

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,13 +83,9 @@ frmShortCutEdit::frmShortCutEdit(ShortCutTables &tables, QWidget *owner)
     grid->addWidget(m_set, 3, 2);
     grid->addWidget(hint, 4, 0, 1, 2);
     grid->addWidget(m_reset, 4, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(m_ok, m_cancelButton));
 
     SetComboDropHeight(m_category, CategoryDropItems);
     for (int g = 0; g < ShortCutTables::GroupCount; ++g)

@@ -84,7 +84,7 @@ frmFrameBackGround::~frmFrameBackGround() = default;
 
 qint32 frmFrameBackGround::BorderTop() const
 {
-    return qint32(std::lround(PanelFrame().BorderTop() * TwipsPerPixel));
+    return qint32(std::lround(PanelFrame().BorderTop() * ScreenTwipsPerPixel));
 }
 
 void frmFrameBackGround::dock(const std::shared_ptr<clsLayerObject> &span, const std::shared_ptr<clsSymbolData> &,

@@ -23,7 +23,6 @@
 namespace vantor {
 
 namespace {
-constexpr int DropItems = 24;
 constexpr int Steps[] = {1, 10, 100};
 
 QString rightAligned(qint32 frame) { return QStringLiteral("%1").arg(frame, 5); }
@@ -36,7 +35,7 @@ frmJump::frmJump(QWidget *owner) : ModalDialog(owner)
     m_cboLabel = new QComboBox(this);
     m_cboLabel->setObjectName(QStringLiteral("cboLabel"));
     m_cboLabel->setMinimumWidth(260);
-    SetComboDropHeight(m_cboLabel, DropItems);
+    SetComboDropHeight(m_cboLabel, ComboDropItems);
     m_cboLabel->installEventFilter(this);
 
     auto *frame = new QGroupBox(this);
@@ -71,14 +70,10 @@ frmJump::frmJump(QWidget *owner) : ModalDialog(owner)
     auto *labelRow = new QHBoxLayout;
     labelRow->addWidget(new QLabel(QStringLiteral("ラベル："), this));
     labelRow->addWidget(m_cboLabel, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(labelRow);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(m_ok, m_cancelButton));
 
     for (int i = 0; i < 3; ++i) {
         for (auto [button, step] : {std::pair{m_minus[std::size_t(i)], -Steps[i]}, std::pair{m_plus[std::size_t(i)], Steps[i]}}) {

@@ -23,7 +23,6 @@
 namespace vantor {
 
 namespace {
-constexpr int DropItems = 24;
 constexpr int MaxClippingDepth = 999;
 const QString DisabledBox = QStringLiteral("background-color: rgb(224, 224, 224);");
 const QString EnabledBox = QStringLiteral("background-color: rgb(255, 255, 255);");
@@ -55,7 +54,7 @@ frmLayerProperty::frmLayerProperty(QWidget *owner) : ModalDialog(owner)
     m_cboSymbolID = new QComboBox(m_fraSymbolID);
     m_cboSymbolID->setObjectName(QStringLiteral("cboSymbolID"));
     m_cboSymbolID->setMinimumWidth(320);
-    SetComboDropHeight(m_cboSymbolID, DropItems);
+    SetComboDropHeight(m_cboSymbolID, ComboDropItems);
     UseSymbolListFont(m_cboSymbolID);
     (new QVBoxLayout(m_fraSymbolID))->addWidget(m_cboSymbolID);
 

@@ -20,9 +20,6 @@ class QScrollBar;
 
 namespace vantor {
 
-// The highest ID a symbol takes.
-constexpr int MaxSymbolID = 9999;
-
 class SymbolDialogBase : public NumberBoxDialog, public SymbolPropertyDialog {
     Q_OBJECT
 public:

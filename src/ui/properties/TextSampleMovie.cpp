@@ -11,12 +11,12 @@
 #include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagDefineText.h"
 #include "swf/clsSWFTagPlaceObject.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
 namespace {
 constexpr float SampleFrameRate = 24.0f;
-constexpr int TwipsPerPixelSwf = 20;
 constexpr int ShapeDepth = 256;
 constexpr int TextDepth = 257;
 constexpr int ShapeAlpha = 64; // a quarter of 256, the opaque value
@@ -31,7 +31,7 @@ void WriteTextSample(const QString &hostPath, clsPropertyText &scratch, const Sy
                      float scaleY, int width, int height, int version)
 {
     clsSWFAdmin movie;
-    movie.SetDimension(0, width * TwipsPerPixelSwf, 0, height * TwipsPerPixelSwf, 0);
+    movie.SetDimension(0, width * SwfTwipsPerPixel, 0, height * SwfTwipsPerPixel, 0);
     movie.FrameRate = SampleFrameRate;
     movie.Ver = version;
 

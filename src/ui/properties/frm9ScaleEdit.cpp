@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/RoundHalfEven.h"
 #include "platform/MessageSink.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/ZoomedCanvas.h"
@@ -25,14 +26,13 @@
 namespace vantor {
 
 namespace {
-constexpr int TwipsPerCanvasPixel = 20;
 // Three view pixels at any zoom.
 constexpr int ToleranceTwips = 60;
 constexpr VbColor ButtonShadow = SysColor(16);
 
 QString shownValue(qint32 lineTwips, qint32 baseTwips)
 {
-    return QString::number(double(lineTwips - baseTwips) / TwipsPerCanvasPixel, 'g', 12);
+    return QString::number(double(lineTwips - baseTwips) / SwfTwipsPerPixel, 'g', 12);
 }
 } // namespace
 
@@ -106,9 +106,9 @@ QLineEdit *frm9ScaleEdit::newBox(const QString &name)
     return box;
 }
 
-void frm9ScaleEdit::setCanvasWidth(qint32 pixels) { m_canvasW = pixels * TwipsPerCanvasPixel; }
+void frm9ScaleEdit::setCanvasWidth(qint32 pixels) { m_canvasW = pixels * SwfTwipsPerPixel; }
 
-void frm9ScaleEdit::setCanvasHeight(qint32 pixels) { m_canvasH = pixels * TwipsPerCanvasPixel; }
+void frm9ScaleEdit::setCanvasHeight(qint32 pixels) { m_canvasH = pixels * SwfTwipsPerPixel; }
 
 void frm9ScaleEdit::SetRect(qint32 xmin, qint32 xmax, qint32 ymin, qint32 ymax, qint32 baseX, qint32 baseY)
 {
@@ -181,8 +181,8 @@ void frm9ScaleEdit::SetCanvasScrollBars()
     m_scrollRedraw = false;
     const int viewW = m_canvas->innerWidth() / m_zoom;
     const int viewH = m_canvas->innerHeight() / m_zoom;
-    const std::tuple<QScrollBar *, int, int> axes[] = {{m_hsc, m_canvasW / TwipsPerCanvasPixel, viewW},
-                                                       {m_vsc, m_canvasH / TwipsPerCanvasPixel, viewH}};
+    const std::tuple<QScrollBar *, int, int> axes[] = {{m_hsc, m_canvasW / SwfTwipsPerPixel, viewW},
+                                                       {m_vsc, m_canvasH / SwfTwipsPerPixel, viewH}};
     for (auto [bar, canvas, viewSize] : axes) {
         if (canvas <= viewSize) {
             bar->setMaximum(0);
@@ -208,20 +208,20 @@ void frm9ScaleEdit::DrawCanvasMovie()
         // Canvas pixel (p, q) lands at ((p - h) * zoom, (q - v) * zoom).
         QPainter p(&m_canvas->image());
         const double z = m_zoom;
-        m_player.render(p, QRectF(-m_hsc->value() * z, -m_vsc->value() * z, m_canvasW / TwipsPerCanvasPixel * z,
-                                  m_canvasH / TwipsPerCanvasPixel * z));
+        m_player.render(p, QRectF(-m_hsc->value() * z, -m_vsc->value() * z, m_canvasW / SwfTwipsPerPixel * z,
+                                  m_canvasH / SwfTwipsPerPixel * z));
     }
     m_canvas->freezePicture();
 }
 
 int frm9ScaleEdit::viewX(qint32 twips) const
 {
-    return RoundHalfEvenInt32((double(twips) / TwipsPerCanvasPixel - m_hsc->value()) * m_zoom);
+    return RoundHalfEvenInt32((double(twips) / SwfTwipsPerPixel - m_hsc->value()) * m_zoom);
 }
 
 int frm9ScaleEdit::viewY(qint32 twips) const
 {
-    return RoundHalfEvenInt32((double(twips) / TwipsPerCanvasPixel - m_vsc->value()) * m_zoom);
+    return RoundHalfEvenInt32((double(twips) / SwfTwipsPerPixel - m_vsc->value()) * m_zoom);
 }
 
 void frm9ScaleEdit::DrawScaleGuides()
@@ -260,12 +260,12 @@ void frm9ScaleEdit::DrawScaleGuides()
 
 qint32 frm9ScaleEdit::canvasX(double viewX) const
 {
-    return RoundHalfEvenInt32((viewX / m_zoom + m_hsc->value()) * TwipsPerCanvasPixel);
+    return RoundHalfEvenInt32((viewX / m_zoom + m_hsc->value()) * SwfTwipsPerPixel);
 }
 
 qint32 frm9ScaleEdit::canvasY(double viewY) const
 {
-    return RoundHalfEvenInt32((viewY / m_zoom + m_vsc->value()) * TwipsPerCanvasPixel);
+    return RoundHalfEvenInt32((viewY / m_zoom + m_vsc->value()) * SwfTwipsPerPixel);
 }
 
 int frm9ScaleEdit::hitTest(const QPoint &viewPoint) const
@@ -340,13 +340,13 @@ void frm9ScaleEdit::mouseMove(QMouseEvent *event)
         const qint32 ny = qBound(0, canvasY(pos.y()) + m_grabY, m_canvasH);
         // A dragged line stays one canvas pixel from its partner.
         if (m_dragMode & DragXmin)
-            m_rect.left = qMin(nx, m_rect.right - TwipsPerCanvasPixel);
+            m_rect.left = qMin(nx, m_rect.right - SwfTwipsPerPixel);
         else if (m_dragMode & DragXmax)
-            m_rect.right = qMax(nx, m_rect.left + TwipsPerCanvasPixel);
+            m_rect.right = qMax(nx, m_rect.left + SwfTwipsPerPixel);
         if (m_dragMode & DragYmin)
-            m_rect.top = qMin(ny, m_rect.bottom - TwipsPerCanvasPixel);
+            m_rect.top = qMin(ny, m_rect.bottom - SwfTwipsPerPixel);
         else if (m_dragMode & DragYmax)
-            m_rect.bottom = qMax(ny, m_rect.top + TwipsPerCanvasPixel);
+            m_rect.bottom = qMax(ny, m_rect.top + SwfTwipsPerPixel);
         DrawScaleGuides();
         return;
     }
@@ -366,7 +366,7 @@ double frm9ScaleEdit::boxValue(QLineEdit *box, qint32 lineTwips, qint32 baseTwip
     bool ok = false;
     const double v = box->text().trimmed().toDouble(&ok);
     // A box without a number bounds the other by its line.
-    return ok && std::isfinite(v) ? v : double(lineTwips - baseTwips) / TwipsPerCanvasPixel;
+    return ok && std::isfinite(v) ? v : double(lineTwips - baseTwips) / SwfTwipsPerPixel;
 }
 
 void frm9ScaleEdit::setBoxRange(QLineEdit *box)
@@ -379,17 +379,17 @@ void frm9ScaleEdit::setBoxRange(QLineEdit *box)
         return;
     double low = 0, high = 0;
     if (box == m_txtXMin) {
-        low = -double(m_baseX) / TwipsPerCanvasPixel;
+        low = -double(m_baseX) / SwfTwipsPerPixel;
         high = boxValue(m_txtXMax, m_rect.right, m_baseX) - 1;
     } else if (box == m_txtXMax) {
         low = boxValue(m_txtXMin, m_rect.left, m_baseX) + 1;
-        high = double(m_canvasW - m_baseX) / TwipsPerCanvasPixel;
+        high = double(m_canvasW - m_baseX) / SwfTwipsPerPixel;
     } else if (box == m_txtYMin) {
-        low = -double(m_baseY) / TwipsPerCanvasPixel;
+        low = -double(m_baseY) / SwfTwipsPerPixel;
         high = boxValue(m_txtYMax, m_rect.bottom, m_baseY) - 1;
     } else {
         low = boxValue(m_txtYMin, m_rect.top, m_baseY) + 1;
-        high = double(m_canvasH - m_baseY) / TwipsPerCanvasPixel;
+        high = double(m_canvasH - m_baseY) / SwfTwipsPerPixel;
     }
     c->setMin(float(low));
     c->setMax(float(high));
@@ -401,7 +401,7 @@ void frm9ScaleEdit::onTyped(QLineEdit *box)
     const double v = box->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return;
-    const qint32 twips = RoundHalfEvenInt32(v * TwipsPerCanvasPixel);
+    const qint32 twips = RoundHalfEvenInt32(v * SwfTwipsPerPixel);
     if (box == m_txtXMin)
         m_rect.left = twips + m_baseX;
     else if (box == m_txtXMax)

@@ -11,6 +11,7 @@
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
 #include "project/ProjectState.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/shell/HandlerErrors.h"
@@ -29,7 +30,6 @@
 namespace vantor {
 
 namespace {
-constexpr int Twips = 20;
 constexpr int MultPage = 10;
 constexpr int ViewWidth = 200, ViewHeight = 150;
 constexpr int FirstUnicodeVersion = 5;
@@ -249,7 +249,7 @@ void frmButtonMatrix::ShowMatrixPreview()
     const QString path = SamplePath();
     QFile::remove(path);
     ++m_samples;
-    MakeSWF(m_sampleSize.width() * Twips, m_sampleSize.height() * Twips, rate, library, layers, fonts,
+    MakeSWF(m_sampleSize.width() * SwfTwipsPerPixel, m_sampleSize.height() * SwfTwipsPerPixel, rate, library, layers, fonts,
             toStoredPath(path), nullptr, false, qint32(back), nullptr, false, false);
     m_view->clearPicture();
     m_view->Cls();

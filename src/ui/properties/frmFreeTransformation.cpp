@@ -7,6 +7,7 @@
 #include "import/vector/clsVectorData.h"
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/ZoomedCanvas.h"
@@ -31,7 +32,6 @@
 namespace vantor {
 
 namespace {
-constexpr int Twips = 20;
 // A press this close to a handle on both axes grabs it.
 constexpr int GrabReach = 3;
 constexpr int ScrollMarginX = 1024;
@@ -66,7 +66,7 @@ QCursor handleCursor()
     return QCursor(pixmap, 0, 0);
 }
 
-QString pixelText(qint32 twips) { return QString::number(double(twips) / Twips, 'g', 12); }
+QString pixelText(qint32 twips) { return QString::number(double(twips) / SwfTwipsPerPixel, 'g', 12); }
 
 // A corner and the diagonal it must not reach, for corner k (1 to 4).
 struct Opposites {
@@ -144,7 +144,7 @@ QLineEdit *frmFreeTransformation::newBox(const QString &name, int corner)
 
 frmFreeTransformation::Corners frmFreeTransformation::DefaultCorners(qint32 width, qint32 height)
 {
-    const qint32 w = width * Twips, h = height * Twips;
+    const qint32 w = width * SwfTwipsPerPixel, h = height * SwfTwipsPerPixel;
     return Corners{POINT{0, 0}, POINT{w, 0}, POINT{w, h}, POINT{0, h}};
 }
 
@@ -180,7 +180,7 @@ void frmFreeTransformation::setInPropertyVector(std::shared_ptr<clsPropertyVecto
         onDefault();
     } else {
         m_copy->setInVector(m_source->inVector() ? m_source->inVector()->TransformVectorData(
-                                                       m_source->Width() * Twips, m_source->height() * Twips, m_corners)
+                                                       m_source->Width() * SwfTwipsPerPixel, m_source->height() * SwfTwipsPerPixel, m_corners)
                                                  : nullptr);
         ShowCornerValues();
     }
@@ -202,14 +202,14 @@ qint64 frmFreeTransformation::originY() const
 QPoint frmFreeTransformation::canvasPoint(int i) const
 {
     const POINT c = m_corners[i];
-    return QPoint(int((qint64(c.x) * m_zoom) / Twips + originX()), int((qint64(c.y) * m_zoom) / Twips + originY()));
+    return QPoint(int((qint64(c.x) * m_zoom) / SwfTwipsPerPixel + originX()), int((qint64(c.y) * m_zoom) / SwfTwipsPerPixel + originY()));
 }
 
 void frmFreeTransformation::RefreshPreviewMovie()
 {
     if (!m_copy)
         return;
-    qint32 left = 0, right = m_source->Width() * Twips, top = 0, bottom = m_source->height() * Twips;
+    qint32 left = 0, right = m_source->Width() * SwfTwipsPerPixel, top = 0, bottom = m_source->height() * SwfTwipsPerPixel;
     const QString path = clsPropertyVector::PreviewPath();
     if (m_copy->inVector()) {
         QFile::remove(toHostPath(path));
@@ -221,8 +221,8 @@ void frmFreeTransformation::RefreshPreviewMovie()
     }
     m_bounds = RECT{left, top, right, bottom};
     m_scrollReaction = false;
-    m_hsc->setRange(left / Twips - ScrollMarginX, (right - left) / Twips + left / Twips + ScrollMarginX);
-    m_vsc->setRange(top / Twips - ScrollMarginY, (bottom - top) / Twips + top / Twips + ScrollMarginY);
+    m_hsc->setRange(left / SwfTwipsPerPixel - ScrollMarginX, (right - left) / SwfTwipsPerPixel + left / SwfTwipsPerPixel + ScrollMarginX);
+    m_vsc->setRange(top / SwfTwipsPerPixel - ScrollMarginY, (bottom - top) / SwfTwipsPerPixel + top / SwfTwipsPerPixel + ScrollMarginY);
     m_scrollReaction = true;
     if (m_copy->inVector() && QFileInfo::exists(toHostPath(path)))
         m_player.load(toHostPath(path));
@@ -238,14 +238,14 @@ void frmFreeTransformation::DrawCanvasMovie()
     {
         QPainter p(&m_canvas->image());
         if (m_player.isLoaded()) {
-            const double x = double(ox + qint64(m_bounds.left / Twips) * m_zoom);
-            const double y = double(oy + qint64(m_bounds.top / Twips) * m_zoom);
+            const double x = double(ox + qint64(m_bounds.left / SwfTwipsPerPixel) * m_zoom);
+            const double y = double(oy + qint64(m_bounds.top / SwfTwipsPerPixel) * m_zoom);
             // The movie at its own size times the zoom, so that the player
             // maps it pixel for pixel: bounds widened by the shapes' lines
             // need not be whole pixels, and a box a fraction smaller would
             // shrink and shift the whole image.
-            const double w = double(qint64(m_bounds.right) - m_bounds.left) * m_zoom / Twips;
-            const double h = double(qint64(m_bounds.bottom) - m_bounds.top) * m_zoom / Twips;
+            const double w = double(qint64(m_bounds.right) - m_bounds.left) * m_zoom / SwfTwipsPerPixel;
+            const double h = double(qint64(m_bounds.bottom) - m_bounds.top) * m_zoom / SwfTwipsPerPixel;
             m_player.render(p, QRectF(x, y, w, h));
         }
         p.setPen(QPen(Qt::black, 0));
@@ -302,7 +302,7 @@ void frmFreeTransformation::rebuildPreview()
     if (!m_source || !m_copy)
         return;
     m_copy->setInVector(m_source->inVector() ? m_source->inVector()->TransformVectorData(
-                                                   m_source->Width() * Twips, m_source->height() * Twips, m_corners)
+                                                   m_source->Width() * SwfTwipsPerPixel, m_source->height() * SwfTwipsPerPixel, m_corners)
                                              : nullptr);
     RefreshPreviewMovie();
     redrawAll();
@@ -344,7 +344,7 @@ bool frmFreeTransformation::TryMoveCorner(qint64 x, qint64 y)
 {
     if (m_drag < 1 || m_drag > 4)
         return false;
-    const qint64 limit = qint64(MaxCornerPixels) * Twips, low = qint64(MinCornerPixels) * Twips;
+    const qint64 limit = qint64(MaxCornerPixels) * SwfTwipsPerPixel, low = qint64(MinCornerPixels) * SwfTwipsPerPixel;
     if (x < low || x > limit || y < low || y > limit)
         return false;
     const POINT p{qint32(x), qint32(y)};
@@ -367,7 +367,7 @@ void frmFreeTransformation::onTyped(int corner, int index, bool &cancel)
         const double v = box->text().trimmed().toDouble(&ok);
         return ok && std::isfinite(v) ? nearest(v) : qint64(0);
     };
-    const qint64 x = pixels(m_txtX[corner]) * Twips, y = pixels(m_txtY[corner]) * Twips;
+    const qint64 x = pixels(m_txtX[corner]) * SwfTwipsPerPixel, y = pixels(m_txtY[corner]) * SwfTwipsPerPixel;
     if (TryMoveCorner(x, y)) {
         mouseRelease();
         return;
@@ -441,8 +441,8 @@ void frmFreeTransformation::mouseMove(QMouseEvent *event)
         return;
     }
     if (m_drag >= 1) {
-        const qint64 x = nearest((pos.x() + m_grab.x() - double(originX())) * Twips) / m_zoom;
-        const qint64 y = nearest((pos.y() + m_grab.y() - double(originY())) * Twips) / m_zoom;
+        const qint64 x = nearest((pos.x() + m_grab.x() - double(originX())) * SwfTwipsPerPixel) / m_zoom;
+        const qint64 y = nearest((pos.y() + m_grab.y() - double(originY())) * SwfTwipsPerPixel) / m_zoom;
         if (TryMoveCorner(x, y))
             DrawCornerHandles();
     }

@@ -13,6 +13,7 @@
 #include "platform/MessageSink.h"
 #include "project/ProjectState.h"
 #include "swf/clsSWFAdmin.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/ComboHelpers.h"
 #include "ui/options/frmPreView.h"
 #include "ui/properties/LinkageGroup.h"
@@ -37,8 +38,6 @@
 namespace vantor {
 
 namespace {
-constexpr int DropItems = 24;
-constexpr int Twips = 20;
 constexpr quint32 WhiteBackground = 0xFFFFFF;
 
 // Takes the states as they were before a refused write.
@@ -148,7 +147,7 @@ QComboBox *frmPropertyButton::newStateList(const QString &name)
 {
     auto *list = new QComboBox(this);
     list->setObjectName(name);
-    SetComboDropHeight(list, DropItems);
+    SetComboDropHeight(list, ComboDropItems);
     UseSymbolListFont(list);
     list->setMinimumWidth(280);
     return list;
@@ -411,8 +410,8 @@ void frmPropertyButton::edit9Scale()
     qint32 baseX = 0, baseY = 0;
     if (const auto sprite = up->PropertyAs<clsPropertySprite>()) {
         sprite->PreView(library, m_fontAdmin);
-        baseX = sprite->baseX() * Twips;
-        baseY = sprite->baseY() * Twips;
+        baseX = sprite->baseX() * SwfTwipsPerPixel;
+        baseY = sprite->baseY() * SwfTwipsPerPixel;
     } else {
         auto layer = std::make_shared<clsLayer>();
         layer->setSymbolData(up);
@@ -421,7 +420,7 @@ void frmPropertyButton::edit9Scale()
         layers.Add(layer);
         clsSWFAdmin movie;
         movie.FontAdmin = m_fontAdmin;
-        movie.SetDimension(0, w * Twips, 0, h * Twips, 0);
+        movie.SetDimension(0, w * SwfTwipsPerPixel, 0, h * SwfTwipsPerPixel, 0);
         std::shared_ptr<PlaceObjectCollection> others;
         MakeEditSWF(movie, library, layers, 0, 1, toStoredPath(path), 1, -1, others, nullptr);
     }
@@ -463,7 +462,7 @@ void frmPropertyButton::preview()
     QFile::remove(path);
     const float rate = main ? main->project().ProjectFrameRate() : 24.0f;
     const quint32 back = main ? main->canvasBackgroundColor() & 0xFFFFFF : WhiteBackground;
-    MakeSWF(w * Twips, h * Twips, rate, library, layers, main ? main->project().inFontAdmin() : m_fontAdmin,
+    MakeSWF(w * SwfTwipsPerPixel, h * SwfTwipsPerPixel, rate, library, layers, main ? main->project().inFontAdmin() : m_fontAdmin,
             toStoredPath(path), nullptr, false, qint32(back), nullptr, true, false);
     frmPreView view(this);
     view.setCanvasWidth(w);

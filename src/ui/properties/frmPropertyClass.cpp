@@ -16,7 +16,6 @@
 namespace vantor {
 
 namespace {
-constexpr int DropItems = 24;
 const QString PackagesPrefix = QStringLiteral("__Packages.");
 } // namespace
 
@@ -36,7 +35,7 @@ frmPropertyClass::frmPropertyClass(QWidget *owner) : SymbolDialogBase(owner, QSt
     m_extends->setObjectName(QStringLiteral("cboExtends"));
     m_extends->setEditable(true);
     m_extends->setInsertPolicy(QComboBox::NoInsert);
-    SetComboDropHeight(m_extends, DropItems);
+    SetComboDropHeight(m_extends, ComboDropItems);
     m_export = new TriCheckBox(QStringLiteral("書き出す"), this);
     m_export->setObjectName(QStringLiteral("chkExport"));
     m_exportTop = new TriCheckBox(QStringLiteral("最初のフレームへ"), this);

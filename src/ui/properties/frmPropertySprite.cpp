@@ -6,6 +6,7 @@
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsPropertySprite.h"
 #include "platform/MessageSink.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/properties/LinkageGroup.h"
@@ -27,8 +28,6 @@ namespace vantor {
 
 namespace {
 constexpr int MaxValue = 9999;
-constexpr int DropItems = 24;
-constexpr int TwipsPerCanvasPixel = 20;
 const QString PackagesPrefix = QStringLiteral("__Packages.");
 
 QLineEdit *narrow(QLineEdit *box)
@@ -83,7 +82,7 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     m_class->setObjectName(QStringLiteral("cboLinkSprite"));
     m_class->setEditable(true);
     m_class->setInsertPolicy(QComboBox::NoInsert);
-    SetComboDropHeight(m_class, DropItems);
+    SetComboDropHeight(m_class, ComboDropItems);
     if (auto *grid = qobject_cast<QGridLayout *>(m_linkage->layout())) {
         grid->addWidget(new QLabel(QStringLiteral("クラス："), m_linkage), 3, 0);
         grid->addWidget(m_class, 3, 1);
@@ -229,7 +228,7 @@ void frmPropertySprite::edit9Scale()
     const qint32 baseY = requireLong(m_baseY);
     SymbolCollection none;
     sprite->PreView(m_colSymbol ? *m_colSymbol : none, m_fontAdmin, width, height);
-    frm9ScaleEdit::EditGrid(nullptr, width, height, baseX * TwipsPerCanvasPixel, baseY * TwipsPerCanvasPixel,
+    frm9ScaleEdit::EditGrid(nullptr, width, height, baseX * SwfTwipsPerPixel, baseY * SwfTwipsPerPixel,
                             clsPropertySprite::PreviewPath(), m_rect);
 }
 

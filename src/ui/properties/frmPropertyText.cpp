@@ -35,7 +35,6 @@ namespace vantor {
 namespace {
 constexpr int BarWidth = 140;
 constexpr int SwatchSide = 48;
-constexpr int DropItems = 24;
 constexpr int MinFontSize = 2, MaxFontSize = 32767;
 constexpr float MaxSpacing = 99.0f;
 constexpr int MinAntiAlias = -100, MaxAntiAlias = 100;
@@ -145,7 +144,7 @@ frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStri
     m_fitGroup->setObjectName(QStringLiteral("picFitShape"));
     m_shape = new QComboBox(m_fitGroup);
     m_shape->setObjectName(QStringLiteral("cboShapeID"));
-    SetComboDropHeight(m_shape, DropItems);
+    SetComboDropHeight(m_shape, ComboDropItems);
     UseSymbolListFont(m_shape);
     m_scaleX = newNumBox(QStringLiteral("txtFitShapeScaleX"), 2, MinFitScale, MaxFitScale);
     m_scaleY = newNumBox(QStringLiteral("txtFitShapeScaleY"), 2, MinFitScale, MaxFitScale);
@@ -290,7 +289,7 @@ void frmPropertyText::buildFontPage(QWidget *page)
     m_font = new QComboBox(page);
     m_font->setObjectName(QStringLiteral("cboFontName"));
     AddDeviceFontNames(m_font);
-    SetComboDropHeight(m_font, DropItems);
+    SetComboDropHeight(m_font, ComboDropItems);
     m_font->setCurrentIndex(-1);
     m_size = newNumBox(QStringLiteral("txtSize"), 0, MinFontSize, MaxFontSize);
     m_leading = newNumBox(QStringLiteral("txtLeading"), 3, -MaxSpacing, MaxSpacing);

@@ -14,6 +14,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "platform/MessageSink.h"
+#include "swf/format/SWFTwips.h"
 #include "ui/controls/ComboHelpers.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/options/frmPreView.h"
@@ -38,8 +39,6 @@
 namespace vantor {
 
 namespace {
-constexpr int DropItems = 24;
-constexpr int Twips = 20;
 constexpr int MiterScale = 256;
 constexpr int MiterJoin = 2;
 constexpr quint32 WhiteBackground = 0xFFFFFF;
@@ -66,7 +65,7 @@ std::shared_ptr<clsVectorData> transformed(const std::shared_ptr<clsVectorData> 
 {
     if (!shapes || (corners[0] == POINT{} && corners[2] == POINT{}))
         return shapes;
-    return shapes->TransformVectorData(width * Twips, height * Twips, corners);
+    return shapes->TransformVectorData(width * SwfTwipsPerPixel, height * SwfTwipsPerPixel, corners);
 }
 
 // The image read anew from its file; none when it cannot be read.
@@ -102,7 +101,7 @@ frmPropertyVector::frmPropertyVector(QWidget *owner) : SymbolDialogBase(owner, Q
     m_morphGroup->setObjectName(QStringLiteral("picFraMorphID"));
     m_morphList = new QComboBox(m_morphGroup);
     m_morphList->setObjectName(QStringLiteral("cboMorphID"));
-    SetComboDropHeight(m_morphList, DropItems);
+    SetComboDropHeight(m_morphList, ComboDropItems);
     UseSymbolListFont(m_morphList);
     m_morphCheck = new QPushButton(QStringLiteral("正当性チェック"), m_morphGroup);
     m_morphCheck->setObjectName(QStringLiteral("cmdMorphCheck"));
@@ -496,7 +495,7 @@ void frmPropertyVector::previewMorph()
     const quint32 back = main ? main->canvasBackgroundColor() : WhiteBackground;
     const QString path = clsPropertyVector::PreviewPath();
     QFile::remove(path);
-    MakeSWF(m_work->Width() * Twips, m_work->height() * Twips, float(m_morphFPS), library, layers, nullptr,
+    MakeSWF(m_work->Width() * SwfTwipsPerPixel, m_work->height() * SwfTwipsPerPixel, float(m_morphFPS), library, layers, nullptr,
             toStoredPath(path),
             nullptr, false, qint32(back), nullptr, true, false);
     frmPreView preview(this);

@@ -84,16 +84,12 @@ frmTargetList::frmTargetList(QWidget *owner) : ModalDialog(owner)
     expandRow->addWidget(m_collapse);
     expandRow->addWidget(m_expand);
     expandRow->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addLayout(expandRow);
     layout->addWidget(m_tree, 1);
     layout->addWidget(m_txtTarget);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(m_ok, m_cancelButton));
     resize(360, 400);
 
     loadIcons();

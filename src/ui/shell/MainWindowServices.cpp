@@ -3,6 +3,7 @@
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
 #include "project/ProjectState.h"
+#include "swf/format/SWFTwips.h"
 
 namespace vantor {
 
@@ -22,7 +23,7 @@ QString MainWindowServices::MkPreviewSWF()
     ProjectState &state = project();
     const QString path = toStoredPath(writablePath(QStringLiteral("_preview.swf")));
     // Exports go into the first frame when a symbol's own timeline is shown.
-    MakeSWF(CanvasWidth() * 20, CanvasHeight() * 20, state.ProjectFrameRate(), *state.colSymbol(), *layers,
+    MakeSWF(CanvasWidth() * SwfTwipsPerPixel, CanvasHeight() * SwfTwipsPerPixel, state.ProjectFrameRate(), *state.colSymbol(), *layers,
             state.inFontAdmin(), path, nullptr, false, qint32(canvasBackgroundColor() & 0xFFFFFF), nullptr, true,
             editIndex() != -1);
     return path;
