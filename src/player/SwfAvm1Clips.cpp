@@ -8,6 +8,7 @@
 #include "player/SwfDrawing.h"
 #include "swf/format/SWFButtonCondition.h"
 #include "swf/format/SWFClipProperty.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -188,7 +189,7 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
 double SwfAvm1::emptyBoundsCorner() const
 {
     // The largest coordinate twips hold, in pixels, rounded one way or the other.
-    constexpr double Largest = 0x7FFFFFF / 20.0, RoundedUp = 0x8000000 / 20.0;
+    constexpr double Largest = 0x7FFFFFF / double(SwfTwipsPerPixel), RoundedUp = 0x8000000 / double(SwfTwipsPerPixel);
     return m_emptyBoundsRounded ? RoundedUp : Largest;
 }
 
@@ -244,9 +245,9 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     case clipprop::FramesLoaded:
         return V::number(clip->timeline() ? clip->timeline()->framesLoaded() : clip->frameCount());
     case clipprop::Width:
-        return V::number(clipBounds(clip).width() / 20);
+        return V::number(clipBounds(clip).width() / SwfTwipsPerPixel);
     case clipprop::Height:
-        return V::number(clipBounds(clip).height() / 20);
+        return V::number(clipBounds(clip).height() / SwfTwipsPerPixel);
     case clipprop::Target:
         return V::string(targetPath(clip, true));
     case clipprop::Name: // a level has the name scripts gave it
@@ -256,7 +257,7 @@ SwfAvm1Value SwfAvm1::clipProperty(SwfTimelineInstance *clip, int index)
     case clipprop::XMouse:
     case clipprop::YMouse: {
         const QPointF p = worldMatrix(clip).inverted().map(m_host.mouse());
-        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / SwfTwipsPerPixel));
     }
     default:
         return itemProperty(itemOf(clip), index);
@@ -270,9 +271,9 @@ SwfAvm1Value SwfAvm1::itemProperty(SwfDisplayItem *item, int index)
     const SwfDisplayTransform::Parts parts = item ? SwfDisplayTransform::parts(*item) : SwfDisplayTransform::Parts();
     switch (index) {
     case clipprop::X:
-        return V::number(m.dx() / 20);
+        return V::number(m.dx() / SwfTwipsPerPixel);
     case clipprop::Y:
-        return V::number(m.dy() / 20);
+        return V::number(m.dy() / SwfTwipsPerPixel);
     case clipprop::XScale:
         return V::number(parts.xscale * 100);
     case clipprop::YScale:
@@ -385,7 +386,7 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
     case clipprop::X:
     case clipprop::Y: {
         // Positions are whole twips.
-        const double twips = storedInt(n * 20);
+        const double twips = storedInt(n * SwfTwipsPerPixel);
         m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), index == clipprop::X ? twips : m.dx(),
                        index == clipprop::Y ? twips : m.dy());
         break;
@@ -411,10 +412,10 @@ void SwfAvm1::setItemProperty(SwfDisplayItem *item, const QRectF &local, int ind
             hidden(object);
         break;
     case clipprop::Width:
-        SwfDisplayTransform::setWidth(*item, local, n * 20);
+        SwfDisplayTransform::setWidth(*item, local, n * SwfTwipsPerPixel);
         break;
     case clipprop::Height:
-        SwfDisplayTransform::setHeight(*item, local, n * 20);
+        SwfDisplayTransform::setHeight(*item, local, n * SwfTwipsPerPixel);
         break;
     case clipprop::HighQuality:
         m_quality = n >= 2 ? QStringLiteral("BEST") : n == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH");

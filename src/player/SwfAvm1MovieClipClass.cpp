@@ -5,6 +5,7 @@
 #include "player/SwfAvm1Builtins.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfHitTest.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,10 +168,10 @@ V boundsMethod(SwfAvm1 &vm, const V &self, const Args &a)
     const double empty = vm.emptyBoundsCorner();
     vm.noteBoundsCall();
     SwfAvm1Object *o = vm.newObject();
-    o->set(QStringLiteral("xMin"), V::number(own.isNull() ? empty : b.left() / 20));
-    o->set(QStringLiteral("xMax"), V::number(own.isNull() ? empty : b.right() / 20));
-    o->set(QStringLiteral("yMin"), V::number(own.isNull() ? empty : b.top() / 20));
-    o->set(QStringLiteral("yMax"), V::number(own.isNull() ? empty : b.bottom() / 20));
+    o->set(QStringLiteral("xMin"), V::number(own.isNull() ? empty : b.left() / SwfTwipsPerPixel));
+    o->set(QStringLiteral("xMax"), V::number(own.isNull() ? empty : b.right() / SwfTwipsPerPixel));
+    o->set(QStringLiteral("yMin"), V::number(own.isNull() ? empty : b.top() / SwfTwipsPerPixel));
+    o->set(QStringLiteral("yMax"), V::number(own.isNull() ? empty : b.bottom() / SwfTwipsPerPixel));
     return V::object(o);
 }
 
@@ -188,7 +189,7 @@ V movieClipHitTest(SwfAvm1 &vm, const V &self, const Args &a)
     const QRectF mine = (c->parent ? vm.worldMatrix(c->parent) : QTransform()).mapRect(vm.clipBounds(c));
     if (a.size() >= 2) {
         // A stage point: within the box, or with the shape flag on what the clip draws.
-        const QPointF p(vm.toNumber(a[0]) * 20, vm.toNumber(a[1]) * 20);
+        const QPointF p(vm.toNumber(a[0]) * SwfTwipsPerPixel, vm.toNumber(a[1]) * SwfTwipsPerPixel);
         const QTransform world = vm.placedMatrix(c);
         if (a.size() >= 3 && vm.toBool(a[2]) && c->owner && world.isInvertible())
             return V::boolean(SwfHitTest::hits(c->movie(), c->owner->character, c->owner, world.inverted().map(p), 0));
@@ -214,9 +215,10 @@ V mapPoint(SwfAvm1 &vm, const V &self, const Args &a, bool toGlobal)
     if (x.type != V::Number || y.type != V::Number)
         return {};
     const QTransform world = vm.worldMatrix(c);
-    const QPointF p = (toGlobal ? world : world.inverted()).map(QPointF(x.n * 20, y.n * 20));
-    vm.setMember(pt, QStringLiteral("x"), V::number(p.x() / 20));
-    vm.setMember(pt, QStringLiteral("y"), V::number(p.y() / 20));
+    const QPointF p =
+        (toGlobal ? world : world.inverted()).map(QPointF(x.n * SwfTwipsPerPixel, y.n * SwfTwipsPerPixel));
+    vm.setMember(pt, QStringLiteral("x"), V::number(p.x() / SwfTwipsPerPixel));
+    vm.setMember(pt, QStringLiteral("y"), V::number(p.y() / SwfTwipsPerPixel));
     return {};
 }
 
@@ -230,8 +232,8 @@ V movieClipStartDrag(SwfAvm1 &vm, const V &self, const Args &a)
 {
     QRectF limit;
     if (a.size() >= 5)
-        limit = QRectF(QPointF(vm.toNumber(a[1]), vm.toNumber(a[2])) * 20,
-                       QPointF(vm.toNumber(a[3]), vm.toNumber(a[4])) * 20).normalized();
+        limit = QRectF(QPointF(vm.toNumber(a[1]), vm.toNumber(a[2])) * SwfTwipsPerPixel,
+                       QPointF(vm.toNumber(a[3]), vm.toNumber(a[4])) * SwfTwipsPerPixel).normalized();
     vm.startDrag(selfObject(self), !a.isEmpty() && vm.toBool(a[0]), limit);
     return {};
 }

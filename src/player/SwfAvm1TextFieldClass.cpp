@@ -8,6 +8,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfHtmlText.h"
 #include "player/SwfTextField.h"
+#include "swf/format/SWFTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ V str(const char *s)
 // Pixels as scripts see a text's extent.
 V pixels(double twips)
 {
-    return V::number(std::floor(twips / 20 + 1e-9));
+    return V::number(std::floor(twips / SwfTwipsPerPixel + 1e-9));
 }
 
 V getText(const SwfTextField &t, bool html)
@@ -531,10 +532,12 @@ V createTextField(SwfAvm1 &vm, const V &self, const Args &a)
         return std::isfinite(n) ? n : 0.0;
     };
     SwfEditTextChar def;
-    def.bounds = QRectF(0, 0, std::round(std::abs(num(4)) * 20), std::round(std::abs(num(5)) * 20));
+    def.bounds = QRectF(0, 0, std::round(std::abs(num(4)) * SwfTwipsPerPixel),
+                        std::round(std::abs(num(5)) * SwfTwipsPerPixel));
     def.readOnly = true; // a dynamic field
     SwfDisplayItem *item = c->placeCharacter(0, int(depth) + ScriptDepthBase, vm.toString(a[0]),
-                                             QTransform::fromTranslate(std::round(num(2) * 20), std::round(num(3) * 20)),
+                                             QTransform::fromTranslate(std::round(num(2) * SwfTwipsPerPixel),
+                                                                       std::round(num(3) * SwfTwipsPerPixel)),
                                              SwfCxForm());
     if (!item)
         return {};

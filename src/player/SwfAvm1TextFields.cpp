@@ -10,6 +10,7 @@
 #include "player/SwfDisplayList.h"
 #include "player/SwfTextField.h"
 #include "swf/format/SWFClipProperty.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 
@@ -90,12 +91,12 @@ SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, 
     case clipprop::Y: {
         // A field stands where its bounds begin.
         const QPointF at = (item ? QPointF(item->matrix.dx(), item->matrix.dy()) : QPointF()) + field->edit.bounds.topLeft();
-        return V::number((index == clipprop::X ? at.x() : at.y()) / 20);
+        return V::number((index == clipprop::X ? at.x() : at.y()) / SwfTwipsPerPixel);
     }
     case clipprop::Width:
-        return V::number(bounds.width() / 20);
+        return V::number(bounds.width() / SwfTwipsPerPixel);
     case clipprop::Height:
-        return V::number(bounds.height() / 20);
+        return V::number(bounds.height() / SwfTwipsPerPixel);
     case clipprop::Target:
         return V::string(targetPath(field->parent, true) + u'/' + (item ? item->name : QString()));
     case clipprop::CurrentFrame:
@@ -109,7 +110,7 @@ SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, 
         if (item)
             m = item->matrix * m;
         const QPointF p = m.inverted().map(m_host.mouse());
-        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / 20));
+        return V::number(std::round((index == clipprop::XMouse ? p.x() : p.y()) / SwfTwipsPerPixel));
     }
     case -1:
         break;
@@ -138,7 +139,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
         const double n = toNumber(value);
         if (std::isnan(n) || std::isinf(n) || n < 0)
             return;
-        const double twips = std::round(n * 20);
+        const double twips = std::round(n * SwfTwipsPerPixel);
         item->scriptTransformed = true; // the timeline no longer moves or sizes it
         if (index == clipprop::Width)
             field->edit.bounds.setWidth(twips);
@@ -153,8 +154,8 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
             return;
         QTransform &m = item->matrix;
         item->scriptTransformed = true;
-        const double x = index == clipprop::X ? std::trunc(n * 20) - field->edit.bounds.left() : m.dx();
-        const double y = index == clipprop::Y ? std::trunc(n * 20) - field->edit.bounds.top() : m.dy();
+        const double x = index == clipprop::X ? std::trunc(n * SwfTwipsPerPixel) - field->edit.bounds.left() : m.dx();
+        const double y = index == clipprop::Y ? std::trunc(n * SwfTwipsPerPixel) - field->edit.bounds.top() : m.dy();
         m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);
         return;
     }

@@ -8,6 +8,7 @@
 #include "player/SwfCharacter.h"
 #include "player/SwfTextField.h"
 #include "player/SwfTextFormat.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 #include <utility>
@@ -217,7 +218,7 @@ constexpr double GutterPixels = 2;
 // textHeight give them.
 double wholePixels(double twips)
 {
-    return std::floor(twips / 20 + 1e-9);
+    return std::floor(twips / SwfTwipsPerPixel + 1e-9);
 }
 
 // TextFormat.getTextExtent(text, [width]): the text laid out as plain text in
@@ -235,7 +236,8 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     SwfEditTextChar def;
     def.multiline = true;
     def.wordWrap = wraps;
-    def.bounds = QRectF(0, 0, wraps ? std::round(std::min(wrapWidth * 20, UnboundedTwips)) : UnboundedTwips,
+    def.bounds = QRectF(0, 0,
+                        wraps ? std::round(std::min(wrapWidth * SwfTwipsPerPixel, UnboundedTwips)) : UnboundedTwips,
                         UnboundedTwips);
     SwfTextField field(vm.codeMovie(), def);
     SwfTextFormat f = field.newTextFormat();
@@ -245,13 +247,14 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     const QVector<SwfTextLine> &lines = field.lines();
     const double width = wholePixels(field.textWidth()), height = wholePixels(field.textHeight());
     SwfAvm1Object *o = vm.newObject();
-    o->set(QStringLiteral("ascent"), V::number(lines.isEmpty() ? 0 : lines.first().ascent / 20));
-    o->set(QStringLiteral("descent"), V::number(lines.isEmpty() ? 0 : lines.first().descent / 20));
+    o->set(QStringLiteral("ascent"), V::number(lines.isEmpty() ? 0 : lines.first().ascent / SwfTwipsPerPixel));
+    o->set(QStringLiteral("descent"), V::number(lines.isEmpty() ? 0 : lines.first().descent / SwfTwipsPerPixel));
     o->set(QStringLiteral("width"), V::number(width));
     o->set(QStringLiteral("height"), V::number(height));
     // A field that wraps keeps its width; one that does not grows to its text.
     o->set(QStringLiteral("textFieldWidth"),
-           V::number(wraps ? def.bounds.width() / 20 : wholePixels(field.textExtentWidth()) + 2 * GutterPixels));
+           V::number(wraps ? def.bounds.width() / SwfTwipsPerPixel
+                           : wholePixels(field.textExtentWidth()) + 2 * GutterPixels));
     o->set(QStringLiteral("textFieldHeight"), V::number(height + 2 * GutterPixels));
     return V::object(o);
 }

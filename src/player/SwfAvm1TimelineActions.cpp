@@ -6,6 +6,7 @@
 #include "player/SwfAvm1Builtins.h"
 #include "player/SwfDisplayList.h"
 #include "platform/codepage.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -284,7 +285,7 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
-            limit = QRectF(QPointF(x1, y1) * 20, QPointF(x2, y2) * 20).normalized();
+            limit = QRectF(QPointF(x1, y1) * SwfTwipsPerPixel, QPointF(x2, y2) * SwfTwipsPerPixel).normalized();
         }
         if (o && o->clip)
             startDrag(o, lock, limit);

@@ -2,6 +2,7 @@
 
 #include "player/SwfTextField.h"
 #include "player/SwfTextLayout.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -10,9 +11,9 @@ namespace vantor {
 
 namespace {
 
-constexpr double FrameWidth = 3 * 20; // three pixels, in twips
+constexpr double FrameWidth = 3 * SwfTwipsPerPixel; // three pixels, in twips
 const QColor FrameColour(0xFF, 0xFF, 0x00);
-constexpr double CaretWidth = 20; // one pixel
+constexpr double CaretWidth = SwfTwipsPerPixel; // one pixel
 
 // Where each character of a line starts, and where the line's last ends, in the field's twips.
 QVector<double> characterEdges(const SwfTextField &t, const SwfTextLine &l, double lineStart)
@@ -58,7 +59,7 @@ void SwfFocusPainter::drawSelection(QPainter &p, const SwfTextField &t, const QT
     p.setRenderHint(QPainter::Antialiasing, false);
     // The lines as the field shows them: from its first shown one, moved by its horizontal scroll.
     const int first = std::clamp(t.scroll() - 1, 0, int(lines.size()) - 1);
-    const double dy = SwfTextField::Gutter - lines[first].top, dx = -t.hscroll * 20.0;
+    const double dy = SwfTextField::Gutter - lines[first].top, dx = -t.hscroll * double(SwfTwipsPerPixel);
     const QPointF origin = t.edit.bounds.topLeft();
     for (int li = first; li < lines.size(); ++li) {
         const SwfTextLine &l = lines[li];
@@ -66,7 +67,7 @@ void SwfFocusPainter::drawSelection(QPainter &p, const SwfTextField &t, const QT
         if (top > t.edit.bounds.bottom())
             break;
         const QVector<double> edges = characterEdges(t, l, origin.x() + l.x + dx);
-        const double height = std::max(l.height(), 20.0);
+        const double height = std::max(l.height(), double(SwfTwipsPerPixel));
         if (begin == end) {
             // The caret stands before the character at it: on the line holding it,
             // or at the end of the last line.

@@ -2,6 +2,7 @@
 
 #include "player/SwfDisplayTransform.h"
 #include "player/SwfDrawing.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QPainterPathStroker>
 
@@ -21,7 +22,7 @@ bool geometryHits(const SwfGeometry &g, const QPointF &pt)
             if (layer.linePaths[i].isEmpty())
                 continue;
             QPainterPathStroker st;
-            st.setWidth(qMax(20.0, layer.styles.lines[i - 1].width));
+            st.setWidth(qMax(double(SwfTwipsPerPixel), layer.styles.lines[i - 1].width));
             if (st.createStroke(layer.linePaths[i]).contains(pt))
                 return true;
         }

@@ -10,6 +10,7 @@
 #include "player/SwfKeyCodes.h"
 #include "player/SwfPointerState.h"
 #include "swf/format/SWFButtonCondition.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -878,7 +879,8 @@ QSize SwfPlayer::stageSize() const
 {
     if (!m_movie)
         return QSize();
-    return QSize(qRound(m_movie->frameRect.width() / 20), qRound(m_movie->frameRect.height() / 20));
+    return QSize(qRound(m_movie->frameRect.width() / SwfTwipsPerPixel),
+                 qRound(m_movie->frameRect.height() / SwfTwipsPerPixel));
 }
 
 QSize SwfPlayer::size() const

@@ -4,6 +4,7 @@
 // A matrix is read by the shared parser itself and turned by transformOf.
 #include "swf/format/SWFBitReader.h"
 #include "swf/format/SWFRecordTypes.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QColor>
 #include <QRectF>
@@ -48,7 +49,7 @@ struct SwfFillStyle {
 };
 
 struct SwfLineStyle {
-    double width = 20; // twips
+    double width = SwfTwipsPerPixel; // twips
     QColor color = Qt::black;
     int startCap = 0, endCap = 0; // 0 round, 1 none, 2 square
     int join = 0;                 // 0 round, 1 bevel, 2 miter

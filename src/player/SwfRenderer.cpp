@@ -135,7 +135,8 @@ QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &targ
 {
     const QRectF stage = movie.frameRect;
     if (stage.width() <= 0 || stage.height() <= 0 || target.isEmpty())
-        return QTransform::fromTranslate(target.left(), target.top()).scale(1 / 20.0, 1 / 20.0);
+        return QTransform::fromTranslate(target.left(), target.top())
+            .scale(1 / double(SwfTwipsPerPixel), 1 / double(SwfTwipsPerPixel));
     const double s = qMin(target.width() / stage.width(), target.height() / stage.height());
     const double ox = target.left() + (target.width() - stage.width() * s) / 2;
     const double oy = target.top() + (target.height() - stage.height() * s) / 2;
@@ -163,7 +164,7 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     const std::optional<QRectF> rootScroll = rootItem ? rootItem->scrollRectDrawn() : std::nullopt;
     // The root's content, moved by its scroll rect, in the stage's twips.
     m_rootMatrix = rootItem ? SwfDisplayTransform::scrollShift(rootScroll) * rootItem->matrix : QTransform();
-    m_stageScale = scaleOf(m) * 20;
+    m_stageScale = scaleOf(m) * SwfTwipsPerPixel;
     p.setRenderHint(QPainter::Antialiasing, m_high);
     p.setRenderHint(QPainter::TextAntialiasing, m_high);
     if (!rootItem)
@@ -763,7 +764,7 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             QBrush brush = l.hasFill ? fillBrush(l.fill, cx, &smooth) : QBrush(cx.apply(l.color));
             double w = l.width;
             if (l.noHScale || l.noVScale)
-                w = s > 0 ? l.width * (m_stageScale / 20) / s : l.width;
+                w = s > 0 ? l.width * (m_stageScale / SwfTwipsPerPixel) / s : l.width;
             QPen pen(brush, w);
             pen.setCapStyle(l.startCap == 1 ? Qt::FlatCap : l.startCap == 2 ? Qt::SquareCap : Qt::RoundCap);
             pen.setJoinStyle(l.join == 1 ? Qt::BevelJoin : l.join == 2 ? Qt::MiterJoin : Qt::RoundJoin);

@@ -5,6 +5,7 @@
 #include "player/SwfHtmlText.h"
 #include "player/SwfMovie.h"
 #include "player/SwfTextLayout.h"
+#include "swf/format/SWFTwips.h"
 
 #include <cmath>
 
@@ -36,15 +37,15 @@ SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definit
         f.italic = font->italic && !definition.html;
     }
     if (definition.hasFont)
-        f.size = definition.fontHeight / 20.0;
+        f.size = definition.fontHeight / double(SwfTwipsPerPixel);
     f.color = double(definition.color.rgb() & 0xFFFFFF);
     // Before SWF 8 an html field's text starts on the left whatever its
     // definition says; its html text says where its paragraphs go.
     f.align = definition.html && movie.version < 8 ? int(SwfTextFormat::Left) : definition.align;
-    f.leftMargin = definition.leftMargin / 20.0;
-    f.rightMargin = definition.rightMargin / 20.0;
-    f.indent = definition.indent / 20.0;
-    f.leading = definition.leading / 20.0;
+    f.leftMargin = definition.leftMargin / double(SwfTwipsPerPixel);
+    f.rightMargin = definition.rightMargin / double(SwfTwipsPerPixel);
+    f.indent = definition.indent / double(SwfTwipsPerPixel);
+    f.leading = definition.leading / double(SwfTwipsPerPixel);
     if (definition.autoSize)
         autoSize = AutoLeft;
     background = definition.border; // a defined border comes with its white ground
@@ -246,7 +247,7 @@ int SwfTextField::maxHScroll() const
     if (edit.wordWrap)
         return 0; // wrapped lines never reach past the width
     const double visible = edit.bounds.width() - 2 * Gutter;
-    return std::max(0, int(std::ceil((textWidth() - visible) / 20)));
+    return std::max(0, int(std::ceil((textWidth() - visible) / SwfTwipsPerPixel)));
 }
 
 void SwfTextField::fitToText()

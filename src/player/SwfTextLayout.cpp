@@ -2,6 +2,7 @@
 
 #include "player/SwfDeviceFonts.h"
 #include "player/SwfMovie.h"
+#include "swf/format/SWFTwips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -117,7 +118,7 @@ struct FontMetrics {
 FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
 {
     FontMetrics m;
-    const double size = std::max(0.0, f.size.value_or(12)) * 20;
+    const double size = std::max(0.0, f.size.value_or(12)) * SwfTwipsPerPixel;
     m.font = field.embeddedFont(f);
     if (m.font) {
         m.scale = size / m.font->emSize();
@@ -127,14 +128,14 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
         return m;
     }
     m.device = QFont(SwfTextLayout::deviceFamily(f.font.value_or(QString())));
-    m.device.setPixelSize(std::max(1, int(std::lround(size / 20))));
+    m.device.setPixelSize(std::max(1, int(std::lround(size / SwfTwipsPerPixel))));
     m.device.setBold(f.bold.value_or(false));
     m.device.setItalic(f.italic.value_or(false));
     const QFontMetricsF fm(m.device);
     // A device font's extents come in whole pixels, rounded out, as the
     // font engine gives them for the size it draws at.
-    m.ascent = std::ceil(fm.ascent() - kMetricSlack) * 20;
-    m.descent = std::ceil(fm.descent() - kMetricSlack) * 20;
+    m.ascent = std::ceil(fm.ascent() - kMetricSlack) * SwfTwipsPerPixel;
+    m.descent = std::ceil(fm.descent() - kMetricSlack) * SwfTwipsPerPixel;
     return m;
 }
 
@@ -148,14 +149,14 @@ double tabAdvance(const SwfTextFormat &f, double x)
     if (!f.tabStops || f.tabStops->isEmpty())
         return (std::floor(x / DefaultTabInterval) + 1) * DefaultTabInterval - x;
     for (int stop : *f.tabStops)
-        if (stop * 20.0 > x)
-            return stop * 20.0 - x;
+        if (stop * double(SwfTwipsPerPixel) > x)
+            return stop * double(SwfTwipsPerPixel) - x;
     return 0;
 }
 
 double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
 {
-    const double spacing = f.letterSpacing.value_or(0) * 20;
+    const double spacing = f.letterSpacing.value_or(0) * SwfTwipsPerPixel;
     if (m.font) {
         const int g = m.font->glyphOf(c);
         if (g < 0)
@@ -164,12 +165,12 @@ double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
             return std::floor(m.font->advances[g] * m.scale) + spacing;
         return std::floor(m.font->glyphs.value(g).boundingRect().right() * m.scale) + spacing;
     }
-    return QFontMetricsF(m.device).horizontalAdvance(c) * 20 + spacing;
+    return QFontMetricsF(m.device).horizontalAdvance(c) * SwfTwipsPerPixel + spacing;
 }
 
 // An underline: a pixel-high line (in twips) under a character's advance,
 // half its line's descent (in whole pixels) below the baseline.
-constexpr double UnderlineThickness = 20;
+constexpr double UnderlineThickness = SwfTwipsPerPixel;
 
 void drawUnderline(QPainter &p, const QRectF &under, const QColor &colour)
 {
@@ -228,9 +229,9 @@ private:
     {
         const SwfTextFormat &f = m_field.formatAt(index);
         double w = m_field.edit.bounds.width() - 2 * SwfTextField::Gutter;
-        w -= (f.leftMargin.value_or(0) + f.rightMargin.value_or(0) + f.blockIndent.value_or(0)) * 20;
+        w -= (f.leftMargin.value_or(0) + f.rightMargin.value_or(0) + f.blockIndent.value_or(0)) * SwfTwipsPerPixel;
         if (paragraphStart)
-            w -= f.indent.value_or(0) * 20;
+            w -= f.indent.value_or(0) * SwfTwipsPerPixel;
         return w;
     }
 
@@ -282,7 +283,7 @@ private:
         // below zero (lines then overlap).
         for (int i = first; i < std::max(end, first + 1); ++i) {
             const FontMetrics &m = metrics(i);
-            const double leading = m_field.formatAt(i).leading.value_or(0) * 20;
+            const double leading = m_field.formatAt(i).leading.value_or(0) * SwfTwipsPerPixel;
             l.ascent = std::max(l.ascent, m.ascent);
             l.descent = std::max(l.descent, m.descent);
             l.leading = i == first ? leading : std::max(l.leading, leading);
@@ -290,8 +291,8 @@ private:
         const SwfTextFormat &f = m_field.formatAt(first);
         const double left = SwfTextField::Gutter
                             + (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)
-                               + (paragraphStart ? f.indent.value_or(0) : 0)) * 20;
-        l.extent = left - SwfTextField::Gutter + l.width + f.rightMargin.value_or(0) * 20;
+                               + (paragraphStart ? f.indent.value_or(0) : 0)) * SwfTwipsPerPixel;
+        l.extent = left - SwfTextField::Gutter + l.width + f.rightMargin.value_or(0) * SwfTwipsPerPixel;
         const double slack = available(first, paragraphStart) - l.width;
         const int align = f.align.value_or(SwfTextFormat::Left);
         l.x = left + (align == SwfTextFormat::Right ? slack : align == SwfTextFormat::Center ? slack / 2 : 0);
@@ -319,7 +320,7 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
     const QVector<SwfTextLine> &lines = field.lines();
     const QString &text = field.text();
     const int first = qBound(0, field.scroll() - 1, int(lines.size()) - 1);
-    const double dy = SwfTextField::Gutter - lines[first].top, dx = -field.hscroll * 20.0;
+    const double dy = SwfTextField::Gutter - lines[first].top, dx = -field.hscroll * double(SwfTwipsPerPixel);
     const double bottom = field.edit.bounds.height();
     const QTransform base = p.worldTransform();
     const QPointF origin = field.edit.bounds.topLeft();
@@ -352,7 +353,7 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
                 }
             } else if (c != u' ' && c != u'\t') {
                 QFont device = m.device;
-                device.setPixelSize(std::max(1, device.pixelSize()) * 20);
+                device.setPixelSize(std::max(1, device.pixelSize()) * SwfTwipsPerPixel);
                 p.setFont(device);
                 p.setPen(colour);
                 p.drawText(QPointF(x, baseline), QString(c));
@@ -446,7 +447,7 @@ void SwfTextLayout::draw(QPainter &p, const SwfEditTextChar &e, const SwfFontCha
     doc.setDefaultTextOption(opt);
     doc.setTextWidth(width);
     if (e.html)
-        doc.setHtml(toQtHtml(text, 20));
+        doc.setHtml(toQtHtml(text, SwfTwipsPerPixel));
     else
         doc.setPlainText(e.multiline ? text : QString(text).replace('\r', ' ').replace('\n', ' '));
     p.translate(left, e.bounds.top() + Gutter);
