@@ -27,8 +27,9 @@ constexpr const char kRandomPart[] = "XXXXXX";
 constexpr qint64 kStaleSeconds = 60;
 // New files get what the user's umask leaves of this.
 constexpr mode_t kNewFileMode = 0666;
-// Writes go out in pieces of at most this size, so that one short write is
-// retried rather than taken for the whole.
+// Reads and writes go in pieces of at most this size, so that one short
+// one is retried rather than taken for the whole (the writes come in
+// pieces of kWriteBehind or less already).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 24;
 // Once this much more is written, the system is told to start putting it on
 // the disk: the disk works while the rest is still being handed over, and

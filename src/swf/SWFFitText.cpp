@@ -205,7 +205,7 @@ std::shared_ptr<clsSWFTagDefineSprite> SWFFitText::Build(int frame, clsPropertyT
         const auto placed = layer->Object(1)->Element();
         placed->setX(at.x / SwfTwipsPerPixel);
         placed->setY(at.y / SwfTwipsPerPixel);
-        placed->setOffsetX(float(def->Width()) / 40);
+        placed->setOffsetX(float(def->Width()) / (2 * SwfTwipsPerPixel));
         placed->setOffsetY(float(def->FontSize()) / 2);
         if (text.blFitAngle())
             placed->setAngle(VectorAngleDeg(dir, PointF{0, 0}) - 90);

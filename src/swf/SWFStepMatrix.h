@@ -11,7 +11,7 @@ namespace vantor {
 
 struct SWFStepMatrix {
     // The most bits of the scale and rotate parts kept packed (parts of
-    // two terms of 27 bits or fewer each, a scale within about ±2048).
+    // two terms of 27 bits or fewer each, a term within about ±1024).
     static constexpr int PackedBitsMax = 120;
 
     float a = 0, b = 0, c = 0, d = 0;

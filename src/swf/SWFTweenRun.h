@@ -85,8 +85,6 @@ private:
     // batch, not again at each step among the other runs' steps. False
     // when no step is left.
     bool makeBatch();
-    // A step of a plain run of one placement, packed at tag (room of a
-    // step); where the next step goes.
     static constexpr int kColourTerms = 8, kColourParts = 4;
     // A batch's colour terms (multipliers and additions): those the ends
     // share, kept to their fields and summed up once (fixed), and the
@@ -98,6 +96,8 @@ private:
         uint32_t changing = 0;
         swfrecord::CxFormSummary fixed;
     };
+    // A step of a plain run of one placement, packed at tag (room of a
+    // step); where the next step goes.
     [[gnu::always_inline]] inline uint8_t *packPlainStep(uint8_t *tag, std::size_t at, int32_t p, int32_t q,
                                                          BatchColour &colour);
     // Both ratios of step i.

@@ -66,16 +66,9 @@ void SWFTweenRuns::growTurns()
     constexpr std::size_t kFirstSlots = 256;
     std::vector<TurnSlot> old(std::max(kFirstSlots, m_turns.size() * 2));
     old.swap(m_turns);
-    // Every key is there once: a grown table needs only a free slot for each.
-    const std::size_t mask = m_turns.size() - 1;
-    for (const TurnSlot &slot : old) {
-        if (!slot.table)
-            continue;
-        std::size_t i = slot.hash & mask;
-        while (m_turns[i].table)
-            i = (i + 1) & mask;
-        m_turns[i] = slot;
-    }
+    for (const TurnSlot &slot : old)
+        if (slot.table)
+            turnSlot(slot.table->key, slot.hash) = slot;
 }
 
 void SWFTweenRuns::rewind()

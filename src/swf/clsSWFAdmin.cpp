@@ -89,6 +89,10 @@ private:
 };
 
 const QString kSource = QStringLiteral("clsSWFAdmin");
+
+// The room a CWS movie of a plain one of size bytes may take: its 8 header
+// bytes and the most the body can pack to.
+std::size_t compressedRoom(qsizetype size) { return 8 + DeflateBound(std::max<qsizetype>(size - 8, 0)); }
 } // namespace
 
 clsSWFAdmin::clsSWFAdmin()
@@ -1079,8 +1083,7 @@ QByteArray clsSWFAdmin::CompressSWF(const QByteArray &plain)
 
 QByteArray clsSWFAdmin::compressSWF(const char *plain, qsizetype size)
 {
-    const qsizetype body = std::max<qsizetype>(size - 8, 0);
-    QByteArray out(8 + qsizetype(DeflateBound(body)), Qt::Uninitialized);
+    QByteArray out(qsizetype(compressedRoom(size)), Qt::Uninitialized);
     out.resize(compressSWFInto(plain, size, out.data(), std::size_t(out.size())));
     return out;
 }
@@ -1116,7 +1119,7 @@ int clsSWFAdmin::withMovieBytes(mdlSWFTag &out, const std::function<int(const QB
         ~Room() { GiveBackKeptPages(bytes, size); }
         Q_DISABLE_COPY_MOVE(Room)
     };
-    const Room room(8 + DeflateBound(std::max<qsizetype>(out.size() - 8, 0)));
+    const Room room(compressedRoom(out.size()));
     char *at = static_cast<char *>(room.bytes);
     return write(QByteArray::fromRawData(at, compressSWFInto(out.data(), out.size(), at, room.size)));
 }

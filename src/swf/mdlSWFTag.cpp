@@ -258,6 +258,19 @@ inline int32_t FX(float v)
     return ClampSigned(RoundHalfEvenInt32(double(v) * 65536.0), SB31Min, SB31Max);
 }
 
+// The scale and rotate parts of the terms a, b, c, d as written: a part is
+// left out only when its terms are exactly the identity's (a term that
+// merely rounds to it still writes its part); a part left out holds 0.
+struct LinearFields {
+    bool scaled, turned;
+    int32_t scaleX, scaleY, rotate0, rotate1;
+};
+[[gnu::always_inline]] inline LinearFields linearFields(float a, float b, float c, float d)
+{
+    const bool scaled = !(a == 1.0f && d == 1.0f), turned = !(b == 0.0f && c == 0.0f);
+    return {scaled, turned, scaled ? FX(a) : 0, scaled ? FX(d) : 0, turned ? FX(b) : 0, turned ? FX(c) : 0};
+}
+
 struct MatrixTerms {
     float A, B, C, D;
     int32_t TX, TY;
@@ -312,14 +325,16 @@ SWFMatrix mdlSWFTag::ComputeMatrix(float scaleX, float scaleY, float rotation, S
                                    SWFPoint pivot, float skewX, float skewY)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY);
+    const LinearFields f = linearFields(t.A, t.B, t.C, t.D);
+    // A part left out keeps the identity's value.
     SWFMatrix m;
-    if (!(t.A == 1.0f && t.D == 1.0f)) {
-        m.ScaleX = FX(t.A);
-        m.ScaleY = FX(t.D);
+    if (f.scaled) {
+        m.ScaleX = f.scaleX;
+        m.ScaleY = f.scaleY;
     }
-    if (!(t.B == 0.0f && t.C == 0.0f)) {
-        m.RotateSkew0 = FX(t.B);
-        m.RotateSkew1 = FX(t.C);
+    if (f.turned) {
+        m.RotateSkew0 = f.rotate0;
+        m.RotateSkew1 = f.rotate1;
     }
     m.TranslateX = t.TX;
     m.TranslateY = t.TY;
@@ -331,12 +346,9 @@ namespace {
                                float skewX, float skewY, SWFMatrixParts &parts, SWFTurn *turn = nullptr)
 {
     const MatrixTerms t = computeTerms(scaleX, scaleY, rotation, translate, pivot, skewX, skewY, turn);
-    // The parts are left out only when the terms are exactly the identity's;
-    // a term that merely rounds to it still writes its part.
-    const bool scaled = !(t.A == 1.0f && t.D == 1.0f), turned = !(t.B == 0.0f && t.C == 0.0f);
-    parts = SWFMatrixParts::Given(scaled, turned);
-    return SWFMatrix{scaled ? FX(t.A) : 0, scaled ? FX(t.D) : 0, turned ? FX(t.B) : 0,
-                     turned ? FX(t.C) : 0, t.TX, t.TY};
+    const LinearFields f = linearFields(t.A, t.B, t.C, t.D);
+    parts = SWFMatrixParts::Given(f.scaled, f.turned);
+    return SWFMatrix{f.scaleX, f.scaleY, f.rotate0, f.rotate1, t.TX, t.TY};
 }
 } // namespace
 
@@ -367,11 +379,9 @@ bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float s
                              SWFStepMatrix &step)
 {
     computeLinear(scaleX, scaleY, rotation, skewX, skewY, nullptr, step.a, step.b, step.c, step.d);
-    // The parts are left out only when the terms are exactly the identity's.
-    const bool scaled = !(step.a == 1.0f && step.d == 1.0f), turned = !(step.b == 0.0f && step.c == 0.0f);
-    const int32_t sx = scaled ? FX(step.a) : 0, sy = scaled ? FX(step.d) : 0, r0 = turned ? FX(step.b) : 0,
-                  r1 = turned ? FX(step.c) : 0;
-    const int scaleWidth = swfrecord::pairWidth(sx, sy), turnWidth = swfrecord::pairWidth(r0, r1);
+    const LinearFields f = linearFields(step.a, step.b, step.c, step.d);
+    const bool scaled = f.scaled, turned = f.turned;
+    const int scaleWidth = swfrecord::pairWidth(f.scaleX, f.scaleY), turnWidth = swfrecord::pairWidth(f.rotate0, f.rotate1);
     constexpr int partHead = 1 + swfrecord::SWFBitPacker::PairWidthBits;
     const int bits = (scaled ? partHead + 2 * scaleWidth : 1) + (turned ? partHead + 2 * turnWidth : 1);
     if (bits > SWFStepMatrix::PackedBitsMax) {
@@ -388,8 +398,8 @@ bool mdlSWFTag::StepMatrixOf(float scaleX, float scaleY, float rotation, float s
         append(width, uint32_t(x));
         append(width, uint32_t(y));
     };
-    part(scaled, scaleWidth, sx, sy);
-    part(turned, turnWidth, r0, r1);
+    part(scaled, scaleWidth, f.scaleX, f.scaleY);
+    part(turned, turnWidth, f.rotate0, f.rotate1);
     constexpr int word = 64;
     step.high = bits > word ? uint64_t(packed >> (bits - word)) : uint64_t(packed);
     step.low = (bits > word ? uint64_t(packed) & (~uint64_t(0) >> (2 * word - bits)) : 0) |

@@ -6,7 +6,7 @@ namespace vantor {
 
 qint32 clsTextHistoryMng::ClampedMaxCount(qint32 setting)
 {
-    return std::clamp(setting, 0, MaxHistoryLimit);
+    return std::clamp(setting, entryrange::MinEditorUndo, MaxHistoryLimit);
 }
 
 clsTextHistoryMng::clsTextHistoryMng(QObject *parent) : QObject(parent) {}

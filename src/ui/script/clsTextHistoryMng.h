@@ -2,6 +2,7 @@
 // The script editor's own undo and redo: a bounded list of whole-text
 // snapshots, newest first, with the position of the one the box shows.
 // It is the only undo the box has (the text control's own is off).
+#include "foundation/EntryRanges.h"
 #include "ui/script/clsTextHistory.h"
 
 #include <QObject>
@@ -14,8 +15,9 @@ class clsTextHistoryMng : public QObject {
 public:
     // The setting's range: larger depths would hold more copies of a script
     // than memory can.
-    static constexpr qint32 MaxHistoryLimit = 2097151;
-    // The setting EditorUndoRedoMaxCount, kept within 0 and MaxHistoryLimit.
+    static constexpr qint32 MaxHistoryLimit = entryrange::MaxEditorUndo;
+    // The setting EditorUndoRedoMaxCount, kept within the options' least
+    // depth and MaxHistoryLimit.
     static qint32 ClampedMaxCount(qint32 setting);
 
     explicit clsTextHistoryMng(QObject *parent = nullptr);
