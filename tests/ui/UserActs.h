@@ -1,8 +1,8 @@
 #pragma once
-// The small acts of a person at a window's controls: a click on a check
-// box's box, a box's text typed over, an entry picked from a combo box's
-// list, Tab and Shift+Tab as the keyboard sends them. The window must be
-// shown; the keys go to the box the click gave the focus to.
+// The small acts of a person at a window's controls: a click on a check box's box, a box's text typed
+// over, an entry picked from a combo box's list, Tab and Shift+Tab as the keyboard sends them, a click on
+// a list's or tree's row, a scroll bar's thumb dragged, a menu opened from the menu bar. The window is
+// shown (typeOver also takes a hidden one's box); the keys go to the box the click gave the focus to.
 #include "WaitFor.h"
 #include "activateAsUser.h"
 

@@ -73,9 +73,7 @@ protected:
     }
     static void selectRow(frmFilterEdit &d, int row)
     {
-        QListWidget *list = d.lstChkFilter();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-        ASSERT_EQ(list->currentRow(), row);
+        ASSERT_TRUE(vantor::testing::clickListRow(d.lstChkFilter(), row));
     }
     // Space on the current entry toggles its check box, as a user does
     // after a click on the entry's name brought the keys to the list.

@@ -422,8 +422,7 @@ TEST_F(LibraryEdit, TheSpriteTreeOpensAtTheNameLabelAndSwitchesTheTimeline)
     EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("メイン"));
     EXPECT_EQ(view->topLevelItem(2)->text(0), QStringLiteral("B (ID：2)"));
     shot(*tree, QStringLiteral("sprite-tree"));
-    const QRect r = view->visualItemRect(view->topLevelItem(2));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(clickTreeItem(view, view->topLevelItem(2)));
     EXPECT_EQ(window->editIndex(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tree.isNull());

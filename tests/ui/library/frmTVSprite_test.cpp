@@ -7,6 +7,7 @@
 #include "model/library/clsPropertyButton.h"
 #include "ui/library/frmTVSprite.h"
 #include "WaitFor.h"
+#include "ui/UserActs.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -78,8 +79,8 @@ TEST_F(SpriteTree, EnterAndClicksChooseArrowsDoNot)
     tree->ChangeSprite = [&](qint32 index) { chosen << index; };
     tree->SetTV(mainLayers(), symbols(), -1);
     tree->showAt(QPoint(10, 10));
-    // The keys walk the tree: Home to its first item, then down.
-    // The keys go to the tree once its window has come to the front.
+    // The keys walk the tree (Home to its first item, then down) once its
+    // window has come to the front.
     ASSERT_EVENTUALLY(tree->tvSprite()->hasFocus());
     QTest::keyClick(tree->tvSprite(), Qt::Key_Home);
     EXPECT_EQ(tree->tvSprite()->currentItem(), tree->tvSprite()->topLevelItem(0));
@@ -97,8 +98,7 @@ TEST_F(SpriteTree, EnterAndClicksChooseArrowsDoNot)
     second->SetTV(mainLayers(), symbols(), -1);
     second->showAt(QPoint(10, 10));
     QTreeWidgetItem *main = second->tvSprite()->topLevelItem(0);
-    const QRect r = second->tvSprite()->visualItemRect(main);
-    QTest::mouseClick(second->tvSprite()->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(clickTreeItem(second->tvSprite(), main));
     EXPECT_EQ(chosen.last(), -1);
 }
 

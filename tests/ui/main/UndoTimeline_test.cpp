@@ -294,8 +294,7 @@ TEST_F(MainWindowTest, TheNameLabelListsTheSpritesAndSwitches)
     ASSERT_TRUE(w.spriteTree());
     QTreeWidget *tree = w.spriteTree()->tvSprite();
     ASSERT_EQ(tree->topLevelItemCount(), 11);
-    const QRect third = tree->visualItemRect(tree->topLevelItem(3));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, third.center());
+    ASSERT_TRUE(vantor::testing::clickTreeItem(tree, tree->topLevelItem(3)));
     EXPECT_EQ(w.editIndex(), 3);
     EXPECT_EQ(w.lblEditName()->text(), QStringLiteral("s3 (ID：13)"));
     // Closed without a choice: nothing switches.

@@ -1,6 +1,6 @@
 #pragma once
-// What the property-dialog tests do as a user does: choose a list entry with
-// the keys, select list rows with the mouse, retype a box.
+// What the property-dialog tests do as a user does: choose a list entry
+// from the list a click opens, select list rows with the mouse, retype a box.
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/properties/TypeText.h"
@@ -28,9 +28,8 @@ inline void selectRows(QListWidget *list, std::initializer_list<int> rows)
 {
     bool first = true;
     for (int row : rows) {
-        const QRect r = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
-                          r.center());
+        EXPECT_TRUE(vantor::testing::clickViewRow(list, list->model()->index(row, 0),
+                                                  first ? Qt::KeyboardModifiers() : Qt::ControlModifier));
         first = false;
     }
 }

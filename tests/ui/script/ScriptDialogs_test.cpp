@@ -63,8 +63,7 @@ QTreeWidgetItem *node(QTreeWidget *tree, const QString &text)
 
 void clickNode(QTreeWidget *tree, QTreeWidgetItem *item)
 {
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    ASSERT_TRUE(vantor::testing::clickTreeItem(tree, item));
 }
 
 class ScriptDialogs : public ScriptEditorTest {
