@@ -12,6 +12,8 @@ namespace vantor::entryrange {
 inline constexpr qint32 MinCanvasSize = 1, MaxCanvasSize = 2000;
 inline constexpr float MinFrameRate = 0.01f, MaxFrameRate = 100.0f;
 inline constexpr qint32 SWFVersions[] = {4, 6, 7, 8};
+// A symbol's (a sprite's, a linked or empty movie's) width and height.
+inline constexpr qint32 MaxSymbolSize = 9999;
 
 // The options dialog's numbers.
 inline constexpr qint32 MinUndoCount = 1, MaxUndoCount = 2147483645;

@@ -18,7 +18,6 @@ namespace {
 // How long showing waits for the window to be mapped, and each step.
 constexpr int ExposeWaitMs = 500, ExposeStepMs = 20;
 
-// The window as designed, in twips.
 
 QPointer<frmProgress> &shared()
 {

@@ -119,7 +119,7 @@ frmEfPrmEdit::frmEfPrmEdit(QWidget *owner) : ModalDialog(owner)
     m_cboEffect = new QComboBox(m_fraEffectBox);
     m_cboEffect->setObjectName(QStringLiteral("cboEffect"));
     m_cboEffect->setGeometry(12, 72, 416, 22);
-    SetComboDropHeight(m_cboEffect, 24);
+    SetComboDropHeight(m_cboEffect, ComboDropItems);
     connect(m_cboEffect, &QComboBox::activated, this,
             [this] { guarded(QStringLiteral("Sub cboEffect_Click()"), [this] { onEffectChosen(); }); });
     label(m_fraEffectBox, QStringLiteral("作者："), 12, 100, 40);

@@ -175,7 +175,7 @@ void frmMain::runStages()
     m_lscLineScale->setPictureBox(m_picLScLineScale);
     m_lscLineScale->setMin(entryrange::MinMemoriScale);
     m_lscLineScale->setMax(entryrange::MaxMemoriScale);
-    m_lscLineScale->setValue(std::clamp(GetMemoriScale(), entryrange::MinMemoriScale, entryrange::MaxMemoriScale));
+    m_lscLineScale->setValue(GetMemoriScale());
     m_lscLineScale->setLargeChange(1);
 
     m_log.Begin(QStringLiteral("各スプリッターの設定："));

@@ -8,7 +8,6 @@
 #include "ui/shell/ScriptEditorLink.h"
 
 #include <QApplication>
-#include <cmath>
 
 namespace vantor {
 

@@ -15,8 +15,9 @@ FileNameLabel::FileNameLabel(QWidget *parent) : QLabel(parent)
 void FileNameLabel::setPath(const QString &storedPath)
 {
     m_path = storedPath;
-    setText(toDisplayPath(storedPath));
-    setToolTip(toDisplayPath(storedPath));
+    const QString shown = toDisplayPath(storedPath);
+    setText(shown);
+    setToolTip(shown);
 }
 
 QPushButton *FileNameLabel::newBrowseButton(QWidget *parent)

@@ -27,7 +27,7 @@ namespace vantor {
 
 namespace {
 // Three view pixels at any zoom.
-constexpr int ToleranceTwips = 60;
+constexpr int ToleranceTwips = 3 * SwfTwipsPerPixel;
 constexpr VbColor ButtonShadow = SysColor(16);
 
 QString shownValue(qint32 lineTwips, qint32 baseTwips)

@@ -1,6 +1,5 @@
 #include "ui/properties/frmPropertyBmp.h"
 
-#include "foundation/AppFolder.h"
 #include "ui/properties/ColorBars.h"
 
 #include "foundation/ShellDialogs.h"

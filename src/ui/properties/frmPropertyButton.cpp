@@ -2,8 +2,6 @@
 
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
-#include "foundation/VBConvert.h"
-#include "foundation/VantorError.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertySprite.h"

@@ -1,5 +1,6 @@
 #include "ui/properties/frmPropertyEmpMovie.h"
 
+#include "foundation/EntryRanges.h"
 #include "model/library/clsPropertyMovieEmp.h"
 
 #include <QGridLayout>
@@ -10,17 +11,13 @@
 
 namespace vantor {
 
-namespace {
-constexpr int MaxSize = 9999;
-} // namespace
-
 frmPropertyEmpMovie::frmPropertyEmpMovie(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("空動画"))
 {
     setObjectName(QStringLiteral("frmPropertyEmpMovie"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtMovieName"));
-    m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxSize);
-    m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxSize);
+    m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, entryrange::MaxSymbolSize);
+    m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, entryrange::MaxSymbolSize);
     m_id = newIDBox();
 
     auto *top = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "ui/properties/frmPropertyLinkSymbol.h"
 #include "foundation/Compression.h"
+#include "foundation/EntryRanges.h"
 #include "platform/RegularFile.h"
 
 #include "foundation/AppFolder.h"
@@ -30,7 +31,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxValue = 9999;
 constexpr int FirstLinkVersion = 5;
 constexpr int OptSound = 4;
 constexpr int OptClass = 5;
@@ -78,8 +78,8 @@ frmPropertyLinkSymbol::frmPropertyLinkSymbol(QWidget *owner)
 
     m_sizeGroup = new QGroupBox(QStringLiteral("サイズ"), this);
     m_sizeGroup->setObjectName(QStringLiteral("picFraSize"));
-    m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxValue);
-    m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxValue);
+    m_width = newNumBox(QStringLiteral("txtWidth"), 0, 1, entryrange::MaxSymbolSize);
+    m_height = newNumBox(QStringLiteral("txtHeight"), 0, 1, entryrange::MaxSymbolSize);
     auto *sizeGrid = new QGridLayout(m_sizeGroup);
     sizeGrid->addWidget(new QLabel(QStringLiteral("幅　："), m_sizeGroup), 0, 0);
     sizeGrid->addWidget(m_width, 0, 1);

@@ -1,6 +1,5 @@
 #include "ui/properties/frmPropertyMovie.h"
 
-#include "foundation/AppFolder.h"
 #include "foundation/GdiPainter.h"
 #include "model/library/clsPropertyMovie.h"
 #include "ui/controls/PictureBox.h"
@@ -157,7 +156,7 @@ void frmPropertyMovie::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
         return;
     const bool hasSound = m_movie->inMovie() && m_movie->inMovie()->blAudioData();
     if (hasSound) {
-        m_playSound->setValue(m_movie->blSound() ? TriCheckBox::Unchecked : TriCheckBox::Checked);
+        m_playSound->setTicked(!m_movie->blSound());
     } else {
         m_playSound->setValue(TriCheckBox::Checked);
         m_playSound->setEnabled(false);
@@ -363,7 +362,7 @@ void frmPropertyMovie::ApplyMovieProperty(clsSymbolData &symbol)
     if (!m_fileName->path().isEmpty() && !m_startFrame->text().isEmpty())
         movie->setStartFrame(boxLong(m_startFrame->text(), movie->StartFrame()));
     if (!m_playSound->isGrey())
-        movie->setblSound(m_playSound->value() != TriCheckBox::Checked);
+        movie->setblSound(!m_playSound->isTicked());
     if (!m_smoothing->isGrey())
         movie->setblSmoothing(m_smoothing->isTicked());
 }

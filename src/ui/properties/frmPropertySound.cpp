@@ -1,6 +1,5 @@
 #include "ui/properties/frmPropertySound.h"
 
-#include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/ShellDialogs.h"

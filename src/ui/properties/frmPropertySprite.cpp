@@ -1,7 +1,7 @@
 #include "ui/properties/frmPropertySprite.h"
 
+#include "foundation/EntryRanges.h"
 #include "foundation/VBConvert.h"
-#include "foundation/VantorError.h"
 #include "model/library/clsPropertyClass.h"
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsPropertySprite.h"
@@ -27,7 +27,6 @@
 namespace vantor {
 
 namespace {
-constexpr int MaxValue = 9999;
 const QString PackagesPrefix = QStringLiteral("__Packages.");
 
 QLineEdit *narrow(QLineEdit *box)
@@ -44,8 +43,8 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtSpriteName"));
     m_id = narrow(newIDBox());
-    m_width = narrow(newNumBox(QStringLiteral("txtWidth"), 0, 1, MaxValue));
-    m_height = narrow(newNumBox(QStringLiteral("txtHeight"), 0, 1, MaxValue));
+    m_width = narrow(newNumBox(QStringLiteral("txtWidth"), 0, 1, entryrange::MaxSymbolSize));
+    m_height = narrow(newNumBox(QStringLiteral("txtHeight"), 0, 1, entryrange::MaxSymbolSize));
     m_baseX = narrow(newNumBox(QStringLiteral("txtBaseX"), 1, -1, -1));
     m_baseY = narrow(newNumBox(QStringLiteral("txtBaseY"), 1, -1, -1));
 
