@@ -100,15 +100,11 @@ frmKeywordEdit::frmKeywordEdit(QWidget *owner) : ModalDialog(owner)
     auto *top = new QHBoxLayout;
     top->addWidget(m_cboKeywordName, 1);
     top->addWidget(m_cmdEditName);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(words, 1);
     layout->addWidget(colour);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(m_ok, m_cancelButton));
     resize(380, 400);
 
     const auto on = [this](QPushButton *b, const char *heading, void (frmKeywordEdit::*method)()) {

@@ -93,13 +93,9 @@ frmSnippetEdit::frmSnippetEdit(QWidget *owner) : ModalDialog(owner)
     auto *body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addLayout(right, 3);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(m_ok);
-    bar->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(bar);
+    layout->addLayout(okCancelRow(m_ok, m_cancelButton));
     setMinimumSize(420, 260);
     resize(560, 360);
 
