@@ -18,19 +18,13 @@
 #include "../../tests/project/RepeatedLayerMovie.h"
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
-#include "platform/MessageSink.h"
 #include "platform/RegularFile.h"
 #include "platform/codepage.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
-#include "model/library/clsPropertySprite.h"
 #include "model/library/clsSymbolData.h"
-#include "model/timeline/clsLayer.h"
-#include "model/timeline/clsLayerObject.h"
-#include "model/timeline/clsObjFrameLabel.h"
 #include "model/timeline/TimelineSymbol.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>

@@ -12,12 +12,10 @@
 #include "../BenchProject.h"
 #include "ProjectBenchApp.h"
 #include "foundation/AppFolder.h"
-#include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,9 +4,7 @@
 // effect compiler reads, set up and taken down around each test.
 #include "HalfAdvanceFont.h"
 #include "authoring/mdlSWFAuthoring.h"
-#include "model/library/CharOutline.h"
 #include "model/library/clsFontAdmin.h"
-#include "model/library/clsFontObject.h"
 #include "model/library/clsPropertySprite.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsSymbolData.h"

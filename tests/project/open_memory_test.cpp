@@ -10,9 +10,6 @@
 #include "ResidentMemory.h"
 
 #include "model/library/LibraryBlockPool.h"
-#include "model/library/clsPropertySprite.h"
-#include "model/timeline/clsLayerObject.h"
-#include "model/timeline/clsObjFrameLabel.h"
 #include "platform/codepage.h"
 
 #include <QFile>

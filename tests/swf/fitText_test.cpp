@@ -7,7 +7,6 @@
 #include "SWFTestUtil.h"
 #include "foundation/AppFolder.h"
 #include "import/vector/clsVectorData.h"
-#include "model/library/CharOutline.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"

@@ -4,7 +4,6 @@
 #include "SWFTestUtil.h"
 #include "WriterTestMovie.h"
 #include "swf/clsSWFAdmin.h"
-#include "swf/clsSWFTagDefineSprite.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/clsSWFTagRemoveObject.h"
 
