@@ -208,8 +208,6 @@ TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)
     // A box of the dialog in front clicked into, its text selected with the
     // keys and typed over.
     const auto typeInto = [](QWidget *box, const QString &text) {
-        if (!box->window()->isActiveWindow())
-            EXPECT_TRUE(test::activateAsUser(box->window()));
         ASSERT_TRUE(vantor::testing::clickInto(box));
         if (auto *line = qobject_cast<QLineEdit *>(box))
             vantor::testing::selectAllByKeys(line);

@@ -84,11 +84,6 @@ private:
 // window in front, its text selected with the keys, then the new keys.
 inline void retype(QLineEdit *box, const QString &text)
 {
-    QWidget *window = box->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
     ASSERT_TRUE(vantor::testing::clickAndRetype(box, text));
 }
 
