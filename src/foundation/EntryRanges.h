@@ -13,6 +13,15 @@ inline constexpr qint32 MinCanvasSize = 1, MaxCanvasSize = 2000;
 inline constexpr float MinFrameRate = 0.01f, MaxFrameRate = 100.0f;
 inline constexpr qint32 SWFVersions[] = {4, 6, 7, 8};
 
+constexpr bool IsSWFVersion(qint32 version)
+{
+    for (const qint32 v : SWFVersions) {
+        if (v == version)
+            return true;
+    }
+    return false;
+}
+
 // The options dialog's numbers.
 inline constexpr qint32 MinUndoCount = 1, MaxUndoCount = 2147483645;
 inline constexpr qint32 MinGridWidth = 1, MaxGridWidth = 1000;
