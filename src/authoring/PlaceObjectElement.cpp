@@ -43,8 +43,8 @@ std::shared_ptr<clsSWFTagPlaceObject> SetPlaceObjectElement(qint32 characterID, 
     }
 
     tag->SetMatrix(element.ScaleX(), element.ScaleY(), element.Angle(), twips(element.X(), origin.x),
-                   twips(element.Y(), origin.y), vb::CLng(double(element.OffsetX()) * SwfTwipsPerPixel),
-                   vb::CLng(double(element.OffsetY()) * SwfTwipsPerPixel), element.SkewX(), element.SkewY());
+                   twips(element.Y(), origin.y), twips(element.OffsetX(), 0), twips(element.OffsetY(), 0),
+                   element.SkewX(), element.SkewY());
 
     const auto &filters = element.inFilter();
     if (filters && filters->blEditColor() && filters->fltEditColor()) {

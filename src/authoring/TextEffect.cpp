@@ -85,8 +85,11 @@ SymbolPtr letterSprite(const SymbolPtr &letterText, qint32 W, qint32 H)
 {
     const qint32 width = W / SwfTwipsPerPixel, height = H / SwfTwipsPerPixel;
     const qint32 baseX = width / 2, baseY = height / 2;
-    return spriteShowing(letterText, width, height, float(double(baseX * 40 - W) / 40),
-                         float(double(baseY * 40 - H) / 40));
+    // The base point less half the letter, in pixels: doubled so the halving stays whole.
+    constexpr qint32 TwipsPerHalfLetterPixel = 2 * SwfTwipsPerPixel;
+    return spriteShowing(letterText, width, height,
+                         float(double(baseX * TwipsPerHalfLetterPixel - W) / TwipsPerHalfLetterPixel),
+                         float(double(baseY * TwipsPerHalfLetterPixel - H) / TwipsPerHalfLetterPixel));
 }
 
 // Letter sprites for every distinct character of the text, defined into

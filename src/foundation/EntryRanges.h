@@ -15,6 +15,15 @@ inline constexpr qint32 SWFVersions[] = {4, 6, 7, 8};
 // A symbol's (a sprite's, a linked or empty movie's) width and height.
 inline constexpr qint32 MaxSymbolSize = 9999;
 
+constexpr bool IsSWFVersion(qint32 version)
+{
+    for (const qint32 v : SWFVersions) {
+        if (v == version)
+            return true;
+    }
+    return false;
+}
+
 // The options dialog's numbers.
 inline constexpr qint32 MinUndoCount = 1, MaxUndoCount = 2147483645;
 inline constexpr qint32 MinGridWidth = 1, MaxGridWidth = 1000;

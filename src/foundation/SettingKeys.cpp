@@ -3,8 +3,6 @@
 #include "foundation/EntryRanges.h"
 #include "foundation/SettingsPairs.h"
 
-#include <algorithm>
-#include <iterator>
 
 namespace vantor {
 
@@ -75,9 +73,7 @@ VANTOR_RANGED_DECIMAL_KEY(FPS, kSetting, "FPS", "24", 64, MinFrameRate, MaxFrame
 qint32 GetSWFVersion()
 {
     const qint32 version = settings::readInteger(kSetting, "SWFVersion", DefaultSWFVersion);
-    return std::find(std::begin(SWFVersions), std::end(SWFVersions), version) != std::end(SWFVersions)
-        ? version
-        : DefaultSWFVersion;
+    return IsSWFVersion(version) ? version : DefaultSWFVersion;
 }
 
 void SetSWFVersion(qint32 value)

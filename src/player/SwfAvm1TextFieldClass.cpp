@@ -69,12 +69,6 @@ V str(const char *s)
     return V::string(QString::fromLatin1(s));
 }
 
-// Pixels as scripts see a text's extent.
-V pixels(double twips)
-{
-    return V::number(std::floor(twips / SwfTwipsPerPixel + 1e-9));
-}
-
 V getText(const SwfTextField &t, bool html)
 {
     // A style sheet makes a field's text html whatever its html flag says,
@@ -123,8 +117,8 @@ V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
     case Selectable: return V::boolean(!e.noSelect);
     case Length: return V::number(t.length());
     case BottomScroll: return V::number(t.bottomScroll());
-    case TextWidth: return pixels(t.textWidth());
-    case TextHeight: return pixels(t.textHeight());
+    case TextWidth: return V::number(SwfTextField::WholePixels(t.textWidth()));
+    case TextHeight: return V::number(SwfTextField::WholePixels(t.textHeight()));
     case Restrict: return t.restrict.isNull() ? V::null() : V::string(t.restrict);
     case CondenseWhite: return V::boolean(t.condenseWhite);
     case MouseWheelEnabled: return V::boolean(t.mouseWheelEnabled);

@@ -214,13 +214,6 @@ V textFormatCtor(SwfAvm1 &vm, const V &self, const Args &a)
 constexpr double UnboundedTwips = 1 << 24;
 constexpr double GutterPixels = 2;
 
-// Pixels of a measured width or height, as a field's textWidth and
-// textHeight give them.
-double wholePixels(double twips)
-{
-    return std::floor(twips / SwfTwipsPerPixel + 1e-9);
-}
-
 // TextFormat.getTextExtent(text, [width]): the text laid out as plain text in
 // this format over a script-made field's defaults, a line for each of its
 // paragraphs, wrapped at word ends in a field `width` pixels wide when one is
@@ -245,7 +238,7 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     field.setNewTextFormat(f);
     field.setText(vm.toString(arg(a, 0)));
     const QVector<SwfTextLine> &lines = field.lines();
-    const double width = wholePixels(field.textWidth()), height = wholePixels(field.textHeight());
+    const double width = SwfTextField::WholePixels(field.textWidth()), height = SwfTextField::WholePixels(field.textHeight());
     SwfAvm1Object *o = vm.newObject();
     o->set(QStringLiteral("ascent"), V::number(lines.isEmpty() ? 0 : lines.first().ascent / SwfTwipsPerPixel));
     o->set(QStringLiteral("descent"), V::number(lines.isEmpty() ? 0 : lines.first().descent / SwfTwipsPerPixel));
@@ -254,7 +247,7 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     // A field that wraps keeps its width; one that does not grows to its text.
     o->set(QStringLiteral("textFieldWidth"),
            V::number(wraps ? def.bounds.width() / SwfTwipsPerPixel
-                           : wholePixels(field.textExtentWidth()) + 2 * GutterPixels));
+                           : SwfTextField::WholePixels(field.textExtentWidth()) + 2 * GutterPixels));
     o->set(QStringLiteral("textFieldHeight"), V::number(height + 2 * GutterPixels));
     return V::object(o);
 }

@@ -276,4 +276,9 @@ void SwfTextField::fitToText()
     m_laidOut = m_laidOut && !edit.wordWrap;
 }
 
+double SwfTextField::WholePixels(double twips)
+{
+    return std::floor(twips / SwfTwipsPerPixel + 1e-9);
+}
+
 } // namespace vantor

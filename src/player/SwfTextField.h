@@ -30,6 +30,9 @@ public:
     static constexpr double Gutter = 40; // two pixels round the text, in twips
     // Longer text is cut: each character keeps a format of its own.
     static constexpr int MaxTextLength = 1 << 17;
+    // Whole pixels of a measured extent in twips, as scripts see a text's
+    // width and height.
+    static double WholePixels(double twips);
 
     SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition);
     ~SwfTextField();

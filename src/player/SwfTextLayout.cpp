@@ -16,8 +16,6 @@
 namespace vantor {
 
 namespace {
-constexpr double Gutter = 40; // two pixels around the text, in twips
-
 Qt::Alignment alignmentOf(int align)
 {
     switch (align) {
@@ -84,7 +82,7 @@ void drawOutlines(QPainter &p, const SwfEditTextChar &e, const SwfFontChar &font
         widths.last() += a;
     }
     const QTransform base = p.worldTransform();
-    double y = e.bounds.top() + Gutter + ascent;
+    double y = e.bounds.top() + SwfTextField::Gutter + ascent;
     for (int i = 0; i < lines.size(); ++i) {
         double x = left;
         if (e.align == 1)
@@ -422,8 +420,8 @@ void SwfTextLayout::draw(QPainter &p, const SwfEditTextChar &e, const SwfFontCha
         text = QString(text.size(), QChar('*'));
     if (text.isEmpty())
         return;
-    const double left = e.bounds.left() + Gutter + e.leftMargin;
-    const double width = qMax(1.0, e.bounds.width() - 2 * Gutter - e.leftMargin - e.rightMargin);
+    const double left = e.bounds.left() + SwfTextField::Gutter + e.leftMargin;
+    const double width = qMax(1.0, e.bounds.width() - 2 * SwfTextField::Gutter - e.leftMargin - e.rightMargin);
     const QColor color = cx.apply(e.color);
 
     if (e.useOutlines && font && !font->glyphs.isEmpty()) {
@@ -450,7 +448,7 @@ void SwfTextLayout::draw(QPainter &p, const SwfEditTextChar &e, const SwfFontCha
         doc.setHtml(toQtHtml(text, SwfTwipsPerPixel));
     else
         doc.setPlainText(e.multiline ? text : QString(text).replace('\r', ' ').replace('\n', ' '));
-    p.translate(left, e.bounds.top() + Gutter);
+    p.translate(left, e.bounds.top() + SwfTextField::Gutter);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, color);
     doc.documentLayout()->draw(&p, ctx);

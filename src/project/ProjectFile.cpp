@@ -83,13 +83,6 @@ namespace {
 // The gate of the text symbols' link row.
 constexpr qint32 kTextLinkRowGate = FileVersionGate::V0_6_3;
 
-// The movie properties dialog writes the movie's values within these.
-bool isSupportedSWFVersion(qint32 v)
-{
-    return std::find(std::begin(entryrange::SWFVersions), std::end(entryrange::SWFVersions), v)
-           != std::end(entryrange::SWFVersions);
-}
-
 bool isCompressedName(const QString &path)
 {
     return GetFileExtension(path).compare(QLatin1String("vpjz"), Qt::CaseInsensitive) == 0;
@@ -575,7 +568,7 @@ void ProjectReader::readMovieRow(clsCSV &csv)
     }
     csv.Right();
     swfVersion = vb::CLng(csv.Value());
-    if (!isSupportedSWFVersion(swfVersion))
+    if (!entryrange::IsSWFVersion(swfVersion))
         invalid();
     if (m_import && swfVersion != m_project.SWFVersion()) {
         const int answer = MsgBox(QStringLiteral("SWFのバージョンが違います。\r\n読み込みますか？"),

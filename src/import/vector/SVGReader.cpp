@@ -461,7 +461,6 @@ void SVGReader::pushViewBox(SvgStyle &style, const qint32 vb[4], const QString &
     clsSvgMatrixData m;
     m.ScaleX = float(sx);
     m.ScaleY = float(sy);
-    style.ViewScale *= float(std::sqrt(sx * sy));
     m.sftX = SvgRound((W - sx * vb[2]) * ax - sx * vb[0]);
     m.sftY = SvgRound((H - sy * vb[3]) * ay - sy * vb[1]);
     style.colMatrix->insert(style.colMatrix->begin(), m);
