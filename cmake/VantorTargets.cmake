@@ -30,8 +30,15 @@ function(vantor_library name)
   endif()
 endfunction()
 
-# vantor_tests(FOLDER LIBRARY): one GoogleTest program for tests/FOLDER.
+# vantor_tests(FOLDER LIBRARY [FONTS]): one GoogleTest program for
+# tests/FOLDER. FONTS: its tests draw or measure text, and carry the label
+# "fonts", which .ci/run runs again under a wider font set.
 function(vantor_tests folder lib)
+  cmake_parse_arguments(ARG "FONTS" "" "" ${ARGN})
+  set(labels "")
+  if(ARG_FONTS)
+    set(labels fonts)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -46,6 +53,6 @@ function(vantor_tests folder lib)
     VANTOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VANTOR_PROGRAM_DIR="${VANTOR_PROGRAM_DIR}")
   gtest_discover_tests(${exe}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VANTOR_TEST_TIMEOUT}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VANTOR_TEST_TIMEOUT} LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

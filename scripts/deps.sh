@@ -11,7 +11,8 @@ PACKAGES=(
   zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev libmpg123-dev
   qt6-multimedia-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-cantarell
+  # The faces the tests name: DejaVu for the kinds, IPA for Japanese.
+  fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho fonts-cantarell
   # Device text in movies measures as on Windows: the metric twins of Times New Roman, Arial and Courier New.
   fonts-liberation2
   python3 python3-yaswfp

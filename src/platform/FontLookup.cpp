@@ -44,6 +44,35 @@ Pattern patternFor(const FaceQuery &q)
     return p;
 }
 
+// The request as the configuration rewrites it, with fontconfig's defaults
+// filled in: what a match or a sort is asked.
+Pattern substituted(FcConfig *cfg, const FaceQuery &query)
+{
+    Pattern pattern = patternFor(query);
+    if (!pattern || !FcConfigSubstitute(cfg, pattern.get(), FcMatchPattern))
+        return nullptr;
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// A sorted list holds bitmap faces whatever the request asked.
+bool isOutline(FcPattern *font)
+{
+    FcBool outline = FcFalse;
+    return FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || outline;
+}
+
+FaceMatch faceOf(FcPattern *font)
+{
+    FaceMatch m;
+    m.family = QString::fromUtf8(stringOf(font, FC_FAMILY));
+    m.file = stringOf(font, FC_FILE);
+    FcPatternGetInteger(font, FC_INDEX, 0, &m.index);
+    int spacing = FC_PROPORTIONAL;
+    m.listedFixedPitch = FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_DUAL;
+    return m;
+}
+
 } // namespace
 
 // A configuration of the lookup's own (null when fontconfig could not load one).
@@ -77,29 +106,48 @@ std::optional<FontLookup> FontLookup::withConfiguration(const QString &configFil
     return FontLookup(std::move(own));
 }
 
+FcConfig *FontLookup::configuration() const
+{
+    if (m_own)
+        return m_own->config.get();
+    return FcInit() ? FcConfigGetCurrent() : nullptr;
+}
+
 std::optional<FaceMatch> FontLookup::match(const FaceQuery &query) const
 {
-    FcConfig *cfg = nullptr; // fontconfig's current one
-    if (m_own) {
-        cfg = m_own->config.get();
-        if (!cfg)
-            return std::nullopt;
-    } else if (!FcInit()) {
+    FcConfig *cfg = configuration();
+    if (!cfg)
         return std::nullopt;
-    }
-    Pattern pattern = patternFor(query);
-    if (!pattern || !FcConfigSubstitute(cfg, pattern.get(), FcMatchPattern))
+    Pattern pattern = substituted(cfg, query);
+    if (!pattern)
         return std::nullopt;
-    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     const Pattern found(FcFontMatch(cfg, pattern.get(), &result));
     if (!found)
         return std::nullopt;
-    FaceMatch m;
-    m.family = QString::fromUtf8(stringOf(found.get(), FC_FAMILY));
-    m.file = stringOf(found.get(), FC_FILE);
-    FcPatternGetInteger(found.get(), FC_INDEX, 0, &m.index);
-    return m;
+    return faceOf(found.get());
+}
+
+std::vector<FaceMatch> FontLookup::candidates(const FaceQuery &query, int most) const
+{
+    std::vector<FaceMatch> faces;
+    FcConfig *cfg = configuration();
+    if (!cfg)
+        return faces;
+    Pattern pattern = substituted(cfg, query);
+    if (!pattern)
+        return faces;
+    FcResult result = FcResultNoMatch;
+    FcFontSet *sorted = FcFontSort(cfg, pattern.get(), FcFalse, nullptr, &result);
+    if (!sorted)
+        return faces;
+    for (int i = 0; i < sorted->nfont && int(faces.size()) < most; ++i) {
+        const Pattern font(FcFontRenderPrepare(cfg, pattern.get(), sorted->fonts[i]));
+        if (font && (!query.outlinesOnly || isOutline(font.get())))
+            faces.push_back(faceOf(font.get()));
+    }
+    FcFontSetDestroy(sorted);
+    return faces;
 }
 
 } // namespace vantor::fonts

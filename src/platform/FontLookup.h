@@ -13,6 +13,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+struct _FcConfig; // fontconfig's configuration
 
 namespace vantor::fonts {
 
@@ -28,6 +31,9 @@ struct FaceMatch {
     QString family;  // the face's first family name
     QByteArray file; // its file, as fontconfig names it
     int index = 0;   // the face's number in the file
+    // fontconfig lists the face as fixed pitch (mono, dual-width or
+    // character-cell); many fixed-pitch faces it lists with no spacing.
+    bool listedFixedPitch = false;
 };
 
 class FontLookup {
@@ -44,6 +50,9 @@ public:
 
     // The face fontconfig matches, or none (no configuration, or no face at all).
     std::optional<FaceMatch> match(const FaceQuery &query) const;
+    // The installed faces in the order fontconfig prefers them for the
+    // request, at most `most` of them (none without a configuration).
+    std::vector<FaceMatch> candidates(const FaceQuery &query, int most) const;
 
     ~FontLookup();
     FontLookup(FontLookup &&) noexcept;
@@ -52,6 +61,8 @@ public:
 private:
     struct Config;
     explicit FontLookup(std::unique_ptr<Config> own);
+    // The configuration asked: the lookup's own, or fontconfig's current one.
+    ::_FcConfig *configuration() const;
     std::unique_ptr<Config> m_own; // null: the current configuration
 };
 

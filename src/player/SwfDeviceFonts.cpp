@@ -1,5 +1,6 @@
 #include "player/SwfDeviceFonts.h"
 
+#include "platform/FaceTraits.h"
 #include "platform/FontLookup.h"
 #include "platform/fonts.h"
 
@@ -66,19 +67,74 @@ const fonts::FontLookup &lookupOf(State &s)
     return *s.lookup;
 }
 
-// The family fontconfig matches for a request, or "" when it has none.
-QString match(const fonts::FontLookup &lookup, const SwfDeviceFonts::Request &r)
+// How many of the kind's faces, in fontconfig's order, are looked at for
+// one of that kind.
+constexpr int kMostStandIns = 64;
+
+fonts::FaceQuery queryFor(const SwfDeviceFonts::Request &r, SwfDeviceFonts::Kind kind)
 {
     fonts::FaceQuery q;
     if (!r.family.isEmpty())
         q.families << r.family;
     // The kind stands in after the name and whatever the configuration puts
     // in the name's place.
-    q.families << SwfDeviceFonts::genericName(r.kind);
+    q.families << SwfDeviceFonts::genericName(kind);
     if (r.japanese)
         q.language = QStringLiteral("ja");
-    const std::optional<fonts::FaceMatch> found = lookup.match(q);
-    return found ? found->family : QString();
+    return q;
+}
+
+constexpr SwfDeviceFonts::Kind kKinds[] = {SwfDeviceFonts::Kind::Sans, SwfDeviceFonts::Kind::Serif,
+                                           SwfDeviceFonts::Kind::Mono};
+
+// Whether a face is of the kind asked, by its own data: a monospaced kind
+// takes a face whose letters all advance alike, a Latin sans or serif kind
+// one that is not fixed pitch and not classed as the other kind. Japanese
+// faces are fixed pitch in their Latin letters whatever their kind, and
+// their classification tells nothing of it.
+bool isOfKind(const fonts::FaceMatch &face, const SwfDeviceFonts::Request &r)
+{
+    const fonts::FaceTraits traits = fonts::FaceTraits::of(face);
+    using Serifs = fonts::FaceTraits::Serifs;
+    switch (r.kind) {
+    case SwfDeviceFonts::Kind::Mono: return traits.fixedPitch;
+    case SwfDeviceFonts::Kind::Serif: return r.japanese || (!traits.fixedPitch && traits.serifs != Serifs::Sans);
+    case SwfDeviceFonts::Kind::Sans: break;
+    }
+    return r.japanese || (!traits.fixedPitch && traits.serifs != Serifs::Serif);
+}
+
+// The family fontconfig matches for a request, or "" when it has none. A
+// name decides its face where fontconfig answers the same whichever kind
+// follows it: the name is installed, has a metric twin, or the configuration
+// puts a face in its place. Where the kind decided, the first of fontconfig's
+// faces for the request that really is of the kind draws, so that the same
+// kind of face draws whatever fonts the machine has.
+QString match(const fonts::FontLookup &lookup, const SwfDeviceFonts::Request &r)
+{
+    const std::optional<fonts::FaceMatch> found = lookup.match(queryFor(r, r.kind));
+    if (!found)
+        return QString();
+    if (!r.family.isEmpty()) {
+        bool sameForEveryKind = true;
+        for (SwfDeviceFonts::Kind kind : kKinds)
+            if (kind != r.kind) {
+                const std::optional<fonts::FaceMatch> other = lookup.match(queryFor(r, kind));
+                sameForEveryKind = sameForEveryKind && other && other->family == found->family;
+            }
+        if (sameForEveryKind)
+            return found->family;
+    }
+    // The faces of one family are of one kind: each family is judged once.
+    QStringList judged;
+    for (const fonts::FaceMatch &face : lookup.candidates(queryFor(r, r.kind), kMostStandIns)) {
+        if (judged.contains(face.family))
+            continue;
+        if (isOfKind(face, r))
+            return face.family;
+        judged << face.family;
+    }
+    return found->family;
 }
 
 QString resolve(State &s, const QString &movieName)

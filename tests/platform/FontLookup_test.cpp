@@ -1,9 +1,12 @@
 // The face fontconfig matches for a request: the Windows names take their
 // metric twins, a name nobody has takes the kind asked after it, a language
-// picks a face that shows it, and the style picks the face of that style. The
-// system's configuration loaded apart answers as the current one does; one
-// read from a fonts.conf decides the names it names.
+// picks a face that shows it, and the style picks the face of that style
+// (asked of a configuration that knows only the fonts the dependencies
+// install, so that the faces are the same on every machine). The system's
+// configuration loaded apart answers as the current one does, whatever fonts
+// the machine has; one read from a fonts.conf decides the names it names.
 #include "FontsConf.h"
+#include "ScopedEnvironment.h"
 #include "platform/FontLookup.h"
 
 #include <QFile>
@@ -40,50 +43,103 @@ const Row Rows[] = {
      "LiberationSerif-BoldItalic.ttf"},
 };
 
+FaceQuery queryOf(const Row &r)
+{
+    FaceQuery q;
+    q.families = r.families;
+    q.language = QString::fromUtf8(r.language);
+    q.bold = r.bold;
+    q.italic = r.italic;
+    q.outlinesOnly = true;
+    return q;
+}
+
 // Whether the family is installed (asked as fontconfig lists it, not matched).
-bool installed(const char *family)
+bool installed(const FontLookup &lookup, const char *family)
 {
     FaceQuery q;
     q.families << QString::fromUtf8(family);
-    const std::optional<FaceMatch> m = FontLookup().match(q);
+    const std::optional<FaceMatch> m = lookup.match(q);
     return m && m->family == QString::fromUtf8(family);
 }
 
-void expectFaces(const FontLookup &lookup, const char *which)
+bool installed(const char *family) { return installed(FontLookup(), family); }
+
+// The system's configuration as the dependencies' fonts alone make it.
+std::optional<FontLookup> dependencyFontsLookup(const vantor::test::DependencyFontsConf &conf)
 {
+    if (!conf.ready())
+        return std::nullopt;
+    const vantor::testing::ScopedEnvironment file("FONTCONFIG_FILE", QFile::encodeName(conf.path()));
+    return FontLookup::systemCopy();
+}
+
+} // namespace
+
+TEST(FontLookup, NamesTakeTheirFacesInAConfigurationOfTheDependenciesFonts)
+{
+    const vantor::test::DependencyFontsConf conf;
+    const std::optional<FontLookup> lookup = dependencyFontsLookup(conf);
+    if (!lookup)
+        GTEST_SKIP() << "none of the dependencies' font folders is installed";
     int asked = 0;
     for (const Row &r : Rows) {
-        if (!installed(r.family))
+        if (!installed(*lookup, r.family))
             continue;
         ++asked;
-        FaceQuery q;
-        q.families = r.families;
-        q.language = QString::fromUtf8(r.language);
-        q.bold = r.bold;
-        q.italic = r.italic;
-        q.outlinesOnly = true;
-        const std::optional<FaceMatch> m = lookup.match(q);
-        ASSERT_TRUE(m.has_value()) << which << ": " << r.what;
-        EXPECT_EQ(m->family, QString::fromUtf8(r.family)) << which << ": " << r.what;
+        const std::optional<FaceMatch> m = lookup->match(queryOf(r));
+        ASSERT_TRUE(m.has_value()) << r.what;
+        EXPECT_EQ(m->family, QString::fromUtf8(r.family)) << r.what;
         if (*r.file)
-            EXPECT_EQ(QFileInfo(QFile::decodeName(m->file)).fileName(), QString::fromUtf8(r.file))
-                << which << ": " << r.what;
-        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(m->file))) << which << ": " << r.what;
+            EXPECT_EQ(QFileInfo(QFile::decodeName(m->file)).fileName(), QString::fromUtf8(r.file)) << r.what;
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(m->file))) << r.what;
     }
     if (asked == 0)
         GTEST_SKIP() << "neither the Liberation, DejaVu nor IPA fonts are installed";
 }
 
-} // namespace
-
-TEST(FontLookup, NamesTakeTheirFacesInTheCurrentConfiguration)
+// Whatever fonts the machine has, the copy loaded apart takes the faces the
+// current configuration takes, each from a file that is there.
+TEST(FontLookup, TheSystemsConfigurationLoadedApartAnswersAsTheCurrentOne)
 {
-    expectFaces(FontLookup(), "current");
+    const FontLookup current;
+    const FontLookup copy = FontLookup::systemCopy();
+    for (const Row &r : Rows) {
+        const std::optional<FaceMatch> mine = current.match(queryOf(r));
+        const std::optional<FaceMatch> apart = copy.match(queryOf(r));
+        ASSERT_EQ(mine.has_value(), apart.has_value()) << r.what;
+        if (!mine)
+            continue;
+        EXPECT_EQ(apart->family, mine->family) << r.what;
+        EXPECT_EQ(apart->file, mine->file) << r.what;
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(apart->file))) << r.what;
+    }
 }
 
-TEST(FontLookup, TheSystemsConfigurationLoadedApartAnswersTheSame)
+// The faces in fontconfig's order begin with the one it matches, hold no
+// face twice and no more than asked.
+TEST(FontLookup, TheCandidatesBeginWithTheMatch)
 {
-    expectFaces(FontLookup::systemCopy(), "system copy");
+    const vantor::test::DependencyFontsConf conf;
+    const std::optional<FontLookup> lookup = dependencyFontsLookup(conf);
+    if (!lookup)
+        GTEST_SKIP() << "none of the dependencies' font folders is installed";
+    for (const Row &r : Rows) {
+        const std::optional<FaceMatch> m = lookup->match(queryOf(r));
+        const std::vector<FaceMatch> all = lookup->candidates(queryOf(r), 8);
+        ASSERT_TRUE(m.has_value()) << r.what;
+        ASSERT_FALSE(all.empty()) << r.what;
+        EXPECT_LE(all.size(), 8u) << r.what;
+        EXPECT_EQ(all.front().family, m->family) << r.what;
+        EXPECT_EQ(all.front().file, m->file) << r.what;
+        QStringList seen;
+        for (const FaceMatch &f : all) {
+            const QString key = QFile::decodeName(f.file) + QLatin1Char('#') + QString::number(f.index);
+            EXPECT_FALSE(seen.contains(key)) << r.what << ": " << key.toStdString();
+            seen << key;
+        }
+    }
+    EXPECT_TRUE(lookup->candidates(queryOf(Rows[0]), 0).empty());
 }
 
 TEST(FontLookup, AConfigurationReadFromAFileDecidesTheNamesItNames)

@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,27 +49,42 @@ bool installed(const char *family)
     return readFirstFace(family, FcObjectSetBuild(FC_FAMILY, nullptr), [](FcPattern *face) { return face != nullptr; });
 }
 
-// What fontconfig knows of the face a family name stands for: monospaced,
-// showing Japanese.
+// What the face a family draws in shows of itself, as the painter's own
+// font engine opens it (not as fontconfig lists it: fontconfig lists no
+// spacing for many monospaced faces): whether its printable ASCII letters
+// all advance alike, whether it shows Japanese, and what its design
+// classification (PANOSE, in the OS/2 table) says of its serifs.
 struct Face {
     bool mono = false;
     bool japanese = false;
+    int serifStyle = 0; // PANOSE's second digit for a Latin text face; 0 where it says nothing
 };
+
+constexpr int kPanoseOffset = 32; // in the OS/2 table
 
 Face faceOf(const QString &family)
 {
-    return readFirstFace(family.toUtf8(), FcObjectSetBuild(FC_SPACING, FC_LANG, nullptr), [](FcPattern *face) {
-        Face f;
-        if (!face)
-            return f;
-        int spacing = 0;
-        f.mono = FcPatternGetInteger(face, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO;
-        FcLangSet *langs = nullptr;
-        f.japanese = FcPatternGetLangSet(face, FC_LANG, 0, &langs) == FcResultMatch
-                     && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual;
-        return f;
-    });
+    QFont font(family);
+    font.setPixelSize(64);
+    const QRawFont raw = QRawFont::fromFont(font);
+    Face f;
+    QString ascii;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        ascii += QChar(c);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(ascii);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    f.mono = !advances.isEmpty();
+    for (const QPointF &a : advances)
+        f.mono = f.mono && qAbs(a.x() - advances.front().x()) < 1e-6;
+    f.japanese = raw.supportsCharacter(QChar(0x3042)) && raw.supportsCharacter(QChar(0x6F22));
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() > kPanoseOffset + 1 && os2.at(kPanoseOffset) == 2)
+        f.serifStyle = os2.at(kPanoseOffset + 1);
+    return f;
 }
+
+bool panoseSans(const Face &f) { return f.serifStyle >= 11 && f.serifStyle <= 13; }
+bool panoseSerif(const Face &f) { return f.serifStyle >= 2 && f.serifStyle <= 10; }
 
 // The system's configuration again after a test that sets one of its own.
 class SystemFonts {
@@ -137,6 +153,9 @@ TEST(SwfDeviceFontsRules, WindowsNamesDrawInTheirMetricTwins)
         GTEST_SKIP() << "neither the Liberation nor the DejaVu fonts are installed";
 }
 
+// Whatever fonts the machine has: the player's own names take a face of
+// their kind, judged by what the face shows of itself, and a name nobody has
+// takes the face of the kind its name tells.
 TEST(SwfDeviceFontsRules, AMissingNameTakesTheNearestFaceOfItsKind)
 {
     const SystemFonts system;
@@ -148,8 +167,12 @@ TEST(SwfDeviceFontsRules, AMissingNameTakesTheNearestFaceOfItsKind)
     EXPECT_NE(sans, serif);
     EXPECT_NE(sans, mono);
     EXPECT_NE(serif, mono);
-    EXPECT_TRUE(faceOf(mono).mono) << mono.toStdString();
-    EXPECT_FALSE(faceOf(sans).mono) << sans.toStdString();
+    const Face monoFace = faceOf(mono), sansFace = faceOf(sans), serifFace = faceOf(serif);
+    EXPECT_TRUE(monoFace.mono) << mono.toStdString();
+    EXPECT_FALSE(sansFace.mono) << sans.toStdString();
+    EXPECT_FALSE(serifFace.mono) << serif.toStdString();
+    EXPECT_FALSE(panoseSerif(sansFace)) << sans.toStdString();
+    EXPECT_FALSE(panoseSans(serifFace)) << serif.toStdString();
     const struct {
         const char *name;
         const QString &like;
@@ -157,6 +180,42 @@ TEST(SwfDeviceFontsRules, AMissingNameTakesTheNearestFaceOfItsKind)
                  {"Old Typewriter", mono}};
     for (const auto &c : cases)
         EXPECT_EQ(SwfDeviceFonts::family(QString::fromUtf8(c.name)), c.like) << c.name;
+}
+
+// A configuration whose stand-in for a kind is a face of another kind (a
+// monospaced face fontconfig lists with no spacing is judged the same way,
+// by its advances): the kind's names take the next face that is of the
+// kind, and a name the configuration itself decides keeps its face.
+TEST(SwfDeviceFontsRules, AStandInIsJudgedByItsOwnAdvancesAndClass)
+{
+    const SystemFonts system;
+    if (!installed("DejaVu Sans") || !installed("DejaVu Serif") || !installed("DejaVu Sans Mono"))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    const vantor::test::GenericFirstConf conf({{"sans-serif", QStringLiteral("DejaVu Serif")},
+                                               {"serif", QStringLiteral("DejaVu Sans Mono")},
+                                               {"monospace", QStringLiteral("DejaVu Serif")}});
+    ASSERT_TRUE(conf.ready());
+    ASSERT_TRUE(SwfDeviceFonts::useConfiguration(conf.path(), {}));
+    for (const char *name : {"_typewriter", "No Such Mono"}) {
+        const QString family = SwfDeviceFonts::family(QString::fromUtf8(name));
+        EXPECT_NE(family, QStringLiteral("DejaVu Serif")) << name;
+        EXPECT_TRUE(faceOf(family).mono) << name << " drew in " << family.toStdString();
+    }
+    for (const char *name : {"_serif", "No Such Serif"}) {
+        const QString family = SwfDeviceFonts::family(QString::fromUtf8(name));
+        const Face face = faceOf(family);
+        EXPECT_FALSE(face.mono) << name << " drew in " << family.toStdString();
+        EXPECT_FALSE(panoseSans(face)) << name << " drew in " << family.toStdString();
+    }
+    for (const char *name : {"_sans", "No Such Face"}) {
+        const QString family = SwfDeviceFonts::family(QString::fromUtf8(name));
+        const Face face = faceOf(family);
+        EXPECT_FALSE(face.mono) << name << " drew in " << family.toStdString();
+        EXPECT_FALSE(panoseSerif(face)) << name << " drew in " << family.toStdString();
+    }
+    // Names that are installed draw in themselves, of whatever kind.
+    EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(SwfDeviceFonts::family(QStringLiteral("DejaVu Sans Mono")), QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST(SwfDeviceFontsRules, JapaneseNamesTakeAFaceThatShowsJapanese)
