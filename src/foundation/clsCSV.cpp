@@ -1284,14 +1284,14 @@ QString clsCSV::saveTarget(const QString &path) const
     return host;
 }
 
-bool clsCSV::SaveToFile(const QString &path)
+bool clsCSV::SaveToFile(const QString &path) { return SaveToFile(path, nullptr); }
+
+bool clsCSV::SaveToFile(const QString &path, const SaveCheck &check)
 {
     const QString host = saveTarget(path);
     if (m_streaming && m_streamFile) {
-        if (path == m_streamFilePath) {
-            finishStreamFile(host);
-            return true;
-        }
+        if (path == m_streamFilePath)
+            return finishStreamFile(host, check);
         settleStream(); // another file: the rows are written there as a whole table's
     }
 
@@ -1310,9 +1310,14 @@ bool clsCSV::SaveToFile(const QString &path)
         } restore{*this, m_streamUsed, m_streamMiss};
         writeStreamRow(nullptr);
         m_firstUnmappable = m_streamMiss;
+        if (check && !check(m_firstUnmappable))
+            return false;
         err = saveFileBytes(host, QByteArray::fromRawData(m_stream.constData(), m_streamUsed));
     } else {
-        err = saveFileBytes(host, tableBytes());
+        const QByteArray bytes = tableBytes();
+        if (check && !check(m_firstUnmappable))
+            return false;
+        err = saveFileBytes(host, bytes);
     }
     if (err)
         raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
@@ -1342,19 +1347,22 @@ QByteArray clsCSV::tableBytes()
     return bytes;
 }
 
-void clsCSV::finishStreamFile(const QString &host)
+bool clsCSV::finishStreamFile(const QString &host, const SaveCheck &check)
 {
     writeStreamRow(nullptr);
     int err = m_streamFileError;
     if (!err)
         err = m_streamFile->write(m_stream.constData(), m_streamUsed);
-    if (!err)
-        err = m_streamFile->commit();
     const std::optional<char32_t> unmappable = m_streamMiss;
+    // Asked while the whole file waits beside the target; given up, it goes.
+    const bool wanted = err || !check || check(unmappable);
+    if (!err && wanted)
+        err = m_streamFile->commit();
     Clear();
     m_firstUnmappable = unmappable;
     if (err)
         raiseFile(SaveErrorNumber(err), systemErrorText(err), host);
+    return wanted;
 }
 
 void clsCSV::BeginStreamToFile(const QString &path)

@@ -119,6 +119,13 @@ public:
     // target and renamed over it, creating missing folders. Returns True;
     // a failure raises its error and leaves an existing file as it was.
     bool SaveToFile(const QString &path);
+    // Asked once the bytes are made and before the file is put in place,
+    // with the first character CP932 lacks among them (none when it holds
+    // every one); False gives the save up.
+    using SaveCheck = std::function<bool(std::optional<char32_t> firstUnmappable)>;
+    // The same, asking check first: False when it gave the save up, the
+    // target then as it was (a streamed table ends all the same).
+    bool SaveToFile(const QString &path, const SaveCheck &check);
 
     // A table that a writer fills row after row, as the records do, need
     // not keep its cells: from BeginStream on (the table emptied) each row
@@ -294,7 +301,7 @@ private:
     // file given up.
     QByteArray takeStreamBytes();
     // SaveToFile of a table streamed to the file of path.
-    void finishStreamFile(const QString &host);
+    bool finishStreamFile(const QString &host, const SaveCheck &check);
     // The host path of a save target, with its folders made; a target that
     // cannot be saved raises its error.
     QString saveTarget(const QString &path) const;

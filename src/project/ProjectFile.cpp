@@ -261,25 +261,25 @@ bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<V
             csv.BeginStreamToFile(path);
         WriteProjectRows(csv, project, folder);
 
-        std::optional<char32_t> unmappable;
-        if (compressed) {
-            const QByteArray bytes = csv.EndStream();
-            unmappable = csv.FirstUnmappable();
-            int err = 0;
-            if (!WriteVPJZFile(bytes, path, &err)) {
-                // The system's reason where there is one ("Unknown error" tells nobody anything).
-                if (error)
-                    *error = VantorError(err ? SaveErrorNumber(err) : ErrNo::FileIO, QStringLiteral("SaveProjectFile"),
-                                         err ? QStringLiteral("ファイルに書き込めませんでした。") + systemErrorText(err)
-                                             : QStringLiteral("ファイルに書き込めませんでした。"));
-                return false;
-            }
-        } else {
-            csv.SaveToFile(path);
-            unmappable = csv.FirstUnmappable();
+        // Characters CP932 lacks are asked about before the file goes in
+        // place: given up, nothing is written and the old file stays.
+        const auto confirmed = [](std::optional<char32_t> unmappable) {
+            return !unmappable || ConfirmUnmappableCharacter(*unmappable);
+        };
+        if (!compressed)
+            return csv.SaveToFile(path, confirmed);
+        const QByteArray bytes = csv.EndStream();
+        if (!confirmed(csv.FirstUnmappable()))
+            return false;
+        int err = 0;
+        if (!WriteVPJZFile(bytes, path, &err)) {
+            // The system's reason where there is one ("Unknown error" tells nobody anything).
+            if (error)
+                *error = VantorError(err ? SaveErrorNumber(err) : ErrNo::FileIO, QStringLiteral("SaveProjectFile"),
+                                     err ? QStringLiteral("ファイルに書き込めませんでした。") + systemErrorText(err)
+                                         : QStringLiteral("ファイルに書き込めませんでした。"));
+            return false;
         }
-        if (unmappable)
-            WarnUnmappableCharacter(*unmappable);
         return true;
     } catch (const VantorError &e) {
         if (error)

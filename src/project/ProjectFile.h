@@ -43,8 +43,9 @@ QString UnreadableProjectFileText(); // "ファイルを読み込めませんで
 // (any case). False when the table could not be built or the file not be
 // written; error then holds the number and description for the caller's
 // message. An existing file is replaced only by a complete new one.
-// Characters CP932 lacks are written as "?", and the save warns once,
-// naming the first of them.
+// Characters CP932 lacks are written as "?": before the file is put in
+// place the save asks once, naming the first of them, and when the user
+// cancels it answers False without an error, nothing written.
 bool SaveProjectFile(ProjectState &project, const QString &path, std::optional<VantorError> *error = nullptr);
 
 // The project's rows (as described above) written into csv from its

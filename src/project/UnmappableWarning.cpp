@@ -9,12 +9,12 @@ QString UnmappableCharacterText(char32_t character)
     const QString shown = QString::fromUcs4(&character, 1);
     const QString code = QStringLiteral("U+%1").arg(quint32(character), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("「") + shown + QStringLiteral("」(") + code
-           + QStringLiteral(") はファイルに保存できないため「?」として保存しました。");
+           + QStringLiteral(") はファイルに保存できないため「?」として保存されます。\r\nこのまま保存しますか？");
 }
 
-void WarnUnmappableCharacter(char32_t character)
+bool ConfirmUnmappableCharacter(char32_t character)
 {
-    MsgBox(UnmappableCharacterText(character), Msg::Exclamation);
+    return MsgBox(UnmappableCharacterText(character), Msg::OKCancel | Msg::Exclamation) == Msg::OK;
 }
 
 } // namespace vantor

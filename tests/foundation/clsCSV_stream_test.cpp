@@ -460,3 +460,66 @@ TEST_F(StreamToSaveFile, AFullDiskRaisesAtTheSaveAndKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StreamToSaveFile, TheCheckBeforeTheFileGoesInPlaceSeesTheFirstUnmappableAndMayGiveTheSaveUp)
+{
+    // The three ways a table reaches its file: streamed to it, streamed
+    // into memory, and an ordinary table.
+    enum Road { ToTheFile, InMemory, Ordinary };
+    for (const Road road : {ToTheFile, InMemory, Ordinary}) {
+        for (const bool wanted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "road " << road << (wanted ? ", saved" : ", given up"));
+            const QString target = file("u.csv");
+            putOld(target);
+            clsCSV table;
+            if (road == ToTheFile)
+                table.BeginStreamToFile(target);
+            else if (road == InMemory)
+                table.BeginStream();
+            clsCSV plain;
+            writeNumberRows(plain, table, 3000);
+            for (clsCSV *t : {&plain, &table}) {
+                t->setValue(QStringLiteral("x한é"));
+                t->Down();
+                t->setValue(QStringLiteral("😀"));
+            }
+            std::vector<std::optional<char32_t>> asked;
+            const bool saved = table.SaveToFile(target, [&](std::optional<char32_t> first) {
+                asked.push_back(first);
+                EXPECT_EQ(contents(target), QByteArray("old")) << "asked before the file is in place";
+                return wanted;
+            });
+            EXPECT_EQ(saved, wanted);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], std::optional<char32_t>(U'한'));
+            EXPECT_EQ(table.FirstUnmappable(), std::optional<char32_t>(U'한'));
+            if (wanted) {
+                ASSERT_TRUE(plain.SaveToFile(file("p.csv")));
+                EXPECT_EQ(contents(target), contents(file("p.csv")));
+                EXPECT_TRUE(contents(target).contains("x??"));
+            } else {
+                EXPECT_EQ(contents(target), QByteArray("old"));
+            }
+            EXPECT_TRUE(temporaries(dir.path()).isEmpty());
+        }
+    }
+}
+
+TEST_F(StreamToSaveFile, TheCheckOfATableCP932HoldsWholeIsToldOfNone)
+{
+    streamed.BeginStreamToFile(file("n.csv"));
+    writeNumberRows(ordinary, streamed, 10);
+    int calls = 0;
+    EXPECT_TRUE(streamed.SaveToFile(file("n.csv"), [&](std::optional<char32_t> first) {
+        ++calls;
+        EXPECT_FALSE(first.has_value());
+        return true;
+    }));
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(ordinary.SaveToFile(file("o.csv")));
+    EXPECT_EQ(contents(file("n.csv")), contents(file("o.csv")));
+}
+
+} // namespace

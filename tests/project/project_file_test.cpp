@@ -5,6 +5,7 @@
 
 #include "foundation/Compression.h"
 #include "foundation/SettingsStore.h"
+#include "platform/SaveFile.h"
 #include "platform/codepage.h"
 
 #include <QtEndian>
@@ -605,21 +606,48 @@ TEST_F(ProjectFileTest, FoldersNestedBeyondAnyRealProjectAreRefused)
     }
 }
 
-TEST_F(ProjectFileTest, CharactersCP932LacksWarnOnceNamingTheFirst)
+TEST_F(ProjectFileTest, CharactersCP932LacksAreAskedAboutOnceBeforeTheFileIsWritten)
 {
     for (const char *name : {"cp.vpj", "cp.vpjz"}) {
-        sink->entries.clear();
+        SCOPED_TRACE(name);
         ProjectState project;
-        auto sprite = addSymbol(project, SymbolTypeCode::Sprite, 1);
-        sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("한글€"));
         const QString file = path(QString::fromLatin1(name));
         ASSERT_TRUE(SaveProjectFile(project, file));
-        ASSERT_EQ(sink->entries.size(), 1u) << name;
-        EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("「한」"))) << name;
-        EXPECT_TRUE(sink->entries[0].text.contains(QStringLiteral("U+D55C"))) << name;
+        const QByteArray before = readFile(file);
+        auto sprite = addSymbol(project, SymbolTypeCode::Sprite, 1);
+        sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("한글€"));
+
+        // Cancelled: no error, the old file as it was, no temporary file beside it.
+        sink->entries.clear();
+        sink->answers = {Msg::Cancel};
+        std::optional<VantorError> error;
+        EXPECT_FALSE(SaveProjectFile(project, file, &error));
+        EXPECT_FALSE(error.has_value());
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(sink->entries[0].text,
+                  QStringLiteral("「한」(U+D55C) はファイルに保存できないため「?」として保存されます。\r\n"
+                                 "このまま保存しますか？"));
+        EXPECT_EQ(sink->entries[0].style, Msg::OKCancel | Msg::Exclamation);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+                      saveTemporaryPrefix(QString::fromLatin1(name))),
+                  QStringList());
+
+        // A new file cancelled is not made at all.
+        const QString fresh = path(QStringLiteral("fresh-") + QString::fromLatin1(name));
+        sink->answers = {Msg::Cancel};
+        EXPECT_FALSE(SaveProjectFile(project, fresh));
+        EXPECT_FALSE(QFile::exists(toHostPath(fresh)));
+
+        // OK: written with "?" for each, the question asked once.
+        sink->entries.clear();
+        sink->answers = {Msg::OK};
+        ASSERT_TRUE(SaveProjectFile(project, file));
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("「한」(U+D55C)")));
         ProjectState reopened;
         ASSERT_TRUE(LoadProjectFile(reopened, file));
-        EXPECT_EQ(reopened.colSymbol()->Item(1)->Value(), QStringLiteral("???")) << name;
+        EXPECT_EQ(reopened.colSymbol()->Item(1)->Value(), QStringLiteral("???"));
     }
 }
 

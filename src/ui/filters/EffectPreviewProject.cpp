@@ -7,6 +7,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/clsObjEffectHolder.h"
 
 namespace vantor {
 
@@ -71,9 +72,16 @@ std::shared_ptr<LayerCollection> MakeEffectPreviewLayers(const EffectPreviewRequ
             layer->Add(e + 1, nextCopy);
         }
     }
-    // The preview ends on the effect's own last frame, as the movie shows
-    // it: a frame of the object without its effect after that would bring
-    // back what an out effect took away, and show nothing the movie does.
+    // An in or out effect alone ends on one frame of the object as it
+    // stands without its effect, so the preview always closes on the
+    // object itself; a repeating effect shows its own frames only.
+    if (layer->ObjectCount() == 1 && !r.loop) {
+        auto plain = copy->Copy();
+        plain->setDispCount(1);
+        if (auto holder = std::dynamic_pointer_cast<clsObjEffectHolder>(plain->Element()))
+            holder->inEfElement().setBlEffect(false);
+        layer->Add(e + 1, plain);
+    }
     return layers;
 }
 

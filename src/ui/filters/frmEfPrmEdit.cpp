@@ -645,6 +645,7 @@ void frmEfPrmEdit::cmdEffectPreview_Click()
     request.height = vb::CLng(m_txtHeight->text());
     request.frames = m_hscFrames->value();
     request.centre = m_chkCenter->isChecked();
+    request.loop = currentKind() == kKindLoop;
     const auto layers = MakeEffectPreviewLayers(request);
     if (!layers) {
         MsgBox(kNoPreviewObject, Msg::OKOnly | Msg::Exclamation);

@@ -165,6 +165,9 @@ bool frmMain::saveTo(const QString &path)
     }
     if (saved)
         return true;
+    // The user kept the file as it was rather than lose characters to "?".
+    if (!error)
+        return false;
     const int number = error ? error->number() : 0;
     const QString description = error ? error->description() : QString();
     MsgBox(QStringLiteral("保存できませんでした。\r\n\r\n「Number： ") + QString::number(number) +

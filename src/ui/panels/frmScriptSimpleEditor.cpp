@@ -6,6 +6,7 @@
 #include "model/timeline/clsScriptData.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/clsFrame.h"
+#include "ui/script/CompletionText.h"
 #include "ui/shell/HandlerErrors.h"
 #include "ui/shell/MainWindowServices.h"
 
@@ -185,8 +186,9 @@ void frmScriptSimpleEditor::SetLabelTbl(const LayerCollection &layers)
                 if (!label->LabelName().isEmpty())
                     names << label->LabelName();
     }
-    // The list control sorts; equal names stay.
-    std::stable_sort(names.begin(), names.end());
+    // The list sorts as the editor's other lists do, without regard to case;
+    // equal names stay.
+    std::stable_sort(names.begin(), names.end(), CompletionText::lessThan);
     m_combo1->addItems(names);
     m_combo1->setCurrentIndex(-1);
 }

@@ -58,13 +58,16 @@ bool isNumber(const QString &text)
     return ok;
 }
 
-// "#0.0" of the number, read back.
+QString spacingText(float v) { return QString::number(double(v), 'g', 7); }
+
+// The number kept to one decimal place and shown as the number it now is:
+// "12" for 12.0, "2.5" for 2.46; a value that rounds to nothing shows "0",
+// never "-0".
 QString oneDecimal(const QString &text)
 {
-    return QString::number(std::round(boxSingle(text) * 10.0) / 10.0, 'f', 1);
+    const float rounded = float(std::round(double(boxSingle(text)) * 10.0) / 10.0);
+    return spacingText(rounded + 0.0f);
 }
-
-QString spacingText(float v) { return QString::number(double(v), 'g', 7); }
 } // namespace
 
 frmPropertyText::frmPropertyText(QWidget *owner) : SymbolDialogBase(owner, QStringLiteral("テキストのプロパティ"))

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace vantor {
 
@@ -240,8 +241,13 @@ void ScriptBox::keyReleaseEvent(QKeyEvent *e)
 
 void ScriptBox::inputMethodEvent(QInputMethodEvent *e)
 {
+    const bool wasComposing = m_composing;
     m_composing = !e->preeditString().isEmpty();
     QPlainTextEdit::inputMethodEvent(e);
+    // Nothing is drawn over the composition: the bold brackets go while it
+    // lasts and come back for the caret where it ends.
+    if (m_composing != wasComposing)
+        showBrackets();
     viewport()->update();
 }
 
@@ -375,8 +381,22 @@ void ScriptBox::markCaretLine()
 
 int ScriptBox::markedLine() const { return m_markedLine.isNull() ? -1 : m_markedLine.blockNumber(); }
 
+QRect ScriptBox::bracketCell(int position) const
+{
+    // A pair found in a text since replaced may lie past its end.
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    const QRect caret = cursorRect(at);
+    // The bold letter reaches a little past the plain one's advance.
+    const int width = 2 * fontMetrics().averageCharWidth();
+    return QRect(caret.left() - 1, caret.top(), width + 2, caret.height());
+}
+
 void ScriptBox::showBrackets()
 {
+    if (m_brackets)
+        for (int at : {m_brackets->first, m_brackets->second})
+            viewport()->update(bracketCell(at));
     m_brackets.reset();
     QList<QTextEdit::ExtraSelection> marks;
     if (!m_markedLine.isNull()) {
@@ -386,7 +406,7 @@ void ScriptBox::showBrackets()
         line.format.setBackground(MarkedLineColor);
         marks << line;
     }
-    if (m_overlay && m_matching) {
+    if (m_overlay && m_matching && !m_composing) {
         const QTextCursor caret = textCursor();
         m_brackets = ScriptEditCommands::matchBracket(text(), caret.position());
         if (m_brackets) {
@@ -399,6 +419,7 @@ void ScriptBox::showBrackets()
                 mark.format.setFontWeight(QFont::Bold);
                 mark.format.setForeground(selected ? inverted(m_fore) : m_fore);
                 marks << mark;
+                viewport()->update(bracketCell(at));
             }
         }
     }
@@ -408,8 +429,41 @@ void ScriptBox::showBrackets()
 void ScriptBox::paintEvent(QPaintEvent *e)
 {
     QPlainTextEdit::paintEvent(e);
-    if (m_overlay && m_signs && !m_composing)
+    if (!m_overlay || m_composing)
+        return;
+    if (m_brackets)
+        drawBrackets(e->rect());
+    if (m_signs)
         drawSigns(e->rect());
+}
+
+void ScriptBox::drawBrackets(const QRect &area)
+{
+    // The box draws a selection's letters in its own font, so the bold pair
+    // is drawn over them here, each in the text colour (inverted inside the
+    // selection).
+    QPainter p(viewport());
+    p.setClipRect(area);
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    p.setFont(bold);
+    const QTextCursor caret = textCursor();
+    const QPointF offset = contentOffset();
+    for (int at : {m_brackets->first, m_brackets->second}) {
+        const QTextBlock block = document()->findBlock(at);
+        const QTextLayout *layout = block.layout();
+        if (!block.isValid() || !block.isVisible() || !layout || layout->lineCount() == 0)
+            continue;
+        const int inBlock = at - block.position();
+        const QTextLine line = layout->lineForTextPosition(inBlock);
+        if (!line.isValid())
+            continue;
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+        const QPointF base(geometry.left() + line.cursorToX(inBlock), geometry.top() + line.y() + line.ascent());
+        const bool selected = at >= caret.selectionStart() && at < caret.selectionEnd();
+        p.setPen(selected ? inverted(m_fore) : m_fore);
+        p.drawText(base, QString(document()->characterAt(at)));
+    }
 }
 
 void ScriptBox::drawSigns(const QRect &area)

@@ -90,6 +90,9 @@ private:
     static int keyBits(Qt::KeyboardModifiers modifiers);
     bool isEditorKey(const QKeyEvent *e) const;
     void drawSigns(const QRect &area);
+    void drawBrackets(const QRect &area);
+    // Where the bracket at that position is drawn, with room for its bold form.
+    QRect bracketCell(int position) const;
     void followCaret();
     void showBrackets();
 

@@ -356,9 +356,9 @@ TEST_F(EffectEditTest, CancelAndTheCloseBoxLeaveTheElementAsItWas)
 TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
 {
     auto text = std::make_shared<clsSymbolData>();
-    text->setEType(SymbolTypeCode::Vector);
-    text->PropertyAs<clsPropertyVector>()->setWidth(51);
-    text->PropertyAs<clsPropertyVector>()->setHeight(20);
+    text->setEType(SymbolTypeCode::Text);
+    text->PropertyAs<clsPropertyText>()->setWidth(51);
+    text->PropertyAs<clsPropertyText>()->setHeight(20);
     auto layer = std::make_shared<clsLayer>();
     layer->setSymbolData(text);
     auto first = layer->Object(layer->Add(5));
@@ -369,6 +369,8 @@ TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
     auto next = layer->Object(layer->Add(9));
     next->setEndFrame(12);
     next->Element()->setX(90);
+    for (const auto &span : {first, next}) // as the editor switches it on while open
+        std::dynamic_pointer_cast<clsObjEffectHolder>(span->Element())->inEfElement().setBlEffect(true);
     layer->setSelectObject(first);
 
     EffectPreviewRequest r{layer, 200, 100, 6, true};
@@ -377,13 +379,22 @@ TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
     ASSERT_EQ(centred->Count(), 1);
     const auto &l = centred->Item(1);
     // Centred: (200 - 51) \ 2 = 74, (100 - 20) \ 2 = 40; untweened, so the
-    // preview ends with the span, on the effect's last frame: 6 frames.
-    ASSERT_EQ(l->ObjectCount(), 1);
+    // span's 6 frames are followed by one of the object without its effect.
+    ASSERT_EQ(l->ObjectCount(), 2);
     EXPECT_EQ(l->Object(1)->DispCount(), 6);
     EXPECT_EQ(l->Object(1)->Element()->X(), 74.0f);
     EXPECT_EQ(l->Object(1)->Element()->Y(), 40.0f);
     EXPECT_EQ(l->Object(1)->Element()->OffsetX(), 0.0f);
     EXPECT_FALSE(l->Object(1)->blTween());
+    const auto effectOf = [](const std::shared_ptr<clsLayerObject> &span) {
+        return std::dynamic_pointer_cast<clsObjEffectHolder>(span->Element())->inEfElement().blEffect();
+    };
+    EXPECT_TRUE(effectOf(l->Object(1)));
+    EXPECT_EQ(l->Object(2)->StartFrame(), 7);
+    EXPECT_EQ(l->Object(2)->DispCount(), 1);
+    EXPECT_EQ(l->Object(2)->Element()->X(), 74.0f);
+    EXPECT_EQ(l->Object(2)->Element()->Y(), 40.0f);
+    EXPECT_FALSE(effectOf(l->Object(2)));
     // The edited layer is untouched.
     EXPECT_EQ(first->Element()->X(), 3.0f);
     EXPECT_EQ(first->StartFrame(), 5);
@@ -398,11 +409,24 @@ TEST(EffectPreviewLayers, TheCopiedSpanAndTheFrameAfterIt)
     EXPECT_EQ(t->Object(2)->Element()->X(), 90.0f);
     EXPECT_EQ(t->Object(2)->DispCount(), 1);
 
-    // The last span, with no key state to lead to: n frames only.
+    // The last span, with no key state to lead to: its n frames and the
+    // object without its effect; a repeating effect its n frames alone.
     layer->setSelectObject(next);
     auto last = MakeEffectPreviewLayers(r);
-    ASSERT_EQ(last->Item(1)->ObjectCount(), 1);
+    ASSERT_EQ(last->Item(1)->ObjectCount(), 2);
     EXPECT_EQ(last->Item(1)->Object(1)->endFrame(), 6);
+    EXPECT_EQ(last->Item(1)->Object(2)->StartFrame(), 7);
+    EXPECT_EQ(last->Item(1)->Object(2)->Element()->X(), 90.0f);
+    EXPECT_FALSE(effectOf(last->Item(1)->Object(2)));
+    r.loop = true;
+    auto looped = MakeEffectPreviewLayers(r);
+    ASSERT_EQ(looped->Item(1)->ObjectCount(), 1);
+    EXPECT_EQ(looped->Item(1)->Object(1)->endFrame(), 6);
+    // A tween led on to its next key state ends there, whatever the kind.
+    layer->setSelectObject(first);
+    r.loop = false;
+    EXPECT_EQ(MakeEffectPreviewLayers(r)->Item(1)->ObjectCount(), 2);
+    EXPECT_EQ(MakeEffectPreviewLayers(r)->Item(1)->Object(2)->Element()->X(), 90.0f);
 }
 
 TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
@@ -422,7 +446,7 @@ TEST_F(EffectEditTest, PreviewBuildsTheMovieAndPlaysItModally)
         EXPECT_EQ(preview->ShockwaveFlash1()->size(), QSize(200, 100));
         SwfPlayer &player = preview->ShockwaveFlash1()->player();
         EXPECT_TRUE(player.isLoaded()) << player.lastError().toStdString();
-        EXPECT_EQ(player.totalFrames(), 10); // the span's 10, the effect's last frame last
+        EXPECT_EQ(player.totalFrames(), 11); // the span's 10, then the sprite without its effect
         player.stop();
         player.setFrameNum(player.totalFrames() - 1);
         preview->show();
@@ -536,14 +560,16 @@ protected:
 
 } // namespace
 
-TEST_F(TextEffectPreview, ThePreviewEndsOnTheEffectsLastFrameAsTheMovieShowsIt)
+TEST_F(TextEffectPreview, AnInOrOutEffectEndsOnTheTextWithoutItsEffectALoopOnItsOwnFrames)
 {
-    // An in effect ends with the text shown, an out effect with it gone.
+    // In and out end on one frame more, the text as it stands without its
+    // effect (an out effect's own last frame has taken it away); a loop
+    // shows the span's frames only.
     struct Case {
         qint32 kind;
         const char *name;
-        bool textAtTheEnd;
-    } cases[] = {{0, "fadein", true}, {1, "fadeout", false}};
+        int frames;
+    } cases[] = {{0, "fadein", 11}, {1, "fadeout", 11}, {2, "bounce", 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         main->project().colSymbol()->Clear();
@@ -575,11 +601,16 @@ TEST_F(TextEffectPreview, ThePreviewEndsOnTheEffectsLastFrameAsTheMovieShowsIt)
         setRunModalHook(previous);
         for (const auto &m : messages->entries)
             ADD_FAILURE() << m.text.toStdString();
-        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(frames, c.frames);
         ASSERT_EQ(last.size(), QSize(200, 100));
-        const QImage movie = movieFrame(10);
-        EXPECT_EQ(ink(movie) > 0, c.textAtTheEnd);
-        EXPECT_EQ(last, movie);
         d.reset();
+        if (c.kind == 2)
+            continue;
+        // What the movie shows of the text without its effect.
+        element.setBlEffect(false);
+        const QImage plain = movieFrame(1);
+        EXPECT_GT(ink(plain), 0);
+        EXPECT_GT(ink(last), 0) << "the last frame shows the text, not an empty stage";
+        EXPECT_EQ(last, plain);
     }
 }

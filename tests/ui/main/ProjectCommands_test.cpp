@@ -283,6 +283,72 @@ TEST_F(ProjectCommandsTest, AFailedSaveSaysWhyAndKeepsTheChanges)
     EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
 }
 
+// A name holding letters the project file's Japanese encoding lacks: the
+// save asks before it writes, and a cancel keeps the file and the changes.
+TEST_F(ProjectCommandsTest, ACharacterTheFileCannotHoldIsAskedAboutBeforeTheSaveWrites)
+{
+    frmMain &w = start();
+    answer(file("names.vpj"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
+    const QByteArray before = vantor::testing::readTestFile(file("names.vpj"));
+    ASSERT_FALSE(before.isEmpty());
+    auto sprite = std::make_shared<clsSymbolData>();
+    sprite->setEType(SymbolTypeCode::Sprite);
+    sprite->setID(1);
+    sprite->PropertyAs<clsPropertySprite>()->setSpriteName(QStringLiteral("한글"));
+    w.project().colSymbol()->Add(sprite);
+    edit(w);
+    const QString question =
+        QStringLiteral("「한」(U+D55C) はファイルに保存できないため「?」として保存されます。\r\nこのまま保存しますか？");
+    const auto temporaries = [this] {
+        return QDir(dir.path()).entryList({QStringLiteral(".names.vpj*")}, QDir::Files | QDir::Hidden);
+    };
+
+    // Cancelled: the file as it was, the project still changed, no report of a failure.
+    sink->entries.clear();
+    sink->answers = {Msg::Cancel};
+    click(w, MainToolBar::Save);
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, question);
+    EXPECT_EQ(sink->entries[0].style, Msg::OKCancel | Msg::Exclamation);
+    EXPECT_EQ(vantor::testing::readTestFile(file("names.vpj")), before);
+    EXPECT_TRUE(temporaries().isEmpty());
+    EXPECT_TRUE(w.IsProjectModified());
+    EXPECT_NE(w.statusText(), QStringLiteral("保存しました"));
+
+    // New asks about the change; Yes, then Cancel at the question: the project stays.
+    sink->entries.clear();
+    sink->answers = {Msg::Yes, Msg::Cancel};
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "新規作成(N)"}));
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[1].text, question);
+    EXPECT_EQ(w.project().colSymbol()->Count(), 1);
+    EXPECT_TRUE(w.IsProjectModified());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("names.vpj") + QLatin1Char(']'));
+    EXPECT_EQ(vantor::testing::readTestFile(file("names.vpj")), before);
+
+    // Save As a compressed file, cancelled: no file, the old name kept.
+    sink->entries.clear();
+    sink->answers = {Msg::Cancel};
+    answer(file("names.vpjz"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_FALSE(QFile::exists(file("names.vpjz")));
+    EXPECT_EQ(w.project().ProjectPath(), toStoredPath(file("names.vpj")));
+    EXPECT_EQ(recentMenu(w), QStringList{QStringLiteral("&0：") + file("names.vpj")});
+
+    // OK: saved, each such letter a "?".
+    sink->entries.clear();
+    sink->answers = {Msg::OK};
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "上書き保存(S)"}));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_FALSE(w.IsProjectModified());
+    EXPECT_EQ(w.statusText(), QStringLiteral("保存しました"));
+    ProjectState reopened;
+    ASSERT_TRUE(LoadProjectFile(reopened, toStoredPath(file("names.vpj"))));
+    EXPECT_EQ(reopened.colSymbol()->Item(1)->Value(), QStringLiteral("??"));
+}
+
 TEST_F(ProjectCommandsTest, TheRecentSubmenuOpensItsEntries)
 {
     frmMain &w = start();

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QAbstractItemView>
 
 using namespace vantor;
 
@@ -165,24 +168,53 @@ TEST_F(SimpleBuilder, TheTargetPathGoesInFrontWithTheVersionsSeparator)
     EXPECT_EQ(script->Script(), QStringLiteral("_root/play();"));
 }
 
-TEST_F(SimpleBuilder, LabelsComeFromTheFrameLabelLayersSorted)
+TEST_F(SimpleBuilder, LabelsComeFromTheFrameLabelLayersSortedWithoutRegardToCase)
 {
     LayerCollection layers;
     auto labels = std::make_shared<clsLayer>();
     labels->setSymbolData(symbolOfType(2));
-    labels->Add(1);
-    labels->Add(5);
-    labels->Add(9);
-    labels->Object(1)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("zeta"));
-    labels->Object(2)->ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("alpha"));
-    labels->Object(3)->ObjectAs<clsObjFrameLabel>()->setLabelName(QString());
+    const QStringList names{QStringLiteral("zeta"), QStringLiteral("Beta"), QString(), QStringLiteral("alpha"),
+                            QStringLiteral("Zeta"), QStringLiteral("beta"), QStringLiteral("Gamma")};
+    for (int i = 0; i < names.size(); ++i) {
+        labels->Add(1 + 4 * i);
+        labels->Object(i + 1)->ObjectAs<clsObjFrameLabel>()->setLabelName(names[i]);
+    }
     layers.Add(labels);
     auto other = std::make_shared<clsLayer>();
     other->setSymbolData(symbolOfType(10));
     other->Add(1);
     layers.Add(other);
     builder.SetLabelTbl(layers);
-    EXPECT_EQ(itemsOf(builder.Combo1()), (QStringList{QStringLiteral("alpha"), QStringLiteral("zeta")}));
+    script->setNPrm1(1);
+    showWith(2);
+
+    // The list the arrow opens: case-blind order, equal names in timeline order.
+    QComboBox *combo = builder.Combo1();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(test::waitFor([list] { return list->isVisible(); })) << "the arrow opened no list";
+    QStringList shown;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        shown << list->model()->index(row, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("beta"),
+                                  QStringLiteral("Gamma"), QStringLiteral("zeta"), QStringLiteral("Zeta")}));
+    saveShot(list->window(), QStringLiteral("builder_labels"));
+
+    // The person walks down to "Gamma" and takes it.
+    for (int row = list->currentIndex().row(); row < 3; ++row)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int row = list->currentIndex().row(); row > 3; --row)
+        QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(test::waitFor([list] { return !list->isVisible(); }));
+    EXPECT_EQ(script->strPrm1(), QStringLiteral("Gamma"));
+    EXPECT_EQ(preview(), QStringLiteral("gotoAndPlay(\"Gamma\");"));
+    saveShot(&builder, QStringLiteral("builder_label_chosen"));
 }
 
 TEST_F(SimpleBuilder, HiddenItRaisesEventsInsteadOfPreviewing)

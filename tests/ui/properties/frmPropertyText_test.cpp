@@ -204,6 +204,40 @@ TEST_F(TextDialog, OneTextShowsItsValuesItsSampleAndOKStoresTheFields)
     EXPECT_EQ(main.count(QStringLiteral("markProjectModified")), 1);
 }
 
+TEST_F(TextDialog, LeavingTheSpacingBoxesShowsTheNumberKeptToOneDecimalPlace)
+{
+    SymbolPtr s = addText(1, QStringLiteral("spacing"));
+    struct Case {
+        const char *typed;
+        const char *shown;
+    };
+    const Case cases[] = {{"12", "12"},   {"12.0", "12"}, {"0", "0"},     {"2.46", "2.5"},
+                          {"-3.04", "-3"}, {"-0.04", "0"}, {"0.06", "0.1"}, {"-99", "-99"}};
+    EXPECT_TRUE(open(1, 1, [&](frmPropertyText &d) {
+        QLineEdit *leading = get<QLineEdit>(d, "txtLeading");
+        QLineEdit *charSpace = get<QLineEdit>(d, "txtCharSpace");
+        QLineEdit *size = get<QLineEdit>(d, "txtSize");
+        for (const Case &c : cases) {
+            // Leading left with Tab, letter spacing with a click into the size box.
+            retypeBox(leading, QString::fromLatin1(c.typed));
+            vantor::testing::pressTab(leading);
+            EXPECT_EQ(leading->text(), QString::fromLatin1(c.shown)) << "leading typed " << c.typed;
+            EXPECT_FALSE(leading->hasFocus());
+            ASSERT_TRUE(vantor::testing::clickAndRetype(charSpace, QString::fromLatin1(c.typed)));
+            ASSERT_TRUE(vantor::testing::clickInto(size));
+            EXPECT_EQ(charSpace->text(), QString::fromLatin1(c.shown)) << "letter spacing typed " << c.typed;
+        }
+        retypeBox(leading, QStringLiteral("7.26"));
+        vantor::testing::pressTab(leading);
+        ASSERT_TRUE(vantor::testing::clickAndRetype(charSpace, QStringLiteral("12.0")));
+        ASSERT_TRUE(vantor::testing::clickInto(size));
+        saveShot(&d, QStringLiteral("frmPropertyText-spacing"));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    }));
+    EXPECT_FLOAT_EQ(text(s)->FontLeading(), 7.3f);
+    EXPECT_FLOAT_EQ(text(s)->FontCharSpace(), 12.0f);
+}
+
 TEST_F(TextDialog, TheSwatchOpensTheColourPickerAndTakesItsColour)
 {
     SymbolPtr s = addText(1, QStringLiteral("colour"));

@@ -1,4 +1,5 @@
 #include "ScriptEditorFixture.h"
+#include "ui/Screenshots.h"
 #include "ui/UserActs.h"
 #include "foundation/LoadedForms.h"
 #include "foundation/SettingsStore.h"
@@ -418,6 +419,44 @@ TEST_F(ScriptEditorTest, NothingIsDrawnOverTheBoxWhileComposing)
     QApplication::sendEvent(box, &done);
     EXPECT_FALSE(box->composing());
     EXPECT_GT(redPixels(), 0);
+}
+
+TEST_F(ScriptEditorTest, TheBoldBracketsGoWhileAWordIsComposedAndComeBackAfter)
+{
+    frmScriptEditor &e = open(QStringLiteral("f(a(b))"));
+    e.resize(500, 300);
+    ScriptBox *box = e.rtxtScript();
+    // Where the first "(" is drawn, from its left edge to the next letter's.
+    const auto edgeAt = [box](int position) {
+        QTextCursor c(box->document());
+        c.setPosition(position);
+        return box->cursorRect(c);
+    };
+    caretTo(box, 0);
+    const QRect cell(edgeAt(1).left() + 1, edgeAt(1).top(), edgeAt(2).left() - edgeAt(1).left(), edgeAt(1).height());
+    const auto bracketPixels = [&] { return box->viewport()->grab().toImage().copy(cell); };
+    const QImage plain = bracketPixels();
+
+    caretTo(box, 7);
+    ASSERT_TRUE(box->bracketPair().has_value());
+    EXPECT_NE(bracketPixels(), plain) << "the bracket at the caret's partner is drawn bold";
+    vantor::testing::saveScreenshot(e, "script", QStringLiteral("frmScriptEditor-brackets"));
+
+    // A person starts typing a Japanese word: the input method composes it.
+    QInputMethodEvent composing(QStringLiteral("か"), {});
+    QApplication::sendEvent(box, &composing);
+    EXPECT_TRUE(box->composing());
+    EXPECT_FALSE(box->bracketPair().has_value());
+    EXPECT_EQ(bracketPixels(), plain) << "nothing bold over the box while composing";
+    vantor::testing::saveScreenshot(e, "script", QStringLiteral("frmScriptEditor-composing"));
+
+    // The composition given up: the caret is back after the ")" and its pair is bold again.
+    QInputMethodEvent cancelled(QString(), {});
+    QApplication::sendEvent(box, &cancelled);
+    EXPECT_FALSE(box->composing());
+    ASSERT_TRUE(box->bracketPair().has_value());
+    EXPECT_EQ(*box->bracketPair(), std::make_pair(1, 6));
+    EXPECT_NE(bracketPixels(), plain);
 }
 
 TEST_F(ScriptEditorTest, NewWordsAndColoursReachAnOpenEditor)
