@@ -338,6 +338,7 @@ TEST_F(KeyFrameWindowTest, AKeyFrameAddedOnAnActionLayerStartsWithoutTheScriptBe
     EXPECT_TRUE(added->ObjectAs<clsObjFrameAction>()->inScript()->Script().isEmpty());
     EXPECT_FALSE(script->text().contains(QStringLiteral("stop();"))) << qPrintable(script->text());
     EXPECT_EQ(action->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->Script(), QStringLiteral("stop();"));
+    saveShot(*window, QStringLiteral("action-key-frame-added"));
     select(1, 1, 1);
     EXPECT_TRUE(script->text().contains(QStringLiteral("stop();"))) << qPrintable(script->text());
 }
@@ -482,6 +483,7 @@ TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
     EXPECT_EQ(window->state().SelFrame1, 1);
     EXPECT_EQ(window->state().SelFrame2, 1);
     EXPECT_EQ(window->lblSelFrame()->text(), QStringLiteral("1[1]"));
+    saveShot(*window, QStringLiteral("last-layer-removed"));
     EXPECT_EQ(window->EditLayer(), nullptr);
     EXPECT_FALSE(enabled(QStringLiteral("mnuDataTbl"), QStringLiteral("mnuRemoveLayer")));
 }

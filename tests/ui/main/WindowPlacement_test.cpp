@@ -451,7 +451,7 @@ TEST_F(WindowPlacement, TheSpinControlServesTheNumberBoxWithTheFocusAndGoesHomeA
     EXPECT_EQ(arrows.left(), box.right() + 1);
     EXPECT_EQ(arrows.top(), box.top());
     EXPECT_EQ(arrows.height(), box.height());
-    saveShot(*w.picEditFrame(), QStringLiteral("spin-control-on-txtX"));
+    saveShot(w, QStringLiteral("spin-control-on-txtX"));
 
     // Its upper half steps the value up, with Ctrl by ten; the lower half down.
     QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
