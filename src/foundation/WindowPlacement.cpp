@@ -74,11 +74,18 @@ void RestoreWindowPlacement(PlacementWindow &window, const QString &section)
         width = current.width();
     if (height <= 0 || height > INT_MAX)
         height = current.height();
+    bool moved = false;
     if (left > screen.width() || top > screen.height()) {
         left = 0;
         top = 0;
+        moved = true;
     }
-    window.setNormalGeometry(ClampToScreens(QRect(left, top, int(width), int(height)), window.screenAreas()));
+    const QRect stored(left, top, int(width), int(height));
+    const QRect fitted = ClampToScreens(stored, window.screenAreas());
+    if (moved || fitted.topLeft() != stored.topLeft())
+        window.setFrameGeometry(fitted);
+    else
+        window.setNormalGeometry(fitted);
     if (get("zoomed", 0) != 0)
         window.showMaximized();
 }

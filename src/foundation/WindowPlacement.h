@@ -25,6 +25,10 @@ public:
     virtual std::vector<QRect> screenAreas() const { return {QRect(QPoint(0, 0), screenSize())}; }
     // Moves and sizes the normal rectangle, keeping the window's z-order.
     virtual void setNormalGeometry(const QRect &rect) = 0;
+    // The same, but rect's top left corner is where the window's frame (the
+    // title bar and edges that the window manager puts around it) begins;
+    // the inside keeps rect's size.
+    virtual void setFrameGeometry(const QRect &rect) = 0;
     virtual void showMaximized() = 0;
 };
 
@@ -38,7 +42,10 @@ void SaveWindowPlacement(const PlacementWindow &window, const QString &section, 
 // to 0, 0 with its size. A rectangle that still does not lie wholly on one
 // screen area (a screen gone, a smaller screen, a hand-edited file) is
 // moved, and if need be shrunk, into the area it overlaps most, so the
-// window can always be reached. Maximises the window when "zoomed" is not 0.
+// window can always be reached. A window moved so is placed by its frame,
+// which keeps its title bar on the screen to be grabbed or closed; one put
+// back where it was is placed by its inside, as it was stored. Maximises
+// the window when "zoomed" is not 0.
 void RestoreWindowPlacement(PlacementWindow &window, const QString &section);
 
 } // namespace vantor

@@ -111,7 +111,12 @@ bool AddKeyFrame(clsLayer &layer, qint32 selFrame1, qint32 lastFrame)
 {
     if (!IsKeyFrameLayer(layer) || selFrame1 < 1)
         return false;
-    const std::shared_ptr<clsLayerObject> shown = keyFrameAt(layer, selFrame1);
+    // A placed object goes on as it shows there. A frame's script, label or
+    // sound copied would run, name or play a second time: those layers get
+    // a fresh span of their kind.
+    const std::shared_ptr<clsLayerObject> shown =
+        layer.SymbolData() && SymbolTypeCode::IsPlaced(layer.SymbolData()->eTypeEx()) ? keyFrameAt(layer, selFrame1)
+                                                                                       : nullptr;
     const qint32 index = shown ? layer.Add(selFrame1, shown) : layer.Add(selFrame1);
     if (index < 1)
         return false;

@@ -24,7 +24,9 @@ using KeyFrameClipboard = Collection<std::shared_ptr<clsLayerObject>>;
 bool IsKeyFrameLayer(const clsLayer &layer);
 
 // A new span at selFrame1 (re-fitting its neighbours) and selected; false
-// when a span starts there already, or the layer has no key frames.
+// when a span starts there already, or the layer has no key frames. On a
+// layer of placed objects the span holds the object as it shows there; on
+// any other (frame actions, labels, sounds) it is a fresh one.
 bool AddKeyFrame(clsLayer &layer, qint32 selFrame1, qint32 lastFrame);
 
 // Copies of the spans starting within the range (either order); the last

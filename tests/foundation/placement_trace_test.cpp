@@ -26,6 +26,13 @@ struct FakeWindow : PlacementWindow {
         calls.push_back(QStringLiteral("geometry"));
         rect = r;
     }
+    // Placed by its frame: the title bar begins at the corner.
+    void setFrameGeometry(const QRect &r) override
+    {
+        calls.push_back(QStringLiteral("frame"));
+        rect = r;
+    }
+    bool placedByFrame() const { return !calls.empty() && calls.front() == QLatin1String("frame"); }
     void showMaximized() override
     {
         calls.push_back(QStringLiteral("maximise"));
@@ -64,21 +71,25 @@ TEST_F(Placement, TheSymbolListNeverStoresZoomed)
 
 TEST_F(Placement, StoredRectanglesAreRestoredByTheOffScreenRule)
 {
+    // A window the restore moves is placed by its frame, so that its title
+    // bar lies on the screen; one put back where it was, by its inside.
     struct Case {
         const char *what;
         QByteArray section;
         QRect want;
         bool maximised;
+        bool byFrame;
     } cases[] = {
-        {"no section: where it is", "", QRect(100, 50, 640, 480), false},
-        {"left beyond the screen", "left=5000\r\ntop=10\r\nright=5300\r\nbottom=210\r\n", QRect(0, 0, 300, 200), false},
-        {"top beyond the screen", "left=10\r\ntop=1100\r\nright=310\r\nbottom=1300\r\n", QRect(0, 0, 300, 200), false},
-        {"off the screen edge comes inside", "left=1280\r\ntop=1024\r\nright=1380\r\nbottom=1124\r\n", QRect(1180, 924, 100, 100), false},
-        {"negative comes inside", "left=-50\r\ntop=-20\r\nright=250\r\nbottom=180\r\n", QRect(0, 0, 300, 200), false},
-        {"larger than the screen shrinks", "left=10\r\ntop=10\r\nright=3010\r\nbottom=2010\r\n", QRect(0, 0, 1280, 1024), false},
-        {"only some keys", "left=30\r\nzoomed=2\r\n", QRect(30, 50, 740 - 30, 480), true},
-        {"inside out keeps the size", "left=500\r\ntop=400\r\nright=100\r\nbottom=400\r\n", QRect(500, 400, 640, 480), false},
-        {"garbage reads as 0", "left=x\r\ntop=y\r\nright=300\r\nbottom=200\r\n", QRect(0, 0, 300, 200), false},
+        {"no section: where it is", "", QRect(100, 50, 640, 480), false, false},
+        {"left beyond the screen", "left=5000\r\ntop=10\r\nright=5300\r\nbottom=210\r\n", QRect(0, 0, 300, 200), false, true},
+        {"top beyond the screen", "left=10\r\ntop=1100\r\nright=310\r\nbottom=1300\r\n", QRect(0, 0, 300, 200), false, true},
+        {"off the screen edge comes inside", "left=1280\r\ntop=1024\r\nright=1380\r\nbottom=1124\r\n", QRect(1180, 924, 100, 100), false, true},
+        {"negative comes inside", "left=-50\r\ntop=-20\r\nright=250\r\nbottom=180\r\n", QRect(0, 0, 300, 200), false, true},
+        {"larger than the screen shrinks", "left=10\r\ntop=10\r\nright=3010\r\nbottom=2010\r\n", QRect(0, 0, 1280, 1024), false, true},
+        {"larger, at the corner, shrinks in place", "left=0\r\ntop=0\r\nright=3000\r\nbottom=2000\r\n", QRect(0, 0, 1280, 1024), false, false},
+        {"only some keys", "left=30\r\nzoomed=2\r\n", QRect(30, 50, 740 - 30, 480), true, false},
+        {"inside out keeps the size", "left=500\r\ntop=400\r\nright=100\r\nbottom=400\r\n", QRect(500, 400, 640, 480), false, false},
+        {"garbage reads as 0", "left=x\r\ntop=y\r\nright=300\r\nbottom=200\r\n", QRect(0, 0, 300, 200), false, false},
     };
     for (const Case &c : cases) {
         put("[PreView]\r\n" + c.section);
@@ -86,6 +97,7 @@ TEST_F(Placement, StoredRectanglesAreRestoredByTheOffScreenRule)
         RestoreWindowPlacement(w, QStringLiteral("PreView"));
         EXPECT_EQ(w.rect, c.want) << c.what;
         EXPECT_EQ(w.maximized, c.maximised) << c.what;
+        EXPECT_EQ(w.placedByFrame(), c.byFrame) << c.what;
     }
 }
 

@@ -3,8 +3,15 @@
 #include "ProjectFixture.h"
 
 #include "model/timeline/clsLayerFolder.h"
+#include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameAction.h"
+#include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/clsObjSound.h"
+#include "model/timeline/clsScriptData.h"
 #include "project/KeyFrameEdits.h"
+
+#include <functional>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -174,6 +181,42 @@ TEST(KeyFrameEdits, AddKeyFrameOnlyWhereNoneStartsAndNotOnBackgroundOrFolder)
         auto other = spans({{1, 9}}, type);
         EXPECT_FALSE(AddKeyFrame(*other, 5, 9)) << type;
         EXPECT_EQ(other->ObjectCount(), 1);
+    }
+}
+
+TEST(KeyFrameEdits, AnAddedKeyFrameCopiesAPlacedObjectButNotAScriptALabelOrASound)
+{
+    // What the first span holds, and whether the key frame added inside it
+    // shows that again.
+    struct Case {
+        qint32 type;
+        std::function<void(clsLayerObject &)> fill;
+        std::function<QString(const clsLayerObject &)> read;
+        bool copied;
+    } cases[] = {
+        {SymbolTypeCode::FrameAction,
+         [](clsLayerObject &s) { s.ObjectAs<clsObjFrameAction>()->inScript()->setScript(QStringLiteral("stop();")); },
+         [](const clsLayerObject &s) { return s.ObjectAs<clsObjFrameAction>()->inScript()->Script(); }, false},
+        {SymbolTypeCode::FrameLabel,
+         [](clsLayerObject &s) { s.ObjectAs<clsObjFrameLabel>()->setLabelName(QStringLiteral("loop")); },
+         [](const clsLayerObject &s) { return s.ObjectAs<clsObjFrameLabel>()->LabelName(); }, false},
+        {SymbolTypeCode::Sound, [](clsLayerObject &s) { s.ObjectAs<clsObjSound>()->setLoops(7); },
+         [](const clsLayerObject &s) { return QString::number(s.ObjectAs<clsObjSound>()->Loops()); }, false},
+        {SymbolTypeCode::Sprite, [](clsLayerObject &s) { s.Element()->setX(30); },
+         [](const clsLayerObject &s) { return QString::number(s.Element()->X()); }, true},
+    };
+    for (const Case &c : cases) {
+        auto layer = spans({{1, 9}}, c.type);
+        const QString fresh = c.read(*layer->Object(1));
+        c.fill(*layer->Object(1));
+        const QString held = c.read(*layer->Object(1));
+        ASSERT_NE(held, fresh) << c.type;
+        ASSERT_TRUE(AddKeyFrame(*layer, 5, 9)) << c.type;
+        ASSERT_EQ(layer->ObjectCount(), 2) << c.type;
+        EXPECT_EQ(layer->Object(2)->StartFrame(), 5) << c.type;
+        EXPECT_EQ(c.read(*layer->Object(2)), c.copied ? held : fresh) << c.type;
+        // The span the key frame was added in keeps what it held.
+        EXPECT_EQ(c.read(*layer->Object(1)), held) << c.type;
     }
 }
 

@@ -89,4 +89,38 @@ inline bool click(const QPoint &global)
     return true;
 }
 
+// A left-button drag from one global position to another in small steps,
+// made by the X server as the mouse would (a window manager moves a window
+// dragged by its title bar); false where XTEST cannot be reached.
+inline bool drag(const QPoint &from, const QPoint &to)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    void *display = x11 ? static_cast<void *>(x11->display()) : nullptr;
+    static void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    static void *xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!display || !xtst || !xlib)
+        return false;
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Flush = int (*)(void *);
+    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
+    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
+    auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+    if (!motion || !button || !flush)
+        return false;
+    constexpr int Steps = 10;
+    constexpr unsigned long StepDelayMs = 20;
+    const qreal scale = qGuiApp->devicePixelRatio();
+    const auto moveTo = [&](const QPoint &p, unsigned long delay) {
+        motion(display, -1, int(p.x() * scale), int(p.y() * scale), delay);
+    };
+    moveTo(from, 0);
+    button(display, 1, 1, StepDelayMs);
+    for (int i = 1; i <= Steps; ++i)
+        moveTo(from + (to - from) * i / Steps, StepDelayMs);
+    button(display, 1, 0, StepDelayMs);
+    flush(display);
+    return true;
+}
+
 } // namespace vantor::testing::x11

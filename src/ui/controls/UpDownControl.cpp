@@ -4,7 +4,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionSpinBox>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+// Room kept between a button's edge and its arrow.
+constexpr int ArrowInset = 2;
+} // namespace
 
 namespace vantor {
 
@@ -54,6 +60,7 @@ void UpDownControl::mousePressEvent(QMouseEvent *e)
     if (e->button() != Qt::LeftButton)
         return;
     m_held = e->position().y() < height() / 2.0 ? 1 : -1;
+    update();
     step();
     m_repeat.start(500);
 }
@@ -61,20 +68,29 @@ void UpDownControl::mousePressEvent(QMouseEvent *e)
 void UpDownControl::mouseReleaseEvent(QMouseEvent *)
 {
     m_held = 0;
+    update();
     m_repeat.stop();
     Q_EMIT mouseUp();
 }
 
 void UpDownControl::paintEvent(QPaintEvent *)
 {
+    // Two buttons stacked, each with its arrow; the held one looks pressed.
     QPainter p(this);
-    QStyleOptionSpinBox opt;
-    opt.initFrom(this);
-    opt.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    opt.frame = false;
-    style()->drawComplexControl(QStyle::CC_SpinBox, &opt, &p, this);
+    const int half = height() / 2;
+    const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    for (int i = 0; i < 2; ++i) {
+        const bool held = m_held == (i == 0 ? 1 : -1);
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        button.state |= held ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &p, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = halves[i].adjusted(ArrowInset, ArrowInset, -ArrowInset, -ArrowInset);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+    }
 }
 
 } // namespace vantor

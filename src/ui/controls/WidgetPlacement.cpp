@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -234,6 +235,26 @@ void WidgetPlacementWindow::setNormalGeometry(const QRect &rect)
     if (m_window->isMaximized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
     m_window->setGeometry(rect);
+}
+
+void WidgetPlacementWindow::setFrameGeometry(const QRect &rect)
+{
+    if (m_window->isMaximized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    m_window->resize(rect.size());
+    // A window shown, or not yet made, is moved by its frame (one not yet
+    // made has the window manager put its frame at the point when it maps).
+    if (m_window->isVisible() || !m_window->testAttribute(Qt::WA_WState_Created)) {
+        m_window->move(rect.topLeft());
+        return;
+    }
+    // A window made but hidden is placed only by its inside: it keeps the
+    // room of the frame it had, or of a usual one.
+    QMargins frame(FrameAllowance, TitleAllowance, FrameAllowance, FrameAllowance);
+    const QRect outer = m_window->frameGeometry(), inner = m_window->geometry();
+    if (outer != inner)
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), 0, 0);
+    m_window->setGeometry(QRect(rect.topLeft() + QPoint(frame.left(), frame.top()), rect.size()));
 }
 
 void WidgetPlacementWindow::showMaximized()

@@ -19,6 +19,7 @@ public:
     QSize screenSize() const override;
     std::vector<QRect> screenAreas() const override;
     void setNormalGeometry(const QRect &rect) override;
+    void setFrameGeometry(const QRect &rect) override;
     // Takes effect at once on a shown window, otherwise when it is shown.
     void showMaximized() override;
 

@@ -35,6 +35,7 @@ void clsUpDown::setObjUpDown(UpDownControl *control)
         m_control->setParent(m_home);
         disconnect(m_control, nullptr, this, nullptr);
     }
+    disconnect(m_boxGone);
     m_buddy = nullptr;
     m_control = control;
     if (!control)
@@ -47,23 +48,33 @@ void clsUpDown::setObjUpDown(UpDownControl *control)
     connect(control, &UpDownControl::mouseUp, this, &clsUpDown::onMouseUp);
 }
 
+void clsUpDown::goHome()
+{
+    if (!m_control)
+        return;
+    m_control->hide();
+    if (m_parent != m_home) {
+        m_parent = m_home;
+        m_control->setParent(m_home);
+    }
+}
+
 void clsUpDown::setBuddy(clsNumTextBox *box)
 {
+    disconnect(m_boxGone);
     if (!box) {
         m_buddy = nullptr;
-        if (!m_control)
-            return;
-        m_control->hide();
-        if (m_parent != m_home) {
-            m_parent = m_home;
-            m_control->setParent(m_home);
-        }
+        goHome();
         return;
     }
     m_buddy = box;
     QLineEdit *edit = box->TextObject();
     if (!m_control || !edit)
         return;
+    m_boxGone = connect(edit, &QObject::destroyed, this, [this] {
+        m_buddy = nullptr;
+        goHome();
+    });
     QWidget *container = edit->parentWidget();
     if (container != m_parent) {
         m_parent = container;

@@ -26,11 +26,16 @@ private:
     void onMouseDown(int button, int shift);
     void onChange();
     void onMouseUp();
+    // Hidden, and back in the window that held it when it was bound.
+    void goHome();
 
     QPointer<UpDownControl> m_control;
     QPointer<clsNumTextBox> m_buddy;
     QPointer<QWidget> m_parent;
     QPointer<QWidget> m_home;
+    // The served box going takes the spin control back, before a container
+    // going with it can take the control down too.
+    QMetaObject::Connection m_boxGone;
     bool m_tracking = false;
     int m_lastValue = 0;
     int m_pressShift = 0;

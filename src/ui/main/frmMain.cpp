@@ -10,7 +10,9 @@
 #include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/clsFrame.h"
 #include "ui/controls/clsLScrollBar.h"
+#include "ui/controls/UpDownControl.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/controls/clsUpDown.h"
 #include "ui/main/CanvasEvents.h"
 #include "ui/main/CanvasProgress.h"
 #include "ui/main/CanvasView.h"
@@ -146,6 +148,9 @@ void frmMain::buildWidgets()
     m_lblEditName->setStyleSheet(QStringLiteral("QLabel { background-color: %1; padding-left: 2px; }").arg(css(EditNameBack)));
     m_picDataTbl = pictureBox(m_client, "picDataTbl");
     m_picDataTbl->setBackColor(vbRGB(255, 255, 255));
+    m_UpDown1 = new UpDownControl(m_client);
+    m_UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    m_UpDown1->hide();
     m_lblSelFrame = new QLabel(m_client);
     m_lblSelFrame->setObjectName(QStringLiteral("lblSelFrame"));
     m_lblSelFrame->setTextFormat(Qt::PlainText);

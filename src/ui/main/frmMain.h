@@ -61,6 +61,8 @@ class QScrollBar;
 namespace vantor {
 
 class CanvasEvents;
+class UpDownControl;
+class clsUpDown;
 class CanvasProgress;
 class CanvasView;
 class DragSession;
@@ -599,6 +601,10 @@ private:
     clsSplitter *m_splitter[5] = {};
     clsLScrollBar *m_lscLineScale = nullptr;
     std::unique_ptr<clsFrame> m_fraCanvas, m_fraSymbol, m_fraScriptEditor;
+    // The program's one spin control and the binding that lends it to the
+    // numeric box with the focus.
+    UpDownControl *m_UpDown1 = nullptr;
+    std::unique_ptr<clsUpDown> m_inUpDown;
     std::unique_ptr<clsCmdPictureBox> m_cmdCanvasFull, m_cmdEditVisible, m_cmdShowLineScale, m_cmdCanvasContext;
     std::unique_ptr<EditMovieRender> m_editMovie;
     std::unique_ptr<CanvasView> m_canvasView;

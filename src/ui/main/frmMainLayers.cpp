@@ -192,8 +192,12 @@ bool frmMain::mnuRemoveLayer_Click()
         if (first == 0)
             return;
         removed = true;
-        if (m_state.colEditLayer->Count() == 0)
-            m_state.SelFrame1 = m_state.SelFrame2 = 1;
+        // An emptied timeline has its frames picked afresh, and the
+        // frame-range label says so.
+        if (m_state.colEditLayer->Count() == 0) {
+            m_state.SelFrame1 = 1;
+            SetSelFrame(1, 1);
+        }
         ChangeSelectIndex(first, 0, 1);
         AddUndoRedoData(1, QString());
     });

@@ -29,6 +29,7 @@
 #include "ui/controls/clsLScrollBar.h"
 #include "ui/controls/clsNumTextBox.h"
 #include "ui/controls/clsSplitter.h"
+#include "ui/controls/clsUpDown.h"
 #include "ui/controls/frmProgress.h"
 #include "ui/main/CommandLinePath.h"
 #include "ui/main/MainMenus.h"
@@ -129,6 +130,10 @@ void frmMain::runStages()
     m_state.SelFrame1 = m_state.SelFrame2 = 1;
     m_state.blEditBounds = true;
     setNextWavFileNum(1);
+    // Every numeric box of the program borrows this one spin control.
+    m_inUpDown = std::make_unique<clsUpDown>();
+    m_inUpDown->setObjUpDown(m_UpDown1);
+    setInUpDown(m_inUpDown.get());
 
     m_log.Begin(QStringLiteral("ini読み込み："));
     StartupLog::CheckInjected(7);
@@ -435,6 +440,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 bool frmMain::Form_QueryUnload()
 {
     m_shutdownSteps.clear();
+    // The spin control goes back to this window from the box it serves.
+    if (m_inUpDown && m_inUpDown->Buddy())
+        m_inUpDown->setBuddy(nullptr);
     step(QStringLiteral("UpDownBuddy"));
     if (!m_state.blStartFailed && IsProjectModified()) {
         const int answer = MsgBox(QStringLiteral("プロジェクトは変更されています。\r\n上書き保存しますか？"),
@@ -482,7 +490,6 @@ bool frmMain::Form_QueryUnload()
         SetScriptEditorVisible(editorOpen);
     step(QStringLiteral("ScriptEditorVisible"));
     step(QStringLiteral("FontNameList"));
-    step(QStringLiteral("SubClass"));
     step(QStringLiteral("ToolTips"));
     m_state.blHotKeyEnable = false;
     if (m_hotKeys)
@@ -509,6 +516,9 @@ bool frmMain::Form_QueryUnload()
     m_fraCanvas.reset();
     m_fraSymbol.reset();
     m_fraScriptEditor.reset();
+    if (inUpDown() == m_inUpDown.get())
+        setInUpDown(nullptr);
+    m_inUpDown.reset();
     m_lastActive = nullptr;
     MainToolBar::ReleaseSymbolIcons();
     step(QStringLiteral("Release"));

@@ -221,8 +221,15 @@ void frmSoundPlay::startWave()
     engine.pause();
     engine.setPlaySamples(qint64(m_lscTime->Value()) * m_rate / HundredthsPerSecond);
     engine.restart();
+    m_waveStopped = false;
     m_playing = true;
     m_poll.start();
+}
+
+void frmSoundPlay::stopWave()
+{
+    m_waveStopped = true;
+    sound::soundEngine().stop();
 }
 
 void frmSoundPlay::startMidi()
@@ -258,11 +265,14 @@ void frmSoundPlay::poll()
     sound::SoundEngine &engine = sound::soundEngine();
     const sound::PlayState s = engine.getState();
     const qint64 p = engine.getPlaySamples();
-    // A stopped engine no longer knows where it was: the bar stays.
-    if (s == sound::PlayState::Playing && m_rate > 0)
+    // Read while the sound plays and once more when it has ended by itself,
+    // so that the bar shows where it ended. One this window stopped no
+    // longer knows where it was: the bar stays at the last reading.
+    const bool known = s == sound::PlayState::Playing || (s == sound::PlayState::Stopped && !m_waveStopped);
+    if (known && m_rate > 0)
         m_lscTime->setValue(qint32(std::clamp<qint64>(p * HundredthsPerSecond / m_rate, low, high)));
     if (m_stopSample <= p && s != sound::PlayState::Stopped)
-        engine.stop();
+        stopWave();
     if (s == sound::PlayState::Stopped)
         playEnded();
 }
@@ -286,9 +296,8 @@ void frmSoundPlay::cmdSoundStop_Click()
         m_lscTime->setValue(m_lscTime->Min());
         return;
     }
-    sound::SoundEngine &engine = sound::soundEngine();
-    if (engine.getState() != sound::PlayState::Stopped)
-        engine.stop(); // the poll ends the play; the bar stays
+    if (sound::soundEngine().getState() != sound::PlayState::Stopped)
+        stopWave(); // the poll ends the play; the bar stays
     else
         m_lscTime->setValue(m_lscTime->Min());
 }
@@ -322,7 +331,7 @@ bool frmSoundPlay::closeRequested()
     if (m_format == SoundFormatCode::Midi)
         sound::midiEngine().stop();
     else
-        sound::soundEngine().stop();
+        stopWave();
     m_closeRequest = true;
     return false;
 }

@@ -68,6 +68,8 @@ private:
     void cmdSoundPlay_Click();
     void cmdSoundStop_Click();
     void startWave();
+    // Stops the wave play; the engine then no longer knows where it was.
+    void stopWave();
     void startMidi();
     void poll();
     void playEnded();
@@ -83,6 +85,7 @@ private:
     qint32 m_startFrame = 0;
     bool m_playing = false;
     bool m_closeRequest = false;
+    bool m_waveStopped = false; // this window stopped the wave play
     bool m_activated = false;
     QTimer m_poll;
     std::unique_ptr<clsLScrollBar> m_lscTime;

@@ -1,5 +1,6 @@
 #include "ui/script/ScriptEditorCommands.h"
 
+#include "foundation/LoadedForms.h"
 #include "ui/script/frmKeywordEdit.h"
 #include "ui/script/frmScriptEditor.h"
 #include "ui/script/frmSnippetEdit.h"
@@ -24,6 +25,19 @@ void RegisterScriptEditorCommands()
 {
     registerWindowCommand(QStringLiteral("mnuScriptEditor"), [] {
         guarded(QStringLiteral("Sub mnuScriptEditor_Click()"), [] {
+            // The item is ticked while the editor is loaded: choosing it
+            // then closes the editor, and a docked editor's panel goes too.
+            if (IsFormLoaded(QString::fromLatin1(frmScriptEditor::FormName))) {
+                if (frmScriptEditor *editor = frmScriptEditor::loaded())
+                    editor->close();
+                MainWindowServices *main = mainWindow();
+                QWidget *panel = main ? main->picFraScriptEditor() : nullptr;
+                if (panel && panel->isVisible()) {
+                    panel->hide();
+                    main->MovefraCanvasSize();
+                }
+                return;
+            }
             const bool fresh = frmScriptEditor::loaded() == nullptr;
             frmScriptEditor *editor = frmScriptEditor::ShowScriptEditor();
             if (!fresh || editor->frmFrame())

@@ -11,13 +11,17 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameAction.h"
 #include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/clsScriptData.h"
 #include "model/timeline/clsTweenPointData.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/main/KeyFrameEditPanel.h"
 #include "ui/main/MainMenus.h"
 #include "ui/panels/FramePanels.h"
+#include "ui/panels/frmFrameAction.h"
 #include "ui/panels/frmFrameBitmap.h"
+#include "ui/shell/FramePanel.h"
 #include "ui/panels/frmLayerProperty.h"
 #include "ui/main/LayerTableRows.h"
 #include "model/library/clsPropertyText.h"
@@ -30,6 +34,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -301,6 +306,43 @@ TEST_F(KeyFrameWindowTest, AnAddedKeyFrameHoldsTheObjectAsItShowsThere)
     EXPECT_TRUE(layer->Object(1)->blTween());
 }
 
+TEST_F(KeyFrameWindowTest, AKeyFrameAddedOnAnActionLayerStartsWithoutTheScriptBeforeIt)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    addLayer(sprite, {{1, 20}}, 1, QStringLiteral("a"));
+    select(1, 1, 1);
+    choose(QStringLiteral("mnuAddFrameAction"));
+    auto action = window->colEditLayer()->Item(1);
+    ASSERT_EQ(action->SymbolData()->eType(), SymbolTypeCode::FrameAction);
+    // The action written in frame 1 runs for frames 1 to 10.
+    action->Object(1)->setEndFrame(10);
+    action->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->setScript(QStringLiteral("stop();"));
+    window->DispEditTimeLine();
+    window->ShowEditFrame();
+    auto *panel = dynamic_cast<frmFrameAction *>(framePanel(FramePanelKind::Action));
+    ASSERT_NE(panel, nullptr);
+    QLabel *script = panel->lblScript();
+    select(1, 5, 5);
+    EXPECT_TRUE(script->text().contains(QStringLiteral("stop();"))) << qPrintable(script->text());
+
+    const qint32 before = steps();
+    choose(QStringLiteral("mnuAddKeyFrame"));
+    EXPECT_EQ(steps(), before + 1);
+    ASSERT_EQ(action->ObjectCount(), 2);
+    const auto added = action->Object(2);
+    EXPECT_EQ(added->StartFrame(), 5);
+    EXPECT_EQ(window->EditLayer()->SelectObject(), added);
+    // The new key frame has no script of its own yet, so the action does
+    // not run a second time there; frame 1 keeps it.
+    EXPECT_TRUE(added->ObjectAs<clsObjFrameAction>()->inScript()->Script().isEmpty());
+    EXPECT_FALSE(script->text().contains(QStringLiteral("stop();"))) << qPrintable(script->text());
+    EXPECT_EQ(action->Object(1)->ObjectAs<clsObjFrameAction>()->inScript()->Script(), QStringLiteral("stop();"));
+    saveShot(*window, QStringLiteral("action-key-frame-added"));
+    select(1, 1, 1);
+    EXPECT_TRUE(script->text().contains(QStringLiteral("stop();"))) << qPrintable(script->text());
+}
+
 TEST_F(KeyFrameWindowTest, OverwriteInsertCutAndTheShiftsFromTheMenu)
 {
     start();
@@ -434,10 +476,14 @@ TEST_F(KeyFrameWindowTest, LayerCommandsKeepFoldersTogetherWithOneStepEach)
     window->ChangeSelectIndex(1, 0, 1);
     choose(QStringLiteral("mnuAddFrameLabel"));
     ASSERT_EQ(window->colEditLayer()->Count(), 1);
-    select(1, 7, 7);
+    select(1, 6, 10);
+    EXPECT_EQ(window->lblSelFrame()->text(), QStringLiteral("6-10[5]"));
     choose(QStringLiteral("mnuRemoveLayer"));
     EXPECT_EQ(window->colEditLayer()->Count(), 0);
     EXPECT_EQ(window->state().SelFrame1, 1);
+    EXPECT_EQ(window->state().SelFrame2, 1);
+    EXPECT_EQ(window->lblSelFrame()->text(), QStringLiteral("1[1]"));
+    saveShot(*window, QStringLiteral("last-layer-removed"));
     EXPECT_EQ(window->EditLayer(), nullptr);
     EXPECT_FALSE(enabled(QStringLiteral("mnuDataTbl"), QStringLiteral("mnuRemoveLayer")));
 }

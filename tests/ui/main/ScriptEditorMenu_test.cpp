@@ -1,6 +1,7 @@
 // The script editor opened from the main window's menu shows the script of
-// the selected frame action at once, and the main window gives the focus
-// back to the editor's box when the editor asked for it.
+// the selected frame action at once, the item chosen again while checked
+// closes the editor (docked or floating), and the main window gives the
+// focus back to the editor's box when the editor asked for it.
 #include "TimelineFixture.h"
 #include "WaitFor.h"
 #include "ui/UserActs.h"
@@ -186,18 +187,44 @@ TEST_F(ScriptEditorMenuInFront, XvfbTheEditMenuItemIsCheckedWhileTheEditorIsLoad
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
     EXPECT_TRUE(item->isChecked());
 
-    // Chosen again while loaded, it stays checked and the editor stays.
+    // Chosen again while loaded and checked, it closes the editor.
     ASSERT_TRUE(vantor::test::activateAsUser(&w));
     QMenu *edit = w.menus().menu(QStringLiteral("mnuEdit"));
     ASSERT_TRUE(vantor::testing::openFromMenuBar(w.menuBar(), edit));
     saveMenuShot(*edit, QStringLiteral("edit-menu-editor-loaded"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(item).center());
     ASSERT_EVENTUALLY(!edit->isVisible());
-    EXPECT_NE(frmScriptEditor::loaded(), nullptr);
-    EXPECT_TRUE(item->isChecked());
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() == nullptr);
+    EXPECT_FALSE(item->isChecked());
 
-    // Closed, the item is unchecked.
+    // Opened again and closed by its own window, the item is unchecked.
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
+    EXPECT_TRUE(item->isChecked());
     frmScriptEditor::loaded()->close();
     ASSERT_EVENTUALLY(frmScriptEditor::loaded() == nullptr);
     EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(ScriptEditorMenu, ChoosingTheCheckedItemClosesTheDockedEditorAndGivesTheStageItsRoomBack)
+{
+    putIni("[ScriptEditor]\r\nDocking=1\r\n");
+    frmMain &w = start();
+    QAction *item = w.menus().action(QStringLiteral("mnuScriptEditor"));
+    const QSize canvas = w.picBackCanvas()->size();
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() != nullptr);
+    ASSERT_TRUE(frmScriptEditor::loaded()->docking());
+    ASSERT_TRUE(w.picFraScriptEditor()->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_LT(w.picBackCanvas()->height(), canvas.height());
+    saveMenuShot(w, QStringLiteral("editor-docked"));
+
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+    ASSERT_EVENTUALLY(frmScriptEditor::loaded() == nullptr);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(w.picFraScriptEditor()->isVisible());
+    EXPECT_EQ(w.picBackCanvas()->size(), canvas);
+    saveMenuShot(w, QStringLiteral("editor-closed-from-menu"));
 }

@@ -3,10 +3,12 @@
 // design size and at a large size, the floating windows' first places
 // inside the screen and off the main window's menu bar, the Symbol menu
 // holding the library's object menu, the status bar drawing the progress
-// of authoring and the previews, and Tab through the number boxes of the
-// docked panels and the key-frame strip.
+// of authoring and the previews, Tab through the number boxes of the
+// docked panels and the key-frame strip, and a main window stored off the
+// screen opening with its title bar on it.
 #include "TimelineFixture.h"
 #include "ui/UserActs.h"
+#include "ui/XServer.h"
 #include "StatusBarWatch.h"
 
 #include "model/library/clsPropertySound.h"
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -395,4 +398,78 @@ TEST_F(WindowPlacement, XvfbAFloatingLibraryFollowsWhereTheWindowManagerPutsTheM
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->geometry() == expected; }, 3000));
     EXPECT_EQ(list->geometry(), expected);
     EXPECT_GT(list->geometry().top(), w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y());
+}
+
+TEST_F(WindowPlacement, XvfbAMainWindowStoredOffTheScreenOpensWithItsTitleBarOnItToBeDragged)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    // Stored on a screen that is no longer there.
+    putIni("[Window]\r\nleft=5000\r\ntop=100\r\nright=6024\r\nbottom=868\r\nzoomed=0\r\n");
+    frmMain &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The window manager has put its frame around the window.
+    ASSERT_EVENTUALLY(w.frameGeometry() != w.geometry());
+    const QRect area = w.screen()->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    EXPECT_EQ(frame.topLeft(), area.topLeft());
+    EXPECT_EQ(w.size(), QSize(1024, 768));
+    // The whole title bar lies on the screen.
+    const int titleHeight = w.geometry().top() - frame.top();
+    ASSERT_GT(titleHeight, 0);
+    EXPECT_TRUE(area.contains(QRect(frame.left(), frame.top(), std::min(frame.width(), area.width()), titleHeight)));
+    w.screen()->grabWindow(0).save(ShotFolder + QStringLiteral("/main-window-stored-off-screen.png"));
+
+    // The title bar is grabbed with the mouse and the window follows.
+    const QPoint before = w.pos();
+    const QPoint title(frame.left() + frame.width() / 3, frame.top() + titleHeight / 2);
+    const QPoint by(150, 120);
+    ASSERT_TRUE(vantor::testing::x11::drag(title, title + by));
+    ASSERT_EVENTUALLY(w.pos() == before + by);
+}
+
+TEST_F(WindowPlacement, TheSpinControlServesTheNumberBoxWithTheFocusAndGoesHomeAtClose)
+{
+    frmMain &w = start();
+    auto vector = addSymbol(SymbolTypeCode::Vector, 2);
+    auto layer = addLayer(vector, QStringLiteral("vector"));
+    layer->Object(1)->Element()->setX(12.5f);
+    select(layer);
+    auto *x = w.findChild<QLineEdit *>(QStringLiteral("txtX"));
+    auto *y = w.findChild<QLineEdit *>(QStringLiteral("txtY"));
+    ASSERT_TRUE(x && y);
+    ASSERT_EQ(x->text(), QStringLiteral("12.5"));
+    auto *spin = w.findChild<QWidget *>(QStringLiteral("UpDown1"));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->isVisible());
+
+    // A click into the box shows the spin control flush against its right edge.
+    ASSERT_TRUE(vantor::testing::clickInto(x));
+    ASSERT_TRUE(spin->isVisible());
+    const QRect box(x->mapToGlobal(QPoint(0, 0)), x->size());
+    const QRect arrows(spin->mapToGlobal(QPoint(0, 0)), spin->size());
+    EXPECT_EQ(arrows.left(), box.right() + 1);
+    EXPECT_EQ(arrows.top(), box.top());
+    EXPECT_EQ(arrows.height(), box.height());
+    saveShot(w, QStringLiteral("spin-control-on-txtX"));
+
+    // Its upper half steps the value up, with Ctrl by ten; the lower half down.
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
+    EXPECT_EQ(x->text(), QStringLiteral("13.5"));
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::ControlModifier, QPoint(spin->width() / 2, 2));
+    EXPECT_EQ(x->text(), QStringLiteral("23.5"));
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 3));
+    EXPECT_EQ(x->text(), QStringLiteral("22.5"));
+    EXPECT_TRUE(x->hasFocus());
+
+    // The next box reached by a click has it next.
+    ASSERT_TRUE(vantor::testing::clickInto(y));
+    ASSERT_TRUE(spin->isVisible());
+    EXPECT_EQ(spin->mapToGlobal(QPoint(0, 0)), y->mapToGlobal(QPoint(y->width(), 0)));
+
+    // Closing the window (not saving the edits) takes it back from the box.
+    sink->answers = {Msg::No};
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(spin->parentWidget(), w.centralWidget());
+    EXPECT_FALSE(spin->isVisible());
 }

@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothingAndWritesTheSettings)
     EXPECT_TRUE(w.state().EditSwfPath.isEmpty());
     // The release runs in its order, the settings before the collections.
     const QStringList &steps = w.shutdownSteps();
-    EXPECT_EQ(steps.size(), 20);
+    EXPECT_EQ(steps.size(), 19);
     EXPECT_LT(steps.indexOf(QStringLiteral("WorkFiles")), steps.indexOf(QStringLiteral("SaveMainSettings")));
     EXPECT_LT(steps.indexOf(QStringLiteral("SaveMainSettings")), steps.indexOf(QStringLiteral("Collections")));
     EXPECT_EQ(steps.last(), QStringLiteral("CurrentFolder"));

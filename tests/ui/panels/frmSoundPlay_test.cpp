@@ -78,6 +78,36 @@ TEST_F(SoundPreview, ThePlayEndsAtTheStopSample)
     EXPECT_GE(preview.lscTime().Value(), 100);
 }
 
+TEST_F(SoundPreview, ASoundThatEndsByItselfShowsWhereItEnded)
+{
+    // Three seconds exactly, so the end reads 3.00 s. The clock moves by a
+    // second while the window looks on, and by the last part at once, as a
+    // busy machine may miss the last readings before the end.
+    constexpr qint32 Seconds3 = Rate * 3;
+    const QString three = dir.filePath(QStringLiteral("three.wav"));
+    vantor::testing::writeTestFile(three, vantor::testing::silentWave(Seconds3, Rate));
+    sound::SoundOpenInfo info;
+    ASSERT_TRUE(sound::soundEngine().open(three, info));
+    frmSoundPlay whole;
+    whole.setEFormat(3);
+    whole.setSampleRate(Rate);
+    whole.setStartTime(0);
+    whole.setStartSample(0);
+    whole.setStopTime(300);
+    whole.setStopSample(Seconds3);
+    whole.show();
+    clock->advance(1000);
+    EXPECT_TRUE(waitUntil([&] { return whole.lscTime().Value() == 100; }));
+    clock->advance(1980);
+    EXPECT_TRUE(waitUntil([&] { return whole.lscTime().Value() == 298; }));
+    clock->advance(500);
+    EXPECT_TRUE(waitUntil([&] { return !whole.blPlaying(); }));
+    EXPECT_EQ(whole.cmdSoundPlay()->text(), QStringLiteral("＞"));
+    EXPECT_EQ(whole.lscTime().Value(), 300);
+    EXPECT_EQ(whole.timeText(), QStringLiteral("     3.00"));
+    saveShot(&whole, QStringLiteral("sound-preview-ended"));
+}
+
 TEST_F(SoundPreview, ClosingDuringPlayStopsFirst)
 {
     preview.show();
