@@ -5,6 +5,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace vantor::testing {
 
 // Writes bytes to path, failing the test where the file cannot be made.
@@ -28,6 +30,24 @@ inline QByteArray readTestFile(const QString &path, const QByteArray &missing = 
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : missing;
+}
+
+// Fixture files of tests/data (paths below it) copied into folder; the path
+// of the first. A project is opened from such a copy, never from the source
+// tree: the window writes its canvas movie beside the project, which would
+// write into the sources (read-only for another user) and race with other
+// tests opening the same fixture.
+inline QString copiedFixture(const QString &folder, std::initializer_list<const char *> names)
+{
+    QString first;
+    for (const char *name : names) {
+        const QString from = QStringLiteral(VANTOR_TEST_DATA "/") + QString::fromUtf8(name);
+        const QString to = folder + QLatin1Char('/') + QString::fromUtf8(name).section(QLatin1Char('/'), -1);
+        EXPECT_TRUE(QFile::copy(from, to)) << from.toStdString() << " -> " << to.toStdString();
+        if (first.isEmpty())
+            first = to;
+    }
+    return first;
 }
 
 } // namespace vantor::testing

@@ -24,7 +24,8 @@ using vantor::testing::chooseMenu;
 using vantor::testing::RecordingShellWindowTest;
 
 namespace {
-const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+// The movie project with the picture it draws.
+const std::initializer_list<const char *> MovieFixture = {"authoring/movie.vpj", "authoring/box.svg"};
 } // namespace
 
 class AuthoringTest : public RecordingShellWindowTest {
@@ -38,7 +39,7 @@ protected:
     frmMain &startWithFixture()
     {
         frmMain &w = start();
-        EXPECT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+        EXPECT_TRUE(w.OpenProject(toStoredPath(vantor::testing::copiedFixture(dir.path(), MovieFixture))));
         for (const auto &layer : *w.project().colMainLayer())
             for (const auto &span : layer->Spans())
                 if (auto action = span->ObjectAs<clsObjFrameAction>())

@@ -123,7 +123,7 @@ TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
 
 TEST_F(HandOffTest, OpeningAProjectFromTheCommandLineLoadsIt)
 {
-    const QString path = QStringLiteral(VANTOR_TEST_DATA "/project/small.vpj");
+    const QString path = vantor::testing::copiedFixture(dir.path(), {"project/small.vpj"});
     ASSERT_TRUE(QFile::exists(path));
     frmMain &w = start(QLatin1Char('"') + path + QLatin1Char('"'));
     w.Form_Activate();

@@ -29,7 +29,8 @@ using namespace vantor;
 using vantor::testing::RecordingShellWindowTest;
 
 namespace {
-const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+// The movie project with the picture it draws.
+const std::initializer_list<const char *> MovieFixture = {"authoring/movie.vpj", "authoring/box.svg"};
 
 class ReadOnlyProgramFolder : public RecordingShellWindowTest {
 protected:
@@ -64,7 +65,7 @@ TEST_F(ReadOnlyProgramFolder, OpensSavesAndKeepsItsSettingsOverARestart)
     EXPECT_EQ(toHostPath(w.state().EditSwfPath), user(QStringLiteral("_edit.swf")));
     EXPECT_TRUE(QFile::exists(user(QStringLiteral("_edit.swf"))));
 
-    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    ASSERT_TRUE(w.OpenProject(toStoredPath(vantor::testing::copiedFixture(docs.path(), MovieFixture))));
     const QString saved = docs.filePath(QStringLiteral("banner.vpj"));
     answer(saved);
     ASSERT_TRUE(vantor::testing::chooseMenu(w, {"ファイル(F)", "名前を付けて保存(A)"}));

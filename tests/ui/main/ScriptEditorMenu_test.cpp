@@ -33,7 +33,8 @@ using vantor::testing::TimelineWindowTest;
 
 namespace {
 
-const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+// The movie project with the picture it draws.
+const std::initializer_list<const char *> MovieFixture = {"authoring/movie.vpj", "authoring/box.svg"};
 
 const QString Commands[] = {QStringLiteral("mnuScriptEditor"), QStringLiteral("mnuEditScriptKeyword"),
                              QStringLiteral("mnuSnippet")};
@@ -80,7 +81,7 @@ private:
 TEST_F(ScriptEditorMenu, TheEditorOpenedFromTheMenuShowsTheSelectedFrameActionsScript)
 {
     frmMain &w = start();
-    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    ASSERT_TRUE(w.OpenProject(toStoredPath(vantor::testing::copiedFixture(dir.path(), MovieFixture))));
     qint32 row = 0, firstFrame = 0;
     const auto &layers = *w.project().colMainLayer();
     for (qint32 i = 1; i <= layers.Count() && !row; ++i)

@@ -43,7 +43,8 @@ using vantor::testing::MainWindowTest;
 namespace {
 
 const QString ShotFolder = QStringLiteral("/tmp/shots/r62b");
-const QString Fixture = QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj");
+// The movie project with the picture it draws.
+const std::initializer_list<const char *> MovieFixture = {"authoring/movie.vpj", "authoring/box.svg"};
 constexpr int StepMs = 5000;
 
 void screenShot(QWidget &anyWindow, const QString &name)
@@ -198,7 +199,7 @@ TEST_F(ScriptEditorOnTop, XvfbEditScriptBringsTheEditorToTheFrontWhenItIsNotKept
     if (!vantor::testing::onXcb())
         GTEST_SKIP() << "needs an X server";
     frmMain &w = start();
-    ASSERT_TRUE(w.OpenProject(toStoredPath(Fixture)));
+    ASSERT_TRUE(w.OpenProject(toStoredPath(vantor::testing::copiedFixture(dir.path(), MovieFixture))));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The span of the movie's frame action, selected.
     qint32 row = 0, spanIndex = 0;
