@@ -206,9 +206,13 @@ frmPreView *frmPreView::kept() { return keptWindow(); }
 
 void frmPreView::RefreshPlayButton()
 {
-    const QString caption = m_view->player().isPlaying() ? QStringLiteral("□") : QStringLiteral("▼");
-    if (m_play->Caption() != caption)
+    const bool playing = m_view->player().isPlaying();
+    const QString caption = playing ? QStringLiteral("□") : QStringLiteral("▼");
+    if (m_play->Caption() != caption) {
         m_play->setCaption(caption);
+        // What a click does now.
+        m_playBox->setToolTip(playing ? QStringLiteral("停止") : QStringLiteral("再生"));
+    }
 }
 
 void frmPreView::onPlayClick()
