@@ -1090,7 +1090,15 @@ void frmScriptEditor::setMostTop(bool on)
 {
     if (!m_docking) {
         const bool shown = isVisible();
+        // A change of flags makes the native window anew and moves it back by
+        // the corner of its frame, which the window manager then takes for
+        // the corner of its inside: the editor would come back lower (by its
+        // title bar) each time it loads. Its inside keeps its place instead.
+        const bool placed = !isMaximized();
+        const QRect inside = geometry();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (placed)
+            setGeometry(inside);
         if (shown)
             show(); // a change of flags hides the window
     }

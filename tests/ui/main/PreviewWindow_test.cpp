@@ -8,9 +8,13 @@
 #include "WaitFor.h"
 #include "ui/UserActs.h"
 #include "ui/activateAsUser.h"
+#include "ui/NumberBoxTabbing.h"
+#include "ui/WindowManagerActs.h"
 
 #include "foundation/TraceLog.h"
 #include "platform/codepage.h"
+#include "platform/profile.h"
+#include "foundation/AppFolder.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainToolBar.h"
@@ -18,12 +22,17 @@
 #include "ui/options/frmPreView.h"
 #include "ui/options/frmTrace.h"
 #include "ui/player/SwfPlayerView.h"
+#include "ui/script/ScriptEditorCommands.h"
+#include "ui/script/ScriptBox.h"
+#include "ui/script/frmScriptEditor.h"
 #include "ui/shell/WindowCommands.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 using namespace vantor;
@@ -161,4 +170,143 @@ TEST_F(PreviewWindowTest, AScriptThatRunsTooLongIsToldInJapanese)
     EXPECT_EQ(status->geometry().bottom(), preview->height() - 1);
     vantor::testing::saveScreenshot(*preview, "main", QStringLiteral("preview-script-stopped"));
     vantor::testing::saveScreenshot(*trace, "main", QStringLiteral("trace-script-stopped"));
+}
+
+// ---- with a window manager ----
+
+namespace {
+
+constexpr int SettleMs = 300;
+
+class PreviewWindowXvfb : public PreviewWindowTest {
+protected:
+    void SetUp() override
+    {
+        PreviewWindowTest::SetUp();
+        loadFramePanels();
+        RegisterScriptEditorCommands();
+    }
+    void TearDown() override
+    {
+        delete frmScriptEditor::loaded();
+        registerWindowCommand(QStringLiteral("mnuScriptEditor"), {});
+        PreviewWindowTest::TearDown();
+    }
+    // 編集 > スクリプトエディタ, and the editor shown where the window
+    // manager put it.
+    frmScriptEditor *openEditor(frmMain &w)
+    {
+        EXPECT_TRUE(vantor::testing::chooseMenu(w, {"編集(E)", "スクリプトエディタ(E)"}));
+        frmScriptEditor *editor = frmScriptEditor::loaded();
+        if (!editor || !QTest::qWaitForWindowExposed(editor))
+            return nullptr;
+        QTest::qWait(SettleMs); // the window manager's own moves
+        return editor;
+    }
+    // Alt+F4 on the keyboard, which the window manager turns into a close.
+    static bool closeActiveWith(QWidget *window)
+    {
+        if (!vantor::test::activateAsUser(window))
+            return false;
+        return vantor::testing::x11::pressKeys({vantor::testing::x11::KeyAltL, vantor::testing::x11::KeyF4});
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewWindowXvfb, XvfbTheEditorOpensWhereItWasClosed)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = startWithScript(QStringLiteral("stop();"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    frmScriptEditor *editor = openEditor(w);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->chkMostTop()->isChecked()) << "kept in front by default";
+    const QRect first = editor->geometry();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(closeActiveWith(editor));
+        ASSERT_EVENTUALLY(frmScriptEditor::loaded() == nullptr);
+        editor = openEditor(w);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->geometry(), first);
+    }
+}
+
+// The editor kept in front lies where the preview was last closed: F12
+// pressed in the editor brings the preview up beside the editor, in sight,
+// and the editor stays where it is.
+TEST_F(PreviewWindowXvfb, XvfbThePreviewComesUpClearOfTheEditorInFront)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = startWithScript(QStringLiteral("stop();"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    frmScriptEditor *editor = openEditor(w);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->chkMostTop()->isChecked());
+    const QRect editorAt = editor->geometry();
+    // The preview's last place: inside the editor's.
+    const QRect last(editorAt.topLeft() + QPoint(40, 60), QSize(200, 150));
+    for (const auto &[key, value] : {std::pair{"left", last.left()}, {"top", last.top()},
+                                     {"right", last.right() + 1}, {"bottom", last.bottom() + 1}, {"zoomed", 0}})
+        WritePrivateProfileString(QStringLiteral("PreView"), QString::fromLatin1(key), QString::number(value),
+                                  AppIniPath());
+
+    ASSERT_TRUE(vantor::test::activateAsUser(editor));
+    QTest::keyClick(editor->rtxtScript(), Qt::Key_F12);
+    frmPreView *preview = frmPreView::kept();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QTest::qWait(SettleMs);
+    EXPECT_FALSE(preview->frameGeometry().intersects(editor->frameGeometry()))
+        << "preview " << qPrintable(QStringLiteral("%1,%2 %3x%4").arg(preview->frameGeometry().x()).arg(preview->frameGeometry().y()).arg(preview->frameGeometry().width()).arg(preview->frameGeometry().height()))
+        << " editor " << qPrintable(QStringLiteral("%1,%2 %3x%4").arg(editor->frameGeometry().x()).arg(editor->frameGeometry().y()).arg(editor->frameGeometry().width()).arg(editor->frameGeometry().height()));
+    const QRect screen = preview->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview->frameGeometry()));
+    EXPECT_EQ(editor->geometry(), editorAt);
+    EXPECT_TRUE(preview->isVisible() && !preview->isMinimized());
+    // The screen shows the movie there, uncovered.
+    SwfPlayerView *movie = preview->ShockwaveFlash1();
+    const QPoint middle = movie->rect().center();
+    const QRgb drawn = movie->grab().toImage().pixel(middle);
+    const QPoint onScreen = movie->mapToGlobal(middle);
+    ASSERT_EVENTUALLY_EQ(preview->screen()->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage().pixel(0, 0),
+                         drawn);
+    if (QScreen *s = w.screen())
+        s->grabWindow(0).save(QStringLiteral(VANTOR_BINARY_DIR "/screenshots/main/preview-beside-editor.png"));
+}
+
+// Minimising the preview with its title bar's button takes only the
+// preview off the screen: the main window, the editor and the trace window
+// stay.
+TEST_F(PreviewWindowXvfb, XvfbMinimisingThePreviewLeavesTheOtherWindows)
+{
+    if (!vantor::testing::onXcb())
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = startWithScript(QStringLiteral("stop();"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    frmScriptEditor *editor = openEditor(w);
+    ASSERT_TRUE(editor);
+    frmTrace *trace = openTrace(w);
+    ASSERT_TRUE(trace && QTest::qWaitForWindowExposed(trace));
+    pressF12(w);
+    frmPreView *preview = frmPreView::kept();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QTest::qWait(SettleMs);
+    ASSERT_EQ(vantor::testing::x11::titleBarButtons(preview).size(), 3) << "iconify, maximise and close";
+    ASSERT_TRUE(vantor::testing::x11::clickTitleBarButton(preview, vantor::testing::x11::IconifyButton));
+    ASSERT_EVENTUALLY(preview->isMinimized());
+    QTest::qWait(SettleMs);
+    for (QWidget *other : std::initializer_list<QWidget *>{&w, editor, trace}) {
+        SCOPED_TRACE(qPrintable(other->objectName()));
+        EXPECT_FALSE(other->isMinimized());
+        EXPECT_TRUE(other->isVisible());
+        EXPECT_FALSE(vantor::testing::x11::properties(other, {QStringLiteral("_NET_WM_STATE")})
+                         .contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
+    }
+    if (QScreen *s = w.screen())
+        s->grabWindow(0).save(QStringLiteral(VANTOR_BINARY_DIR "/screenshots/main/preview-minimised.png"));
 }
