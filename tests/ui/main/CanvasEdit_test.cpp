@@ -561,7 +561,8 @@ TEST_F(CanvasEdit, ARightClickOnTheCanvasOpensTheCanvasMenu)
         for (const char *caption : {"オブジェクト選択を許可(&S)", "前後の移動ラインを表示する(&T)",
                                     "カーソル位置のフレームを表示(&C)", "余白を表示する(&B)"})
             EXPECT_NE(itemOfCaption(options->actions(), QString::fromUtf8(caption)), nullptr) << caption;
-        shot(w, QStringLiteral("canvas-right-click-menu"));
+        shot(w, QStringLiteral("canvas-right-click"));
+        saveScreenshot(*options, "main", QStringLiteral("canvas-right-click-menu"));
         ASSERT_TRUE(escapeMenu(options));
     }
     QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 180, 30));
