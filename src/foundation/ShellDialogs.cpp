@@ -33,7 +33,16 @@ bool isWebAddress(const QString &text)
         || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-int shellExecute(const QString &operation, const QString &file, const QString &parameters, const QString &directory)
+// The shell refused to open a document: no program for it, or one that
+// failed, with why (into failure).
+int openRefused(QString &failure)
+{
+    failure = shell().openFailure();
+    return failure.isEmpty() ? kNoAssociation : kFailed;
+}
+
+int shellExecute(const QString &operation, const QString &file, const QString &parameters, const QString &directory,
+                 QString &failure)
 {
     const QString verb = operation.trimmed().toLower();
     if (!verb.isEmpty() && verb != QLatin1String("open") && verb != QLatin1String("edit")
@@ -43,7 +52,7 @@ int shellExecute(const QString &operation, const QString &file, const QString &p
         const QUrl url(file, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty())
             return kFileNotFound;
-        return shell().openUrl(url) ? kDone : kNoAssociation;
+        return shell().openUrl(url) ? kDone : openRefused(failure);
     }
     // Anything else is a path; text that names no file never reaches the shell.
     if (file.isEmpty() || isForeignPath(file))
@@ -60,7 +69,7 @@ int shellExecute(const QString &operation, const QString &file, const QString &p
     // it rather than opening the file for viewing.
     if (verb == QLatin1String("edit"))
         return shell().editFile(url) ? kDone : kNoAssociation;
-    return shell().openUrl(url) ? kDone : kNoAssociation;
+    return shell().openUrl(url) ? kDone : openRefused(failure);
 }
 
 FileDialogOptions dialogOptions(const QString &filter, const QString &initialFile, const QString &initialFolder,
@@ -78,10 +87,10 @@ FileDialogOptions dialogOptions(const QString &filter, const QString &initialFil
 
 // Runs the shell; a failure that throws is told here and gives no code.
 static std::optional<int> shellExecuteTold(const QString &operation, const QString &file, const QString &parameters,
-                                           const QString &directory)
+                                           const QString &directory, QString &failure)
 {
     try {
-        return shellExecute(operation, file, parameters, directory);
+        return shellExecute(operation, file, parameters, directory, failure);
     } catch (const VantorError &e) {
         MsgBox(e.description(), Msg::Exclamation);
     } catch (const std::exception &e) {
@@ -93,19 +102,22 @@ static std::optional<int> shellExecuteTold(const QString &operation, const QStri
 bool ShellExecuteChecked(QObject *, const QString &operation, const QString &file, const QString &parameters,
                          const QString &directory, int)
 {
-    const std::optional<int> told = shellExecuteTold(operation, file, parameters, directory);
+    QString failure;
+    const std::optional<int> told = shellExecuteTold(operation, file, parameters, directory, failure);
     if (!told)
         return false;
     const int code = *told;
     if (code >= 32)
         return true;
-    MsgBox(refusalText(code), Msg::Exclamation);
+    MsgBox(failure.isEmpty() ? refusalText(code) : refusalText(code) + QStringLiteral("\r\n\r\n") + failure,
+           Msg::Exclamation);
     return false;
 }
 
 bool ShowDocumentChecked(QObject *, const QString &file)
 {
-    const std::optional<int> told = shellExecuteTold(QString(), file, QString(), QString());
+    QString failure;
+    const std::optional<int> told = shellExecuteTold(QString(), file, QString(), QString(), failure);
     if (!told)
         return false;
     const int code = *told;
@@ -113,6 +125,10 @@ bool ShowDocumentChecked(QObject *, const QString &file)
         return true;
     if (code == kNoAssociation)
         MsgBox(QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + toDisplayPath(file),
+               Msg::Exclamation);
+    else if (!failure.isEmpty())
+        MsgBox(QStringLiteral("このファイルを表示するプログラムが起動できませんでした。\r\n\r\n") + toDisplayPath(file) +
+                   QStringLiteral("\r\n\r\n") + failure,
                Msg::Exclamation);
     else
         MsgBox(refusalText(code), Msg::Exclamation);

@@ -18,7 +18,8 @@ constexpr int OverwritePrompt = 0x2, HideReadOnly = 0x4, AllowMultiSelect = 0x20
 // program with the parameter text as its one argument (never through a
 // command shell). On refusal shows the reason with the exclamation icon and
 // returns False: "ファイルが見つかりません。", "パスが見つかりません。",
-// "関連付けられているファイルがありません。", "実行できませんでした。".
+// "関連付けられているファイルがありません。", "実行できませんでした。"; a
+// program that was there but failed adds, after two line breaks, why.
 bool ShellExecuteChecked(QObject *owner, const QString &operation, const QString &file,
                          const QString &parameters, const QString &directory, int showCommand);
 
@@ -26,7 +27,10 @@ bool ShellExecuteChecked(QObject *owner, const QString &operation, const QString
 // previews) with the desktop's program for it. When no program could show
 // it the message says so and names the file in host form:
 // "このファイルを表示できるプログラムがありません。", two line breaks, the
-// path. Other refusals as ShellExecuteChecked.
+// path. When the desktop's program for it failed:
+// "このファイルを表示するプログラムが起動できませんでした。", two line
+// breaks, the path, two line breaks and why (its words, its exit status).
+// Other refusals as ShellExecuteChecked.
 bool ShowDocumentChecked(QObject *owner, const QString &file);
 
 // The folder browser, titled "フォルダの選択"; "" when cancelled.

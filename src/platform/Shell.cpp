@@ -6,6 +6,7 @@ QStringList Shell::openFiles(QObject *, const FileDialogOptions &) { return {}; 
 QString Shell::saveFile(QObject *, const FileDialogOptions &) { return {}; }
 QString Shell::browseFolder(QObject *, const QString &, const QString &) { return {}; }
 bool Shell::openUrl(const QUrl &) { return false; }
+QString Shell::openFailure() const { return QString(); }
 bool Shell::editFile(const QUrl &) { return false; }
 bool Shell::startProgram(const QString &, const QStringList &, const QString &) { return false; }
 

@@ -34,6 +34,10 @@ public:
     // Opens a file: or http(s): address with the desktop's handler; false
     // when nothing handles it.
     virtual bool openUrl(const QUrl &url);
+    // Why the last openUrl that answered false failed when the desktop had
+    // a program for the address and that program did not show it (its own
+    // words or exit status); empty when the desktop names no program.
+    virtual QString openFailure() const;
     // Opens a file with the desktop's editing action for its type, which is
     // not the one that opens it; false when the desktop names none (the
     // freedesktop associations name only the opening handler).
@@ -64,6 +68,7 @@ public:
     QString saveFile(QObject *owner, const FileDialogOptions &options) override;
     QString browseFolder(QObject *owner, const QString &title, const QString &initialFolder) override;
     bool openUrl(const QUrl &url) override;
+    QString openFailure() const override { return accept ? QString() : failure; }
     bool editFile(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
 
@@ -71,6 +76,7 @@ public:
     std::vector<QStringList> fileAnswers; // open and save dialogs, front first
     std::vector<QString> folderAnswers;
     bool accept = true; // answer of openUrl, editFile and startProgram
+    QString failure;    // openFailure while openUrl refuses: empty, no program
 
 private:
     QStringList nextFiles();

@@ -21,7 +21,7 @@ using namespace avm1detail;
 namespace {
 // What a frame's scripts are stopped with once they pass MaxActions, whether
 // counted action by action or charged by a pixel-heavy call.
-const char *const kRanTooLong = "The script ran too long and was stopped.";
+const char *const kRanTooLong = "スクリプトの実行に時間がかかりすぎたため、中止しました。";
 } // namespace
 
 SwfAvm1::~SwfAvm1()
@@ -98,7 +98,7 @@ void SwfAvm1::spend(qint64 steps)
     const qint64 total = qint64(m_executed) + qMax<qint64>(0, steps);
     m_executed = int(qMin<qint64>(total, qint64(MaxActions) + 1));
     if (m_executed > MaxActions)
-        abort(QString::fromLatin1(kRanTooLong));
+        abort(QString::fromUtf8(kRanTooLong));
 }
 
 SwfAvm1Value *SwfAvm1::registerSlot(Frame &f, int id)
@@ -577,7 +577,7 @@ SwfAvm1::Flow SwfAvm1::exec(Frame &f, int start, int end, int &pc)
 {
     while (pc >= start && pc < end) {
         if (++m_executed > MaxActions) {
-            abort(QString::fromLatin1(kRanTooLong));
+            abort(QString::fromUtf8(kRanTooLong));
             return Flow::Abort;
         }
         const int op = quint8(f.base[pc++]);

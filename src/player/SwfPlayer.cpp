@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <QPainter>
 
 namespace vantor {
@@ -615,13 +616,18 @@ void SwfPlayer::unload()
     m_budget.releaseDeparted(); // levels still kept for their unload handlers
     m_movie.reset();
     m_budget = SwfInstanceBudget();
+    // The movie's variables go with it: a movie loaded next starts from none.
+    m_vars.clear();
     m_playing = false;
     m_timer.stop();
 }
 
 void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
 {
+    // Without a movie, the variables are those the host set for the next one.
+    QHash<QString, QString> given = m_movie ? QHash<QString, QString>() : std::exchange(m_vars, {});
     unload();
+    m_vars = std::move(given);
     m_movie = std::move(movie);
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
     m_root->collectActions = true;

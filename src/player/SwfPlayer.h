@@ -85,6 +85,8 @@ public:
 
     // Movie variables: a name on the root timeline or a path to another
     // clip's ("_root.mc.score", "/mc:score"); the scripts see them too.
+    // Those set while no movie is shown are the next movie's root variables;
+    // a movie's own go when it is unloaded or another is loaded.
     void setVariable(const QString &name, const QString &value);
     QString getVariable(const QString &name) const;
     const QHash<QString, QString> &variables() const { return m_vars; }

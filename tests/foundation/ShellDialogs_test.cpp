@@ -111,6 +111,40 @@ TEST(ShellExecuteChecked, StartsAProgramWithTheParameterTextAsOneArgument)
     EXPECT_EQ(r.sink->entries[0].text, QStringLiteral("実行できませんでした。"));
 }
 
+// A desktop whose program for the file failed is told apart from one that
+// names no program: the failure and why, after the file.
+TEST(ShowDocumentChecked, AProgramThatFailedIsToldWithWhyAndNoProgramOnlyWhenThereIsNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath("index.html");
+    vantor::testing::writeTestFile(page, "<html></html>");
+    const QString why = QStringLiteral("firefox: cannot open display\r\n終了コード：4");
+    struct Case {
+        QString failure, message;
+    } const cases[] = {
+        {QString(), QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + page},
+        {why, QStringLiteral("このファイルを表示するプログラムが起動できませんでした。\r\n\r\n") + page +
+                  QStringLiteral("\r\n\r\n") + why},
+    };
+    for (const Case &c : cases) {
+        Recorders r;
+        r.shell->accept = false;
+        r.shell->failure = c.failure;
+        EXPECT_FALSE(ShowDocumentChecked(nullptr, toStoredPath(page)));
+        ASSERT_EQ(r.sink->entries.size(), 1u);
+        EXPECT_EQ(r.sink->entries[0].text, c.message);
+        EXPECT_EQ(r.sink->entries[0].style, Msg::Exclamation);
+    }
+    // The same failure through the shell's open action.
+    Recorders r;
+    r.shell->accept = false;
+    r.shell->failure = why;
+    EXPECT_FALSE(ShellExecuteChecked(nullptr, QString(), toStoredPath(page), QString(), QString(), 1));
+    ASSERT_EQ(r.sink->entries.size(), 1u);
+    EXPECT_EQ(r.sink->entries[0].text, QStringLiteral("実行できませんでした。\r\n\r\n") + why);
+}
+
 TEST(ShellExecuteChecked, AFailureInsideTheShellShowsItsDescription)
 {
     struct Throwing : RecordingShell {

@@ -98,7 +98,7 @@ TEST(Avm1BitmapData, ALoopOverLargeBitmapsEndsLikeALongScript)
     for (const char *loop : loops) {
         QString error;
         traces(QString::fromUtf8(loop) + QStringLiteral("trace('ended');"), &error);
-        EXPECT_EQ(error, QStringLiteral("The script ran too long and was stopped.")) << loop;
+        EXPECT_EQ(error, QStringLiteral("スクリプトの実行に時間がかかりすぎたため、中止しました。")) << loop;
     }
 }
 

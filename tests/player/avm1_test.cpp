@@ -170,6 +170,30 @@ TEST(SwfAvm1, VariablesAreTheRootTimelines)
     EXPECT_EQ(p.getVariable("score"), "12");
 }
 
+// A movie loaded again, or another one, starts with none of the variables
+// the last one left (a set-up guarded by "if (init == undefined)" runs
+// again, its object is an object again); what the host set while no movie
+// was shown is the next movie's.
+TEST(SwfAvm1, AMovieLoadedAgainStartsWithoutTheLastOnesVariables)
+{
+    const QByteArray guarded = framesMovie(
+        {{compiled("if (init == undefined) { init = 1; runs = 0; o = new Object(); } runs++; "
+                   "trace(typeof o + ' ' + runs + ' ' + given);",
+                   8)}},
+        8);
+    SwfPlayer p;
+    Recorder r;
+    r.attach(p);
+    p.setVariable("given", "host");
+    ASSERT_TRUE(p.loadBytes(guarded));
+    ASSERT_TRUE(p.loadBytes(guarded));
+    p.setMovie(QStringLiteral("Window"));
+    EXPECT_TRUE(p.variables().isEmpty());
+    p.setVariable("given", "again");
+    ASSERT_TRUE(p.loadBytes(guarded));
+    EXPECT_EQ(r.out, QStringList({"object 1 host", "object 1 undefined", "object 1 again"}));
+}
+
 TEST(SwfAvm1, FrameScriptsControlTheTimeline)
 {
     const int v = 8;

@@ -36,6 +36,13 @@ constexpr int CommentHeight = 28;
 constexpr int FloatWidth = 240, FloatHeight = 460;
 const QString Section = QStringLiteral("SymbolList");
 
+// The docking button shows where a click puts the window, and its tip says so.
+void showDockingButton(QPushButton *button, bool docked)
+{
+    button->setText(docked ? QStringLiteral("<<") : QStringLiteral(">>"));
+    button->setToolTip(docked ? QStringLiteral("別のウィンドウにする") : QStringLiteral("メインウィンドウに収める"));
+}
+
 // Qt shows any text that looks like markup as rich text: names and paths
 // from a project are shown as they are.
 QString plainToolTip(const QString &text)
@@ -71,7 +78,8 @@ frmSymbolList::~frmSymbolList()
 
 void frmSymbolList::buildWidgets()
 {
-    m_cmdDocking = new QPushButton(QStringLiteral(">>"), this);
+    m_cmdDocking = new QPushButton(this);
+    showDockingButton(m_cmdDocking, false);
     m_cmdDocking->setObjectName(QStringLiteral("cmdDocking"));
     m_cmdDocking->setGeometry(Margin, DockButtonTop, 29, 18);
     m_cmdDocking->setFocusPolicy(Qt::NoFocus);
@@ -178,7 +186,7 @@ void frmSymbolList::Form_Load()
     // The window starts floating; the caller docks it when the setting says so.
     const bool dock = m_docking;
     m_docking = false;
-    m_cmdDocking->setText(QStringLiteral(">>"));
+    showDockingButton(m_cmdDocking, false);
     if (dock)
         setDocking(true);
 }
@@ -236,7 +244,7 @@ void frmSymbolList::toggleDocking()
     }
     hide();
     if (m_docking) {
-        m_cmdDocking->setText(QStringLiteral("<<"));
+        showDockingButton(m_cmdDocking, true);
         setParent(host, Qt::Widget);
         m_main.setSymbolListDocked(true);
         fitToHost();
@@ -245,7 +253,7 @@ void frmSymbolList::toggleDocking()
         if (host)
             host->removeEventFilter(this);
         m_main.setSymbolListDocked(false);
-        m_cmdDocking->setText(QStringLiteral(">>"));
+        showDockingButton(m_cmdDocking, false);
         setParent(m_main.mainWidget(),
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
         if (!m_floatPlaced) {

@@ -150,9 +150,12 @@ void frmMain::picCanvas_MouseDown(int button, int shift, float x, float y)
                             (code == clsEditBounds::HitNone && element && element->tpCount() == 0))) {
         show(false);
     } else {
-        return;
+        // Anywhere else the right button opens the canvas's own menu, the
+        // one its corner button "※" opens.
+        menu = m_menus->menu(QStringLiteral("mnuCanvasContect"));
     }
-    menu->popup(m_picCanvas->mapToGlobal(QPoint(RoundedInt(x), RoundedInt(y))));
+    if (menu)
+        menu->popup(m_picCanvas->mapToGlobal(QPoint(RoundedInt(x), RoundedInt(y))));
 }
 
 void frmMain::picCanvas_MouseMove(int button, int shift, float x, float y)

@@ -294,6 +294,7 @@ void frmMain::InitToolTips()
     m_chk[4]->setToolTip(QStringLiteral("トゥイーン時の\n移動点の編集モードに切替"));
     m_picCmdShowLineScale->setToolTip(QStringLiteral("目盛り幅"));
     m_picCmdCanvasFull->setToolTip(QStringLiteral("最大化"));
+    m_picCmdCanvasContext->setToolTip(QStringLiteral("キャンバスの設定"));
 }
 
 // ---- activation and hand-off ----

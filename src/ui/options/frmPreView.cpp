@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace vantor {
 
@@ -184,6 +185,13 @@ frmPreView *frmPreView::ShowPreviewWindow(const QString &path, int width, int he
         MainWindowServices *main = mainWindow();
         w = new frmPreView(main ? main->mainWidget() : nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // Owned by the main window, it stands for the window manager beside
+        // the program's windows rather than on the main window: one that
+        // minimises a window with the window it belongs to would take every
+        // window of the program off the screen with the preview.
+        w->winId();
+        if (QWindow *handle = w->windowHandle())
+            handle->setTransientParent(nullptr);
         keptWindow() = w;
     }
     w->setCanvasWidth(width);
@@ -206,9 +214,13 @@ frmPreView *frmPreView::kept() { return keptWindow(); }
 
 void frmPreView::RefreshPlayButton()
 {
-    const QString caption = m_view->player().isPlaying() ? QStringLiteral("□") : QStringLiteral("▼");
-    if (m_play->Caption() != caption)
+    const bool playing = m_view->player().isPlaying();
+    const QString caption = playing ? QStringLiteral("□") : QStringLiteral("▼");
+    if (m_play->Caption() != caption) {
         m_play->setCaption(caption);
+        // What a click does now.
+        m_playBox->setToolTip(playing ? QStringLiteral("停止") : QStringLiteral("再生"));
+    }
 }
 
 void frmPreView::onPlayClick()

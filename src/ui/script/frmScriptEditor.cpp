@@ -19,6 +19,7 @@
 #include "swf/mdlSWFTag.h"
 #include "ui/script/CompletionText.h"
 #include "ui/script/ScriptBox.h"
+#include "ui/script/ScriptEditorClearance.h"
 #include "ui/script/ScriptSyntaxCheck.h"
 #include "ui/script/SnippetFile.h"
 #include "ui/script/frmInputCandidate.h"
@@ -156,6 +157,13 @@ QWidget *owner()
 {
     MainWindowServices *main = mainWindow();
     return main ? main->mainWidget() : nullptr;
+}
+
+// The docking button shows where a click puts the editor, and its tip says so.
+void showDockingButton(QPushButton *button, bool docked)
+{
+    button->setText(docked ? QStringLiteral(">>") : QStringLiteral("<<"));
+    button->setToolTip(docked ? QStringLiteral("別のウィンドウにする") : QStringLiteral("メインウィンドウに収める"));
 }
 
 } // namespace
@@ -303,7 +311,8 @@ void frmScriptEditor::buildControls()
     m_cancel->setGeometry(60, SecondRowTop, 76, 22);
     // Pressing Cancel must not first commit the edit it throws away.
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_dockingButton = new QPushButton(QStringLiteral("<<"), this);
+    m_dockingButton = new QPushButton(this);
+    showDockingButton(m_dockingButton, false);
     m_dockingButton->setObjectName(QStringLiteral("cmdDocking"));
     m_dockingButton->setGeometry(138, SecondRowTop, 30, 22);
     m_chkMostTop = new QCheckBox(QStringLiteral("前面"), this);
@@ -449,6 +458,8 @@ void frmScriptEditor::Form_Load()
     ReflashRTF(QString(), 10);
     SetCtrlCharPrm();
     RestoreWindowPlacement(this, QString::fromLatin1(PlacementSection));
+    // Kept in front, the editor moves the windows that open under it aside.
+    new ScriptEditorClearance(this, [this] { return !m_docking && mostTop(); });
     if (GetScriptEditorMostTop())
         m_chkMostTop->setChecked(true);
     if (GetScriptEditorDocking() && mainWindow() && mainWindow()->picFraScriptEditor()) {
@@ -1033,7 +1044,7 @@ void frmScriptEditor::toggleDocking()
     if (m_docking) {
         if (m_loaded)
             SaveWindowPlacement(this, QString::fromLatin1(PlacementSection), true);
-        m_dockingButton->setText(QStringLiteral(">>"));
+        showDockingButton(m_dockingButton, true);
         m_chkMostTop->hide();
         m_float.geometry = normalGeometry().isValid() ? normalGeometry() : geometry();
         setParent(host, Qt::Widget);
@@ -1045,7 +1056,7 @@ void frmScriptEditor::toggleDocking()
     } else {
         host->removeEventFilter(this);
         host->hide();
-        m_dockingButton->setText(QStringLiteral("<<"));
+        showDockingButton(m_dockingButton, false);
         m_chkMostTop->show();
         Qt::WindowFlags flags = Qt::Tool;
         if (mostTop())
@@ -1079,7 +1090,15 @@ void frmScriptEditor::setMostTop(bool on)
 {
     if (!m_docking) {
         const bool shown = isVisible();
+        // A change of flags makes the native window anew and moves it back by
+        // the corner of its frame, which the window manager then takes for
+        // the corner of its inside: the editor would come back lower (by its
+        // title bar) each time it loads. Its inside keeps its place instead.
+        const bool placed = !isMaximized();
+        const QRect inside = geometry();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (placed)
+            setGeometry(inside);
         if (shown)
             show(); // a change of flags hides the window
     }

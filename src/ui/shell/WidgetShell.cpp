@@ -123,12 +123,15 @@ QString WidgetShell::browseFolder(QObject *owner, const QString &title, const QS
 
 bool WidgetShell::openUrl(const QUrl &url)
 {
+    m_openFailure.clear();
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("file") && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
     // The opener's own answer: the desktop service counts a started opener
     // that then found no program as done.
-    return openWithDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    const DesktopOpenAnswer answer = openWithDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    m_openFailure = answer.failure;
+    return answer.shown();
 }
 
 bool WidgetShell::startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -9,6 +9,7 @@
 #include "ui/UserActs.h"
 
 #include "model/library/clsPropertyButton.h"
+#include "ui/controls/clsLScrollBar.h"
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsPropertyText.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +43,8 @@ TEST_F(LibraryWindow, DocksAndFloatsAndWritesItsSettingsAtExit)
     EXPECT_TRUE(list.Docking());
     EXPECT_EQ(list.parentWidget(), window->picFraSymbol());
     EXPECT_EQ(list.cmdDocking()->text(), QStringLiteral("<<"));
+    // The button's tip says what a click does.
+    EXPECT_EQ(list.cmdDocking()->toolTip(), QStringLiteral("別のウィンドウにする"));
     EXPECT_TRUE(window->picFraSymbol()->isVisible());
     EXPECT_EQ(ini(QStringLiteral("SymbolList"), QStringLiteral("left")), QString()); // docking at load writes nothing
     shot(*window, QStringLiteral("docked-empty"));
@@ -51,6 +55,7 @@ TEST_F(LibraryWindow, DocksAndFloatsAndWritesItsSettingsAtExit)
     EXPECT_TRUE(list.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(list.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(list.cmdDocking()->text(), QStringLiteral(">>"));
+    EXPECT_EQ(list.cmdDocking()->toolTip(), QStringLiteral("メインウィンドウに収める"));
     EXPECT_FALSE(window->picFraSymbol()->isVisible());
     EXPECT_TRUE(list.isVisible());
     // Closing it is refused while the program runs.
@@ -188,6 +193,62 @@ TEST_F(LibraryWindow, PlacingRowsOnLayersIsOneUndoStepAndRefusesALoop)
     EXPECT_EQ(sink->entries.back().title, QStringLiteral("循環参照"));
     EXPECT_TRUE(sink->entries.back().text.startsWith(QStringLiteral("循環参照になります。\r\nイベントに追加できません。")));
     EXPECT_EQ(window->colEditLayer()->Count(), 0);
+}
+
+// A symbol placed with "レイヤーに追加" shows from the frame last clicked in
+// the timeline, also when that click was made in the sprite's timeline
+// edited before; the guide says so where it tells how to place a symbol.
+TEST_F(LibraryWindow, ANewLayerStartsAtTheFrameLastClickedAndTheGuideSaysSo)
+{
+    frmSymbolList &list = withLibrary();
+    window->resize(1024, 768);
+    QApplication::processEvents();
+    const auto clickFrame = [this](qint32 frame) {
+        const qint32 cell = window->lineScale()->Value();
+        const auto &layer = window->colEditLayer()->Item(window->colEditLayer()->Count());
+        const QPoint at((frame - window->hscTimeLine()->value()) * cell + cell / 2, layer->Top() + 9);
+        QTest::mouseClick(window->picTimeLine(), Qt::LeftButton, {}, at);
+    };
+    // Frame 7 of the main timeline's background row, then A placed.
+    clickFrame(7);
+    ASSERT_EQ(window->SelFrame1(), 7);
+    clickRow(list, 0);
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}));
+    ASSERT_EQ(window->colEditLayer()->Item(1)->SymbolData()->Value(), QStringLiteral("A"));
+    EXPECT_EQ(window->colEditLayer()->Item(1)->Object(1)->StartFrame(), 7);
+    EXPECT_EQ(window->colEditLayer()->Item(1)->Object(1)->endFrame(), 7);
+
+    // In B's timeline (empty: its selection starts at frame 1) A goes to
+    // frame 1; frame 6 clicked there, then back in the main timeline the
+    // selected frame stays, and E placed there starts at frame 6.
+    clickRow(list, 1);
+    ASSERT_TRUE(list.cmdEditSprite()->isVisible());
+    QTest::mouseClick(list.cmdEditSprite(), Qt::LeftButton);
+    ASSERT_EQ(window->editIndex(), 2);
+    clickRow(list, 0);
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}));
+    ASSERT_EQ(window->colEditLayer()->Count(), 1);
+    EXPECT_EQ(window->colEditLayer()->Item(1)->Object(1)->StartFrame(), 1);
+    clickFrame(6);
+    ASSERT_EQ(window->SelFrame1(), 6);
+    QTest::mouseDClick(window->lblEditName(), Qt::LeftButton);
+    ASSERT_EQ(window->editIndex(), -1);
+    clickRow(list, 5);
+    ASSERT_TRUE(chooseFromList(list, {"レイヤーに追加(L)"}, 5));
+    ASSERT_EQ(window->colEditLayer()->Item(1)->SymbolData()->Value(), QStringLiteral("E"));
+    EXPECT_EQ(window->colEditLayer()->Item(1)->Object(1)->StartFrame(), 6);
+
+    // The guide's first steps and its list of the library's menu say where
+    // the new layer starts.
+    const auto page = [](const char *name) {
+        QFile f(QStringLiteral(VANTOR_PROGRAM_DIR "/help/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString start = page("index.html"), library = page("library.html");
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_TRUE(start.contains(QStringLiteral("タイムラインで選んでいるフレーム（最後にクリックしたフレーム）から表示されます")));
+    EXPECT_FALSE(start.contains(QStringLiteral("レイヤーができ、フレーム 1 から表示されます")));
+    EXPECT_TRUE(library.contains(QStringLiteral("タイムラインで選んでいるフレーム（最後にクリックしたフレーム）から 1 フレーム表示されます")));
 }
 
 TEST_F(LibraryWindow, EveryTypeOfTheAddMenuIsCreatedFromItsFilledDialog)

@@ -16,6 +16,7 @@
 #include "player/SwfPlayer.h"
 #include "project/ProjectFile.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/clsCmdPictureBox.h"
 #include "ui/controls/frmInputXY.h"
 #include "ui/main/CanvasView.h"
 #include "ui/main/MainMenus.h"
@@ -535,3 +536,55 @@ TEST_F(CanvasEditWithPanels, ThePlacedObjectPanelShowsTheValuesADragWrote)
 }
 
 } // namespace
+
+// The canvas's options menu, the one its corner button "※" opens, opens from
+// a right click on the stage, on the object and on the margin alike; the
+// movement-point menu keeps its places in movement-point mode. The corner
+// button says what it is when the pointer rests on it.
+TEST_F(CanvasEdit, ARightClickOnTheCanvasOpensTheCanvasMenu)
+{
+    frmMain &w = open(true);
+    QMenu *options = w.menus().menu(QStringLiteral("mnuCanvasContect"));
+    QMenu *points = w.menus().menu(QStringLiteral("mnuCanvas"));
+    ASSERT_TRUE(options && points);
+    QAction *margin = w.menus().action(QStringLiteral("mnuCanvasBlank"));
+    const bool marginShown = margin->isChecked();
+    // On empty stage, on the object, and once more after the first choice.
+    for (const QPoint at : {onCanvas(w, 180, 30), onCanvas(w, 110, 110), onCanvas(w, 180, 130)}) {
+        SCOPED_TRACE(at.x());
+        hover(w, at);
+        QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_EVENTUALLY(options->isVisible());
+        EXPECT_FALSE(points->isVisible());
+        // It stands where the click was.
+        EXPECT_LE((options->pos() - w.picCanvas()->mapToGlobal(at)).manhattanLength(), 1);
+        for (const char *caption : {"オブジェクト選択を許可(&S)", "前後の移動ラインを表示する(&T)",
+                                    "カーソル位置のフレームを表示(&C)", "余白を表示する(&B)"})
+            EXPECT_NE(itemOfCaption(options->actions(), QString::fromUtf8(caption)), nullptr) << caption;
+        shot(w, QStringLiteral("canvas-right-click"));
+        saveScreenshot(*options, "main", QStringLiteral("canvas-right-click-menu"));
+        ASSERT_TRUE(escapeMenu(options));
+    }
+    QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 180, 30));
+    ASSERT_TRUE(chooseInMenu(options, {"余白を表示する(B)"}));
+    EXPECT_NE(margin->isChecked(), marginShown);
+
+    // In movement-point mode the path's own menu opens on the path.
+    vantor::testing::tickTo(w.chkEditTweenLine(), true);
+    hover(w, onCanvas(w, 111, 75));
+    ASSERT_EQ(w.editBounds().LocalStatus, 13);
+    QTest::mouseClick(w.picCanvas(), Qt::RightButton, Qt::NoModifier, onCanvas(w, 111, 75));
+    ASSERT_EVENTUALLY(points->isVisible());
+    EXPECT_FALSE(options->isVisible());
+    ASSERT_TRUE(escapeMenu(points));
+    vantor::testing::tickTo(w.chkEditTweenLine(), false);
+
+    // The corner button's tip, in the words of the other canvas buttons.
+    EXPECT_EQ(w.m_CmdCanvasContext()->pictureBox()->toolTip(), QStringLiteral("キャンバスの設定"));
+    // The button opens the same menu.
+    PictureBox *corner = w.m_CmdCanvasContext()->pictureBox();
+    QTest::mouseMove(corner, corner->rect().center());
+    QTest::mouseClick(corner, Qt::LeftButton, {}, corner->rect().center());
+    ASSERT_EVENTUALLY(options->isVisible());
+    ASSERT_TRUE(escapeMenu(options));
+}

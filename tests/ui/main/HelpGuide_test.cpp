@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "ShortCutWindowFixture.h"
 #include "ShortCutFiles.h"
+#include "StandInPrograms.h"
 #include "WaitFor.h"
 #include "ui/activateAsUser.h"
 
@@ -18,6 +19,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/options/ShortCutTables.h"
 #include "ui/options/mdlShortCutMenu.h"
+#include "ui/shell/WidgetShell.h"
 
 #include <QAction>
 #include <QDir>
@@ -160,6 +162,49 @@ TEST_F(HelpGuideTest, ADesktopWithoutAViewerSaysSoAndNamesThePage)
     EXPECT_EQ(sink->entries[0].text,
               QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + page);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("url ") + page});
+}
+
+// F1 with the desktop's own shell, its opener (xdg-open) a stand-in that
+// answers as the real one does: a browser that fails to start is told as a
+// failure, with what it said and its exit status; that no program can show
+// the page is said only when the desktop names none.
+TEST_F(HelpGuideTest, F1WhenTheBrowserFailsSaysItFailedAndWhy)
+{
+    vantor::testing::StandInPrograms programs;
+    ASSERT_TRUE(programs.isValid());
+    const std::shared_ptr<Shell> recorder = setShell(std::make_shared<WidgetShell>());
+    const QString page = putGuide();
+    putShippedKeys();
+    frmMain &w = start();
+    w.resize(1024, 768);
+    ASSERT_TRUE(vantor::test::activateAsUser(&w));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    const QString opener = QStringLiteral("xdg-open");
+    const QString failed = QStringLiteral("このファイルを表示するプログラムが起動できませんでした。\r\n\r\n") + page;
+    struct Case {
+        const char *opener;
+        QString told;
+    } const cases[] = {
+        {"echo 'gio: file:///help/index.html: Failed to execute child process \"firefox\"' >&2; exit 4",
+         failed + QStringLiteral("\r\n\r\ngio: file:///help/index.html: Failed to execute child process "
+                                 "\"firefox\"\r\n終了コード：4")},
+        {"exit 1", failed + QStringLiteral("\r\n\r\n終了コード：1")},
+        {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3",
+         QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + page},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opener);
+        sink->entries.clear();
+        programs.write(opener, c.opener);
+        ASSERT_TRUE(vantor::test::activateAsUser(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        ASSERT_EVENTUALLY_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(sink->entries[0].text, c.told);
+        EXPECT_EQ(sink->entries[0].style, Msg::Exclamation);
+        EXPECT_EQ(programs.asked(opener), QStringList{page});
+    }
+    window.reset();
+    setShell(recorder);
 }
 
 TEST_F(HelpGuideTest, TheShippedGuideShowsOnlyPagesAndPicturesItHolds)

@@ -1,7 +1,8 @@
 // The stand-alone preview through the program's own shell, the desktop's
 // opener (xdg-open) replaced by a stand-in that records what it was given and
 // answers as the real one does: the user is told only when the desktop
-// answers that no program could show the movie.
+// answers that no program could show the movie, or that the one it started
+// failed (with why).
 #include "MainWindowFixture.h"
 #include "ScopedEnvironment.h"
 #include "StandInPrograms.h"
@@ -73,14 +74,19 @@ TEST_F(StandAlonePreview, OnlyTheDesktopsRefusalIsTold)
     openFixture(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QString movie = w.GetWorkFolder() + QStringLiteral("_preview.swf");
+    const QString noProgram = QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + toHostPath(movie);
+    const QString failed =
+        QStringLiteral("このファイルを表示するプログラムが起動できませんでした。\r\n\r\n") + toHostPath(movie);
     struct Case {
         const char *opener;
-        bool told;
+        QString told; // empty: nothing
     } const cases[] = {
-        {"exit 0", false},                                        // shown
-        {"sleep 5", false},                                       // a viewer still running under it
-        {"echo 'xdg-open: no method available' >&2; exit 3", true}, // no program
-        {"exit 4", true},                                         // the program failed
+        {"exit 0", QString()},                                               // shown
+        {"sleep 5", QString()},                                              // a viewer still running under it
+        {"echo 'xdg-open: no method available' >&2; exit 3", noProgram},    // no program
+        {"exit 4", failed + QStringLiteral("\r\n\r\n終了コード：4")},      // the program failed
+        {"echo 'swfplayer: bad movie' >&2; exit 4",
+         failed + QStringLiteral("\r\n\r\nswfplayer: bad movie\r\n終了コード：4")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opener);
@@ -88,10 +94,9 @@ TEST_F(StandAlonePreview, OnlyTheDesktopsRefusalIsTold)
         programs.write(Opener, c.opener);
         pickStandAlone(w);
         EXPECT_EQ(programs.asked(Opener), QStringList{toHostPath(movie)});
-        if (c.told) {
+        if (!c.told.isEmpty()) {
             ASSERT_EQ(sink->entries.size(), 1u);
-            EXPECT_EQ(sink->entries[0].text,
-                      QStringLiteral("このファイルを表示できるプログラムがありません。\r\n\r\n") + toHostPath(movie));
+            EXPECT_EQ(sink->entries[0].text, c.told);
         } else {
             for (const auto &e : sink->entries)
                 ADD_FAILURE() << qPrintable(e.text);

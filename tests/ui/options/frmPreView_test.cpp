@@ -103,6 +103,8 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     ASSERT_TRUE(w.ShockwaveFlash1()->player().isPlaying());
     w.Timer1_Timer();
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("□"));
+    // The button's tip says what a click does.
+    EXPECT_EQ(w.picCmdPlay()->toolTip(), QStringLiteral("停止"));
     w.ShockwaveFlash1()->player().advance();
     w.ShockwaveFlash1()->player().advance();
     w.Timer1_Timer();
@@ -116,6 +118,7 @@ TEST_F(PreviewTest, LoadsAMovieSizedToItAndFollowsItWhilePlaying)
     QTest::mouseClick(w.picCmdPlay(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(w.ShockwaveFlash1()->player().isPlaying());
     EXPECT_EQ(w.cmdPlay()->Caption(), QStringLiteral("▼"));
+    EXPECT_EQ(w.picCmdPlay()->toolTip(), QStringLiteral("再生"));
     EXPECT_EQ(w.hscFrame()->value(), 2);
     EXPECT_TRUE(vantor::testing::stepScrollBarTo(w.hscFrame(), 6));
     EXPECT_EQ(w.ShockwaveFlash1()->player().frameNum(), 6);
@@ -214,7 +217,7 @@ TEST_F(PreviewTest, AnAddressTheMovieAsksForIsNeverOpened)
 
 TEST_F(PreviewTest, AFrameScriptThatNeverEndsIsStoppedAndTheTraceWindowAndTheStatusSaySo)
 {
-    const QString stopped = QStringLiteral("The script ran too long and was stopped.");
+    const QString stopped = QStringLiteral("スクリプトの実行に時間がかかりすぎたため、中止しました。");
     RegisterPreviewWindowCommands();
     runWindowCommand(QStringLiteral("mnuTraceShow"));
     frmTrace *trace = frmTrace::loaded();

@@ -271,12 +271,15 @@ TEST_F(ScriptEditorTest, DocksIntoTheMainWindowAndFloatsAgain)
     frmScriptEditor &e = open(QStringLiteral("stop();"));
     e.showMaximized();
     EXPECT_EQ(e.cmdDocking()->text(), QStringLiteral("<<"));
+    // The button's tip says what a click does.
+    EXPECT_EQ(e.cmdDocking()->toolTip(), QStringLiteral("メインウィンドウに収める"));
     QTest::mouseClick(e.cmdDocking(), Qt::LeftButton);
     EXPECT_TRUE(e.docking());
     EXPECT_EQ(e.parentWidget(), main->picFraScriptEditor());
     EXPECT_FALSE(e.isWindow());
     EXPECT_EQ(e.pos(), QPoint(1, 16));
     EXPECT_EQ(e.cmdDocking()->text(), QStringLiteral(">>"));
+    EXPECT_EQ(e.cmdDocking()->toolTip(), QStringLiteral("別のウィンドウにする"));
     EXPECT_TRUE(e.chkMostTop()->isHidden());
     EXPECT_EQ(main->m_scriptCaption, QStringLiteral("スクリプトエディタ（フレームアクション）"));
     EXPECT_EQ(main->count(QStringLiteral("MovefraCanvasSize")), 1);
