@@ -173,7 +173,7 @@ bool MainHotKeys::overrideShortcut(QWidget *focus, QKeyEvent *key)
         key->accept();
         return true;
     }
-    m_undoFrom = projectUndo ? line : nullptr;
+    m_undoFrom = projectUndo && bound ? line : nullptr;
     // Any other key that is a hot key runs its command, even where the box
     // would have taken it.
     if (bound) {
