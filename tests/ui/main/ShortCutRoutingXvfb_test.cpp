@@ -36,8 +36,8 @@ namespace {
 
 // Virtual-key codes of the keys the user's shortcut file binds.
 constexpr int VkK = 'K', VkM = 'M', VkZ = 'Z', VkF12 = 123;
-// The stage's top left corner on the timeline: frame 1 of a layer's row.
-constexpr int FirstCellX = 5, RowMiddleY = 9;
+// A point of a layer's row on the timeline inside its span (frames 1 to 10).
+constexpr int SpanCellX = 5, RowMiddleY = 9;
 
 class ShortCutRouting : public ShortCutWindowTest {
 protected:
@@ -73,7 +73,7 @@ protected:
         activate(w);
         EXPECT_EVENTUALLY(w.hotKeys().registered());
         QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {},
-                          QPoint(FirstCellX, w.colEditLayer()->Item(1)->Top() + RowMiddleY));
+                          QPoint(SpanCellX, w.colEditLayer()->Item(1)->Top() + RowMiddleY));
         EXPECT_EQ(w.EditLayer(), w.colEditLayer()->Item(1));
         return w;
     }
