@@ -474,6 +474,7 @@ void frmVPJImport::importMainTimeline()
         m_symbols->Add(symbol);
         symbol->setIndex(m_symbols->Count());
         m_layers.reset();
+        m_mainAsSprite = true;
     }
 }
 

@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<SymbolCollection> &colSymbol() const { return m_symbols; }
     // Null when no layer goes into the open project's main timeline.
     const std::shared_ptr<LayerCollection> &colLayer() const { return m_layers; }
+    // The other project's main timeline came along as a new sprite.
+    bool blMainAsSprite() const { return m_mainAsSprite; }
 
     // Lists the layers' names in lstLayer.
     void SetLstLayer(const LayerCollection &layers);
@@ -95,6 +97,7 @@ private:
     std::shared_ptr<LayerCollection> m_layers;
     std::shared_ptr<LayerCollection> m_receivedLayers;
     bool m_notRepetition = false;
+    bool m_mainAsSprite = false;
     qint32 m_idMode = 0;
     qint32 m_addID = 0;
     qint32 m_mainWidth = 0, m_mainHeight = 0;

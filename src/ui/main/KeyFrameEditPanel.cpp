@@ -473,6 +473,7 @@ bool KeyFrameEditPanel::applyStartFrame(clsLayer &layer, clsLayerObject &span)
     span.setStartFrame(value);
     layer.ChangeStartFrame(layer.SelectIndex(), m_main.LastFrame());
     m_txtFrameCnt->setText(QString::number(span.DispCount()));
+    keepCursorOnSpan(span);
     m_main.DispEditTimeLine();
     m_main.ShowEditSWFBitmap(0);
     return true;
@@ -485,8 +486,23 @@ bool KeyFrameEditPanel::applyFrameCount(clsLayerObject &span)
     if (!ok || value < 1 || value == span.DispCount())
         return false;
     span.setDispCount(value);
+    keepCursorOnSpan(span);
     m_main.DispEditTimeLine();
+    // The span's start shows as it did; the cursor's frame may not.
+    if (m_main.state().flgCursorFrameDisp)
+        m_main.ShowEditSWFBitmap(0);
     return true;
+}
+
+void KeyFrameEditPanel::keepCursorOnSpan(const clsLayerObject &span)
+{
+    const MainState &state = m_main.state();
+    if (!state.flgCursorFrameDisp)
+        return;
+    if (state.SelFrame1 >= span.StartFrame() && state.SelFrame1 <= span.endFrame())
+        return;
+    m_main.SetSelFrame(0, span.StartFrame());
+    m_main.SetSelFrame(1, span.StartFrame());
 }
 
 } // namespace vantor

@@ -82,6 +82,9 @@ private:
     void bindStartFrame();
     bool applyStartFrame(clsLayer &layer, clsLayerObject &span);
     bool applyFrameCount(clsLayerObject &span);
+    // Showing the cursor's frame, the canvas follows a span typed away from
+    // the cursor: the cursor goes to the span's start, as a click there would.
+    void keepCursorOnSpan(const clsLayerObject &span);
     bool copyNeighbour(clsLayer &layer, clsLayerObject &span, const clsLayerObject &from);
 
     frmMain &m_main;

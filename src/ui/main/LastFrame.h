@@ -6,7 +6,8 @@
 
 namespace vantor {
 
-// The last frame (at least 1); stretches or shortens the fixed last spans.
-qint32 StretchToLastFrame(LayerCollection &layers);
+// The last frame (at least 1); stretches or shortens the fixed last spans,
+// telling in changed (when given) whether any of them moved its end.
+qint32 StretchToLastFrame(LayerCollection &layers, bool *changed = nullptr);
 
 } // namespace vantor

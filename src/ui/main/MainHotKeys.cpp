@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantor {
 
@@ -77,12 +78,18 @@ void MainHotKeys::RegisterAllHotKeys(const ShortCutTables &tables)
             const qint32 id = record.CommandID;
             connect(shortcut, &QShortcut::activated, this, [this, id] {
                 guarded(QStringLiteral("Sub m_inSC_WndProc()"), [&] {
+                    const QPointer<QLineEdit> box = std::exchange(m_undoFrom, nullptr);
                     if (m_run)
                         m_run(id);
+                    // The step undone shows anew in the panels: the box the
+                    // person was typing in keeps the focus where it still shows.
+                    if (box && box->isVisible() && !box->hasFocus())
+                        box->setFocus(Qt::OtherFocusReason);
                 });
             });
             m_shortcuts.push_back(shortcut);
-            m_bound.push_back({keys, MenuShortCutText(record), record.captionText()});
+            const bool anywhere = g != ShortCutTables::Layer && g != ShortCutTables::KeyFrame;
+            m_bound.push_back({keys, MenuShortCutText(record), record.captionText(), anywhere});
         }
     }
     m_registered = true;
@@ -115,6 +122,64 @@ bool MainHotKeys::HandsKeyToControl(const QWidget *focus, int qtKey, Qt::Keyboar
         return true;
     if (held == Qt::ControlModifier)
         return qtKey == Qt::Key_C || qtKey == Qt::Key_V || qtKey == Qt::Key_X || qtKey == Qt::Key_Z;
+    return false;
+}
+
+bool MainHotKeys::IsProgramWindow(const QWidget *window) const
+{
+    if (!window)
+        return false;
+    if (window == m_main)
+        return true;
+    if (SymbolListLink *list = symbolListLink(); list && window == list->window())
+        return true;
+    // A modal dialog holds its keys for itself; a pop-up menu is no window
+    // the keys work in.
+    if (window->isModal() || QApplication::activeModalWidget() || window->windowType() == Qt::Popup)
+        return false;
+    for (const QWidget *owner = window->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == m_main)
+            return true;
+    return false;
+}
+
+const MainHotKeys::BoundKey *MainHotKeys::boundTo(const QKeySequence &keys) const
+{
+    for (const BoundKey &bound : m_bound)
+        if (bound.keys == keys)
+            return &bound;
+    return nullptr;
+}
+
+bool MainHotKeys::overrideShortcut(QWidget *focus, QKeyEvent *key)
+{
+    const BoundKey *bound = boundTo(QKeySequence(key->keyCombination()));
+    // In a tool window the layer and key-frame keys are the window's own.
+    if (bound && !bound->fromToolWindows) {
+        const QWidget *window = focus->window();
+        SymbolListLink *list = symbolListLink();
+        if (window != m_main && !(list && window == list->window())) {
+            key->accept();
+            return true;
+        }
+    }
+    auto *line = qobject_cast<QLineEdit *>(focus);
+    if (!line && !qobject_cast<QComboBox *>(focus))
+        return false;
+    // A number box that took its value has no undo of its own.
+    const bool projectUndo = line && heldModifiers(key->modifiers()) == Qt::ControlModifier &&
+                             key->key() == Qt::Key_Z && m_tookValue && m_tookValue(line);
+    if (!projectUndo && HandsKeyToControl(focus, key->key(), key->modifiers())) {
+        key->accept();
+        return true;
+    }
+    m_undoFrom = projectUndo && bound ? line : nullptr;
+    // Any other key that is a hot key runs its command, even where the box
+    // would have taken it.
+    if (bound) {
+        key->ignore();
+        return true;
+    }
     return false;
 }
 
@@ -244,23 +309,8 @@ bool MainHotKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride && m_registered) {
-        auto *key = static_cast<QKeyEvent *>(event);
         auto *focus = qobject_cast<QWidget *>(watched);
-        if (!focus || (!qobject_cast<QLineEdit *>(focus) && !qobject_cast<QComboBox *>(focus)))
-            return false;
-        if (HandsKeyToControl(focus, key->key(), key->modifiers())) {
-            event->accept();
-            return true;
-        }
-        // Any other key that is a hot key runs its command, even where the
-        // box would have taken it.
-        const QKeySequence pressed(key->keyCombination());
-        for (const QPointer<QShortcut> &shortcut : m_shortcuts)
-            if (shortcut && shortcut->key() == pressed) {
-                event->ignore();
-                return true;
-            }
-        return false;
+        return focus && overrideShortcut(focus, static_cast<QKeyEvent *>(event));
     }
     if (event->type() == QEvent::Wheel) {
         // The widget under the pointer decides; a route's box or one of its

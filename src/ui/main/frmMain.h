@@ -172,7 +172,8 @@ public:
     qint32 GetLastSelectedRow() const;
     // The key-frame clipboard (made by the first key-frame copy).
     std::shared_ptr<Collection<std::shared_ptr<clsLayerObject>>> &colCopyKeyFrame() { return m_colCopyKeyFrame; }
-    void GetLastFrame();
+    // True when a fixed last span moved its end to the new length.
+    bool GetLastFrame();
     qint32 LastFrame() const { return m_lastFrame; }
     void SetTimeLineScrollMax();
     // Where the temporary movies go (stored form, ending in "\").

@@ -3,7 +3,7 @@
 // hands back is merged: duplicates of files already used are replaced by the
 // existing symbols, texts get fonts in this project, the newcomers get IDs
 // and join the library, and imported layers go on top of the main timeline
-// with one undo step.
+// (or into a new sprite) with one undo step.
 #include "ui/main/frmMain.h"
 
 #include "foundation/FontList.h"
@@ -110,8 +110,15 @@ void frmMain::mnuVPJImport_Click()
         markProjectModified();
     RefreshFgrdSymbol();
 
-    if (!layers)
+    if (!layers) {
+        // The main timeline brought in as a sprite is an import of the
+        // timeline as well: one step takes the sprite and its symbols out.
+        if (dialog.blMainAsSprite()) {
+            change->finish();
+            AddLibraryUndoStep(change, false);
+        }
         return;
+    }
     const qint32 inserted = InsertImportedLayers(*m_project.colMainLayer(), *layers);
     if (m_state.editIndex == -1)
         ChangeSelectIndex(m_state.SelIndex1 + inserted, 0, 1);

@@ -7,6 +7,8 @@
 #include "ui/main/frmMain.h"
 
 #include "model/timeline/clsLayer.h"
+#include "ui/controls/clsNumTextBox.h"
+#include "ui/main/KeyFrameEditPanel.h"
 #include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/ShortCutGuards.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -27,6 +30,13 @@ void frmMain::registerShortCutCommands()
     m_hotKeys = new MainHotKeys(this, [this](qint32 id) { RunShortCutCommand(id); });
     m_hotKeys->routeWheel(m_picDataTbl, m_vscDataTbl);
     m_hotKeys->routeWheel(m_picTimeLine, m_vscDataTbl);
+    // The boxes of the key-frame strip and of the docked panels share one
+    // controller: its box holds the value it took while its text is the
+    // last accepted one.
+    m_hotKeys->setTakenValueTest([this](const QLineEdit *box) {
+        const clsNumTextBox *number = m_keyFramePanel ? m_keyFramePanel->numTextBox() : nullptr;
+        return number && number->TextObject() == box && box->text() == number->DefaultString();
+    });
     // Activation moves between windows: the hot keys follow.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { HotKeyFnc(); });
 }
@@ -46,8 +56,7 @@ void frmMain::HotKeyFnc()
     if (!m_state.blHotKeyEnable || !m_hotKeys)
         return;
     const QWidget *active = QApplication::activeWindow();
-    SymbolListLink *list = symbolListLink();
-    const bool ours = active && !isMinimized() && (active == this || (list && active == list->window()));
+    const bool ours = active && !isMinimized() && m_hotKeys->IsProgramWindow(active);
     if (ours) {
         // After the shortcut editor the menus are bound anew from the file,
         // whether or not the keys were dropped meanwhile.

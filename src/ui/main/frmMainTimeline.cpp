@@ -349,10 +349,12 @@ qint32 frmMain::GetLastSelectedRow() const
 
 // ---- the timeline's length and the work folder ----
 
-void frmMain::GetLastFrame()
+bool frmMain::GetLastFrame()
 {
-    m_lastFrame = m_state.colEditLayer ? StretchToLastFrame(*m_state.colEditLayer) : 1;
+    bool changed = false;
+    m_lastFrame = m_state.colEditLayer ? StretchToLastFrame(*m_state.colEditLayer, &changed) : 1;
     SetTimeLineScrollMax();
+    return changed;
 }
 
 void frmMain::SetTimeLineScrollMax()

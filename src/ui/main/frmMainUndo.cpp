@@ -110,6 +110,11 @@ void frmMain::AddUndoRedoData(qint32 mode, const QString &tag)
     reportUndoErrors([&] {
         if (!m_cUndoRedo)
             return;
+        // The step holds the timeline at its length, as undo, redo and
+        // saving bring it back: an edit that moved the last frame has the
+        // fixed last spans (the background) follow it now.
+        if (GetLastFrame())
+            DispDataTbl();
         clsUndoRedoData snapshot;
         snapshot.setColEditLayer(m_state.colEditLayer);
         snapshot.setInSprite(editIndex() > 0 ? m_editSymbol : nullptr);

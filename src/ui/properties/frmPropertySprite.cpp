@@ -82,10 +82,13 @@ frmPropertySprite::frmPropertySprite(QWidget *owner) : SymbolDialogBase(owner, Q
     m_class->setEditable(true);
     m_class->setInsertPolicy(QComboBox::NoInsert);
     SetComboDropHeight(m_class, ComboDropItems);
+    m_lblClass = new QLabel(QStringLiteral("クラス："), m_linkage);
+    m_lblClass->setBuddy(m_class);
     if (auto *grid = qobject_cast<QGridLayout *>(m_linkage->layout())) {
-        grid->addWidget(new QLabel(QStringLiteral("クラス："), m_linkage), 3, 0);
+        grid->addWidget(m_lblClass, 3, 0);
         grid->addWidget(m_class, 3, 1);
     }
+    connect(m_linkage->chkExport(), &TriCheckBox::valueChanged, this, [this] { followExport(); });
 
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("スプライト名："), this), 0, 0);
@@ -136,6 +139,7 @@ void frmPropertySprite::setSymbolData(std::shared_ptr<clsSymbolData> symbol)
     m_id->setText(QString::number(m_symbol->ID()));
     m_linkage->fill(*m_symbol);
     m_class->setEditText(m_symbol->LinkClassName());
+    followExport();
     const auto sprite = m_symbol->PropertyAs<clsPropertySprite>();
     if (!sprite)
         return;
@@ -188,8 +192,19 @@ void frmPropertySprite::setColEditSymbol(const QList<std::shared_ptr<clsSymbolDa
     m_linkage->fillMulti(symbols);
     m_linkage->chkExport()->setEnabled(exportable);
     m_id->clear();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_id, m_class, m_9scale, m_9scaleEdit})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_id, m_class, m_lblClass, m_9scale, m_9scaleEdit})
         w->setEnabled(false);
+}
+
+void frmPropertySprite::followExport()
+{
+    // Several sprites keep their own classes: the box stays closed.
+    if (isMultiSelection())
+        return;
+    const bool exported = m_linkage->chkExport()->isTicked();
+    m_class->setEnabled(exported);
+    m_lblClass->setEnabled(exported);
+    m_class->setToolTip(exported ? QString() : QStringLiteral("クラスは「このシンボルを書き出す」とき設定できます"));
 }
 
 bool frmPropertySprite::eventFilter(QObject *watched, QEvent *event)

@@ -41,6 +41,7 @@ public:
     QPushButton *cmd9ScaleEdit() const { return m_9scaleEdit; }
     LinkageGroup *linkage() const { return m_linkage; }
     QComboBox *cboLinkSprite() const { return m_class; }
+    QLabel *lblLinkSprite() const { return m_lblClass; }
     // The grid as the dialog holds it until OK.
     RECT workingRect() const { return m_rect; }
 
@@ -52,6 +53,9 @@ protected:
 private:
     void edit9Scale();
     void ApplySpriteProperty(clsSymbolData &symbol);
+    // The movie binds a class only to an exported sprite: the class box is
+    // open only while "このシンボルを書き出す" is ticked.
+    void followExport();
 
     QLineEdit *m_name;
     QLineEdit *m_id;
@@ -61,6 +65,7 @@ private:
     QPushButton *m_9scaleEdit;
     LinkageGroup *m_linkage;
     QComboBox *m_class;
+    QLabel *m_lblClass;
     RECT m_rect{};
 };
 

@@ -3,6 +3,7 @@
 // "固定表示" box, the step and copy buttons, the typed start frame) and the
 // view switches, as a person uses them in the real window.
 #include "TimelineFixture.h"
+#include "CanvasFixture.h"
 #include "ui/UserActs.h"
 #include "ui/MenuPath.h"
 
@@ -17,6 +18,9 @@
 #include "model/timeline/clsTweenPointData.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "ui/main/KeyFrameEditPanel.h"
+#include "ui/main/CanvasGeometry.h"
+#include "ui/main/EditMovieRender.h"
+#include "project/ProjectFile.h"
 #include "ui/main/MainMenus.h"
 #include "ui/panels/FramePanels.h"
 #include "ui/panels/frmFrameAction.h"
@@ -42,6 +46,8 @@
 
 using namespace vantor;
 using vantor::testing::TimelineWindowTest;
+using vantor::testing::buildCanvasProject;
+using vantor::testing::RedColor;
 
 namespace {
 
@@ -756,6 +762,70 @@ TEST_F(KeyFrameWindowTest, TypedStartFrameAndCount)
     EXPECT_EQ(steps(), before + 2);
 }
 
+TEST_F(KeyFrameWindowTest, ATweenRunsIntoTheNextKeyFrameWhateverCountWasTyped)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 4}});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test::WaitBoundMs));
+    // A new key frame at 10, the last of its layer, given 20 frames.
+    select(1, 10, 10);
+    choose(QStringLiteral("mnuAddKeyFrame"));
+    ASSERT_EQ(shape(*layer), QStringLiteral("1-4 10-10"));
+    ASSERT_TRUE(vantor::testing::clickAndRetype(strip().txtFrameCnt(), QStringLiteral("20")));
+    QTest::keyClick(strip().txtFrameCnt(), Qt::Key_Return);
+    ASSERT_EQ(shape(*layer), QStringLiteral("1-4 10-29"));
+    // Tweened, it runs into the next key frame; without one it has nothing
+    // to run into and lasts its first frame, its count following (greyed).
+    vantor::testing::clickCheck(strip().chkTween());
+    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 10-10"));
+    EXPECT_EQ(strip().txtFrameCnt()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(strip().txtFrameCnt()->isEnabled());
+    // The key frame it runs into, added at 30, gives it its 20 frames.
+    select(1, 30, 30);
+    choose(QStringLiteral("mnuAddKeyFrame"));
+    EXPECT_EQ(shape(*layer), QStringLiteral("1-4 10-29 30-30"));
+    QTest::mouseClick(window->picTimeLine(), Qt::LeftButton, {}, frameAt(1, 15));
+    EXPECT_EQ(layer->SelectIndex(), 2);
+    EXPECT_EQ(strip().txtFrameCnt()->text(), QStringLiteral("20"));
+    EXPECT_TRUE(strip().chkTween()->isChecked());
+    saveShot(*window, QStringLiteral("tween-into-next-key"));
+}
+
+TEST_F(KeyFrameWindowTest, AShiftGivesTheFixedBackgroundOneLengthWhateverThePath)
+{
+    start();
+    auto sprite = addSymbol(SymbolTypeCode::Sprite, 1, QStringLiteral("s"));
+    auto layer = addLayer(sprite, {{1, 10}});
+    // The layer is where the history starts.
+    window->AddUndoRedoData(1, QString());
+    const auto background = window->colEditLayer()->Item(2);
+    ASSERT_EQ(shape(*background), QStringLiteral("1-10"));
+    select(1, 5, 5);
+    choose(QStringLiteral("mnuShiftRight"));
+    ASSERT_EQ(shape(*layer), QStringLiteral("1-11"));
+    // The background runs to the new last frame at once.
+    EXPECT_EQ(shape(*background), QStringLiteral("1-11"));
+    EXPECT_EQ(window->LastFrame(), 11);
+    saveShot(*window, QStringLiteral("shift-right-background"));
+
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuUndo));
+    EXPECT_EQ(shape(*window->colEditLayer()->Item(1)), QStringLiteral("1-10"));
+    EXPECT_EQ(shape(*window->colEditLayer()->Item(2)), QStringLiteral("1-10"));
+    ASSERT_TRUE(vantor::testing::chooseMenu(*window, vantor::testing::MenuRedo));
+    EXPECT_EQ(shape(*window->colEditLayer()->Item(1)), QStringLiteral("1-11"));
+    EXPECT_EQ(shape(*window->colEditLayer()->Item(2)), QStringLiteral("1-11"));
+
+    // Saved, the file holds the same.
+    const QString path = toStoredPath(dir.filePath(QStringLiteral("shifted.vpj")));
+    ASSERT_TRUE(SaveProjectFile(window->project(), path));
+    ProjectState reread;
+    ASSERT_TRUE(LoadProjectFile(reread, path));
+    const auto &main = *reread.colMainLayer();
+    EXPECT_EQ(shape(*main.Item(main.Count())), QStringLiteral("1-11"));
+}
+
 TEST_F(KeyFrameWindowTest, AllLayersVisibleNeverHidesTheBackground)
 {
     start();
@@ -772,4 +842,94 @@ TEST_F(KeyFrameWindowTest, AllLayersVisibleNeverHidesTheBackground)
     EXPECT_TRUE(layers.Item(3)->Visible(true));
     EXPECT_EQ(steps(), before + 1);
     screenshot(*window, QStringLiteral("key-frame-strip"));
+}
+
+namespace {
+
+// The canvas project opened from its file, with the frame panels loaded,
+// for what the strip's boxes do to the picture.
+class KeyFrameCanvasTest : public TimelineWindowTest {
+protected:
+    frmMain &open()
+    {
+        loadFramePanels();
+        ProjectState fixture;
+        buildCanvasProject(fixture, dir.path());
+        frmMain &w = startWithProjectFile(fixture, QStringLiteral("canvas.vpj"));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, test::WaitBoundMs));
+        return w;
+    }
+    QRgb stageAt(frmMain &w, int x, int y)
+    {
+        const CanvasGeometry g = w.canvasGeometry();
+        return w.picCanvas()->image().pixel(g.StageOriginX() + int(x * g.ZoomFactor()),
+                                            g.StageOriginY() + int(y * g.ZoomFactor())) |
+               0xFF000000u;
+    }
+    static QString shape(const clsLayer &layer)
+    {
+        QStringList out;
+        for (const auto &span : layer.Spans())
+            out << QStringLiteral("%1-%2").arg(span->StartFrame()).arg(span->endFrame());
+        return out.join(QLatin1Char(' '));
+    }
+    // As a person types into a box of the strip: a click into it, the keys, Enter.
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        if (!box->hasFocus())
+            QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EVENTUALLY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    KeyFrameEditPanel &strip() { return window->keyFramePanel(); }
+};
+
+} // namespace
+
+TEST_F(KeyFrameCanvasTest, TheCanvasShowsTheSpanWhoseStartOrCountWasTyped)
+{
+    frmMain &w = open();
+    // The red rectangle's span (frames 1 to 10) clicked at frame 1.
+    QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {}, frameAt(1, 1));
+    ASSERT_EQ(w.EditLayer(), w.colEditLayer()->Item(1));
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    typeInto(strip().txtSFrame(), QStringLiteral("4"));
+    EXPECT_EQ(shape(*w.EditLayer()), QStringLiteral("4-13"));
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    saveShot(w, QStringLiteral("start-typed"));
+
+    // Showing the cursor's frame, the cursor goes with the span it left.
+    QTest::mouseClick(w.m_CmdCanvasContext()->pictureBox(), Qt::LeftButton);
+    ASSERT_TRUE(vantor::testing::chooseInMenu(w.menus().menu(QStringLiteral("mnuCanvasContect")),
+                             {QStringLiteral("カーソル位置のフレームを表示(&C)")}));
+    ASSERT_TRUE(w.state().flgCursorFrameDisp);
+    QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {}, frameAt(1, 5));
+    ASSERT_EQ(w.editMovie().DisplayedFrame(), 5);
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    typeInto(strip().txtSFrame(), QStringLiteral("6"));
+    EXPECT_EQ(shape(*w.EditLayer()), QStringLiteral("6-15"));
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("6[1]"));
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 6);
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    saveShot(w, QStringLiteral("start-typed-cursor"));
+
+    // A count that ends the span before the cursor does the same.
+    QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {}, frameAt(1, 12));
+    ASSERT_EQ(w.editMovie().DisplayedFrame(), 12);
+    typeInto(strip().txtFrameCnt(), QStringLiteral("3"));
+    EXPECT_EQ(shape(*w.EditLayer()), QStringLiteral("6-8"));
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("6[1]"));
+    EXPECT_EQ(w.editMovie().DisplayedFrame(), 6);
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    // Inside the span the cursor stays; the picture is of its frame.
+    QTest::mouseClick(w.picTimeLine(), Qt::LeftButton, {}, frameAt(1, 7));
+    typeInto(strip().txtFrameCnt(), QStringLiteral("5"));
+    EXPECT_EQ(shape(*w.EditLayer()), QStringLiteral("6-10"));
+    EXPECT_EQ(w.lblSelFrame()->text(), QStringLiteral("7[1]"));
+    EXPECT_EQ(stageAt(w, 10, 12), RedColor);
+    saveShot(w, QStringLiteral("count-typed-cursor"));
 }

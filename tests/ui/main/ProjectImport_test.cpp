@@ -14,9 +14,12 @@
 #include "ui/controls/clsFlexGrid.h"
 #include "ui/library/frmSymbolList.h"
 #include "ui/library/frmVPJImport.h"
+#include "ui/main/MainHotKeys.h"
 #include "ui/main/MainMenus.h"
+#include "WaitFor.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -188,6 +191,55 @@ TEST_F(ProjectImportTest, OffsetModeWarnsOnceWhenShiftedIDsClash)
     EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
     EXPECT_EQ(w.activeUndoRedo()->TotalHistory(), steps);
     EXPECT_TRUE(w.IsProjectModified());
+}
+
+TEST_F(ProjectImportTest, TheMainTimelineAsASpriteIsOneUndoStep)
+{
+    frmMain &w = start();
+    fillOpenProject(w);
+    writeOther();
+    const auto steps = w.activeUndoRedo()->TotalHistory();
+    answerDialog(w, [](frmVPJImport &d) { clickCheck(d.chkSprite()); });
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
+    const SymbolCollection &library = *w.project().colSymbol();
+    ASSERT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6, 7}));
+    const auto made = AsSymbolData(library.Item(7))->PropertyAs<clsPropertySprite>();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->colLayer()->Count(), 2);
+    EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
+    EXPECT_EQ(w.activeUndoRedo()->TotalHistory(), steps + 1);
+    EXPECT_TRUE(w.undoEnabled());
+
+    ASSERT_TRUE(chooseMenu(w, vantor::testing::MenuUndo));
+    EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4}));
+    EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 3);
+    ASSERT_TRUE(chooseMenu(w, vantor::testing::MenuRedo));
+    EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4, 3, 5, 6, 7}));
+    EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 7);
+}
+
+TEST_F(ProjectImportTest, XvfbOneCtrlZTakesTheSpriteOfTheImportedTimelineOut)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    frmMain &w = start();
+    fillOpenProject(w);
+    writeOther();
+    answerDialog(w, [](frmVPJImport &d) { clickCheck(d.chkSprite()); });
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトのインポート(I)"}));
+    const SymbolCollection &library = *w.project().colSymbol();
+    ASSERT_EQ(library.Count(), 7);
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EVENTUALLY(w.hotKeys().registered());
+    // A click on the stage: no text box keeps Ctrl+Z for itself.
+    QTest::mouseClick(w.picCanvas(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4}));
+    EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 3);
+    EXPECT_EQ(w.project().colMainLayer()->Count(), 2);
+    screenshot(w, QStringLiteral("import-sprite-undone"));
 }
 
 TEST_F(ProjectImportTest, CancelAndNoFileLeaveTheProjectAlone)

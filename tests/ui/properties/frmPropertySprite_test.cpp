@@ -176,6 +176,43 @@ TEST_F(SpriteDialog, TheClassListAndAFreeClassName)
     EXPECT_EQ(s->LinkClassName(), QStringLiteral("Nowhere"));
 }
 
+TEST_F(SpriteDialog, TheClassIsOpenOnlyWhileTheSpriteIsExported)
+{
+    SymbolPtr ball = addSymbol(SymbolTypeCode::Class, -5);
+    ball->PropertyAs<clsPropertyClass>()->setClassName(QStringLiteral("Ball"));
+    SymbolPtr s = addSprite(5, QStringLiteral("a"), 10, 10);
+    EXPECT_TRUE(open(2, 2, [&](frmPropertySprite &dlg) {
+        QComboBox *box = dlg.cboLinkSprite();
+        // Not exported: the movie would bind no class, so none is offered.
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(dlg.lblLinkSprite()->isEnabled());
+        EXPECT_FALSE(box->toolTip().isEmpty());
+        saveShot(&dlg, QStringLiteral("frmPropertySprite-class-closed"));
+        vantor::testing::clickCheck(dlg.linkage()->chkExport());
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_TRUE(dlg.lblLinkSprite()->isEnabled());
+        EXPECT_TRUE(box->toolTip().isEmpty());
+        ASSERT_TRUE(vantor::testing::clickInto(box->lineEdit()));
+        typeText(box->lineEdit(), QStringLiteral("Ball"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Ball"));
+        saveShot(&dlg, QStringLiteral("frmPropertySprite-class-open"));
+        // Unticked again the class stays, closed, as the sprite keeps it.
+        vantor::testing::clickCheck(dlg.linkage()->chkExport());
+        EXPECT_FALSE(box->isEnabled());
+        vantor::testing::clickCheck(dlg.linkage()->chkExport());
+        QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }));
+    EXPECT_TRUE(s->blExport());
+    EXPECT_EQ(s->LinkClassName(), QStringLiteral("Ball"));
+
+    // Opened again: exported, the class box is open with its class.
+    EXPECT_FALSE(open(2, 2, [&](frmPropertySprite &dlg) {
+        EXPECT_TRUE(dlg.cboLinkSprite()->isEnabled());
+        EXPECT_EQ(dlg.cboLinkSprite()->currentText(), QStringLiteral("Ball"));
+        QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    }));
+}
+
 TEST_F(SpriteDialog, SeveralSpritesKeepWhatTheyDoNotShare)
 {
     SymbolPtr a = addSprite(1, QStringLiteral("a"), 100, 50);
