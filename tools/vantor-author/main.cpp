@@ -23,6 +23,7 @@
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
+#include "project/OutputClash.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
@@ -151,9 +152,19 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
     }
     state.setProjectPath(path);
 
+    // An output that is the project (for a movie) or one of its media would
+    // destroy what the run is made from: refused, naming it.
+    const QString out = storedPath(movieOut.isEmpty() ? saveTo : movieOut);
+    const QString input = vantor::ProjectInputAt(state, out);
+    if (!input.isEmpty() && (!movieOut.isEmpty() || input != state.ProjectPath())) {
+        vantor::MsgBox(vantor::OutputClashText(state, input), vantor::Msg::Exclamation, QStringLiteral("Vantor"));
+        std::fprintf(stderr, "cannot write %s: it is %s\n", qUtf8Printable(movieOut.isEmpty() ? saveTo : movieOut),
+                     input == state.ProjectPath() ? "the project" : "a file of the project");
+        return 1;
+    }
+
     if (!movieOut.isEmpty()) {
         vantor::SetTargetSWFVersion(state.SWFVersion());
-        const QString out = storedPath(movieOut);
         // Refused before the work, as the project save refuses its file.
         if (const int err = vantor::saveRefusal(vantor::toHostPath(out)))
             return movieRefused(movieOut, err);
@@ -161,7 +172,7 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
     }
 
     std::optional<vantor::VantorError> error;
-    if (!vantor::SaveProjectFile(state, storedPath(saveTo), &error)) {
+    if (!vantor::SaveProjectFile(state, out, &error)) {
         std::fprintf(stderr, "cannot save %s", qUtf8Printable(saveTo));
         if (error)
             std::fprintf(stderr, ": %d %s", error->number(), qUtf8Printable(error->description()));
