@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace vantor {
@@ -149,12 +148,10 @@ QString whyNotTaken(const QString &name, const QString &folder)
     for (const QString &path : candidates) {
         const QFileInfo info(toHostPath(path));
         struct stat st {};
-        if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 && errno == ELOOP)
-            return QStringLiteral("リンクが循環しています。");
-        if (!info.exists())
-            continue;
-        if (!info.isFile())
-            return QStringLiteral("通常のファイルではありません。");
+        if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
+            continue; // nothing of that name
+        if (const QString why = whyNoFile(info.absoluteFilePath()); !why.isEmpty())
+            return why;
         return QStringLiteral("読み込めるフォルダ（スクリプト、プロジェクト、プログラムのフォルダ）の外にあるファイルです。");
     }
     return QStringLiteral("ファイルが見つかりません。");

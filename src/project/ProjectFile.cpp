@@ -764,12 +764,12 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        // A folder of that name is there, but it is no file to read (pipes
-        // and devices go on to the reading, which says why it refuses them).
+        // Missing, a folder of that name, or a link that leads back to
+        // itself: told as what it is (pipes and devices go on to the
+        // reading, which says why it refuses them).
         const QString host = toHostPath(symbol.FilePathName());
-        const bool there = !host.isEmpty() && QFileInfo::exists(host) && !isRegularFile(host);
-        MsgBox((there ? QStringLiteral("通常のファイルではありません。\r\n\r\n")
-                      : QStringLiteral("ファイルが見つかりません。\r\n\r\n"))
+        const QString why = host.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : whyNoFile(host);
+        MsgBox((why.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : why) + QStringLiteral("\r\n\r\n")
                    + toDisplayPath(symbol.FilePathName()),
                Msg::Exclamation);
         const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),

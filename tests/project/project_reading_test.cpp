@@ -112,6 +112,21 @@ TEST_F(ProjectReadingTest, AFolderInAMediumsPlaceIsCalledNoFileAndAnotherAskedFo
     EXPECT_EQ(shellFake->requests.size(), 1u);
 }
 
+// A link in a medium's place that leads back to itself is told as such.
+TEST_F(ProjectReadingTest, ALinkLoopInAMediumsPlaceIsToldAsOne)
+{
+    const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("old.png"));
+    const QString medium = host(path(QStringLiteral("old.png")));
+    QFile::remove(medium);
+    ASSERT_TRUE(QFile::link(host(path(QStringLiteral("other.png"))), medium));
+    ASSERT_TRUE(QFile::link(medium, host(path(QStringLiteral("other.png")))));
+    shellFake->fileAnswers.push_back({});
+    ProjectState project;
+    EXPECT_FALSE(LoadProjectFile(project, file));
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("リンクが循環しています。\r\n\r\n") + medium);
+}
+
 TEST_F(ProjectReadingTest, DialogFilterByType)
 {
     struct Case {

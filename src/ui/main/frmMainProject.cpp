@@ -7,6 +7,7 @@
 #include "foundation/Files.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "project/ProjectFile.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -127,8 +128,10 @@ bool frmMain::openProjectFile(const QString &given)
     if (path.isEmpty()) {
         path = ShowOpenFileDialog(this, OpenFilter, QString(), QString(), QStringLiteral("プロジェクトを開く"), 0, 0);
     } else if (!FileExists(path)) {
-        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + toHostPath(path), Msg::Exclamation,
-               ApplicationTitle());
+        const QString why = whyNoFile(toHostPath(path));
+        MsgBox((why.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : why) + QStringLiteral("\r\n\r\n")
+                   + toHostPath(path),
+               Msg::Exclamation, ApplicationTitle());
         path.clear();
     }
     if (path.isEmpty())

@@ -19,6 +19,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/profile.h"
 #include "platform/instance.h"
@@ -412,7 +413,7 @@ instance::HandOff frmMain::takeHandOff(const QString &message)
     const QFileInfo file(toHostPath(path));
     if (!file.exists() || !file.isFile()) {
         const bool missing = !file.exists();
-        const QString why = missing ? QStringLiteral("ファイルが見つかりません。") : QStringLiteral("通常のファイルではありません。");
+        const QString why = whyNoFile(file.absoluteFilePath());
         // Shown once the socket's handler has returned, as the opening is.
         QMetaObject::invokeMethod(
             this,

@@ -267,6 +267,13 @@ TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + file("gone.vpj"));
     EXPECT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+    // A link that leads back to itself is told as what it is.
+    ASSERT_TRUE(QFile::link(file("loop2.vpj"), file("loop.vpj")));
+    ASSERT_TRUE(QFile::link(file("loop.vpj"), file("loop2.vpj")));
+    sink->entries.clear();
+    EXPECT_FALSE(w.OpenProject(toStoredPath(file("loop.vpj"))));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("リンクが循環しています。\r\n\r\n") + file("loop.vpj"));
 }
 
 // A save killed in an earlier run left its complete copy hidden beside the
