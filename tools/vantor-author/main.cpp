@@ -93,20 +93,22 @@ int writeMovieFile(const QString &out, const QString &shown, const QByteArray &b
 
 // The movie as the Authoring command compiles it, written only when the run
 // succeeded; otherwise the movie that was there stays as it was.
-int author(vantor::ProjectState &state, const QString &out, const QString &shown, const PrintingMessageSink &sink)
+int author(vantor::ProjectState &state, const QString &out, const QString &shown)
 {
     vantor::StringBuffer anchors;
     QByteArray movie;
+    // The window's rule: no movie from scripts that did not compile.
+    bool scriptsCompiled = true;
     try {
         movie = vantor::MakeSWFBytes(state.MainWidth() * 20, state.MainHeight() * 20, state.ProjectFrameRate(),
                                      *state.colSymbol(), *state.colMainLayer(), state.inFontAdmin(), nullptr,
-                                     vantor::GetFlgSWFCompress(), 0xFFFFFF, &anchors, true, false);
+                                     vantor::GetFlgSWFCompress(), 0xFFFFFF, &anchors, true, false, &scriptsCompiled);
     } catch (const vantor::VantorError &e) {
         std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(shown), e.number(),
                      qUtf8Printable(e.description()));
         return 1;
     }
-    if (sink.scriptFailed)
+    if (!scriptsCompiled)
         return 1;
     return writeMovieFile(out, shown, movie);
 }
@@ -168,7 +170,7 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
         // Refused before the work, as the project save refuses its file.
         if (const int err = vantor::saveRefusal(vantor::toHostPath(out)))
             return movieRefused(movieOut, err);
-        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut, *sink);
+        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut);
     }
 
     std::optional<vantor::VantorError> error;
