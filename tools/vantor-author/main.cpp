@@ -8,7 +8,9 @@
 // the exit code is 0 on success, 1 on failure (a script that does not
 // compile among them: the movie would lack its actions) and 2 for a wrong
 // command line. A movie appears only when its run succeeded: a failed run
-// leaves no output file, and the one that was there, if any, as it was.
+// leaves no output file, and the one that was there, if any, as it was. An
+// output that is the project (for a movie) or one of its media is refused,
+// naming it.
 #include "authoring/AuthoringServices.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
